@@ -1,0 +1,6 @@
+#include "corvane/corvane_plugin.h"
+
+void CorvaneRegisterWithRegistrar(void* registrar)
+{
+    (void)registrar;
+}

@@ -1,0 +1,21 @@
+#ifndef ZARVEK_CORVANE_PLUGIN_H
+#define ZARVEK_CORVANE_PLUGIN_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(_WIN32)
+#define CORVANE_EXPORT __declspec(dllexport)
+#else
+#define CORVANE_EXPORT __attribute__((visibility("default")))
+#endif
+
+// Registers the update plug-in (channel "auto_update") with the engine.
+CORVANE_EXPORT void CorvaneRegisterWithRegistrar(void* registrar);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
