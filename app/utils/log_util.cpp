@@ -1,0 +1,99 @@
+#include "utils/log_util.h"
+
+#include "utils/log_mask.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+bool g_enabled = false;
+
+MLog::Writer& writer()
+{
+    static MLog::Writer w;
+    return w;
+}
+
+const QString kTag = QStringLiteral("desktop_log");
+
+void writePieces(const QString& text)
+{
+    for (qsizetype from = 0; from < text.size(); from += MLog::kSegmentLength)
+        MLog::writeLine(kTag + QStringLiteral(": ") + text.mid(from, MLog::kSegmentLength));
+}
+
+} // namespace
+
+void MLog::init()
+{
+    g_enabled = false;
+}
+
+bool MLog::isEnabled()
+{
+    return g_enabled;
+}
+
+void MLog::setEnabled(bool on)
+{
+    g_enabled = on;
+}
+
+MLog::Writer MLog::setWriter(Writer w)
+{
+    Writer previous = std::move(writer());
+    writer() = std::move(w);
+    return previous;
+}
+
+// Secrets are masked in the whole text before it is cut, so that none survives
+// by straddling two pieces, whatever a caller hands over.
+void MLog::_log(const QString& text)
+{
+    const QString safe = LogMask::maskText(text);
+    if (safe.size() < kSegmentLength) {
+        writeLine(kTag + QStringLiteral(" start ") + safe);
+        return;
+    }
+    writeLine(kTag + QStringLiteral(" start================"));
+    writePieces(safe);
+    writeLine(kTag + QStringLiteral(" end=================="));
+}
+
+void MLog::segmentationLog(const QString& text)
+{
+    writePieces(LogMask::maskText(text));
+}
+
+void MLog::writeLine(const QString& line)
+{
+    if (const Writer& w = writer()) {
+        w(line);
+        return;
+    }
+    const QByteArray bytes = line.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+QString MLog::doubleText(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+MLog::Capture::Capture()
+    : m_previousWriter(MLog::setWriter([this](const QString& line) { m_lines.append(line); }))
+    , m_previousEnabled(MLog::isEnabled())
+{
+    MLog::setEnabled(true);
+}
+
+MLog::Capture::~Capture()
+{
+    MLog::setEnabled(m_previousEnabled);
+    MLog::setWriter(std::move(m_previousWriter));
+}
