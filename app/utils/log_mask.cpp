@@ -87,16 +87,31 @@ QString LogMask::maskUrl(const QString& url)
     return maskText(parsed.toString());
 }
 
-void LogMask::maskJson(nlohmann::json& value)
+namespace {
+
+template <typename Json>
+void maskMembers(Json& value)
 {
     if (value.is_object()) {
         for (auto it = value.begin(); it != value.end(); ++it) {
-            if (isSecretKey(QString::fromStdString(it.key())))
-                it.value() = kMask.toStdString();
+            if (LogMask::isSecretKey(QString::fromStdString(it.key())))
+                it.value() = LogMask::kMask.toStdString();
             else
-                maskJson(it.value());
+                maskMembers(it.value());
         }
     } else if (value.is_array()) {
-        for (auto& item : value) maskJson(item);
+        for (auto& item : value) maskMembers(item);
     }
+}
+
+} // namespace
+
+void LogMask::maskJson(nlohmann::json& value)
+{
+    maskMembers(value);
+}
+
+void LogMask::maskJson(nlohmann::ordered_json& value)
+{
+    maskMembers(value);
 }

@@ -27,4 +27,5 @@ public:
 
     // Masks, at any depth, the values of members with a secret key.
     static void maskJson(nlohmann::json& value);
+    static void maskJson(nlohmann::ordered_json& value);
 };

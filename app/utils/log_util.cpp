@@ -1,8 +1,8 @@
 #include "utils/log_util.h"
 
 #include "utils/log_mask.h"
+#include "utils/numer_util.h"
 
-#include <charconv>
 #include <cstdio>
 
 namespace {
@@ -80,9 +80,7 @@ void MLog::writeLine(const QString& line)
 
 QString MLog::doubleText(double value)
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
+    return NumberUtil::doubleToString(value);
 }
 
 MLog::Capture::Capture()

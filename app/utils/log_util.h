@@ -89,6 +89,9 @@ QString MLog::toLogText(const T& value)
         return doubleText(static_cast<double>(value));
     } else if constexpr (std::is_integral_v<V>) {
         return QString::number(value);
+    } else if constexpr (requires { { enumText(value) } -> std::convertible_to<QString>; }) {
+        // Enumerations known by name log as "Type.value".
+        return enumText(value);
     } else if constexpr (std::is_enum_v<V>) {
         return QString::number(static_cast<std::underlying_type_t<V>>(value));
     } else if constexpr (std::is_convertible_v<const V&, std::string_view>) {

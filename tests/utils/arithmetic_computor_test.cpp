@@ -1,0 +1,151 @@
+#include "utils/arithmetic_computor.h"
+#include "utils/numer_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+enum class Op { add, subtract, multiply, divide, divideDecimal };
+
+struct ArithCase {
+    const char* name;
+    Op op;
+    double a;
+    double b;
+    std::optional<int> scale;
+    double expected;
+};
+
+void PrintTo(const ArithCase& c, std::ostream* os) { *os << c.name; }
+
+double run(const ArithCase& c)
+{
+    switch (c.op) {
+    case Op::add: return ArithmeticComputor::add(c.a, c.b);
+    case Op::subtract: return ArithmeticComputor::subtract(c.a, c.b);
+    case Op::multiply: return ArithmeticComputor::multiply(c.a, c.b, c.scale);
+    case Op::divide: return ArithmeticComputor::divide(c.a, c.b);
+    case Op::divideDecimal: return ArithmeticComputor::divideDecimal(c.a, c.b);
+    }
+    return 0;
+}
+
+class ArithmeticRules : public ::testing::TestWithParam<ArithCase> {};
+
+// Results must be the very real the decimal result denotes, not merely close to it.
+TEST_P(ArithmeticRules, ExactDecimalResult)
+{
+    EXPECT_EQ(run(GetParam()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decimal, ArithmeticRules,
+    ::testing::Values(
+        ArithCase{"AddTenths", Op::add, 0.1, 0.2, {}, 0.3},
+        ArithCase{"SubtractTenths", Op::subtract, 0.3, 0.1, {}, 0.2},
+        ArithCase{"AddCents", Op::add, 19.99, 0.01, {}, 20.0},
+        ArithCase{"AddTiny", Op::add, 1.0, 1e-7, {}, 1.0000001},
+        ArithCase{"MultiplyTenths", Op::multiply, 0.1, 3.0, {}, 0.3},
+        ArithCase{"MultiplyOperandIsDecimal1005", Op::multiply, 1.005, 1.0, 2, 1.01},
+        ArithCase{"MultiplyNegativeTieAwayFromZero", Op::multiply, -2.5, 1.0, 0, -3.0},
+        ArithCase{"MultiplyTieUp", Op::multiply, 2.345, 1.0, 2, 2.35},
+        ArithCase{"MultiplyNegativeTie", Op::multiply, -2.345, 1.0, 2, -2.35},
+        ArithCase{"MultiplyBelowTie", Op::multiply, 2.3449, 1.0, 2, 2.34},
+        ArithCase{"MultiplyWithoutScaleKeepsAll", Op::multiply, 2.345, 1.0, {}, 2.345},
+        ArithCase{"MultiplyWeightByPrice", Op::multiply, 1.235, 12.8, 2, 15.81},
+        ArithCase{"DivideTerminatingKeptWhole", Op::divide, 1.0, 8.0, {}, 0.125},
+        ArithCase{"DivideTerminatingLong", Op::divide, 1.0, 64.0, {}, 0.015625},
+        ArithCase{"DivideCutTo5", Op::divide, 10.0, 3.0, {}, 3.33333},
+        ArithCase{"DivideNegativeCutTowardZero", Op::divide, -10.0, 3.0, {}, -3.33333},
+        ArithCase{"DivideTwoThirdsNotRounded", Op::divide, 2.0, 3.0, {}, 0.66666},
+        ArithCase{"DivideDecimalTerminatingKeptWhole", Op::divideDecimal, 1.0, 8.0, {}, 0.125},
+        ArithCase{"DivideDecimalCutTo2", Op::divideDecimal, 2.0, 3.0, {}, 0.66},
+        ArithCase{"DivideDecimalNegative", Op::divideDecimal, -10.0, 3.0, {}, -3.33},
+        ArithCase{"DivideDecimalTenths", Op::divideDecimal, 0.3, 0.1, {}, 3.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ArithmeticComputor, IntegerDividendGoesThroughItsDecimalText)
+{
+    EXPECT_EQ(ArithmeticComputor::divide(-1, 3.0), -0.33333);
+    EXPECT_EQ(ArithmeticComputor::divide(1500, 1000.0), 1.5);
+    EXPECT_EQ(ArithmeticComputor::divide(9007199254740993LL, 1.0), 9007199254740992.0); // nearest real
+}
+
+TEST(ArithmeticComputor, FailuresAreReportedNotComputed)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_THROW(ArithmeticComputor::divide(1.0, 0.0), std::domain_error);
+    EXPECT_THROW(ArithmeticComputor::divideDecimal(1.0, -0.0), std::domain_error);
+    EXPECT_THROW(ArithmeticComputor::add(nan, 1.0), std::invalid_argument);
+    EXPECT_THROW(ArithmeticComputor::multiply(inf, 1.0), std::invalid_argument);
+    EXPECT_THROW(ArithmeticComputor::roundDown(nan), std::invalid_argument);
+    EXPECT_EQ(ArithmeticComputor::roundDown(-inf), -inf);
+    EXPECT_THROW(ArithmeticComputor::divideRound(QString("")), std::invalid_argument);
+    EXPECT_THROW(ArithmeticComputor::divideRound(QString("1,5")), std::invalid_argument);
+}
+
+TEST(ArithmeticComputor, RoundDownFloorsPositiveAmountsOnly)
+{
+    const std::pair<double, double> cases[] = {
+        {12.349, 12.34}, {12.0, 12.0}, {0.009, 0.0}, {-1.239, -1.239}, {0.0, 0.0}, {0.29, 0.29}, {1.1, 1.1}};
+    for (const auto& [in, out] : cases) EXPECT_EQ(ArithmeticComputor::roundDown(in), out) << in;
+}
+
+TEST(ArithmeticComputor, DivideRoundHalvesToTwoDecimals)
+{
+    const std::pair<std::optional<QString>, QString> cases[] = {
+        {std::nullopt, ""}, {"3", "1.50"}, {"4", "2.00"},     {"2.5", "1.25"},   {"0.125", "0.06"},
+        {"0.01", "0.01"},   {"-3.5", "-1.75"}, {"1e2", "50.00"}, {"0.001", "0.00"}, {"-0.01", "-0.01"}};
+    for (const auto& [in, out] : cases) EXPECT_EQ(ArithmeticComputor::divideRound(in), out) << in.value_or("null").toStdString();
+}
+
+struct FormatCase {
+    std::optional<double> value;
+    int digits;
+    bool keepZeros;
+    std::optional<QString> expected;
+};
+
+TEST(NumberUtil, FormatDoubleNumberRoundsTheBinaryValueHalfAwayFromZero)
+{
+    const FormatCase cases[] = {
+        {std::nullopt, 2, true, std::nullopt},
+        {2.5, 0, true, "3"},
+        {-2.5, 0, true, "-3"},
+        {0.5, 0, true, "1"},
+        {1.005, 2, true, "1.00"}, // the real lies below 1.005
+        {0.125, 2, true, "0.13"}, // exactly a half in binary
+        {1.45, 1, true, "1.4"},   // the real lies below 1.45
+        {3.0, 3, false, "3"},
+        {3.0, 3, true, "3.000"},
+        {12.5, 2, false, "12.5"},
+        {12.0, 2, false, "12"},
+        {120.0, 0, false, "120"},
+        {0.1, 20, true, "0.10000000000000000555"},
+        {-0.001, 2, true, "0.00"},
+        {123456.789, 2, true, "123456.79"},
+        {1e21, 2, true, "1e+21"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NumberUtil::formatDoubleNumber(c.value, c.digits, c.keepZeros), c.expected)
+            << (c.value ? *c.value : -999) << " digits " << c.digits;
+    }
+}
+
+TEST(NumberUtil, ShortestTextOfAReal)
+{
+    const std::pair<double, const char*> cases[] = {
+        {12.0, "12.0"},       {0.1, "0.1"},         {-2.5, "-2.5"},    {1e-7, "1e-7"},
+        {1.5e-7, "1.5e-7"},   {0.000001, "0.000001"}, {1e21, "1e+21"},  {1.5e21, "1.5e+21"},
+        {1e20, "100000000000000000000.0"}, {0.30000000000000004, "0.30000000000000004"},
+        {5e-324, "5e-324"},   {0.0, "0.0"},         {123.456, "123.456"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(NumberUtil::doubleToString(value), text) << text;
+}
+
+} // namespace
