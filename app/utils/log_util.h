@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QString>
+#include <QStringList>
 
 #include <concepts>
 #include <cstddef>
