@@ -1,0 +1,36 @@
+#pragma once
+// The application's events. Most carry nothing; the type is the message.
+
+#include "models/cashier_model.h"
+
+#include <cstdint>
+#include <optional>
+
+// An answer said the session is no longer valid.
+struct UnauthorizedEvent {};
+// A profile page saved a change of the account.
+struct UserInfoChangedEvent {};
+// The user centre reloaded the account information.
+struct UserInfoRefreshEvent {};
+// The cashier button settings were queried again.
+struct CashierConfigurationUpdateEvent {};
+struct MemberRechargeSuccessEvent {};
+// Every open member dialog closes itself.
+struct CloseMemberDialogEvent {};
+struct RefreshTakeOutOrderListEvent {};
+// Goods lists reload the shown category; no category means all of them.
+struct RetailModeRefreshGoodsListEvent {
+    std::optional<int64_t> categoryId;
+};
+// Customer display: the bound shop may have changed.
+struct ShopIdChangedEvent {};
+// Customer display: a settlement message arrived.
+struct SettleInfoChangedEvent {
+    SettleInfoMessage message;
+};
+// Customer display: a cart message arrived.
+struct ShopCartOrderChangedEvent {
+    ShopCartOrderInfoMessage message;
+};
+// Every page closes itself.
+struct ClosePageEvent {};
