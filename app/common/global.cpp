@@ -1,6 +1,7 @@
 #include "common/global.h"
 
 #include "utils/sp_util.h"
+#include "utils/string_util.h"
 
 std::optional<int64_t> Global::getShopId() { return SpUtil::getInt(QStringLiteral("shopId")); }
 std::optional<int64_t> Global::getHqId() { return SpUtil::getInt(QStringLiteral("hqId")); }
@@ -17,7 +18,7 @@ std::optional<QString> Global::getDeviceId() { return SpUtil::getString(QStringL
 
 QString Global::getDeviceIdWithBase64Encode()
 {
-    return QString::fromLatin1(getDeviceId().value_or(QString()).toUtf8().toBase64());
+    return StringUtil::base64EncodeStr(getDeviceId().value_or(QString()));
 }
 
 bool Global::isChain() { return SpUtil::getBool(QStringLiteral("isChain"), false).value_or(false); }

@@ -2,24 +2,17 @@
 // The two enumerations of a settlement and their code tables. They travel only
 // inside the station, by value name ("cashier", "storedValue", ...).
 
-#include "models/json_mapping.h"
+#include "enums/enum_util.h"
 
 #include <cstdint>
 #include <optional>
 
 // What one settlement does.
-enum class OrderType { cashier, refundByGoods, refundByOrder, memberRecharge, purchaseTimesCard, consumeTimesCard };
+ZARVEK_NAMED_ENUM(OrderType, cashier, refundByGoods, refundByOrder, memberRecharge, purchaseTimesCard,
+                  consumeTimesCard);
 
 // How a settlement is paid.
-enum class PaymentMode { cash, mobile, storedValue, card, signBill };
-
-JSONMAP_ENUM(OrderType, {OrderType::cashier, "cashier"}, {OrderType::refundByGoods, "refundByGoods"},
-             {OrderType::refundByOrder, "refundByOrder"}, {OrderType::memberRecharge, "memberRecharge"},
-             {OrderType::purchaseTimesCard, "purchaseTimesCard"}, {OrderType::consumeTimesCard, "consumeTimesCard"})
-
-JSONMAP_ENUM(PaymentMode, {PaymentMode::cash, "cash"}, {PaymentMode::mobile, "mobile"},
-             {PaymentMode::storedValue, "storedValue"}, {PaymentMode::card, "card"},
-             {PaymentMode::signBill, "signBill"})
+ZARVEK_NAMED_ENUM(PaymentMode, cash, mobile, storedValue, card, signBill);
 
 namespace SettleCodes {
 

@@ -1,8 +1,7 @@
 #include "models/json_mapping.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cstdlib>
+#include "utils/numer_util.h"
+
 
 namespace jsonmap {
 
@@ -38,39 +37,7 @@ namespace JsonText {
 
 std::string formatReal(double value) {
     if (std::isnan(value) || std::isinf(value)) return "null"; // JSON has no such numbers
-    if (value == 0) return std::signbit(value) ? "-0.0" : "0.0";
-
-    // Shortest round-trip digits and the decimal exponent, from to_chars' scientific form.
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    std::string sci(buf, res.ptr);
-    const bool negative = sci.front() == '-';
-    if (negative) sci.erase(0, 1);
-    const auto ePos = sci.find('e');
-    std::string digits = sci.substr(0, ePos);
-    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
-    const int exponent = std::atoi(sci.c_str() + ePos + 1);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-
-    std::string out = negative ? "-" : "";
-    const double magnitude = std::fabs(value);
-    if (magnitude >= 1e-6 && magnitude < 1e21) {
-        const int pointAt = exponent + 1; // digits before the decimal point
-        if (pointAt <= 0) {
-            out += "0." + std::string(static_cast<std::size_t>(-pointAt), '0') + digits;
-        } else if (static_cast<std::size_t>(pointAt) >= digits.size()) {
-            out += digits + std::string(static_cast<std::size_t>(pointAt) - digits.size(), '0') + ".0";
-        } else {
-            out += digits.substr(0, pointAt) + "." + digits.substr(pointAt);
-        }
-    } else {
-        out += digits.substr(0, 1);
-        if (digits.size() > 1) out += "." + digits.substr(1);
-        out += "e";
-        out += exponent < 0 ? "-" : "+";
-        out += std::to_string(std::abs(exponent));
-    }
-    return out;
+    return NumberUtil::doubleToString(value).toStdString();
 }
 
 namespace {

@@ -26,7 +26,7 @@
 //    list of integers     std::optional<std::vector<int64_t>>
 //    map of text to V     std::optional<std::map<std::string, V>>
 //    any                  jsonmap::Json            (null means absent)
-//    enumeration E        std::optional<E> with JSONMAP_ENUM(E, ...) at namespace scope
+//    enumeration E        std::optional<E>, E declared with ZARVEK_NAMED_ENUM (by value name)
 //
 // Field options: .orDefault(v) (default when absent or null), .readOnly(),
 // .writeOnly(). A value of another kind makes the whole read throw
@@ -62,6 +62,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "enums/enum_util.h"
 
 namespace jsonmap {
 
@@ -106,29 +108,8 @@ private:
     std::variant<int64_t, double> value_;
 };
 
-// Names of an enumeration's values, as stored in JSON. Specialise through JSONMAP_ENUM.
-template <class E>
-struct EnumNames;
-
-template <class E>
-std::string_view enumName(E value) {
-    for (const auto &[v, name] : EnumNames<E>::values)
-        if (v == value) return name;
-    return {};
-}
-
-template <class E>
-std::optional<E> enumFromName(std::string_view name) {
-    for (const auto &[v, n] : EnumNames<E>::values)
-        if (n == name) return v;
-    return std::nullopt;
-}
-
 template <class T>
 concept Record = requires { T::jsonFields(); };
-
-template <class T>
-concept NamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::values; };
 
 // Conversion of one non-null JSON value to a field value and back.
 template <class T, class Enable = void>
@@ -212,14 +193,14 @@ struct Codec<Json> {
 };
 
 template <class E>
-struct Codec<E, std::enable_if_t<NamedEnum<E>>> {
+struct Codec<E, std::enable_if_t<::NamedEnum<E>>> {
     static E read(const Json &v) {
         if (!v.is_string()) throwTypeError("enumeration name", v);
-        const auto found = enumFromName<E>(v.get_ref<const std::string &>());
+        const auto found = EnumUtil<E>::fromName(std::string_view(v.get_ref<const std::string &>()));
         if (!found) throwTypeError("enumeration name", v);
         return *found;
     }
-    static Json write(E value) { return Json(std::string(enumName(value))); }
+    static Json write(E value) { return Json(std::string(EnumUtil<E>::stdName(value))); }
 };
 
 template <class T>
@@ -407,11 +388,3 @@ jsonmap::Json parse(std::string_view text);
 #define JF(member) ::jsonmap::field(#member, &JsonRecordSelf::member)
 // A field whose key differs from the member's name.
 #define JFK(key, member) ::jsonmap::field(key, &JsonRecordSelf::member)
-
-// Value names of an enumeration, at global namespace scope:
-//   JSONMAP_ENUM(PrinterType, {PrinterType::usb, "usb"}, {PrinterType::bluetooth, "bluetooth"})
-#define JSONMAP_ENUM(E, ...)                                                                               \
-    template <>                                                                                            \
-    struct jsonmap::EnumNames<E> {                                                                         \
-        static constexpr std::pair<E, std::string_view> values[] = {__VA_ARGS__};                          \
-    };

@@ -83,12 +83,12 @@ TEST(SettleEnum, CodeTablesAndNames)
     for (const auto& r : rows) {
         EXPECT_EQ(SettleCodes::payWay(r.mode), r.payWay) << r.name;
         EXPECT_EQ(SettleCodes::subScreenPayType(r.mode), r.payType) << r.name;
-        EXPECT_EQ(jsonmap::enumName(r.mode), r.name);
-        EXPECT_EQ(jsonmap::enumFromName<PaymentMode>(r.name), r.mode);
+        EXPECT_EQ(jsonmap::Codec<PaymentMode>::write(r.mode), r.name);
+        EXPECT_EQ(jsonmap::Codec<PaymentMode>::read(jsonmap::Json(r.name)), r.mode);
     }
     EXPECT_EQ(SettleCodes::payWay(std::nullopt), 0);
     EXPECT_EQ(SettleCodes::orderRequestType(OrderType::consumeTimesCard), 10);
     EXPECT_FALSE(SettleCodes::orderRequestType(OrderType::refundByOrder));
     EXPECT_TRUE(SettleCodes::isRefund(OrderType::refundByGoods));
-    EXPECT_EQ(jsonmap::enumName(OrderType::refundByOrder), "refundByOrder");
+    EXPECT_EQ(enumName(OrderType::refundByOrder), "refundByOrder");
 }

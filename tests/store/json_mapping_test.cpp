@@ -13,11 +13,9 @@ struct Child {
     JSON_RECORD(Child, JF(id), JF(name))
 };
 
-enum class Paper { mm58, mm80 };
-
 } // namespace
 
-JSONMAP_ENUM(Paper, {Paper::mm58, "mm58"}, {Paper::mm80, "mm80"})
+ZARVEK_NAMED_ENUM(Paper, mm58, mm80);
 
 namespace {
 
