@@ -1,0 +1,71 @@
+#include "common/raw_key_rules.h"
+
+bool RawKey::isDigitLabel() const
+{
+    for (const QChar c : label)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+QString RawKey::kind() const
+{
+    if (isEnter()) return QStringLiteral("Enter");
+    if (isBackspace()) return QStringLiteral("Backspace");
+    if (label.isEmpty()) return QStringLiteral("no character");
+    if (isDigitLabel()) return QStringLiteral("digit");
+    if (label == QLatin1String(".")) return QStringLiteral("point");
+    return QStringLiteral("other character");
+}
+
+namespace {
+// Enter and Backspace work alike in both fields.
+void applyEditKey(RawKeyResult& result, const RawKey& key)
+{
+    if (key.isEnter()) {
+        result.enter = true;
+    } else if (key.isBackspace() && !result.text.isEmpty()) {
+        result.text.chop(1);
+        result.textChanged = true;
+    }
+}
+}  // namespace
+
+RawKeyResult RawKeyRules::numberKey(const QString& text, const RawKey& key, int maxIntegerDigits, int maxDecimals)
+{
+    RawKeyResult result{text};
+    if (key.isDigitLabel()) {
+        if (text.isEmpty()) {
+            result.text = key.label;
+            result.textChanged = true;
+        } else if (text == QLatin1String("0")) {
+            // A leading zero takes no further digit; only a point follows it.
+        } else {
+            const qsizetype point = text.indexOf(QLatin1Char('.'));
+            const bool room = point < 0 ? text.size() < maxIntegerDigits : text.size() - point - 1 < maxDecimals;
+            if (room) {
+                result.text = text + key.label;
+                result.textChanged = true;
+            }
+        }
+    } else if (key.label == QLatin1String(".")) {
+        if (maxDecimals > 0 && !text.isEmpty() && !text.contains(QLatin1Char('.'))) {
+            result.text = text + key.label;
+            result.textChanged = true;
+        }
+    } else {
+        applyEditKey(result, key);
+    }
+    return result;
+}
+
+RawKeyResult RawKeyRules::scannerKey(const QString& text, const RawKey& key)
+{
+    RawKeyResult result{text};
+    if (key.isDigitLabel()) {
+        result.text = text + key.label;
+        result.textChanged = !key.label.isEmpty();
+    } else {
+        applyEditKey(result, key);
+    }
+    return result;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The rules by which the two raw-keyboard fields build their text from key-down
+// events. A key is seen as its character label (the character it types, empty
+// for Shift, arrows and the like) and its logical name ("Enter", "Backspace").
+#include <QString>
+
+struct RawKey {
+    QString label;
+    QString name;
+
+    bool isEnter() const { return name == QLatin1String("Enter"); }
+    bool isBackspace() const { return name == QLatin1String("Backspace"); }
+    // Digits only; an empty label counts too (it adds nothing).
+    bool isDigitLabel() const;
+    // What the debug log may say about the key: its kind, never its character
+    // (a scanned text can be a pay code or a member card number).
+    QString kind() const;
+};
+
+// What a key did to a field's text.
+struct RawKeyResult {
+    QString text;
+    bool textChanged = false;  // run the text-changed action
+    bool enter = false;        // run the Enter action
+};
+
+class RawKeyRules {
+public:
+    // The number field: digits within the integer-digit and decimal limits,
+    // one point, Backspace, Enter.
+    static RawKeyResult numberKey(const QString& text, const RawKey& key, int maxIntegerDigits, int maxDecimals);
+    // The scanner field: digits without limit, Backspace, Enter; all else dropped.
+    static RawKeyResult scannerKey(const QString& text, const RawKey& key);
+};
