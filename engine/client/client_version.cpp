@@ -1,2 +1,0 @@
-// Keeps the client library non-empty until its codecs land.
-namespace zarvek_engine_client { int version() { return 1; } }

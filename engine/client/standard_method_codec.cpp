@@ -1,0 +1,124 @@
+#include "engine/standard_method_codec.h"
+
+#include <utility>
+
+namespace zv {
+
+namespace {
+constexpr uint8_t successEnvelope = 0;
+constexpr uint8_t errorEnvelope = 1;
+} // namespace
+
+MethodResponse MethodResponse::success(EncodableValue result)
+{
+    MethodResponse response;
+    response.kind = Kind::success;
+    response.result = std::move(result);
+    return response;
+}
+
+MethodResponse MethodResponse::error(std::string code, std::string message, EncodableValue details)
+{
+    MethodResponse response;
+    response.kind = Kind::error;
+    response.errorCode = std::move(code);
+    response.errorMessage = std::move(message);
+    response.errorDetails = std::move(details);
+    return response;
+}
+
+MethodResponse MethodResponse::notImplemented()
+{
+    return MethodResponse();
+}
+
+const StandardMethodCodec& StandardMethodCodec::getInstance()
+{
+    static const StandardMethodCodec instance;
+    return instance;
+}
+
+std::vector<uint8_t> StandardMethodCodec::encodeMethodCall(const MethodCall& call) const
+{
+    std::vector<uint8_t> out;
+    values_.writeValue(out, EncodableValue(call.method));
+    values_.writeValue(out, call.arguments);
+    return out;
+}
+
+CodecResult<MethodCall> StandardMethodCodec::decodeMethodCall(const uint8_t* data, size_t size) const
+{
+    using Result = CodecResult<MethodCall>;
+    if (!data && size > 0) return Result::failure("no call bytes");
+    ByteReader reader(data, size);
+    EncodableValue name;
+    std::string error;
+    if (!values_.readValue(reader, name, error)) return Result::failure("method name: " + error);
+    const std::string* method = name.textValue();
+    if (!method) return Result::failure("the method name is not a text");
+    MethodCall call{*method, {}};
+    if (!values_.readValue(reader, call.arguments, error)) return Result::failure("arguments: " + error);
+    if (!reader.atEnd()) return Result::failure(std::to_string(reader.remaining()) + " bytes follow the arguments");
+    return Result::success(std::move(call));
+}
+
+std::vector<uint8_t> StandardMethodCodec::encodeSuccessEnvelope(const EncodableValue& result) const
+{
+    std::vector<uint8_t> out{successEnvelope};
+    values_.writeValue(out, result);
+    return out;
+}
+
+std::vector<uint8_t> StandardMethodCodec::encodeErrorEnvelope(const std::string& code, const std::string& message,
+                                                              const EncodableValue& details) const
+{
+    std::vector<uint8_t> out{errorEnvelope};
+    values_.writeValue(out, EncodableValue(code));
+    values_.writeValue(out, EncodableValue(message));
+    values_.writeValue(out, details);
+    return out;
+}
+
+std::vector<uint8_t> StandardMethodCodec::encodeResponse(const MethodResponse& response) const
+{
+    switch (response.kind) {
+    case MethodResponse::Kind::success:
+        return encodeSuccessEnvelope(response.result);
+    case MethodResponse::Kind::error:
+        return encodeErrorEnvelope(response.errorCode, response.errorMessage, response.errorDetails);
+    case MethodResponse::Kind::notImplemented:
+        break;
+    }
+    return encodeNotImplementedEnvelope();
+}
+
+CodecResult<MethodResponse> StandardMethodCodec::decodeResponse(const uint8_t* data, size_t size) const
+{
+    using Result = CodecResult<MethodResponse>;
+    if (size == 0) return Result::success(MethodResponse::notImplemented());
+    if (!data) return Result::failure("no answer bytes");
+    ByteReader reader(data, size);
+    uint8_t envelope = 0;
+    reader.readByte(envelope);
+    std::string error;
+    if (envelope == successEnvelope) {
+        EncodableValue result;
+        if (!values_.readValue(reader, result, error)) return Result::failure("result: " + error);
+        if (!reader.atEnd()) return Result::failure(std::to_string(reader.remaining()) + " bytes follow the result");
+        return Result::success(MethodResponse::success(std::move(result)));
+    }
+    if (envelope != errorEnvelope) return Result::failure("unknown answer envelope " + std::to_string(envelope));
+    EncodableValue code;
+    EncodableValue message;
+    EncodableValue details;
+    if (!values_.readValue(reader, code, error)) return Result::failure("error code: " + error);
+    if (!code.textValue()) return Result::failure("the error code is not a text");
+    if (!values_.readValue(reader, message, error)) return Result::failure("error message: " + error);
+    if (!message.textValue() && !message.isNull()) return Result::failure("the error message is not a text");
+    if (!values_.readValue(reader, details, error)) return Result::failure("error details: " + error);
+    if (!reader.atEnd()) return Result::failure(std::to_string(reader.remaining()) + " bytes follow the error");
+    return Result::success(MethodResponse::error(*code.textValue(), message.textValue() ? *message.textValue() : "",
+                                                 std::move(details)));
+}
+
+} // namespace zv

@@ -1,0 +1,82 @@
+// A named channel of method calls over a messenger, with the standard
+// method codec.
+#ifndef ZARVEK_ENGINE_METHOD_CHANNEL_H
+#define ZARVEK_ENGINE_METHOD_CHANNEL_H
+
+#include "engine/binary_messenger.h"
+#include "engine/client_visibility.h"
+#include "engine/method_result.h"
+#include "engine/standard_method_codec.h"
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+ZV_CLIENT_BEGIN
+
+namespace zv {
+
+// co_await of a call's answer; works with any C++20 coroutine task type.
+class MethodCallAwaitable {
+public:
+    struct State {
+        bool done = false;
+        MethodResponse response;
+        std::coroutine_handle<> waiter;
+
+        void complete(MethodResponse answer)
+        {
+            if (done) return;
+            done = true;
+            response = std::move(answer);
+            if (std::coroutine_handle<> resumed = std::exchange(waiter, nullptr)) resumed.resume();
+        }
+    };
+
+    explicit MethodCallAwaitable(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+    bool await_ready() const noexcept { return state_->done; }
+    void await_suspend(std::coroutine_handle<> waiter) noexcept { state_->waiter = waiter; }
+    MethodResponse await_resume() { return std::move(state_->response); }
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+class MethodChannel {
+public:
+    using MethodCallHandler = std::function<void(const MethodCall& call, std::unique_ptr<MethodResult> result)>;
+
+    MethodChannel(BinaryMessenger* messenger, std::string name,
+                  const StandardMethodCodec* codec = &StandardMethodCodec::getInstance());
+
+    const std::string& name() const { return name_; }
+
+    // Calls a method on the other end. The result, if given, receives the
+    // answer: not implemented when nobody handles the channel, an error with
+    // code malformedReplyCode when the answer's bytes are broken.
+    void invokeMethod(const std::string& method, const EncodableValue& arguments = EncodableValue(),
+                      std::unique_ptr<MethodResult> result = nullptr) const;
+
+    // The same call, awaited: co_await yields the MethodResponse.
+    MethodCallAwaitable invokeMethodAsync(const std::string& method,
+                                          const EncodableValue& arguments = EncodableValue()) const;
+
+    // Sets, or with an empty handler clears, the handler of calls arriving on
+    // this channel. A call whose bytes are broken is answered with the error
+    // malformedCallCode; a result dropped unanswered answers not implemented.
+    void setMethodCallHandler(MethodCallHandler handler) const;
+
+private:
+    BinaryMessenger* messenger_;
+    std::string name_;
+    const StandardMethodCodec* codec_;
+};
+
+} // namespace zv
+
+ZV_CLIENT_END
+
+#endif
