@@ -1,6 +1,9 @@
 #include "corvane/corvane_plugin.h"
 
-void CorvaneRegisterWithRegistrar(void* registrar)
+#include "corvane.h"
+
+void CorvaneRegisterWithRegistrar(ZvPluginRegistrarRef registrar)
 {
-    (void)registrar;
+    corvane::Corvane::registerWithRegistrar(
+        zv::PluginRegistrarManager::getInstance().getRegistrar(registrar));
 }

@@ -1,52 +1,51 @@
-#include "corvane/corvane_plugin.h"
-#include "engine/engine_api.h"
+// The host program: creates the main window, starts the engine with the
+// application logic in it, registers the native plug-ins and runs the message
+// loop until the main window is closed.
+#include "engine_project.h"
+#include "host_platform.h"
+#include "host_window.h"
+#include "host_window_platform.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The main window's end is the end of the program.
-bool onMainWindowMessage(ZvWindowRef, const ZvWindowMessage* message, intptr_t*, void*)
+// A console of the program's own, when it runs under a debugger without one.
+void attachDebugConsole()
 {
-    if (message->kind == ZV_WINDOW_MESSAGE_DESTROY) ZvPlatformPostQuit(0);
-    return false;
+    if (!host::platform::allocateConsole()) return;
+    host::platform::resyncEngineOutput();
+}
+
+// The arguments after the program name, as UTF-8.
+std::vector<std::string> entryArguments(int argc, char** argv)
+{
+    std::vector<std::string> arguments;
+    const auto commandLine = host::platform::commandLineArguments(argc, argv);
+    if (!commandLine) return arguments;
+    arguments.reserve(commandLine->size());
+    for (const std::string& argument : *commandLine) arguments.push_back(host::platform::toUtf8(argument));
+    return arguments;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!ZvPlatformInitialize(argc, argv)) return 1;
+    if (!host::platform::attachParentConsole() && host::platform::isDebuggerPresent()) attachDebugConsole();
+    host::platform::initialiseComApartment();
+    if (!host::platform::initialiseUserInterface(argc, argv)) return 1;
 
-    // The data folder lies beside the program's own file.
-    std::error_code error;
-    auto program = std::filesystem::canonical("/proc/self/exe", error);
-    std::filesystem::path data = (error ? std::filesystem::path(argv[0]) : program).parent_path() / "data";
-    const std::string app = (data / "app").string();
-    const std::string assets = (data / "assets").string();
-    std::vector<const char*> arguments(argv + 1, argv + argc);
+    host::EngineProject project(host::dataFolderBesideProgram());
+    project.setEntryArguments(entryArguments(argc, argv));
 
-    ZvEngineProperties project{};
-    project.assets_path = assets.c_str();
-    project.app_path = app.c_str();
-    project.entry_argument_count = static_cast<int>(arguments.size());
-    project.entry_arguments = arguments.data();
-    ZvEngineRef engine = ZvEngineCreate(&project);
-    if (!engine) return 1;
+    host::HostWindow window(project);
+    if (!window.openWindow("ZARVEK-POS", {10, 10}, {1280, 720})) return 1;
+    window.setQuitWhenClosed(true);
 
-    ZvWindowRef window = ZvWindowCreate("ZARVEK-POS", 10, 10, 1280, 720, onMainWindowMessage, nullptr);
-    if (!window) return 1;
-    int width = 0;
-    int height = 0;
-    ZvWindowGetClientSize(window, &width, &height);
-    ZvViewControllerRef controller = ZvViewControllerCreate(width, height, engine);
-    if (!controller) return 1;
-    CorvaneRegisterWithRegistrar(ZvEngineGetPluginRegistrar(ZvViewControllerGetEngine(controller), "Corvane"));
-    ZvWindowSetContent(window, ZvViewGetNativeHandle(ZvViewControllerGetView(controller)));
+    host::platform::runMessageLoop();
 
-    const int code = ZvPlatformRunMessageLoop();
-    ZvViewControllerDestroy(controller);
-    return code;
+    host::platform::uninitialiseCom();
+    return 0;
 }

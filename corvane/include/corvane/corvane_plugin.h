@@ -1,6 +1,8 @@
 #ifndef ZARVEK_CORVANE_PLUGIN_H
 #define ZARVEK_CORVANE_PLUGIN_H
 
+#include "engine/engine_api.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -12,7 +14,7 @@ extern "C" {
 #endif
 
 // Registers the update plug-in (channel "auto_update") with the engine.
-CORVANE_EXPORT void CorvaneRegisterWithRegistrar(void* registrar);
+CORVANE_EXPORT void CorvaneRegisterWithRegistrar(ZvPluginRegistrarRef registrar);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,80 @@
+#include "host_window.h"
+
+#include "native_plugins.h"
+
+#include <vector>
+
+namespace host {
+
+namespace {
+
+ZvEngineRef createEngine(const EngineProject& project)
+{
+    std::vector<const char*> arguments;
+    arguments.reserve(project.entryArguments().size());
+    for (const std::string& argument : project.entryArguments()) arguments.push_back(argument.c_str());
+    ZvEngineProperties properties{};
+    properties.assets_path = project.assetsPath().c_str();
+    properties.icu_data_path = project.icuDataPath().c_str();
+    properties.app_path = project.appPath().c_str();
+    properties.entry_argument_count = static_cast<int>(arguments.size());
+    properties.entry_arguments = arguments.data();
+    properties.initial_route = nullptr;
+    return ZvEngineCreate(&properties);
+}
+
+} // namespace
+
+HostWindow::HostWindow(const EngineProject& project) : project_(project) {}
+
+HostWindow::~HostWindow()
+{
+    destroyController();
+    // The base closes the window with the base's hooks.
+}
+
+void HostWindow::destroyController()
+{
+    if (controller_ == nullptr) return;
+    ZvViewControllerDestroy(controller_);
+    controller_ = nullptr;
+}
+
+std::optional<std::intptr_t> HostWindow::handleMessage(platform::WindowHandle window,
+                                                       const platform::WindowMessage& message)
+{
+    if (controller_ != nullptr) {
+        if (auto result = platform::offerToEngine(controller_, message)) return result;
+    }
+    if (message.kind == platform::MessageKind::FontChange && controller_ != nullptr) {
+        ZvEngineReloadSystemFonts(ZvViewControllerGetEngine(controller_));
+    }
+    return Win32Window::handleMessage(window, message);
+}
+
+bool HostWindow::onCreated()
+{
+    if (!Win32Window::onCreated()) return false;
+    const Size client = clientArea();
+    destroyController();
+    ZvEngineRef engine = createEngine(project_);
+    if (engine == nullptr) return false;
+    controller_ = ZvViewControllerCreate(client.width, client.height, engine);
+    if (controller_ == nullptr) {
+        ZvEngineDestroy(engine);
+        return false;
+    }
+    if (ZvViewControllerGetEngine(controller_) == nullptr || ZvViewControllerGetView(controller_) == nullptr) {
+        return false;
+    }
+    registerNativePlugins(ZvViewControllerGetEngine(controller_));
+    setContent(ZvViewGetNativeHandle(ZvViewControllerGetView(controller_)));
+    return true;
+}
+
+void HostWindow::onDestroyed()
+{
+    destroyController();
+}
+
+} // namespace host

@@ -1,0 +1,67 @@
+// The window system as the host's window classes use it. On Windows these are
+// the Win32 window calls; elsewhere the engine's platform windows serve.
+#ifndef ZARVEK_HOST_WINDOW_PLATFORM_H
+#define ZARVEK_HOST_WINDOW_PLATFORM_H
+
+#include "window_metrics.h"
+
+#include "engine/engine_api.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace host::platform {
+
+using WindowHandle = void*;
+
+enum class MessageKind { Close, Destroy, Size, Activate, DpiChanged, FontChange, Other };
+
+// One message of a top-level window. A DPI change carries the proposed
+// rectangle; `native` is the system's own form of the message.
+struct WindowMessage {
+    MessageKind kind = MessageKind::Other;
+    WindowPlacement proposed;
+    const void* native = nullptr;
+};
+
+// Answers a message with a result, or with none to let the system's default
+// action run.
+using WindowProcedure = std::optional<std::intptr_t> (*)(WindowHandle window, const WindowMessage& message,
+                                                        void* owner);
+
+// Prepares the user interface of the process; false when there is none.
+bool initialiseUserInterface(int argc, char** argv);
+
+// Dots per inch of the monitor nearest to the point (physical pixels).
+unsigned monitorDpi(Point point);
+
+void registerWindowClass(WindowProcedure procedure);
+void unregisterWindowClass();
+
+// Creates and shows a top-level window of the registered class, physical
+// pixels; messages go to the procedure with `owner`. Null when refused.
+WindowHandle createWindow(const std::string& title, const WindowPlacement& placement, void* owner);
+void destroyWindow(WindowHandle window);
+
+Size clientSize(WindowHandle window);
+// Makes the window the child's parent, fits the child to the client area and focuses it.
+void setContent(WindowHandle window, void* child);
+void fitContent(WindowHandle window);
+void focusContent(WindowHandle window);
+// Moves and sizes the window without changing the Z order or activating it.
+void setGeometry(WindowHandle window, const WindowPlacement& placement);
+
+void postQuit(int exitCode);
+// Runs the message loop until the quit message.
+void runMessageLoop();
+
+// Offers a top-level window message to the engine; its result when it took it.
+std::optional<std::intptr_t> offerToEngine(ZvViewControllerRef controller, const WindowMessage& message);
+
+// Makes the engine's output follow a console attached after it started.
+void resyncEngineOutput();
+
+} // namespace host::platform
+
+#endif
