@@ -1,0 +1,746 @@
+#include "http/http_manager.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkInformation>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTimer>
+#include <qcoro/qcoronetworkreply.h>
+
+#include <limits>
+
+#include "http/cancel_token.h"
+#include "http/http_log.h"
+#include "http/http_session.h"
+#include "http/http_texts.h"
+
+namespace {
+
+using jsonmap::Json;
+using std::chrono::milliseconds;
+
+const QByteArray kAccessTokenHeader = QByteArrayLiteral("access-token");
+const QByteArray kShopIdHeader = QByteArrayLiteral("shop-id");
+const QByteArray kPlatformHeader = QByteArrayLiteral("deviceplatform");
+const QByteArray kPlatform = QByteArrayLiteral("android");
+const QString kCallbackTag = QStringLiteral("common");
+
+std::function<void()>& loadingDismisser()
+{
+    static std::function<void()> dismiss;
+    return dismiss;
+}
+
+QString jsonText(const Json& value)
+{
+    return QString::fromStdString(JsonText::dump(value));
+}
+
+// The text a parameter value takes in a path segment or the query string.
+QString parameterText(const Json& value)
+{
+    if (value.is_null()) return QStringLiteral("null");
+    if (value.is_string()) return QString::fromStdString(value.get<std::string>());
+    return jsonText(value);
+}
+
+void appendQueryItem(QByteArray& query, const QString& key, const Json& value)
+{
+    if (value.is_null()) return;
+    if (value.is_array()) {
+        for (const Json& item : value) appendQueryItem(query, key, item);
+        return;
+    }
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it)
+            appendQueryItem(query, key + u'[' + QString::fromStdString(it.key()) + u']', it.value());
+        return;
+    }
+    if (!query.isEmpty()) query += '&';
+    query += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(parameterText(value));
+}
+
+TransportFailureKind kindOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::SslHandshakeFailedError:
+        return TransportFailureKind::badCertificate;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return TransportFailureKind::connectionError;
+    default:
+        return TransportFailureKind::unknown;
+    }
+}
+
+QString kindDescription(TransportFailureKind kind, const HttpRequestLimits& limits)
+{
+    switch (kind) {
+    case TransportFailureKind::connectTimeout:
+        return QStringLiteral("The connection took longer than %1 ms").arg(limits.connect.count());
+    case TransportFailureKind::receiveTimeout:
+        return QStringLiteral("No data was received for %1 ms").arg(limits.receive.count());
+    case TransportFailureKind::cancel:
+        return QStringLiteral("The request was cancelled");
+    default:
+        return QString();
+    }
+}
+
+}  // namespace
+
+HttpManager* HttpManager::_instance = nullptr;
+
+HttpManager& HttpManager::instance()
+{
+    if (!_instance) _instance = new HttpManager();
+    return *_instance;
+}
+
+HttpManager::HttpManager() = default;
+HttpManager::~HttpManager() = default;
+
+void HttpManager::init(const QString& baseUrl)
+{
+    // Requests still in flight on a previous client end now, as failures.
+    for (QNetworkAccessManager* old : {m_client, m_downloadClient}) {
+        if (!old) continue;
+        for (QNetworkReply* reply : old->findChildren<QNetworkReply*>()) reply->abort();
+        old->deleteLater();
+    }
+
+    m_client = new QNetworkAccessManager(this);
+    // Redirects stay on the back end's origin, so the session headers never
+    // follow a redirect to another host.
+    m_client->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    m_downloadClient = new QNetworkAccessManager(this);
+    m_downloadClient->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    if (!m_log) m_log = std::make_unique<HttpLog>();
+
+    setCookies();
+
+    m_baseUrl = baseUrl;
+    if (!m_baseUrl.isEmpty() && !m_baseUrl.endsWith(u'/')) m_baseUrl += u'/';
+    const QUrl base(m_baseUrl, QUrl::StrictMode);
+    const QString scheme = base.scheme().toLower();
+    m_baseAllowed = base.isValid() && !base.host().isEmpty() &&
+                    (scheme == QLatin1String("https") ||
+                     (scheme == QLatin1String("http") && isLoopbackHost(base.host())));
+    if (!m_baseAllowed) HttpLog::debug(QStringLiteral("后端地址不可用（须为 https）：") + baseUrl);
+    m_defaultLimits = HttpRequestLimits{};
+
+    m_shopId = HttpSession::shopId();
+}
+
+QString HttpManager::configuredBaseUrl()
+{
+    const QByteArray fromEnvironment = qgetenv("ZARVEK_BASE_URL");
+    if (!fromEnvironment.isEmpty()) return QString::fromUtf8(fromEnvironment);
+    return QStringLiteral(ZARVEK_DEFAULT_BASE_URL);
+}
+
+QString HttpManager::getCookies() const
+{
+    return HttpSession::accessToken().value_or(QString());
+}
+
+void HttpManager::setCookies()
+{
+    // Sent even when empty: a null value would leave the header out.
+    m_accessToken = QByteArray("");
+    m_accessToken += getCookies().toUtf8();
+}
+
+void HttpManager::onRefreshCookies()
+{
+    setCookies();
+    m_shopId = HttpSession::shopId();
+}
+
+QString HttpManager::_restfulUrl(const QString& path, const Json& params)
+{
+    if (!params.is_object()) return path;
+    QString filled = path;
+    for (auto it = params.begin(); it != params.end(); ++it) {
+        const QString segment = QStringLiteral(":") + QString::fromStdString(it.key());
+        if (!filled.contains(segment)) continue;
+        filled.replace(segment, QString::fromLatin1(QUrl::toPercentEncoding(parameterText(it.value()))));
+    }
+    return filled;
+}
+
+// ---- callback style ------------------------------------------------------------
+
+void HttpManager::get(const QString& path, SuccessCallback onSuccess, ErrorCallback onError, Json params,
+                      std::optional<int> timeOut)
+{
+    _request("GET", path, std::move(onSuccess), std::move(onError), std::move(params), nullptr, timeOut);
+}
+
+void HttpManager::post(const QString& path, SuccessCallback onSuccess, ErrorCallback onError, Json data, Json params)
+{
+    _request("POST", path, std::move(onSuccess), std::move(onError), std::move(params), std::move(data), std::nullopt);
+}
+
+void HttpManager::patch(const QString& path, SuccessCallback onSuccess, ErrorCallback onError, Json data, Json params)
+{
+    _request("PATCH", path, std::move(onSuccess), std::move(onError), std::move(params), std::move(data), std::nullopt);
+}
+
+void HttpManager::_request(QByteArray method, QString path, SuccessCallback onSuccess, ErrorCallback onError,
+                           Json params, Json data, std::optional<int> timeOut)
+{
+    // Runs on by itself; it reports through the callbacks.
+    _requestTask(std::move(method), std::move(path), _UnityCallback(std::move(onSuccess), std::move(onError)),
+                 std::move(params), std::move(data), timeOut);
+}
+
+QCoro::Task<> HttpManager::_requestTask(QByteArray method, QString path, _UnityCallback callbacks, Json params,
+                                        Json data, std::optional<int> timeOut)
+{
+    if (auto refused = _precheck(httpText("str_wlycqshcs"))) {
+        callbacks.onError(*refused);
+        co_return;
+    }
+    HttpRequestLimits limits = m_defaultLimits;
+    if (timeOut) limits = {milliseconds(*timeOut), milliseconds(*timeOut)};
+    Outgoing request = _compose(method, path, params, data, limits, kCallbackTag);
+    const Outcome outcome = co_await _transfer(std::move(request), m_client);
+
+    std::optional<HttpError> error;
+    Json value;
+    if (outcome.failure) {
+        // A cancelled request reports nothing in this style.
+        if (outcome.failure->kind == TransportFailureKind::cancel) {
+            HttpLog::debug(QStringLiteral("请求出错：") + outcome.failure->toString());
+            co_return;
+        }
+        error = _transportError(*outcome.failure, Style::callback);
+    } else {
+        try {
+            Decision decision = _decide(_parseAnswer(outcome.body), Style::callback, false, method, nullptr);
+            if (decision.error)
+                error = std::move(decision.error);
+            else
+                value = std::move(decision.value);
+        } catch (const UnknownFailure& failure) {
+            error = _unknownError(failure.reason);
+        }
+    }
+    if (error)
+        callbacks.onError(*error);
+    else
+        callbacks.onSuccess(value);
+}
+
+void HttpManager::_UnityCallback::onSuccess(const Json& data) const
+{
+    if (!m_success) return;
+    // The caller's own fault is not a failed request: it is logged, not reported.
+    try {
+        m_success(data);
+    } catch (const std::exception& error) {
+        HttpLog::debug(QStringLiteral("请求成功回调出错：") + QString::fromUtf8(error.what()));
+    } catch (...) {
+        HttpLog::debug(QStringLiteral("请求成功回调出错：未知异常"));
+    }
+}
+
+void HttpManager::_UnityCallback::onError(const HttpError& error) const
+{
+    if (m_error) {
+        try {
+            m_error(error);
+        } catch (const std::exception& fault) {
+            HttpLog::debug(QStringLiteral("请求失败回调出错：") + QString::fromUtf8(fault.what()));
+        } catch (...) {
+            HttpLog::debug(QStringLiteral("请求失败回调出错：未知异常"));
+        }
+    }
+    if (const auto& dismiss = loadingDismisser()) dismiss();
+}
+
+void HttpManager::setLoadingDismisser(std::function<void()> dismiss)
+{
+    loadingDismisser() = std::move(dismiss);
+}
+
+// ---- awaited style and upload ----------------------------------------------------
+
+QCoro::Task<Json> HttpManager::_requestAsync(QByteArray method, QString cancelTag, QString path, Json params,
+                                             Json data, bool returnBaseModel)
+{
+    if (auto refused = _precheck(httpText("str_wlycqshcs"))) throw *refused;
+    Outgoing request = _compose(method, path, params, data, m_defaultLimits, cancelTag);
+    const Outcome outcome = co_await _transfer(std::move(request), m_client);
+    if (outcome.failure) throw _transportError(*outcome.failure, Style::awaited);
+
+    Decision decision;
+    try {
+        decision = _decide(_parseAnswer(outcome.body), Style::awaited, returnBaseModel, method, data);
+    } catch (const UnknownFailure& failure) {
+        throw _unknownError(failure.reason);
+    }
+    if (decision.error) throw *decision.error;
+    co_return decision.value;
+}
+
+QCoro::Task<Json> HttpManager::_uploadAsync(MultipartForm form, QString path)
+{
+    if (auto refused = _precheck(httpText("str_wlycqshcs"))) throw *refused;
+    Outgoing request = _compose("POST", path, nullptr, nullptr, m_defaultLimits, QString());
+    request.form = &form;
+    Json fields = Json::object();
+    for (const MultipartForm::Part& part : form.parts)
+        fields[part.name.toStdString()] =
+            part.isFile() ? ("<file " + part.fileName.toStdString() + ">") : part.value.toStdString();
+    request.logData = std::move(fields);
+    const Outcome outcome = co_await _transfer(std::move(request), m_client);
+    if (outcome.failure) throw _transportError(*outcome.failure, Style::upload);
+
+    Decision decision;
+    try {
+        decision = _decide(_parseAnswer(outcome.body), Style::upload, false, "POST", nullptr);
+    } catch (const UnknownFailure& failure) {
+        throw _unknownError(failure.reason);
+    }
+    if (decision.error) throw *decision.error;
+    co_return decision.value;
+}
+
+void HttpManager::_failResultType(const char* expected, const Json& value)
+{
+    const QString reason = QStringLiteral("the answer's data is not of the expected kind (%1): %2")
+                               .arg(QString::fromUtf8(expected), jsonText(value).left(200));
+    HttpLog::debug(QStringLiteral("未知异常出错：") + reason);
+    throw HttpError(QStringLiteral("UNKNOWN"), httpText("str_wlycqshcs"));
+}
+
+// ---- download --------------------------------------------------------------------
+
+void HttpManager::download(const QString& url, const QString& savePath, ProgressCallback onProgress,
+                           DownloadSuccessCallback onSuccess, ErrorCallback onError)
+{
+    _downloadTask(url, savePath, std::move(onProgress), std::move(onSuccess), std::move(onError));
+}
+
+QCoro::Task<> HttpManager::_downloadTask(QString url, QString savePath, ProgressCallback onProgress,
+                                         DownloadSuccessCallback onSuccess, ErrorCallback onError)
+{
+    const auto report = [&onError](const HttpError& error) {
+        if (!onError) return;
+        try {
+            onError(error);
+        } catch (const std::exception& fault) {
+            HttpLog::debug(QStringLiteral("下载失败回调出错：") + QString::fromUtf8(fault.what()));
+        }
+    };
+    if (!_isConnected()) {
+        HttpLog::debug(QStringLiteral("请求网络异常，请稍后重试！"));
+        report(HttpError(QStringLiteral("NETWORK_ERROR"), QStringLiteral("网络异常，请稍后重试！")));
+        co_return;
+    }
+    const QUrl address(url, QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    const bool allowed = address.isValid() && !address.isRelative() && !address.host().isEmpty() &&
+                         (scheme == QLatin1String("https") ||
+                          (scheme == QLatin1String("http") && isLoopbackHost(address.host())));
+    if (!allowed || !m_downloadClient) {
+        HttpLog::debug(QStringLiteral("未知异常出错：下载地址不可用（须为 https）：") + url);
+        report(HttpError(QStringLiteral("UNKNOWN"), httpText("str_wlycqshcs")));
+        co_return;
+    }
+
+    Outgoing request;
+    request.method = "GET";
+    request.url = address;
+    request.limits = m_defaultLimits;
+    request.cancelTag = QString();
+    request.savePath = savePath;
+    request.onProgress = std::move(onProgress);
+    const Outcome outcome = co_await _transfer(std::move(request), m_downloadClient);
+    if (outcome.failure) {
+        HttpLog::debug(QStringLiteral("请求出错：") + outcome.failure->toString());
+        if (outcome.failure->kind != TransportFailureKind::cancel) report(HttpError::fromTransportError(*outcome.failure));
+        co_return;
+    }
+    if (onSuccess) {
+        try {
+            onSuccess(savePath);
+        } catch (const std::exception& fault) {
+            HttpLog::debug(QStringLiteral("下载成功回调出错：") + QString::fromUtf8(fault.what()));
+        }
+    }
+}
+
+// ---- user-agreement page ---------------------------------------------------------------
+
+QCoro::Task<QString> HttpManager::getRawData()
+{
+    if (!m_client || !m_baseAllowed) {
+        TransportFailure failure;
+        failure.description = QStringLiteral("No usable base address: ") + m_baseUrl;
+        throw HttpTransportError(failure);
+    }
+    Outgoing request = _compose("GET", QStringLiteral("static/clause.html"), nullptr, nullptr, m_defaultLimits, QString());
+    const Outcome outcome = co_await _transfer(std::move(request), m_client);
+    if (outcome.failure) throw HttpTransportError(*outcome.failure);
+    co_return outcome.statusCode == 200 ? QString::fromUtf8(outcome.body) : QString();
+}
+
+// ---- shared steps ------------------------------------------------------------------
+
+CancelToken* HttpManager::cancelToken(const QString& tag)
+{
+    CancelToken*& token = m_cancelTokens[tag];
+    if (!token) token = new CancelToken(this);
+    return token;
+}
+
+void HttpManager::setConnectivityCheck(ConnectivityCheck check)
+{
+    m_connectivityCheck = std::move(check);
+}
+
+void HttpManager::setDefaultLimits(milliseconds connect, milliseconds receive)
+{
+    m_defaultLimits = {connect, receive};
+}
+
+bool HttpManager::_isConnected() const
+{
+    if (m_connectivityCheck) return m_connectivityCheck();
+    // A back end on this machine needs no network.
+    if (isLoopbackHost(QUrl(m_baseUrl).host())) return true;
+    static const bool loaded = QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    const QNetworkInformation* information = loaded ? QNetworkInformation::instance() : nullptr;
+    return !information || information->reachability() != QNetworkInformation::Reachability::Disconnected;
+}
+
+std::optional<HttpError> HttpManager::_precheck(const QString& networkMessage) const
+{
+    if (!_isConnected()) {
+        HttpLog::debug(QStringLiteral("请求网络异常，请稍后重试！"));
+        return HttpError(QStringLiteral("NETWORK_ERROR"), networkMessage);
+    }
+    if (!m_client || !m_baseAllowed) {
+        HttpLog::debug(QStringLiteral("未知异常出错：后端地址不可用：") + m_baseUrl);
+        return HttpError(QStringLiteral("UNKNOWN"), httpText("str_wlycqshcs"));
+    }
+    return std::nullopt;
+}
+
+HttpManager::Outgoing HttpManager::_compose(QByteArray method, const QString& path, const Json& params,
+                                            const Json& data, HttpRequestLimits limits, QString cancelTag) const
+{
+    Outgoing request;
+    request.method = method.toUpper();
+    QString relative = _restfulUrl(path, params);
+    while (relative.startsWith(u'/')) relative.remove(0, 1);
+    request.url = QUrl(m_baseUrl + relative, QUrl::TolerantMode);
+    QByteArray query = request.url.query(QUrl::FullyEncoded).toLatin1();
+    if (params.is_object())
+        for (auto it = params.begin(); it != params.end(); ++it)
+            appendQueryItem(query, QString::fromStdString(it.key()), it.value());
+    if (!query.isEmpty()) request.url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+
+    request.headers.append({kAccessTokenHeader, m_accessToken});
+    request.headers.append({kPlatformHeader, kPlatform});
+    if (m_shopId) request.headers.append({kShopIdHeader, QByteArray::number(static_cast<qlonglong>(*m_shopId))});
+    if (!data.is_null()) {
+        request.body = QByteArray::fromStdString(JsonText::dump(data));
+        request.headers.append({QByteArrayLiteral("content-type"), QByteArrayLiteral("application/json; charset=utf-8")});
+    }
+    request.logData = data;
+    request.limits = limits;
+    request.cancelTag = std::move(cancelTag);
+    return request;
+}
+
+QCoro::Task<HttpManager::Outcome> HttpManager::_transfer(Outgoing out, QNetworkAccessManager* client)
+{
+    Outcome outcome;
+    const auto fail = [&outcome, &out](TransportFailureKind kind, const QString& description) {
+        TransportFailure failure;
+        failure.kind = kind;
+        failure.description = description;
+        failure.url = out.url;
+        outcome.failure = failure;
+    };
+
+    QNetworkRequest request(out.url);
+    for (const auto& [name, value] : out.headers) request.setRawHeader(name, value);
+    request.setTransferTimeout(0);  // the limits below replace Qt's own
+
+    std::unique_ptr<QHttpMultiPart> multipart;
+    if (out.form) {
+        multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+        for (const MultipartForm::Part& part : out.form->parts) {
+            QHttpPart http;
+            QString disposition = QStringLiteral("form-data; name=\"%1\"").arg(part.name);
+            if (part.isFile()) {
+                auto* file = new QFile(part.filePath, multipart.get());
+                if (!file->open(QIODevice::ReadOnly)) {
+                    fail(TransportFailureKind::unknown, QStringLiteral("Cannot read %1: %2").arg(part.filePath, file->errorString()));
+                    m_log->failure(*outcome.failure);
+                    co_return outcome;
+                }
+                disposition += QStringLiteral("; filename=\"%1\"").arg(part.fileName);
+                http.setHeader(QNetworkRequest::ContentTypeHeader, part.contentType);
+                http.setBodyDevice(file);
+            } else {
+                http.setBody(part.value.toUtf8());
+            }
+            http.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
+            multipart->append(http);
+        }
+    }
+
+    std::optional<QSaveFile> saveFile;
+    if (!out.savePath.isEmpty()) {
+        saveFile.emplace(out.savePath);
+        if (!saveFile->open(QIODevice::WriteOnly)) {
+            fail(TransportFailureKind::unknown, QStringLiteral("Cannot write %1: %2").arg(out.savePath, saveFile->errorString()));
+            co_return outcome;
+        }
+    }
+
+    m_log->request(out.method, out.url, out.headers, out.logData, out.limits);
+    QNetworkReply* reply = nullptr;
+    if (multipart) {
+        reply = client->sendCustomRequest(request, out.method, multipart.get());
+        multipart.release()->setParent(reply);
+    } else if (out.method == "GET" && out.body.isEmpty()) {
+        reply = client->get(request);
+    } else {
+        reply = client->sendCustomRequest(request, out.method, out.body);
+    }
+
+    // Everything connected below goes with this guard when the transfer ends.
+    QObject guard;
+    QTimer connectTimer;
+    QTimer receiveTimer;
+    connectTimer.setSingleShot(true);
+    receiveTimer.setSingleShot(true);
+    bool connected = false;
+    bool sent = false;
+    std::optional<TransportFailureKind> abortedFor;
+    qint64 lastReceived = 0;
+    qint64 lastTotal = -1;
+
+    const auto abortFor = [&](TransportFailureKind kind) {
+        if (abortedFor || reply->isFinished()) return;
+        abortedFor = kind;
+        reply->abort();
+    };
+    const auto markConnected = [&] {
+        if (connected) return;
+        connected = true;
+        connectTimer.stop();
+    };
+    const auto markSent = [&] {
+        markConnected();
+        if (sent) return;
+        sent = true;
+        if (out.limits.receive.count() > 0) receiveTimer.start(out.limits.receive);
+    };
+    // The receive limit counts time without incoming data.
+    const auto dataArrived = [&] {
+        markSent();
+        if (out.limits.receive.count() > 0) receiveTimer.start(out.limits.receive);
+    };
+    QObject::connect(reply, &QNetworkReply::requestSent, &guard, markSent);
+    QObject::connect(reply, &QNetworkReply::encrypted, &guard, markConnected);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &guard, [&](qint64 bytes, qint64) {
+        if (bytes > 0) markConnected();
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &guard, dataArrived);
+    QObject::connect(reply, &QNetworkReply::readyRead, &guard, [&] {
+        dataArrived();
+        if (saveFile) saveFile->write(reply->readAll());
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &guard, [&](qint64 received, qint64 total) {
+        dataArrived();
+        lastReceived = received;
+        lastTotal = total;
+        // The last step is reported once the file is complete on disk.
+        if (out.onProgress && !(total > 0 && received >= total)) out.onProgress(received, total);
+    });
+    QObject::connect(&connectTimer, &QTimer::timeout, &guard, [&] { abortFor(TransportFailureKind::connectTimeout); });
+    QObject::connect(&receiveTimer, &QTimer::timeout, &guard, [&] { abortFor(TransportFailureKind::receiveTimeout); });
+    QObject::connect(cancelToken(out.cancelTag), &CancelToken::cancelled, &guard,
+                     [&] { abortFor(TransportFailureKind::cancel); });
+    if (out.limits.connect.count() > 0) connectTimer.start(out.limits.connect);
+
+    if (!reply->isFinished()) co_await reply;
+    connectTimer.stop();
+    receiveTimer.stop();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    if (saveFile) saveFile->write(body);
+    if (abortedFor) {
+        fail(*abortedFor, kindDescription(*abortedFor, out.limits));
+    } else if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        fail(TransportFailureKind::badResponse, reply->errorString());
+        outcome.failure->statusCode = status.toInt();
+        outcome.failure->body = saveFile ? QByteArray() : body;
+        outcome.failure->headers = reply->rawHeaderPairs();
+    } else if (reply->error() != QNetworkReply::NoError) {
+        fail(kindOf(reply->error()), reply->errorString());
+    } else {
+        outcome.statusCode = status.isValid() ? status.toInt() : 200;
+        outcome.body = body;
+    }
+
+    if (saveFile) {
+        if (!outcome.failure && !saveFile->commit())
+            fail(TransportFailureKind::unknown, QStringLiteral("Cannot write %1: %2").arg(out.savePath, saveFile->errorString()));
+        else if (outcome.failure)
+            saveFile->cancelWriting();
+        if (!outcome.failure && out.onProgress && lastTotal > 0) out.onProgress(lastReceived, lastTotal);
+    }
+
+    if (outcome.failure)
+        m_log->failure(*outcome.failure);
+    else
+        m_log->answer(out.url, outcome.statusCode, reply->url(), reply->rawHeaderPairs(), saveFile ? QByteArray() : body);
+    reply->deleteLater();
+    co_return outcome;
+}
+
+Json HttpManager::_parseAnswer(const QByteArray& body) const
+{
+    Json answer = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    if (answer.is_discarded() || !answer.is_object()) throw UnknownFailure{QStringLiteral("the answer is not a JSON object")};
+    return answer;
+}
+
+HttpManager::Decision HttpManager::_decide(const Json& answer, Style style, bool returnBaseModel,
+                                           const QByteArray& method, const Json& requestData)
+{
+    const auto readCode = [&answer](const char* key) -> std::optional<int64_t> {
+        const auto it = answer.find(key);
+        if (it == answer.end() || it->is_null()) return std::nullopt;
+        if (!it->is_number_integer())
+            throw UnknownFailure{QStringLiteral("the answer's %1 is not an integer").arg(QString::fromLatin1(key))};
+        if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            throw UnknownFailure{QStringLiteral("the answer's %1 is out of range").arg(QString::fromLatin1(key))};
+        return it->get<int64_t>();
+    };
+    std::optional<int64_t> code = readCode("code");
+    if (!code && style != Style::upload) code = readCode("status");
+
+    const QString codeText = code ? QString::number(*code) : QStringLiteral("null");
+    if (style == Style::callback) {
+        HttpLog::debug(QStringLiteral("请求响应码：statusCode = ") + codeText);
+    } else {
+        HttpLog::debug(QStringLiteral("请求响应码：method:") + QString::fromLatin1(method) + QStringLiteral(" statusCode = ") +
+                       codeText + QStringLiteral("  params:") + HttpLog::maskedText(requestData));
+    }
+
+    const Json data = answer.contains("data") ? answer.at("data") : Json();
+    // The text shown for a failure: message, else a data text.
+    const auto messageOf = [&answer, &data]() -> std::optional<QString> {
+        const auto it = answer.find("message");
+        if (it != answer.end() && !it->is_null()) {
+            if (!it->is_string()) throw UnknownFailure{QStringLiteral("the answer's message is not a text")};
+            return QString::fromStdString(it->get<std::string>());
+        }
+        if (data.is_null()) return std::nullopt;
+        if (!data.is_string()) throw UnknownFailure{QStringLiteral("the answer has no message and its data is not a text")};
+        return QString::fromStdString(data.get<std::string>());
+    };
+    const Json errorData = style == Style::upload ? Json() : data;
+
+    Decision decision;
+    if (!code) {
+        if (style == Style::callback) {
+            decision.value = answer;
+            return decision;
+        }
+        const auto message = messageOf();
+        HttpLog::debug(QStringLiteral("请求服务器出错：") + message.value_or(QStringLiteral("null")));
+        decision.error = HttpError(QStringLiteral("null"), message, errorData);
+        return decision;
+    }
+    if (*code == 0) {
+        if (style == Style::upload) {
+            decision.value = data.is_null() && answer.contains("url") ? answer.at("url") : data;
+        } else if (returnBaseModel) {
+            Json model = Json::object();
+            model["code"] = 0;
+            model["data"] = data;
+            model["message"] = answer.contains("message") ? answer.at("message") : Json();
+            decision.value = std::move(model);
+        } else {
+            decision.value = data;
+        }
+        return decision;
+    }
+    if (*code == -1) {
+        // The session is no longer valid: said once per answer, whatever else is wrong with it.
+        HttpSession::postUnauthorized();
+        const auto message = messageOf();
+        HttpLog::debug((style == Style::callback ? QStringLiteral("请求服务器异常： data = ") : QStringLiteral("请求服务器出错：")) +
+                       message.value_or(QStringLiteral("null")));
+        decision.error = HttpError(QStringLiteral("-1"), message, errorData);
+        return decision;
+    }
+    const auto message = messageOf();
+    HttpLog::debug(QStringLiteral("请求服务器出错：") + message.value_or(QStringLiteral("null")));
+    decision.error = HttpError(codeText, message, errorData);
+    return decision;
+}
+
+HttpError HttpManager::_transportError(const TransportFailure& failure, Style style) const
+{
+    HttpLog::debug(QStringLiteral("请求出错：") + failure.toString());
+    if (failure.kind == TransportFailureKind::badResponse && failure.statusCode == 401) {
+        const Json body = Json::parse(failure.body.constData(), failure.body.constData() + failure.body.size(), nullptr, false);
+        if (!body.is_discarded() && body.is_object()) {
+            HttpLog::debug(QStringLiteral("请求服务器异常： data = ") + HttpLog::maskedText(body));
+            std::optional<QString> code;
+            const Json bodyCode = body.contains("code") ? body.at("code") : Json();
+            if (!bodyCode.is_null())
+                code = parameterText(bodyCode);
+            else if (style == Style::upload)
+                code = QStringLiteral("null");
+            std::optional<QString> message;
+            if (body.contains("message") && body.at("message").is_string())
+                message = QString::fromStdString(body.at("message").get<std::string>());
+            return HttpError(code, message);
+        }
+        HttpLog::debug(QStringLiteral("请求服务器异常：权限验证失败 ： data = ") + HttpLog::maskedText(failure.body));
+        return HttpError(QStringLiteral("401"), httpText("str_qxyzsb"));
+    }
+    return HttpError::fromTransportError(failure);
+}
+
+HttpError HttpManager::_unknownError(const QString& reason) const
+{
+    HttpLog::debug(QStringLiteral("未知异常出错：") + reason);
+    return HttpError(QStringLiteral("UNKNOWN"), httpText("str_wlycqshcs"));
+}
+
+bool HttpManager::isLoopbackHost(const QString& host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}

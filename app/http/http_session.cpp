@@ -1,0 +1,25 @@
+#include "http/http_session.h"
+
+#include "common/global.h"
+#include "eventbus/event_bus.h"
+#include "eventbus/event_bus_bean.h"
+#include "utils/sp_util.h"
+
+namespace HttpSession {
+
+std::optional<QString> accessToken()
+{
+    return SpUtil::getString(QStringLiteral("accessToken"));
+}
+
+std::optional<int64_t> shopId()
+{
+    return Global::getShopId();
+}
+
+void postUnauthorized()
+{
+    EventManager::post(UnauthorizedEvent{});
+}
+
+}  // namespace HttpSession

@@ -1,0 +1,121 @@
+// The sample shop program that scripts/run starts, driven through the client.
+
+#include "http_fixture.h"
+#include "models/common_bean.h"
+
+#include <QProcess>
+
+using namespace std::chrono_literals;
+
+class SampleBackendTest : public HttpFixture
+{
+protected:
+    void SetUp() override
+    {
+        HttpFixture::SetUp();
+        const int port = ScriptedServer::unusedPort();
+        m_backend.setProcessChannelMode(QProcess::MergedChannels);
+        m_backend.start(QStringLiteral(ZARVEK_BIN_DIR "/zarvek-sample-backend"),
+                        {QStringLiteral("--port"), QString::number(port), QStringLiteral("--fixtures"),
+                         QStringLiteral(ZARVEK_TEST_FIXTURES)});
+        ASSERT_TRUE(m_backend.waitForStarted());
+        QByteArray output;
+        ASSERT_TRUE(waitUntil([&] {
+            output += m_backend.readAll();
+            return output.contains("serving");
+        })) << output.toStdString();
+        manager().init(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    }
+
+    void TearDown() override
+    {
+        m_backend.kill();
+        m_backend.waitForFinished();
+        HttpFixture::TearDown();
+    }
+
+    void logIn(const QString& token)
+    {
+        SpUtil::putString(QStringLiteral("accessToken"), token);
+        manager().setCookies();
+    }
+
+private:
+    QProcess m_backend;
+};
+
+TEST_F(SampleBackendTest, ACashierLogsInAndFindsTheAccountsShops)
+{
+    const QString shops = QStringLiteral("api/es-server/shop/shopListByUserName");
+    const Json who = Json::parse(R"({"userName":"13800000000"})");
+
+    const Reported wrong =
+        call(Method::post, QStringLiteral("api/login"), nullptr, Json::parse(R"({"username":"13800000000","password":"x"})"));
+    ASSERT_TRUE(wrong.error);
+    EXPECT_EQ(wrong.error->code, QStringLiteral("1001"));
+
+    const Reported login = call(Method::post, QStringLiteral("api/login"), nullptr,
+                                Json::parse(R"({"username":"13800000000","password":"123456"})"));
+    ASSERT_FALSE(login.error) << login.error->toString().toStdString();
+    EXPECT_EQ(login.value->at("userId"), 1001);
+
+    // Without the session token the back end says the session is gone.
+    expectError(awaitJson(manager().getAsync(QString(), shops, who)), "-1", "登录已失效，请重新登录");
+    EXPECT_EQ(unauthorizedCount(), 1);
+
+    logIn(QString::fromStdString(login.value->at("accessToken").get<std::string>()));
+    const auto list = await(manager().getAsync<Json>(QString(), shops, who));
+    ASSERT_TRUE(list.value) << list.error->toString().toStdString();
+    ASSERT_EQ(list.value->size(), 3u);
+    EXPECT_EQ(list.value->at(1).at("shop_id"), 101);
+    EXPECT_EQ(list.value->at(1).at("shop_name"), "晓林便利文三路店");
+}
+
+TEST_F(SampleBackendTest, AStationIsBoundToAShopAndPagesThroughItsGoods)
+{
+    logIn(QStringLiteral("sample-token-1001"));
+    const Json station = Json::parse(R"({"macNo":"c2FtcGxlLXN0YXRpb24="})");
+    EXPECT_EQ(*awaitJson(manager().getAsync(QString(), QStringLiteral("api/es-server/shop/mac/bindInfo"), station)).value,
+              nullptr);
+    ASSERT_FALSE(awaitJson(manager().postAsync(QStringLiteral("api/es-server/shop/mac/bind"),
+                                               Json::parse(R"({"shopId":101,"macNo":"c2FtcGxlLXN0YXRpb24=","status":1,
+                                                               "macType":2,"systemType":2})")))
+                     .error);
+    const Reported bound = awaitJson(manager().getAsync(QString(), QStringLiteral("api/es-server/shop/mac/bindInfo"), station));
+    ASSERT_TRUE(bound.value);
+    EXPECT_EQ(bound.value->at("shop_id"), 101);
+
+    const Json categoryQuery = Json::parse(R"({"page":1,"size":9999,"shopId":101,"systemType":1})");
+    const PageModel categories = PageModel::fromJson(
+        *awaitJson(manager().getAsync(QString(), QStringLiteral("api/commodity-server/category/categoryList"), categoryQuery))
+             .value);
+    ASSERT_TRUE(categories.list);
+    EXPECT_EQ(categories.list->size(), 5u);
+
+    const auto goodsPage = [&](int page, std::optional<int> category) {
+        Json query = Json::parse(R"({"page":1,"size":20,"shopId":101,"type":null,"parentId":null,"systemType":1,
+                                     "isStop":true,"queryStockTakingStatus":false,"key":null})");
+        query["page"] = page;
+        if (category) query["parentId"] = *category;
+        const Reported answer =
+            awaitJson(manager().getAsync(QStringLiteral("tag"), QStringLiteral("api/commodity-server/sPcommodity/findList"), query));
+        return PageModel::fromJson(*answer.value);
+    };
+    const PageModel first = goodsPage(1, -1);
+    EXPECT_EQ(first.pages, 2);
+    EXPECT_EQ(first.list->size(), 20u);
+    const PageModel second = goodsPage(2, -1);
+    EXPECT_EQ(second.list->size(), static_cast<std::size_t>(*first.total - 20));
+    const PageModel teas = goodsPage(1, 11);
+    ASSERT_FALSE(teas.list->empty());
+    for (const Json& goods : *teas.list) EXPECT_EQ(goods.at("childId"), 11);
+
+    // A weighed-goods label is found by its goods part.
+    const Reported scan = awaitJson(manager().getAsync(QString(), QStringLiteral("api/commodity-server/sPcommodity/scan"),
+                                                       Json::parse(R"({"shopId":101,"barcode":"2200002012340","activity":true})")));
+    ASSERT_TRUE(scan.value);
+    ASSERT_EQ(scan.value->at("list").size(), 1u);
+    EXPECT_EQ(scan.value->at("list").at(0).at("name"), "香蕉");
+
+    EXPECT_TRUE(awaitTask(manager().getRawData()).contains(QStringLiteral("用户协议")));
+}

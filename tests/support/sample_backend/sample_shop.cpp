@@ -1,0 +1,342 @@
+#include "sample_backend/sample_shop.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json readJsonFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("cannot read fixture " + file.string());
+    Json value = Json::parse(in, nullptr, false);
+    if (value.is_discarded()) throw std::runtime_error("fixture is not JSON: " + file.string());
+    return value;
+}
+
+std::optional<long long> toInteger(const std::optional<std::string>& text)
+{
+    if (!text || text->empty()) return std::nullopt;
+    try {
+        std::size_t used = 0;
+        const long long value = std::stoll(*text, &used);
+        if (used != text->size()) return std::nullopt;
+        return value;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<long long> integerMember(const Json& object, const char* key)
+{
+    if (!object.is_object()) return std::nullopt;
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_number_integer()) return std::nullopt;
+    return it->get<long long>();
+}
+
+std::string textMember(const Json& object, const char* key)
+{
+    if (!object.is_object()) return {};
+    const auto it = object.find(key);
+    return (it != object.end() && it->is_string()) ? it->get<std::string>() : std::string();
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// Paths answered without a session.
+bool isOpenPath(const std::string& path)
+{
+    static const char* const open[] = {"api/login", "api/register", "api/resetPwd", "api/captcha",
+                                       "api/captcha/verifyCaptcha"};
+    return std::find(std::begin(open), std::end(open), path) != std::end(open) ||
+           path.rfind("api/", 0) != 0;
+}
+
+// A route file name may not leave the fixture folder.
+bool isSafeRoutePath(const std::string& path)
+{
+    if (path.empty()) return false;
+    std::stringstream parts(path);
+    std::string part;
+    while (std::getline(parts, part, '/'))
+        if (part == ".." || part == ".") return false;
+    return path.find('\\') == std::string::npos && path.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+std::optional<std::string> SampleRequest::param(const std::string& key) const
+{
+    const auto it = query.find(key);
+    if (it == query.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::string> SampleRequest::header(const std::string& name) const
+{
+    const auto it = headers.find(name);
+    if (it == headers.end()) return std::nullopt;
+    return it->second;
+}
+
+SampleShop::SampleShop(std::filesystem::path fixtures) : m_fixtures(std::move(fixtures))
+{
+    m_accounts = readJsonFile(m_fixtures / "accounts.json");
+    m_shops = readJsonFile(m_fixtures / "shops.json");
+    m_categories = readJsonFile(m_fixtures / "categories.json");
+    m_goods = readJsonFile(m_fixtures / "goods.json");
+    m_handover = readJsonFile(m_fixtures / "handover.json");
+    for (const Json* list : {&m_accounts, &m_shops, &m_categories, &m_goods})
+        if (!list->is_array()) throw std::runtime_error("fixture lists must be JSON arrays");
+}
+
+SampleAnswer SampleShop::handle(const SampleRequest& request)
+{
+    const std::string& path = request.path;
+    const std::string& method = request.method;
+
+    if (method == "GET" && path == "static/clause.html") {
+        std::ifstream in(m_fixtures / "static" / "clause.html");
+        std::stringstream text;
+        text << in.rdbuf();
+        return {200, text.str(), "text/html; charset=utf-8"};
+    }
+    if (!isOpenPath(path) && !sessionUser(request)) return envelope(-1, nullptr, "登录已失效，请重新登录");
+
+    if (method == "POST" && path == "api/login") return login(request);
+    if (method == "POST" && path == "api/logout") return ok();
+    if (method == "GET" && path == "api/es-server/shop/mac/bindInfo") return bindInfo(request);
+    if (method == "POST" && path == "api/es-server/shop/mac/bind") return bind(request);
+    if (method == "PATCH" && path == "api/es-server/shop/mac/unbundled") return unbind(request);
+    if (method == "GET" && path == "api/es-server/shop/shopListByUserName") return shopList(request);
+    if (method == "GET" && path == "api/es-server/shop/findShopInfoByShopId") return shopInfo(request);
+    if (method == "POST" && path == "api/auth/role/updateUserCurrentShopId") return ok();
+    if (method == "POST" && path == "api/es-server/handover/add/") return ok();
+    if (method == "PATCH" && path == "api/es-server/handover/update") return ok();
+    if (method == "GET" && path == "api/es-server/handover/find") {
+        Json shift = m_handover;
+        if (const auto shopId = toInteger(request.param("shopId"))) shift["shopId"] = *shopId;
+        if (const auto userId = toInteger(request.param("userId"))) shift["userId"] = *userId;
+        return ok(shift);
+    }
+    if (method == "GET" && path == "api/commodity-server/category/categoryList") return categories(request);
+    if (method == "GET" && path == "api/commodity-server/sPcommodity/findList") return goodsPage(request, false);
+    if (method == "GET" && path == "api/commodity-server/sPcommodity/findCommodityList")
+        return goodsPage(request, true);
+    if (method == "GET" && path == "api/commodity-server/sPcommodity/scan") return scan(request);
+    if (method == "GET" && path == "api/commodity-server/sPcommodity/checkBarcode") return checkBarcode(request);
+
+    if (auto answer = fromRouteFile(request)) return *answer;
+    SampleAnswer missing = envelope(404, nullptr, "Not Found");
+    missing.status = 404;
+    return missing;
+}
+
+SampleAnswer SampleShop::login(const SampleRequest& request)
+{
+    const Json body = Json::parse(request.body, nullptr, false);
+    const std::string username = textMember(body, "username");
+    const std::string password = textMember(body, "password");
+    for (const Json& account : m_accounts) {
+        if (textMember(account, "username") != username || username.empty()) continue;
+        if (textMember(account, "password") != password) break;
+        const long long userId = integerMember(account, "userId").value_or(0);
+        Json data = Json::object();
+        data["userId"] = userId;
+        data["name"] = account.value("name", Json());
+        data["headImageUrl"] = account.value("headImageUrl", Json());
+        data["userName"] = username;
+        data["accessToken"] = "sample-token-" + std::to_string(userId);
+        data["serverId"] = account.value("serverId", Json());
+        data["roleName"] = account.value("roleName", Json());
+        return ok(data);
+    }
+    return envelope(1001, nullptr, "账号或密码错误");
+}
+
+SampleAnswer SampleShop::bindInfo(const SampleRequest& request)
+{
+    const std::string macNo = request.param("macNo").value_or("");
+    std::lock_guard lock(m_mutex);
+    const auto it = m_bindings.find(macNo);
+    if (macNo.empty() || it == m_bindings.end()) return ok(nullptr);
+    const Json* shop = shopById(it->second);
+    Json data = Json::object();
+    data["shop_id"] = it->second;
+    data["mac_no"] = macNo;
+    data["name"] = shop ? shop->value("shop_name", Json()) : Json();
+    return ok(data);
+}
+
+SampleAnswer SampleShop::bind(const SampleRequest& request)
+{
+    const Json body = Json::parse(request.body, nullptr, false);
+    const auto shopId = integerMember(body, "shopId");
+    const std::string macNo = textMember(body, "macNo");
+    if (!shopId || macNo.empty() || !shopById(*shopId)) return envelope(1101, nullptr, "店铺或设备号不正确");
+    std::lock_guard lock(m_mutex);
+    m_bindings[macNo] = *shopId;
+    return ok();
+}
+
+SampleAnswer SampleShop::unbind(const SampleRequest& request)
+{
+    const Json body = Json::parse(request.body, nullptr, false);
+    const std::string macNo = textMember(body, "macNo");
+    std::lock_guard lock(m_mutex);
+    m_bindings.erase(macNo);
+    return ok();
+}
+
+SampleAnswer SampleShop::shopList(const SampleRequest& request)
+{
+    const std::string userName = request.param("userName").value_or("");
+    std::optional<long long> userId;
+    for (const Json& account : m_accounts)
+        if (textMember(account, "username") == userName) userId = integerMember(account, "userId");
+    Json list = Json::array();
+    for (const Json& shop : m_shops)
+        if (userId && integerMember(shop, "user_id") == userId) list.push_back(shop);
+    return ok(list);
+}
+
+SampleAnswer SampleShop::shopInfo(const SampleRequest& request)
+{
+    const auto shopId = toInteger(request.param("shopId"));
+    const Json* shop = shopId ? shopById(*shopId) : nullptr;
+    if (!shop) return envelope(1102, nullptr, "店铺不存在");
+    Json data = Json::object();
+    data["id"] = *shopId;
+    data["name"] = shop->value("shop_name", Json());
+    data["short_name"] = shop->value("short_name", Json());
+    data["contacts"] = shop->value("contacts", Json());
+    data["contacts_tel"] = shop->value("contacts_tel", Json());
+    data["address"] = shop->value("address", Json());
+    data["logo_url"] = shop->value("logo_url", Json());
+    data["city"] = shop->value("city", Json());
+    data["province"] = shop->value("province", Json());
+    data["area"] = shop->value("area", Json());
+    data["invitation_code"] = shop->value("invitation_code", Json());
+    data["longitude"] = nullptr;
+    data["latitude"] = nullptr;
+    data["is_commodity_permission"] = true;
+    return ok(data);
+}
+
+SampleAnswer SampleShop::categories(const SampleRequest& request)
+{
+    const auto shopId = toInteger(request.param("shopId"));
+    std::vector<Json> items;
+    for (const Json& category : m_categories)
+        if (!shopId || integerMember(category, "shopId") == shopId) items.push_back(category);
+    return ok(page(items, toInteger(request.param("page")).value_or(1), toInteger(request.param("size")).value_or(9999)));
+}
+
+SampleAnswer SampleShop::goodsPage(const SampleRequest& request, bool wholeList)
+{
+    const auto shopId = toInteger(request.param("shopId"));
+    const auto category = toInteger(request.param("parentId"));
+    const std::string key = request.param("key").value_or("");
+    std::vector<Json> items;
+    for (const Json& goods : m_goods) {
+        if (shopId && integerMember(goods, "shopId") != shopId) continue;
+        if (category && *category != -1 && integerMember(goods, "parentId") != category &&
+            integerMember(goods, "childId") != category)
+            continue;
+        if (!key.empty() && !contains(textMember(goods, "name"), key) && !contains(textMember(goods, "barcode"), key))
+            continue;
+        items.push_back(goods);
+    }
+    const long long size = toInteger(request.param("size")).value_or(wholeList ? 9999 : 20);
+    return ok(page(items, toInteger(request.param("page")).value_or(1), size));
+}
+
+SampleAnswer SampleShop::scan(const SampleRequest& request)
+{
+    const auto shopId = toInteger(request.param("shopId"));
+    const std::string barcode = request.param("barcode").value_or("");
+    Json list = Json::array();
+    for (const Json& goods : m_goods) {
+        if (shopId && integerMember(goods, "shopId") != shopId) continue;
+        const std::string code = textMember(goods, "barcode");
+        // Weighed goods are found by the goods part of a 13-digit weight code.
+        const bool weighed = integerMember(goods, "type") == 2 && barcode.size() == 13 &&
+                             barcode.rfind("22", 0) == 0 && code.size() == 13 && code.compare(0, 7, barcode, 0, 7) == 0;
+        if (code == barcode || weighed) list.push_back(goods);
+    }
+    Json data = Json::object();
+    data["isSpecs"] = 0;
+    data["barcode"] = barcode;
+    data["list"] = list;
+    return ok(data);
+}
+
+SampleAnswer SampleShop::checkBarcode(const SampleRequest& request)
+{
+    const std::string barcode = request.param("barcode").value_or("");
+    const auto shopId = toInteger(request.param("shopId"));
+    for (const Json& goods : m_goods)
+        if (textMember(goods, "barcode") == barcode && (!shopId || integerMember(goods, "shopId") == shopId))
+            return ok();
+    return envelope(1301, nullptr, "商品不存在");
+}
+
+std::optional<SampleAnswer> SampleShop::fromRouteFile(const SampleRequest& request) const
+{
+    if (!isSafeRoutePath(request.path)) return std::nullopt;
+    const std::filesystem::path file = m_fixtures / "routes" / request.method / (request.path + ".json");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return SampleAnswer{200, text.str(), "application/json; charset=utf-8"};
+}
+
+std::optional<long long> SampleShop::sessionUser(const SampleRequest& request) const
+{
+    const std::string token = request.header("access-token").value_or("");
+    for (const Json& account : m_accounts) {
+        const auto userId = integerMember(account, "userId");
+        if (userId && token == "sample-token-" + std::to_string(*userId)) return userId;
+    }
+    return std::nullopt;
+}
+
+const nlohmann::ordered_json* SampleShop::shopById(long long shopId) const
+{
+    for (const Json& shop : m_shops)
+        if (integerMember(shop, "shop_id") == shopId) return &shop;
+    return nullptr;
+}
+
+SampleAnswer SampleShop::envelope(int code, Json data, const std::string& message)
+{
+    Json body = Json::object();
+    body["code"] = code;
+    body["message"] = message;
+    body["data"] = std::move(data);
+    return {200, body.dump(), "application/json; charset=utf-8"};
+}
+
+nlohmann::ordered_json SampleShop::page(const std::vector<Json>& items, long long page, long long size)
+{
+    if (size <= 0) size = 20;
+    if (page <= 0) page = 1;
+    const long long total = static_cast<long long>(items.size());
+    Json list = Json::array();
+    for (long long i = (page - 1) * size; i < total && i < page * size; ++i) list.push_back(items[static_cast<std::size_t>(i)]);
+    Json data = Json::object();
+    data["total"] = total;
+    data["pages"] = (total + size - 1) / size;
+    data["list"] = list;
+    return data;
+}

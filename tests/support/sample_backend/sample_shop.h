@@ -1,0 +1,75 @@
+#pragma once
+// The sample shop served by zarvek-sample-backend: accounts, shops, station
+// bindings, categories and goods read from JSON fixture files, answered in the
+// back end's envelopes. Paths that need no logic are answered from files under
+// <fixtures>/routes/<METHOD>/<path>.json, so new paths need only a new file.
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+struct SampleRequest
+{
+    std::string method;
+    std::string path;  // decoded, without the leading "/"
+    std::multimap<std::string, std::string> query;
+    std::multimap<std::string, std::string> headers;  // names in lower case
+    std::string body;
+
+    std::optional<std::string> param(const std::string& key) const;
+    std::optional<std::string> header(const std::string& name) const;
+};
+
+struct SampleAnswer
+{
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json; charset=utf-8";
+};
+
+class SampleShop
+{
+public:
+    // Reads the fixtures; throws std::runtime_error naming the file at fault.
+    explicit SampleShop(std::filesystem::path fixtures);
+
+    SampleAnswer handle(const SampleRequest& request);
+
+private:
+    using Json = nlohmann::ordered_json;
+
+    SampleAnswer login(const SampleRequest& request);
+    SampleAnswer bindInfo(const SampleRequest& request);
+    SampleAnswer bind(const SampleRequest& request);
+    SampleAnswer unbind(const SampleRequest& request);
+    SampleAnswer shopList(const SampleRequest& request);
+    SampleAnswer shopInfo(const SampleRequest& request);
+    SampleAnswer categories(const SampleRequest& request);
+    SampleAnswer goodsPage(const SampleRequest& request, bool wholeList);
+    SampleAnswer scan(const SampleRequest& request);
+    SampleAnswer checkBarcode(const SampleRequest& request);
+    std::optional<SampleAnswer> fromRouteFile(const SampleRequest& request) const;
+
+    std::optional<long long> sessionUser(const SampleRequest& request) const;
+    const Json* shopById(long long shopId) const;
+
+    static SampleAnswer envelope(int code, Json data, const std::string& message);
+    static SampleAnswer ok(Json data = nullptr) { return envelope(0, std::move(data), "操作成功"); }
+    static Json page(const std::vector<Json>& items, long long page, long long size);
+
+    std::filesystem::path m_fixtures;
+    Json m_accounts;    // array of accounts (login name, password, profile)
+    Json m_shops;       // array of ShopInfoModel objects, each with the user_id it belongs to
+    Json m_categories;  // array of GoodsCategoryBean objects
+    Json m_goods;       // array of GoodsBean objects
+    Json m_handover;    // HandOverInfoModel of a running shift
+
+    std::mutex m_mutex;
+    std::map<std::string, long long> m_bindings;  // macNo -> shop id
+};
