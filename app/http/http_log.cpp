@@ -1,6 +1,7 @@
 #include "http/http_log.h"
 
 #include "http/http_manager.h"
+#include "utils/log_mask.h"
 #include "utils/log_util.h"
 
 namespace {
@@ -34,7 +35,8 @@ QList<QPair<QString, QStringList>> answerHeaders(const HttpLog::RawHeaders& head
 
 void HttpLog::debug(const QString& line)
 {
-    MLog::d(line);
+    // The client's own lines may quote addresses and answers: masked as well.
+    if (MLog::isEnabled()) MLog::d(LogMask::maskText(line));
 }
 
 QString HttpLog::maskedText(const jsonmap::Json& value)

@@ -37,6 +37,20 @@ std::function<void()>& loadingDismisser()
     return dismiss;
 }
 
+// Runs a caller's callback: what it throws is the caller's own fault and goes
+// to the log, never into the request's outcome.
+template <class Call>
+void guarded(const QString& label, Call&& call)
+{
+    try {
+        call();
+    } catch (const std::exception& fault) {
+        HttpLog::debug(label + QString::fromUtf8(fault.what()));
+    } catch (...) {
+        HttpLog::debug(label + QStringLiteral("未知异常"));
+    }
+}
+
 QString jsonText(const Json& value)
 {
     return QString::fromStdString(JsonText::dump(value));
@@ -250,28 +264,12 @@ QCoro::Task<> HttpManager::_requestTask(QByteArray method, QString path, _UnityC
 
 void HttpManager::_UnityCallback::onSuccess(const Json& data) const
 {
-    if (!m_success) return;
-    // The caller's own fault is not a failed request: it is logged, not reported.
-    try {
-        m_success(data);
-    } catch (const std::exception& error) {
-        HttpLog::debug(QStringLiteral("请求成功回调出错：") + QString::fromUtf8(error.what()));
-    } catch (...) {
-        HttpLog::debug(QStringLiteral("请求成功回调出错：未知异常"));
-    }
+    if (m_success) guarded(QStringLiteral("请求成功回调出错："), [&] { m_success(data); });
 }
 
 void HttpManager::_UnityCallback::onError(const HttpError& error) const
 {
-    if (m_error) {
-        try {
-            m_error(error);
-        } catch (const std::exception& fault) {
-            HttpLog::debug(QStringLiteral("请求失败回调出错：") + QString::fromUtf8(fault.what()));
-        } catch (...) {
-            HttpLog::debug(QStringLiteral("请求失败回调出错：未知异常"));
-        }
-    }
+    if (m_error) guarded(QStringLiteral("请求失败回调出错："), [&] { m_error(error); });
     if (const auto& dismiss = loadingDismisser()) dismiss();
 }
 
@@ -326,7 +324,7 @@ QCoro::Task<Json> HttpManager::_uploadAsync(MultipartForm form, QString path)
 void HttpManager::_failResultType(const char* expected, const Json& value)
 {
     const QString reason = QStringLiteral("the answer's data is not of the expected kind (%1): %2")
-                               .arg(QString::fromUtf8(expected), jsonText(value).left(200));
+                               .arg(QString::fromUtf8(expected), HttpLog::maskedText(value).left(200));
     HttpLog::debug(QStringLiteral("未知异常出错：") + reason);
     throw HttpError(QStringLiteral("UNKNOWN"), httpText("str_wlycqshcs"));
 }
@@ -343,12 +341,7 @@ QCoro::Task<> HttpManager::_downloadTask(QString url, QString savePath, Progress
                                          DownloadSuccessCallback onSuccess, ErrorCallback onError)
 {
     const auto report = [&onError](const HttpError& error) {
-        if (!onError) return;
-        try {
-            onError(error);
-        } catch (const std::exception& fault) {
-            HttpLog::debug(QStringLiteral("下载失败回调出错：") + QString::fromUtf8(fault.what()));
-        }
+        if (onError) guarded(QStringLiteral("下载失败回调出错："), [&] { onError(error); });
     };
     if (!_isConnected()) {
         HttpLog::debug(QStringLiteral("请求网络异常，请稍后重试！"));
@@ -379,13 +372,7 @@ QCoro::Task<> HttpManager::_downloadTask(QString url, QString savePath, Progress
         if (outcome.failure->kind != TransportFailureKind::cancel) report(HttpError::fromTransportError(*outcome.failure));
         co_return;
     }
-    if (onSuccess) {
-        try {
-            onSuccess(savePath);
-        } catch (const std::exception& fault) {
-            HttpLog::debug(QStringLiteral("下载成功回调出错：") + QString::fromUtf8(fault.what()));
-        }
-    }
+    if (onSuccess) guarded(QStringLiteral("下载成功回调出错："), [&] { onSuccess(savePath); });
 }
 
 // ---- user-agreement page ---------------------------------------------------------------
@@ -579,7 +566,8 @@ QCoro::Task<HttpManager::Outcome> HttpManager::_transfer(Outgoing out, QNetworkA
         lastReceived = received;
         lastTotal = total;
         // The last step is reported once the file is complete on disk.
-        if (out.onProgress && !(total > 0 && received >= total)) out.onProgress(received, total);
+        if (out.onProgress && !(total > 0 && received >= total))
+            guarded(QStringLiteral("下载进度回调出错："), [&] { out.onProgress(received, total); });
     });
     QObject::connect(&connectTimer, &QTimer::timeout, &guard, [&] { abortFor(TransportFailureKind::connectTimeout); });
     QObject::connect(&receiveTimer, &QTimer::timeout, &guard, [&] { abortFor(TransportFailureKind::receiveTimeout); });
@@ -613,7 +601,8 @@ QCoro::Task<HttpManager::Outcome> HttpManager::_transfer(Outgoing out, QNetworkA
             fail(TransportFailureKind::unknown, QStringLiteral("Cannot write %1: %2").arg(out.savePath, saveFile->errorString()));
         else if (outcome.failure)
             saveFile->cancelWriting();
-        if (!outcome.failure && out.onProgress && lastTotal > 0) out.onProgress(lastReceived, lastTotal);
+        if (!outcome.failure && out.onProgress && lastTotal > 0)
+            guarded(QStringLiteral("下载进度回调出错："), [&] { out.onProgress(lastReceived, lastTotal); });
     }
 
     if (outcome.failure)
