@@ -58,6 +58,7 @@ void report(const QString& line)
 
 BoxStore::~BoxStore()
 {
+    m_transactionDepth = 0; // ending with the program: nothing is left to undo
     close();
 }
 
