@@ -2,8 +2,8 @@
 
 #include "http_fixture.h"
 #include "models/common_bean.h"
+#include "support/sample_backend_process.h"
 
-#include <QProcess>
 
 using namespace std::chrono_literals;
 
@@ -13,25 +13,7 @@ protected:
     void SetUp() override
     {
         HttpFixture::SetUp();
-        const int port = ScriptedServer::unusedPort();
-        m_backend.setProcessChannelMode(QProcess::MergedChannels);
-        m_backend.start(QStringLiteral(ZARVEK_BIN_DIR "/zarvek-sample-backend"),
-                        {QStringLiteral("--port"), QString::number(port), QStringLiteral("--fixtures"),
-                         QStringLiteral(ZARVEK_TEST_FIXTURES)});
-        ASSERT_TRUE(m_backend.waitForStarted());
-        QByteArray output;
-        ASSERT_TRUE(waitUntil([&] {
-            output += m_backend.readAll();
-            return output.contains("serving");
-        })) << output.toStdString();
-        manager().init(QStringLiteral("http://127.0.0.1:%1/").arg(port));
-    }
-
-    void TearDown() override
-    {
-        m_backend.kill();
-        m_backend.waitForFinished();
-        HttpFixture::TearDown();
+        manager().init(m_backend.baseUrl());
     }
 
     void logIn(const QString& token)
@@ -41,7 +23,7 @@ protected:
     }
 
 private:
-    QProcess m_backend;
+    SampleBackendProcess m_backend;
 };
 
 TEST_F(SampleBackendTest, ACashierLogsInAndFindsTheAccountsShops)
@@ -73,7 +55,7 @@ TEST_F(SampleBackendTest, ACashierLogsInAndFindsTheAccountsShops)
 
 TEST_F(SampleBackendTest, AStationIsBoundToAShopAndPagesThroughItsGoods)
 {
-    logIn(QStringLiteral("sample-token-1001"));
+    logIn(SampleBackendProcess::tokenOf(1001));
     const Json station = Json::parse(R"({"macNo":"c2FtcGxlLXN0YXRpb24="})");
     EXPECT_EQ(*awaitJson(manager().getAsync(QString(), QStringLiteral("api/es-server/shop/mac/bindInfo"), station)).value,
               nullptr);

@@ -1,0 +1,38 @@
+#include "support/sample_backend_process.h"
+
+#include "support/event_wait.h"
+#include "support/scripted_server.h"
+
+#include <stdexcept>
+
+SampleBackendProcess::SampleBackendProcess() : m_port(ScriptedServer::unusedPort())
+{
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.start(QStringLiteral(ZARVEK_BIN_DIR "/zarvek-sample-backend"),
+                    {QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--fixtures"),
+                     QStringLiteral(ZARVEK_TEST_FIXTURES)});
+    if (!m_process.waitForStarted()) throw std::runtime_error("zarvek-sample-backend did not start");
+    QByteArray output;
+    const bool serving = waitUntil([&] {
+        output += m_process.readAll();
+        return output.contains("serving") || m_process.state() == QProcess::NotRunning;
+    });
+    if (!serving || !output.contains("serving"))
+        throw std::runtime_error("zarvek-sample-backend is not serving: " + output.toStdString());
+}
+
+SampleBackendProcess::~SampleBackendProcess()
+{
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
+QString SampleBackendProcess::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
+}
+
+QString SampleBackendProcess::tokenOf(int userId)
+{
+    return QStringLiteral("sample-token-%1").arg(userId);
+}

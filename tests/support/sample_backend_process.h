@@ -1,0 +1,26 @@
+#pragma once
+// The sample shop program (zarvek-sample-backend) started for a test on a free
+// loopback port with the fixtures of tests/support/fixtures; stopped with the
+// object.
+
+#include <QProcess>
+#include <QString>
+
+class SampleBackendProcess
+{
+public:
+    SampleBackendProcess();  // serving when the constructor returns (or throws)
+    ~SampleBackendProcess();
+    SampleBackendProcess(const SampleBackendProcess&) = delete;
+    SampleBackendProcess& operator=(const SampleBackendProcess&) = delete;
+
+    int port() const { return m_port; }
+    QString baseUrl() const;  // "http://127.0.0.1:<port>/"
+
+    // The session token the sample back end gives the account of this user id.
+    static QString tokenOf(int userId);
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+};
