@@ -1,0 +1,45 @@
+#pragma once
+
+// The records of the user's account: the login answer, the profile and its changes.
+
+#include "models/record_fields.h"
+
+// The answer of POST "api/login".
+struct LoginModel {
+    JInt userId;
+    JText name;
+    JText headImageUrl;
+    JText userName;     // the account typed at login (set by the login page)
+    JText accessToken;  // the session token; never logged
+    JInt serverId;
+    JText roleName;
+
+    JSON_RECORD(LoginModel, JF(userId), JF(name), JF(headImageUrl), JF(userName), JF(accessToken), JF(serverId),
+                JF(roleName))
+};
+
+// The user's profile (GET "api/es-server/employee/accountInfo").
+struct AccountInfoModel {
+    JInt id;
+    JText username;     // the account (mobile number)
+    JText name;
+    JText headImageUrl;
+    JInt sex;           // 1 male, 2 female
+    JText birthday;
+
+    JSON_RECORD(AccountInfoModel, JF(id), JF(username), JF(name), JF(headImageUrl), JF(sex), JF(birthday))
+};
+
+// A change of the user's profile (PATCH "api/es-server/employee/updateAccountInfo").
+struct ModifyAccountInfoParam {
+    JText username;
+    JText name;
+    JText headImageUrl;
+    JInt sex;
+    JText birthday;     // year-month-day
+
+    // The current profile, ready for the one value the page changes.
+    static ModifyAccountInfoParam from(const AccountInfoModel &account);
+
+    JSON_RECORD(ModifyAccountInfoParam, JF(username), JF(name), JF(headImageUrl), JF(sex), JF(birthday))
+};

@@ -1,0 +1,123 @@
+#include "models/order_detail.h"
+
+#include <charconv>
+
+namespace {
+
+std::string joinTastes(const JList<int64_t> &tastes) {
+    std::string text;
+    if (!tastes) return text;
+    for (const int64_t id : *tastes) text += std::to_string(id) + ",";
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+// Each piece a decimal integer; a piece that is not one gives 0.
+JList<int64_t> splitTastes(const JText &text) {
+    if (!text || text->empty()) return std::nullopt;
+    std::vector<int64_t> ids;
+    std::string_view rest = *text;
+    while (true) {
+        const auto comma = rest.find(',');
+        std::string_view piece = rest.substr(0, comma);
+        if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
+        int64_t id = 0;
+        const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), id);
+        ids.push_back(ec == std::errc() && end == piece.data() + piece.size() && !piece.empty() ? id : 0);
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    return ids;
+}
+
+std::string relationsText(const JList<ChargingRelationItem> &items) {
+    return JsonText::dump(jsonmap::Slot<JList<ChargingRelationItem>>::write(items));
+}
+
+// Another client of the back end may leave `sunId` out or empty: no relations then.
+JList<ChargingRelationItem> relationsFromText(const JText &text) {
+    if (!text || text->empty()) return std::nullopt;
+    jsonmap::Json json;
+    try {
+        json = JsonText::parse(*text);
+    } catch (const jsonmap::Json::parse_error &) {
+        throw jsonmap::JsonTypeError("sunId", "JSON text", "malformed text");
+    }
+    try {
+        return jsonmap::readList<ChargingRelationItem>(json);
+    } catch (const jsonmap::JsonTypeError &e) {
+        throw e.within("sunId");
+    }
+}
+
+} // namespace
+
+OrderDetail OrderDetail::convertDetail(const GoodsBean &line) {
+    OrderDetail detail;
+    detail.commodityId = line.id;
+    detail.name = line.name;
+    detail.totalPrice = line.originalSellPrice;
+    detail.price = line.isPriceEdit.value_or(false) ? line.sellPrice : line.originalSellPrice;
+    detail.discountAfterPrice = line.sellPrice;
+    detail.buyingPrice = line.buyPrice;
+    detail.count = line.number;
+    detail.specification = line.spec;
+    detail.unit = line.unit;
+    detail.barcode = line.barcode;
+    detail.picPath = line.resUrl;
+    detail.type = line.type;
+    detail.commission = line.commission;
+    detail.style = line.style;
+    detail.tastes = joinTastes(line.tastes);
+    detail.note = line.remark;
+    detail.parentId = line.parentId;
+    detail.childId = line.childId;
+    detail.memberDiscount = line.memberDiscount;
+    detail.memberPrice = line.memberPrice;
+    detail.memberType = line.discountType;
+    detail.editPrice = line.isPriceEdit;
+    detail.commodityType = line.commodityExtraType;
+    detail.updateType = line.updateType.value_or(1);
+    detail.reason = line.returnReason;
+    detail.sunId = relationsText(line.chargingRelationItems);
+    detail.addMaterialId = line.addMaterialId;
+    return detail;
+}
+
+std::vector<OrderDetail> OrderDetail::convertDetaisList(const std::vector<GoodsBean> &lines) {
+    std::vector<OrderDetail> details;
+    details.reserve(lines.size());
+    for (const auto &line : lines) details.push_back(convertDetail(line));
+    return details;
+}
+
+GoodsBean OrderDetail::convertGood(const OrderDetail &detail) {
+    GoodsBean line;
+    line.id = detail.commodityId;
+    line.name = detail.name;
+    line.originalSellPrice = detail.totalPrice;
+    line.sellPrice = detail.discountAfterPrice;
+    line.buyPrice = detail.buyingPrice;
+    line.number = detail.count;
+    line.spec = detail.specification;
+    line.unit = detail.unit;
+    line.barcode = detail.barcode;
+    line.resUrl = detail.picPath;
+    line.type = detail.type;
+    line.commission = detail.commission;
+    line.style = detail.style;
+    line.tastes = splitTastes(detail.tastes);
+    line.remark = detail.note;
+    line.parentId = detail.parentId;
+    line.childId = detail.childId;
+    line.memberDiscount = detail.memberDiscount;
+    line.memberPrice = detail.memberPrice;
+    line.discountType = detail.memberType;
+    line.isPriceEdit = detail.editPrice;
+    line.commodityExtraType = detail.commodityType;
+    line.updateType = detail.updateType;
+    line.returnReason = detail.reason;
+    line.chargingRelationItems = relationsFromText(detail.sunId);
+    line.addMaterialId = detail.addMaterialId;
+    return line;
+}

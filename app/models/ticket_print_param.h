@@ -1,0 +1,218 @@
+#pragma once
+
+// The data of one printed ticket, already formatted as texts, so that the
+// ticket templates only lay it out. Fillers (settlement, tables, order
+// reprints, take-out, the hand-over) build one and hand it to the ticket
+// service; nobody changes it afterwards. Nothing has a default: a field the
+// filler does not set stays empty and is written as null. The parameter
+// writers serve the debug log; only the goods line is also read (a cart line
+// keeps its add-on summary line in JSON).
+
+#include "models/record_fields.h"
+
+// One goods line of a ticket, or the summary line of a goods line's add-ons.
+struct TicketPrintGoodsInfoBean {
+    JText serialNumber;   // "n." before the name on kitchen tickets
+    JInt goodsId;
+    JInt categoryId;
+    JText goodsName;
+    JText number;         // quantity as printed
+    JText price;          // unit price, 2 decimals
+    JText totalAmount;    // price times quantity, 2 decimals
+    JText memberFold;
+    JText memberDiscountAmount;
+    JText taste;          // printed as the remark line; empty: no remark line
+    JText charging;       // add-ons for the kitchen: "name x qty" joined by ","
+    jsonmap::Indirect<TicketPrintGoodsInfoBean> chargingData; // add-on summary line
+    JInt modityStatus;    // kind 7: 1 before the change, other after
+    JInt commodityType;   // goods type; 4 prints the specification
+    JText spec;
+
+    JSON_RECORD(TicketPrintGoodsInfoBean, JF(serialNumber), JF(goodsId), JF(categoryId), JF(goodsName),
+                JF(number), JF(price), JF(totalAmount), JF(memberFold), JF(memberDiscountAmount), JF(taste),
+                JF(charging), JF(chargingData), JF(modityStatus), JF(commodityType), JF(spec))
+};
+
+// The six keys every ticket starts with.
+struct TicketPrintBaseParam {
+    JText shopName;
+    JText cashierName;
+    JText headerAdContent;
+    JText footerAdContent;
+    JAny printCount;      // no filler sets it: copies come from the printer configuration
+    JBool isOpenBox;      // pulse the cash drawer; empty counts as false
+
+    JSON_RECORD(TicketPrintBaseParam, JF(shopName), JF(cashierName), JF(headerAdContent), JF(footerAdContent),
+                JF(printCount), JF(isOpenBox))
+};
+
+// A sale receipt or a take-out receipt.
+struct TicketPrintParam : TicketPrintBaseParam {
+    JText orderNo;
+    JText settleDate;
+    JText settleType;
+    JText deskNumber;     // area name directly followed by table name
+    JText number;         // number plate
+    JText shouldReceiveAmount;
+    JText preferentialAmount;
+    JText actualReceiveAmount;
+    JText recevieAmount;
+    JText changeAmount;
+    JAny pointDeductionAmount;
+    JText memberPhone;
+    JText memberGetPoint;
+    JText memberDeductionPoint;
+    JText memberPointBalance;
+    JText memberStoreValueBalance;
+    JText signBillPerson;
+    JText sendAmount;
+    JText packAmount;
+    JText receiverName;
+    JText receiverPhone;
+    JText receiverAddress;
+    JBool isTakeOutOrder;
+    JText orderRemark;
+    JInt dinnerType;      // 0 dine in, other packed, empty: no dining line
+    JInt sendType;        // 0 delivery by the shop, 1 pick-up in the shop
+    JText pickUpDate;
+    JText reserveMobile;
+    JText orderType;
+    JText takeMealsNumber;
+    JList<TicketPrintGoodsInfoBean> goodsBeans;
+
+    JSON_RECORD_EXTENDS(TicketPrintParam, TicketPrintBaseParam, JF(orderNo), JF(settleDate), JF(settleType),
+                        JF(deskNumber), JF(number), JF(shouldReceiveAmount), JF(preferentialAmount),
+                        JF(actualReceiveAmount), JF(recevieAmount), JF(changeAmount), JF(pointDeductionAmount),
+                        JF(memberPhone), JF(memberGetPoint), JF(memberDeductionPoint), JF(memberPointBalance),
+                        JF(memberStoreValueBalance), JF(signBillPerson), JF(sendAmount), JF(packAmount),
+                        JF(receiverName), JF(receiverPhone), JF(receiverAddress), JF(isTakeOutOrder),
+                        JF(orderRemark), JF(dinnerType), JF(sendType), JF(pickUpDate), JF(reserveMobile),
+                        JF(orderType), JF(takeMealsNumber), JF(goodsBeans))
+};
+
+// Ticket kinds of the kitchen and front tickets (`type`).
+enum class TicketKind : int64_t {
+    order = 1,
+    add = 2,
+    returnDishes = 3,
+    cancel = 4,
+    changeTable = 5,
+    checkout = 6,
+    modify = 7,
+    preCheckout = 8,
+};
+
+// The thirteen keys that the kitchen ticket and the restaurant front ticket share.
+struct RestaurantTicketBaseParam : TicketPrintBaseParam {
+    JText orderNo;
+    JText settleDate;
+    JAny printerName;
+    JText deskNumber;
+    JText number;         // number plate
+    JInt type;            // ticket kind (TicketKind)
+    JAny orderType;
+    JAny orderRemark;
+    JInt dinnerType;
+    JList<TicketPrintGoodsInfoBean> commodities;
+    JText refundReason;   // printed after "原因：" for kinds 3 and 4
+    JBool isNeedPrint;
+    JAny takeMealsNumber;
+
+    JSON_RECORD_EXTENDS(RestaurantTicketBaseParam, TicketPrintBaseParam, JF(orderNo), JF(settleDate),
+                        JF(printerName), JF(deskNumber), JF(number), JF(type), JF(orderType), JF(orderRemark),
+                        JF(dinnerType), JF(commodities), JF(refundReason), JF(isNeedPrint), JF(takeMealsNumber))
+};
+
+// A kitchen ticket.
+struct KitchenTicketParam : RestaurantTicketBaseParam {
+    JSON_RECORD_EXTENDS(KitchenTicketParam, RestaurantTicketBaseParam)
+};
+
+// The restaurant front ticket printed on the cashier printers by a table action.
+struct RestandPrintParam : RestaurantTicketBaseParam {
+    JText shouldReceiveAmount;   // the three amounts print for kind 8 only
+    JText preferentialAmount;
+    JText actualReceiveAmount;
+
+    JSON_RECORD_EXTENDS(RestandPrintParam, RestaurantTicketBaseParam, JF(shouldReceiveAmount),
+                        JF(preferentialAmount), JF(actualReceiveAmount))
+};
+
+// A refund receipt (the take-out refund template when isTakeOutOrder is true).
+struct RefundOrderTicketPrintParam : TicketPrintBaseParam {
+    JText orderNo;
+    JText settleDate;
+    JList<TicketPrintGoodsInfoBean> commodities;
+    JText backAmount;
+    JText sendAmount;
+    JBool isTakeOutOrder;
+
+    JSON_RECORD_EXTENDS(RefundOrderTicketPrintParam, TicketPrintBaseParam, JF(orderNo), JF(settleDate),
+                        JF(commodities), JF(backAmount), JF(sendAmount), JF(isTakeOutOrder))
+};
+
+// A member stored-value recharge receipt.
+struct MemberRechargeTicketPrintParam : TicketPrintBaseParam {
+    JText orderNo;
+    JText settleDate;
+    JText memberPhone;
+    JText rechargeAmount;
+    JText giveAmount;
+    JText storedValueTatalAmount;
+    JText payTpye;
+
+    JSON_RECORD_EXTENDS(MemberRechargeTicketPrintParam, TicketPrintBaseParam, JF(orderNo), JF(settleDate),
+                        JF(memberPhone), JF(rechargeAmount), JF(giveAmount), JF(storedValueTatalAmount),
+                        JF(payTpye))
+};
+
+// The shift hand-over ticket. Counts are whole numbers as text, amounts have 2 decimals.
+struct HandOverTicketPrintParam : TicketPrintBaseParam {
+    JText orderNumber;
+    JText orderTotalAmount;
+    JText returnOrderNumber;
+    JText returnOrderTotalAmount;
+    JText realReceiveAmount;
+    JText preferentialAmount;
+    JText cashPayAmount;
+    JText cashSaleAmount;
+    JText mobilePayAmount;
+    JText mobileSaleAmount;
+    JText mobilePayOfficialAmount;
+    JText mobilePayPersonalAmount;
+    JText cardPayAmount;
+    JText storedValuePayAmount;
+    JText signBillPayAmount;
+    JText rechargeCount;
+    JText rechargeTotalAmount;
+    JText rechargeAmount;
+    JText rechargePreferentialAmount;
+    JText rechargeGiveAmount;
+    JText rechargeCaseAmount;
+    JText rechargePhoneAmount;
+    JText goToWorkTime;
+    JText handOverTime;
+    JAny thanksText;
+    JText reserveAmount;
+    JText phoneWeChatPayAmount;
+    JText phoneAliPayAmount;
+    JText faceWeChatPayAmount;
+    JText faceAliPayAmount;
+    JAny takeOutPaidAmount;
+    JText timesCardBuyAmount;
+    JText timesCardNumber;
+    JText timesCardPreferentialAmount;
+    JText timesCardPaidAmount;
+
+    JSON_RECORD_EXTENDS(HandOverTicketPrintParam, TicketPrintBaseParam, JF(orderNumber), JF(orderTotalAmount),
+                        JF(returnOrderNumber), JF(returnOrderTotalAmount), JF(realReceiveAmount),
+                        JF(preferentialAmount), JF(cashPayAmount), JF(cashSaleAmount), JF(mobilePayAmount),
+                        JF(mobileSaleAmount), JF(mobilePayOfficialAmount), JF(mobilePayPersonalAmount),
+                        JF(cardPayAmount), JF(storedValuePayAmount), JF(signBillPayAmount), JF(rechargeCount),
+                        JF(rechargeTotalAmount), JF(rechargeAmount), JF(rechargePreferentialAmount),
+                        JF(rechargeGiveAmount), JF(rechargeCaseAmount), JF(rechargePhoneAmount), JF(goToWorkTime),
+                        JF(handOverTime), JF(thanksText), JF(reserveAmount), JF(phoneWeChatPayAmount),
+                        JF(phoneAliPayAmount), JF(faceWeChatPayAmount), JF(faceAliPayAmount),
+                        JF(takeOutPaidAmount), JF(timesCardBuyAmount), JF(timesCardNumber),
+                        JF(timesCardPreferentialAmount), JF(timesCardPaidAmount))
+};
