@@ -1,0 +1,23 @@
+#pragma once
+// What a push or a dialog answers: co_await it for the value the route was
+// closed with (an invalid QVariant for none). Dropping it is fine: the route
+// stays and simply nobody waits for its value.
+//
+// It is a plain awaitable, not a coroutine, so opening a route never passes
+// objects through coroutine parameters (GCC 12 destroys by-value coroutine
+// arguments twice when the call sits inside a co_await expression).
+#include "framework/completer.h"
+
+#include <QVariant>
+
+class RouteFuture {
+public:
+    RouteFuture() { m_completer.complete(QVariant()); }
+    explicit RouteFuture(Completer<QVariant> completer) : m_completer(std::move(completer)) {}
+
+    bool isCompleted() const { return m_completer.isCompleted(); }
+    auto operator co_await() const { return m_completer.operator co_await(); }
+
+private:
+    Completer<QVariant> m_completer;
+};

@@ -1,0 +1,105 @@
+#include "framework/ui/base_widget.h"
+
+#include "framework/common_loading.h"
+
+#include <QPointer>
+#include <QTimer>
+
+QWidget* BaseWidgetState::context() const
+{
+    return m_widget;
+}
+
+void BaseWidgetState::onBuildFinish()
+{
+    onResume();
+}
+
+void BaseWidgetState::onResume()
+{
+    isVisible = true;
+}
+
+void BaseWidgetState::onPause()
+{
+    isVisible = false;
+}
+
+void BaseWidgetState::showLoading()
+{
+    if (!isBuildFinish || isShowLoading) return;
+    isShowLoading = true;
+    CommonLoading::show();
+}
+
+void BaseWidgetState::hideLoading(bool forceHide)
+{
+    if (!forceHide && !(isBuildFinish && isShowLoading)) return;
+    isShowLoading = false;
+    CommonLoading::dismiss();
+}
+
+void BaseWidgetState::onRefreshState()
+{
+    if (mounted()) m_widget->scheduleRebuild();
+}
+
+void BaseWidgetState::setState(const std::function<void()>& change)
+{
+    if (change) change();
+    onRefreshState();
+}
+
+CommonLoadingProxy BaseWidgetState::loadingProxy()
+{
+    QPointer<BaseWidgetState> guard(this);
+    return CommonLoadingProxy(
+        [guard] {
+            if (guard) guard->showLoading();
+        },
+        [guard] {
+            if (guard) guard->hideLoading();
+        });
+}
+
+BaseWidget::BaseWidget(QWidget* parent) : RebuildHost(parent) {}
+
+BaseWidget::~BaseWidget()
+{
+    if (m_state) {
+        m_state->m_disposed = true;
+        m_state->dispose();
+        delete m_state;
+        m_state = nullptr;
+    }
+}
+
+void BaseWidget::mount()
+{
+    if (m_state) return;
+    m_state = getState();
+    if (!m_state) return;
+    m_state->m_widget = this;
+    m_state->setParent(this);
+    // The first-frame callback is queued before the build, so a parent's runs
+    // before those of the pages it builds.
+    QPointer<BaseWidgetState> guard(m_state);
+    QTimer::singleShot(0, m_state, [guard] {
+        if (!guard || !guard->mounted()) return;
+        guard->isBuildFinish = true;
+        guard->onBuildFinish();
+    });
+    m_state->initState();
+    rebuildNow();
+}
+
+QWidget* BaseWidget::buildContent()
+{
+    return m_state ? m_state->build() : nullptr;
+}
+
+void BaseWidget::showEvent(QShowEvent* event)
+{
+    mount();
+    RebuildHost::showEvent(event);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The one overlay slot of a window: a toast or the loading overlay, never
+// both. Showing either first removes what the slot shows; dismissing removes
+// whatever it shows. The toast lets taps through everywhere outside its panel;
+// the loading overlay swallows every tap in the window.
+#include "framework/clock.h"
+#include "framework/overlay_presenter.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class OverlaySlot : public QObject, public OverlayPresenter {
+    Q_OBJECT
+public:
+    enum class Kind { none, toast, loading };
+
+    explicit OverlaySlot(QWidget* window);
+    ~OverlaySlot() override;
+
+    void showToast(const QString& text) override;
+    void showLoading() override;
+    void dismiss() override;
+
+    Kind kind() const { return m_kind; }
+    QString toastText() const { return m_text; }
+    // The widget that shows the current item (nullptr when empty).
+    QWidget* itemWidget() const { return m_item; }
+    // Keeps the item placed when the window changes size.
+    void relayout();
+
+    static constexpr int toastDurationMs = 2000;
+    static constexpr int fadeMs = 200;
+
+private:
+    void clear();
+    void place(QWidget* item);
+
+    QWidget* m_window;
+    Kind m_kind = Kind::none;
+    QString m_text;
+    QPointer<QWidget> m_item;
+    std::unique_ptr<ClockTimer> m_expiry;
+    // The facility keeps its last corner radius: 5 pixels until the loading
+    // overlay has been shown once, then 10 design units.
+    bool m_loadingShownOnce = false;
+};

@@ -1,0 +1,344 @@
+// The framework layer: observables, the dependency container, pages and the
+// navigator with awaited results, nested navigators by id.
+#include "uikit_fixture.h"
+
+#include "framework/common_loading.h"
+#include "framework/rx.h"
+#include "framework/size_adapter.h"
+#include "framework/ui/base_widget.h"
+#include "framework/ui/nav.h"
+#include "framework/ui/overlay_slot.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+TEST(Rx, NotifiesOnlyRealChangesAndAlwaysOnEdits)
+{
+    Rx<int> value(1);
+    int calls = 0;
+    auto subscription = value.listen([&] { ++calls; });
+    value.set(1);
+    EXPECT_EQ(calls, 0);
+    value.set(2);
+    EXPECT_EQ(calls, 1);
+    Rx<QList<int>> list;
+    int listCalls = 0;
+    auto listSubscription = list.listen([&] { ++listCalls; });
+    list.update([](QList<int>& l) { l.append(5); });
+    list.update([](QList<int>&) {});
+    EXPECT_EQ(listCalls, 2);
+    subscription.cancel();
+    value.set(3);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Rx, SubscriptionOutlivingTheValueIsHarmless)
+{
+    RxSubscription subscription;
+    {
+        Rx<int> value;
+        subscription = value.listen([] {});
+        EXPECT_TRUE(subscription.isActive());
+    }
+    EXPECT_FALSE(subscription.isActive());
+    subscription.cancel();
+}
+
+TEST(Rx, TrackerFollowsOnlyWhatTheScopeRead)
+{
+    Rx<int> read(0), unread(0), innerOnly(0);
+    int outerChanges = 0, innerChanges = 0;
+    RxTracker outer([&] { ++outerChanges; });
+    RxTracker inner([&] { ++innerChanges; });
+    outer.track([&] {
+        (void)read.value();
+        inner.track([&] { return innerOnly.value(); });
+        return unread.peek();
+    });
+    unread.set(1);
+    innerOnly.set(1);
+    EXPECT_EQ(outerChanges, 0);
+    EXPECT_EQ(innerChanges, 1);
+    read.set(1);
+    EXPECT_EQ(outerChanges, 1);
+    EXPECT_EQ(outer.dependencyCount(), 1);
+}
+
+struct Counter : Controller {
+    static inline int closed = 0;
+    int inits = 0;
+    bool ready = false;
+    void onInit() override { ++inits; }
+    void onReady() override { ready = true; }
+    void onClose() override { ++closed; }
+};
+struct Other : Controller {};
+
+class Container : public UiKitTest {};
+
+TEST_F(Container, FindsByTypeAndTagAndReplacesOnPut)
+{
+    Counter::closed = 0;
+    auto* first = Di::put(new Counter);
+    EXPECT_EQ(first->inits, 1);
+    EXPECT_EQ(Di::find<Counter>(), first);
+    EXPECT_EQ(Di::find<Other>(), nullptr);
+    auto* tagged = Di::put(new Counter, false, QStringLiteral("b"));
+    EXPECT_EQ(Di::find<Counter>(QStringLiteral("b")), tagged);
+    pump();
+    EXPECT_TRUE(first->ready);
+    auto* second = Di::put(new Counter);
+    EXPECT_EQ(Counter::closed, 1);
+    EXPECT_EQ(Di::find<Counter>(), second);
+    int made = 0;
+    Di::lazyPut<Other>([&] { ++made; return new Other; });
+    EXPECT_EQ(made, 0);
+    EXPECT_NE(Di::find<Other>(), nullptr);
+    EXPECT_EQ(Di::find<Other>(), Di::find<Other>());
+    EXPECT_EQ(made, 1);
+}
+
+// A page that registers a controller when its state is made, and records its hooks.
+class ProbePage : public BaseWidget {
+public:
+    struct State : BaseWidgetState {
+        void initState() override
+        {
+            if (auto* page = widgetAs<ProbePage>(); page->registerController)
+                Di::put(new Counter, page->permanent);
+        }
+        QWidget* build() override
+        {
+            auto* page = widgetAs<ProbePage>();
+            ++page->builds;
+            auto* box = new QWidget;
+            auto* layout = new QVBoxLayout(box);
+            box->setMinimumWidth(qRound(SizeAdapter::width(100)));
+            page->button = new QPushButton(page->text, box);
+            QObject::connect(page->button, &QPushButton::clicked, box, [page] { ++page->taps; });
+            layout->addWidget(page->button);
+            if (page->watched) (void)page->watched->value();
+            return box;
+        }
+        void onBuildFinish() override
+        {
+            BaseWidgetState::onBuildFinish();
+            widgetAs<ProbePage>()->finished = true;
+        }
+    };
+    explicit ProbePage(QString text = {}) : text(std::move(text)) {}
+    BaseWidgetState* getState() override { return new State; }
+
+    QString text;
+    bool registerController = false;
+    bool permanent = false;
+    Rx<int>* watched = nullptr;
+    int builds = 0;
+    int taps = 0;
+    bool finished = false;
+    QPushButton* button = nullptr;
+};
+
+TEST_F(Container, ObjectsLeaveWithTheRouteThatPutThemUnlessPermanent)
+{
+    makeFrame(QSize(960, 540), [] { return new ProbePage(QStringLiteral("home")); });
+    Counter::closed = 0;
+    auto* page = new ProbePage;
+    page->registerController = true;
+    (void)Nav::to(page);
+    ASSERT_NE(Di::find<Counter>(), nullptr);
+    Nav::back();
+    pump();
+    EXPECT_EQ(Di::find<Counter>(), nullptr);
+    EXPECT_EQ(Counter::closed, 1);
+
+    auto* keeper = new ProbePage;
+    keeper->registerController = true;
+    keeper->permanent = true;
+    (void)Nav::to(keeper);
+    Nav::back();
+    pump();
+    EXPECT_NE(Di::find<Counter>(), nullptr);
+}
+
+class Pages : public UiKitTest {};
+
+TEST_F(Pages, FirstFrameRunsOnceAfterTheBuildAndObservablesRebuild)
+{
+    Rx<int> watched(0);
+    auto* page = new ProbePage;
+    page->watched = &watched;
+    makeFrame(QSize(960, 540), [page] { return page; });
+    EXPECT_TRUE(page->finished);
+    EXPECT_TRUE(page->state()->isBuildFinish);
+    EXPECT_TRUE(page->state()->isVisible);
+    const int builds = page->builds;
+    watched.set(1);
+    watched.set(2);
+    pump();
+    EXPECT_EQ(page->builds, builds + 1);
+    SizeAdapter::setWindowSize(QSizeF(1280, 720));
+    frame->resize(1280, 720);
+    pump();
+    EXPECT_EQ(page->builds, builds + 2);
+}
+
+TEST_F(Pages, LoadingFlagsFollowTheFirstFrameAndTheOwner)
+{
+    auto* page = new ProbePage;
+    makeFrame(QSize(960, 540));
+    (void)Nav::to(page);
+    BaseWidgetState* state = page->state();
+    // Before the first frame a page shows nothing.
+    state->isBuildFinish = false;
+    state->showLoading();
+    EXPECT_FALSE(state->isShowLoading);
+    EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::none);
+    pump();
+    state->showLoading();
+    state->showLoading();
+    EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::loading);
+    state->hideLoading();
+    EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::none);
+    // Another page's overlay is not hidden without force.
+    CommonLoading::show();
+    state->hideLoading();
+    EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::loading);
+    state->hideLoading(true);
+    EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::none);
+}
+
+QCoro::Task<> awaitInto(RouteFuture future, QVariant* out, bool* done)
+{
+    *out = co_await future;
+    *done = true;
+}
+
+TEST_F(Pages, PushAwaitsTheValueThePageIsPoppedWith)
+{
+    makeFrame(QSize(960, 540), [] { return new ProbePage(QStringLiteral("home")); });
+    QVariant result;
+    bool done = false;
+    awaitInto(Nav::to(new ProbePage(QStringLiteral("second"))), &result, &done);
+    EXPECT_EQ(Nav::root()->depth(), 2);
+    pump();
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(Nav::back(QVariant(QStringLiteral("picked"))));
+    EXPECT_FALSE(done);  // the opener resumes from the event loop
+    pump();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(result.toString(), QStringLiteral("picked"));
+    // The last page is never popped.
+    EXPECT_FALSE(Nav::back());
+    EXPECT_EQ(Nav::root()->depth(), 1);
+}
+
+TEST_F(Pages, ReplaceAndReplaceAll)
+{
+    makeFrame(QSize(960, 540), [] { return new ProbePage(QStringLiteral("home")); });
+    QVariant replaced;
+    bool replacedDone = false;
+    awaitInto(Nav::to(new ProbePage(QStringLiteral("a"))), &replaced, &replacedDone);
+    (void)Nav::off(new ProbePage(QStringLiteral("b")), std::nullopt, QVariant(7));
+    pump();
+    EXPECT_TRUE(replacedDone);
+    EXPECT_EQ(replaced.toInt(), 7);
+    EXPECT_EQ(Nav::root()->depth(), 2);
+    (void)Nav::offAll(new ProbePage(QStringLiteral("login")));
+    pump();
+    ASSERT_EQ(Nav::root()->depth(), 1);
+    EXPECT_EQ(static_cast<ProbePage*>(Nav::root()->topRoute()->page())->text, QStringLiteral("login"));
+}
+
+TEST_F(Pages, NamedRoutesMakeANewPageEachTime)
+{
+    AppFrameOptions options;
+    options.home = [] { return new ProbePage(QStringLiteral("home")); };
+    int made = 0;
+    options.routes.insert(QStringLiteral("/main"), [&made](const RouteSettings&) {
+        ++made;
+        return new ProbePage(QStringLiteral("main"));
+    });
+    frame = std::make_unique<AppFrame>(options);
+    frame->resize(960, 540);
+    frame->show();
+    (void)Nav::toNamed(QStringLiteral("/main"));
+    QWidget* first = Nav::root()->topRoute()->page();
+    (void)Nav::offAllNamed(QStringLiteral("/main"));
+    pump();
+    EXPECT_EQ(made, 2);
+    EXPECT_NE(Nav::root()->topRoute()->page(), first);
+    EXPECT_EQ(Nav::root()->topRoute()->settings().name, QStringLiteral("/main"));
+    // An unknown name pushes nothing.
+    (void)Nav::toNamed(QStringLiteral("/nowhere"));
+    EXPECT_EQ(Nav::root()->depth(), 1);
+}
+
+// A board in a nested stack that reloads when a page it opened answers 1.
+class BoardPage : public BaseWidget {
+public:
+    struct State : BaseWidgetState {
+        QWidget* build() override { return new QLabel(QStringLiteral("board")); }
+        QCoro::Task<> openTable(QWidget* tablePage)
+        {
+            const QVariant result = co_await Nav::to(tablePage, 7004);
+            if (result == QVariant(1)) ++widgetAs<BoardPage>()->reloads;
+        }
+    };
+    BaseWidgetState* getState() override { return new State; }
+    int reloads = 0;
+};
+
+class Tab : public BaseWidget {
+public:
+    struct State : BaseWidgetState {
+        QWidget* build() override
+        {
+            auto* pane = new QWidget;
+            auto* layout = new QVBoxLayout(pane);
+            Navigator* board = Nav::nested(7004, [this] { return widgetAs<Tab>()->board = new BoardPage; });
+            layout->addWidget(board);
+            board->show();
+            return pane;
+        }
+    };
+    BaseWidgetState* getState() override { return new State; }
+    BoardPage* board = nullptr;
+};
+
+TEST_F(Pages, NestedPageAnsweringOneMakesItsCallerReload)
+{
+    auto* tab = new Tab;
+    makeFrame(QSize(960, 540), [tab] { return tab; });
+    ASSERT_NE(Nav::byId(7004), nullptr);
+    ASSERT_NE(tab->board, nullptr);
+    auto* board = static_cast<BoardPage::State*>(tab->board->state());
+
+    board->openTable(new ProbePage(QStringLiteral("table cart")));
+    EXPECT_EQ(Nav::byId(7004)->depth(), 2);
+    EXPECT_EQ(Nav::root()->depth(), 1);
+    Nav::back(QVariant(2), 7004);
+    pump();
+    EXPECT_EQ(tab->board->reloads, 0);
+
+    board->openTable(new ProbePage(QStringLiteral("table cart")));
+    Nav::back(QVariant(1), 7004);
+    pump();
+    EXPECT_EQ(tab->board->reloads, 1);
+
+    // A rebuild of the pane keeps the stack and its pages.
+    board->openTable(new ProbePage(QStringLiteral("kept")));
+    Navigator* before = Nav::byId(7004);
+    tab->rebuildNow();
+    pump();
+    EXPECT_EQ(Nav::byId(7004), before);
+    EXPECT_EQ(before->depth(), 2);
+    EXPECT_TRUE(before->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The window's one overlay slot: toasts and the loading overlay.
+#include "uikit_fixture.h"
+
+#include "framework/common_loading.h"
+#include "framework/common_loading_proxy.h"
+#include "framework/toast_man.h"
+#include "framework/ui/overlay_slot.h"
+
+#include <QPushButton>
+
+namespace {
+
+class Overlay : public UiKitTest {
+protected:
+    // A window whose home page is one big button counting taps.
+    void SetUp() override
+    {
+        UiKitTest::SetUp();
+        makeFrame(QSize(1440, 810), [this] {
+            button = new QPushButton(QStringLiteral("pay"));
+            QObject::connect(button, &QPushButton::clicked, [this] { ++taps; });
+            return button;
+        });
+    }
+    OverlaySlot::Kind kind() const { return frame->overlay()->kind(); }
+    void tapButton() { QTest::mouseClick(frame->childAt(frame->rect().center()), Qt::LeftButton); }
+
+    QPushButton* button = nullptr;
+    int taps = 0;
+};
+
+TEST_F(Overlay, LoadingSwallowsEveryTapAndAToastLetsThemThrough)
+{
+    tapButton();
+    EXPECT_EQ(taps, 1);
+    CommonLoading::show();
+    tapButton();
+    QTest::mouseClick(frame->childAt(5, 5), Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
+    ToastMan::show(QStringLiteral("saved"));
+    EXPECT_EQ(kind(), OverlaySlot::Kind::toast);
+    tapButton();
+    EXPECT_EQ(taps, 2);
+}
+
+TEST_F(Overlay, AToastLastsTwoSecondsAndTheNewestWins)
+{
+    ToastMan::show(QStringLiteral("first"));
+    clock.advance(1500);
+    ToastMan::show(QStringLiteral("second"));
+    clock.advance(1999);
+    EXPECT_EQ(kind(), OverlaySlot::Kind::toast);
+    EXPECT_EQ(frame->overlay()->toastText(), QStringLiteral("second"));
+    clock.advance(1);
+    EXPECT_EQ(kind(), OverlaySlot::Kind::none);
+}
+
+TEST_F(Overlay, OneSlotForToastAndLoading)
+{
+    // A toast shown over the loading overlay removes it at once; a later hide
+    // of the loading removes the toast.
+    CommonLoading::show();
+    ToastMan::show(QStringLiteral("failed"));
+    EXPECT_EQ(kind(), OverlaySlot::Kind::toast);
+    CommonLoading::dismiss();
+    EXPECT_EQ(kind(), OverlaySlot::Kind::none);
+    // Hiding first and then toasting leaves the toast its two seconds.
+    CommonLoading::show();
+    CommonLoading::dismiss();
+    ToastMan::show(QStringLiteral("failed"));
+    clock.advance(1999);
+    EXPECT_EQ(kind(), OverlaySlot::Kind::toast);
+    // Loading replaces a toast, and the toast's timer no longer matters.
+    CommonLoading::show();
+    clock.advance(5000);
+    EXPECT_EQ(kind(), OverlaySlot::Kind::loading);
+}
+
+TEST_F(Overlay, EmptyToastIsADarkPanelInTheMiddle)
+{
+    ToastMan::show(std::nullopt);
+    QWidget* panel = frame->overlay()->itemWidget();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->geometry().center().y(), frame->rect().center().y());
+    ToastMan::show(QStringLiteral("top"));
+    EXPECT_LT(frame->overlay()->itemWidget()->geometry().center().y(), frame->height() / 3);
+}
+
+TEST_F(Overlay, ErrorMessagesAndProxies)
+{
+    ToastMan::showErrorMessage(std::make_exception_ptr(std::runtime_error("boom")));
+    EXPECT_EQ(frame->overlay()->toastText(), QStringLiteral("请求失败"));
+    int shown = 0;
+    CommonLoadingProxy proxy([&] { ++shown; }, {});
+    proxy.showLoading();
+    proxy.hideLoading();  // no hide action: nothing happens
+    EXPECT_EQ(shown, 1);
+    CommonLoadingProxy empty;
+    empty.showLoading();
+    empty.hideLoading();
+}
+
+}  // namespace
