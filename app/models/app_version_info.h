@@ -1,0 +1,36 @@
+#pragma once
+
+// The newest release of the program as the back end announces it.
+
+#include "models/record_fields.h"
+
+struct AppVersionInfo {
+    JText appName;
+    JInt appType;
+    JInt systemType;
+    JInt channelId;
+    JText versionNo;    // build number as digits
+    JText versionName;
+    JText size;         // installer size as text
+    JText startDate_;
+    JText endDate_;
+    JBool isForce;      // null: not forced
+    JText file;         // download address of the installer
+    JText content;      // release notes, lines separated by "<br>"
+    JText remark;
+    JInt createId;
+    JText createName;
+    JText createTime;
+    JInt updateId;
+    JText updateName;
+    JText updateTime;
+    JBool isDelete;
+
+    const JText &startDate() const { return startDate_; }
+    const JText &endDate() const { return endDate_; }
+
+    JSON_RECORD(AppVersionInfo, JF(appName), JF(appType), JF(systemType), JF(channelId), JF(versionNo),
+                JF(versionName), JF(size), JFK("startDate", startDate_), JFK("endDate", endDate_), JF(isForce),
+                JF(file), JF(content), JF(remark), JF(createId), JF(createName), JF(createTime), JF(updateId),
+                JF(updateName), JF(updateTime), JF(isDelete))
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+// The shop's ticket templates and the printable items of each ticket kind.
+
+#include "models/record_fields.h"
+
+// One ticket template; `type` 1 shift hand-over, 3 sale.
+struct TicketTemplateConfigBean {
+    JInt id;
+    JInt type;
+    JText headmsg;  // header advertisement text
+    JText tailmsg;  // footer advertisement text
+    JText templateName;
+    JText detail;   // comma-separated ids of the attributes the template prints
+    JText headImage;
+    JText tailImage;
+
+    JSON_RECORD(TicketTemplateConfigBean, JF(id), JF(type), JF(headmsg), JF(tailmsg), JF(templateName), JF(detail),
+                JF(headImage), JF(tailImage))
+};
+
+// One printable item of a ticket kind; `status` 1 prints it.
+struct TicketAttrBean {
+    JInt id;
+    JInt type;
+    JInt status;
+    JText ticketName;
+
+    JSON_RECORD(TicketAttrBean, JF(id), JF(type), JF(status), JF(ticketName))
+};
