@@ -12,6 +12,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 class RefreshController;
 
 class PageCursor {
@@ -52,4 +54,19 @@ public:
 private:
     quint64 m_ticket = 0;
     bool m_loading = false;
+};
+
+// What the owning page gives a paging controller: rebuild its list, query the
+// first page, query the next page; and the list's refresh state.
+struct PagingActions {
+    std::function<void()> notify;
+    std::function<void()> firstPage;
+    std::function<void()> nextPage;
+    RefreshController* refresh = nullptr;
+
+    void run(PageCursor::Query query) const
+    {
+        if (query == PageCursor::Query::firstPage && firstPage) firstPage();
+        if (query == PageCursor::Query::nextPage && nextPage) nextPage();
+    }
 };

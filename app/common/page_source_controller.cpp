@@ -2,43 +2,34 @@
 
 PageSourceController::PageSourceController(Action notify, Action firstPage, Action nextPage,
                                            RefreshController* refreshController)
-    : m_notify(std::move(notify))
-    , m_firstPage(std::move(firstPage))
-    , m_nextPage(std::move(nextPage))
-    , m_refresh(refreshController)
+    : m_actions{std::move(notify), std::move(firstPage), std::move(nextPage), refreshController}
 {
-}
-
-void PageSourceController::run(Query query)
-{
-    if (query == Query::firstPage && m_firstPage) m_firstPage();
-    if (query == Query::nextPage && m_nextPage) m_nextPage();
 }
 
 void PageSourceController::onRefresh()
 {
-    run(pullDown(m_refresh));
+    m_actions.run(pullDown(m_actions.refresh));
 }
 
 void PageSourceController::onLoadMore()
 {
-    run(pullUp(m_refresh));
+    m_actions.run(pullUp(m_actions.refresh));
 }
 
 void PageSourceController::onLoadSuccess(const PageModel& model)
 {
-    answered(model, m_refresh);
-    if (m_notify) m_notify();
+    answered(model, m_actions.refresh);
+    if (m_actions.notify) m_actions.notify();
 }
 
 void PageSourceController::onLoadFailure()
 {
-    failed(m_refresh);
+    failed(m_actions.refresh);
 }
 
 void PageSourceController::resetData()
 {
-    reset(m_refresh);
+    reset(m_actions.refresh);
 }
 
 bool PageSourceController::onLoadSuccess(quint64 ticket, const PageModel& model, const TakeRows& takeRows)

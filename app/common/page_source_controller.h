@@ -12,7 +12,6 @@
 //   }
 #include "common/page_cursor.h"
 
-#include <functional>
 
 class PageSourceController : public PageCursor {
 public:
@@ -23,7 +22,7 @@ public:
 
     PageSourceController(Action notify, Action firstPage, Action nextPage, RefreshController* refreshController);
 
-    RefreshController* refreshController() const { return m_refresh; }
+    RefreshController* refreshController() const { return m_actions.refresh; }
 
     // Pull-down, also for a page that wants to reload.
     void onRefresh();
@@ -43,10 +42,5 @@ public:
     bool onLoadFailure(quint64 ticket);
 
 private:
-    void run(Query query);
-
-    Action m_notify;
-    Action m_firstPage;
-    Action m_nextPage;
-    RefreshController* m_refresh;
+    PagingActions m_actions;
 };

@@ -1,5 +1,11 @@
 #include "common/raw_key_rules.h"
 
+#include "framework/translations.h"
+#include "utils/log_util.h"
+
+#include <QKeyEvent>
+#include <QKeySequence>
+
 bool RawKey::isDigitLabel() const
 {
     for (const QChar c : label)
@@ -15,6 +21,27 @@ QString RawKey::kind() const
     if (isDigitLabel()) return QStringLiteral("digit");
     if (label == QLatin1String(".")) return QStringLiteral("point");
     return QStringLiteral("other character");
+}
+
+RawKey RawKey::fromEvent(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return RawKey{QStringLiteral("\r"), QStringLiteral("Enter")};
+    case Qt::Key_Backspace:
+        return RawKey{QStringLiteral("\b"), QStringLiteral("Backspace")};
+    default:
+        return RawKey{event.text(), QKeySequence(event.key()).toString()};
+    }
+}
+
+void RawKey::log(const QString& field, const RawKey& key, qsizetype textLength)
+{
+    if (!MLog::isEnabled()) return;
+    if (key.isEnter()) MLog::d(Translations::text(QStringLiteral("str_huichejian")));
+    if (key.isBackspace()) MLog::d(Translations::text(QStringLiteral("str_shanchuejian")));
+    MLog::d(QStringLiteral("%1 key-down: %2, text length %3").arg(field, key.kind()).arg(textLength));
 }
 
 namespace {

@@ -4,6 +4,8 @@
 // for Shift, arrows and the like) and its logical name ("Enter", "Backspace").
 #include <QString>
 
+class QKeyEvent;
+
 struct RawKey {
     QString label;
     QString name;
@@ -15,6 +17,14 @@ struct RawKey {
     // What the debug log may say about the key: its kind, never its character
     // (a scanned text can be a pay code or a member card number).
     QString kind() const;
+
+    // The label and name of a key event: the label is the character typed
+    // (empty for Shift and the like), the name "Enter" (also the keypad's),
+    // "Backspace", else the key's own name ("Shift", "A").
+    static RawKey fromEvent(const QKeyEvent& event);
+    // The debug line of a key-down in `field` whose text is now `textLength`
+    // long, with the marker line of Enter and Backspace first.
+    static void log(const QString& field, const RawKey& key, qsizetype textLength);
 };
 
 // What a key did to a field's text.

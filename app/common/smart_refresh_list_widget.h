@@ -1,0 +1,90 @@
+#pragma once
+// The pull-to-refresh list: shows a list under a header that a pull-down
+// reveals (release to refresh) and a footer that a pull-up at the end loads
+// more with. The states come from the list's RefreshController, which the
+// paging controller sets; the gestures run the page's two actions.
+//
+// Gestures: dragging the list down past its top (60 px) and releasing
+// refreshes; dragging it up past its end and releasing loads more; on a mouse
+// wheel one turn past the top or the end does the same. A tap on the footer
+// retries a failed page.
+#include "common/refresh_controller.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ClockTimer;
+class QLabel;
+class QScrollArea;
+class QStackedLayout;
+
+struct SmartRefreshListOptions {
+    // Replaces the default header.
+    QWidget* header = nullptr;
+    // Replaces the no-more-data text; an empty text shows nothing.
+    std::optional<QString> bodyText;
+};
+
+class SmartRefreshListWidget : public QWidget {
+    Q_OBJECT
+public:
+    SmartRefreshListWidget(RefreshController* controller, std::function<void()> onLoad,
+                           std::function<void()> onRefresh, QWidget* list, SmartRefreshListOptions options = {},
+                           QWidget* parent = nullptr);
+    ~SmartRefreshListWidget() override;
+
+    static constexpr int kHeaderHeight = 60;  // pixels
+    static constexpr int kFooterHeight = 60;
+    static constexpr int kFooterContent = 55;
+    static constexpr int kCompletedMs = 1000;
+
+    // What a finished gesture does.
+    void pullDown();
+    void pullUp();
+
+    QScrollArea* scrollArea() const { return m_scroll; }
+    // The texts shown now (empty while an indicator or nothing shows).
+    QString headerText() const;
+    QString footerText() const;
+    bool isHeaderShown() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Pull { none, down, up };
+    void showHeader();
+    void showFooter();
+    void setPullDistance(Pull pull, int distance);
+    bool atTop() const;
+    bool atEnd() const;
+    bool isInside(QObject* object) const;
+
+    QPointer<RefreshController> m_controller;
+    std::function<void()> m_onLoad;
+    std::function<void()> m_onRefresh;
+    SmartRefreshListOptions m_options;
+
+    QWidget* m_header = nullptr;
+    QStackedLayout* m_headerStack = nullptr;
+    QLabel* m_headerText = nullptr;
+    QWidget* m_headerBusy = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_footer = nullptr;
+    QLabel* m_footerText = nullptr;
+    QWidget* m_footerBusy = nullptr;
+
+    bool m_pulledRefresh = false;  // the refresh shown in the header was pulled here
+    Pull m_pull = Pull::none;
+    int m_pullDistance = 0;
+    QPoint m_pressPos;
+    int m_pressScroll = 0;
+    bool m_pressed = false;
+    bool m_dragging = false;
+    bool m_cancelling = false;  // sending the pressed control its cancelled release
+    std::unique_ptr<ClockTimer> m_completedTimer;
+};
