@@ -3,11 +3,15 @@
 
 #include "models/cashier_model.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <optional>
 
-// An answer said the session is no longer valid.
-struct UnauthorizedEvent {};
+// An answer said the session is no longer valid; the back end's message, when it gave one.
+struct UnauthorizedEvent {
+    std::optional<QString> message;
+};
 // A profile page saved a change of the account.
 struct UserInfoChangedEvent {};
 // The user centre reloaded the account information.

@@ -1,0 +1,237 @@
+#include "routes/cashier/common/dialog/petty_cash_dialog.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "common/global.h"
+#include "framework/size_adapter.h"
+#include "framework/toast_man.h"
+#include "framework/translations.h"
+#include "framework/ui/nav.h"
+#include "http/http_manager.h"
+#include "routes/cashier/common/widget/number_key_board_widget.h"
+#include "utils/log_util.h"
+#include "utils/safe_util.h"
+#include "widgets/common_raw_keyboard_text_field.h"
+#include "widgets/raw_keyboard_text_field_controller.h"
+
+namespace {
+
+// The dialog's whole area: swallows every tap, so a tap outside the panel does nothing.
+class TapSurface : public QWidget
+{
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+};
+
+// The title band: our own drawing of a soft blue band behind the title.
+class TitleBand : public QWidget
+{
+public:
+    explicit TitleBand(QString title) : m_title(std::move(title))
+    {
+        m_picture = QPixmap(QStringLiteral(":/images/img_member_01_bg.jpg"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (!m_picture.isNull()) {
+            painter.drawPixmap(rect(), m_picture);
+        } else {
+            QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
+            gradient.setColorAt(0, QColor::fromRgba(0xFF8D9BFF));
+            gradient.setColorAt(1, QColor::fromRgba(0xFF5F6FF0));
+            painter.fillRect(rect(), gradient);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 255, 255, 28));
+            painter.drawEllipse(QPointF(width() * 0.85, height() * 0.2), height() * 0.7, height() * 0.7);
+            painter.drawEllipse(QPointF(width() * 0.1, height() * 1.1), height() * 0.5, height() * 0.5);
+        }
+        QFont font = this->font();
+        font.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(36))));
+        font.setWeight(QFont::Medium);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, m_title);
+    }
+
+private:
+    QString m_title;
+    QPixmap m_picture;
+};
+
+}  // namespace
+
+BaseWidgetState* PettyCashDialog::getState()
+{
+    return new _PettyCashDialogState();
+}
+
+QCoro::Task<bool> PettyCashDialog::showForPettyCashService()
+{
+    DialogOptions options;
+    options.barrierDismissible = false;
+    const RouteFuture closed = Nav::dialog(new PettyCashDialog(), options);
+    const QVariant result = co_await closed;
+    co_return result.toBool();
+}
+
+void _PettyCashDialogState::initState()
+{
+    _textFieldController =
+        new RawKeyboardTextFieldController(PettyCashDialog::kMaxDecimals, PettyCashDialog::kMaxIntegerDigits,
+                                           std::nullopt, this);
+    _textFieldController->initFocus();
+    QPointer<_PettyCashDialogState> guard(this);
+    _textFieldController->textChangedCallback = [guard] {
+        if (guard) guard->followField();
+    };
+    _textFieldController->focusChangedCallback = [guard](bool) {
+        if (guard) guard->followField();
+    };
+}
+
+void _PettyCashDialogState::followField()
+{
+    numberKeyBoardController.dataSource = _textFieldController->text.peek();
+    keyBoardVersion.set(keyBoardVersion.peek() + 1);
+}
+
+QWidget* _PettyCashDialogState::build()
+{
+    auto* surface = new TapSurface();
+    auto* outer = new QVBoxLayout(surface);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    auto* panel = new QWidget();
+    panel->setObjectName(QStringLiteral("pettyCashPanel"));
+    panel->setFixedSize(qRound(SizeAdapter::width(576)), qRound(SizeAdapter::width(752)));
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(palette);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildTitle());
+    column->addWidget(buildTextField());
+    column->addWidget(buildKeyBoard(), 1);
+
+    outer->addWidget(panel, 0, Qt::AlignCenter);
+    return surface;
+}
+
+QWidget* _PettyCashDialogState::buildTitle()
+{
+    auto* title = new QWidget();
+    auto* layout = new QVBoxLayout(title);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* band = new TitleBand(trKey(QStringLiteral("str_beiyongjin")));
+    band->setFixedHeight(qRound(SizeAdapter::width(192)));
+    layout->addWidget(band);
+    auto* divider = new QWidget();
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette palette = divider->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(0xFFE7E8ED));
+    divider->setPalette(palette);
+    layout->addWidget(divider);
+    // The close icon of the band is left out: the prompt has no way out but a submission.
+    return title;
+}
+
+QWidget* _PettyCashDialogState::buildTextField()
+{
+    auto* box = new QWidget();
+    auto* layout = new QVBoxLayout(box);
+    const int margin = qRound(SizeAdapter::width(24));
+    layout->setContentsMargins(margin, margin, margin, 0);
+    CommonRawKeyboardTextFieldOptions options;
+    options.look.height = 80;
+    options.look.backgroundColor = QColor::fromRgba(0xFFF5F6FA);
+    options.look.borderColor = QColor::fromRgba(0xFFF5F6FA);
+    options.look.textStyle.fontSize = 36;
+    options.look.textStyle.weight = 500;
+    options.look.contentPadding = QMarginsF(20, 0, 20, 0);
+    options.look.hintText = trKey(QStringLiteral("str_qsrbyje"));
+    QPointer<_PettyCashDialogState> guard(this);
+    options.enterKeyCallback = [guard] {
+        if (guard) guard->submitPettyCash();
+    };
+    auto* field = new CommonRawKeyboardTextField(_textFieldController, options);
+    field->setObjectName(QStringLiteral("pettyCashField"));
+    layout->addWidget(field);
+    return box;
+}
+
+QWidget* _PettyCashDialogState::buildKeyBoard()
+{
+    NumberKeyBoardOptions options;
+    options.limits.maxIntegerDigits = PettyCashDialog::kMaxIntegerDigits;
+    options.limits.maxDecimals = PettyCashDialog::kMaxDecimals;
+    QPointer<_PettyCashDialogState> guard(this);
+    options.onChange = [guard](const std::optional<QString>& text) {
+        if (guard) guard->_textFieldController->text.set(text.value_or(QString()));
+    };
+    options.onConfirm = [guard] {
+        if (guard) guard->submitPettyCash();
+    };
+    auto* keyboard = new NumberKeyBoardWidget(&numberKeyBoardController, options);
+    keyboard->setObjectName(QStringLiteral("pettyCashKeyBoard"));
+    return keyboard;
+}
+
+void _PettyCashDialogState::onBuildFinish()
+{
+    BaseWidgetState::onBuildFinish();
+    _textFieldController->focusNode->requestFocus();
+}
+
+void _PettyCashDialogState::submitPettyCash()
+{
+    if (m_submitting) return;
+    const std::optional<double> amount = SafeUtil::stringToDoubleMaybeNull(_textFieldController->text.peek());
+    if (!amount) {
+        ToastMan::show(trKey(QStringLiteral("str_qsrbyje")));
+        return;
+    }
+    if (*amount < 0) {
+        ToastMan::show(trKey(QStringLiteral("str_byjbnxyl")));
+        return;
+    }
+    m_submitting = true;
+    showLoading();
+    jsonmap::Json params = jsonmap::Json::object();
+    params["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
+    params["pettyCash"] = *amount;
+    QPointer<_PettyCashDialogState> guard(this);
+    HttpManager::instance().post(
+        QStringLiteral("api/es-server/handover/insertPettyCash"),
+        [guard](const jsonmap::Json&) {
+            if (!guard) return;
+            guard->m_submitting = false;
+            guard->hideLoading();
+            ToastMan::show(trKey(QStringLiteral("str_byjtjcg")));
+            guard->close(true);
+        },
+        [guard](const HttpError& error) {
+            if (!guard) return;
+            guard->m_submitting = false;
+            guard->hideLoading();
+            ToastMan::show(error.message);
+        },
+        nullptr, std::move(params));
+}
+
+void _PettyCashDialogState::close(bool submitted)
+{
+    Route* route = Route::of(widget());
+    if (route && route->navigator()) route->navigator()->removeRoute(route, QVariant(submitted));
+}

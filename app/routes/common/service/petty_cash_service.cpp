@@ -1,0 +1,59 @@
+#include "routes/common/service/petty_cash_service.h"
+
+#include "http/http_manager.h"
+#include "routes/common/service/config_request.h"
+#include "utils/log_util.h"
+#include "utils/sp_util.h"
+
+PettyCashService* PettyCashService::_instance = nullptr;
+PettyCashService::DialogOpener PettyCashService::_dialogOpener = nullptr;
+const QString PettyCashService::kSubmitStatusKey = QStringLiteral("pettyCashSubmitStatus");
+
+PettyCashService& PettyCashService::getInstance()
+{
+    if (!_instance) _instance = new PettyCashService();
+    return *_instance;
+}
+
+void PettyCashService::setupSubmitStatus(bool submitted)
+{
+    SpUtil::putBool(kSubmitStatusKey, submitted);
+}
+
+bool PettyCashService::getSubmitStatus() const
+{
+    return SpUtil::getBool(kSubmitStatusKey, false).value_or(false);
+}
+
+void PettyCashService::setDialogOpener(DialogOpener opener)
+{
+    _dialogOpener = opener;
+}
+
+QCoro::Task<bool> PettyCashService::queryPettyCashStatus()
+{
+    try {
+        auto request = HttpManager::instance().postAsync<jsonmap::Json>(
+            QStringLiteral("api/es-server/handover/getPettyCashStatus"));
+        const jsonmap::Json data = co_await std::move(request);
+        co_return data.is_number() && data.get<double>() == 1.0;
+    } catch (...) {
+        ConfigRequest::reportAnyError(QStringLiteral("查询备用金功能开启状态请求失败 ::: "), std::current_exception());
+    }
+    co_return false;
+}
+
+QCoro::Task<> PettyCashService::showPettyCashDialog()
+{
+    auto query = queryPettyCashStatus();
+    const bool keepsPettyCash = co_await std::move(query);
+    if (!keepsPettyCash) co_return;
+    if (getSubmitStatus()) co_return;
+    if (!_dialogOpener) {
+        MLog::d(QStringLiteral("PettyCashService 》》》no petty-cash dialog installed"));
+        co_return;
+    }
+    auto dialog = _dialogOpener();
+    const bool submitted = co_await std::move(dialog);
+    if (submitted) setupSubmitStatus(true);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The petty-cash prompt: once per login, when the shop keeps petty cash, the
+// cashier enters the float of the cash drawer.
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+class PettyCashService
+{
+public:
+    static PettyCashService& getInstance();
+
+    // The preference flag `pettyCashSubmitStatus`: petty cash was entered since the last login.
+    void setupSubmitStatus(bool submitted);
+    bool getSubmitStatus() const;
+
+    // Whether the shop keeps petty cash (the back end answers 1); false on failure.
+    QCoro::Task<bool> queryPettyCashStatus();
+
+    // Asks the back end and, when the shop keeps petty cash and none was entered
+    // since the last login, shows the petty-cash dialog and waits for it.
+    QCoro::Task<> showPettyCashDialog();
+
+    // Opens the dialog and yields true when the amount was submitted. The UI side
+    // installs it (the dialog lives there); without one the prompt is skipped.
+    using DialogOpener = QCoro::Task<bool> (*)();
+    static void setDialogOpener(DialogOpener opener);
+
+    static const QString kSubmitStatusKey;
+
+private:
+    PettyCashService() = default;
+    static PettyCashService* _instance;
+    static DialogOpener _dialogOpener;
+};

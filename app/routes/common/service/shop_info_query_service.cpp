@@ -1,0 +1,26 @@
+#include "routes/common/service/shop_info_query_service.h"
+
+#include "http/http_manager.h"
+#include "models/shop_model.h"
+#include "routes/common/service/config_request.h"
+#include "utils/log_util.h"
+#include "utils/sp_util.h"
+
+QCoro::Task<> ShopInfoQueryService::doQueryAsync()
+{
+    try {
+        const jsonmap::Json params = ConfigRequest::shopParams();
+        auto request = HttpManager::instance().getAsync<jsonmap::Json>(
+            QString(), QStringLiteral("api/es-server/shop/findShopInfoByShopId"), params);
+        const jsonmap::Json data = co_await std::move(request);
+        if (!data.is_null()) {
+            const ShopInfoBean shop = ShopInfoBean::fromJson(data);
+            SpUtil::putString(QStringLiteral("shopName"), QString::fromStdString(shop.name.value_or(std::string())));
+            SpUtil::putString(QStringLiteral("shopShortName"),
+                              QString::fromStdString(shop.short_name.value_or(std::string())));
+        }
+        MLog::d(QStringLiteral("查询店铺信息请求成功 ::: ") + MLog::toLogText(data));
+    } catch (...) {
+        ConfigRequest::reportAnyError(QStringLiteral("查询店铺信息请求失败 ::: "), std::current_exception());
+    }
+}

@@ -1,0 +1,103 @@
+#include "routes/main/global_controller.h"
+
+#include <QPointer>
+
+#include <exception>
+
+#include "routes/cashier/common/handler/taste_handler.h"
+#include "routes/common/service/cashier_configuration_service.h"
+#include "routes/common/service/mobile_pay_configuration_service.h"
+#include "routes/common/service/number_plate_service.h"
+#include "routes/common/service/shop_info_query_service.h"
+#include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
+#include "utils/log_util.h"
+
+GlobalController::GlobalController(QObject* parent) : Controller(parent) {}
+
+GlobalController::~GlobalController() = default;
+
+void GlobalController::init()
+{
+    delete numberPlateService;
+    delete mobilePayConfigurationService;
+    delete cashierConfigurationService;
+    delete ticketTemplateConfigurationService;
+    delete shopInfoQueryService;
+    numberPlateService = new NumberPlateService(this);
+    mobilePayConfigurationService = new MobilePayConfigurationService(this);
+    cashierConfigurationService = new CashierConfigurationService(this);
+    ticketTemplateConfigurationService = new TicketTemplateConfigurationService(this);
+    shopInfoQueryService = new ShopInfoQueryService(this);
+}
+
+void GlobalController::queryConfiguration(CommonLoadingProxy loadingProxy, std::function<void()> onComplete)
+{
+    if (!numberPlateService) init();
+    // Runs on by itself; the task frees itself when it ends.
+    _queryConfiguration(std::move(loadingProxy), std::move(onComplete));
+}
+
+namespace {
+// Awaits one load and keeps the first error that escaped any of them.
+template <class Task>
+QCoro::Task<> settle(Task& task, std::exception_ptr& firstError)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        if (!firstError) firstError = std::current_exception();
+    }
+}
+
+QString errorText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+}  // namespace
+
+QCoro::Task<> GlobalController::_queryConfiguration(CommonLoadingProxy loadingProxy, std::function<void()> onComplete)
+{
+    loadingProxy.showLoading();
+    QPointer<GlobalController> self(this);
+
+    // All six are in flight before the first is awaited.
+    auto numberPlate = numberPlateService->queryConfiguration();
+    auto mobilePay = mobilePayConfigurationService->queryConfiguration();
+    auto cashier = cashierConfigurationService->queryConfiguration();
+    auto ticketTemplates = ticketTemplateConfigurationService->doQuery();
+    auto tastes = TasteHandler::getInstance().doQueryAsync();
+    auto shopInfo = shopInfoQueryService->doQueryAsync();
+
+    std::exception_ptr firstError;
+    co_await settle(numberPlate, firstError);
+    co_await settle(mobilePay, firstError);
+    co_await settle(cashier, firstError);
+    co_await settle(ticketTemplates, firstError);
+    co_await settle(tastes, firstError);
+    co_await settle(shopInfo, firstError);
+
+    if (firstError) {
+        loadingProxy.hideLoading();
+        const QString text = errorText(firstError);
+        MLog::d(QStringLiteral("统一数据查询发生异常 error => ") + text);
+        // No stack traces in C++: the error's own words stand for the trace.
+        MLog::d(QStringLiteral("统一数据查询发生异常 stackTrace => ") + text);
+        co_return;
+    }
+    MLog::d(QStringLiteral("统一数据查询业务完成 》》》"));
+    loadingProxy.hideLoading();
+    // The main page is gone (log-out during the loads): nobody to prompt.
+    if (!self) co_return;
+    if (onComplete) onComplete();
+}
+
+void GlobalController::updateSettingCenterTipsCounter()
+{
+    settingCenterTipsCounter.set(hasNewVersion.peek() ? 1 : 0);
+}

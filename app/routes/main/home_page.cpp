@@ -1,0 +1,300 @@
+#include "routes/main/home_page.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+
+#include "common/global.h"
+#include "eventbus/event_bus_bean.h"
+#include "framework/dependency_container.h"
+#include "framework/size_adapter.h"
+#include "framework/translations.h"
+#include "routes/cashier/restaurant/restaurant_page.h"
+#include "routes/cashier/retail/retail_page.h"
+#include "routes/common/service/cashier_configuration_service.h"
+#include "routes/main/global_controller.h"
+#include "routes/message/message_center_page.h"
+#include "routes/order/order_page.h"
+#include "routes/setting/management/stock_management_page.h"
+#include "routes/setting/setting_page.h"
+#include "routes/takeout/service/take_out_open_status_manager.h"
+#include "routes/takeout/take_out_order_page.h"
+#include "routes/user/user_center_page.h"
+#include "utils/log_util.h"
+
+namespace {
+
+QPixmap asset(const QString& name)
+{
+    return QPixmap(QStringLiteral(":/") + name);
+}
+
+// One entry of the navigation column: an icon for each state, a label under
+// it and an optional red dot at the top right; 120 design units high.
+class NavEntry : public QWidget
+{
+public:
+    NavEntry(const QString& selectedIcon, const QString& icon, const QString& label, bool selected, bool redDot,
+             std::function<void()> onTap)
+        : m_icon(asset(selected ? selectedIcon : icon)), m_label(label), m_selected(selected), m_redDot(redDot),
+          m_onTap(std::move(onTap))
+    {
+        setFixedHeight(qRound(SizeAdapter::width(120)));
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(label);
+        setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
+        setProperty("redDot", redDot);
+    }
+
+    bool isSelected() const { return m_selected; }
+    bool hasRedDot() const { return m_redDot; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) m_onTap();
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const double iconSize = SizeAdapter::width(30);
+        QFont font = this->font();
+        font.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(16))));
+        const QFontMetricsF metrics(font);
+        const double gap = SizeAdapter::width(8);
+        const double total = iconSize + gap + metrics.height();
+        const double top = (height() - total) / 2;
+        const QRectF iconRect((width() - iconSize) / 2, top, iconSize, iconSize);
+        painter.drawPixmap(iconRect, m_icon, m_icon.rect());
+        painter.setFont(font);
+        painter.setPen(QColor::fromRgba(m_selected ? HomePage::kSelectedColor : 0xFF7C7C7C));
+        painter.drawText(QRectF(0, iconRect.bottom() + gap, width(), metrics.height()), Qt::AlignHCenter, m_label);
+        if (m_redDot) {
+            const double dot = SizeAdapter::width(10);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor::fromRgba(0xFFFF5B3C));
+            painter.drawEllipse(QRectF(iconRect.right(), iconRect.top() - dot / 2, dot, dot));
+        }
+    }
+
+private:
+    QPixmap m_icon;
+    QString m_label;
+    bool m_selected;
+    bool m_redDot;
+    std::function<void()> m_onTap;
+};
+
+// The user's round head image with its border; the default picture while
+// there is no picture of the user.
+class HeadImage : public QWidget
+{
+public:
+    HeadImage(QColor border, std::function<void()> onTap) : m_border(border), m_onTap(std::move(onTap))
+    {
+        const int side = qRound(SizeAdapter::width(72));
+        setFixedSize(side, side);
+        setCursor(Qt::PointingHandCursor);
+        m_picture = asset(QStringLiteral("images/icon_account_default.jpg"));
+    }
+
+    QColor borderColor() const { return m_border; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) m_onTap();
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const double borderWidth = SizeAdapter::width(3);
+        const QRectF outer = QRectF(rect()).adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
+        QPainterPath circle;
+        circle.addEllipse(outer);
+        painter.save();
+        painter.setClipPath(circle);
+        painter.drawPixmap(outer, m_picture, m_picture.rect());
+        painter.restore();
+        painter.setPen(QPen(m_border, borderWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(outer);
+    }
+
+private:
+    QColor m_border;
+    QPixmap m_picture;
+    std::function<void()> m_onTap;
+};
+
+}  // namespace
+
+BaseWidgetState* HomePage::getState()
+{
+    return new _HomePageState();
+}
+
+void _HomePageState::initState()
+{
+    _globalController = Di::find<GlobalController>();
+    if (_globalController) _globalController->currentMenuTabIndex.set(1);
+    readHeadImageUrl();
+    QPointer<_HomePageState> guard(this);
+    userInfoRefreshSubscription = EventManager::on<UserInfoRefreshEvent>([guard](const UserInfoRefreshEvent&) {
+        if (!guard) return;
+        MLog::d(QStringLiteral("HomePage 》》》用户信息刷新"));
+        guard->readHeadImageUrl();
+    });
+    cashierConfigUpdateSubscription =
+        EventManager::on<CashierConfigurationUpdateEvent>([guard](const CashierConfigurationUpdateEvent&) {
+            if (guard) guard->checkEnableRestaurantMode();
+        });
+
+    // All eight are made and built now and live as long as the home page.
+    m_stack = new QStackedWidget();
+    const QList<BaseWidget*> pages = {new RestaurantPage(),    new RetailPage(),  new OrderPage(),
+                                      new TakeOutOrderPage(),  new MessageCenterPage(), new SettingPage(),
+                                      new UserCenterPage(),    new StockManagementPage()};
+    for (BaseWidget* page : pages) {
+        m_stack->addWidget(page);
+        page->mount();
+        tabPages.append(page);
+    }
+}
+
+void _HomePageState::readHeadImageUrl()
+{
+    headImageUrl.set(Global::getUserHeaderImageUrl().value_or(QString()));
+}
+
+QWidget* _HomePageState::build()
+{
+    const int index = _globalController ? _globalController->currentMenuTabIndex.value() : 1;
+
+    auto* content = new QWidget();
+    content->setAutoFillBackground(true);
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(HomePage::kBackground));
+    content->setPalette(palette);
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(buildNavigationColumn(index));
+    if (m_stack) {
+        if (index >= 0 && index < m_stack->count()) m_stack->setCurrentIndex(index);
+        row->addWidget(m_stack, 1);
+    }
+    return content;
+}
+
+QWidget* _HomePageState::buildNavigationColumn(int index)
+{
+    auto* column = new QWidget();
+    column->setObjectName(QStringLiteral("homeNavigationColumn"));
+    column->setFixedWidth(qRound(SizeAdapter::width(96)));
+    column->setAutoFillBackground(true);
+    QPalette palette = column->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(HomePage::kColumnColor));
+    column->setPalette(palette);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    QPointer<_HomePageState> guard(this);
+    const auto tapTo = [guard](int target) {
+        return [guard, target] {
+            if (guard) guard->onTabBarItemTapped(target);
+        };
+    };
+
+    // Top part: a gap and the head image.
+    headImageUrl.value();  // the column follows the user's picture address
+    layout->addSpacing(qRound(SizeAdapter::height(20)));
+    auto* head = new HeadImage(index == 6 ? QColor::fromRgba(HomePage::kSelectedColor) : QColor(Qt::white), tapTo(6));
+    head->setObjectName(QStringLiteral("homeHeadImage"));
+    layout->addWidget(head, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+
+    struct Entry {
+        int target;
+        const char* key;
+        const char* selectedIcon;
+        const char* icon;
+        bool visible;
+    };
+    const bool takeOutOpened = _globalController && _globalController->isTakeOutOpened.value();
+    const Entry middle[] = {
+        {0, "str_canyin", "images/icon_selected_catering.png", "images/icon_default_catering.png", isRestaurantMode},
+        {1, "str_linshou", "images/icon_selected_home.png", "images/icon_default_home.png", true},
+        {2, "str_dingdan", "images/icon_selected_dingdan.png", "images/icon_default_dingdan.png", true},
+        {3, "str_waimai", "images/icon_main_menu_take_out_selected.png",
+         "images/icon_main_menu_take_out_unselect.png", takeOutOpened},
+        {4, "str_xiaoxi", "images/icon_selected_news.png", "images/icon_default_news.png", true},
+    };
+    for (const Entry& entry : middle) {
+        if (!entry.visible) continue;
+        auto* item = new NavEntry(QString::fromLatin1(entry.selectedIcon), QString::fromLatin1(entry.icon),
+                                  trKey(QString::fromLatin1(entry.key)), index == entry.target, false,
+                                  tapTo(entry.target));
+        item->setObjectName(QStringLiteral("homeTab%1").arg(entry.target));
+        layout->addWidget(item);
+    }
+
+    // Bottom part, at the column's end: the settings entry (also selected while
+    // the stock-in page shows) and a gap.
+    layout->addStretch(1);
+    const bool badge = _globalController && _globalController->settingCenterTipsCounter.value() > 0;
+    auto* settings = new NavEntry(QStringLiteral("images/icon_main_menu_selected_setting.png"),
+                                  QStringLiteral("images/icon_main_menu_setting.png"), trKey(QStringLiteral("str_benjishezhi")),
+                                  index == 5 || index == 7, badge, tapTo(5));
+    settings->setObjectName(QStringLiteral("homeTab5"));
+    layout->addWidget(settings);
+    layout->addSpacing(qRound(SizeAdapter::height(50)));
+    return column;
+}
+
+void _HomePageState::onBuildFinish()
+{
+    BaseWidgetState::onBuildFinish();
+    queryTakeOutOpenStatus();
+}
+
+void _HomePageState::onTabBarItemTapped(int index)
+{
+    if (_globalController) _globalController->currentMenuTabIndex.set(index);
+}
+
+void _HomePageState::checkEnableRestaurantMode()
+{
+    CashierConfigurationService* service = CashierConfigurationService::getCacheInstance();
+    isRestaurantMode = service && service->enableRestaurantMode();
+    if (!isRestaurantMode) return;
+    if (_globalController) _globalController->currentMenuTabIndex.set(0);
+    onRefreshState();
+}
+
+void _HomePageState::queryTakeOutOpenStatus()
+{
+    QPointer<GlobalController> controller = _globalController;
+    TakeOutOpenStatusManager::query([controller](bool opened) {
+        if (controller) controller->isTakeOutOpened.set(opened);
+    });
+}
+
+void _HomePageState::dispose()
+{
+    userInfoRefreshSubscription.cancel();
+    cashierConfigUpdateSubscription.cancel();
+}

@@ -1,0 +1,154 @@
+#include "routes/main/main_page.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include "common/global.h"
+#include "framework/clock.h"
+#include "framework/dependency_container.h"
+#include "framework/toast_man.h"
+#include "framework/translations.h"
+#include "framework/ui/nav.h"
+#include "http/http_manager.h"
+#include "routes/cashier/common/dialog/petty_cash_dialog.h"
+#include "routes/common/service/petty_cash_service.h"
+#include "routes/main/global_controller.h"
+#include "routes/main/home_page.h"
+#include "routes/setting/speech/speech_tts_manager.h"
+#include "utils/log_util.h"
+
+const QString MainPage::kLoginRouteName = QStringLiteral("/login");
+
+BaseWidgetState* MainPage::getState()
+{
+    return new _MainPageState();
+}
+
+void MainPage::keyPressEvent(QKeyEvent* event)
+{
+    // The platform's back action: the Back key (keyboards and remote controls that have one).
+    if (event->key() == Qt::Key_Back) {
+        if (auto* mainState = static_cast<_MainPageState*>(state())) mainState->onWillPop();
+        event->accept();
+        return;
+    }
+    BaseWidget::keyPressEvent(event);
+}
+
+void MainPage::mousePressEvent(QMouseEvent* event)
+{
+    // The mouse's back button counts as the back action too.
+    if (event->button() == Qt::BackButton) {
+        if (auto* mainState = static_cast<_MainPageState*>(state())) mainState->onWillPop();
+        event->accept();
+        return;
+    }
+    BaseWidget::mousePressEvent(event);
+}
+
+void _MainPageState::initState()
+{
+    _globalController = new GlobalController();
+    _globalController->init();
+    // Not permanent: removed with the route "/main", so a new login starts afresh.
+    Di::put(_globalController);
+
+    // The member controller of the till joins here once the members' screens exist.
+
+    PettyCashService::setDialogOpener(&PettyCashDialog::showForPettyCashService);
+    m_unauthorizedSubscription =
+        EventManager::on<UnauthorizedEvent>([this](const UnauthorizedEvent& event) { onUnauthorized(event); });
+
+    // Not awaited: the engine is set up while the page builds.
+    SpeechTtsManager::_getInstance().initTts();
+}
+
+QWidget* _MainPageState::build()
+{
+    // The home page is made once and carried into every rebuild, so its tab
+    // pages keep their state.
+    if (!m_homePage) {
+        m_homePage = new HomePage();
+        m_homePage->mount();
+    }
+    auto* content = new QWidget();
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_homePage);
+    return content;
+}
+
+void _MainPageState::onBuildFinish()
+{
+    BaseWidgetState::onBuildFinish();
+    QPointer<_MainPageState> guard(this);
+    _globalController->queryConfiguration(loadingProxy(), [guard] {
+        if (guard) guard->showPettyCashDialog();
+    });
+    updateUserCurrentShopId();
+}
+
+void _MainPageState::updateUserCurrentShopId()
+{
+    showLoading();
+    jsonmap::Json params = jsonmap::Json::object();
+    const auto shopId = Global::getShopId();
+    params["shopId"] = shopId ? jsonmap::Json(*shopId) : jsonmap::Json(nullptr);
+    QPointer<_MainPageState> guard(this);
+    HttpManager::instance().post(
+        QStringLiteral("api/auth/role/updateUserCurrentShopId"),
+        [guard](const jsonmap::Json& data) {
+            if (guard) guard->hideLoading();
+            MLog::d(QStringLiteral("更新用户当前店铺成功 = ") + MLog::toLogText(data));
+        },
+        [guard](const HttpError& error) {
+            if (guard) guard->hideLoading();
+            ToastMan::show(error.message);
+            MLog::d(QStringLiteral("更新用户当前店铺失败 = ") + error.toString());
+        },
+        nullptr, std::move(params));
+}
+
+void _MainPageState::showPettyCashDialog()
+{
+    // Runs on by itself; the service outlives the page.
+    PettyCashService::getInstance().showPettyCashDialog();
+}
+
+bool _MainPageState::onWillPop()
+{
+    const qint64 now = Clock::instance().nowMs();
+    const bool allowed = now - lastBackPressTime < MainPage::kBackPressIntervalMs;
+    lastBackPressTime = now;
+    if (!allowed) {
+        ToastMan::show(trKey(QStringLiteral("str_zdycfh")));
+        return false;
+    }
+    // Closing the last route closes the window, and with it the program.
+    Navigator* navigator = Navigator::of(widget());
+    if (navigator && navigator->canPop())
+        navigator->pop();
+    else if (QWidget* window = widget()->window())
+        window->close();
+    return true;
+}
+
+void _MainPageState::onUnauthorized(const UnauthorizedEvent& event)
+{
+    // Every request in flight may answer -1: the first one ends the session.
+    if (m_sessionEnded) return;
+    m_sessionEnded = true;
+    MLog::d(QStringLiteral("MainPage 》》》登录状态失效，返回登录页"));
+    hideLoading(true);
+    Global::cleanUserCacheData();
+    if (event.message && !event.message->isEmpty()) ToastMan::show(event.message);
+    Nav::offAllNamed(MainPage::kLoginRouteName);
+}
+
+void _MainPageState::dispose()
+{
+    m_unauthorizedSubscription.cancel();
+    SpeechTtsManager::_getInstance().stop();
+}

@@ -1,0 +1,198 @@
+// The main page and the home page in a window: the tab stack and the
+// navigation column, the start-up requests, the petty-cash prompt, the back
+// action and the end of an expired session.
+
+#include <QDir>
+#include <QStackedWidget>
+
+#include "mainpage/main_page_fixture.h"
+#include "routes/cashier/common/dialog/petty_cash_dialog.h"
+#include "routes/cashier/common/widget/number_key_board_widget.h"
+#include "routes/cashier/restaurant/restaurant_page.h"
+#include "routes/cashier/retail/retail_page.h"
+#include "routes/main/home_page.h"
+#include "routes/order/order_page.h"
+#include "routes/setting/management/stock_management_page.h"
+#include "routes/user/user_center_page.h"
+
+using namespace mainpage_paths;
+
+namespace {
+class HomePageTest : public MainPageFixture
+{
+protected:
+    QWidget* currentTab() const
+    {
+        auto* tabs = frame->findChild<QStackedWidget*>();
+        return tabs ? tabs->currentWidget() : nullptr;
+    }
+    bool entryShown(int index) const { return find(QStringLiteral("homeTab%1").arg(index)) != nullptr; }
+};
+}  // namespace
+
+TEST_F(HomePageTest, OpensOnRetailWithTheEightTabsBuilt)
+{
+    openMainPage();
+    waitForStart();
+    EXPECT_EQ(controller()->currentMenuTabIndex.peek(), 1);
+    auto* tabs = frame->findChild<QStackedWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 8);
+    EXPECT_NE(qobject_cast<RetailPage*>(currentTab()), nullptr);
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(static_cast<BaseWidget*>(tabs->widget(i))->isMounted()) << i;
+    // No restaurant mode and no take-out: those two entries are hidden.
+    EXPECT_FALSE(entryShown(0));
+    EXPECT_FALSE(entryShown(3));
+    for (int index : {1, 2, 4, 5}) EXPECT_TRUE(entryShown(index)) << index;
+    // The shop was told to the back end, the names were refreshed.
+    bool toldShop = false;
+    for (const auto& request : server.requests())
+        if (request.path == kCurrentShop) toldShop = request.queryValue("shopId") == "7";
+    EXPECT_TRUE(toldShop);
+    EXPECT_EQ(SpUtil::getString(QStringLiteral("shopName")), QStringLiteral("霁澜便利店"));
+    EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::none);
+}
+
+TEST_F(HomePageTest, TheTabFollowsTheControllersIndexAndTheColumnsTaps)
+{
+    openMainPage();
+    waitForStart();
+    controller()->currentMenuTabIndex.set(2);
+    spinEventLoop(std::chrono::milliseconds(30));
+    EXPECT_NE(qobject_cast<OrderPage*>(currentTab()), nullptr);
+
+    tap(find(QStringLiteral("homeHeadImage")));
+    EXPECT_EQ(controller()->currentMenuTabIndex.peek(), 6);
+    EXPECT_NE(qobject_cast<UserCenterPage*>(currentTab()), nullptr);
+
+    tap(find(QStringLiteral("homeTab4")));
+    EXPECT_EQ(controller()->currentMenuTabIndex.peek(), 4);
+    tap(find(QStringLiteral("homeTab1")));
+    EXPECT_NE(qobject_cast<RetailPage*>(currentTab()), nullptr);
+
+    // The settings hub's management page shows stock-in; the settings entry stays selected.
+    controller()->currentMenuTabIndex.set(7);
+    spinEventLoop(std::chrono::milliseconds(30));
+    EXPECT_NE(qobject_cast<StockManagementPage*>(currentTab()), nullptr);
+    ASSERT_NE(find(QStringLiteral("homeTab5")), nullptr);
+    EXPECT_EQ(find(QStringLiteral("homeTab5"))->accessibleDescription(), QStringLiteral("selected"));
+}
+
+TEST_F(HomePageTest, RestaurantModeShowsItsEntryAndOpensOnIt)
+{
+    server.on("GET", kButtons, ScriptedAnswer::ok(Json::array({Json{{"mark", 3}, {"status", 1}}})));
+    openMainPage();
+    waitForStart();
+    EXPECT_EQ(controller()->currentMenuTabIndex.peek(), 0);
+    EXPECT_TRUE(entryShown(0));
+    EXPECT_NE(qobject_cast<RestaurantPage*>(currentTab()), nullptr);
+}
+
+TEST_F(HomePageTest, TakeOutEntryFollowsTheShopsTakeOutStatus)
+{
+    server.on("GET", kTakeOutOpened, ScriptedAnswer::ok(true));
+    openMainPage();
+    waitForStart();
+    EXPECT_TRUE(controller()->isTakeOutOpened.peek());
+    EXPECT_TRUE(entryShown(3));
+    tap(find(QStringLiteral("homeTab3")));
+    EXPECT_EQ(controller()->currentMenuTabIndex.peek(), 3);
+
+    // A failed query leaves the entry hidden.
+    controller()->isTakeOutOpened.set(false);
+    spinEventLoop(std::chrono::milliseconds(30));
+    EXPECT_FALSE(entryShown(3));
+}
+
+TEST_F(HomePageTest, TheSettingsBadgeShowsANewVersion)
+{
+    openMainPage();
+    waitForStart();
+    EXPECT_NE(find(QStringLiteral("homeTab5"))->property("redDot").toBool(), true);
+    controller()->hasNewVersion.set(true);
+    controller()->updateSettingCenterTipsCounter();
+    spinEventLoop(std::chrono::milliseconds(30));
+    EXPECT_TRUE(find(QStringLiteral("homeTab5"))->property("redDot").toBool());
+}
+
+TEST_F(HomePageTest, AnExpiredSessionDuringTheLoadsReturnsToLogin)
+{
+    server.on("GET", kButtons, ScriptedAnswer::envelope(-1, nullptr, "登录已失效，请重新登录"));
+    server.on("GET", kTastes, ScriptedAnswer::envelope(-1, nullptr, "登录已失效，请重新登录"));
+    openMainPage();
+    ASSERT_TRUE(waitUntil([&] { return topRouteName() == MainPage::kLoginRouteName; }))
+        << "the navigator was not asked for the login page";
+    spinEventLoop(std::chrono::milliseconds(100));
+    EXPECT_EQ(SpUtil::getBool(QStringLiteral("isLogin")), false);
+    EXPECT_FALSE(SpUtil::getInt(QStringLiteral("userId")).has_value());
+    EXPECT_EQ(frame->navigator()->depth(), 1);
+    EXPECT_NE(frame->overlay()->kind(), OverlaySlot::Kind::loading);
+    EXPECT_EQ(Di::find<GlobalController>(), nullptr) << "the controller leaves with the route";
+    EXPECT_EQ(requestsTo(kPettyCashStatus), 0u);
+}
+
+TEST_F(HomePageTest, TheExpiredSessionsMessageIsShown)
+{
+    server.on("POST", kCurrentShop, ScriptedAnswer::envelope(-1, nullptr, "登录已失效，请重新登录"));
+    openMainPage();
+    ASSERT_TRUE(waitUntil([&] { return topRouteName() == MainPage::kLoginRouteName; }));
+    EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::toast);
+    EXPECT_EQ(frame->overlay()->toastText(), QStringLiteral("登录已失效，请重新登录"));
+}
+
+TEST_F(HomePageTest, TwoBackActionsCloseTheMainPageOnlyWhenCloseTogether)
+{
+    ManualClock clock;
+    clock.advance(100000);
+    Clock::install(&clock);
+    openMainPage();
+    waitForStart();
+    auto* state = static_cast<_MainPageState*>(frame->findChild<MainPage*>()->state());
+
+    EXPECT_FALSE(state->onWillPop()) << "the first back action is always refused";
+    EXPECT_EQ(frame->overlay()->toastText(), trKey(QStringLiteral("str_zdycfh")));
+    clock.advance(3000);
+    EXPECT_FALSE(state->onWillPop());
+    clock.advance(2000);
+    EXPECT_TRUE(state->onWillPop());
+}
+
+TEST_F(HomePageTest, ThePettyCashPromptIsShownAndSubmittedOnce)
+{
+    server.on("POST", kPettyCashStatus, ScriptedAnswer::ok(1));
+    server.on("POST", kInsertPettyCash, ScriptedAnswer::ok(nullptr));
+    SpUtil::putString(QStringLiteral("deviceId"), QStringLiteral("abc"));
+    openMainPage();
+    ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("pettyCashPanel")) != nullptr; }));
+    auto* keyboard = find<NumberKeyBoardWidget>(QStringLiteral("pettyCashKeyBoard"));
+    ASSERT_NE(keyboard, nullptr);
+    tap(keyboard->keyButton(QStringLiteral("5")));
+    tap(keyboard->keyButton(QStringLiteral("0")));
+    tap(keyboard->keyButton(QStringLiteral("0")));
+    tap(keyboard->keyButton(QStringLiteral("OK")));
+    ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("pettyCashPanel")) == nullptr; }));
+    const RecordedRequest request = server.lastRequest();
+    EXPECT_EQ(request.path, kInsertPettyCash);
+    EXPECT_EQ(request.queryValue("pettyCash"), "500.0");
+    EXPECT_EQ(request.queryValue("macNo"), "YWJj");
+    EXPECT_EQ(SpUtil::getBool(QStringLiteral("pettyCashSubmitStatus")), true);
+
+    // The next start of the main page in the same login asks nothing.
+    (void)frame->navigator()->pushNamedAndRemoveAll(QStringLiteral("/main"));
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kPettyCashStatus) >= 2; }));
+    spinEventLoop(std::chrono::milliseconds(100));
+    EXPECT_EQ(find(QStringLiteral("pettyCashPanel")), nullptr);
+}
+
+TEST_F(HomePageTest, Screenshot)
+{
+    server.on("GET", kButtons, ScriptedAnswer::ok(Json::array({Json{{"mark", 3}, {"status", 0}}})));
+    server.on("GET", kTakeOutOpened, ScriptedAnswer::ok(true));
+    openMainPage();
+    waitForStart();
+    controller()->hasNewVersion.set(true);
+    controller()->updateSettingCenterTipsCounter();
+    spinEventLoop(std::chrono::milliseconds(400));  // past the overlay's fade
+    const QString path = QDir(QStringLiteral(ZARVEK_BIN_DIR)).filePath(QStringLiteral("../home_page.png"));
+    EXPECT_TRUE(frame->grab().save(path));
+}
