@@ -684,8 +684,8 @@ HttpManager::Decision HttpManager::_decide(const Json& answer, Style style, bool
     }
     if (*code == -1) {
         // The session is no longer valid: said once per answer, whatever else is wrong with it.
-        HttpSession::postUnauthorized();
         const auto message = messageOf();
+        HttpSession::postUnauthorized(message);
         HttpLog::debug((style == Style::callback ? QStringLiteral("请求服务器异常： data = ") : QStringLiteral("请求服务器出错：")) +
                        message.value_or(QStringLiteral("null")));
         decision.error = HttpError(QStringLiteral("-1"), message, errorData);

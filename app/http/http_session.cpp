@@ -17,9 +17,9 @@ std::optional<int64_t> shopId()
     return Global::getShopId();
 }
 
-void postUnauthorized()
+void postUnauthorized(std::optional<QString> message)
 {
-    EventManager::post(UnauthorizedEvent{});
+    EventManager::post(UnauthorizedEvent{std::move(message)});
 }
 
 }  // namespace HttpSession

@@ -13,7 +13,7 @@ namespace HttpSession {
 std::optional<QString> accessToken();
 // The shop the station is bound to.
 std::optional<int64_t> shopId();
-// Posts UnauthorizedEvent on the event bus.
-void postUnauthorized();
+// Posts UnauthorizedEvent on the event bus, with the back end's message.
+void postUnauthorized(std::optional<QString> message = std::nullopt);
 
 }  // namespace HttpSession

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include "framework/translations.h"
 #include "mainpage/recording_speech_engine.h"
 #include "routes/setting/speech/speech_tts_handler.h"

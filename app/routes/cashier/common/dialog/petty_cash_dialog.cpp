@@ -197,7 +197,10 @@ void _PettyCashDialogState::onBuildFinish()
 void _PettyCashDialogState::submitPettyCash()
 {
     if (m_submitting) return;
-    const std::optional<double> amount = SafeUtil::stringToDoubleMaybeNull(_textFieldController->text.peek());
+    const QString text = _textFieldController->text.peek();
+    // An empty field is no amount (not 0).
+    const std::optional<double> amount =
+        text.isEmpty() ? std::nullopt : SafeUtil::stringToDoubleMaybeNull(text);
     if (!amount) {
         ToastMan::show(trKey(QStringLiteral("str_qsrbyje")));
         return;

@@ -33,6 +33,7 @@ protected:
 
     void paintEvent(QPaintEvent*) override
     {
+        if (m_key.isEmpty()) return;  // a blank key: no face, no text
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const bool confirm = m_key == QLatin1String("OK");
