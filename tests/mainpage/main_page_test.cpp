@@ -175,7 +175,8 @@ TEST_F(HomePageTest, ThePettyCashPromptIsShownAndSubmittedOnce)
     EXPECT_EQ(request.path, kInsertPettyCash);
     EXPECT_EQ(request.queryValue("pettyCash"), "500.0");
     EXPECT_EQ(request.queryValue("macNo"), "YWJj");
-    EXPECT_EQ(SpUtil::getBool(QStringLiteral("pettyCashSubmitStatus")), true);
+    // The mark is kept once the answer is in, which may come after the panel closed.
+    EXPECT_TRUE(waitUntil([] { return SpUtil::getBool(QStringLiteral("pettyCashSubmitStatus")) == true; }));
 
     // The next start of the main page in the same login asks nothing.
     (void)frame->navigator()->pushNamedAndRemoveAll(QStringLiteral("/main"));
