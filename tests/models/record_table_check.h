@@ -17,12 +17,13 @@ namespace recordcheck {
 
 using jsonmap::Json;
 
-enum class K { Int, Real, Number, Text, Bool, Any, IntList, Record, RecordList, MapOfRecordLists };
+enum class K { Int, Real, Number, Text, Bool, Any, IntList, Record, RecordList, MapOfRecordLists, Enum };
 
 struct Key {
     std::string key;
     K kind;
     std::optional<int> readDefault{}; // value put where the key is absent or null
+    std::string enumName{};           // K::Enum: a value name of the enumeration
 };
 
 struct RecordTable {
@@ -48,6 +49,7 @@ inline Json sample(K kind) {
     case K::Record: return Json::object();
     case K::RecordList: return Json::array({Json::object()});
     case K::MapOfRecordLists: return Json{{"k", Json::array({Json::object()})}};
+    case K::Enum: return nullptr; // the key names its own value
     }
     return nullptr;
 }
@@ -63,6 +65,7 @@ inline std::vector<Json> wrongKinds(K kind) {
     case K::RecordList: return {Json::object(), "x", Json::array({5}), Json::array({nullptr})};
     case K::IntList: return {Json::object(), Json::array({1.5}), Json::array({"1"}), Json::array({nullptr})};
     case K::MapOfRecordLists: return {Json::array(), Json{{"k", 5}}, Json{{"k", Json::array({5})}}};
+    case K::Enum: return {"noSuchName", "", 0, true, Json::object()};
     case K::Any: return {};
     }
     return {};
@@ -116,7 +119,7 @@ inline void checkFullExample(const RecordTable &table) {
     SCOPED_TRACE(table.name);
     Json full = Json::object();
     full["unknownKey"] = "dropped";
-    for (const auto &k : table.keys) full[k.key] = sample(k.kind);
+    for (const auto &k : table.keys) full[k.key] = k.kind == K::Enum ? Json(k.enumName) : sample(k.kind);
     const Json written = table.readThenWrite(full);
     ASSERT_EQ(keyOrderDifference(written, table), "");
     for (const auto &k : table.keys) {
@@ -130,6 +133,7 @@ inline void checkFullExample(const RecordTable &table) {
         case K::Record: EXPECT_TRUE(value.is_object() && !value.empty()); break;
         case K::RecordList: EXPECT_TRUE(value.is_array() && value.size() == 1 && value[0].is_object()); break;
         case K::MapOfRecordLists: EXPECT_TRUE(value.is_object() && value["k"].size() == 1); break;
+        case K::Enum: EXPECT_EQ(value, k.enumName); break;
         case K::Int:
         case K::Number: EXPECT_TRUE(value.is_number_integer()); [[fallthrough]];
         default: EXPECT_EQ(value, sample(k.kind));
