@@ -1,0 +1,173 @@
+#include "app_window.h"
+
+#include "framework/translations.h"
+#include "languagepack/messages.h"
+#include "routes/setting/upgrade/app_update_dialog.h"
+#include "routes/splash/splash_page.h"
+#include "routes/splash/start_destination_page.h"
+#include "utils/log_util.h"
+#include "utils/material_color_util.h"
+#include "utils/sp_util.h"
+
+#include "engine/app_binding.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLayout>
+#include <QPalette>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScroller>
+
+#include <cstdio>
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+const LocaleCode kFallbackLocale{QStringLiteral("en"), QStringLiteral("US")};
+
+// Gives each list and scroll pane drag scrolling as it is first polished.
+class ScrollDragInstaller : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish &&
+            (qobject_cast<QAbstractItemView*>(watched) != nullptr || qobject_cast<QScrollArea*>(watched) != nullptr)) {
+            QWidget* viewport = static_cast<QAbstractScrollArea*>(watched)->viewport();
+            if (QScroller::hasScroller(viewport)) return false;
+            const DesktopScrollBehavior behavior;
+            for (const auto device : behavior.dragDevices()) {
+                QScroller::grabGesture(viewport, device == DesktopScrollBehavior::DragDevice::mouse
+                                                     ? QScroller::LeftMouseButtonGesture
+                                                     : QScroller::TouchGesture);
+            }
+        }
+        return false;
+    }
+};
+
+void applyTheme(QWidget* frame)
+{
+    const MaterialColor swatch = MaterialColorUtil::createMaterialColor();
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::Highlight, swatch.value);
+    palette.setColor(QPalette::Link, swatch.value);
+    frame->setPalette(palette);
+}
+
+// The window's root: the engine's view, or a window of its own without one.
+QWidget* hostView()
+{
+    return static_cast<QWidget*>(ZvViewGetNativeHandle(zv::AppBinding::view()));
+}
+
+void putRoot(QWidget* root)
+{
+    if (QWidget* view = hostView()) {
+        view->layout()->addWidget(root);
+    } else {
+        root->setAttribute(Qt::WA_DeleteOnClose);
+        root->show();
+    }
+}
+
+void startMainWindow()
+{
+    const QString title = MainWindowOptions::titleFor(QLocale::system());
+    const App app;
+    AppFrame* frame = app.build();
+    putRoot(frame);
+    MainWindowOptions::apply(hostView() != nullptr ? hostView()->window() : frame, title);
+}
+
+QCoro::Task<> startAdScreenApp()
+{
+    MLog::init();
+    co_await SpUtil::init();
+    // The customer display's root; the display's own screen fills it.
+    auto* root = new QWidget;
+    root->setObjectName(QStringLiteral("AdScreenApp"));
+    root->setAutoFillBackground(true);
+    QPalette palette = root->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    root->setPalette(palette);
+    putRoot(root);
+}
+
+} // namespace
+
+App::App()
+{
+    m_routes.insert(kMainRouteName, [](const RouteSettings&) { return createMainPage(); });
+    // Where a session that is no longer valid returns to.
+    m_routes.insert(loginRouteName(), [](const RouteSettings&) { return createLoginPage(); });
+}
+
+RouteAwareObserver& App::routeObserver()
+{
+    static RouteAwareObserver observer;
+    return observer;
+}
+
+AppFrame* App::buildApplicationFrame(QWidget* parent) const
+{
+    AppFrameOptions options;
+    options.designSize = QSizeF(kDesignSize);
+    options.titleKey = QStringLiteral("str_zarvekshouyin");
+    options.home = [] { return new SplashPage(); };
+    options.routes = m_routes;
+    options.routeObservers = {&routeObserver()};
+    options.translations = Messages::keys();
+    options.fallbackLocale = kFallbackLocale;
+    auto* frame = new AppFrame(std::move(options), parent);
+    applyTheme(frame);
+    DesktopScrollBehavior::install();
+    AppUpdateDialog::installPresenter();
+    return frame;
+}
+
+void DesktopScrollBehavior::install()
+{
+    static ScrollDragInstaller* installer = nullptr;
+    if (installer != nullptr || qApp == nullptr) return;
+    installer = new ScrollDragInstaller;
+    installer->setParent(qApp);
+    qApp->installEventFilter(installer);
+}
+
+QString MainWindowOptions::titleFor(const QLocale& locale)
+{
+    // The frame loads the tables as well, but the title is looked up first.
+    if (Translations::keys().empty()) Translations::setKeys(Messages::keys());
+    Translations::setFallbackLocale(kFallbackLocale);
+    return Translations::textFor(QStringLiteral("str_zarvekshouyin"), LocaleCode::fromLocale(locale));
+}
+
+void MainWindowOptions::apply(QWidget* window, const QString& title)
+{
+    window->setWindowState(Qt::WindowNoState);
+    window->setMinimumSize(kMinimumSize);
+    // The window's own area is placed, not its frame.
+    QRect area(QPoint(), kSize);
+    if (const QScreen* screen = window->screen()) area.moveCenter(screen->availableGeometry().center());
+    window->setGeometry(area);
+    window->setWindowTitle(title);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+int appMain(const ZvAppLaunchInfo* info)
+{
+    zv::AppBinding::bind(info);
+    const std::string& route = zv::AppBinding::initialRouteName();
+    std::printf("main 》》》 defaultRouteName = %s\n", route.c_str());
+    std::fflush(stdout);
+    if (route == "/") {
+        startMainWindow();
+    } else if (route == "adScreenApp") {
+        startAdScreenApp();
+    }
+    return 0;
+}

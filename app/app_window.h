@@ -1,0 +1,63 @@
+// The application logic's start in a window: the entry reads the route name
+// the host gave the window and starts the cashier (App, route "/") or the
+// customer display ("adScreenApp"); any other name starts nothing.
+#ifndef ZARVEK_APP_WINDOW_H
+#define ZARVEK_APP_WINDOW_H
+
+#include "framework/ui/app_frame.h"
+#include "framework/ui/navigator.h"
+
+#include "engine/engine_api.h"
+
+#include <QLocale>
+#include <QWidget>
+
+#include <set>
+
+// Routes of the main window's application frame.
+class App {
+public:
+    static constexpr QSize kDesignSize{1920, 1080};
+
+    App();
+
+    // The process-wide observer of page routes; pages subscribe to it for their route.
+    static RouteAwareObserver& routeObserver();
+
+    // The application frame: design size, translations, theme, routes, home page.
+    AppFrame* buildApplicationFrame(QWidget* parent = nullptr) const;
+    // The frame inside the screen-size adapter (the frame sets the adapter up).
+    AppFrame* build(QWidget* parent = nullptr) const { return buildApplicationFrame(parent); }
+
+    const QHash<QString, std::function<QWidget*(const RouteSettings&)>>& routes() const { return m_routes; }
+
+private:
+    QHash<QString, std::function<QWidget*(const RouteSettings&)>> m_routes;
+};
+
+// Lists and scroll panes are dragged with a finger and with the mouse.
+class DesktopScrollBehavior {
+public:
+    enum class DragDevice { touch, mouse };
+    std::set<DragDevice> dragDevices() const { return {DragDevice::touch, DragDevice::mouse}; }
+
+    // Applies the behaviour to every list and scroll pane of the application.
+    static void install();
+};
+
+// What the main window becomes: its size, placement, limits and title.
+struct MainWindowOptions {
+    static constexpr QSize kSize{1440, 810};
+    static constexpr QSize kMinimumSize{960, 540};
+
+    // Normal state, the size centred on its screen, the minimum size, the title;
+    // then shown and focused.
+    static void apply(QWidget* window, const QString& title);
+    // The window title in the language of the locale, English as fallback.
+    static QString titleFor(const QLocale& locale);
+};
+
+// The entry of the application logic for one window.
+int appMain(const ZvAppLaunchInfo* info);
+
+#endif

@@ -1,0 +1,6 @@
+#include "routes/base/base_keep_alive_with_no_title_page.h"
+
+QWidget* BaseKeepAliveWithNoTitlePageState::build()
+{
+    return filled(buildContentWidget(), customContentBackgroundColor());
+}

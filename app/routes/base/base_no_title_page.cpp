@@ -1,0 +1,6 @@
+#include "routes/base/base_no_title_page.h"
+
+QWidget* BaseNoTitlePageState::build()
+{
+    return filled(buildContentWidget(context()), customContentBackgroundColor());
+}

@@ -1,0 +1,335 @@
+#include "routes/splash/splash_page.h"
+
+#include "common/common_log_printer.h"
+#include "common/global.h"
+#include "enums/common_enum.h"
+#include "framework/dependency_container.h"
+#include "framework/size_adapter.h"
+#include "framework/translations.h"
+#include "framework/ui/nav.h"
+#include "http/http_manager.h"
+#include "routes/cashier/common/service/native_state_controller.h"
+#include "routes/common/database/data_base_manager.h"
+#include "routes/setting/upgrade/app_upgrade_handler.h"
+#include "routes/splash/device_identifier.h"
+#include "routes/splash/start_destination_page.h"
+#include "utils/log_util.h"
+#include "utils/sp_util.h"
+
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* kDeviceIdKey = "deviceId";
+constexpr const char* kBaseUrlKey = "baseUrl";
+constexpr const char* kIsLoginKey = "isLogin";
+
+// The start picture: the brand colours, the logo and the progress bar, drawn
+// in design units of the 1920 x 1080 screen.
+class SplashBackdrop : public QWidget {
+public:
+    explicit SplashBackdrop(int progress) : m_progress(progress) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient ground(0, 0, width(), height());
+        ground.setColorAt(0, QColor(0x6C, 0x7D, 0xFF));
+        ground.setColorAt(1, QColor(0x23, 0x24, 0x33));
+        painter.fillRect(rect(), ground);
+
+        // The logo, 360 x 220, centred 340 below the top edge.
+        const QRectF logo(width() / 2.0 - SizeAdapter::width(180), SizeAdapter::height(340), SizeAdapter::width(360),
+                          SizeAdapter::width(220));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 235));
+        painter.drawRoundedRect(logo, logo.height() * 0.18, logo.height() * 0.18);
+        QPainterPath mark;
+        const double s = logo.height() * 0.5;
+        const QPointF o(logo.center().x() - s / 2, logo.center().y() - s / 2);
+        mark.moveTo(o);
+        mark.lineTo(o + QPointF(s, 0));
+        mark.lineTo(o + QPointF(0, s));
+        mark.lineTo(o + QPointF(s, s));
+        painter.setPen(QPen(QColor(0x6C, 0x7D, 0xFF), s * 0.16, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(mark);
+
+        // The bar, 1000 x 8 with round ends, 150 above the bottom edge.
+        const double barWidth = SizeAdapter::width(1000);
+        const double barHeight = SizeAdapter::width(8);
+        const QRectF bar(width() / 2.0 - barWidth / 2, height() - SizeAdapter::height(150) - barHeight, barWidth,
+                         barHeight);
+        const double radius = SizeAdapter::width(4);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 80));
+        painter.drawRoundedRect(bar, radius, radius);
+        QRectF filled = bar;
+        filled.setWidth(bar.width() * std::clamp(m_progress, 0, 100) / 100.0);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(filled, radius, radius);
+    }
+
+private:
+    int m_progress;
+};
+
+// Calls an action when tapped.
+class RetryArea : public QLabel {
+public:
+    RetryArea(const QString& text, std::function<void()> onTap) : QLabel(text), m_onTap(std::move(onTap))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && m_onTap) m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+QLabel* whiteText(QLabel* label, double designSize)
+{
+    QFont font = label->font();
+    font.setPixelSize(std::max(1, static_cast<int>(SizeAdapter::textSize(designSize))));
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    return label;
+}
+
+} // namespace
+
+BaseWidgetState* SplashPage::getState()
+{
+    return new _SplashPageState;
+}
+
+void _SplashPageState::initState()
+{
+    BaseNoTitlePageState::initState();
+    // Lives for the whole run, so that every page finds it by type.
+    Di::put(new NativeStateController(), true);
+    init();
+}
+
+void _SplashPageState::onBuildFinish()
+{
+    BaseNoTitlePageState::onBuildFinish();
+    initProgress();
+}
+
+void _SplashPageState::dispose()
+{
+    if (progressTimer) progressTimer->cancel();
+    progressTimer.reset();
+    BaseNoTitlePageState::dispose();
+}
+
+QCoro::Task<void> _SplashPageState::init()
+{
+    if (m_running) co_return;
+    m_running = true;
+    initError.reset();
+    QPointer<_SplashPageState> self(this);
+    try {
+        if (m_completedSteps < 1) {
+            MLog::init();
+            m_completedSteps = 1;
+        }
+        if (m_completedSteps < 2) {
+            co_await SpUtil::init();
+            if (!self) co_return;
+            // The AI switch flag as stored, now that the store can be read.
+            if (auto* nativeState = Di::find<NativeStateController>()) nativeState->readAiSwitchFlag();
+            MLog::d(QStringLiteral("environment : ") + enumName(Environment::production));
+            baseUrl = HttpManager::configuredBaseUrl();
+            HttpManager::instance().init(baseUrl);
+            MLog::d("initLibrary 初始化完成 》》》》》》》");
+            m_completedSteps = 2;
+        }
+        if (m_completedSteps < 3) {
+            const QString deviceId = initDeviceInfo();
+            checkDeviceIdChange(deviceId);
+            SpUtil::putString(QString::fromLatin1(kDeviceIdKey), deviceId);
+            m_completedSteps = 3;
+        }
+        if (m_completedSteps < 4) {
+            co_await DataBaseManager::getInstance().initHive();
+            if (!self) co_return;
+            m_completedSteps = 4;
+        }
+    } catch (const std::exception& error) {
+        if (!self) co_return;
+        // The bar holds at 30 % and the page offers to run the step again.
+        MLog::d(QStringLiteral("系统初始化失败 》》》") + QString::fromUtf8(error.what()));
+        initError = QString::fromUtf8(error.what());
+        m_running = false;
+        onRefreshState();
+        co_return;
+    }
+    m_running = false;
+    onRefreshState();
+
+    versionCheckHandler = new AppUpgradeHandler(true, std::nullopt, [self](bool hasNewVersion) {
+        if (self) self->onCheckResult(hasNewVersion);
+    }, this);
+    versionCheckHandler->onDialogClosed = [self] {
+        if (self) self->onUpdateDialogClosed();
+    };
+    initStatus = 1;
+    versionCheckHandler->checkAppNewVersion();
+}
+
+void _SplashPageState::retry()
+{
+    if (!initError) return;
+    init();
+}
+
+void _SplashPageState::onCheckResult(bool hasNewVersion)
+{
+    if (initStatus == 1) initStatus = hasNewVersion ? 2 : 3;
+}
+
+void _SplashPageState::onUpdateDialogClosed()
+{
+    // A release that is not forced was put off: the start goes on.
+    if (initStatus == 2 && progressValue > 99) navigation();
+    else if (initStatus == 2) initStatus = 3;
+}
+
+QString _SplashPageState::initDeviceInfo()
+{
+    return DeviceIdentifier::stationDeviceId(DeviceIdentifier::platformDeviceId());
+}
+
+void _SplashPageState::checkDeviceIdChange(const QString& deviceId)
+{
+    const std::optional<QString> stored = SpUtil::getString(QString::fromLatin1(kDeviceIdKey));
+    if (!stored || stored->isEmpty()) {
+        MLog::d("缓存设备唯一标识为空，如果是首次启动，请忽略");
+    } else if (*stored != deviceId) {
+        MLog::d("缓存设备唯一标识与当前的设备ID不同");
+    }
+}
+
+void _SplashPageState::initProgress()
+{
+    if (progressTimer) progressTimer->cancel();
+    scheduleTick();
+}
+
+void _SplashPageState::scheduleTick()
+{
+    QPointer<_SplashPageState> self(this);
+    progressTimer = Clock::instance().singleShot(kTickMs, this, [self] {
+        if (self) self->onProgressTick();
+    });
+}
+
+void _SplashPageState::onProgressTick()
+{
+    if (progressValue > 99) {
+        progressTimer.reset();
+        if (initStatus == 3) navigation();
+        return;
+    }
+    switch (initStatus) {
+    case 0:
+        if (progressValue <= 29) setState([this] { ++progressValue; });
+        break;
+    case 1:
+        if (progressValue <= 89) {
+            // One step every fifth tick.
+            if (progressTickCount++ == 4) {
+                progressTickCount = 0;
+                setState([this] { ++progressValue; });
+            }
+        }
+        break;
+    default:
+        setState([this] { ++progressValue; });
+        break;
+    }
+    scheduleTick();
+}
+
+bool _SplashPageState::checkUserLogin()
+{
+    return SpUtil::getBool(QString::fromLatin1(kIsLoginKey), false).value_or(false);
+}
+
+bool _SplashPageState::checkEnvironmentChanged()
+{
+    const std::optional<QString> stored = SpUtil::getString(QString::fromLatin1(kBaseUrlKey));
+    SpUtil::putString(QString::fromLatin1(kBaseUrlKey), baseUrl);
+    const bool changed = stored && !stored->isEmpty() && *stored != baseUrl;
+    if (changed) {
+        MLog::d(QStringLiteral("缓存host与当前的host不同，环境改变，如果当前为登录状态，需要重新登录"));
+        MLog::d(QStringLiteral("cached host = ") + *stored + QStringLiteral(" , current host = ") + baseUrl);
+    }
+    return changed;
+}
+
+void _SplashPageState::navigation()
+{
+    if (m_navigated) return;
+    m_navigated = true;
+    MLog::d("系统初始化完成即将执行页面跳转 》》》》》》》");
+    const bool isLogin = checkUserLogin();
+    const bool changed = checkEnvironmentChanged();
+    Navigator* navigator = Navigator::of(context());
+    if (navigator == nullptr) return;
+    if (isLogin && !changed) {
+        CommonLogPrinter::printCurrentCacheBindShopInfo();
+        HttpManager::instance().setCookies();
+        (void)navigator->pushNamedAndRemoveAll(kMainRouteName);
+        return;
+    }
+    if (isLogin) Global::cleanUserCacheData();
+    RouteOptions options;
+    options.settings.name = loginRouteName();
+    (void)navigator->push(createLoginPage(), options);
+}
+
+QWidget* _SplashPageState::buildContentWidget(QWidget*)
+{
+    auto* page = new SplashBackdrop(progressValue);
+    page->setObjectName(QStringLiteral("splash"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, static_cast<int>(SizeAdapter::height(150) - SizeAdapter::width(18) -
+                                                         SizeAdapter::textSize(24) * 1.4));
+    layout->addStretch(1);
+
+    // The row under the bar: what happens at the left, the percentage at the right.
+    auto* row = new QWidget;
+    row->setFixedWidth(static_cast<int>(SizeAdapter::width(1000)));
+    auto* rowLayout = new QHBoxLayout(row);
+    const int inset = static_cast<int>(SizeAdapter::width(20));
+    rowLayout->setContentsMargins(inset, 0, inset, 0);
+    if (initError) {
+        auto* retryArea = whiteText(new RetryArea(trKey(QStringLiteral("str_jzsbdjcs")), [this] { retry(); }), 24);
+        retryArea->setObjectName(QStringLiteral("retry"));
+        retryArea->setToolTip(*initError);
+        rowLayout->addWidget(retryArea);
+    } else {
+        rowLayout->addWidget(whiteText(new QLabel(trKey(QStringLiteral("str_zzcsh"))), 24));
+    }
+    rowLayout->addStretch(1);
+    auto* percent = whiteText(new QLabel(QString::number(progressValue) + QLatin1Char('%')), 24);
+    percent->setObjectName(QStringLiteral("percent"));
+    rowLayout->addWidget(percent);
+    layout->addWidget(row, 0, Qt::AlignHCenter);
+    return page;
+}
