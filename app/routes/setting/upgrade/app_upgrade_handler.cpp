@@ -173,10 +173,11 @@ QCoro::Task<void> AppUpgradeHandler::downloadExeForWindows()
 
 void AppUpgradeHandler::finishDownload(const QString& partPath, const QString& installerPath)
 {
-    const auto expected = appVersionInfo ? SafeUtil::stringToIntMaybeNull(appVersionInfo->size) : std::nullopt;
+    // The release's size, -1 when it gives none.
+    const qint64 expected = appVersionInfo ? SafeUtil::stringToIntMaybeNull(appVersionInfo->size).value_or(-1) : -1;
     const qint64 actual = QFileInfo(partPath).size();
-    if (expected && *expected != actual) {
-        MLog::d(QStringLiteral("AppUpgradeHandler 》》》installer size %1, release says %2").arg(actual).arg(*expected));
+    if (expected >= 0 && expected != actual) {
+        MLog::d(QStringLiteral("AppUpgradeHandler 》》》installer size %1, release says %2").arg(actual).arg(expected));
         failDownload(partPath, trKey(QStringLiteral("str_wlycqshcs")));
         return;
     }
