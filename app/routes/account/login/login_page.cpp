@@ -1,0 +1,388 @@
+#include "routes/account/login/login_page.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/global.h"
+#include "common/text_editing_controller.h"
+#include "framework/size_adapter.h"
+#include "framework/toast_man.h"
+#include "framework/translations.h"
+#include "framework/ui/nav.h"
+#include "http/http_manager.h"
+#include "routes/account/service/account_cache_service.h"
+#include "routes/account/shop/shop_list_page.h"
+#include "routes/account/widget/account_widgets.h"
+#include "routes/common/service/petty_cash_service.h"
+#include "utils/keyboard_util.h"
+#include "utils/log_util.h"
+#include "utils/sp_util.h"
+#include "widgets/common_edit_text_widget.h"
+#include "widgets/focus_node.h"
+
+const QString LoginPage::kMainRouteName = QStringLiteral("/main");
+std::function<QWidget*()> LoginPage::registerPageFactory;
+std::function<QWidget*()> LoginPage::forgetPasswordPageFactory;
+
+namespace {
+
+const QColor kFieldBorder(0xFFDCDFE6);
+constexpr double kFieldWidth = 480;
+constexpr double kFieldHeight = 72;
+
+void showToastOf(const HttpError& error)
+{
+    ToastMan::show(error.message);
+}
+
+}  // namespace
+
+BaseWidgetState* LoginPage::getState()
+{
+    return new _LoginPageState();
+}
+
+void LoginPage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Back) {
+        if (auto* loginState = static_cast<_LoginPageState*>(state())) loginState->onWillPop();
+        event->accept();
+        return;
+    }
+    BaseWidget::keyPressEvent(event);
+}
+
+void LoginPage::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::BackButton) {
+        if (auto* loginState = static_cast<_LoginPageState*>(state())) loginState->onWillPop();
+        event->accept();
+        return;
+    }
+    BaseWidget::mousePressEvent(event);
+}
+
+void _LoginPageState::initState()
+{
+    phoneController = new TextEditingController(QString(), this);
+    passwordController = new TextEditingController(QString(), this);
+    phoneFocusNode = new FocusNode(this);
+    passwordFocusNode = new FocusNode(this);
+}
+
+QWidget* _LoginPageState::build()
+{
+    auto* page = AccountWidgets::pageBackground();
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addStretch(1);
+
+    auto* column = new QWidget();
+    column->setObjectName(QStringLiteral("loginColumn"));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* title = AccountWidgets::text(trKey(QStringLiteral("str_login")), 40, QColor(0xFF333333), 600);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    layout->addSpacing(qRound(SizeAdapter::height(48)));
+
+    QPointer<_LoginPageState> guard(this);
+    const auto submit = [guard](const QString&) {
+        if (guard) guard->submitLogin();
+    };
+
+    CommonEditTextWidgetOptions phoneOptions;
+    phoneOptions.width = kFieldWidth;
+    phoneOptions.borderRadius = 8;
+    phoneOptions.hintText = trKey(QStringLiteral("str_qsrsjh"));
+    phoneOptions.hintStyle = FieldTextStyle{26, QColor(0xFFB0B3BA)};
+    phoneOptions.keyboardType = Qt::ImhDialableCharactersOnly;
+    phoneOptions.showRemoveIcon = true;
+    phoneOptions.focusNode = phoneFocusNode;
+    phoneOptions.onSubmitted = submit;
+    auto* phone = new CommonEditTextWidget(phoneController, kFieldHeight, kFieldBorder, QMarginsF(24, 0, 16, 0),
+                                           phoneOptions);
+    phone->setObjectName(QStringLiteral("loginPhoneField"));
+    layout->addWidget(phone, 0, Qt::AlignHCenter);
+    layout->addSpacing(qRound(SizeAdapter::height(24)));
+
+    CommonEditTextWidgetOptions passwordOptions = phoneOptions;
+    passwordOptions.hintText = trKey(QStringLiteral("str_qsrmm"));
+    passwordOptions.keyboardType = Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText;
+    passwordOptions.isPassword = true;
+    passwordOptions.focusNode = passwordFocusNode;
+    auto* password = new CommonEditTextWidget(passwordController, kFieldHeight, kFieldBorder,
+                                              QMarginsF(24, 0, 16, 0), passwordOptions);
+    password->setObjectName(QStringLiteral("loginPasswordField"));
+    layout->addWidget(password, 0, Qt::AlignHCenter);
+    layout->addSpacing(qRound(SizeAdapter::height(40)));
+
+    auto* login = AccountWidgets::filledButton(trKey(QStringLiteral("str_login")), kFieldWidth, kFieldHeight, 30);
+    login->setObjectName(QStringLiteral("loginButton"));
+    QObject::connect(login, &QPushButton::clicked, this, [this] {
+        KeyboardUtil::hide();
+        submitLogin();
+    });
+    layout->addWidget(login, 0, Qt::AlignHCenter);
+    layout->addSpacing(qRound(SizeAdapter::height(20)));
+
+    auto* links = new QWidget();
+    links->setFixedWidth(qRound(SizeAdapter::width(kFieldWidth)));
+    auto* linkRow = new QHBoxLayout(links);
+    linkRow->setContentsMargins(0, 0, 0, 0);
+    auto* forget = AccountWidgets::textButton(trKey(QStringLiteral("str_wangjimima")), 24, QColor(0xFF666666));
+    forget->setObjectName(QStringLiteral("forgetPasswordButton"));
+    QObject::connect(forget, &QPushButton::clicked, this, [this] { openPage(LoginPage::forgetPasswordPageFactory); });
+    auto* reg = AccountWidgets::textButton(trKey(QStringLiteral("str_lijizhuce")), 24, QColor(0xFF3D7CF7));
+    reg->setObjectName(QStringLiteral("registerButton"));
+    QObject::connect(reg, &QPushButton::clicked, this, [this] { openPage(LoginPage::registerPageFactory); });
+    linkRow->addWidget(forget, 0, Qt::AlignLeft);
+    linkRow->addStretch(1);
+    linkRow->addWidget(reg, 0, Qt::AlignRight);
+    layout->addWidget(links, 0, Qt::AlignHCenter);
+
+    outer->addWidget(column, 0, Qt::AlignHCenter);
+    outer->addStretch(1);
+    return page;
+}
+
+void _LoginPageState::onBuildFinish()
+{
+    BaseWidgetState::onBuildFinish();
+    const QString account = SpUtil::getString(QStringLiteral("lastLoginUserAccount")).value_or(QString());
+    if (!account.isEmpty()) {
+        phoneController->setText(account);
+        passwordFocusNode->requestFocus();
+    } else {
+        phoneFocusNode->requestFocus();
+    }
+}
+
+void _LoginPageState::dispose()
+{
+    KeyboardUtil::hide();
+}
+
+void _LoginPageState::onWillPop()
+{
+    hideLoading(true);
+}
+
+void _LoginPageState::openPage(const std::function<QWidget*()>& factory)
+{
+    phoneFocusNode->unfocus();
+    passwordFocusNode->unfocus();
+    if (factory) (void)Nav::to(factory());
+}
+
+void _LoginPageState::submitLogin()
+{
+    // Taken as typed: nothing is trimmed.
+    const QString phone = phoneController->text();
+    const QString password = passwordController->text();
+    if (phone.isEmpty()) {
+        ToastMan::show(trKey(QStringLiteral("str_sjhmbnwk")));
+        return;
+    }
+    if (password.isEmpty()) {
+        ToastMan::show(trKey(QStringLiteral("str_mmbnwk")));
+        return;
+    }
+    MLog::d(QStringLiteral("登录 账号 = ") + phone);
+    showLoading();
+    jsonmap::Json body = jsonmap::Json::object();
+    body["username"] = phone.toStdString();
+    body["password"] = password.toStdString();
+    QPointer<_LoginPageState> guard(this);
+    HttpManager::instance().post(
+        QStringLiteral("api/login"),
+        [guard, phone, password](const jsonmap::Json& data) {
+            if (guard) guard->onLoginAnswer(data, phone, password);
+        },
+        [guard](const HttpError& error) {
+            MLog::d(QStringLiteral("登录失败 ") + error.message.value_or(QString()));
+            if (!guard) return;
+            guard->hideLoading();
+            showToastOf(error);
+        },
+        std::move(body));
+}
+
+void _LoginPageState::onLoginAnswer(const jsonmap::Json& data, const QString& phone, const QString& password)
+{
+    hideLoading();
+    std::optional<LoginModel> login;
+    if (data.is_object()) {
+        try {
+            login = LoginModel::fromJson(data);
+        } catch (const jsonmap::JsonTypeError&) {
+            login.reset();
+        }
+    }
+    if (!login) {
+        // Without the answer's account there is no session to keep.
+        MLog::d(QStringLiteral("登录失败 应答没有账号信息"));
+        ToastMan::show(trKey(QStringLiteral("str_qingqiushibai")));
+        return;
+    }
+    MLog::d(QStringLiteral("登录成功 账号 = ") + phone);
+    saveUserInfo(*login, phone, password);
+    PettyCashService::getInstance().setupSubmitStatus(false);
+    (void)doAfterLoginSuccess();
+}
+
+void _LoginPageState::saveUserInfo(const LoginModel& login, const QString& phone, const QString& password)
+{
+    // The password travels only in the login request.
+    (void)password;
+    AccountCacheService::saveLoginInfo(login, phone);
+}
+
+QCoro::Task<> _LoginPageState::doAfterLoginSuccess()
+{
+    QPointer<_LoginPageState> self(this);
+    showLoading();
+
+    const std::optional<BindedShopInfoModel> binding = co_await queryDeviceBindShopInfo();
+    if (!self) co_return;
+    if (!binding || !binding->shop_id) {
+        hideLoading();
+        navigationShopListPage();
+        co_return;
+    }
+
+    const std::optional<ShopInfoModel> shop = co_await queryShopInfoFromList(*binding->shop_id);
+    if (!self) co_return;
+    if (!shop) {
+        hideLoading();
+        navigationShopListPage();
+        co_return;
+    }
+    shopInfoModel = shop;
+    const int64_t shopId = *shop->shop_id;
+
+    const bool currentShopSet = co_await updateUserCurrentShopId(shopId);
+    if (!self) co_return;
+    if (!currentShopSet) {
+        hideLoading();
+        ToastMan::show(trKey(QStringLiteral("str_dlycgxzhszdpsb")));
+        co_return;
+    }
+
+    const bool shiftOpened = co_await createHandoverRecord(shopId);
+    if (!self) co_return;
+    if (!shiftOpened) {
+        hideLoading();
+        ToastMan::show(trKey(QStringLiteral("str_dlyccjjjbjlsb")));
+        co_return;
+    }
+
+    AccountCacheService::saveShopInfo(shopInfoModel);
+    hideLoading();
+    navigation();
+}
+
+QCoro::Task<std::optional<BindedShopInfoModel>> _LoginPageState::queryDeviceBindShopInfo()
+{
+    jsonmap::Json params = jsonmap::Json::object();
+    params["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
+    try {
+        auto request = HttpManager::instance().getAsync<jsonmap::Json>(
+            QString(), QStringLiteral("api/es-server/shop/mac/bindInfo"), std::move(params));
+        const jsonmap::Json data = co_await std::move(request);
+        MLog::d(QStringLiteral("查询设备绑定店铺成功 = ") + MLog::toLogText(data));
+        if (!data.is_object()) co_return std::nullopt;
+        co_return BindedShopInfoModel::fromJson(data);
+    } catch (const HttpError& error) {
+        MLog::d(QStringLiteral("查询设备绑定店铺失败 ") + error.toString());
+        showToastOf(error);
+    } catch (const std::exception& error) {
+        MLog::d(QStringLiteral("查询设备绑定店铺异常 ") + QString::fromUtf8(error.what()));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<ShopInfoModel>> _LoginPageState::queryShopInfoFromList(int64_t shopId)
+{
+    jsonmap::Json params = jsonmap::Json::object();
+    params["userName"] = Global::getUserPhone().value_or(QString()).toStdString();
+    try {
+        auto request = HttpManager::instance().getAsync<jsonmap::Json>(
+            QString(), QStringLiteral("api/es-server/shop/shopListByUserName"), std::move(params));
+        const jsonmap::Json data = co_await std::move(request);
+        if (!data.is_array()) co_return std::nullopt;
+        // The first shop with the bound id; a head-office row counts too.
+        for (const jsonmap::Json& item : data) {
+            if (!item.is_object()) continue;
+            ShopInfoModel shop = ShopInfoModel::fromJson(item);
+            if (shop.shop_id == shopId) {
+                MLog::d(QStringLiteral("账号店铺中找到绑定的店铺 shopId = ") + QString::number(shopId));
+                co_return shop;
+            }
+        }
+        MLog::d(QStringLiteral("账号店铺中没有绑定的店铺 shopId = ") + QString::number(shopId));
+    } catch (const HttpError& error) {
+        MLog::d(QStringLiteral("查询账号店铺失败 ") + error.toString());
+        showToastOf(error);
+    } catch (const std::exception& error) {
+        MLog::d(QStringLiteral("查询账号店铺异常 ") + QString::fromUtf8(error.what()));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> _LoginPageState::updateUserCurrentShopId(int64_t shopId)
+{
+    jsonmap::Json params = jsonmap::Json::object();
+    params["shopId"] = shopId;
+    try {
+        auto request = HttpManager::instance().postAsync<jsonmap::Json>(
+            QStringLiteral("api/auth/role/updateUserCurrentShopId"), nullptr, std::move(params));
+        co_await std::move(request);
+        MLog::d(QStringLiteral("更新账号所在店铺成功"));
+        co_return true;
+    } catch (const HttpError& error) {
+        MLog::d(QStringLiteral("更新账号所在店铺失败 ") + error.toString());
+        showToastOf(error);
+    } catch (const std::exception& error) {
+        MLog::d(QStringLiteral("更新账号所在店铺异常 ") + QString::fromUtf8(error.what()));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> _LoginPageState::createHandoverRecord(int64_t shopId)
+{
+    jsonmap::Json params = jsonmap::Json::object();
+    params["shopId"] = shopId;
+    const auto userId = Global::getUserId();
+    params["userId"] = userId ? jsonmap::Json(*userId) : jsonmap::Json(nullptr);
+    params["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
+    try {
+        auto request = HttpManager::instance().postAsync<jsonmap::Json>(QStringLiteral("api/es-server/handover/add/"),
+                                                                        nullptr, std::move(params));
+        co_await std::move(request);
+        MLog::d(QStringLiteral("创建交接班记录成功"));
+        co_return true;
+    } catch (const HttpError& error) {
+        MLog::d(QStringLiteral("创建交接班记录失败 ") + error.toString());
+        showToastOf(error);
+    } catch (const std::exception& error) {
+        MLog::d(QStringLiteral("创建交接班记录异常 ") + QString::fromUtf8(error.what()));
+    }
+    co_return false;
+}
+
+void _LoginPageState::navigationShopListPage()
+{
+    (void)Nav::to(new ShopListPage());
+}
+
+void _LoginPageState::navigation()
+{
+    (void)Nav::offAllNamed(LoginPage::kMainRouteName);
+}

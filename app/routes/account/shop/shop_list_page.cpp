@@ -1,0 +1,542 @@
+#include "routes/account/shop/shop_list_page.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "common/global.h"
+#include "framework/size_adapter.h"
+#include "framework/toast_man.h"
+#include "framework/translations.h"
+#include "framework/ui/nav.h"
+#include "http/http_manager.h"
+#include "routes/account/login/login_page.h"
+#include "routes/account/service/account_cache_service.h"
+#include "routes/account/shop/create_shop_page.h"
+#include "routes/account/shop/shop_list_rules.h"
+#include "routes/account/widget/account_widgets.h"
+#include "utils/log_util.h"
+
+namespace {
+
+constexpr int kCardsPerRow = 4;
+constexpr double kCardAspect = 2.2;
+
+int px(double design)
+{
+    return qMax(1, qRound(SizeAdapter::width(design)));
+}
+
+QString qtext(const JText& value)
+{
+    return value ? QString::fromStdString(*value) : QString();
+}
+
+jsonmap::Json idOrNull(const std::optional<int64_t>& value)
+{
+    return value ? jsonmap::Json(*value) : jsonmap::Json(nullptr);
+}
+
+// A card panel that keeps its width-to-height ratio and reports taps.
+class CardFrame : public QWidget
+{
+public:
+    explicit CardFrame(std::function<void()> onTap = {}) : m_onTap(std::move(onTap))
+    {
+        setAttribute(Qt::WA_StyledBackground);
+        setObjectName(QStringLiteral("shopCardFrame"));
+        setStyleSheet(QStringLiteral("#shopCardFrame { background: white; border-radius: %1px; }").arg(px(12)));
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        if (m_onTap) setCursor(Qt::PointingHandCursor);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return qRound(width / kCardAspect); }
+    QSize sizeHint() const override { return {px(400), qRound(px(400) / kCardAspect)}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        const int wanted = heightForWidth(width());
+        if (height() != wanted) setFixedHeight(wanted);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (m_onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_onTap();
+        QWidget::mouseReleaseEvent(event);
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+QLabel* picture(const QPixmap& pixmap)
+{
+    auto* label = new QLabel();
+    label->setPixmap(pixmap);
+    label->setFixedSize(pixmap.size());
+    return label;
+}
+
+// Logo, name and address: the upper part of both card kinds.
+QWidget* cardHead(const QString& name, const QString& address)
+{
+    auto* head = new QWidget();
+    auto* row = new QHBoxLayout(head);
+    row->setContentsMargins(px(20), px(12), px(20), px(8));
+    row->setSpacing(px(16));
+    row->addWidget(picture(AccountWidgets::shopLogo(px(80))), 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(px(6));
+    auto* title = AccountWidgets::text(name, 26, QColor::fromRgba(AccountWidgets::kTextDark), 500);
+    title->setObjectName(QStringLiteral("cardTitle"));
+    auto* place = AccountWidgets::text(address, 20, QColor::fromRgba(AccountWidgets::kTextGrey));
+    place->setObjectName(QStringLiteral("cardAddress"));
+    title->setMinimumWidth(1);
+    place->setMinimumWidth(1);
+    texts->addStretch(1);
+    texts->addWidget(title);
+    texts->addWidget(place);
+    texts->addStretch(1);
+    row->addLayout(texts, 1);
+    return head;
+}
+
+}  // namespace
+
+BaseWidgetState* ShopListPage::getState()
+{
+    return new _ShopListPageState();
+}
+
+QWidget* _ShopListPageState::build()
+{
+    auto* page = AccountWidgets::pageBackground();
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildTitleRow());
+
+    auto* scroll = new QScrollArea();
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = AccountWidgets::pageBackground();
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(px(40), px(10), px(40), px(40));
+    column->setSpacing(px(24));
+
+    if (!invitationList.empty()) {
+        QList<QWidget*> cards;
+        for (size_t i = 0; i < invitationList.size(); ++i) cards << buildInvitationCard(invitationList[i], int(i));
+        column->addWidget(buildSection(trKey(QStringLiteral("str_yxmdyqnjr")), cards, QStringLiteral("invitationSection")));
+    }
+    QList<QWidget*> shopCards;
+    for (size_t i = 0; i < shopList.size(); ++i) shopCards << buildShopCard(shopList[i], int(i));
+    column->addWidget(buildSection(trKey(QStringLiteral("str_xzmdjr")), shopCards, QStringLiteral("shopSection")));
+    column->addStretch(1);
+    scroll->setWidget(body);
+    layout->addWidget(scroll, 1);
+    return page;
+}
+
+QWidget* _ShopListPageState::buildTitleRow()
+{
+    auto* row = AccountWidgets::pageBackground(Qt::white);
+    row->setFixedHeight(px(100));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(px(30), 0, px(40), 0);
+    auto* back = AccountWidgets::textButton(QStringLiteral("‹ ") + trKey(QStringLiteral("str_back")), 28,
+                                            QColor::fromRgba(AccountWidgets::kTextDark));
+    back->setObjectName(QStringLiteral("shopListBackButton"));
+    QObject::connect(back, &QPushButton::clicked, this, [] { Nav::back(); });
+    layout->addWidget(back, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    if (canCreateShop) {
+        auto* create = AccountWidgets::outlinedButton(QString(), 160, 60, 26);
+        create->setObjectName(QStringLiteral("createShopButton"));
+        create->setIcon(QIcon(AccountWidgets::createShopIcon(px(30), QColor::fromRgba(AccountWidgets::kPrimary))));
+        create->setIconSize(QSize(px(30), px(30)));
+        create->setText(QStringLiteral(" ") + trKey(QStringLiteral("str_kaidian")));
+        QPointer<_ShopListPageState> guard(this);
+        QObject::connect(create, &QPushButton::clicked, this, [guard] {
+            if (guard) (void)guard->openCreateShopPage();
+        });
+        layout->addWidget(create, 0, Qt::AlignVCenter);
+    }
+    return row;
+}
+
+QWidget* _ShopListPageState::buildSection(const QString& heading, const QList<QWidget*>& cards, const QString& name)
+{
+    auto* section = new QWidget();
+    section->setObjectName(name);
+    auto* layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(px(16));
+    layout->addWidget(AccountWidgets::text(heading, 28, QColor::fromRgba(AccountWidgets::kTextDark), 500));
+    layout->addWidget(AccountWidgets::line());
+    auto* grid = new QGridLayout();
+    grid->setHorizontalSpacing(px(24));
+    grid->setVerticalSpacing(px(24));
+    for (int column = 0; column < kCardsPerRow; ++column) grid->setColumnStretch(column, 1);
+    for (int i = 0; i < cards.size(); ++i) grid->addWidget(cards.at(i), i / kCardsPerRow, i % kCardsPerRow);
+    // Empty places of a short first row keep every card at a quarter of the width.
+    for (int i = int(cards.size()); i < kCardsPerRow; ++i) {
+        auto* place = new QWidget();
+        place->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        place->setFixedHeight(0);
+        grid->addWidget(place, 0, i);
+    }
+    layout->addLayout(grid);
+    return section;
+}
+
+QWidget* _ShopListPageState::buildShopCard(const ShopInfoModel& shop, int index)
+{
+    QPointer<_ShopListPageState> guard(this);
+    auto* card = new CardFrame([guard, shop] {
+        if (guard) guard->onShopTapped(shop);
+    });
+    card->setObjectName(QStringLiteral("shopCard%1").arg(index));
+    card->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: %2px; }").arg(card->objectName()).arg(px(12)));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(cardHead(qtext(shop.short_name), qtext(shop.address)), 2);
+    layout->addWidget(AccountWidgets::line());
+    auto* foot = new QHBoxLayout();
+    foot->setContentsMargins(px(20), px(4), px(20), px(4));
+    foot->setSpacing(px(10));
+    foot->addWidget(picture(AccountWidgets::userIcon(px(26), QColor::fromRgba(AccountWidgets::kTextGrey))));
+    foot->addWidget(AccountWidgets::text(qtext(shop.emp_name), 22, QColor::fromRgba(AccountWidgets::kTextDark)));
+    foot->addStretch(1);
+    if (!qtext(shop.roleName).isEmpty())
+        foot->addWidget(AccountWidgets::outlinedTag(qtext(shop.roleName), 18, QColor::fromRgba(AccountWidgets::kPrimary)));
+    layout->addLayout(foot, 1);
+    return card;
+}
+
+QWidget* _ShopListPageState::buildInvitationCard(const InvitationInfoModel& invitation, int index)
+{
+    auto* card = new CardFrame();
+    card->setObjectName(QStringLiteral("invitationCard%1").arg(index));
+    card->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: %2px; }").arg(card->objectName()).arg(px(12)));
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(cardHead(qtext(invitation.name), qtext(invitation.address)), 2);
+    layout->addWidget(AccountWidgets::line());
+    auto* foot = new QHBoxLayout();
+    foot->setContentsMargins(px(20), px(4), px(20), px(4));
+    foot->setSpacing(px(10));
+    foot->addWidget(picture(AccountWidgets::userIcon(px(26), QColor::fromRgba(AccountWidgets::kTextGrey))));
+    foot->addWidget(AccountWidgets::text(qtext(invitation.emp_name), 22, QColor::fromRgba(AccountWidgets::kTextDark)));
+    foot->addStretch(1);
+    auto* refuse = AccountWidgets::outlinedButton(QStringLiteral("拒绝"), 96, 40, 20);
+    refuse->setObjectName(QStringLiteral("refuseButton"));
+    auto* accept = AccountWidgets::filledButton(QStringLiteral("接受"), 96, 40, 20);
+    accept->setObjectName(QStringLiteral("acceptButton"));
+    const std::optional<int64_t> shopId = invitation.shop_id;
+    QPointer<_ShopListPageState> guard(this);
+    QObject::connect(refuse, &QPushButton::clicked, this, [guard, shopId] {
+        if (guard) (void)guard->onInvitationTapped(ShopListPage::kRefuse, shopId);
+    });
+    QObject::connect(accept, &QPushButton::clicked, this, [guard, shopId] {
+        if (guard) (void)guard->onInvitationTapped(ShopListPage::kAccept, shopId);
+    });
+    foot->addWidget(refuse);
+    foot->addWidget(accept);
+    layout->addLayout(foot, 1);
+    return card;
+}
+
+void _ShopListPageState::onBuildFinish()
+{
+    BaseWidgetState::onBuildFinish();
+    queryShopList();
+    queryInvitationInfo();
+}
+
+void _ShopListPageState::queryShopList()
+{
+    showLoading();
+    jsonmap::Json params = jsonmap::Json::object();
+    params["userName"] = Global::getUserPhone().value_or(QString()).toStdString();
+    QPointer<_ShopListPageState> guard(this);
+    HttpManager::instance().get(
+        QStringLiteral("api/es-server/shop/shopListByUserName"),
+        [guard](const jsonmap::Json& data) {
+            if (!guard) return;
+            guard->hideLoading();
+            try {
+                guard->shopList = ShopListRules::readShops(data);
+            } catch (const jsonmap::JsonTypeError& error) {
+                MLog::d(QStringLiteral("店铺列表解析失败 ") + QString::fromUtf8(error.what()));
+                guard->shopList.clear();
+            }
+            guard->checkCanCreateShop();
+            guard->onRefreshState();
+        },
+        [guard](const HttpError& error) {
+            MLog::d(QStringLiteral("查询店铺列表失败 ") + error.toString());
+            if (!guard) return;
+            guard->hideLoading();
+            if (error.code == QStringLiteral("1202")) {
+                // The account has no shop yet: it may open one.
+                guard->checkCanCreateShop();
+                guard->onRefreshState();
+                return;
+            }
+            ToastMan::show(error.message);
+        },
+        std::move(params));
+}
+
+void _ShopListPageState::queryInvitationInfo()
+{
+    showLoading();
+    jsonmap::Json params = jsonmap::Json::object();
+    params["userName"] = Global::getUserPhone().value_or(QString()).toStdString();
+    params["clientType"] = 1;
+    QPointer<_ShopListPageState> guard(this);
+    HttpManager::instance().get(
+        QStringLiteral("/api/es-server/employee/employeeInfo"),
+        [guard](const jsonmap::Json& data) {
+            if (!guard) return;
+            guard->hideLoading();
+            try {
+                guard->invitationList = ShopListRules::readInvitations(data);
+            } catch (const jsonmap::JsonTypeError& error) {
+                MLog::d(QStringLiteral("邀请列表解析失败 ") + QString::fromUtf8(error.what()));
+                guard->invitationList.clear();
+            }
+            guard->onRefreshState();
+        },
+        [guard](const HttpError& error) {
+            MLog::d(QStringLiteral("查询邀请失败 ") + error.toString());
+            if (!guard) return;
+            guard->hideLoading();
+            if (error.code == QStringLiteral("1007")) {
+                // No invitation.
+                guard->invitationList.clear();
+                guard->onRefreshState();
+                return;
+            }
+            ToastMan::show(error.message);
+        },
+        std::move(params));
+}
+
+void _ShopListPageState::checkCanCreateShop()
+{
+    canCreateShop = ShopListRules::canCreateShop(shopList);
+}
+
+QCoro::Task<> _ShopListPageState::onInvitationTapped(int operation, std::optional<int64_t> shopId)
+{
+    QPointer<_ShopListPageState> self(this);
+    if (operation == ShopListPage::kRefuse) {
+        auto question = AccountDialogs::confirm(trKey(QStringLiteral("str_sfjjdpyq")), trKey(QStringLiteral("str_cancel")),
+                                                trKey(QStringLiteral("str_queren")));
+        const bool confirmed = co_await std::move(question);
+        if (!self || !confirmed) co_return;
+    }
+    requestInvitationOperation(operation, shopId);
+}
+
+void _ShopListPageState::requestInvitationOperation(int operation, std::optional<int64_t> shopId)
+{
+    showLoading();
+    jsonmap::Json body = jsonmap::Json::object();
+    body["shopId"] = idOrNull(shopId);
+    body["username"] = Global::getUserPhone().value_or(QString()).toStdString();
+    body["userId"] = idOrNull(Global::getUserId());
+    body["code"] = nullptr;
+    body["status"] = operation == ShopListPage::kRefuse ? "EMPLOYEE_STATUS_REFUSED" : "EMPLOYEE_STATUS_NEW";
+    QPointer<_ShopListPageState> guard(this);
+    HttpManager::instance().patch(
+        QStringLiteral("/api/es-server/employee/updateStatus"),
+        [guard, operation](const jsonmap::Json&) {
+            MLog::d(QStringLiteral("处理邀请成功 operation = ") + QString::number(operation));
+            if (!guard) return;
+            guard->hideLoading();
+            ToastMan::show(trKey(operation == ShopListPage::kRefuse ? QStringLiteral("str_jujuewanchen")
+                                                                    : QStringLiteral("str_jieshouwanchen")));
+            guard->queryShopList();
+            guard->queryInvitationInfo();
+        },
+        [guard](const HttpError& error) {
+            MLog::d(QStringLiteral("处理邀请失败 ") + error.toString());
+            if (!guard) return;
+            guard->hideLoading();
+            ToastMan::show(error.message);
+        },
+        std::move(body));
+}
+
+QCoro::Task<> _ShopListPageState::openCreateShopPage()
+{
+    QPointer<_ShopListPageState> self(this);
+    const RouteFuture closed = Nav::to(new CreateShopPage());
+    const QVariant result = co_await closed;
+    if (!self) co_return;
+    // Only a created shop changes the list; the invitations stay as they are.
+    if (result.isValid() && result.toBool()) queryShopList();
+}
+
+void _ShopListPageState::onShopTapped(const ShopInfoModel& shop)
+{
+    selectedShop = shop;
+    MLog::d(QStringLiteral("选择店铺 shopId = ") + MLog::toLogText(shop.shop_id) + QStringLiteral(" ") +
+            qtext(shop.short_name));
+    QPointer<_ShopListPageState> guard(this);
+    [](QPointer<_ShopListPageState> self) -> QCoro::Task<> {
+        auto question = AccountDialogs::confirm(trKey(QStringLiteral("str_qrjsbbddgdpmdxm")),
+                                                trKey(QStringLiteral("str_cancel")), trKey(QStringLiteral("str_queren")));
+        const bool confirmed = co_await std::move(question);
+        if (self && confirmed) self->queryDeviceBindShopInfo();
+    }(guard);
+}
+
+void _ShopListPageState::onStepFailed(const QString& step, const HttpError& error)
+{
+    MLog::d(step + QStringLiteral("失败 ") + error.toString());
+    hideLoading();
+    ToastMan::show(error.message);
+}
+
+void _ShopListPageState::queryDeviceBindShopInfo()
+{
+    showLoading();
+    jsonmap::Json params = jsonmap::Json::object();
+    params["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
+    QPointer<_ShopListPageState> guard(this);
+    HttpManager::instance().get(
+        QStringLiteral("api/es-server/shop/mac/bindInfo"),
+        [guard](const jsonmap::Json& data) {
+            if (!guard) return;
+            guard->hideLoading();
+            std::optional<int64_t> boundShopId;
+            if (data.is_object()) {
+                try {
+                    boundShopId = BindedShopInfoModel::fromJson(data).shop_id;
+                } catch (const jsonmap::JsonTypeError&) {
+                    boundShopId.reset();
+                }
+            }
+            MLog::d(QStringLiteral("查询设备绑定店铺成功 boundShopId = ") + MLog::toLogText(boundShopId));
+            // No binding in the answer (no data, or no shop in it): the station
+            // is bound to no shop, so binding goes on as after code "1203".
+            if (boundShopId)
+                guard->unbindDeviceWithShop(*boundShopId);
+            else
+                guard->bindDeviceWithShop();
+        },
+        [guard](const HttpError& error) {
+            if (!guard) return;
+            if (error.code == QStringLiteral("1203")) {
+                MLog::d(QStringLiteral("设备未绑定店铺"));
+                guard->hideLoading();
+                guard->bindDeviceWithShop();
+                return;
+            }
+            guard->onStepFailed(QStringLiteral("查询设备绑定店铺"), error);
+        },
+        std::move(params));
+}
+
+void _ShopListPageState::unbindDeviceWithShop(int64_t boundShopId)
+{
+    showLoading();
+    jsonmap::Json body = jsonmap::Json::object();
+    body["shopId"] = boundShopId;
+    body["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
+    body["status"] = 2;
+    QPointer<_ShopListPageState> guard(this);
+    HttpManager::instance().patch(
+        QStringLiteral("api/es-server/shop/mac/unbundled"),
+        [guard](const jsonmap::Json&) {
+            MLog::d(QStringLiteral("设备解绑成功"));
+            if (!guard) return;
+            guard->hideLoading();
+            guard->bindDeviceWithShop();
+        },
+        [guard](const HttpError& error) {
+            if (guard) guard->onStepFailed(QStringLiteral("设备解绑"), error);
+        },
+        std::move(body));
+}
+
+void _ShopListPageState::bindDeviceWithShop()
+{
+    if (!selectedShop) return;
+    const std::optional<int64_t> shopId = selectedShop->shop_id;
+    showLoading();
+    jsonmap::Json body = jsonmap::Json::object();
+    body["shopId"] = idOrNull(shopId);
+    body["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
+    body["status"] = 1;
+    body["macType"] = 2;
+    body["systemType"] = 2;
+    QPointer<_ShopListPageState> guard(this);
+    HttpManager::instance().post(
+        QStringLiteral("api/es-server/shop/mac/bind"),
+        [guard, shopId](const jsonmap::Json&) {
+            MLog::d(QStringLiteral("设备绑定成功 shopId = ") + MLog::toLogText(shopId));
+            if (!guard) return;
+            guard->hideLoading();
+            guard->updateUserCurrentShopId(shopId.value_or(0));
+        },
+        [guard](const HttpError& error) {
+            if (guard) guard->onStepFailed(QStringLiteral("设备绑定"), error);
+        },
+        std::move(body));
+}
+
+void _ShopListPageState::updateUserCurrentShopId(int64_t shopId)
+{
+    showLoading();
+    jsonmap::Json params = jsonmap::Json::object();
+    params["shopId"] = shopId;
+    QPointer<_ShopListPageState> guard(this);
+    HttpManager::instance().post(
+        QStringLiteral("api/auth/role/updateUserCurrentShopId"),
+        [guard, shopId](const jsonmap::Json&) {
+            MLog::d(QStringLiteral("更新账号所在店铺成功"));
+            if (!guard) return;
+            guard->hideLoading();
+            guard->createHandoverRecord(shopId);
+        },
+        [guard](const HttpError& error) {
+            if (guard) guard->onStepFailed(QStringLiteral("更新账号所在店铺"), error);
+        },
+        nullptr, std::move(params));
+}
+
+void _ShopListPageState::createHandoverRecord(int64_t shopId)
+{
+    showLoading();
+    jsonmap::Json params = jsonmap::Json::object();
+    params["shopId"] = shopId;
+    params["userId"] = idOrNull(Global::getUserId());
+    params["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
+    QPointer<_ShopListPageState> guard(this);
+    HttpManager::instance().post(
+        QStringLiteral("api/es-server/handover/add/"),
+        [guard](const jsonmap::Json&) {
+            MLog::d(QStringLiteral("创建交接班记录成功"));
+            if (!guard) return;
+            guard->hideLoading();
+            AccountCacheService::saveShopInfo(guard->selectedShop);
+            (void)Nav::offAllNamed(LoginPage::kMainRouteName);
+        },
+        [guard](const HttpError& error) {
+            if (guard) guard->onStepFailed(QStringLiteral("创建交接班记录"), error);
+        },
+        nullptr, std::move(params));
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The account's shops and the shops that invite it. The cashier answers
+// invitations, opens the shop creation page while the account owns no shop,
+// and picks the shop to work in: the station is unbound from its shop (if
+// any), bound to the picked one, the back end learns the current shop, the
+// shift opens, the session keeps the shop and "/main" replaces every page.
+
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
+
+#include "framework/ui/base_widget.h"
+#include "http/http_error.h"
+#include "models/shop_model.h"
+
+class ShopListPage : public BaseWidget
+{
+    Q_OBJECT
+public:
+    explicit ShopListPage(QWidget* parent = nullptr) : BaseWidget(parent) {}
+    BaseWidgetState* getState() override;
+
+    static constexpr int kRefuse = 1;
+    static constexpr int kAccept = 2;
+};
+
+class _ShopListPageState : public BaseWidgetState
+{
+    Q_OBJECT
+public:
+    std::vector<ShopInfoModel> shopList;
+    std::vector<InvitationInfoModel> invitationList;
+    std::optional<ShopInfoModel> selectedShop;
+    bool canCreateShop = false;
+
+    QWidget* build() override;
+    void onBuildFinish() override;
+
+    void queryShopList();
+    void queryInvitationInfo();
+    void checkCanCreateShop();
+    void requestInvitationOperation(int operation, std::optional<int64_t> shopId);
+
+    // Entering a shop, one step after the other.
+    void onShopTapped(const ShopInfoModel& shop);
+    void queryDeviceBindShopInfo();
+    void unbindDeviceWithShop(int64_t boundShopId);
+    void bindDeviceWithShop();
+    void updateUserCurrentShopId(int64_t shopId);
+    void createHandoverRecord(int64_t shopId);
+
+    QCoro::Task<> openCreateShopPage();
+    QCoro::Task<> onInvitationTapped(int operation, std::optional<int64_t> shopId);
+
+private:
+    QWidget* buildTitleRow();
+    QWidget* buildSection(const QString& heading, const QList<QWidget*>& cards, const QString& name);
+    QWidget* buildShopCard(const ShopInfoModel& shop, int index);
+    QWidget* buildInvitationCard(const InvitationInfoModel& invitation, int index);
+    // The failure of a step: its message, the overlay hidden.
+    void onStepFailed(const QString& step, const HttpError& error);
+};
