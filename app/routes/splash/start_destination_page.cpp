@@ -2,6 +2,7 @@
 
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
+#include "routes/account/login/login_page.h"
 
 #include <QLabel>
 
@@ -34,7 +35,9 @@ BaseWidgetState* StartDestinationPage::getState()
 
 QWidget* createLoginPage()
 {
-    return new StartDestinationPage(QStringLiteral("LoginPage"), QStringLiteral("str_login"));
+    auto* page = new LoginPage();
+    page->setObjectName(QStringLiteral("LoginPage"));
+    return page;
 }
 
 QWidget* createMainPage()
