@@ -9,11 +9,16 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <qcoro/qcorotask.h>
+
+#include "framework/route_future.h"
 
 // Runs queued work (rebuilds, first-frame callbacks, route results, deletions).
 inline void pump(int rounds = 4)
@@ -64,4 +69,51 @@ protected:
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
+}
+
+// The value a route or dialog answers, once its opener has resumed.
+struct RouteAnswer {
+    QVariant value;
+    bool done = false;
+};
+
+inline QCoro::Task<> awaitRouteInto(RouteFuture future, std::shared_ptr<RouteAnswer> answer)
+{
+    answer->value = co_await future;
+    answer->done = true;
+}
+
+inline std::shared_ptr<RouteAnswer> watchRoute(RouteFuture future)
+{
+    auto answer = std::make_shared<RouteAnswer>();
+    awaitRouteInto(std::move(future), answer);
+    return answer;
+}
+
+// A left-button tap at a point of the widget (its centre when none), given to
+// the innermost child there, as a real tap would be.
+inline void tap(QWidget* widget, QPoint at = QPoint(-1, -1))
+{
+    ASSERT_NE(widget, nullptr);
+    if (at == QPoint(-1, -1)) at = widget->rect().center();
+    QWidget* target = widget->childAt(at);
+    if (!target) target = widget;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(widget, at));
+}
+
+// The widget under a window point, as a real tap there would find it.
+inline QWidget* widgetAt(QWidget* window, QPoint at)
+{
+    QWidget* hit = window->childAt(at);
+    return hit ? hit : window;
+}
+
+// Saves a picture of the widget under build/screenshots for a look by eye.
+inline QString saveShot(QWidget* widget, const QString& name)
+{
+    const QString dir = QStringLiteral(ZARVEK_BIN_DIR "/../screenshots");
+    QDir().mkpath(dir);
+    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    widget->grab().save(path);
+    return path;
 }

@@ -2,6 +2,7 @@
 
 #include "framework/dependency_container.h"
 #include "framework/size_adapter.h"
+#include "framework/ui/chinese_standard_localizations.h"
 #include "framework/ui/overlay_slot.h"
 
 #include <QEvent>
@@ -25,6 +26,7 @@ AppFrame::AppFrame(AppFrameOptions options, QWidget* parent)
     if (m_options.translations) Translations::setKeys(*m_options.translations);
     Translations::setFallbackLocale(m_options.fallbackLocale);
     Translations::setLocale(m_options.locale.value_or(LocaleCode::fromLocale(QLocale::system())));
+    _ChineseDelegate::apply(Translations::locale());
 
     Di::setCurrentRouteProvider([] {
         if (quint64 building = Navigator::buildingRoute()) return building;
@@ -70,6 +72,7 @@ AppFrame* AppFrame::current()
 void AppFrame::relocalise(const LocaleCode& locale)
 {
     Translations::setLocale(locale);
+    _ChineseDelegate::apply(locale);
     updateTitle();
 }
 

@@ -1,0 +1,42 @@
+#include "widgets/common_choose_image_handler.h"
+
+#include "framework/translations.h"
+
+#include <QFileDialog>
+#include <QStandardPaths>
+
+#include <qcoro/qcorosignal.h>
+
+namespace {
+QPointer<QFileDialog>& current()
+{
+    static QPointer<QFileDialog> dialog;
+    return dialog;
+}
+}  // namespace
+
+QFileDialog* CommonChooseImageHandler::openSelector()
+{
+    return current().data();
+}
+
+QCoro::Task<> CommonChooseImageHandler::selectImageFile(QWidget* parent)
+{
+    // Kept apart from the handler: the owner may drop it while the selector is open.
+    const auto callback = m_onChosen;
+    auto* dialog = new QFileDialog(parent, trKey(QStringLiteral("str_tupianxuanze")),
+                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                   QStringLiteral("Images (*.jpg *.jpeg *.png)"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setOption(QFileDialog::DontUseNativeDialog, qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"));
+    current() = dialog;
+    QPointer<QFileDialog> guard(dialog);
+    dialog->open();
+    const auto result = co_await qCoro(dialog, &QFileDialog::finished);
+    QString chosen;
+    if (guard && result == QDialog::Accepted && !guard->selectedFiles().isEmpty()) chosen = guard->selectedFiles().first();
+    if (chosen.isEmpty()) co_return;
+    if (callback) callback(chosen);
+}

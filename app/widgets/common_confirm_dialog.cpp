@@ -1,0 +1,67 @@
+#include "widgets/common_confirm_dialog.h"
+
+#include "framework/size_adapter.h"
+#include "framework/translations.h"
+#include "widgets/common_dialog_handler.h"
+#include "widgets/common_divider.h"
+#include "widgets/common_text.h"
+#include "widgets/custom_click_widget.h"
+#include "widgets/dialog_button_row.h"
+
+#include <QVBoxLayout>
+
+#include <cmath>
+
+BaseCenterDialogState* CommonConfirmDialog::buildState()
+{
+    return new _CommonConfirmDialogState;
+}
+
+QWidget* _CommonConfirmDialogState::buildChildWidget()
+{
+    auto* dialog = widgetAs<CommonConfirmDialog>();
+    auto* content = new QWidget;
+    content->setFixedWidth(int(std::lround(SizeAdapter::width(500))));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    const QString title = dialog->title.isEmpty() ? trKey(QStringLiteral("str_tishi")) : dialog->title;
+    const TextStyle titleStyle = CommonTextStyle::setTitleStyle();
+    auto* titleText = new CommonTextLabel(title, titleStyle, 1, true, Qt::AlignHCenter | Qt::AlignBottom);
+    titleText->setObjectName(QStringLiteral("title"));
+    titleText->setFixedHeight(int(std::lround(SizeAdapter::width(80))));
+    column->addWidget(titleText);
+
+    const int margin = int(std::lround(SizeAdapter::width(20)));
+    auto* messageText = CommonText::of(dialog->message, 26, QColor::fromRgba(0xFF222222),
+                                       {.maxLines = 1000, .textAlign = Qt::AlignCenter});
+    messageText->setObjectName(QStringLiteral("message"));
+    // Wrapped to the panel's width: the box is as high as the lines need, at least 100.
+    const int lines = messageText->heightForWidth(int(std::lround(SizeAdapter::width(500))) - 2 * margin);
+    messageText->setFixedHeight(std::max(int(std::lround(SizeAdapter::width(100))) - 2 * margin, lines));
+    auto* messageBox = new QWidget;
+    auto* messageLayout = new QVBoxLayout(messageBox);
+    messageLayout->setContentsMargins(margin, margin, margin, margin);
+    messageLayout->addWidget(messageText);
+    column->addWidget(messageBox);
+
+    column->addWidget(CommonDivider::ofSize(1));
+
+    QPointer<_CommonConfirmDialogState> guard(this);
+    column->addWidget(DialogButtonRow::build(dialog->buttonTexts, 80, 26, [](int) { return QColor::fromRgba(0xFF222222); },
+                                             [guard](int index) {
+                                                 if (guard) guard->pressButton(index);
+                                             }));
+    return content;
+}
+
+void _CommonConfirmDialogState::pressButton(int index)
+{
+    auto* dialog = widgetAs<CommonConfirmDialog>();
+    if (index < 0 || index >= dialog->buttonTexts.size()) return;
+    const int first = int(dialog->buttonTexts.indexOf(dialog->buttonTexts[index]));
+    const auto callback = dialog->onButtonClick;
+    CommonDialogHandler::pop(context());
+    if (callback) callback(first);
+}

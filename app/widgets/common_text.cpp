@@ -1,0 +1,186 @@
+#include "widgets/common_text.h"
+
+#include "framework/size_adapter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QFont::Weight toWeight(int weight)
+{
+    return QFont::Weight(std::clamp(weight, 100, 900));
+}
+
+}  // namespace
+
+QFont TextStyle::font(QFont base) const
+{
+    if (fontSize) base.setPixelSize(std::max(1, int(std::lround(*fontSize))));
+    if (fontWeight) base.setWeight(toWeight(*fontWeight));
+    if (underline) base.setUnderline(*underline);
+    return base;
+}
+
+TextStyle CommonTextStyle::setStyle(int fontSize, const QColor& color)
+{
+    TextStyle style;
+    style.fontSize = SizeAdapter::textSize(fontSize);
+    style.color = color;
+    style.fontWeight = 400;
+    return style;
+}
+
+TextStyle CommonTextStyle::setMediumStyle(int fontSize, const QColor& color)
+{
+    TextStyle style = setStyle(fontSize, color);
+    style.fontWeight = 500;
+    return style;
+}
+
+TextStyle CommonTextStyle::setTitleStyle()
+{
+    TextStyle style = setStyle(28, QColor::fromRgba(0xFF333333));
+    style.fontWeight = 600;
+    return style;
+}
+
+TextStyle CommonTextStyle::customStyle(double fontSize, const CustomStyleOptions& options)
+{
+    TextStyle style;
+    style.fontSize = SizeAdapter::textSize(fontSize);
+    style.color = options.textColor;
+    style.fontWeight = options.fontWeight;
+    style.height = options.height;
+    style.underline = options.decoration;
+    return style;
+}
+
+CommonTextLabel::CommonTextLabel(const QString& text, const TextStyle& style, int maxLines, bool ellipsis,
+                                 Qt::Alignment align, QWidget* parent)
+    : QWidget(parent), m_text(text), m_color(style.color.value_or(QColor(Qt::black))),
+      m_heightFactor(style.height.value_or(0)), m_maxLines(std::max(1, maxLines)), m_ellipsis(ellipsis), m_align(align)
+{
+    setFont(style.font(font()));
+    setAttribute(Qt::WA_TranslucentBackground);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAccessibleName(text);
+}
+
+void CommonTextLabel::setText(const QString& text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+double CommonTextLabel::lineHeight() const
+{
+    const QFontMetricsF metrics(font());
+    return m_heightFactor > 0 ? font().pixelSize() * m_heightFactor : metrics.height();
+}
+
+QStringList CommonTextLabel::shownLines(int width) const
+{
+    QStringList lines;
+    if (m_text.isEmpty()) return lines;
+    const QFontMetricsF metrics(font());
+    QTextLayout layout(m_text, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const double lineWidth = std::max(1, width);
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(lineWidth);
+        if (lines.size() == m_maxLines - 1) {
+            // The last line that may show takes the rest of the text.
+            QString rest = m_text.mid(line.textStart());
+            const bool more = layout.createLine().isValid() || rest.contains(QLatin1Char('\n'))
+                              || metrics.horizontalAdvance(rest) > lineWidth;
+            rest = rest.section(QLatin1Char('\n'), 0, 0);
+            if (more && m_ellipsis)
+                rest = metrics.elidedText(rest + QChar(0x2026), Qt::ElideRight, lineWidth);
+            lines.append(rest);
+            break;
+        }
+        lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+int CommonTextLabel::heightForWidth(int width) const
+{
+    return int(std::ceil(shownLines(width).size() * lineHeight()));
+}
+
+QSize CommonTextLabel::sizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    double widest = 0;
+    const QStringList paragraphs = m_text.split(QLatin1Char('\n'));
+    for (const QString& p : paragraphs) widest = std::max(widest, metrics.horizontalAdvance(p));
+    const int w = int(std::ceil(widest));
+    return QSize(w, std::max(int(std::ceil(lineHeight())), heightForWidth(std::max(1, w))));
+}
+
+QSize CommonTextLabel::minimumSizeHint() const
+{
+    return QSize(0, int(std::ceil(lineHeight())));
+}
+
+void CommonTextLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(m_color);
+    painter.setFont(font());
+    const QStringList lines = shownLines(width());
+    const double lh = lineHeight();
+    const double total = lines.size() * lh;
+    double y = 0;
+    if (m_align & Qt::AlignVCenter) y = (height() - total) / 2;
+    else if (m_align & Qt::AlignBottom) y = height() - total;
+    const Qt::Alignment horizontal = m_align & Qt::AlignHorizontal_Mask ? m_align & Qt::AlignHorizontal_Mask : Qt::AlignLeft;
+    for (const QString& line : lines) {
+        painter.drawText(QRectF(0, y, width(), lh), horizontal | Qt::AlignVCenter, line);
+        y += lh;
+    }
+}
+
+CommonTextLabel* CommonText::of(const std::optional<QString>& text, int fontSize, const QColor& color,
+                                const CommonTextOptions& options)
+{
+    TextStyle style = CommonTextStyle::customStyle(fontSize, {.textColor = color,
+                                                              .fontWeight = options.fontWeight,
+                                                              .height = options.height,
+                                                              .decoration = options.decoration});
+    return new CommonTextLabel(text.value_or(QString()), style, options.maxLines, options.ellipsis, options.textAlign);
+}
+
+CommonTextLabel* CommonText::ofMedium(const std::optional<QString>& text, int fontSize, const QColor& color)
+{
+    return new CommonTextLabel(text.value_or(QString()), CommonTextStyle::setMediumStyle(fontSize, color), 2, true,
+                               Qt::AlignLeft);
+}
+
+QSizeF boundingTextSize(const QString& text, const TextStyle& style)
+{
+    if (text.isEmpty()) return QSizeF(0, 0);
+    const QFontMetricsF metrics(style.font());
+    const QStringList lines = text.split(QLatin1Char('\n')).mid(0, 29);
+    double widest = 0;
+    for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    const double lh = style.height && style.fontSize ? *style.fontSize * *style.height : metrics.height();
+    return QSizeF(widest, lines.size() * lh);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// Text styles and text elements in design units: every font size passes
+// through SizeAdapter::textSize, so a text scales with the window width.
+#include <QColor>
+#include <QFont>
+#include <QSizeF>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+// A text style; entries left unset take the widget's defaults.
+struct TextStyle {
+    std::optional<double> fontSize{};  // logical pixels, already scaled
+    std::optional<QColor> color{};
+    std::optional<int> fontWeight{};   // 100 .. 900
+    std::optional<double> height{};    // line-height factor, not scaled
+    std::optional<bool> underline{};   // the decoration
+
+    // `base` with the entries of this style put in.
+    QFont font(QFont base = QFont()) const;
+};
+
+// Named entries of CommonTextStyle::customStyle.
+struct CustomStyleOptions {
+    std::optional<QColor> textColor{};
+    std::optional<int> fontWeight{};
+    std::optional<double> height{};
+    std::optional<bool> decoration{};  // underline
+};
+
+class CommonTextStyle {
+public:
+    static TextStyle setStyle(int fontSize, const QColor& color);
+    // As setStyle with weight 500.
+    static TextStyle setMediumStyle(int fontSize, const QColor& color);
+    // The dialog title: 28, 0xFF333333, weight 600.
+    static TextStyle setTitleStyle();
+    static TextStyle customStyle(double fontSize, const CustomStyleOptions& options = {});
+};
+
+// Named entries of CommonText::of.
+struct CommonTextOptions {
+    std::optional<int> fontWeight{};
+    std::optional<double> height{};
+    std::optional<bool> decoration{};
+    int maxLines = 2;
+    bool ellipsis = true;  // a cut text ends in "…"
+    Qt::Alignment textAlign = Qt::AlignLeft;
+};
+
+// A text that wraps at word boundaries, shows at most `maxLines` lines and
+// ends a cut text with an ellipsis.
+class CommonTextLabel : public QWidget {
+    Q_OBJECT
+public:
+    CommonTextLabel(const QString& text, const TextStyle& style, int maxLines, bool ellipsis, Qt::Alignment align,
+                    QWidget* parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    QColor color() const { return m_color; }
+    int maxLines() const { return m_maxLines; }
+    Qt::Alignment textAlignment() const { return m_align; }
+    // The lines as shown at the given width (the last one cut when needed).
+    QStringList shownLines(int width) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double lineHeight() const;
+
+    QString m_text;
+    QColor m_color;
+    double m_heightFactor = 0;
+    int m_maxLines;
+    bool m_ellipsis;
+    Qt::Alignment m_align;
+};
+
+class CommonText {
+public:
+    // A missing text shows an empty text.
+    static CommonTextLabel* of(const std::optional<QString>& text, int fontSize, const QColor& color,
+                               const CommonTextOptions& options = {});
+    // In setMediumStyle, at most 2 lines, ellipsis at the end.
+    static CommonTextLabel* ofMedium(const std::optional<QString>& text, int fontSize, const QColor& color);
+};
+
+// The size the text takes in the style laid out on one unbounded line (at
+// most 29 lines where it holds line breaks); the empty text is 0 x 0.
+QSizeF boundingTextSize(const QString& text, const TextStyle& style);

@@ -1,0 +1,59 @@
+#pragma once
+// A picture from a web address, kept in a disk cache, rounded and bordered.
+// Without an address it shows the fallback asset at once; while it loads it
+// shows nothing; on any failure (refused, HTTP error, not a picture, an
+// address that is not http or https) it shows the fallback asset.
+#include "widgets/asset_image.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+
+class NetworkImageWidget : public QWidget {
+    Q_OBJECT
+public:
+    enum class Fit { cover, fill, contain };
+    enum class Status { loading, loaded, fallback };
+
+    struct Options {
+        double width = 0;   // design units
+        double height = 0;  // design units
+        int radius = 0;     // design units
+        std::optional<QString> url{};
+        std::optional<QString> placeholder{};  // absent: "images/icon_default.png"
+        std::optional<QColor> borderColor{};   // absent: transparent
+        std::optional<double> borderWidth{};   // design units; absent: a hairline
+        std::optional<Fit> fit{};              // absent: cover
+    };
+
+    explicit NetworkImageWidget(const Options& options, QWidget* parent = nullptr);
+
+    Status status() const { return m_status; }
+    // The asset shown in place of the picture ("" while none is).
+    QString shownPlaceholder() const { return m_status == Status::fallback ? m_placeholder : QString(); }
+    const QPixmap& picture() const { return m_picture; }
+
+    // The network access shared by every network image, with its disk cache.
+    static QNetworkAccessManager* network();
+
+signals:
+    void statusChanged(NetworkImageWidget::Status status);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void load(const QString& url);
+    void showFallback();
+    void setStatus(Status status);
+
+    Options m_options;
+    QString m_placeholder;
+    Status m_status = Status::loading;
+    QPixmap m_picture;
+};

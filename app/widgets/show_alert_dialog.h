@@ -1,0 +1,36 @@
+#pragma once
+// An alert with a message and a row of buttons. A button closes the alert
+// with its index (the first button with that text) and then reports it; a tap
+// outside closes it with 0 only when the alert allows it.
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class ShowAlertDialog : public QWidget {
+    Q_OBJECT
+public:
+    ShowAlertDialog(QString message, QStringList buttonTexts, std::function<void(int)> onButtonClick = {},
+                    std::optional<bool> closeOnOutsideTap = std::nullopt, QWidget* parent = nullptr);
+
+    const QString message;
+    const QStringList buttonTexts;
+    const std::function<void(int)> onButtonClick;
+    // Only true closes on a tap outside; absent means such taps do nothing.
+    const std::optional<bool> closeOnOutsideTap;
+
+    QWidget* panel() const { return m_panel; }
+    void pressButton(int index);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void close(const QVariant& value);
+
+    QPointer<QWidget> m_panel;
+    bool m_pressed = false;
+};

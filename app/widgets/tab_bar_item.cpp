@@ -1,0 +1,112 @@
+#include "widgets/tab_bar_item.h"
+
+#include "framework/size_adapter.h"
+#include "widgets/asset_image.h"
+#include "widgets/common_space.h"
+#include "widgets/common_text.h"
+#include "widgets/custom_click_widget.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+int px(double v)
+{
+    return int(std::lround(v));
+}
+
+// Picture, a gap of 10 and the label, centred.
+QWidget* column(const QString& picture, const QString& label, QColor color)
+{
+    auto* box = new QWidget;
+    box->setAttribute(Qt::WA_TranslucentBackground);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addStretch(1);
+    auto* image = new AssetImageView(AssetImage::pixmap(picture), QSizeF(SizeAdapter::width(30), SizeAdapter::width(30)));
+    image->assetName = picture;
+    layout->addWidget(image, 0, Qt::AlignHCenter);
+    layout->addWidget(CommonSpace::ofHeight(10));
+    auto* text = new CommonTextLabel(label, CommonTextStyle::setStyle(16, color), 1, true, Qt::AlignHCenter);
+    text->setObjectName(QStringLiteral("label"));
+    layout->addWidget(text, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return box;
+}
+
+class Dot : public QWidget {
+public:
+    Dot()
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(0xFFFF5B3C));
+        painter.drawEllipse(QRectF(rect()));
+    }
+};
+
+}  // namespace
+
+TabBarItem::TabBarItem(QString selectedImage, QString image, QString label, bool selected, std::function<void()> onTap,
+                       bool visible, bool redDot, QWidget* parent)
+    : QWidget(parent), m_selected(selected), m_visible(visible), m_redDot(redDot)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (!visible) {
+        // Takes no space and cannot be tapped.
+        setFixedSize(0, 0);
+        hide();
+        return;
+    }
+    const QColor color = QColor::fromRgba(selected ? 0xFF6C7DFF : 0xFF7C7C7C);
+    auto* tapBox = new CustomClickWidget(column(selected ? selectedImage : image, label, color),
+                                         {.height = 120, .onTapCallback = std::move(onTap)});
+    layout->addWidget(tapBox);
+    if (redDot) {
+        m_dot = new Dot;
+        m_dot->setParent(tapBox);
+        const int size = px(SizeAdapter::width(10));
+        m_dot->setFixedSize(size, size);
+        m_dot->setObjectName(QStringLiteral("redDot"));
+        m_dot->show();
+        m_dot->raise();
+    }
+    setFixedHeight(px(SizeAdapter::width(120)));
+}
+
+void TabBarItem::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // 22 from the top and 22 from the right.
+    if (m_dot) m_dot->move(width() - px(SizeAdapter::width(22)) - m_dot->width(), px(SizeAdapter::width(22)));
+}
+
+SettleTabBarItem::SettleTabBarItem(QString selectedImage, QString image, QString label, bool selected,
+                                   std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent), m_selected(selected)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new CustomClickWidget(
+        column(selected ? selectedImage : image, label, Qt::white),
+        {.height = 100,
+         .backgroundColor = selected ? QColor::fromRgba(0xFF6C7DFF) : QColor(Qt::transparent),
+         .onTapCallback = std::move(onTap)}));
+    setFixedHeight(px(SizeAdapter::width(100)));
+}
