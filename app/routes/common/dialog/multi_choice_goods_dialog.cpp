@@ -1,0 +1,346 @@
+#include "routes/common/dialog/multi_choice_goods_dialog.h"
+
+#include "common/text_editing_controller.h"
+#include "framework/toast_man.h"
+#include "framework/translations.h"
+#include "routes/common/dialog/select_dialog_frame.h"
+#include "routes/common/service/goods_query_service.h"
+#include "utils/numer_util.h"
+#include "widgets/common_divider.h"
+#include "widgets/common_edit_text_widget.h"
+#include "widgets/common_text.h"
+#include "widgets/custom_click_widget.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using SelectDialogFrame::units;
+
+namespace {
+
+constexpr QRgb headerColor = 0xFFE0E0E0;
+constexpr QRgb textColor = 0xFF1E283C;
+constexpr QRgb greyText = 0xFF878C96;
+
+QString text(const std::optional<std::string>& value)
+{
+    return value ? QString::fromStdString(*value) : QString();
+}
+
+QString number(const std::optional<double>& value)
+{
+    return NumberUtil::formatDoubleNumber(value, 2, false).value_or(QString());
+}
+
+QWidget* filled(QWidget* widget, QRgb color)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(color));
+    widget->setPalette(palette);
+    return widget;
+}
+
+QWidget* cell(const QString& value, QRgb color)
+{
+    return CommonText::of(value, 24, QColor::fromRgba(color), {.maxLines = 2, .textAlign = Qt::AlignCenter});
+}
+
+// A row of cells with stretch factors; `lead` (optional) sits before them.
+QWidget* tableRow(const QList<QPair<QString, int>>& cells, QRgb color, int height, QWidget* lead = nullptr)
+{
+    auto* row = new QWidget;
+    row->setFixedHeight(height);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(lead ? units(10) : 0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (lead) layout->addWidget(lead, 0, Qt::AlignVCenter);
+    for (const auto& [value, stretch] : cells) layout->addWidget(cell(value, color), stretch);
+    return row;
+}
+
+// The 30 x 30 tick box of a goods row.
+class TickBox : public QWidget {
+public:
+    explicit TickBox(bool ticked) : m_ticked(ticked)
+    {
+        setObjectName(ticked ? QStringLiteral("ticked") : QStringLiteral("unticked"));
+        setFixedSize(units(30), units(30));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        if (m_ticked) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor::fromRgba(SelectDialogFrame::accentColor));
+            painter.drawRoundedRect(box, 4, 4);
+            QPen pen(Qt::white, std::max(2.0, width() / 10.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            painter.setPen(pen);
+            const double w = box.width();
+            painter.drawPolyline(QPolygonF({box.topLeft() + QPointF(w * 0.22, w * 0.52),
+                                            box.topLeft() + QPointF(w * 0.42, w * 0.72),
+                                            box.topLeft() + QPointF(w * 0.78, w * 0.30)}));
+        } else {
+            painter.setPen(QPen(QColor::fromRgba(0xFFAFB4BE), 1.5));
+            painter.drawRoundedRect(box, 4, 4);
+        }
+    }
+
+private:
+    bool m_ticked;
+};
+
+QWidget* titleButton(const QString& key, bool outlined, std::function<void()> onTap)
+{
+    const QColor accent = QColor::fromRgba(SelectDialogFrame::accentColor);
+    auto* caption = CommonText::of(trKey(key), 20, outlined ? accent : QColor(Qt::white),
+                                   {.maxLines = 1, .textAlign = Qt::AlignCenter});
+    CustomClickOptions options;
+    options.width = 90;
+    options.height = 64;
+    options.radius = 6;
+    options.backgroundColor = outlined ? QColor(Qt::white) : accent;
+    options.borderColor = accent;
+    options.borderWidth = 1;
+    options.alignment = Qt::AlignCenter;
+    options.onTapCallback = std::move(onTap);
+    return new CustomClickWidget(caption, options);
+}
+
+}  // namespace
+
+BaseCenterDialogState* MultiChoiceGoodsDialog::buildState()
+{
+    return new _MultiChoiceGoodsDialogState;
+}
+
+void _MultiChoiceGoodsDialogState::initState()
+{
+    auto* dialog = widgetAs<MultiChoiceGoodsDialog>();
+    shownGoods = dialog->goodsList;
+    chosenGoods = dialog->selectedGoods;
+    searchController = new TextEditingController(QString(), this);
+}
+
+void _MultiChoiceGoodsDialogState::onBuildFinish()
+{
+    BaseCenterDialogState::onBuildFinish();
+    if (shownGoods.empty()) _doQuery(std::nullopt);
+}
+
+void _MultiChoiceGoodsDialogState::dispose()
+{
+    hideLoading();
+}
+
+void _MultiChoiceGoodsDialogState::_doQuery(std::optional<QString> key)
+{
+    runQuery(std::move(key));
+}
+
+QCoro::Task<> _MultiChoiceGoodsDialogState::runQuery(std::optional<QString> key)
+{
+    showLoading();
+    QPointer<_MultiChoiceGoodsDialogState> guard(this);
+    std::vector<GoodsBean> found;
+    std::optional<std::string> searchKey;
+    if (key && !key->isEmpty()) searchKey = key->toStdString();
+    try {
+        co_await GoodsService::queryGoodsList(found, TillMemberState{}, std::nullopt, searchKey);
+    } catch (const std::exception& error) {
+        if (!guard || !guard->mounted()) co_return;
+        guard->hideLoading();
+        ToastMan::showErrorMessage(error);
+        co_return;
+    }
+    if (!guard || !guard->mounted()) co_return;
+    guard->hideLoading();
+    guard->setState([guard, found = std::move(found)]() mutable { guard->shownGoods = std::move(found); });
+}
+
+void _MultiChoiceGoodsDialogState::tapShownGoods(int index)
+{
+    if (index < 0 || index >= int(shownGoods.size())) return;
+    const GoodsBean& goods = shownGoods[index];
+    if (std::find(chosenGoods.begin(), chosenGoods.end(), goods) != chosenGoods.end()) return;
+    setState([this, goods] { chosenGoods.push_back(goods); });
+}
+
+void _MultiChoiceGoodsDialogState::tapChosenGoods(int index)
+{
+    if (index < 0 || index >= int(chosenGoods.size())) return;
+    setState([this, index] { chosenGoods.erase(chosenGoods.begin() + index); });
+}
+
+void _MultiChoiceGoodsDialogState::search()
+{
+    if (keyword.isEmpty()) return;
+    _doQuery(keyword);
+}
+
+void _MultiChoiceGoodsDialogState::reset()
+{
+    searchController->clear();
+    keyword.clear();
+    _doQuery(std::nullopt);
+}
+
+void _MultiChoiceGoodsDialogState::back()
+{
+    closeDialog(QVariant::fromValue(MultiChoiceGoodsDialog::Result(chosenGoods.begin(), chosenGoods.end())));
+}
+
+QWidget* _MultiChoiceGoodsDialogState::buildTitleBar()
+{
+    QPointer<_MultiChoiceGoodsDialogState> guard(this);
+    auto* bar = filled(new QWidget, SelectDialogFrame::barColor);
+    bar->setFixedHeight(units(80));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(units(20), 0, units(20), 0);
+    row->setSpacing(0);
+    auto* backButton = titleButton(QStringLiteral("str_back"), true, [guard] {
+        if (guard) guard->back();
+    });
+    backButton->setObjectName(QStringLiteral("backButton"));
+    row->addWidget(backButton, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+
+    CommonEditTextWidgetOptions options;
+    options.width = 380;
+    options.borderRadius = 6;
+    options.hintText = QStringLiteral("搜索商品名称/条码");
+    options.hintStyle = FieldTextStyle{24, QColor::fromRgba(0xFFC4C7CC)};
+    options.textStyle = FieldTextStyle{24, QColor::fromRgba(textColor)};
+    options.showRemoveIcon = true;
+    options.autofocus = false;
+    options.onChanged = [guard](const QString& text) {
+        if (guard) guard->keyword = text;
+    };
+    auto* box = new CommonEditTextWidget(searchController, 54, QColor::fromRgba(headerColor),
+                                         QMarginsF(24, 0, 24, 0), options);
+    box->setObjectName(QStringLiteral("searchBox"));
+    row->addWidget(box, 0, Qt::AlignVCenter);
+    row->addSpacing(units(20));
+    auto* searchButton = titleButton(QStringLiteral("str_susuo"), false, [guard] {
+        if (guard) guard->search();
+    });
+    searchButton->setObjectName(QStringLiteral("searchButton"));
+    row->addWidget(searchButton, 0, Qt::AlignVCenter);
+    row->addSpacing(units(20));
+    auto* resetButton = titleButton(QStringLiteral("str_chongzhi"), false, [guard] {
+        if (guard) guard->reset();
+    });
+    resetButton->setObjectName(QStringLiteral("resetButton"));
+    row->addWidget(resetButton, 0, Qt::AlignVCenter);
+    return bar;
+}
+
+QWidget* _MultiChoiceGoodsDialogState::buildChosenTable()
+{
+    QPointer<_MultiChoiceGoodsDialogState> guard(this);
+    auto* side = new QWidget;
+    auto* layout = new QVBoxLayout(side);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(filled(tableRow({{trKey(QStringLiteral("str_shangpinmingchen")), 1},
+                                       {trKey(QStringLiteral("str_tiaoma")).trimmed(), 1}},
+                                      greyText, units(60)),
+                             headerColor));
+    auto* column = new QWidget;
+    auto* rows = new QVBoxLayout(column);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    for (int i = 0; i < int(chosenGoods.size()); ++i) {
+        const GoodsBean& goods = chosenGoods[i];
+        CustomClickOptions options;
+        options.height = 80;
+        options.onTapCallback = [guard, i] {
+            if (guard) guard->tapChosenGoods(i);
+        };
+        auto* row = new CustomClickWidget(tableRow({{text(goods.name), 1}, {text(goods.barcode), 1}}, textColor,
+                                                   units(80)),
+                                          options);
+        row->setObjectName(QStringLiteral("chosen%1").arg(i));
+        rows->addWidget(row);
+        rows->addWidget(CommonDivider::ofSize(1));
+    }
+    rows->addStretch(1);
+    layout->addWidget(SelectDialogFrame::scrollColumn(column, QStringLiteral("chosenGoods")), 1);
+    return side;
+}
+
+QWidget* _MultiChoiceGoodsDialogState::buildShownTable()
+{
+    QPointer<_MultiChoiceGoodsDialogState> guard(this);
+    auto* side = new QWidget;
+    auto* layout = new QVBoxLayout(side);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* room = new QWidget;
+    room->setFixedSize(units(30), units(30));
+    layout->addWidget(filled(tableRow({{trKey(QStringLiteral("str_spmctm")), 2},
+                                       {trKey(QStringLiteral("str_suoshufenlei")), 1},
+                                       {trKey(QStringLiteral("str_danweim")), 1},
+                                       {trKey(QStringLiteral("str_guige")), 1},
+                                       {trKey(QStringLiteral("str_shoujia")).trimmed(), 1},
+                                       {trKey(QStringLiteral("str_kucuns")), 1}},
+                                      greyText, units(60), room),
+                             headerColor));
+    auto* column = new QWidget;
+    auto* rows = new QVBoxLayout(column);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    for (int i = 0; i < int(shownGoods.size()); ++i) {
+        const GoodsBean& goods = shownGoods[i];
+        const bool chosen = std::find(chosenGoods.begin(), chosenGoods.end(), goods) != chosenGoods.end();
+        CustomClickOptions options;
+        options.height = 80;
+        options.onTapCallback = [guard, i] {
+            if (guard) guard->tapShownGoods(i);
+        };
+        auto* row = new CustomClickWidget(
+            tableRow({{text(goods.name) + QLatin1Char('/') + text(goods.barcode), 2},
+                      {text(goods.categoryName), 1},
+                      {text(goods.unit), 1},
+                      {text(goods.spec), 1},
+                      {number(goods.sellPrice), 1},
+                      {number(goods.inventoryNum), 1}},
+                     textColor, units(80), new TickBox(chosen)),
+            options);
+        row->setObjectName(QStringLiteral("shown%1").arg(i));
+        rows->addWidget(row);
+        rows->addWidget(CommonDivider::ofSize(1));
+    }
+    rows->addStretch(1);
+    layout->addWidget(SelectDialogFrame::scrollColumn(column, QStringLiteral("shownGoods")), 1);
+    return side;
+}
+
+QWidget* _MultiChoiceGoodsDialogState::buildChildWidget()
+{
+    auto* content = new QWidget;
+    content->setFixedSize(units(1380), units(820));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildTitleBar());
+    auto* body = new QWidget;
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(buildChosenTable(), 2);
+    auto* rule = filled(new QWidget, headerColor);
+    rule->setFixedWidth(std::max(1, units(1)));
+    row->addWidget(rule);
+    row->addWidget(buildShownTable(), 5);
+    column->addWidget(body, 1);
+    return content;
+}

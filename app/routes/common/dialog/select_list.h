@@ -1,0 +1,20 @@
+#pragma once
+// The scrolling list of the selection dialogs: rows 80 high, each with its
+// text, a tick mark at the right and a divider indented 24 units under it.
+#include "routes/common/dialog/select_dialog_frame.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+struct SelectListRow {
+    QString text;
+    SelectDialogFrame::Tick tick = SelectDialogFrame::Tick::unticked;
+};
+
+namespace SelectList {
+// The rows are named "row0", "row1", ...; a tap reports the row's index.
+QWidget* build(const std::vector<SelectListRow>& rows, std::function<void(int)> onTap);
+}
