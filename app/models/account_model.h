@@ -27,6 +27,8 @@ struct AccountInfoModel {
     JInt sex;           // 1 male, 2 female
     JText birthday;
 
+    bool operator==(const AccountInfoModel &other) const = default;
+
     JSON_RECORD(AccountInfoModel, JF(id), JF(username), JF(name), JF(headImageUrl), JF(sex), JF(birthday))
 };
 

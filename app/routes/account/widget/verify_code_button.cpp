@@ -1,0 +1,61 @@
+#include "routes/account/widget/verify_code_button.h"
+
+#include <QPointer>
+
+#include "framework/ui/rebuild_host.h"
+#include "routes/account/service/verify_code_count_down.h"
+#include "routes/account/widget/account_widgets.h"
+#include "widgets/common_text.h"
+
+namespace {
+
+QWidget* captionOf(VerifyCodeCountDown* countDown, VerifyCodeButton::Style style)
+{
+    QPointer<VerifyCodeCountDown> guard(countDown);
+    const int fontSize = style == VerifyCodeButton::Style::Bordered ? 24 : 26;
+    auto* caption = new Obx([guard, fontSize] {
+        const QString text = guard ? guard->caption() : QString();
+        const bool waiting = guard && guard->countDown.value() > 0;
+        const QColor colour = QColor::fromRgba(waiting ? AccountWidgets::kTextGrey : AccountWidgets::kPrimary);
+        CommonTextOptions options;
+        options.textAlign = Qt::AlignCenter;
+        auto* label = CommonText::of(text, fontSize, colour, options);
+        label->setObjectName(QStringLiteral("verifyCodeCaption"));
+        return label;
+    });
+    return caption;
+}
+
+CustomClickOptions optionsOf(VerifyCodeCountDown* countDown, std::function<void()> onTap,
+                             VerifyCodeButton::Style style)
+{
+    CustomClickOptions options;
+    options.alignment = Qt::AlignCenter;
+    if (style == VerifyCodeButton::Style::Bordered) {
+        options.width = 200;
+        options.height = 72;
+        options.radius = 8;
+        options.borderColor = QColor(0xFFDCDFE6);
+        options.borderWidth = 1;
+        options.backgroundColor = QColor(Qt::white);
+    } else {
+        options.width = 220;
+        options.height = 80;
+    }
+    QPointer<VerifyCodeCountDown> guard(countDown);
+    options.onTapCallback = [guard, onTap = std::move(onTap)] {
+        // While a count-down runs the button is inert.
+        if (!guard || guard->isRunning()) return;
+        if (onTap) onTap();
+    };
+    return options;
+}
+
+}  // namespace
+
+VerifyCodeButton::VerifyCodeButton(VerifyCodeCountDown* countDown, std::function<void()> onTap, Style style,
+                                   QWidget* parent)
+    : CustomClickWidget(captionOf(countDown, style), optionsOf(countDown, std::move(onTap), style), parent)
+{
+    setObjectName(QStringLiteral("verifyCodeButton"));
+}
