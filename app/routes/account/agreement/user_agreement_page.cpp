@@ -1,0 +1,119 @@
+#include "routes/account/agreement/user_agreement_page.h"
+
+#include "framework/size_adapter.h"
+#include "framework/translations.h"
+#include "framework/ui/nav.h"
+#include "framework/ui/rebuild_host.h"
+#include "http/http_manager.h"
+#include "routes/account/agreement/agreement_html.h"
+#include "routes/account/agreement/agreement_text_view.h"
+#include "utils/log_util.h"
+#include "widgets/custom_activity_indicator.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+int scaled(double designLength)
+{
+    return qRound(SizeAdapter::width(designLength));
+}
+
+} // namespace
+
+UserAgreementPage::UserAgreementPage(QWidget* parent) : BaseTitlePage(parent)
+{
+    setObjectName(QStringLiteral("UserAgreementPage"));
+}
+
+BaseWidgetState* UserAgreementPage::getState()
+{
+    return new _UserAgreementPageState;
+}
+
+void UserAgreementPage::showUserAgreement()
+{
+    (void)Nav::to(new UserAgreementPage());
+}
+
+void _UserAgreementPageState::initState()
+{
+    (void)_getHtmlText();
+    BaseTitlePageState::initState();
+}
+
+QString _UserAgreementPageState::buildTitleString()
+{
+    return trKey(QStringLiteral("str_yhxyjyszc"));
+}
+
+QWidget* _UserAgreementPageState::buildContentWidget(QWidget*)
+{
+    auto* area = new Obx([this] {
+        if (htmlText.isEmpty()) {
+            auto* empty = new QWidget;
+            empty->setObjectName(QStringLiteral("agreementEmpty"));
+            return empty;
+        }
+        return buildDocument();
+    });
+    area->setObjectName(QStringLiteral("agreementContent"));
+    QPointer<Obx> guard(area);
+    rebuildContent = [guard] {
+        if (guard) guard->scheduleRebuild();
+    };
+    return area;
+}
+
+QWidget* _UserAgreementPageState::buildDocument()
+{
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // Shown until the view has laid the document out.
+    auto* placeholder = new QWidget;
+    placeholder->setObjectName(QStringLiteral("agreementLoading"));
+    placeholder->setFixedHeight(480);
+    auto* placeholderLayout = new QVBoxLayout(placeholder);
+    placeholderLayout->addWidget(new CustomActivityIndicator(SizeAdapter::width(30)), 0, Qt::AlignCenter);
+    layout->addWidget(placeholder);
+    layout->addStretch(1);
+
+    AgreementHtml::Options options;
+    options.hiddenText = trKey(QStringLiteral("str_zvxxfwtk"));
+    options.titleFontPx = scaled(28);
+    const QString html = AgreementHtml::prepare(htmlText, options);
+    const int fontPx = scaled(24);
+    const QMargins padding(scaled(30), scaled(20), scaled(30), scaled(20));
+    QPointer<QWidget> guard(box);
+    QTimer::singleShot(0, box, [guard, layout, placeholder, html, fontPx, padding] {
+        if (!guard) return;
+        auto* view = new AgreementTextView;
+        view->setObjectName(QStringLiteral("agreementView"));
+        view->showHtml(html, fontPx, padding);
+        delete placeholder;
+        delete layout->takeAt(0);  // the stretch
+        layout->addWidget(view, 1);
+    });
+    return box;
+}
+
+QCoro::Task<> _UserAgreementPageState::_getHtmlText()
+{
+    QPointer<_UserAgreementPageState> self(this);
+    QString text;
+    try {
+        text = co_await HttpManager::instance().getRawData();
+    } catch (const std::exception& error) {
+        MLog::d(QStringLiteral("用户协议 获取失败 ") + QString::fromUtf8(error.what()));
+        co_return;
+    }
+    // A page closed meanwhile drops the text.
+    if (!self || !self->mounted()) co_return;
+    self->htmlText = text;
+    if (self->rebuildContent) self->rebuildContent();
+}
