@@ -16,6 +16,7 @@
 #include "routes/main/global_controller.h"
 #include "routes/main/home_page.h"
 #include "routes/setting/speech/speech_tts_manager.h"
+#include "routes/user/service/common_logout_and_unbind_service.h"
 #include "utils/log_util.h"
 
 const QString MainPage::kLoginRouteName = QStringLiteral("/login");
@@ -57,6 +58,7 @@ void _MainPageState::initState()
     // The member controller of the till joins here once the members' screens exist.
 
     PettyCashService::setDialogOpener(&PettyCashDialog::showForPettyCashService);
+    CommonLogoutAndUnbindService::setLoginNavigation([] { (void)Nav::offAllNamed(MainPage::kLoginRouteName); });
     m_unauthorizedSubscription =
         EventManager::on<UnauthorizedEvent>([this](const UnauthorizedEvent& event) { onUnauthorized(event); });
 
