@@ -27,6 +27,7 @@ inline const std::string kCurrentShop = "/api/auth/role/updateUserCurrentShopId"
 inline const std::string kPettyCashStatus = "/api/es-server/handover/getPettyCashStatus";
 inline const std::string kInsertPettyCash = "/api/es-server/handover/insertPettyCash";
 inline const std::string kTakeOutOpened = "/api/es-server/wechat/getMiniproparm";
+inline const std::string kAccountInfo = "/api/es-server/employee/accountInfo";
 }  // namespace mainpage_paths
 
 class MainPageFixture : public MainpageFixture
@@ -49,6 +50,8 @@ protected:
         server.on("POST", kCurrentShop, ScriptedAnswer::ok(nullptr));
         server.on("POST", kPettyCashStatus, ScriptedAnswer::ok(0));
         server.on("GET", kTakeOutOpened, ScriptedAnswer::ok(false));
+        // The user centre tab loads the account after its first frame.
+        server.on("GET", kAccountInfo, ScriptedAnswer::ok(Json{{"id", 11}, {"username", "13800000000"}, {"name", "店长"}}));
         // The window's own overlay slot takes over from the recording one.
         OverlayPresenter::remove(&overlay);
     }

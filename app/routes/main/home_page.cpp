@@ -69,6 +69,10 @@ protected:
         const double iconSize = SizeAdapter::width(30);
         QFont font = this->font();
         font.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(16))));
+        // A label wider than the column (English at small windows) is drawn smaller, not cut.
+        const double room = width() - SizeAdapter::width(8);
+        const double advance = QFontMetricsF(font).horizontalAdvance(m_label);
+        if (advance > room && room > 0) font.setPixelSize(qMax(1, int(font.pixelSize() * room / advance)));
         const QFontMetricsF metrics(font);
         const double gap = SizeAdapter::width(8);
         const double total = iconSize + gap + metrics.height();

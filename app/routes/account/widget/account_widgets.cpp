@@ -224,6 +224,8 @@ QCoro::Task<bool> AccountDialogs::confirm(QString message, QString cancelText, Q
     label->setObjectName(QStringLiteral("confirmMessage"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
+    // The panel's layout sizes by width hints alone; a wrapped message needs its full height.
+    label->setMinimumHeight(label->heightForWidth(px(560) - px(32) * 2));
     layout->addWidget(label);
     auto* row = new QHBoxLayout();
     row->setSpacing(px(24));

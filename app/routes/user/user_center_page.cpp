@@ -1,0 +1,301 @@
+#include "routes/user/user_center_page.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "common/global.h"
+#include "eventbus/event_bus_bean.h"
+#include "framework/dependency_container.h"
+#include "framework/size_adapter.h"
+#include "framework/toast_man.h"
+#include "framework/translations.h"
+#include "framework/ui/nav.h"
+#include "http/http_manager.h"
+#include "models/account_model.h"
+#include "routes/user/controller/user_center_controller.h"
+#include "routes/user/service/back_stage_service.h"
+#include "routes/user/service/common_logout_and_unbind_service.h"
+#include "routes/user/workbench/work_bench_page.h"
+#include "utils/log_util.h"
+#include "utils/sp_util.h"
+#include "utils/string_util.h"
+#include "widgets/asset_image.h"
+#include "widgets/common_dialog_handler.h"
+#include "widgets/common_text.h"
+#include "widgets/custom_click_widget.h"
+#include "widgets/main_page_left_and_right_container.h"
+#include "widgets/nested_route_navigator.h"
+#include "widgets/network_image_widget.h"
+#include "widgets/show_alert_dialog.h"
+
+std::function<QWidget*(int entry)> _UserCenterPageState::pageFactory;
+
+namespace {
+
+const QColor kText(0xFF333333);
+const QColor kDetail(0xFF999999);
+const QColor kSelected(0xFFEDEFF2);
+const QColor kUnbindRed(0xFFFF5B3C);
+const QString kAccountInfoPath = QStringLiteral("api/es-server/employee/accountInfo");
+
+QWidget* fixedBox(QWidget* child, double width, double height)
+{
+    child->setFixedSize(qRound(SizeAdapter::width(width)), qRound(SizeAdapter::width(height)));
+    return child;
+}
+
+std::optional<QString> qtext(const JText& text)
+{
+    if (!text) return std::nullopt;
+    return QString::fromStdString(*text);
+}
+
+std::optional<QString> genderText(const std::optional<AccountInfoModel>& account)
+{
+    if (!account || !account->sex) return std::nullopt;
+    return trKey(*account->sex == 1 ? QStringLiteral("str_lan") : QStringLiteral("str_nv"));
+}
+
+}  // namespace
+
+BaseWidgetState* UserCenterPage::getState()
+{
+    return new _UserCenterPageState();
+}
+
+void _UserCenterPageState::initState()
+{
+    BaseKeepAliveWithNoTitlePageState::initState();
+    // Belongs to the session's route: it leaves with the main page at log-out.
+    userCenterController = Di::put(new UserCenterController());
+    QPointer<_UserCenterPageState> guard(this);
+    subscription = EventManager::on<UserInfoChangedEvent>([guard](const UserInfoChangedEvent&) {
+        if (guard) guard->queryUserInfo();
+    });
+}
+
+void _UserCenterPageState::onBuildFinish()
+{
+    BaseKeepAliveWithNoTitlePageState::onBuildFinish();
+    queryUserInfo();
+}
+
+void _UserCenterPageState::dispose()
+{
+    subscription.cancel();
+    BaseKeepAliveWithNoTitlePageState::dispose();
+}
+
+void _UserCenterPageState::queryUserInfo()
+{
+    jsonmap::Json params = jsonmap::Json::object();
+    if (const auto userId = Global::getUserId()) params["userId"] = *userId;
+    QPointer<_UserCenterPageState> guard(this);
+    HttpManager::instance().get(
+        kAccountInfoPath,
+        [guard](const jsonmap::Json& data) {
+            if (!guard || data.is_null()) return;
+            AccountInfoModel account;
+            try {
+                account = AccountInfoModel::fromJson(data);
+            } catch (const std::exception& error) {
+                ToastMan::showErrorMessage(error);
+                return;
+            }
+            if (guard->userCenterController) guard->userCenterController->accountInfo.set(account);
+            SpUtil::putString(QStringLiteral("userName"), qtext(account.name));
+            SpUtil::putString(QStringLiteral("userPhone"), qtext(account.username));
+            SpUtil::putString(QStringLiteral("userHeaderImageUrl"), qtext(account.headImageUrl));
+            EventManager::post(UserInfoRefreshEvent{});
+            guard->setState();
+        },
+        [](const HttpError& error) { ToastMan::show(error.message); }, params);
+}
+
+QWidget* _UserCenterPageState::buildContentWidget()
+{
+    auto* right = NestedRouteNavigator::build([] { return new WorkBenchPage(); }, UserCenterPage::kNavigatorId);
+    return new MainPageLeftAndRightContainer(buildMenu(), right);
+}
+
+QWidget* _UserCenterPageState::buildMenu()
+{
+    const std::optional<AccountInfoModel> account =
+        userCenterController ? userCenterController->accountInfo.value() : std::nullopt;
+
+    auto* pane = new QWidget();
+    pane->setObjectName(QStringLiteral("userCenterMenu"));
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* title = CommonText::of(trKey(QStringLiteral("str_gerenzhongxin")), 30, kText,
+                                 CommonTextOptions{.fontWeight = 500, .textAlign = Qt::AlignCenter});
+    title->setFixedHeight(qRound(SizeAdapter::width(80)));
+    column->addWidget(title);
+
+    auto* scroll = new QScrollArea();
+    scroll->setFrameShape(QFrame::NoFrame);
+    // The pane's white card shows through.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* items = new QWidget();
+    items->setAutoFillBackground(false);
+    auto* list = new QVBoxLayout(items);
+    const int inset = qRound(SizeAdapter::width(20));
+    list->setContentsMargins(inset, 0, inset, 0);
+    list->setSpacing(0);
+
+    QPointer<_UserCenterPageState> guard(this);
+    const auto pageOf = [](int entry) {
+        return [entry]() -> QWidget* {
+            if (entry == workBench) return new WorkBenchPage();
+            return pageFactory ? pageFactory(entry) : nullptr;
+        };
+    };
+    const auto open = [guard, pageOf](int entry) {
+        return [guard, entry, pageOf] {
+            if (guard) guard->openEntryPage(entry, pageOf(entry));
+        };
+    };
+
+    const std::optional<QString> portrait = account ? qtext(account->headImageUrl) : std::nullopt;
+    std::optional<QString> phone = account ? qtext(account->username) : std::nullopt;
+    if (phone) phone = StringUtil::formatPhoneNumber(*phone);
+
+    list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_hand_over.png"), open(workBench),
+                                        currentIndex == workBench, trKey(QStringLiteral("str_gongzuotai"))));
+    list->addWidget(buildMenuItemWidget(
+        QStringLiteral("images/icon_user_center_to_back_stage.png"),
+        [guard] {
+            if (!guard) return;
+            guard->selectEntry(backStage);
+            BackStageService::openBackStage();
+        },
+        currentIndex == backStage, trKey(QStringLiteral("str_houtai"))));
+    list->addWidget(buildMenuItemWidget(
+        QStringLiteral("images/icon_user_center_open_box.png"),
+        [guard] {
+            if (!guard) return;
+            guard->selectEntry(moneyBox);
+            // The cash drawer opens through a receipt printer; the printers
+            // are not part of the program yet.
+            MLog::d(QStringLiteral("弹钱箱：未配置打印机"));
+        },
+        currentIndex == moneyBox, trKey(QStringLiteral("str_tanqianxiang"))));
+    list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_head_portrait.png"),
+                                        open(headPortrait), currentIndex == headPortrait,
+                                        trKey(QStringLiteral("str_touxiang")), portrait));
+    list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_birthday.png"), open(birthday),
+                                        currentIndex == birthday, trKey(QStringLiteral("str_shenri")), std::nullopt,
+                                        account ? qtext(account->birthday) : std::nullopt));
+    list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_gender.png"), open(gender),
+                                        currentIndex == gender, trKey(QStringLiteral("str_xinbie")), std::nullopt,
+                                        genderText(account)));
+    list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_phone_number.png"),
+                                        open(phoneNumber), currentIndex == phoneNumber,
+                                        trKey(QStringLiteral("str_shoujihao")), std::nullopt, phone));
+    list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_modify_pwd.png"),
+                                        open(modifyPassword), currentIndex == modifyPassword,
+                                        trKey(QStringLiteral("str_xiugaimima"))));
+    list->addSpacing(qRound(SizeAdapter::width(130)));
+
+    auto* unbindText = CommonText::of(trKey(QStringLiteral("str_jiechubangding")), 26, kUnbindRed,
+                                      CommonTextOptions{.textAlign = Qt::AlignCenter});
+    CustomClickOptions unbindOptions;
+    unbindOptions.height = 64;
+    unbindOptions.radius = 6;
+    unbindOptions.borderColor = kUnbindRed;
+    unbindOptions.borderWidth = 1;
+    unbindOptions.alignment = Qt::AlignCenter;
+    unbindOptions.onTapCallback = [guard] {
+        if (guard) (void)guard->unBind();
+    };
+    auto* unbind = new CustomClickWidget(unbindText, unbindOptions);
+    unbind->setObjectName(QStringLiteral("unbindButton"));
+    list->addWidget(unbind);
+    list->addSpacing(qRound(SizeAdapter::width(20)));
+    list->addStretch(1);
+
+    scroll->setWidget(items);
+    scroll->viewport()->setAutoFillBackground(false);
+    column->addWidget(scroll, 1);
+    return pane;
+}
+
+QWidget* _UserCenterPageState::buildMenuItemWidget(const QString& icon, std::function<void()> onTap, bool selected,
+                                                   const QString& label,
+                                                   const std::optional<QString>& imageMessageUrl,
+                                                   const std::optional<QString>& message)
+{
+    auto* row = new QWidget();
+    auto* line = new QHBoxLayout(row);
+    const int inset = qRound(SizeAdapter::width(20));
+    line->setContentsMargins(inset, 0, inset, 0);
+    line->setSpacing(qRound(SizeAdapter::width(16)));
+
+    auto* iconView = new AssetImageView(AssetImage::pixmap(icon), QSizeF(SizeAdapter::width(36), SizeAdapter::width(36)));
+    iconView->assetName = icon;
+    line->addWidget(iconView, 0, Qt::AlignVCenter);
+    line->addWidget(CommonText::of(label, 26, kText, CommonTextOptions{.maxLines = 1}), 1, Qt::AlignVCenter);
+    if (message && !message->isEmpty()) {
+        auto* detail = CommonText::of(*message, 24, kDetail, CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignRight});
+        detail->setObjectName(QStringLiteral("menuDetail"));
+        line->addWidget(detail, 0, Qt::AlignVCenter);
+    }
+    if (imageMessageUrl && !imageMessageUrl->isEmpty()) {
+        NetworkImageWidget::Options options;
+        options.width = 32;
+        options.height = 32;
+        options.radius = 16;
+        options.url = imageMessageUrl;
+        options.placeholder = QStringLiteral("images/icon_account_default.jpg");
+        auto* portrait = new NetworkImageWidget(options);
+        portrait->setObjectName(QStringLiteral("menuPortrait"));
+        line->addWidget(portrait, 0, Qt::AlignVCenter);
+    }
+    auto* arrow = new AssetImageView(AssetImage::pixmap(QStringLiteral("images/icon_right_arrow.png")),
+                                     QSizeF(SizeAdapter::width(24), SizeAdapter::width(24)));
+    line->addWidget(arrow, 0, Qt::AlignVCenter);
+
+    CustomClickOptions options;
+    options.height = 80;
+    options.radius = 6;
+    options.backgroundColor = selected ? kSelected : QColor(Qt::white);
+    options.onTapCallback = std::move(onTap);
+    auto* tap = new CustomClickWidget(row, options);
+    tap->setObjectName(QStringLiteral("menuItem"));
+    tap->setAccessibleName(label);
+    tap->setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
+    return tap;
+}
+
+void _UserCenterPageState::selectEntry(int entry)
+{
+    setState([this, entry] { currentIndex = entry; });
+}
+
+void _UserCenterPageState::openEntryPage(int entry, const std::function<QWidget*()>& page)
+{
+    if (currentIndex == entry) return;
+    selectEntry(entry);
+    QWidget* next = page ? page() : nullptr;
+    if (!next) return;
+    (void)Nav::off(next, UserCenterPage::kNavigatorId);
+}
+
+QCoro::Task<> _UserCenterPageState::unBind()
+{
+    QPointer<_UserCenterPageState> guard(this);
+    auto* dialog = new ShowAlertDialog(trKey(QStringLiteral("str_jcbdhxuzcbdckyjxsy")),
+                                       {trKey(QStringLiteral("str_cancel")), trKey(QStringLiteral("str_queren"))});
+    const RouteFuture closed = CommonDialogHandler::showCommonConfirmDialog(context(), dialog);
+    const QVariant answer = co_await closed;
+    if (!guard || !answer.isValid() || answer.toInt() != 1) co_return;
+    auto* service = new CommonLogoutAndUnbindService(guard->loadingProxy(), true);
+    service->_queryHandOverInfo();
+}
