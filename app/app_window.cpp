@@ -2,6 +2,9 @@
 
 #include "framework/translations.h"
 #include "languagepack/messages.h"
+#include "routes/account/forget_password/forget_password_page.h"
+#include "routes/account/login/login_page.h"
+#include "routes/account/register/register_page.h"
 #include "routes/setting/upgrade/app_update_dialog.h"
 #include "routes/splash/splash_page.h"
 #include "routes/splash/start_destination_page.h"
@@ -101,6 +104,8 @@ App::App()
     m_routes.insert(kMainRouteName, [](const RouteSettings&) { return createMainPage(); });
     // Where a session that is no longer valid returns to.
     m_routes.insert(loginRouteName(), [](const RouteSettings&) { return createLoginPage(); });
+    LoginPage::registerPageFactory = [] { return new RegisterPage(); };
+    LoginPage::forgetPasswordPageFactory = [] { return new ForgetPasswordPage(); };
 }
 
 RouteAwareObserver& App::routeObserver()

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 
+#include "app_window.h"
 #include "routes/account/agreement/user_agreement_page.h"
 #include "uikit/uikit_fixture.h"
 
@@ -41,4 +42,29 @@ TEST_F(RegisterScreenshotTest, AgreementPage)
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("agreementView")) != nullptr; }));
     const QImage image = save(QStringLiteral("user_agreement_page"));
     EXPECT_EQ(image.size(), QSize(1440, 810));
+}
+
+TEST_F(RegisterScreenshotTest, RegisterAndResetPages)
+{
+    const App app;  // wires the login page's buttons
+    openLoginPage();
+    tap(find<QPushButton>(QStringLiteral("registerButton")));
+    ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("registerConfirmButton")) != nullptr; }));
+    typeInto(QStringLiteral("registerPhoneField"), QStringLiteral("13912345678"));
+    typeInto(QStringLiteral("registerPasswordField"), QStringLiteral("secret"));
+    EXPECT_EQ(save(QStringLiteral("register_page")).size(), QSize(1440, 810));
+    frame->navigator()->pop();
+    ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("forgetPasswordButton")) != nullptr; }));
+
+    tap(find<QPushButton>(QStringLiteral("forgetPasswordButton")));
+    ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("forgetConfirmButton")) != nullptr; }));
+    EXPECT_EQ(save(QStringLiteral("forget_password_page")).size(), QSize(1440, 810));
+
+    // A low window: the registration page scrolls instead of squeezing its rows.
+    frame->navigator()->pop();
+    tap(find<QPushButton>(QStringLiteral("registerButton")));
+    ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("registerConfirmButton")) != nullptr; }));
+    frame->resize(1440, 500);
+    spinEventLoop(std::chrono::milliseconds(200));
+    EXPECT_EQ(save(QStringLiteral("register_page_low")).size(), QSize(1440, 500));
 }

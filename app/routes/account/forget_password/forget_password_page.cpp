@@ -1,0 +1,73 @@
+#include "routes/account/forget_password/forget_password_page.h"
+
+#include "common/text_editing_controller.h"
+#include "framework/size_adapter.h"
+#include "framework/translations.h"
+#include "routes/account/register/sms_form_widget.h"
+#include "routes/account/widget/account_widgets.h"
+#include "utils/keyboard_util.h"
+#include "utils/log_util.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr double kColumnWidth = 620;
+
+} // namespace
+
+ForgetPasswordPage::ForgetPasswordPage(QWidget* parent) : BaseTitlePage(parent)
+{
+    setObjectName(QStringLiteral("ForgetPasswordPage"));
+}
+
+BaseWidgetState* ForgetPasswordPage::getState()
+{
+    return new _ForgetPasswordPageState;
+}
+
+QWidget* _ForgetPasswordPageState::buildContentWidget(QWidget*)
+{
+    return createContent();
+}
+
+QWidget* _ForgetPasswordPageState::createContent()
+{
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("forgetPasswordColumn"));
+    column->setFixedWidth(qRound(SizeAdapter::width(kColumnWidth)));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    const auto addRow = [layout](QWidget* row, double spaceAfter) {
+        layout->addWidget(row);
+        layout->addSpacing(qRound(SizeAdapter::height(spaceAfter)));
+    };
+    auto* heading = AccountWidgets::text(trKey(QStringLiteral("str_zhaohuimima")), 40,
+                                         QColor::fromRgba(AccountWidgets::kTextDark), 600);
+    heading->setAlignment(Qt::AlignCenter);
+    addRow(heading, 40);
+    addRow(phoneField(kColumnWidth), 24);
+    addRow(codeRow(kColumnWidth), 24);
+    addRow(passwordField(QStringLiteral("请输入新密码"), kColumnWidth), 24);
+    addRow(confirmField(kColumnWidth), 40);
+
+    QPointer<_ForgetPasswordPageState> self(this);
+    layout->addWidget(SmsFormWidget::confirmButton(QStringLiteral("forgetConfirmButton"),
+                                                   trKey(QStringLiteral("str_queding")), kColumnWidth, [self] {
+                                                       KeyboardUtil::hide();
+                                                       if (self) self->submitResetPassword();
+                                                   }));
+
+    return SmsFormWidget::scrollingPage(column, nullptr);
+}
+
+void _ForgetPasswordPageState::submitResetPassword()
+{
+    std::optional<jsonmap::Json> body = checkedBody({}, "str_xmmbnwk");
+    if (!body) return;
+    MLog::d(QStringLiteral("重置密码 账号 = ") + phoneController->text());
+    SmsFormWidget::submit(this, QStringLiteral("api/resetPwd"), std::move(*body), QStringLiteral("str_mmszcg"));
+}
