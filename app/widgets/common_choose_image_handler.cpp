@@ -27,7 +27,6 @@ QCoro::Task<> CommonChooseImageHandler::selectImageFile(QWidget* parent)
     auto* dialog = new QFileDialog(parent, trKey(QStringLiteral("str_tupianxuanze")),
                                    QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
                                    QStringLiteral("Images (*.jpg *.jpeg *.png)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setOption(QFileDialog::DontUseNativeDialog, qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"));
@@ -37,6 +36,9 @@ QCoro::Task<> CommonChooseImageHandler::selectImageFile(QWidget* parent)
     const auto result = co_await qCoro(dialog, &QFileDialog::finished);
     QString chosen;
     if (guard && result == QDialog::Accepted && !guard->selectedFiles().isEmpty()) chosen = guard->selectedFiles().first();
+    // Deleted only now, not on closing: this step's resumption is queued on the
+    // selector and would die with it.
+    if (guard) guard->deleteLater();
     if (chosen.isEmpty()) co_return;
     if (callback) callback(chosen);
 }

@@ -133,6 +133,8 @@ SampleAnswer SampleShop::handle(const SampleRequest& request)
         return goodsPage(request, true);
     if (method == "GET" && path == "api/commodity-server/sPcommodity/scan") return scan(request);
     if (method == "GET" && path == "api/commodity-server/sPcommodity/checkBarcode") return checkBarcode(request);
+    if (method == "GET" && path == "api/es-server/employee/accountInfo") return accountInfo(request);
+    if (method == "PATCH" && path == "api/es-server/employee/updateAccountInfo") return updateAccountInfo(request);
 
     if (auto answer = fromRouteFile(request)) return *answer;
     SampleAnswer missing = envelope(404, nullptr, "Not Found");
@@ -287,6 +289,46 @@ SampleAnswer SampleShop::checkBarcode(const SampleRequest& request)
         if (textMember(goods, "barcode") == barcode && (!shopId || integerMember(goods, "shopId") == shopId))
             return ok();
     return envelope(1301, nullptr, "商品不存在");
+}
+
+SampleAnswer SampleShop::accountInfo(const SampleRequest& request)
+{
+    const auto userId = toInteger(request.param("userId"));
+    std::lock_guard lock(m_mutex);
+    for (const Json& account : m_accounts) {
+        if (!userId || integerMember(account, "userId") != userId) continue;
+        Json data = Json::object();
+        data["id"] = *userId;
+        data["username"] = account.value("username", Json());
+        data["name"] = account.value("name", Json());
+        data["headImageUrl"] = account.value("headImageUrl", Json());
+        data["sex"] = account.value("sex", Json());
+        data["birthday"] = account.value("birthday", Json());
+        return ok(data);
+    }
+    return envelope(1401, nullptr, "用户不存在");
+}
+
+// The profile of the session's own account; the login name is not changed here.
+SampleAnswer SampleShop::updateAccountInfo(const SampleRequest& request)
+{
+    const Json body = Json::parse(request.body, nullptr, false);
+    const auto userId = sessionUser(request);
+    if (!body.is_object() || !userId) return envelope(1402, nullptr, "参数错误");
+    const Json sex = body.value("sex", Json());
+    const Json birthday = body.value("birthday", Json());
+    const bool sexValid = sex.is_null() || (sex.is_number_integer() && (sex == 1 || sex == 2));
+    const bool birthdayValid = birthday.is_null() || (birthday.is_string() && birthday.get<std::string>().size() == 10);
+    if (!sexValid || !birthdayValid) return envelope(1402, nullptr, "参数错误");
+    std::lock_guard lock(m_mutex);
+    for (Json& account : m_accounts) {
+        if (integerMember(account, "userId") != userId) continue;
+        if (textMember(account, "username") != textMember(body, "username"))
+            return envelope(1403, nullptr, "账号不一致");
+        for (const char* key : {"name", "headImageUrl", "sex", "birthday"}) account[key] = body.value(key, Json());
+        return ok();
+    }
+    return envelope(1401, nullptr, "用户不存在");
 }
 
 std::optional<SampleAnswer> SampleShop::fromRouteFile(const SampleRequest& request) const

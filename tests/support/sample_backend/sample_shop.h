@@ -54,6 +54,8 @@ private:
     SampleAnswer goodsPage(const SampleRequest& request, bool wholeList);
     SampleAnswer scan(const SampleRequest& request);
     SampleAnswer checkBarcode(const SampleRequest& request);
+    SampleAnswer accountInfo(const SampleRequest& request);
+    SampleAnswer updateAccountInfo(const SampleRequest& request);
     std::optional<SampleAnswer> fromRouteFile(const SampleRequest& request) const;
 
     std::optional<long long> sessionUser(const SampleRequest& request) const;

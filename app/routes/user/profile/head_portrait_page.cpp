@@ -1,0 +1,119 @@
+#include "routes/user/profile/head_portrait_page.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPointer>
+
+#include "common/common_image_upload_handler.h"
+#include "eventbus/event_bus.h"
+#include "eventbus/event_bus_bean.h"
+#include "framework/size_adapter.h"
+#include "framework/toast_man.h"
+#include "framework/translations.h"
+#include "routes/user/profile/profile_section_widget.h"
+#include "routes/user/service/user_info_modify_service.h"
+#include "utils/log_util.h"
+#include "widgets/common_choose_image_handler.h"
+#include "widgets/network_image_widget.h"
+
+#include <cmath>
+
+namespace {
+constexpr double kPortraitSide = 200;
+const QString kDefaultPortrait = QStringLiteral("images/icon_account_default.jpg");
+}  // namespace
+
+BaseWidgetState* HeadPortraitPage::getState()
+{
+    return new _HeadPortraitPageState();
+}
+
+void _HeadPortraitPageState::initState()
+{
+    BaseTitlePageState::initState();
+    account = ProfileSection::currentAccount();
+    if (account && account->headImageUrl) headImageUrl = QString::fromStdString(*account->headImageUrl);
+}
+
+QString _HeadPortraitPageState::buildTitleString()
+{
+    return trKey(QStringLiteral("str_xiugaitouxiang"));
+}
+
+QWidget* _HeadPortraitPageState::buildContentWidget(QWidget*)
+{
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    const int vertical = int(std::lround(SizeAdapter::height(60)));
+    row->setContentsMargins(0, vertical, 0, vertical);
+    row->setSpacing(int(std::lround(SizeAdapter::width(60))));
+    row->addStretch(1);
+
+    NetworkImageWidget::Options options;
+    options.width = kPortraitSide;
+    options.height = kPortraitSide;
+    options.radius = int(kPortraitSide / 2);
+    if (!headImageUrl.isEmpty()) options.url = headImageUrl;
+    options.placeholder = kDefaultPortrait;
+    options.borderColor = QColor::fromRgba(ProfileSection::kLine);
+    options.borderWidth = 1;
+    auto* portrait = new NetworkImageWidget(options);
+    portrait->setObjectName(QStringLiteral("portraitImage"));
+    row->addWidget(portrait, 0, Qt::AlignVCenter);
+
+    auto* line = new QWidget;
+    line->setAttribute(Qt::WA_StyledBackground);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(QColor::fromRgba(ProfileSection::kLine).name()));
+    line->setFixedSize(std::max(1, int(std::lround(SizeAdapter::width(1)))),
+                       int(std::lround(SizeAdapter::width(120))));
+    row->addWidget(line, 0, Qt::AlignVCenter);
+
+    QPointer<_HeadPortraitPageState> guard(this);
+    auto* choose = ProfileSection::accentButton(trKey(QStringLiteral("str_xuanzetupian")), 160, 64, [guard] {
+        if (guard) guard->pickerImage();
+    });
+    choose->setObjectName(QStringLiteral("choosePictureButton"));
+    row->addWidget(choose, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    return ProfileSection::body(content);
+}
+
+QCoro::Task<> _HeadPortraitPageState::pickerImage()
+{
+    QPointer<_HeadPortraitPageState> self(this);
+    auto chosen = std::make_shared<std::optional<QString>>();
+    CommonChooseImageHandler chooser([chosen](const QString& path) { *chosen = path; });
+    auto selection = chooser.selectImageFile(widget() ? widget()->window() : nullptr);
+    co_await std::move(selection);
+    if (!self || !*chosen) co_return;
+
+    showLoading();
+    CommonImageUploadHandler uploader;
+    uploader.files = QList<QFileInfo>{QFileInfo(**chosen)};
+    auto upload = uploader.upload();
+    const auto results = co_await std::move(upload);
+    if (!self) co_return;
+    if (!results || results->isEmpty() || results->first().success != true || !results->first().url) {
+        // The upload's toast has taken the overlay's place; dismissing now would remove it.
+        isShowLoading = false;
+        co_return;
+    }
+    hideLoading();
+    submit(*results->first().url);
+}
+
+void _HeadPortraitPageState::submit(const QString& url)
+{
+    if (!account) {
+        ToastMan::show(trKey(QStringLiteral("str_hqyhxxsb")));
+        return;
+    }
+    MLog::d(QStringLiteral("修改头像 ") + url);
+    QPointer<_HeadPortraitPageState> guard(this);
+    const UserInfoModifyService service(*account, loadingProxy(), [guard, url] {
+        ToastMan::show(trKey(QStringLiteral("str_xiugaichenggong")));
+        if (guard) guard->setState([&] { guard->headImageUrl = url; });
+        EventManager::post(UserInfoChangedEvent{});
+    });
+    service.modifyUserInfo(service.createModifyParam({.headImageUrl = url.toStdString()}));
+}

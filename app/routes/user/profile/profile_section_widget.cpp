@@ -1,0 +1,50 @@
+#include "routes/user/profile/profile_section_widget.h"
+
+#include <QVBoxLayout>
+
+#include "framework/dependency_container.h"
+#include "framework/size_adapter.h"
+#include "routes/user/controller/user_center_controller.h"
+#include "widgets/custom_card_widget.h"
+#include "widgets/custom_text_button_widget.h"
+
+#include <cmath>
+
+std::optional<AccountInfoModel> ProfileSection::currentAccount()
+{
+    auto* controller = Di::find<UserCenterController>();
+    return controller ? controller->accountInfo.peek() : std::nullopt;
+}
+
+QWidget* ProfileSection::body(QWidget* content, QWidget* below)
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    const int side = int(std::lround(SizeAdapter::width(kPagePadding)));
+    const int top = int(std::lround(SizeAdapter::height(kPagePadding)));
+    layout->setContentsMargins(side, top, side, top);
+    layout->setSpacing(0);
+    auto* card = CustomCard{.radius = 6, .backgroundColor = Qt::white, .child = content}.build();
+    card->setObjectName(QStringLiteral("profileCard"));
+    layout->addWidget(card);
+    if (below) {
+        layout->addSpacing(int(std::lround(SizeAdapter::height(40))));
+        layout->addWidget(below, 0, Qt::AlignHCenter);
+    }
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* ProfileSection::accentButton(const QString& text, double width, double height, std::function<void()> onTap)
+{
+    CustomTextButtonWidget button;
+    button.onPressed = std::move(onTap);
+    button.width = width;
+    button.height = height;
+    button.backgroundColor = QColor::fromRgba(kAccent);
+    button.pressedColor = QColor::fromRgba(kAccentPressed);
+    button.text = text;
+    button.textSize = 26;
+    button.radius = 6;
+    return button.build();
+}
