@@ -410,3 +410,38 @@ TEST_F(PortraitTest, ARefusedChangeKeepsThePreviousPortrait)
     EXPECT_EQ(stateOf<_HeadPortraitPageState>(QStringLiteral("HeadPortraitPage"))->headImageUrl,
               QString::fromStdString(*sampleAccount().headImageUrl));
 }
+
+// ---- session and rebuilds -------------------------------------------------------------------
+
+TEST_F(ProfileFixture, ASessionDeclaredInvalidRunsNeitherAction)
+{
+    server.on("PATCH", kUpdate, ScriptedAnswer::envelope(-1, nullptr, "登录已失效，请重新登录"));
+    int unauthorized = 0;
+    EventSubscription ended = EventManager::on<UnauthorizedEvent>([&](const UnauthorizedEvent&) { ++unauthorized; });
+    holdAccount(sampleAccount());
+    ChangedEvents events;
+    openInPane([] { return new UserGenderPage; });
+    tapNamed(QStringLiteral("genderChipMale"));
+    ASSERT_TRUE(waitUntil([&] { return unauthorized == 1; }));
+    pump();
+    // The session's end has its own message and opens the log-in page; the
+    // page only takes its overlay away.
+    EXPECT_TRUE(overlay.toasts.isEmpty()) << overlay.toasts.join(QStringLiteral("|")).toStdString();
+    EXPECT_FALSE(overlay.loading);
+    EXPECT_EQ(overlay.loadingShown, 1);
+    EXPECT_EQ(events.count, 0);
+    EXPECT_EQ(stateOf<_UserGenderPageState>(QStringLiteral("UserGenderPage"))->selectedGender, 1);
+}
+
+TEST_F(ProfileFixture, AResizedBirthdayPageKeepsTheTurnedDate)
+{
+    holdAccount(sampleAccount());
+    openInPane([] { return new UserBirthdayPage; });
+    find<DateWheelPicker>(QStringLiteral("birthdayWheel"))->turn(1, -2);
+    frame->resize(1920, 1080);
+    ASSERT_TRUE(waitUntil([this] {
+        auto* wheel = find<DateWheelPicker>(QStringLiteral("birthdayWheel"));
+        return wheel && wheel->rowHeightPx() == 80;
+    }));
+    EXPECT_EQ(find<DateWheelPicker>(QStringLiteral("birthdayWheel"))->date(), QDate(1990, 3, 17));
+}

@@ -4,6 +4,10 @@
 #include "http/http_manager.h"
 #include "utils/log_util.h"
 
+namespace {
+const QString kSessionEndedCode = QStringLiteral("-1");
+}  // namespace
+
 const QString UserInfoModifyService::kPath = QStringLiteral("api/es-server/employee/updateAccountInfo");
 
 UserInfoModifyService::UserInfoModifyService(AccountInfoModel account, CommonLoadingProxy proxy,
@@ -38,6 +42,8 @@ void UserInfoModifyService::modifyUserInfo(const ModifyAccountInfoParam& param) 
         [proxy = m_proxy, onFailed = m_onFailed](const HttpError& error) {
             MLog::d(QStringLiteral("修改用户信息失败 ") + error.toString());
             proxy.hideLoading();
+            // An ended session is reported, and the log-in page opened, by the session's own handler.
+            if (error.code == kSessionEndedCode) return;
             ToastMan::show(error.message);
             if (onFailed) onFailed();
         },

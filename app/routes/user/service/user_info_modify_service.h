@@ -28,8 +28,8 @@ public:
 
     // PATCH "api/es-server/employee/updateAccountInfo" with the parameter as
     // its body, under the page's loading overlay. A failure is shown as the
-    // back end's message. When the back end declares the session invalid
-    // neither action runs; the log-out that follows takes the overlay away.
+    // back end's message. When the back end declares the session ended the
+    // overlay goes and neither action runs: the session's end has its own message.
     void modifyUserInfo(const ModifyAccountInfoParam& param) const;
 
     static const QString kPath;
