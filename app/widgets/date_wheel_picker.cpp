@@ -71,6 +71,9 @@ QList<DateWheelPicker::Column> DateWheelPicker::parseFormat(const QString& forma
         const qsizetype end = i + 1 < found.size() ? found.at(i + 1).capturedStart() : format.size();
         const QString after = format.mid(match.capturedEnd(), end - match.capturedEnd());
         column.suffix = stripped(after.section(QLatin1Char('|'), 0, 0));
+        // A bare separator ("MM/DD") joins two columns and labels neither.
+        if (std::none_of(column.suffix.cbegin(), column.suffix.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+            column.suffix.clear();
         if (i == 0) column.prefix = stripped(format.left(match.capturedStart()));
         columns.append(column);
     }

@@ -113,7 +113,7 @@ TEST_F(DateWheelTest, LabelsItsColumnsByTheDateFormat)
     EXPECT_EQ(english.columnField(0), DateWheelPicker::Year);
     EXPECT_EQ(english.columnField(2), DateWheelPicker::Day);
     EXPECT_EQ(english.label(DateWheelPicker::Year, 1990), QStringLiteral("1990"));
-    EXPECT_EQ(english.label(DateWheelPicker::Month, 5), QStringLiteral("05/"));
+    EXPECT_EQ(english.label(DateWheelPicker::Month, 5), QStringLiteral("05"));
     EXPECT_EQ(english.label(DateWheelPicker::Day, 7), QStringLiteral("07"));
 
     // A format that misses a field still gives a usable wheel.

@@ -445,3 +445,17 @@ TEST_F(ProfileFixture, AResizedBirthdayPageKeepsTheTurnedDate)
     }));
     EXPECT_EQ(find<DateWheelPicker>(QStringLiteral("birthdayWheel"))->date(), QDate(1990, 3, 17));
 }
+
+TEST_F(ProfileFixture, TheEnglishBirthdayPageReadsYearMonthAndDay)
+{
+    holdAccount(sampleAccount());
+    Translations::setLocale(LocaleCode(QStringLiteral("en"), QStringLiteral("US")));
+    openInPane([] { return new UserBirthdayPage; }, LocaleCode(QStringLiteral("en"), QStringLiteral("US")));
+    auto* wheel = find<DateWheelPicker>(QStringLiteral("birthdayWheel"));
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(wheel->columnField(0), DateWheelPicker::Year);
+    EXPECT_EQ(wheel->columnField(1), DateWheelPicker::Month);
+    EXPECT_EQ(wheel->columnField(2), DateWheelPicker::Day);
+    EXPECT_EQ(wheel->label(DateWheelPicker::Day, 17), QStringLiteral("17"));
+    saveShot(frame, QStringLiteral("profile_birthday_page_en"));
+}

@@ -294,22 +294,22 @@ SampleAnswer SampleShop::checkBarcode(const SampleRequest& request)
 SampleAnswer SampleShop::accountInfo(const SampleRequest& request)
 {
     const auto userId = toInteger(request.param("userId"));
-    std::lock_guard lock(m_mutex);
     for (const Json& account : m_accounts) {
         if (!userId || integerMember(account, "userId") != userId) continue;
         Json data = Json::object();
         data["id"] = *userId;
         data["username"] = account.value("username", Json());
-        data["name"] = account.value("name", Json());
-        data["headImageUrl"] = account.value("headImageUrl", Json());
-        data["sex"] = account.value("sex", Json());
-        data["birthday"] = account.value("birthday", Json());
+        for (const char* key : {"name", "headImageUrl", "sex", "birthday"}) data[key] = account.value(key, Json());
+        std::lock_guard lock(m_mutex);
+        if (const auto changed = m_profiles.find(*userId); changed != m_profiles.end())
+            for (const auto& [key, value] : changed->second.items()) data[key] = value;
         return ok(data);
     }
     return envelope(1401, nullptr, "用户不存在");
 }
 
 // The profile of the session's own account; the login name is not changed here.
+// The fixture accounts stay as read: requests on other threads read them unlocked.
 SampleAnswer SampleShop::updateAccountInfo(const SampleRequest& request)
 {
     const Json body = Json::parse(request.body, nullptr, false);
@@ -320,12 +320,14 @@ SampleAnswer SampleShop::updateAccountInfo(const SampleRequest& request)
     const bool sexValid = sex.is_null() || (sex.is_number_integer() && (sex == 1 || sex == 2));
     const bool birthdayValid = birthday.is_null() || (birthday.is_string() && birthday.get<std::string>().size() == 10);
     if (!sexValid || !birthdayValid) return envelope(1402, nullptr, "参数错误");
-    std::lock_guard lock(m_mutex);
-    for (Json& account : m_accounts) {
+    for (const Json& account : m_accounts) {
         if (integerMember(account, "userId") != userId) continue;
         if (textMember(account, "username") != textMember(body, "username"))
             return envelope(1403, nullptr, "账号不一致");
-        for (const char* key : {"name", "headImageUrl", "sex", "birthday"}) account[key] = body.value(key, Json());
+        Json profile = Json::object();
+        for (const char* key : {"name", "headImageUrl", "sex", "birthday"}) profile[key] = body.value(key, Json());
+        std::lock_guard lock(m_mutex);
+        m_profiles[*userId] = std::move(profile);
         return ok();
     }
     return envelope(1401, nullptr, "用户不存在");

@@ -74,4 +74,5 @@ private:
 
     std::mutex m_mutex;
     std::map<std::string, long long> m_bindings;  // macNo -> shop id
+    std::map<long long, Json> m_profiles;  // user id -> the profile as last changed
 };
