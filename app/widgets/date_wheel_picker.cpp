@@ -2,6 +2,7 @@
 
 #include "framework/size_adapter.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
@@ -49,6 +50,7 @@ DateWheelPicker::DateWheelPicker(const Options& options, QWidget* parent)
     place(start.year(), start.month(), start.day(), false);
     setFixedHeight(px(m_designHeight));
     setCursor(Qt::OpenHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 QList<DateWheelPicker::Column> DateWheelPicker::parseFormat(const QString& format)
@@ -243,6 +245,7 @@ void DateWheelPicker::wheelEvent(QWheelEvent* event)
     }
     event->accept();
     // Turning the wheel towards the user (a negative delta) brings later values.
+    m_keyColumn = column;
     int& rest = m_wheelRest[size_t(column)];
     rest += event->angleDelta().y();
     const int notches = rest / kWheelNotch;
@@ -258,6 +261,7 @@ void DateWheelPicker::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_pressColumn = columnAt(int(event->position().x()));
+    if (m_pressColumn >= 0) m_keyColumn = m_pressColumn;
     m_pressY = event->position().y();
     m_dragOffset = 0;
     m_dragging = false;
@@ -299,5 +303,19 @@ void DateWheelPicker::mouseReleaseEvent(QMouseEvent* event)
     setCursor(Qt::OpenHandCursor);
     update();
     turn(column, rows);
+    event->accept();
+}
+
+void DateWheelPicker::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up: turn(m_keyColumn, -1); break;
+    case Qt::Key_Down: turn(m_keyColumn, 1); break;
+    case Qt::Key_PageUp: turn(m_keyColumn, -5); break;
+    case Qt::Key_PageDown: turn(m_keyColumn, 5); break;
+    case Qt::Key_Left: m_keyColumn = std::max(0, m_keyColumn - 1); break;
+    case Qt::Key_Right: m_keyColumn = std::min(columnCount() - 1, m_keyColumn + 1); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
     event->accept();
 }

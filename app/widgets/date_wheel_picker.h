@@ -5,7 +5,9 @@
 // "|" only separates columns). The chosen date is the middle row, marked by
 // two thin lines in the accent colour. The wheel offers only dates between its
 // first and last date. A column turns by the mouse wheel, by a drag, or by a
-// tap on a row above or below the middle one. Sizes are design units.
+// tap on a row above or below the middle one; with the keyboard, Left and Right
+// pick a column (the last one touched) and Up and Down turn it. Sizes are
+// design units.
 #include <QColor>
 #include <QDate>
 #include <QList>
@@ -66,6 +68,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Column {
@@ -94,6 +97,7 @@ private:
 
     // A press in progress: its column, where it began, how far it moved.
     int m_pressColumn = -1;
+    int m_keyColumn = 0;
     double m_pressY = 0;
     double m_dragOffset = 0;
     bool m_dragging = false;

@@ -135,6 +135,26 @@ TEST_F(DateWheelTest, ReportsEachChangeOnce)
     EXPECT_EQ(reported, (QList<QDate>{QDate(2000, 3, 1), QDate(2000, 1, 1)}));
 }
 
+TEST_F(DateWheelTest, TurnsByTheKeyboardInTheColumnLastTouched)
+{
+    DateWheelPicker wheel(options(QDate(2000, 1, 15)));
+    wheel.resize(600, 560);
+    QTest::keyClick(&wheel, Qt::Key_Down);  // the first column at the start
+    EXPECT_EQ(wheel.date(), QDate(2001, 1, 15));
+    QTest::keyClick(&wheel, Qt::Key_Right);
+    QTest::keyClick(&wheel, Qt::Key_Right);
+    QTest::keyClick(&wheel, Qt::Key_Right);  // stays on the last column
+    QTest::keyClick(&wheel, Qt::Key_PageDown);
+    EXPECT_EQ(wheel.date(), QDate(2001, 1, 20));
+    // A tap on the middle row of the month column makes it the keyboard's.
+    QTest::mouseClick(&wheel, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(wheel.columnRect(1).center().x(), wheel.chosenRowRect().center().y()));
+    EXPECT_EQ(wheel.date(), QDate(2001, 1, 20));
+    QTest::keyClick(&wheel, Qt::Key_Up);  // January is the first month: no change
+    QTest::keyClick(&wheel, Qt::Key_Down);
+    EXPECT_EQ(wheel.date(), QDate(2001, 2, 20));
+}
+
 // ---- the sample back end ----------------------------------------------------------------
 
 TEST_F(ProfileFixture, TheSampleBackEndKeepsAProfileChange)
