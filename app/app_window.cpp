@@ -8,10 +8,6 @@
 #include "routes/setting/upgrade/app_update_dialog.h"
 #include "routes/splash/splash_page.h"
 #include "routes/splash/start_destination_page.h"
-#include "routes/user/profile/head_portrait_page.h"
-#include "routes/user/profile/user_birthday_page.h"
-#include "routes/user/profile/user_gender_page.h"
-#include "routes/user/user_center_page.h"
 #include "utils/log_util.h"
 #include "utils/material_color_util.h"
 #include "utils/sp_util.h"
@@ -110,15 +106,6 @@ App::App()
     m_routes.insert(loginRouteName(), [](const RouteSettings&) { return createLoginPage(); });
     LoginPage::registerPageFactory = [] { return new RegisterPage(); };
     LoginPage::forgetPasswordPageFactory = [] { return new ForgetPasswordPage(); };
-    // The user centre's profile pages; other entries go to the maker set before.
-    _UserCenterPageState::pageFactory = [others = _UserCenterPageState::pageFactory](int entry) -> QWidget* {
-        switch (entry) {
-        case _UserCenterPageState::headPortrait: return new HeadPortraitPage();
-        case _UserCenterPageState::birthday: return new UserBirthdayPage();
-        case _UserCenterPageState::gender: return new UserGenderPage();
-        default: return others ? others(entry) : nullptr;
-        }
-    };
 }
 
 RouteAwareObserver& App::routeObserver()

@@ -4,7 +4,6 @@
 
 #include "profile/profile_fixture.h"
 
-#include "app_window.h"
 #include "framework/ui/nav.h"
 #include "routes/user/profile/head_portrait_page.h"
 #include "routes/user/profile/user_birthday_page.h"
@@ -54,7 +53,6 @@ protected:
 
 TEST_F(UserCentreEntriesTest, TheMenuOpensEachProfilePageWithTheLoadedAccount)
 {
-    const App app;  // installs the makers of the user centre's pages
     AppFrameOptions options;
     options.home = [] { return new UserCenterPage(); };
     options.locale = LocaleCode(QStringLiteral("zh"), QStringLiteral("CN"));

@@ -200,6 +200,26 @@ TEST_F(UserCenterPageTest, WorkBenchIsReplacedOnlyWhenAnotherEntryWasSelected)
     EXPECT_EQ(Nav::byId(UserCenterPage::kNavigatorId)->routes().size(), 1);
 }
 
+TEST_F(UserCenterPageTest, EachProfileEntryReplacesThePaneWithItsPage)
+{
+    openUserCenter(account());
+    const std::vector<std::pair<QString, const char*>> entries = {
+        {QStringLiteral("头像"), "HeadPortraitPage"},
+        {QStringLiteral("生日"), "UserBirthdayPage"},
+        {QStringLiteral("性别"), "UserGenderPage"},
+        {QStringLiteral("工作台"), "WorkBenchPage"},
+    };
+    for (const auto& [label, pageClass] : entries) {
+        SCOPED_TRACE(label.toStdString());
+        tap(menuItem(label));
+        spinEventLoop(std::chrono::milliseconds(50));
+        ASSERT_NE(rightPage(), nullptr);
+        EXPECT_STREQ(rightPage()->metaObject()->className(), pageClass);
+        EXPECT_EQ(Nav::byId(UserCenterPage::kNavigatorId)->routes().size(), 1);
+        EXPECT_EQ(menuItem(label)->accessibleDescription(), QStringLiteral("selected"));
+    }
+}
+
 TEST(BackStageServiceTest, OnlyWebAddressesReachTheBrowser)
 {
     const std::vector<std::pair<const char*, bool>> cases = {

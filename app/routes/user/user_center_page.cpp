@@ -16,6 +16,9 @@
 #include "http/http_manager.h"
 #include "models/account_model.h"
 #include "routes/user/controller/user_center_controller.h"
+#include "routes/user/profile/head_portrait_page.h"
+#include "routes/user/profile/user_birthday_page.h"
+#include "routes/user/profile/user_gender_page.h"
 #include "routes/user/service/back_stage_service.h"
 #include "routes/user/service/common_logout_and_unbind_service.h"
 #include "routes/user/workbench/work_bench_page.h"
@@ -31,7 +34,6 @@
 #include "widgets/network_image_widget.h"
 #include "widgets/show_alert_dialog.h"
 
-std::function<QWidget*(int entry)> _UserCenterPageState::pageFactory;
 
 namespace {
 
@@ -40,12 +42,6 @@ const QColor kDetail(0xFF999999);
 const QColor kSelected(0xFFEDEFF2);
 const QColor kUnbindRed(0xFFFF5B3C);
 const QString kAccountInfoPath = QStringLiteral("api/es-server/employee/accountInfo");
-
-QWidget* fixedBox(QWidget* child, double width, double height)
-{
-    child->setFixedSize(qRound(SizeAdapter::width(width)), qRound(SizeAdapter::width(height)));
-    return child;
-}
 
 std::optional<QString> qtext(const JText& text)
 {
@@ -151,15 +147,9 @@ QWidget* _UserCenterPageState::buildMenu()
     list->setSpacing(0);
 
     QPointer<_UserCenterPageState> guard(this);
-    const auto pageOf = [](int entry) {
-        return [entry]() -> QWidget* {
-            if (entry == workBench) return new WorkBenchPage();
-            return pageFactory ? pageFactory(entry) : nullptr;
-        };
-    };
-    const auto open = [guard, pageOf](int entry) {
-        return [guard, entry, pageOf] {
-            if (guard) guard->openEntryPage(entry, pageOf(entry));
+    const auto open = [guard](int entry) {
+        return [guard, entry] {
+            if (guard) guard->openEntryPage(entry, [entry] { return entryPage(entry); });
         };
     };
 
@@ -272,6 +262,17 @@ QWidget* _UserCenterPageState::buildMenuItemWidget(const QString& icon, std::fun
     tap->setAccessibleName(label);
     tap->setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
     return tap;
+}
+
+QWidget* _UserCenterPageState::entryPage(int entry)
+{
+    switch (entry) {
+    case workBench: return new WorkBenchPage();
+    case headPortrait: return new HeadPortraitPage();
+    case birthday: return new UserBirthdayPage();
+    case gender: return new UserGenderPage();
+    default: return nullptr;
+    }
 }
 
 void _UserCenterPageState::selectEntry(int entry)

@@ -59,9 +59,8 @@ public:
     void openEntryPage(int entry, const std::function<QWidget*()>& page);
     void selectEntry(int entry);
 
-    // Makers of the right pane's pages, by entry; the pages of entries without
-    // a page here are not opened.
-    static std::function<QWidget*(int entry)> pageFactory;
+    // A new page of the entry for the right pane; none for the entries that open no page.
+    static QWidget* entryPage(int entry);
 
 private:
     QWidget* buildMenu();
