@@ -83,6 +83,14 @@ void TapBox::resizeEvent(QResizeEvent*)
     placeChild();
 }
 
+bool TapBox::event(QEvent* event)
+{
+    // A child whose size hint changed (a caption rebuilt with a longer text)
+    // is placed again at its new size.
+    if (event->type() == QEvent::LayoutRequest) placeChild();
+    return QWidget::event(event);
+}
+
 void TapBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -15,6 +15,7 @@
 #include "routes/common/database/data_base_manager.h"
 #include "routes/common/service/hang_order_service.h"
 #include "routes/user/service/common_logout_and_unbind_service.h"
+#include "widgets/common_text.h"
 #include "widgets/nested_route_navigator.h"
 
 namespace security_paths {
@@ -99,6 +100,38 @@ protected:
     }
 
     static Navigator* pane() { return Nav::byId(kPaneId); }
+    template <class Page>
+    static Page* paneTop()
+    {
+        Route* top = pane() ? pane()->topRoute() : nullptr;
+        return top ? qobject_cast<Page*>(top->page()) : nullptr;
+    }
+
+    // The caption of the get-code button in sight.
+    QString codeCaption() const
+    {
+        auto* caption = find<CommonTextLabel>(QStringLiteral("verifyCodeCaption"));
+        return caption ? caption->text() : QStringLiteral("<no caption>");
+    }
+    void tapNamed(const QString& name)
+    {
+        tap(find(name));
+        spinEventLoop(std::chrono::milliseconds(10));
+    }
+    QString fieldText(const QString& name) const
+    {
+        auto* field = find<CommonEditTextWidget>(name);
+        return field ? field->editor()->text() : QStringLiteral("<no field>");
+    }
+    // The log as one text, to look for secrets in.
+    static QString logged(const MLog::Capture& log) { return log.lines().join(QLatin1Char('\n')); }
+    // Waits until the scripted back end has seen `count` requests and the page has taken the answer.
+    bool waitForRequests(size_t count)
+    {
+        const bool seen = waitUntil([&] { return server.requestCount() >= count; });
+        spinEventLoop(std::chrono::milliseconds(40));
+        return seen;
+    }
 
     // The login page is the window's one page.
     bool onlyLoginPage() const

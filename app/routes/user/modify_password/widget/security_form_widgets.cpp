@@ -1,0 +1,176 @@
+#include "routes/user/modify_password/widget/security_form_widgets.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "framework/size_adapter.h"
+#include "framework/translations.h"
+#include "routes/account/widget/account_widgets.h"
+#include "routes/account/widget/verify_code_button.h"
+#include "utils/keyboard_util.h"
+#include "utils/material_color_util.h"
+#include "widgets/custom_card_widget.h"
+#include "widgets/custom_text_button_widget.h"
+
+namespace {
+
+int px(double designUnits)
+{
+    return qRound(SizeAdapter::width(designUnits));
+}
+
+}  // namespace
+
+QWidget* SecurityFormWidgets::heading(const QString& text)
+{
+    auto* label = AccountWidgets::text(text, 28, QColor::fromRgba(kLabelColour), 500);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedHeight(px(kRowHeight));
+    label->setObjectName(QStringLiteral("securityHeading"));
+    return label;
+}
+
+QWidget* SecurityFormWidgets::card(QWidget* firstRow, QWidget* secondRow)
+{
+    auto* rows = new QWidget();
+    auto* layout = new QVBoxLayout(rows);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(firstRow);
+    auto* line = new QWidget();
+    auto* lineRow = new QHBoxLayout(line);
+    lineRow->setContentsMargins(px(kInset), 0, px(kInset), 0);
+    lineRow->addWidget(AccountWidgets::line());
+    line->setFixedHeight(1);
+    layout->addWidget(line);
+    layout->addWidget(secondRow);
+    CustomCard card;
+    card.radius = 6;
+    card.height = kRowHeight * 2;
+    card.backgroundColor = Qt::white;
+    card.child = rows;
+    return card.build();
+}
+
+QWidget* SecurityFormWidgets::row(const QString& label, QWidget* trailing, QWidget* button)
+{
+    auto* rowWidget = new QWidget();
+    rowWidget->setFixedHeight(px(kRowHeight) - 1);
+    auto* layout = new QHBoxLayout(rowWidget);
+    layout->setContentsMargins(px(kInset), 0, button ? 0 : px(kInset), 0);
+    layout->setSpacing(px(16));
+    auto* text = AccountWidgets::text(label, 26, QColor::fromRgba(kLabelColour));
+    text->setFixedWidth(px(180));
+    layout->addWidget(text);
+    layout->addWidget(trailing, 1);
+    if (button) layout->addWidget(button);
+    return rowWidget;
+}
+
+QWidget* SecurityFormWidgets::value(const QString& text, const QString& objectName)
+{
+    auto* label = AccountWidgets::text(text, 26, QColor::fromRgba(kValueColour));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setObjectName(objectName);
+    return label;
+}
+
+CommonEditTextWidget* SecurityFormWidgets::input(TextEditingController* controller, FocusNode* focusNode,
+                                                 const QString& hintKey, Kind kind, Qt::Alignment align,
+                                                 const QString& objectName)
+{
+    CommonEditTextWidgetOptions options;
+    options.borderWidth = 0;
+    options.hintText = trKey(hintKey);
+    options.hintStyle = FieldTextStyle{26, QColor(0xFFB0B3BA)};
+    options.textStyle = FieldTextStyle{26, QColor::fromRgba(kLabelColour)};
+    options.textAlign = align;
+    options.showRemoveIcon = true;
+    options.focusNode = focusNode;
+    if (kind == Kind::number) {
+        options.keyboardType = Qt::ImhDigitsOnly;
+    } else {
+        options.keyboardType = Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText;
+        options.isPassword = true;
+        options.showPasswordViewButton = false;
+    }
+    auto* field = new CommonEditTextWidget(controller, kRowHeight - 1, Qt::transparent, QMarginsF(0, 0, 0, 0), options);
+    field->setObjectName(objectName);
+    return field;
+}
+
+QWidget* SecurityFormWidgets::codeRow(VerifyCodeCountDown* countDown, TextEditingController* controller,
+                                      FocusNode* focusNode, QObject* owner, std::function<void()> requestCode,
+                                      const QString& fieldName)
+{
+    QPointer<QObject> guard(owner);
+    auto* button = new VerifyCodeButton(
+        countDown,
+        [guard, requestCode = std::move(requestCode)] {
+            if (guard) requestCode();
+        },
+        VerifyCodeButton::Style::Row);
+    return row(trKey(QStringLiteral("str_yanzhengma")),
+               input(controller, focusNode, QStringLiteral("str_qsfyzm"), Kind::number, Qt::AlignLeft, fieldName), button);
+}
+
+QWidget* SecurityFormWidgets::confirmButton(const QString& text, QObject* owner, std::function<void()> onTap,
+                                            const QString& objectName)
+{
+    QPointer<QObject> guard(owner);
+    CustomTextButtonWidget button;
+    button.text = text;
+    button.width = 400;
+    button.height = 64;
+    button.radius = 6;
+    button.textSize = 28;
+    button.backgroundColor = QColor::fromRgba(MaterialColorUtil::kBaseColor);
+    button.onPressed = [guard, onTap = std::move(onTap)] {
+        if (!guard) return;
+        KeyboardUtil::hide();
+        onTap();
+    };
+    QWidget* built = button.build();
+    built->setObjectName(objectName);
+    return built;
+}
+
+QWidget* SecurityFormWidgets::column(const QList<QWidget*>& parts, QWidget* button, double topGap)
+{
+    auto* content = new QWidget();
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(px(kInset), qRound(SizeAdapter::height(topGap)), px(kInset), 0);
+    layout->setSpacing(qRound(SizeAdapter::height(20)));
+    for (QWidget* part : parts) layout->addWidget(part);
+    layout->addSpacing(qRound(SizeAdapter::height(20)));
+    layout->addWidget(button, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return content;
+}
+
+KeyboardVisibilityWatch::KeyboardVisibilityWatch(QWidget* page, std::function<void()> onPartlyHidden)
+    : QObject(page), m_onPartlyHidden(onPartlyHidden ? std::move(onPartlyHidden) : std::function<void()>(&KeyboardUtil::hide))
+{
+    page->installEventFilter(this);
+}
+
+bool KeyboardVisibilityWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* page = qobject_cast<QWidget*>(watched);
+    if (!page) return false;
+    switch (event->type()) {
+    case QEvent::Hide:
+        m_onPartlyHidden();
+        break;
+    case QEvent::Resize:
+    case QEvent::Move:
+        // Clipped by its pane or the window: part of it is out of sight.
+        if (page->isVisible() && page->visibleRegion() != QRegion(page->rect())) m_onPartlyHidden();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
