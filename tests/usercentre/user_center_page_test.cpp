@@ -207,6 +207,8 @@ TEST_F(UserCenterPageTest, EachProfileEntryReplacesThePaneWithItsPage)
         {QStringLiteral("头像"), "HeadPortraitPage"},
         {QStringLiteral("生日"), "UserBirthdayPage"},
         {QStringLiteral("性别"), "UserGenderPage"},
+        {QStringLiteral("手机号"), "ModifyPhoneNumberStepOnePage"},
+        {QStringLiteral("修改密码"), "ModifyPasswordPage"},
         {QStringLiteral("工作台"), "WorkBenchPage"},
     };
     for (const auto& [label, pageClass] : entries) {
@@ -218,6 +220,25 @@ TEST_F(UserCenterPageTest, EachProfileEntryReplacesThePaneWithItsPage)
         EXPECT_EQ(Nav::byId(UserCenterPage::kNavigatorId)->routes().size(), 1);
         EXPECT_EQ(menuItem(label)->accessibleDescription(), QStringLiteral("selected"));
     }
+}
+
+TEST_F(UserCenterPageTest, AnotherEntryClearsEveryPageOfThePane)
+{
+    openUserCenter(account());
+    tap(menuItem(QStringLiteral("手机号")));
+    spinEventLoop(std::chrono::milliseconds(50));
+    // A page opened above the entry's page, as the phone change's second step is.
+    QPointer<QWidget> above = new QLabel(QStringLiteral("second step"));
+    (void)Nav::to(above, UserCenterPage::kNavigatorId);
+    spinEventLoop(std::chrono::milliseconds(50));
+    ASSERT_EQ(Nav::byId(UserCenterPage::kNavigatorId)->routes().size(), 2);
+
+    tap(menuItem(QStringLiteral("修改密码")));
+    spinEventLoop(std::chrono::milliseconds(100));
+    EXPECT_EQ(Nav::byId(UserCenterPage::kNavigatorId)->routes().size(), 1);
+    EXPECT_STREQ(rightPage()->metaObject()->className(), "ModifyPasswordPage");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(above.isNull());
 }
 
 TEST(BackStageServiceTest, OnlyWebAddressesReachTheBrowser)

@@ -16,6 +16,8 @@
 #include "http/http_manager.h"
 #include "models/account_model.h"
 #include "routes/user/controller/user_center_controller.h"
+#include "routes/user/modify_password/modify_password_page.h"
+#include "routes/user/modify_phone/modify_phone_number_step_one_page.h"
 #include "routes/user/profile/head_portrait_page.h"
 #include "routes/user/profile/user_birthday_page.h"
 #include "routes/user/profile/user_gender_page.h"
@@ -271,6 +273,8 @@ QWidget* _UserCenterPageState::entryPage(int entry)
     case headPortrait: return new HeadPortraitPage();
     case birthday: return new UserBirthdayPage();
     case gender: return new UserGenderPage();
+    case phoneNumber: return new ModifyPhoneNumberStepOnePage();
+    case modifyPassword: return new ModifyPasswordPage();
     default: return nullptr;
     }
 }
@@ -286,7 +290,8 @@ void _UserCenterPageState::openEntryPage(int entry, const std::function<QWidget*
     selectEntry(entry);
     QWidget* next = page ? page() : nullptr;
     if (!next) return;
-    (void)Nav::off(next, UserCenterPage::kNavigatorId);
+    // Every page of the pane goes (step two of the phone change included), not just the top one.
+    (void)Nav::offAll(next, UserCenterPage::kNavigatorId);
 }
 
 QCoro::Task<> _UserCenterPageState::unBind()
