@@ -83,6 +83,22 @@ TEST_F(BasePages, TappingTheBackRowClosesTheTopRoute)
     EXPECT_NE(topRoute()->settings().name, "titled");
 }
 
+TEST_F(BasePages, AClickOnTheBackRowIsNotTakenByTheTitle)
+{
+    TitledPage* page = open(false);
+    auto* back = page->findChild<QWidget*>(QStringLiteral("backRow"));
+    ASSERT_NE(back, nullptr);
+    // What a real click reaches: the top-most widget at that point of the window.
+    QWidget* window = back->window();
+    const QPoint at = back->mapTo(window, back->rect().center());
+    QWidget* hit = window->childAt(at);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == back || back->isAncestorOf(hit)) << hit->metaObject()->className();
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window, at));
+    pumpEvents();
+    EXPECT_NE(topRoute()->settings().name, "titled");
+}
+
 TEST_F(BasePages, ClosePageEventClosesThePageOnTop)
 {
     open(true);

@@ -69,6 +69,10 @@ public:
         for (QWidget* part : {back, static_cast<QWidget*>(title), right}) {
             if (part != nullptr) part->setParent(this);
         }
+        // The title spans the whole bar: it stays below the two sides and lets
+        // their clicks through.
+        m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_title->lower();
     }
 
 protected:
