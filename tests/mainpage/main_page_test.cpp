@@ -131,6 +131,17 @@ TEST_F(HomePageTest, AnExpiredSessionDuringTheLoadsReturnsToLogin)
     EXPECT_EQ(requestsTo(kPettyCashStatus), 0u);
 }
 
+TEST_F(HomePageTest, ASessionEndedDuringTheLoadsAsksNothingOfPettyCash)
+{
+    server.on("GET", kShopInfo,
+              ScriptedAnswer::ok(Json{{"name", "霁澜便利店"}, {"short_name", "霁澜"}}).after(std::chrono::milliseconds(300)));
+    openMainPage();
+    SpUtil::putBool(QStringLiteral("isLogin"), false);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kShopInfo) >= 1; }));
+    spinEventLoop(std::chrono::milliseconds(600));
+    EXPECT_EQ(requestsTo(kPettyCashStatus), 0u);
+}
+
 TEST_F(HomePageTest, TheExpiredSessionsMessageIsShown)
 {
     server.on("POST", kCurrentShop, ScriptedAnswer::envelope(-1, nullptr, "登录已失效，请重新登录"));

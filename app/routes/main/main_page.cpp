@@ -13,6 +13,7 @@
 #include "http/http_manager.h"
 #include "routes/cashier/common/dialog/petty_cash_dialog.h"
 #include "routes/common/service/petty_cash_service.h"
+#include "utils/sp_util.h"
 #include "routes/main/global_controller.h"
 #include "routes/main/home_page.h"
 #include "routes/setting/speech/speech_tts_manager.h"
@@ -115,6 +116,8 @@ void _MainPageState::updateUserCurrentShopId()
 
 void _MainPageState::showPettyCashDialog()
 {
+    // A session that ended while the loads ran (an expired token) has no till to fill.
+    if (!SpUtil::getBool(QStringLiteral("isLogin")).value_or(false)) return;
     // Runs on by itself; the service outlives the page.
     PettyCashService::getInstance().showPettyCashDialog();
 }
