@@ -82,10 +82,18 @@ QLabel* picture(const QPixmap& pixmap)
     return label;
 }
 
+// The card's parts share its height by their stretch alone (two thirds and
+// one third), whatever their contents ask for.
+QWidget* thirdOfCard(QWidget* part)
+{
+    part->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    return part;
+}
+
 // Logo, name and address: the upper part of both card kinds.
 QWidget* cardHead(const QString& name, const QString& address)
 {
-    auto* head = new QWidget();
+    auto* head = thirdOfCard(new QWidget());
     auto* row = new QHBoxLayout(head);
     row->setContentsMargins(px(20), px(12), px(20), px(8));
     row->setSpacing(px(16));
@@ -209,7 +217,8 @@ QWidget* _ShopListPageState::buildShopCard(const ShopInfoModel& shop, int index)
     layout->setSpacing(0);
     layout->addWidget(cardHead(qtext(shop.short_name), qtext(shop.address)), 2);
     layout->addWidget(AccountWidgets::line());
-    auto* foot = new QHBoxLayout();
+    auto* footBox = thirdOfCard(new QWidget());
+    auto* foot = new QHBoxLayout(footBox);
     foot->setContentsMargins(px(20), px(4), px(20), px(4));
     foot->setSpacing(px(10));
     foot->addWidget(picture(AccountWidgets::userIcon(px(26), QColor::fromRgba(AccountWidgets::kTextGrey))));
@@ -217,7 +226,7 @@ QWidget* _ShopListPageState::buildShopCard(const ShopInfoModel& shop, int index)
     foot->addStretch(1);
     if (!qtext(shop.roleName).isEmpty())
         foot->addWidget(AccountWidgets::outlinedTag(qtext(shop.roleName), 18, QColor::fromRgba(AccountWidgets::kPrimary)));
-    layout->addLayout(foot, 1);
+    layout->addWidget(footBox, 1);
     return card;
 }
 
@@ -231,7 +240,8 @@ QWidget* _ShopListPageState::buildInvitationCard(const InvitationInfoModel& invi
     layout->setSpacing(0);
     layout->addWidget(cardHead(qtext(invitation.name), qtext(invitation.address)), 2);
     layout->addWidget(AccountWidgets::line());
-    auto* foot = new QHBoxLayout();
+    auto* footBox = thirdOfCard(new QWidget());
+    auto* foot = new QHBoxLayout(footBox);
     foot->setContentsMargins(px(20), px(4), px(20), px(4));
     foot->setSpacing(px(10));
     foot->addWidget(picture(AccountWidgets::userIcon(px(26), QColor::fromRgba(AccountWidgets::kTextGrey))));
@@ -251,7 +261,7 @@ QWidget* _ShopListPageState::buildInvitationCard(const InvitationInfoModel& invi
     });
     foot->addWidget(refuse);
     foot->addWidget(accept);
-    layout->addLayout(foot, 1);
+    layout->addWidget(footBox, 1);
     return card;
 }
 
