@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "framework/controller.h"
+#include "framework/dependency_container.h"
 #include "framework/rx.h"
 #include "models/account_model.h"
 
@@ -18,4 +19,12 @@ public:
 
     // The account as it is now, without following later loads.
     std::optional<AccountInfoModel> currentAccount() const { return accountInfo.peek(); }
+
+    // The account of the registered user centre, as the pages it opens take it
+    // when they are created; none while no user centre or no account is there.
+    static std::optional<AccountInfoModel> findAccount()
+    {
+        auto* controller = Di::find<UserCenterController>();
+        return controller ? controller->currentAccount() : std::nullopt;
+    }
 };

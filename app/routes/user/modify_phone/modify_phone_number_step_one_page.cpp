@@ -32,8 +32,7 @@ void _ModifyPhoneNumberStepOnePageState::initState()
     codeController = new TextEditingController(QString(), this);
     codeFocusNode = new FocusNode(this);
     countDown = new VerifyCodeCountDown(this);
-    auto* userCenter = Di::find<UserCenterController>();
-    accountInfo = userCenter ? userCenter->accountInfo.peek() : std::nullopt;
+    accountInfo = UserCenterController::findAccount();
     if (accountInfo && accountInfo->username) phone = QString::fromStdString(*accountInfo->username);
     new KeyboardVisibilityWatch(widget());
 }

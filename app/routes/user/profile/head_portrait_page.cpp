@@ -10,6 +10,7 @@
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "routes/user/controller/user_center_controller.h"
 #include "routes/user/profile/profile_section_widget.h"
 #include "routes/user/service/user_info_modify_service.h"
 #include "utils/log_util.h"
@@ -31,7 +32,7 @@ BaseWidgetState* HeadPortraitPage::getState()
 void _HeadPortraitPageState::initState()
 {
     BaseTitlePageState::initState();
-    account = ProfileSection::currentAccount();
+    account = UserCenterController::findAccount();
     if (account && account->headImageUrl) headImageUrl = QString::fromStdString(*account->headImageUrl);
 }
 

@@ -2,19 +2,11 @@
 
 #include <QVBoxLayout>
 
-#include "framework/dependency_container.h"
 #include "framework/size_adapter.h"
-#include "routes/user/controller/user_center_controller.h"
 #include "widgets/custom_card_widget.h"
 #include "widgets/custom_text_button_widget.h"
 
 #include <cmath>
-
-std::optional<AccountInfoModel> ProfileSection::currentAccount()
-{
-    auto* controller = Di::find<UserCenterController>();
-    return controller ? controller->accountInfo.peek() : std::nullopt;
-}
 
 QWidget* ProfileSection::body(QWidget* content, QWidget* below)
 {

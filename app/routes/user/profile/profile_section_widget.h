@@ -20,9 +20,6 @@ public:
     static constexpr QRgb kLine = 0xFFE6E6E6;
     static constexpr double kPagePadding = 24;
 
-    // The account the user centre holds now, none before its first load.
-    static std::optional<AccountInfoModel> currentAccount();
-
     // The page body: the card (white, radius 6) holding `content`, and under it
     // `below` when given; both in the page's padding, at the top.
     static QWidget* body(QWidget* content, QWidget* below = nullptr);

@@ -10,6 +10,7 @@
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "routes/user/controller/user_center_controller.h"
 #include "routes/user/profile/profile_section_widget.h"
 #include "routes/user/service/user_info_modify_service.h"
 #include "utils/log_util.h"
@@ -45,7 +46,7 @@ std::optional<QDate> UserBirthdayPage::readBirthday(const std::optional<std::str
 void _UserBirthdayPageState::initState()
 {
     BaseTitlePageState::initState();
-    account = ProfileSection::currentAccount();
+    account = UserCenterController::findAccount();
     const QDate today = UserBirthdayPage::today();
     const std::optional<QDate> stored = account ? UserBirthdayPage::readBirthday(account->birthday) : std::nullopt;
     // Kept within the wheel's range, so that the date sent is the one shown.

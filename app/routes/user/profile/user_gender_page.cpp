@@ -8,6 +8,7 @@
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "routes/user/controller/user_center_controller.h"
 #include "routes/user/profile/profile_section_widget.h"
 #include "routes/user/service/user_info_modify_service.h"
 #include "utils/log_util.h"
@@ -30,7 +31,7 @@ BaseWidgetState* UserGenderPage::getState()
 void _UserGenderPageState::initState()
 {
     BaseTitlePageState::initState();
-    account = ProfileSection::currentAccount();
+    account = UserCenterController::findAccount();
     if (account && account->sex) selectedGender = int(*account->sex);
 }
 
