@@ -14,8 +14,7 @@ struct LoginModel {
     JInt serverId;
     JText roleName;
 
-    JSON_RECORD(LoginModel, JF(userId), JF(name), JF(headImageUrl), JF(userName), JF(accessToken), JF(serverId),
-                JF(roleName))
+    JSON_RECORD_DECLARE(LoginModel)
 };
 
 // The user's profile (GET "api/es-server/employee/accountInfo").
@@ -29,7 +28,7 @@ struct AccountInfoModel {
 
     bool operator==(const AccountInfoModel &other) const = default;
 
-    JSON_RECORD(AccountInfoModel, JF(id), JF(username), JF(name), JF(headImageUrl), JF(sex), JF(birthday))
+    JSON_RECORD_DECLARE(AccountInfoModel)
 };
 
 // A change of the user's profile (PATCH "api/es-server/employee/updateAccountInfo").
@@ -43,5 +42,5 @@ struct ModifyAccountInfoParam {
     // The current profile, ready for the one value the page changes.
     static ModifyAccountInfoParam from(const AccountInfoModel &account);
 
-    JSON_RECORD(ModifyAccountInfoParam, JF(username), JF(name), JF(headImageUrl), JF(sex), JF(birthday))
+    JSON_RECORD_DECLARE(ModifyAccountInfoParam)
 };

@@ -29,8 +29,5 @@ struct AppVersionInfo {
     const JText &startDate() const { return startDate_; }
     const JText &endDate() const { return endDate_; }
 
-    JSON_RECORD(AppVersionInfo, JF(appName), JF(appType), JF(systemType), JF(channelId), JF(versionNo),
-                JF(versionName), JF(size), JFK("startDate", startDate_), JFK("endDate", endDate_), JF(isForce),
-                JF(file), JF(content), JF(remark), JF(createId), JF(createName), JF(createTime), JF(updateId),
-                JF(updateName), JF(updateTime), JF(isDelete))
+    JSON_RECORD_DECLARE(AppVersionInfo)
 };

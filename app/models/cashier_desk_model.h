@@ -19,7 +19,7 @@ struct GoodsSpecModel {
     // group of `specs` with the same group id; other values stay as sent.
     void markChosenSpecs();
 
-    JSON_RECORD(GoodsSpecModel, JF(specs), JF(commShopSpecList), JF(associatedGoodsList))
+    JSON_RECORD_DECLARE(GoodsSpecModel)
 };
 
 // One area of tables (hall, room, ...).
@@ -32,7 +32,7 @@ struct DeskCategoryModel {
     // Chooses the area at `index` and clears all others (a fresh list: index 0).
     static void choose(std::vector<DeskCategoryModel> &areas, std::size_t index);
 
-    JSON_RECORD(DeskCategoryModel, JF(id), JF(areaName))
+    JSON_RECORD_DECLARE(DeskCategoryModel)
 };
 
 // The query of the table list (GET "/api/es-server/desk/deskList").
@@ -47,8 +47,7 @@ struct QueryDeskListParam {
     JInt size;
     JInt page;
 
-    JSON_RECORD(QueryDeskListParam, JF(shopId), JF(areaId), JF(status), JF(capacity), JF(msg), JF(spellIds),
-                JF(relationDesk), JF(size), JF(page))
+    JSON_RECORD_DECLARE(QueryDeskListParam)
 };
 
 // One restaurant table.
@@ -85,10 +84,7 @@ struct DeskModel {
     // Ticks or unticks every batch of the table and every dish in them.
     void setSelectAll(bool selected);
 
-    JSON_RECORD(DeskModel, JF(id), JF(areaId), JF(areaName), JF(deskName), JF(status), JF(capacity), JF(dinersNum),
-                JF(useTime), JF(relationDesk), JF(spellIds), JF(isRelation), JF(relationName), JF(select),
-                JF(isRelationDeskFlag), JF(handleType), JF(makeOrderGoods), JF(makeOrderGoodsMap),
-                JF(modifyBeforeGood), JF(modifyAfterGood), JF(changeTableInfo), JF(showNumberOfDiners))
+    JSON_RECORD_DECLARE(DeskModel)
 };
 
 // A new goods created from the till for an unknown barcode (POST "api/commodity-server/sPcommodity/save").
@@ -119,9 +115,7 @@ struct AddCommodityByScanBarCodeParam {
         onlinePrice = price;
     }
 
-    JSON_RECORD(AddCommodityByScanBarCodeParam, JF(id), JF(shopId), JF(userId), JF(userName), JF(barcode), JF(name),
-                JF(sellPrice), JF(buyPrice), JF(parentId), JF(childId), JF(inventoryNum), JF(type), JF(resUrl),
-                JF(spec), JF(unit), JF(status), JF(onlinePrice), JF(from), JF(discountType))
+    JSON_RECORD_DECLARE(AddCommodityByScanBarCodeParam)
 };
 
 // One part of a combined goods.
@@ -134,8 +128,7 @@ struct CombinedCommodityDetailModel {
     JText resUrl;
     JText spec;
 
-    JSON_RECORD(CombinedCommodityDetailModel, JF(id), JF(commodityId), JF(name), JF(number), JF(type), JF(resUrl),
-                JF(spec))
+    JSON_RECORD_DECLARE(CombinedCommodityDetailModel)
 };
 
 // The stock of one goods in one shop of the chain.
@@ -172,12 +165,7 @@ struct QueryShopGoodsInventoryBean {
     JInt createTime;
     JBool labelPrinting;
 
-    JSON_RECORD(QueryShopGoodsInventoryBean, JF(id), JF(shopId), JF(name), JF(barcode), JF(sellPrice), JF(type),
-                JF(spec), JF(brand), JF(unit), JF(commodityCost), JF(style), JF(inControl), JF(viceBarcode),
-                JF(shopName), JF(address), JF(remark), JF(categoryName), JF(putawayStatus), JF(isDeleted),
-                JF(commission), JF(attribute), JF(buyPrice), JF(onlinePrice), JF(inventoryManage),
-                JF(activityTime), JF(updateTime), JF(parentId), JF(inventoryNum), JF(goodsStatus), JF(createTime),
-                JF(labelPrinting))
+    JSON_RECORD_DECLARE(QueryShopGoodsInventoryBean)
 };
 
 // One line of a hung order; a field-by-field copy of the stored goods record.
@@ -215,12 +203,7 @@ struct HangOrderGoodsInfo {
     JText sunId;                // JSON text of the add-on relations; null when none
     JText addMaterialId;
 
-    JSON_RECORD(HangOrderGoodsInfo, JF(orderId), JF(commodityId), JF(commodityName), JF(commoditySalesPrice),
-                JF(commodityBuyingPrice), JF(commodityNumber), JF(commodityType), JF(commoditySpecifications),
-                JF(commodityUnit), JF(barCode), JF(commodityImageUrl), JF(isNoCode), JF(originalPrice),
-                JF(memberPrice), JF(discountType), JF(isPriceEdit), JF(commission), JF(style), JF(salesmanId),
-                JF(salesman), JF(note), JF(tastes), JF(parentId), JF(childId), JF(activityName), JF(activityId),
-                JF(foldUpFold), JF(fold), JF(commodityExtraType), JF(updateType), JF(sunId), JF(addMaterialId))
+    JSON_RECORD_DECLARE(HangOrderGoodsInfo)
 };
 
 // A suspended (hung) retail order as the hang-order dialog lists it.
@@ -234,8 +217,7 @@ struct HangOrderInfo {
     JText memberPhone;
     JList<HangOrderGoodsInfo> detail;
 
-    JSON_RECORD(HangOrderInfo, JF(orderId), JF(cashierId), JF(createTime), JF(waiterId), JF(waiterName),
-                JF(numberCard), JF(memberPhone), JF(detail))
+    JSON_RECORD_DECLARE(HangOrderInfo)
 };
 
 // A bank that the shop accepts for card payment.
@@ -250,5 +232,5 @@ struct CardPayBankModel {
     // The name of the first chosen bank, or "unSelect" when none is.
     static std::string selectedName(const std::vector<CardPayBankModel> &banks);
 
-    JSON_RECORD(CardPayBankModel, JF(name), JF(id), JF(shopId), JF(select))
+    JSON_RECORD_DECLARE(CardPayBankModel)
 };

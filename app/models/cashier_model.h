@@ -21,7 +21,7 @@ struct SettleOrderGoodsInfo {
     std::optional<int64_t> type;
     std::optional<std::string> imageUrl;
 
-    JSON_RECORD(SettleOrderGoodsInfo, JF(name), JF(price), JF(count), JF(totalPrice), JF(type), JF(imageUrl))
+    JSON_RECORD_DECLARE(SettleOrderGoodsInfo)
 };
 
 // The cart as the customer display shows it; all fields null is the empty cart.
@@ -34,8 +34,7 @@ struct ShopCartOrderInfoMessage {
     std::optional<std::string> waiterName;
     std::optional<std::string> cardNumber;
 
-    JSON_RECORD(ShopCartOrderInfoMessage, JF(memberPhone), JF(point), JF(commodities), JF(totalAmount),
-                JF(deskNumber), JF(waiterName), JF(cardNumber))
+    JSON_RECORD_DECLARE(ShopCartOrderInfoMessage)
 };
 
 // The settlement state as the customer display shows it (902).
@@ -56,9 +55,7 @@ struct SettleInfoMessage {
     std::optional<std::string> merchantAliPayCodeImageUrl;
     std::optional<bool> isAdShowSettleView;
 
-    JSON_RECORD(SettleInfoMessage, JF(memberPhone), JF(point), JF(collection), JF(change), JF(totalAmount),
-                JF(paidAmount), JF(preferential), JF(payType), JF(mobilePayType), JF(wtPayCodeImageUrl),
-                JF(merchantWechatPayCodeImageUrl), JF(merchantAliPayCodeImageUrl), JF(isAdShowSettleView))
+    JSON_RECORD_DECLARE(SettleInfoMessage)
 };
 
 // One message to the customer display: the payload's writer object under `message`.
@@ -66,7 +63,7 @@ struct SubScreenMessage {
     std::optional<int64_t> code;
     jsonmap::Json message;
 
-    JSON_RECORD(SubScreenMessage, JF(code), JF(message))
+    JSON_RECORD_DECLARE(SubScreenMessage)
 
     template <class Payload>
     static SubScreenMessage of(int64_t code, const Payload& payload)
@@ -91,8 +88,7 @@ struct MediaResource {
     std::optional<std::string> resUrl;
     std::optional<int64_t> resouceType; // 0 picture, 1 video
 
-    JSON_RECORD(MediaResource, JF(id), JF(adCode), JF(type), JF(adSecond), JF(resouceId), JF(resUrl),
-                JF(resouceType))
+    JSON_RECORD_DECLARE(MediaResource)
 };
 
 // A newly found take-out order, handed from the poll to its new-order step.
@@ -102,7 +98,7 @@ struct TakeOutOrderMessageModel {
     // 0 announce only; 1 fetch the details, announce and print
     std::optional<int64_t> receiptType;
 
-    JSON_RECORD(TakeOutOrderMessageModel, JF(shopId), JF(orderNo), JF(receiptType))
+    JSON_RECORD_DECLARE(TakeOutOrderMessageModel)
 };
 
 struct CashPaySuccessDialogParam {
@@ -112,8 +108,7 @@ struct CashPaySuccessDialogParam {
     std::optional<double> collectionAmount;
     std::optional<double> changeAmount;
 
-    JSON_RECORD(CashPaySuccessDialogParam, JF(totalAmount), JF(discountAmount), JF(paidAmount),
-                JF(collectionAmount), JF(changeAmount))
+    JSON_RECORD_DECLARE(CashPaySuccessDialogParam)
 };
 
 struct StoredValuePaySuccessDialogParam {
@@ -122,18 +117,18 @@ struct StoredValuePaySuccessDialogParam {
     std::optional<double> paidAmount;
     std::optional<double> balance; // the member's balance after the payment
 
-    JSON_RECORD(StoredValuePaySuccessDialogParam, JF(totalAmount), JF(discountAmount), JF(paidAmount), JF(balance))
+    JSON_RECORD_DECLARE(StoredValuePaySuccessDialogParam)
 };
 
 // Mobile and bank-card payments: the stored-value keys; `balance` is never set.
 struct MobilePaySuccessDialogParam : StoredValuePaySuccessDialogParam {
-    JSON_RECORD_EXTENDS(MobilePaySuccessDialogParam, StoredValuePaySuccessDialogParam)
+    JSON_RECORD_DECLARE(MobilePaySuccessDialogParam)
 };
 
 struct SignBillPaySuccessDialogParam {
     std::optional<double> paidAmount;
 
-    JSON_RECORD(SignBillPaySuccessDialogParam, JF(paidAmount))
+    JSON_RECORD_DECLARE(SignBillPaySuccessDialogParam)
 };
 
 struct RefundSuccessDialogParam {
@@ -141,5 +136,5 @@ struct RefundSuccessDialogParam {
     std::optional<double> discountAmount;
     std::optional<double> paidAmount;
 
-    JSON_RECORD(RefundSuccessDialogParam, JF(totalAmount), JF(discountAmount), JF(paidAmount))
+    JSON_RECORD_DECLARE(RefundSuccessDialogParam)
 };

@@ -9,7 +9,7 @@ struct BaseModel {
     jsonmap::Json data;
     std::optional<std::string> message;
 
-    JSON_RECORD(BaseModel, JF(code), JF(data), JF(message))
+    JSON_RECORD_DECLARE(BaseModel)
 };
 
 // One page of a paged list. Read from {total, pages, list}; written back with the
@@ -19,7 +19,7 @@ struct PageModel {
     std::optional<int64_t> pages;
     std::optional<std::vector<jsonmap::Json>> list = std::vector<jsonmap::Json>{};
 
-    JSON_RECORD(PageModel, JF(total), JF(pages), JF(list).readOnly(), JFK("data", list).writeOnly())
+    JSON_RECORD_DECLARE(PageModel)
 
     // Reads each item of `list` with T's reader; an absent list gives no items.
     template <class T>

@@ -20,5 +20,5 @@ struct CommonMoreSelectBean {
         return bean;
     }
 
-    JSON_RECORD(CommonMoreSelectBean, JF(index), JF(name), JF(key), JF(status))
+    JSON_RECORD_DECLARE(CommonMoreSelectBean)
 };

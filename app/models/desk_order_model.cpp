@@ -1,5 +1,7 @@
 #include "models/desk_order_model.h"
 
+#include "models/json_mapping_impl.h"
+
 #include <algorithm>
 
 std::vector<GoodsBean> DeskOrderModel::convertGoods() const {
@@ -31,3 +33,6 @@ std::vector<DeskOrderModel> DeskOrderModel::mergeSameState(const std::vector<Des
     }
     return merged;
 }
+
+// Wire mappings; the field order is the writer's key order.
+JSON_RECORD_DEFINE(DeskOrderModel, JF(id), JF(shopId), JF(salesmanId), JF(salesman), JF(areaId), JF(areaName), JF(tableId), JF(deskName), JF(createTime), JF(number), JF(isDelete), JF(peopleNum), JF(fictitiousId), JF(isFictitious), JF(details))

@@ -37,7 +37,5 @@ struct DeskOrderModel {
     // id, createTime and number) and is dropped.
     static std::vector<DeskOrderModel> mergeSameState(const std::vector<DeskOrderModel> &batches);
 
-    JSON_RECORD(DeskOrderModel, JF(id), JF(shopId), JF(salesmanId), JF(salesman), JF(areaId), JF(areaName),
-                JF(tableId), JF(deskName), JF(createTime), JF(number), JF(isDelete), JF(peopleNum),
-                JF(fictitiousId), JF(isFictitious), JF(details))
+    JSON_RECORD_DECLARE(DeskOrderModel)
 };

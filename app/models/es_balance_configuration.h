@@ -21,7 +21,7 @@ struct EsBalanceConfiguration {
     // The brand's shown name in the current language; none for no brand.
     static std::optional<QString> formatBrandName(std::optional<EsBalanceBrand> brand);
 
-    JSON_RECORD(EsBalanceConfiguration, JF(id), JF(brand), JF(name), JF(ipAddress), JF(createOrUpdateTime))
+    JSON_RECORD_DECLARE(EsBalanceConfiguration)
 };
 
 // One hot key of a DaHua scale with the weighed goods on it.
@@ -32,5 +32,5 @@ struct WeightGoodsHotkeyModel {
     JText plu;    // null: the upload uses the key number with leading zeros
     JInt commodityId;
 
-    JSON_RECORD(WeightGoodsHotkeyModel, JF(price), JF(name), JF(hotKey), JF(plu), JF(commodityId))
+    JSON_RECORD_DECLARE(WeightGoodsHotkeyModel)
 };

@@ -11,7 +11,7 @@
 struct GoodsInfo : GoodsFields {
     JBool selectedStatus;
 
-    JSON_RECORD(GoodsInfo, ZARVEK_GOODS_KEYS_HEAD, JF(memberDiscount), ZARVEK_GOODS_KEYS_TAIL, JF(selectedStatus))
+    JSON_RECORD_DECLARE(GoodsInfo)
 };
 
 // A supplier of the shop.
@@ -46,12 +46,7 @@ struct SupplierBean {
     // Suppliers by id, an absent id counting as 0; a later supplier with the same id wins.
     static std::map<int64_t, SupplierBean> byId(const std::vector<SupplierBean> &suppliers);
 
-    JSON_RECORD(SupplierBean, JF(id), JF(supplierName), JF(supplierContacts), JF(supplierTel), JF(managementType),
-                JF(businessStatus), JF(accountStatus), JF(settlementType), JF(settlementTime), JF(shareType),
-                JF(minimumGuarantee), JF(selectStatus), JF(salesmanId), JF(appointmentPrice), JF(deliveryCycle),
-                JF(bankAccount), JF(accountBank), JF(registrationNumber), JF(businessLicense),
-                JF(authorizeSupplierId), JF(authorizeSupplier), JF(supplierAddress), JF(supplierRemark),
-                JF(isDeleted), JF(createDate), JF(reason))
+    JSON_RECORD_DECLARE(SupplierBean)
 };
 
 // One line of a stock-in order, made from one line of the stock cart.
@@ -82,9 +77,7 @@ struct StockGoodsInfoBean {
     // add-on lines); aiCount is the number of main lines in it.
     static std::vector<StockGoodsInfoBean> fromSettleLines(const std::vector<GoodsBean> &lines);
 
-    JSON_RECORD(StockGoodsInfoBean, JF(id), JF(brandId), JF(brand), JF(commodityName), JF(sellPrice), JF(spec),
-                JF(unit), JF(barcode), JF(shopId), JF(name), JF(shopName), JF(commodityCost), JF(remark),
-                JF(buyPrice), JF(resUrl), JF(commodityId), JF(qty), JF(price), JF(totalPrice), JF(aiCount))
+    JSON_RECORD_DECLARE(StockGoodsInfoBean)
 };
 
 // One stock-in order: POST "/api/commodity-server/shopInventory/inBound".
@@ -107,6 +100,5 @@ struct StockMakeOrderParam {
     // as 0), each product and the sum exact in decimal.
     static double purchaseTotal(const std::vector<GoodsBean> &lines);
 
-    JSON_RECORD(StockMakeOrderParam, JF(shopId), JF(type), JF(remarks), JF(list), JF(orderNumber2), JF(userId),
-                JF(userName), JF(status), JF(payStatus), JF(accessTime), JF(totalPrice), JF(hqId), JF(isHq))
+    JSON_RECORD_DECLARE(StockMakeOrderParam)
 };

@@ -1,5 +1,7 @@
 #include "models/goods_model.h"
 
+#include "models/json_mapping_impl.h"
+
 CheckGoodsActivityInfoParam CheckGoodsActivityInfoParam::fromLines(bool login, JInt shopId,
                                                                    const std::vector<GoodsBean> &lines) {
     CheckGoodsActivityInfoParam param;
@@ -59,3 +61,19 @@ ScanCodeQueryResultBean::PlainResult ScanCodeQueryResultBean::plainMatch() const
     if (goods.goodsStatus == 2) return {PlainMatch::notSold, std::nullopt};
     return {PlainMatch::found, GoodsBean::from(goods)};
 }
+
+// Wire mappings; the field order is the writer's key order.
+JSON_RECORD_DEFINE(GoodsBaseBean, ZARVEK_GOODS_KEYS_HEAD, JF(memberDiscount).orDefault(100.0), ZARVEK_GOODS_KEYS_TAIL, JF(commodityCost), JF(shopName))
+JSON_RECORD_DEFINE(ChargingRelationItem, JF(commodityId), JF(commodityNumber), JF(addMaterialId), JF(id))
+JSON_RECORD_DEFINE(GoodsBean, ZARVEK_GOODS_KEYS_HEAD, JF(memberDiscount), ZARVEK_GOODS_KEYS_TAIL, JF(addMaterialId), JF(beforeEditSpecMaterialId), JF(originalSellPrice), JF(isPriceEdit), JF(isSelect), JF(isNoCode), JF(remark), JF(orderStatus), JF(commodityExtraType), JF(chargings), JF(chargingRelationItems), JF(timesCardId), JF(consumeTimes), JF(goodsDiscountType), JF(operationTime), JF(disscountAmount), JF(tastes), JF(originalBuyNumber), JF(refundPrice), JF(fromScanCodeAdd), JF(isEditMultiSpec), JF(tableId), JF(tableName), JF(newAdd), JF(useMemberFoldOrPriceStatus).orDefault(0), JF(sumPrice).orDefault(jsonmap::Number(0)), JF(updateType), JF(relationInfoForKitchen), JF(relationInfoCommodity), JF(serialNumber), JF(modifyStatus), JF(attribute).orDefault(0), JF(poolDeductionRate), JF(shopName), JF(commodityCost), JF(isAiDerection))
+JSON_RECORD_DEFINE(GoodsCategoryBean, JF(level), JF(id), JF(shopId), JF(categoryName), JF(parentId), JF(queue))
+JSON_RECORD_DEFINE(GoodsQueryParam, JF(page), JF(size), JF(shopId), JF(type), JF(parentId), JF(childId), JF(login), JF(memberLevel), JF(systemType), JF(isStop), JF(queryStockTakingStatus), JF(key))
+JSON_RECORD_DEFINE(CheckActivityGoodsParam, JF(id), JF(shopId), JF(barcode), JF(parentId))
+JSON_RECORD_DEFINE(CheckGoodsActivityInfoParam, JF(login), JF(commodityBases))
+JSON_RECORD_DEFINE(CheckActivityResult, JF(id), JF(shopId), JF(barcode), JF(parentId), JF(activityName), JF(activityId), JF(foldUpFold), JF(fold))
+JSON_RECORD_DEFINE(GoodsChecksEntity, JF(buyingPrice), JF(memberPrice), JF(commodityId), JF(barcode), JF(memberDiscount))
+JSON_RECORD_DEFINE(GoodsCheckParam, JF(isMember), JF(hqId), JF(shopId), JF(memberLevel), JF(commodityChecks))
+JSON_RECORD_DEFINE(CheckGoodsAfterMemberLoginBean, JF(buyingPrice), JF(memberPrice), JF(commodityId), JF(barcode), JF(memberDiscount))
+JSON_RECORD_DEFINE(Spec, JF(id), JF(specId), JF(value), JF(isSelect))
+JSON_RECORD_DEFINE(SpecGroup, JF(id), JF(name), JF(list))
+JSON_RECORD_DEFINE(ScanCodeQueryResultBean, JF(isSpecs), JF(commShopSpecList), JF(associatedGoodsList), JF(commodityName), JF(barcode), JF(list))

@@ -71,8 +71,7 @@ struct GoodsBaseBean : GoodsFields {
     // Plain identity, as for any object: a GoodsBean never equals a GoodsBaseBean.
     bool operator==(const GoodsBaseBean &other) const { return this == &other; }
 
-    JSON_RECORD(GoodsBaseBean, ZARVEK_GOODS_KEYS_HEAD, JF(memberDiscount).orDefault(100.0), ZARVEK_GOODS_KEYS_TAIL,
-                JF(commodityCost), JF(shopName))
+    JSON_RECORD_DECLARE(GoodsBaseBean)
 };
 
 // Links a main line to one of its add-on lines.
@@ -82,7 +81,7 @@ struct ChargingRelationItem {
     JText addMaterialId;
     JInt id;
 
-    JSON_RECORD(ChargingRelationItem, JF(commodityId), JF(commodityNumber), JF(addMaterialId), JF(id))
+    JSON_RECORD_DECLARE(ChargingRelationItem)
 };
 
 // One goods, or one line of a cart (retail, table, stock-in), an add-on line,
@@ -138,15 +137,7 @@ struct GoodsBean : GoodsBaseBean {
     static GoodsBean from(const GoodsBaseBean &goods) { return jsonmap::copyViaJson<GoodsBean>(goods); }
     static GoodsBean from(const GoodsBean &goods) { return jsonmap::copyViaJson<GoodsBean>(goods); }
 
-    JSON_RECORD(GoodsBean, ZARVEK_GOODS_KEYS_HEAD, JF(memberDiscount), ZARVEK_GOODS_KEYS_TAIL, JF(addMaterialId),
-                JF(beforeEditSpecMaterialId), JF(originalSellPrice), JF(isPriceEdit), JF(isSelect), JF(isNoCode),
-                JF(remark), JF(orderStatus), JF(commodityExtraType), JF(chargings), JF(chargingRelationItems),
-                JF(timesCardId), JF(consumeTimes), JF(goodsDiscountType), JF(operationTime), JF(disscountAmount),
-                JF(tastes), JF(originalBuyNumber), JF(refundPrice), JF(fromScanCodeAdd), JF(isEditMultiSpec),
-                JF(tableId), JF(tableName), JF(newAdd), JF(useMemberFoldOrPriceStatus).orDefault(0),
-                JF(sumPrice).orDefault(jsonmap::Number(0)), JF(updateType), JF(relationInfoForKitchen),
-                JF(relationInfoCommodity), JF(serialNumber), JF(modifyStatus), JF(attribute).orDefault(0),
-                JF(poolDeductionRate), JF(shopName), JF(commodityCost), JF(isAiDerection))
+    JSON_RECORD_DECLARE(GoodsBean)
 };
 
 template <>
@@ -169,7 +160,7 @@ struct GoodsCategoryBean {
     JInt isExpanded;                      // 0 or 1
     JList<GoodsCategoryBean> children;    // its second-level categories
 
-    JSON_RECORD(GoodsCategoryBean, JF(level), JF(id), JF(shopId), JF(categoryName), JF(parentId), JF(queue))
+    JSON_RECORD_DECLARE(GoodsCategoryBean)
 };
 
 // Request of a page of goods (catalogue, search, stock-in lists, the whole list).
@@ -185,8 +176,7 @@ struct GoodsQueryParam : QueryPage {
     JBool queryStockTakingStatus = false;
     JText key;                            // search text
 
-    JSON_RECORD(GoodsQueryParam, JF(page), JF(size), JF(shopId), JF(type), JF(parentId), JF(childId), JF(login),
-                JF(memberLevel), JF(systemType), JF(isStop), JF(queryStockTakingStatus), JF(key))
+    JSON_RECORD_DECLARE(GoodsQueryParam)
 };
 
 // One line of the promotion check.
@@ -196,7 +186,7 @@ struct CheckActivityGoodsParam {
     JText barcode;
     JInt parentId;    // 0 when the line has none
 
-    JSON_RECORD(CheckActivityGoodsParam, JF(id), JF(shopId), JF(barcode), JF(parentId))
+    JSON_RECORD_DECLARE(CheckActivityGoodsParam)
 };
 
 // Promotion check of a cart: POST "api/es-server/activity/makeUpActivityPos".
@@ -208,7 +198,7 @@ struct CheckGoodsActivityInfoParam {
     // scan are left out. No request should be made when commodityBases is empty.
     static CheckGoodsActivityInfoParam fromLines(bool login, JInt shopId, const std::vector<GoodsBean> &lines);
 
-    JSON_RECORD(CheckGoodsActivityInfoParam, JF(login), JF(commodityBases))
+    JSON_RECORD_DECLARE(CheckGoodsActivityInfoParam)
 };
 
 // The promotion valid now for one goods.
@@ -227,8 +217,7 @@ struct CheckActivityResult {
     // Takes over activityId, activityName, fold and foldUpFold; re-pricing is the cart's.
     void applyTo(GoodsBean &line) const;
 
-    JSON_RECORD(CheckActivityResult, JF(id), JF(shopId), JF(barcode), JF(parentId), JF(activityName),
-                JF(activityId), JF(foldUpFold), JF(fold))
+    JSON_RECORD_DECLARE(CheckActivityResult)
 };
 
 // One line of the member price check.
@@ -241,8 +230,7 @@ struct GoodsChecksEntity {
 
     static GoodsChecksEntity fromLine(const GoodsBean &line);
 
-    JSON_RECORD(GoodsChecksEntity, JF(buyingPrice), JF(memberPrice), JF(commodityId), JF(barcode),
-                JF(memberDiscount))
+    JSON_RECORD_DECLARE(GoodsChecksEntity)
 };
 
 // Member price check after a member logs in: POST "api/order-server/shop/memAct/addPostMacParam".
@@ -256,7 +244,7 @@ struct GoodsCheckParam {
     // One entry per line, in the order given (main lines, then the add-on lines).
     static GoodsCheckParam fromLines(JInt hqId, JInt shopId, JInt memberLevel, const std::vector<GoodsBean> &lines);
 
-    JSON_RECORD(GoodsCheckParam, JF(isMember), JF(hqId), JF(shopId), JF(memberLevel), JF(commodityChecks))
+    JSON_RECORD_DECLARE(GoodsCheckParam)
 };
 
 // Member prices of one goods for the logged-in member.
@@ -271,8 +259,7 @@ struct CheckGoodsAfterMemberLoginBean {
     // (the line's originalSellPrice when absent). Re-pricing is the cart's.
     void applyTo(GoodsBean &line) const;
 
-    JSON_RECORD(CheckGoodsAfterMemberLoginBean, JF(buyingPrice), JF(memberPrice), JF(commodityId), JF(barcode),
-                JF(memberDiscount))
+    JSON_RECORD_DECLARE(CheckGoodsAfterMemberLoginBean)
 };
 
 // One specification value.
@@ -282,7 +269,7 @@ struct Spec {
     JText value;
     JBool isSelect;
 
-    JSON_RECORD(Spec, JF(id), JF(specId), JF(value), JF(isSelect))
+    JSON_RECORD_DECLARE(Spec)
 };
 
 // One specification group (for example a size) with its values.
@@ -291,7 +278,7 @@ struct SpecGroup {
     JText name;
     JList<Spec> list;
 
-    JSON_RECORD(SpecGroup, JF(id), JF(name), JF(list))
+    JSON_RECORD_DECLARE(SpecGroup)
 };
 
 // Answer of a barcode scan.
@@ -316,6 +303,5 @@ struct ScanCodeQueryResultBean {
     };
     PlainResult plainMatch() const;
 
-    JSON_RECORD(ScanCodeQueryResultBean, JF(isSpecs), JF(commShopSpecList), JF(associatedGoodsList),
-                JF(commodityName), JF(barcode), JF(list))
+    JSON_RECORD_DECLARE(ScanCodeQueryResultBean)
 };

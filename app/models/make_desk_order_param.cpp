@@ -1,5 +1,7 @@
 #include "models/make_desk_order_param.h"
 
+#include "models/json_mapping_impl.h"
+
 MakeDeskOrderParam MakeDeskOrderParam::forDesk(const DeskModel &desk, JInt shopId,
                                                const std::optional<ShopSaleManBean> &guide, std::string createTime,
                                                JInt isDelete, const std::vector<GoodsBean> &lines) {
@@ -21,3 +23,6 @@ MakeDeskOrderParam MakeDeskOrderParam::forDesk(const DeskModel &desk, JInt shopI
     param.isFictitious = desk.isRelation == 1;
     return param;
 }
+
+// Wire mappings; the field order is the writer's key order.
+JSON_RECORD_DEFINE(MakeDeskOrderParam, JF(preOrderId), JF(shopId), JF(salesmanId), JF(salesman), JF(areaId), JF(areaName), JF(tableId), JF(deskName), JF(createTime), JF(details), JF(number), JF(isDelete), JF(peopleNum), JF(fictitiousId), JF(isFictitious))

@@ -27,7 +27,5 @@ struct MakeDeskOrderParam {
     static MakeDeskOrderParam forDesk(const DeskModel &desk, JInt shopId, const std::optional<ShopSaleManBean> &guide,
                                       std::string createTime, JInt isDelete, const std::vector<GoodsBean> &lines);
 
-    JSON_RECORD(MakeDeskOrderParam, JF(preOrderId), JF(shopId), JF(salesmanId), JF(salesman), JF(areaId),
-                JF(areaName), JF(tableId), JF(deskName), JF(createTime), JF(details), JF(number), JF(isDelete),
-                JF(peopleNum), JF(fictitiousId), JF(isFictitious))
+    JSON_RECORD_DECLARE(MakeDeskOrderParam)
 };

@@ -16,7 +16,7 @@ struct MemberCustomAttr {
     JText name;    // the attribute: the form field's `key`
     JText value;   // a multiple choice holds a JSON array of the option texts
 
-    JSON_RECORD(MemberCustomAttr, JF(id), JF(shopId), JF(memberId), JF(name), JF(value))
+    JSON_RECORD_DECLARE(MemberCustomAttr)
 };
 
 // Member `status` codes.
@@ -71,12 +71,7 @@ struct MemberInfoBean {
     // the `sex` word compared with the translated words for male and female.
     std::string genderCode(const std::string &maleWord, const std::string &femaleWord) const;
 
-    JSON_RECORD(MemberInfoBean, JF(id), JF(shopId), JF(name), JF(phone), JF(cardNo), JF(point), JF(balance),
-                JF(registDate), JF(consumeTimes), JF(imageUrl), JF(birthDay), JF(email), JF(address), JF(feature),
-                JF(gender), JF(sex), JF(educationBackground), JF(habit), JF(idcard), JF(income), JF(industry),
-                JF(nfcCardNo), JF(verified), JF(isDeleted), JF(disable), JF(emlId), JF(memberLevelName),
-                JF(properties), JF(timesCardCount), JF(growthValue), JF(status), JF(integralTime),
-                JF(countAddBalance))
+    JSON_RECORD_DECLARE(MemberInfoBean)
 };
 
 // One row of the member archive list.
@@ -90,8 +85,7 @@ struct MemberArchivesListBean {
     JReal balance;
     JInt status;
 
-    JSON_RECORD(MemberArchivesListBean, JF(name), JF(phone), JF(nfcCardNo), JF(gender), JF(birthDay), JF(point),
-                JF(balance), JF(status))
+    JSON_RECORD_DECLARE(MemberArchivesListBean)
 };
 
 // A member's totals in the member details dialog.
@@ -101,7 +95,7 @@ struct MemberInfoStatisticsInfoBean {
     JReal recharge;    // total recharged
     JInt integral;     // total points earned
 
-    JSON_RECORD(MemberInfoStatisticsInfoBean, JF(amount), JF(count), JF(recharge), JF(integral))
+    JSON_RECORD_DECLARE(MemberInfoStatisticsInfoBean)
 };
 
 // One field of the shop's member form.
@@ -113,7 +107,7 @@ struct MemberInfoAttrBean {
     JInt textType;     // 1 text, 3 single choice, 4 multiple choice
     JText textValue;   // options as JSON text
 
-    JSON_RECORD(MemberInfoAttrBean, JF(key), JF(type), JF(name), JF(submitType), JF(textType), JF(textValue))
+    JSON_RECORD_DECLARE(MemberInfoAttrBean)
 };
 
 // One row of the member details dialog; local only.
@@ -123,7 +117,7 @@ struct MemberInfoAttrShowInfoBean {
     JText extraKey;    // "growthValue" or "timesCardCount"; empty for the others
     JText extraValue;
 
-    JSON_RECORD(MemberInfoAttrShowInfoBean, JF(key), JF(value), JF(extraKey), JF(extraValue))
+    JSON_RECORD_DECLARE(MemberInfoAttrShowInfoBean)
 };
 
 // One growth rule.
@@ -132,7 +126,7 @@ struct MemberGrowthConditionDTOsBean {
     JReal amount;
     JInt growth;
 
-    JSON_RECORD(MemberGrowthConditionDTOsBean, JF(condition), JF(amount), JF(growth))
+    JSON_RECORD_DECLARE(MemberGrowthConditionDTOsBean)
 };
 
 // The shop's member growth settings.
@@ -144,8 +138,7 @@ struct ShopMemberGrowthSettingModel {
     JInt validity;
     JList<MemberGrowthConditionDTOsBean> memberGrowthConditionDTOs;
 
-    JSON_RECORD(ShopMemberGrowthSettingModel, JF(id), JF(shopId), JF(levelValidity), JF(bonusTime), JF(validity),
-                JF(memberGrowthConditionDTOs))
+    JSON_RECORD_DECLARE(ShopMemberGrowthSettingModel)
 };
 
 // One member level of the shop.
@@ -159,7 +152,7 @@ struct MemberLevelBean {
     // The levels by minValue, smallest first (a stable sort: equal values keep their order).
     static std::vector<MemberLevelBean> sortedByMinValue(std::vector<MemberLevelBean> levels);
 
-    JSON_RECORD(MemberLevelBean, JF(id), JF(memberName), JF(minValue), JF(maxValue), JF(isDefault))
+    JSON_RECORD_DECLARE(MemberLevelBean)
 };
 
 // PATCH "api/es-server/shop/member/modify".
@@ -188,10 +181,7 @@ struct ModifyMemberInfoParam {
     JInt status;
     JText integralTime;
 
-    JSON_RECORD(ModifyMemberInfoParam, JF(id), JF(hqId), JF(shopId), JF(cardNo), JF(phone), JF(name), JF(address),
-                JF(birthDay), JF(email), JF(gender), JF(educationBackground), JF(habit), JF(idcard), JF(income),
-                JF(industry), JF(imageUrl), JF(feature), JF(disable), JF(propertyList), JF(nfcCardNo), JF(levelId),
-                JF(status), JF(integralTime))
+    JSON_RECORD_DECLARE(ModifyMemberInfoParam)
 };
 
 // POST "api/es-server/shop/member/register".
@@ -216,9 +206,7 @@ struct MembeRegisterParam {
     JText nfcCardNo;
     JText integralTime;
 
-    JSON_RECORD(MembeRegisterParam, JF(hqId), JF(shopId), JF(levelId), JF(phone), JF(name), JF(address),
-                JF(birthDay), JF(email), JF(gender), JF(educationBackground), JF(habit), JF(idcard), JF(income),
-                JF(industry), JF(imageUrl), JF(feature), JF(properties), JF(nfcCardNo), JF(integralTime))
+    JSON_RECORD_DECLARE(MembeRegisterParam)
 };
 
 // A stored-value recharge handed to the settlement screen.
@@ -228,5 +216,5 @@ struct MemberRechargeInfoBean {
     JReal rechargeAmount;
     JReal giveAmount;  // 0 when the dialog's field is empty
 
-    JSON_RECORD(MemberRechargeInfoBean, JF(memberId), JF(memberPhone), JF(rechargeAmount), JF(giveAmount))
+    JSON_RECORD_DECLARE(MemberRechargeInfoBean)
 };

@@ -1,5 +1,7 @@
 #include "models/order_detail.h"
 
+#include "models/json_mapping_impl.h"
+
 #include <charconv>
 
 namespace {
@@ -121,3 +123,6 @@ GoodsBean OrderDetail::convertGood(const OrderDetail &detail) {
     line.addMaterialId = detail.addMaterialId;
     return line;
 }
+
+// Wire mappings; the field order is the writer's key order.
+JSON_RECORD_DEFINE(OrderDetail, JF(commodityId), JF(name), JF(totalPrice), JF(price), JF(discountAfterPrice), JF(buyingPrice), JF(count), JF(specification), JF(unit), JF(barcode), JF(picPath), JF(type), JF(commission), JF(style), JF(salesmanId), JF(salesman), JF(tastes), JF(note), JF(parentId), JF(childId), JF(memberDiscount), JF(memberPrice), JF(memberType), JF(editPrice), JF(commodityType), JF(specsIds), JF(updateType), JF(reason), JF(sunId), JF(addMaterialId))

@@ -44,9 +44,5 @@ struct OrderDetail {
     // holds something other than null or an array of relation items.
     static GoodsBean convertGood(const OrderDetail &detail);
 
-    JSON_RECORD(OrderDetail, JF(commodityId), JF(name), JF(totalPrice), JF(price), JF(discountAfterPrice),
-                JF(buyingPrice), JF(count), JF(specification), JF(unit), JF(barcode), JF(picPath), JF(type),
-                JF(commission), JF(style), JF(salesmanId), JF(salesman), JF(tastes), JF(note), JF(parentId),
-                JF(childId), JF(memberDiscount), JF(memberPrice), JF(memberType), JF(editPrice), JF(commodityType),
-                JF(specsIds), JF(updateType), JF(reason), JF(sunId), JF(addMaterialId))
+    JSON_RECORD_DECLARE(OrderDetail)
 };

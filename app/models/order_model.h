@@ -59,12 +59,7 @@ struct OrderGoodsInfoBean {
     JInt discountType;
     JReal sumPrice = 0.0; // the line's amount less its share of the order's deductions
 
-    JSON_RECORD(OrderGoodsInfoBean, JF(commodityId), JF(picPath), JF(unit), JF(buyingPrice), JF(totalPrice),
-                JF(price), JF(averagePrice), JF(name), JF(count), JF(specification), JF(type), JF(barcode),
-                JF(discountPrice), JF(fold), JF(commission), JF(style), JF(salesmanId), JF(salesman), JF(note),
-                JF(tastes), JF(batch), JF(commodityType), JF(sunId), JF(addMaterialId), JF(timesCardId),
-                JF(consumeTimes), JF(brandId), JF(brand), JF(categoryId), JF(category), JF(discountType),
-                JF(sumPrice).orDefault(0.0))
+    JSON_RECORD_DECLARE(OrderGoodsInfoBean)
 };
 
 // What a selling or return screen hands to the settlement screen. Kept in
@@ -93,10 +88,7 @@ struct SettleInfoParam {
     JInt refundType;      // set by the settlement on a return: 1 back the way it was paid, 2 cash
     std::function<void()> refundSuccessCallback;  // run after a successful refund
 
-    JSON_RECORD(SettleInfoParam, JF(industryMode), JF(orderType), JF(numberPlate), JF(goodsBeans),
-                JF(memberRechargeInfo), JF(purchaseMemberInfo), JF(saleManInfo), JF(orderRefundMemberPhone),
-                JF(originalOrderNo), JF(refundAmount), JF(isOriginalRefund), JF(originalAmount), JF(paySoft),
-                JF(sendAmount), JF(memberId), JF(isTakeOutOrder), JF(mobilePayCode))
+    JSON_RECORD_DECLARE(SettleInfoParam)
 };
 
 // The order request of a sale or a member recharge. Written only.
@@ -140,13 +132,7 @@ struct SettleMakeOrderParam {
     JAny bargainerName;    // never filled
     JInt orderSource;
 
-    JSON_RECORD(SettleMakeOrderParam, JF(hqId), JF(shopId), JF(userId), JF(memberId), JF(orderType), JF(creditId),
-                JF(totalPrice), JF(priceReduce), JF(payWay), JF(discount), JF(userName), JF(pointDeduction),
-                JF(pointDeductionAmount), JF(customerPhone), JF(createTime), JF(details), JF(paidAmount),
-                JF(balanceDeduction), JF(macNo), JF(wipeZero), JF(changes), JF(collection), JF(memberDiscount),
-                JF(areaId), JF(areaName), JF(tableId), JF(deskName), JF(salesmanId), JF(salesman), JF(number),
-                JF(givenBalance), JF(deskIds), JF(deskType), JF(preOrderId), JF(bankName), JF(bargainerId),
-                JF(bargainerName), JF(orderSource))
+    JSON_RECORD_DECLARE(SettleMakeOrderParam)
 };
 
 // One goods line of a created order.
@@ -180,11 +166,7 @@ struct CommodityDetail {
     JText mergeMatchFeature;
     JInt mergeCount;
 
-    JSON_RECORD(CommodityDetail, JF(refundCount), JF(isRefunded), JF(orderId), JF(count), JF(specification),
-                JF(commodityId), JF(type), JF(picPath), JF(unit), JF(buyingPrice), JF(createTime), JF(price),
-                JF(name), JF(id), JF(refundPrice), JF(barcode), JF(fold), JF(commission), JF(style),
-                JF(salesmanId), JF(reMark), JF(note), JF(tastes), JF(sunId), JF(commodityType),
-                JF(addMaterialId), JF(mergeMatchFeature), JF(mergeCount))
+    JSON_RECORD_DECLARE(CommodityDetail)
 };
 
 // The created order as the back end answers the order and the refund request.
@@ -228,13 +210,7 @@ struct SettleOrderInfoBean {
     JList<CommodityDetail> orderOfflineDetail;
     JList<CommodityDetail> orderCreditDetail;  // printed instead on a sign-bill receipt
 
-    JSON_RECORD(SettleOrderInfoBean, JF(totalPrice), JF(payWay), JF(discount), JF(id), JF(shopId),
-                JF(balanceDeduction), JF(macNo), JF(orderNo), JF(shopOrderNo), JF(memberId), JF(customerPhone),
-                JF(refundAmount), JF(paySoft), JF(isPay), JF(priceReduce), JF(updateTime), JF(userId),
-                JF(pointDeduction), JF(pointDeductionAmount), JF(originalOrderNo), JF(hqId), JF(createTime),
-                JF(paidAmount), JF(wipeZero), JF(status), JF(givenBalance), JF(changes), JF(collection),
-                JF(point), JF(areaId), JF(areaName), JF(tableId), JF(deskName), JF(number), JF(orderType),
-                JF(otherField), JF(orderOfflineDetail), JF(orderCreditDetail))
+    JSON_RECORD_DECLARE(SettleOrderInfoBean)
 };
 
 // Query of the in-store order list (query parameters).
@@ -245,8 +221,7 @@ struct QueryOfflineOrdersParam : QueryPage {
     JText startDate;       // "yyyy-MM-dd 00:00:00"; absent with a search text
     JText endDate;         // "yyyy-MM-dd 23:59:59"; absent with a search text
 
-    JSON_RECORD(QueryOfflineOrdersParam, JF(page), JF(size), JF(shopId), JF(orderType), JF(orderNoOrName),
-                JF(startDate), JF(endDate))
+    JSON_RECORD_DECLARE(QueryOfflineOrdersParam)
 };
 
 // One row of the order list.
@@ -269,9 +244,7 @@ struct OfflineOrderSimpleBean {
     JInt isRefund;         // an integer here, a boolean in the details
     JText customerPhone;
 
-    JSON_RECORD(OfflineOrderSimpleBean, JF(orderType), JF(signatureClerk), JF(orderNo), JF(isPay), JF(orderId),
-                JF(totalPrice), JF(payWay), JF(preferential), JF(createTime), JF(cashier), JF(name),
-                JF(givenBalance), JF(paidAmount), JF(refundAmount), JF(status), JF(isRefund), JF(customerPhone))
+    JSON_RECORD_DECLARE(OfflineOrderSimpleBean)
 };
 
 // Extra fields of an order.
@@ -279,7 +252,7 @@ struct OrderOfflineField {
     JText takeMealNum;  // pick-up number
     JText bankName;
 
-    JSON_RECORD(OrderOfflineField, JF(takeMealNum), JF(bankName))
+    JSON_RECORD_DECLARE(OrderOfflineField)
 };
 
 // One goods line of an order's details (and an add-on line in `charging`).
@@ -328,14 +301,7 @@ struct OrderInfoGoodsBean {
 
     JBool isSelect;  // chosen for return on the return page; not in the JSON
 
-    JSON_RECORD(OrderInfoGoodsBean, JF(refundCount), JF(isRefunded), JF(orderId), JF(count), JF(specification),
-                JF(commodityId), JF(type), JF(picPath), JF(unit), JF(buyingPrice), JF(createTime),
-                JF(totalPrice), JF(price), JF(name), JF(id), JF(refundPrice), JF(barcode), JF(fold),
-                JF(commission), JF(style), JF(salesmanId), JF(salesman), JF(note), JF(tastes),
-                JF(discountPrice), JF(batch), JF(updateType), JF(reason), JF(commodityType), JF(sunId),
-                JF(charging), JF(addMaterialId), JF(mergeMatchFeature), JF(mergeCount), JF(timesCardId),
-                JF(discountType), JF(averagePrice), JF(originalNumber),
-                JF(sumPrice).orDefault(jsonmap::Number(0)))
+    JSON_RECORD_DECLARE(OrderInfoGoodsBean)
 };
 
 // An order with its goods lines (also the result of converting a sign-bill order).
@@ -396,16 +362,7 @@ struct OrderDetailBean {
     JText memberPointBalance;
     JText memberStoreValueBalance;
 
-    JSON_RECORD(OrderDetailBean, JF(id), JF(shopId), JF(hqId), JF(totalPrice), JF(payWay), JF(discount),
-                JF(orderOfflineDetail), JF(balanceDeduction), JF(macNo), JF(shopOrderNo), JF(memberId),
-                JF(refundAmount), JF(paySoft), JF(orderNo), JF(isPay), JF(priceReduce), JF(isDelete),
-                JF(updateTime), JF(userId), JF(pointDeduction), JF(pointDeductionAmount), JF(originalOrderNo),
-                JF(createTime), JF(paidAmount), JF(wipeZero), JF(status), JF(collection), JF(changes),
-                JF(areaId), JF(areaName), JF(tableId), JF(deskName), JF(number), JF(customerPhone), JF(point),
-                JF(memberDiscount), JF(orderType), JF(refundType), JF(isRefund), JF(salesman), JF(salesmanId),
-                JF(givenBalance), JF(signBillPerson), JF(otherField), JF(remark), JF(packAmount),
-                JF(dinnerType), JF(tableNumber), JF(dinnerNumber), JF(orderOfflineField), JF(addPoint),
-                JF(bargainerId), JF(bargainerName), JF(memberPointBalance), JF(memberStoreValueBalance))
+    JSON_RECORD_DECLARE(OrderDetailBean)
 };
 
 // The head of a sign-bill order.
@@ -432,10 +389,7 @@ struct OrderDetailBaseVO {
     JInt bargainerId;
     JText bargainerName;
 
-    JSON_RECORD(OrderDetailBaseVO, JF(orderType), JF(signatureClerk), JF(orderNo), JF(isPay), JF(totalPrice),
-                JF(priceReduce), JF(payWay), JF(discount), JF(shopName), JF(userId), JF(point),
-                JF(preferential), JF(originalOrderNo), JF(createTime), JF(givenBalance), JF(paidAmount),
-                JF(memberDiscount), JF(wipeZero), JF(customerPhone), JF(bargainerId), JF(bargainerName))
+    JSON_RECORD_DECLARE(OrderDetailBaseVO)
 };
 
 // One goods line of a sign-bill order (and an add-on line in `charging`).
@@ -473,12 +427,7 @@ struct OrderDetailGoodsInfoVO {
     JText addMaterialId;
     JInt timesCardId;
 
-    JSON_RECORD(OrderDetailGoodsInfoVO, JF(refundCount), JF(buyingPrice), JF(isRefunded), JF(totalPrice),
-                JF(salesAmount), JF(price), JF(count), JF(name), JF(averagePrice), JF(refundPrice),
-                JF(specification), JF(commodityId), JF(type), JF(picPath), JF(unit), JF(barcode), JF(fold),
-                JF(commission), JF(style), JF(salesmanId), JF(salesman), JF(note), JF(tastes),
-                JF(discountPrice), JF(batch), JF(updateType), JF(reason), JF(commodityType), JF(sunId),
-                JF(charging), JF(addMaterialId), JF(timesCardId))
+    JSON_RECORD_DECLARE(OrderDetailGoodsInfoVO)
 };
 
 // The sign-bill order.
@@ -486,7 +435,7 @@ struct OrderDetailInfoVO {
     JList<OrderDetailGoodsInfoVO> orderDetails;
     std::optional<OrderDetailBaseVO> orderBase;
 
-    JSON_RECORD(OrderDetailInfoVO, JF(orderDetails), JF(orderBase))
+    JSON_RECORD_DECLARE(OrderDetailInfoVO)
 };
 
 // The answer of the sign-bill order details.
@@ -494,7 +443,7 @@ struct OrderDetailVO {
     std::optional<OrderDetailInfoVO> orderDetail;
     JText username;
 
-    JSON_RECORD(OrderDetailVO, JF(orderDetail), JF(username))
+    JSON_RECORD_DECLARE(OrderDetailVO)
 };
 
 // One returned goods line of the refund request. Written only.
@@ -527,12 +476,7 @@ struct RefundDetailsEntity {
     JReal poolDeductionRate;
     JNumber sumPrice = jsonmap::Number(0);  // the amount returned for the line
 
-    JSON_RECORD(RefundDetailsEntity, JF(unit), JF(refundCount), JF(buyingPrice), JF(totalPrice), JF(price),
-                JF(name), JF(specification), JF(commodityId), JF(refundPrice), JF(type), JF(barcode),
-                JF(picPath), JF(discountPrice), JF(fold), JF(batch), JF(commodityType), JF(sunId), JF(note),
-                JF(tastes), JF(salesmanId), JF(salesman), JF(commission), JF(style), JF(addMaterialId),
-                JF(discountType), JF(poolDeductionRate),
-                JF(sumPrice).orDefault(jsonmap::Number(0)))
+    JSON_RECORD_DECLARE(RefundDetailsEntity)
 };
 
 // The refund request of every return. Written only.
@@ -558,8 +502,5 @@ struct RefundSettleMakeOrderParam {
     JInt refundType;       // 1 back the way the order was paid, 2 cash
     JInt payWay;           // the returned order's pay way
 
-    JSON_RECORD(RefundSettleMakeOrderParam, JF(hqId), JF(shopId), JF(orderType), JF(userId), JF(userName),
-                JF(originalOrderNo), JF(macNo), JF(createTime), JF(refundAmount), JF(refundDetails),
-                JF(memberDiscount), JF(isOriginalRefund), JF(originalAmount), JF(paySoft), JF(memberId),
-                JF(salesmanId), JF(salesman), JF(orderSource), JF(refundType), JF(payWay))
+    JSON_RECORD_DECLARE(RefundSettleMakeOrderParam)
 };

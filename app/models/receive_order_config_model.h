@@ -10,5 +10,5 @@ struct ReceiveOrderConfigModel {
     JInt shopId;
     JInt type;     // 0 mini-program (take-out) orders; 1 and 2 kept and sent back unchanged
 
-    JSON_RECORD(ReceiveOrderConfigModel, JF(macNo), JF(shopId), JF(type))
+    JSON_RECORD_DECLARE(ReceiveOrderConfigModel)
 };

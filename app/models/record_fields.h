@@ -59,15 +59,5 @@ private:
     std::unique_ptr<T> value_;
 };
 
-template <class T>
-struct Slot<Indirect<T>> {
-    static void read(Indirect<T> &member, const Json *value) {
-        if (value == nullptr || value->is_null())
-            member.reset();
-        else
-            member = Indirect<T>(Codec<T>::read(*value));
-    }
-    static Json write(const Indirect<T> &member) { return member ? Codec<T>::write(*member) : Json(nullptr); }
-};
 
 } // namespace jsonmap

@@ -16,7 +16,7 @@ struct QueryTakeOutOrdersParam {
     JInt page;
     JInt size;
 
-    JSON_RECORD(QueryTakeOutOrdersParam, JF(status), JF(startTime), JF(endTime), JF(keyword), JF(page), JF(size))
+    JSON_RECORD_DECLARE(QueryTakeOutOrdersParam)
 };
 
 // One order of the take-out list.
@@ -29,8 +29,7 @@ struct TakeOutOrderModel {
     JText memberPhone;
     JInt readStatus;
 
-    JSON_RECORD(TakeOutOrderModel, JF(id), JF(status), JF(orderNo), JF(amount), JF(createTime), JF(memberPhone),
-                JF(readStatus))
+    JSON_RECORD_DECLARE(TakeOutOrderModel)
 };
 
 // One goods line of a take-out order; add-on lines sit in `charging`.
@@ -59,10 +58,7 @@ struct TakeOutCommodityVOS {
     JReal refundUnitPrice;
     JReal refundDiscountAmount;
 
-    JSON_RECORD(TakeOutCommodityVOS, JF(id), JF(categoryId), JF(barcode), JF(commodityName), JF(count),
-                JF(specification), JF(resUrl), JF(type), JF(averagePrice), JF(discountPrice), JF(price),
-                JF(totalPrice), JF(addMaterialId), JF(commodityType), JF(sunId), JF(originalNumber), JF(charging),
-                JF(newTotalPrice).orDefault(jsonmap::Number(0)))
+    JSON_RECORD_DECLARE(TakeOutCommodityVOS)
 };
 
 // A take-out order with its goods lines.
@@ -106,13 +102,7 @@ struct TakeOutOrderDetailModel {
     JInt pointDeduction;
     JList<TakeOutCommodityVOS> takeOutFoodOrderCommodityInfoVOS;
 
-    JSON_RECORD(TakeOutOrderDetailModel, JF(id), JF(orderNo), JF(orderType), JF(status), JF(paySoft), JF(createTime),
-                JF(discount), JF(memberId), JF(memberCardNo), JF(memberDiscount), JF(memberLevel), JF(memberName),
-                JF(memberPhone), JF(memberSex), JF(operation), JF(paidAmount), JF(preferential), JF(totalPrice),
-                JF(sendAddress), JF(sendAmount), JF(sendPhone), JF(sendUserName), JF(isOrderTimeOut), JF(isReceipt),
-                JF(originalOrderNo), JF(refundAmount), JF(refundDesc), JF(refundFail), JF(remark), JF(addPoint),
-                JF(point), JF(balance), JF(sendType), JF(reservedMobile), JF(pickUpDate), JF(pointDeductionAmount),
-                JF(pointDeduction), JF(takeOutFoodOrderCommodityInfoVOS))
+    JSON_RECORD_DECLARE(TakeOutOrderDetailModel)
 };
 
 // The shop's take-out settings.
@@ -123,5 +113,5 @@ struct TakeOutSettingModel {
     JInt sendSettingShop;
     JInt sendSettingUser;  // 1: pick-up at the shop is offered
 
-    JSON_RECORD(TakeOutSettingModel, JF(timeOut), JF(receipt), JF(date), JF(sendSettingShop), JF(sendSettingUser))
+    JSON_RECORD_DECLARE(TakeOutSettingModel)
 };

@@ -9,12 +9,12 @@ struct TasteBean {
     JText propertyName;
     JBool isSelect;  // ticked on the goods information page; local state
 
-    JSON_RECORD(TasteBean, JF(id), JF(propertyName), JF(isSelect))
+    JSON_RECORD_DECLARE(TasteBean)
 };
 
 // Answer of the taste list.
 struct TasteDto {
     JList<TasteBean> list;
 
-    JSON_RECORD(TasteDto, JF(list))
+    JSON_RECORD_DECLARE(TasteDto)
 };

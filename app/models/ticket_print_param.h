@@ -28,9 +28,7 @@ struct TicketPrintGoodsInfoBean {
     JInt commodityType;   // goods type; 4 prints the specification
     JText spec;
 
-    JSON_RECORD(TicketPrintGoodsInfoBean, JF(serialNumber), JF(goodsId), JF(categoryId), JF(goodsName),
-                JF(number), JF(price), JF(totalAmount), JF(memberFold), JF(memberDiscountAmount), JF(taste),
-                JF(charging), JF(chargingData), JF(modityStatus), JF(commodityType), JF(spec))
+    JSON_RECORD_DECLARE(TicketPrintGoodsInfoBean)
 };
 
 // The six keys every ticket starts with.
@@ -42,8 +40,7 @@ struct TicketPrintBaseParam {
     JAny printCount;      // no filler sets it: copies come from the printer configuration
     JBool isOpenBox;      // pulse the cash drawer; empty counts as false
 
-    JSON_RECORD(TicketPrintBaseParam, JF(shopName), JF(cashierName), JF(headerAdContent), JF(footerAdContent),
-                JF(printCount), JF(isOpenBox))
+    JSON_RECORD_DECLARE(TicketPrintBaseParam)
 };
 
 // A sale receipt or a take-out receipt.
@@ -80,14 +77,7 @@ struct TicketPrintParam : TicketPrintBaseParam {
     JText takeMealsNumber;
     JList<TicketPrintGoodsInfoBean> goodsBeans;
 
-    JSON_RECORD_EXTENDS(TicketPrintParam, TicketPrintBaseParam, JF(orderNo), JF(settleDate), JF(settleType),
-                        JF(deskNumber), JF(number), JF(shouldReceiveAmount), JF(preferentialAmount),
-                        JF(actualReceiveAmount), JF(recevieAmount), JF(changeAmount), JF(pointDeductionAmount),
-                        JF(memberPhone), JF(memberGetPoint), JF(memberDeductionPoint), JF(memberPointBalance),
-                        JF(memberStoreValueBalance), JF(signBillPerson), JF(sendAmount), JF(packAmount),
-                        JF(receiverName), JF(receiverPhone), JF(receiverAddress), JF(isTakeOutOrder),
-                        JF(orderRemark), JF(dinnerType), JF(sendType), JF(pickUpDate), JF(reserveMobile),
-                        JF(orderType), JF(takeMealsNumber), JF(goodsBeans))
+    JSON_RECORD_DECLARE(TicketPrintParam)
 };
 
 // Ticket kinds of the kitchen and front tickets (`type`).
@@ -118,14 +108,12 @@ struct RestaurantTicketBaseParam : TicketPrintBaseParam {
     JBool isNeedPrint;
     JAny takeMealsNumber;
 
-    JSON_RECORD_EXTENDS(RestaurantTicketBaseParam, TicketPrintBaseParam, JF(orderNo), JF(settleDate),
-                        JF(printerName), JF(deskNumber), JF(number), JF(type), JF(orderType), JF(orderRemark),
-                        JF(dinnerType), JF(commodities), JF(refundReason), JF(isNeedPrint), JF(takeMealsNumber))
+    JSON_RECORD_DECLARE(RestaurantTicketBaseParam)
 };
 
 // A kitchen ticket.
 struct KitchenTicketParam : RestaurantTicketBaseParam {
-    JSON_RECORD_EXTENDS(KitchenTicketParam, RestaurantTicketBaseParam)
+    JSON_RECORD_DECLARE(KitchenTicketParam)
 };
 
 // The restaurant front ticket printed on the cashier printers by a table action.
@@ -134,8 +122,7 @@ struct RestandPrintParam : RestaurantTicketBaseParam {
     JText preferentialAmount;
     JText actualReceiveAmount;
 
-    JSON_RECORD_EXTENDS(RestandPrintParam, RestaurantTicketBaseParam, JF(shouldReceiveAmount),
-                        JF(preferentialAmount), JF(actualReceiveAmount))
+    JSON_RECORD_DECLARE(RestandPrintParam)
 };
 
 // A refund receipt (the take-out refund template when isTakeOutOrder is true).
@@ -147,8 +134,7 @@ struct RefundOrderTicketPrintParam : TicketPrintBaseParam {
     JText sendAmount;
     JBool isTakeOutOrder;
 
-    JSON_RECORD_EXTENDS(RefundOrderTicketPrintParam, TicketPrintBaseParam, JF(orderNo), JF(settleDate),
-                        JF(commodities), JF(backAmount), JF(sendAmount), JF(isTakeOutOrder))
+    JSON_RECORD_DECLARE(RefundOrderTicketPrintParam)
 };
 
 // A member stored-value recharge receipt.
@@ -161,9 +147,7 @@ struct MemberRechargeTicketPrintParam : TicketPrintBaseParam {
     JText storedValueTatalAmount;
     JText payTpye;
 
-    JSON_RECORD_EXTENDS(MemberRechargeTicketPrintParam, TicketPrintBaseParam, JF(orderNo), JF(settleDate),
-                        JF(memberPhone), JF(rechargeAmount), JF(giveAmount), JF(storedValueTatalAmount),
-                        JF(payTpye))
+    JSON_RECORD_DECLARE(MemberRechargeTicketPrintParam)
 };
 
 // The shift hand-over ticket. Counts are whole numbers as text, amounts have 2 decimals.
@@ -204,15 +188,5 @@ struct HandOverTicketPrintParam : TicketPrintBaseParam {
     JText timesCardPreferentialAmount;
     JText timesCardPaidAmount;
 
-    JSON_RECORD_EXTENDS(HandOverTicketPrintParam, TicketPrintBaseParam, JF(orderNumber), JF(orderTotalAmount),
-                        JF(returnOrderNumber), JF(returnOrderTotalAmount), JF(realReceiveAmount),
-                        JF(preferentialAmount), JF(cashPayAmount), JF(cashSaleAmount), JF(mobilePayAmount),
-                        JF(mobileSaleAmount), JF(mobilePayOfficialAmount), JF(mobilePayPersonalAmount),
-                        JF(cardPayAmount), JF(storedValuePayAmount), JF(signBillPayAmount), JF(rechargeCount),
-                        JF(rechargeTotalAmount), JF(rechargeAmount), JF(rechargePreferentialAmount),
-                        JF(rechargeGiveAmount), JF(rechargeCaseAmount), JF(rechargePhoneAmount), JF(goToWorkTime),
-                        JF(handOverTime), JF(thanksText), JF(reserveAmount), JF(phoneWeChatPayAmount),
-                        JF(phoneAliPayAmount), JF(faceWeChatPayAmount), JF(faceAliPayAmount),
-                        JF(takeOutPaidAmount), JF(timesCardBuyAmount), JF(timesCardNumber),
-                        JF(timesCardPreferentialAmount), JF(timesCardPaidAmount))
+    JSON_RECORD_DECLARE(HandOverTicketPrintParam)
 };

@@ -24,9 +24,7 @@ struct TicketPrintCountBean {
     // Every count 0 (not null), so that entries left unticked end as 0.
     void clean();
 
-    JSON_RECORD(TicketPrintCountBean, JF(offlineOrderCount), JF(networkOrderCount), JF(returnOrderCount),
-                JF(handoverCount), JF(memberRechargeCount), JF(placeOrderCount), JF(returnFoodCount),
-                JF(changeDeskCount), JF(removeOrderCount), JF(modifyFoodCount), JF(prePaymentCount))
+    JSON_RECORD_DECLARE(TicketPrintCountBean)
 };
 
 struct TicketPrinterConfiguration {
@@ -44,7 +42,5 @@ struct TicketPrinterConfiguration {
     std::optional<TicketPointType> ticketPointType;
     std::optional<TicketPrintCountBean> printCountBean;
 
-    JSON_RECORD(TicketPrinterConfiguration, JF(id), JF(name), JF(printerType), JF(bluetoothMacAddress),
-                JF(bluetoothDeviceType), JF(ticketPaperWidth), JF(status), JF(usbVendorId), JF(usbProductId),
-                JF(deviceName), JF(relationMoneyBox), JF(ticketPointType), JF(printCountBean))
+    JSON_RECORD_DECLARE(TicketPrinterConfiguration)
 };

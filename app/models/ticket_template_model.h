@@ -15,8 +15,7 @@ struct TicketTemplateConfigBean {
     JText headImage;
     JText tailImage;
 
-    JSON_RECORD(TicketTemplateConfigBean, JF(id), JF(type), JF(headmsg), JF(tailmsg), JF(templateName), JF(detail),
-                JF(headImage), JF(tailImage))
+    JSON_RECORD_DECLARE(TicketTemplateConfigBean)
 };
 
 // One printable item of a ticket kind; `status` 1 prints it.
@@ -26,5 +25,5 @@ struct TicketAttrBean {
     JInt status;
     JText ticketName;
 
-    JSON_RECORD(TicketAttrBean, JF(id), JF(type), JF(status), JF(ticketName))
+    JSON_RECORD_DECLARE(TicketAttrBean)
 };

@@ -1,4 +1,5 @@
 #include "utils/sp_util.h"
+#include "models/json_mapping_impl.h"
 
 #include "utils/log_util.h"
 

@@ -2,6 +2,7 @@
 // value name, the copy counts and the helpers the device pages use.
 
 #include <gtest/gtest.h>
+#include "models/json_mapping_impl.h"
 
 #include "framework/translations.h"
 #include "models/app_version_info.h"

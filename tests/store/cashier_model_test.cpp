@@ -1,4 +1,5 @@
 #include "enums/settle_enum.h"
+#include "models/json_mapping_impl.h"
 #include "models/cashier_model.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "models/common_bean.h"
+#include "models/json_mapping_impl.h"
 
 #include <gtest/gtest.h>
 

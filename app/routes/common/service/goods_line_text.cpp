@@ -1,4 +1,5 @@
 #include "routes/common/service/goods_line_text.h"
+#include "models/json_mapping_impl.h"
 
 namespace GoodsLineText {
 

@@ -1,4 +1,5 @@
 #include "routes/common/service/goods_query_service.h"
+#include "models/json_mapping_impl.h"
 
 #include "common/global.h"
 #include "http/http_manager.h"
