@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -73,6 +74,11 @@ protected:
     void blockWrites() { ASSERT_TRUE(QDir(folder.path()).mkdir(journalName())); }
     void unblockWrites() { ASSERT_TRUE(QDir(folder.path()).rmdir(journalName())); }
     static QString journalName() { return QStringLiteral("%1-journal").arg(QLatin1String(BoxStore::kDatabaseFileName)); }
+    QString databasePath() const { return QDir(folder.path()).filePath(QLatin1String(BoxStore::kDatabaseFileName)); }
+    QStringList setAsideFiles() const
+    {
+        return QDir(folder.path()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files);
+    }
 
     QTemporaryDir folder;
     BoxStore store;
@@ -143,6 +149,24 @@ TEST_F(BoxStoreTest, FailedAddIsUndoneAndReported)
     BoxStore reopened;
     open(reopened);
     EXPECT_EQ(orderNumbers(newOrders(reopened)), (std::vector<QString>{QStringLiteral("A"), QStringLiteral("B")}));
+}
+
+TEST_F(BoxStoreTest, FailedAddOfARecordOnlyTheBoxHeldIsUndoneSafely)
+{
+    // The box's entry holds the last reference to the record when the write
+    // fails; undoing it must not touch the record after the entry is gone.
+    auto& box = newOrders(store);
+    blockWrites();
+    EXPECT_THROW(box.addNow(mark(QStringLiteral("A"))), BoxWriteError);
+    EXPECT_TRUE(QCoro::waitFor(failsToWrite(box.add(mark(QStringLiteral("B"))))));
+    EXPECT_FALSE(store.transaction([&] {
+        box.addNow(mark(QStringLiteral("C")));
+        return true;
+    }));
+    unblockWrites();
+    EXPECT_TRUE(box.isEmpty());
+    box.addNow(mark(QStringLiteral("D")));
+    EXPECT_EQ(orderNumbers(box), (std::vector<QString>{QStringLiteral("D")}));
 }
 
 TEST_F(BoxStoreTest, FailedDeleteIsUndone)
@@ -221,6 +245,66 @@ TEST_F(BoxStoreTest, DamagedDatabaseIsKeptAsideAndStoreStartsEmpty)
     EXPECT_TRUE(newOrders(recovered).isEmpty());
     newOrders(recovered).addNow(mark(QStringLiteral("B")));
     EXPECT_EQ(newOrders(recovered).length(), 1);
+}
+
+TEST_F(BoxStoreTest, LockedDatabaseIsLeftInPlaceAndOpensOnceFree)
+{
+    newOrders(store).addNow(mark(QStringLiteral("A")));
+    store.close();
+    // Another program holds the database past the busy wait.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    BoxStore locked;
+    locked.setBusyTimeout(50);
+    EXPECT_THROW(locked.init(folder.path()), BoxStoreError);
+    EXPECT_FALSE(locked.isOpen());
+    EXPECT_TRUE(locked.setAsidePath().isEmpty());
+    EXPECT_TRUE(setAsideFiles().isEmpty());
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    BoxStore reopened;
+    open(reopened);
+    EXPECT_EQ(orderNumbers(newOrders(reopened)), (std::vector<QString>{QStringLiteral("A")}));
+}
+
+TEST_F(BoxStoreTest, TablesOfAnotherShapeAreLeftAlone)
+{
+    newOrders(store).addNow(mark(QStringLiteral("A")));
+    store.close();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE box_other (name TEXT); CREATE TABLE notes (x)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+
+    BoxStore reopened;
+    open(reopened);
+    EXPECT_TRUE(reopened.setAsidePath().isEmpty());
+    EXPECT_TRUE(setAsideFiles().isEmpty());
+    EXPECT_EQ(orderNumbers(newOrders(reopened)), (std::vector<QString>{QStringLiteral("A")}));
+    // A box whose own table has another shape cannot open, and the file stays.
+    EXPECT_THROW(reopened.openBox<TakeOutNewOrderEntity>(QStringLiteral("other")), BoxStoreError);
+    EXPECT_TRUE(setAsideFiles().isEmpty());
+}
+
+TEST_F(BoxStoreTest, DatabaseIsReadableByItsOwnerOnly)
+{
+    newOrders(store).addNow(mark(QStringLiteral("A")));
+    const auto mode = [this] {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(databasePath()).constData(), &st), 0);
+        return st.st_mode & 0777;
+    };
+    EXPECT_EQ(mode(), 0600u);
+    // A file an earlier version left open to everyone is closed at the next start.
+    store.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(databasePath()).constData(), 0644), 0);
+    BoxStore reopened;
+    open(reopened);
+    EXPECT_EQ(mode(), 0600u);
 }
 
 TEST_F(BoxStoreTest, UnreadableRecordIsSkippedAndLeftOnDisk)

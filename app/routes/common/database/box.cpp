@@ -44,8 +44,10 @@ int64_t BoxBase::addEntry(std::shared_ptr<void> record, BoxRecord* base)
     m_entries[key] = Entry{m_typeId, record, base};
     join(base, this, key);
     m_store.insertRow(*this, key, m_typeId, bytes, [this, key, base] {
-        m_entries.erase(key);
+        // The entry may hold the last reference to the record: let the record
+        // forget its box before the entry goes.
         join(base, nullptr, 0);
+        m_entries.erase(key);
     });
     return key;
 }

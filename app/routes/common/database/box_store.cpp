@@ -12,6 +12,10 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // A prepared statement that finalizes itself.
@@ -73,9 +77,20 @@ void BoxStore::init(const QString& folder)
     m_setAsidePath.clear();
 
     QString error;
-    bool damaged = false;
-    if (!openDatabase(error, damaged) && !damaged) throw BoxStoreError(error.toStdString());
-    if (damaged) {
+    OpenOutcome outcome = openDatabase(error);
+    // Another program may hold the database for a moment: wait for it again
+    // before giving up, and never take a locked file for a damaged one.
+    for (int attempt = 1; outcome == OpenOutcome::busy && attempt < kOpenAttempts; ++attempt)
+        outcome = openDatabase(error);
+    if (outcome == OpenOutcome::busy) {
+        report(QStringLiteral("record boxes: the database is in use by another program (%1); it stays in place").arg(error));
+        throw BoxStoreError("the record database is in use by another program: " + error.toStdString());
+    }
+    if (outcome == OpenOutcome::failed) {
+        report(QStringLiteral("record boxes: the database cannot be opened (%1); it stays in place").arg(error));
+        throw BoxStoreError(error.toStdString());
+    }
+    if (outcome == OpenOutcome::damaged) {
         // Keep the damaged file for whoever can still recover something from it.
         const QString aside = m_path + QStringLiteral(".damaged-") +
                               QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
@@ -85,52 +100,84 @@ void BoxStore::init(const QString& folder)
         m_setAsidePath = aside;
         report(QStringLiteral("record boxes: the database was damaged (%1); kept as %2, starting empty")
                    .arg(error, aside));
-        if (!openDatabase(error, damaged)) throw BoxStoreError(error.toStdString());
+        if (openDatabase(error) != OpenOutcome::opened) throw BoxStoreError(error.toStdString());
     }
 }
 
-bool BoxStore::openDatabase(QString& error, bool& damaged)
+namespace {
+
+// What a failed step of SQLite says about the file.
+enum class Verdict { damaged, busy, failed };
+
+Verdict verdictOf(int code)
 {
-    damaged = false;
+    switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return Verdict::damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Verdict::busy;
+    default:
+        return Verdict::failed;
+    }
+}
+
+// The database holds parked orders with members' phone numbers: its owner only.
+void restrictToOwner(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    ::chmod(name.constData(), 0600);
+}
+
+} // namespace
+
+BoxStore::OpenOutcome BoxStore::openDatabase(QString& error)
+{
+    restrictToOwner(m_path);
     const QByteArray path = QFile::encodeName(m_path);
     const int code = sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) {
         error = QStringLiteral("cannot open %1: %2").arg(m_path, QString::fromUtf8(sqlite3_errstr(code)));
         sqlite3_close(m_db);
         m_db = nullptr;
-        return false;
+        return OpenOutcome::failed;
     }
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 2000);
-    if (looksDamaged()) {
-        error = lastError();
+    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+    const OpenOutcome outcome = checkDatabase(error);
+    if (outcome != OpenOutcome::opened) {
         if (error.isEmpty() || error == QStringLiteral("not an error")) error = QStringLiteral("failed its check");
         sqlite3_close(m_db);
         m_db = nullptr;
-        damaged = true;
-        return false;
     }
-    return true;
+    return outcome;
 }
 
-bool BoxStore::looksDamaged()
+BoxStore::OpenOutcome BoxStore::checkDatabase(QString& error)
 {
+    const auto failure = [this, &error](int code) {
+        error = lastError();
+        switch (verdictOf(code)) {
+        case Verdict::damaged: return OpenOutcome::damaged;
+        case Verdict::busy: return OpenOutcome::busy;
+        default: return OpenOutcome::failed;
+        }
+    };
     Statement check(m_db, QStringLiteral("PRAGMA quick_check"));
-    if (!check.ok()) return true;
+    if (!check.ok()) return failure(sqlite3_extended_errcode(m_db));
     const int code = check.step();
-    if (code != SQLITE_ROW) return true;
+    if (code != SQLITE_ROW) return failure(code);
     const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-    if (!verdict || qstrcmp(verdict, "ok") != 0) return true;
-
-    // Every box table has the shape this store writes.
-    Statement tables(m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'box\\_%' ESCAPE '\\'"));
-    if (!tables.ok()) return true;
-    while (tables.step() == SQLITE_ROW) {
-        const QString table = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0)));
-        Statement columns(m_db, QStringLiteral("SELECT key, type_id, data FROM \"%1\" LIMIT 0").arg(table));
-        if (!columns.ok()) return true;
+    if (!verdict || qstrcmp(verdict, "ok") != 0) {
+        error = verdict ? QString::fromUtf8(verdict) : QString();
+        return OpenOutcome::damaged;
     }
-    return false;
+    // Tables of other shapes are left alone: a box whose own table has another
+    // shape fails when it is opened, and the file stays as it is.
+    return OpenOutcome::opened;
 }
 
 void BoxStore::close()

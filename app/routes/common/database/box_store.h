@@ -35,11 +35,16 @@ public:
     BoxStore(const BoxStore&) = delete;
     BoxStore& operator=(const BoxStore&) = delete;
 
-    // Sets the store up in the folder (created if missing). A database that
-    // is damaged is kept aside under another name, reported, and the store
-    // starts empty. Throws BoxStoreError when no database can be opened.
+    // Sets the store up in the folder (created if missing); the database file
+    // is readable by its owner only. A database that SQLite finds corrupt or
+    // not a database is kept aside under another name, reported, and the
+    // store starts empty. One that another program holds locked is waited for
+    // again, then reported and left in place (throws BoxStoreError), as is one
+    // that cannot be opened for any other reason.
     void init(const QString& folder);
     bool isOpen() const { return m_db != nullptr; }
+    // How long a statement waits for another program's lock (default 2 s).
+    void setBusyTimeout(int milliseconds) { m_busyTimeoutMs = milliseconds; }
     QString databasePath() const { return m_path; }
     // Where a damaged database was kept at the last init; empty when none was.
     QString setAsidePath() const { return m_setAsidePath; }
@@ -99,8 +104,10 @@ private:
     // Runs one write: alone in a transaction of its own, or inside the running one.
     void write(const std::function<bool(QString& error)>& statement, std::function<void()> undo);
 
-    bool openDatabase(QString& error, bool& damaged);
-    bool looksDamaged();
+    enum class OpenOutcome { opened, damaged, busy, failed };
+    static constexpr int kOpenAttempts = 2;
+    OpenOutcome openDatabase(QString& error);
+    OpenOutcome checkDatabase(QString& error);
     bool execute(const char* sql, QString* error = nullptr);
     QString lastError() const;
 
@@ -111,6 +118,7 @@ private:
     std::map<std::type_index, std::shared_ptr<TypeAdapterBase>> m_adaptersByType;
     std::map<QString, std::unique_ptr<BoxBase>> m_boxes;
     std::map<QString, int> m_unreadable;
+    int m_busyTimeoutMs = 2000;
     int m_transactionDepth = 0;
     std::vector<std::function<void()>> m_undoLog;
 };
