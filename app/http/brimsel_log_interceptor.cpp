@@ -3,6 +3,8 @@
 #include "utils/log_mask.h"
 #include "utils/log_util.h"
 
+#include "models/json_mapping.h"
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -34,7 +36,7 @@ BrimselLogInterceptor::BrimselLogInterceptor(LogFunction log)
 QString BrimselLogInterceptor::maskBody(const QString& body)
 {
     const std::string text = body.toStdString();
-    auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+    auto json = JsonText::parseOrDiscard(text);
     if (json.is_discarded() || !json.is_structured()) return LogMask::maskText(body);
     LogMask::maskJson(json);
     return QString::fromStdString(json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));

@@ -74,7 +74,7 @@ struct SubScreenMessage {
 
     // The JSON text handed to the native channel.
     std::string toText() const;
-    // Reads a message text; throws JsonTypeError or nlohmann::json::parse_error.
+    // Reads a message text; throws JsonTypeError or nlohmann::json::exception.
     static SubScreenMessage fromText(std::string_view text);
 };
 

@@ -91,6 +91,43 @@ std::string dump(const nlohmann::json &json) {
     return out;
 }
 
-jsonmap::Json parse(std::string_view text) { return jsonmap::Json::parse(text); }
+namespace {
+
+// Where the text opens more than kMaxNesting arrays and objects at once; none
+// when it stays within. Brackets inside strings do not count.
+std::optional<std::size_t> tooDeepAt(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+jsonmap::Json parse(std::string_view text) {
+    if (const auto at = tooDeepAt(text))
+        throw jsonmap::Json::parse_error::create(
+            101, *at + 1, "values are nested deeper than " + std::to_string(kMaxNesting) + " levels", nullptr);
+    return jsonmap::Json::parse(text);
+}
+
+jsonmap::Json parseOrDiscard(std::string_view text) {
+    if (tooDeepAt(text)) return jsonmap::Json(jsonmap::Json::value_t::discarded);
+    return jsonmap::Json::parse(text, nullptr, false);
+}
 
 } // namespace JsonText

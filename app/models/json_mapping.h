@@ -142,8 +142,14 @@ namespace JsonText {
 std::string formatReal(double value);
 std::string dump(const jsonmap::Json &json);
 std::string dump(const nlohmann::json &json);
-// Throws nlohmann::json::parse_error on malformed text.
+// Values nested deeper than this are refused when read: whatever walks a
+// value recursively (copies, writers, readers, log masking) stays in bounds.
+inline constexpr int kMaxNesting = 128;
+// Throws nlohmann::json::exception on malformed text, a number out of range or
+// nesting deeper than kMaxNesting.
 jsonmap::Json parse(std::string_view text);
+// As parse, but a discarded value (is_discarded()) instead of throwing.
+jsonmap::Json parseOrDiscard(std::string_view text);
 } // namespace JsonText
 
 // A record declares its reader and writer here; the field table and the

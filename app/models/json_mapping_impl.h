@@ -27,9 +27,11 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
             if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) throwTypeError("integer", v);
             wide = static_cast<int64_t>(u);
         } else if (v.is_number_float()) {
-            // A real with a whole value (5.0) is taken as that integer; anything else is refused.
+            // A real with a whole value (5.0) is taken as that integer; anything else is refused,
+            // also a real beyond 2^53, which no longer tells one integer from its neighbours
+            // (an integer text too large for 64 bits arrives as such a real).
             const double d = v.get<double>();
-            if (!std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+            if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 9007199254740992.0)
                 throwTypeError("integer", v);
             wide = static_cast<int64_t>(d);
         } else {

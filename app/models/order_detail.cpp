@@ -42,7 +42,7 @@ JList<ChargingRelationItem> relationsFromText(const JText &text) {
     jsonmap::Json json;
     try {
         json = JsonText::parse(*text);
-    } catch (const jsonmap::Json::parse_error &) {
+    } catch (const jsonmap::Json::exception &) { // malformed, a number out of range, nested too deeply
         throw jsonmap::JsonTypeError("sunId", "JSON text", "malformed text");
     }
     try {

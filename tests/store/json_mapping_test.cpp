@@ -78,6 +78,10 @@ TEST(JsonMapping, ValueKindsTable) {
         {R"({"id":true})", false},
         {R"({"id":[]})", false},
         {R"({"id":18446744073709551615})", false},
+        {R"({"id":-9223372036854775809})", false}, // too small for 64 bits: arrives as a real
+        {R"({"id":-9223372036854775808})", true},
+        {R"({"id":9223372036854775807})", true},
+        {R"({"id":1e18})", false}, // a real beyond 2^53 names no single integer
         {R"({"price":5})", true},
         {R"({"price":"5"})", false},
         {R"({"price":false})", false},
@@ -236,4 +240,17 @@ TEST(JsonMapping, DerivedRecordsAndConversion) {
     const auto a = Appended::fromJson(Json::parse(R"({"id":1,"chargings":[{"id":2}]})"));
     EXPECT_EQ(JsonText::dump(a.toJson()),
               R"({"id":1,"memberDiscount":100.0,"chargings":[{"id":2,"memberDiscount":100.0,"chargings":null}]})");
+}
+
+TEST(JsonText, NestingIsBoundedWhenRead) {
+    const auto nested = [](int depth) {
+        return std::string(depth, '[') + R"("[[{")" + std::string(depth, ']');
+    };
+    // Brackets inside texts do not count.
+    EXPECT_NO_THROW(JsonText::parse(nested(JsonText::kMaxNesting)));
+    EXPECT_THROW(JsonText::parse(nested(JsonText::kMaxNesting + 1)), Json::parse_error);
+    EXPECT_FALSE(JsonText::parseOrDiscard(nested(JsonText::kMaxNesting)).is_discarded());
+    EXPECT_TRUE(JsonText::parseOrDiscard(nested(5000)).is_discarded());
+    EXPECT_TRUE(JsonText::parseOrDiscard(R"({"a":1e400})").is_discarded());
+    EXPECT_THROW(JsonText::parse(R"({"a":1e400})"), Json::exception);
 }

@@ -117,3 +117,38 @@ TEST(RequestLogToConsole, GoesThroughTheDebugLogOnlyWhenItIsOn)
 }
 
 } // namespace
+
+TEST(LogMask, SecretsInBodiesThatAreNotPlainJson)
+{
+    struct Row
+    {
+        const char* name;
+        QString body;
+        const char* secret;
+        const char* kept;
+    };
+    const Row rows[] = {
+        {"html error page", "<html><body><p>token: tok-html</p><p>retry</p></body></html>", "tok-html", "retry"},
+        {"object value in text that does not parse", R"({"password":{"v":"pw-obj"},"user":"amy",)", "pw-obj", "amy"},
+        {"array value in text that does not parse", R"({"captcha":["cap-1","cap-2"],"n":1)", "cap-", "\"n\":1"},
+        {"escaped key", R"({"access\u0054oken":"tok-escaped","user":"amy"})", "tok-escaped", "amy"},
+        {"escaped key in text that does not parse", R"({"access\u0054oken":"tok-escaped2",)", "tok-escaped2", ""},
+        {"pair inside a JSON text value", R"({"note":"redirect?accessToken=tok-in-value&x=1"})", "tok-in-value", "x=1"},
+        {"JSON text inside a JSON text value", R"({"raw":"{\"password\":{\"v\":\"pw-inner\"},\"k\":2}"})", "pw-inner",
+         "\\\"k\\\":2"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString masked = BrimselLogInterceptor::maskBody(row.body);
+        EXPECT_FALSE(masked.contains(QLatin1String(row.secret))) << masked.toStdString();
+        EXPECT_TRUE(masked.contains(QLatin1String(row.kept))) << masked.toStdString();
+    }
+}
+
+TEST(LogMask, ABodyNestedTooDeeplyIsMaskedAsText)
+{
+    const QString deep = R"({"password":"pw-deep","d":)" + QString(100000, u'[') + QString(100000, u']') + "}";
+    const QString masked = BrimselLogInterceptor::maskBody(deep);
+    EXPECT_FALSE(masked.contains(QLatin1String("pw-deep")));
+    EXPECT_EQ(masked.size(), deep.size() - QString("pw-deep").size() + QString("***").size());
+}
