@@ -1,5 +1,6 @@
 #include "app_window.h"
 
+#include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "languagepack/messages.h"
 #include "routes/account/forget_password/forget_password_page.h"
@@ -76,6 +77,8 @@ void putRoot(QWidget* root)
 
 void startMainWindow()
 {
+    // The cashier hears once that settings are not kept; they work on in memory.
+    SpUtil::setSaveFailureListener([] { ToastMan::show(trKey(QStringLiteral("str_szwfbc"))); });
     const QString title = MainWindowOptions::titleFor(QLocale::system());
     const App app;
     AppFrame* frame = app.build();

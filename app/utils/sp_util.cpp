@@ -22,15 +22,19 @@ constexpr int kLockWaitMs = 3000;
 std::string keyOf(const QString& key) { return key.toStdString(); }
 
 // Holds the file's lock; waits in short steps, since the other process holds it only
-// for one read and one write. Without the lock after the wait the caller goes on.
+// for one read and one write. Waits only while another process holds it: when the
+// lock file cannot be made at all (folder not writable, no descriptors left) the
+// caller goes on at once. Without the lock after the wait the caller goes on.
 class StoreLock
 {
 public:
     explicit StoreLock(const QString& storePath) : m_lock(storePath + QStringLiteral(".lock"))
     {
         QDeadlineTimer deadline(kLockWaitMs);
-        while (!(m_locked = m_lock.tryLock(0)) && !deadline.hasExpired()) QThread::msleep(2);
-        if (!m_locked) MLog::d(QStringLiteral("偏好设置文件锁定超时: %1").arg(storePath));
+        while (!(m_locked = m_lock.tryLock(0)) && m_lock.error() == QLockFile::LockFailedError &&
+               !deadline.hasExpired())
+            QThread::msleep(2);
+        if (!m_locked) MLog::d(QStringLiteral("偏好设置文件锁定失败: %1").arg(storePath));
     }
     ~StoreLock()
     {
@@ -41,6 +45,12 @@ private:
     QLockFile m_lock;
     bool m_locked = false;
 };
+
+std::function<void()>& saveFailureListener()
+{
+    static std::function<void()> listener;
+    return listener;
+}
 
 } // namespace
 
@@ -68,18 +78,29 @@ void PreferenceFile::refreshIfChanged()
     readLocked();
 }
 
-void PreferenceFile::readLocked()
+bool PreferenceFile::readLocked()
 {
-    m_stamp = currentStamp();
+    const Stamp stamp = currentStamp();
     QFile file(m_path);
     if (!file.exists()) {
+        m_stamp = stamp;
         m_values = jsonmap::Json::object();
         applyUnsaved();
-        return;
+        return true;
     }
+    // A file that cannot be opened or read whole now (descriptor limit,
+    // permissions) is not damaged: it and the values in memory stay.
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-    jsonmap::Json parsed = jsonmap::Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    const bool readWhole = file.open(QIODevice::ReadOnly) && (bytes = file.readAll(), file.error() == QFile::NoError) &&
+                           bytes.size() == file.size();
+    if (!readWhole) {
+        MLog::d(QStringLiteral("偏好设置文件无法读取: %1 (%2)").arg(m_path, file.errorString()));
+        reportFailure();
+        applyUnsaved();
+        return false;
+    }
+    m_stamp = stamp;
+    jsonmap::Json parsed = JsonText::parseOrDiscard(std::string_view(bytes.constData(), bytes.size()));
     if (!parsed.is_object()) {
         // Keep the damaged file for inspection and start again with an empty store.
         QString aside = m_path + QStringLiteral(".damaged-") +
@@ -91,10 +112,19 @@ void PreferenceFile::readLocked()
         m_values = jsonmap::Json::object();
         applyUnsaved();
         saveLocked();
-        return;
+        return true;
     }
     m_values = std::move(parsed);
     applyUnsaved();
+    return true;
+}
+
+void PreferenceFile::reportFailure()
+{
+    // Once per run of failures: the cashier hears it, and not on every write.
+    if (m_failureReported) return;
+    m_failureReported = true;
+    if (const auto& listener = saveFailureListener()) listener();
 }
 
 void PreferenceFile::applyUnsaved()
@@ -116,10 +146,12 @@ bool PreferenceFile::saveLocked()
                     file.write(text) == text.size() && file.commit();
     if (!ok) {
         MLog::d(QStringLiteral("偏好设置写入失败: %1 (%2)").arg(m_path, file.errorString()));
+        reportFailure();
         return false;
     }
     m_stamp = currentStamp();
     m_unsaved.clear();
+    m_failureReported = false;
     return true;
 }
 
@@ -134,8 +166,9 @@ void PreferenceFile::put(const QString& key, const jsonmap::Json& value)
 {
     m_unsaved[keyOf(key)] = value;
     StoreLock lock(m_path);
-    readLocked(); // merges the other process's keys, then ours
-    saveLocked();
+    // Merges the other process's keys, then ours. When the file could not be
+    // read, writing now would drop what it holds: the value waits in memory.
+    if (readLocked()) saveLocked();
 }
 
 SpUtil* SpUtil::_spUtils = nullptr;
@@ -166,6 +199,8 @@ QCoro::Task<SpUtil*> SpUtil::init()
 bool SpUtil::isOpen() { return instance().m_store.has_value(); }
 
 void SpUtil::resetForTesting() { instance().m_store.reset(); }
+
+void SpUtil::setSaveFailureListener(std::function<void()> listener) { saveFailureListener() = std::move(listener); }
 
 void SpUtil::putString(const QString& key, const std::optional<QString>& value)
 {

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -22,12 +23,15 @@ public:
 
     const QString& path() const { return m_path; }
 
-    // Loads the file; a damaged file is moved aside and replaced by an empty store.
+    // Loads the file. Only a file read whole that is not a JSON object (or is
+    // nested too deeply) is moved aside and replaced by an empty store; one that
+    // cannot be opened or read stays as it is, and so do the values in memory.
     void open();
 
     // The stored value, or null when the key is absent.
     jsonmap::Json value(const QString& key);
-    // Stores the value; null removes the key.
+    // Stores the value; null removes the key. When the file cannot be read or
+    // written, the value is kept in memory and written with a later write.
     void put(const QString& key, const jsonmap::Json& value);
 
 private:
@@ -39,8 +43,11 @@ private:
     };
     Stamp currentStamp() const;
     void refreshIfChanged();
-    // With the lock held: reads the file into m_values, setting a damaged one aside.
-    void readLocked();
+    // With the lock held: reads the file into m_values, setting a damaged one
+    // aside; false when the file could not be read.
+    bool readLocked();
+    // Tells the save-failure listener, once until a write succeeds again.
+    void reportFailure();
     bool saveLocked();
     void applyUnsaved();
 
@@ -49,6 +56,7 @@ private:
     Stamp m_stamp;
     // Keys whose disk write failed: kept and written again with the next write.
     std::map<std::string, jsonmap::Json> m_unsaved;
+    bool m_failureReported = false;
 };
 
 class SpUtil
@@ -72,6 +80,10 @@ public:
     static std::optional<bool> getBool(const QString& key, bool defaultValue = false);
     // The stored value of any type; null when absent or not open.
     static jsonmap::Json get(const QString& key);
+
+    // Called once when settings cannot be read or saved (until a write succeeds
+    // again); the values stay in memory meanwhile.
+    static void setSaveFailureListener(std::function<void()> listener);
 
     // Drops the open store, as at program start. For tests.
     static void resetForTesting();

@@ -12,6 +12,12 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <memory>
 
 using jsonmap::Json;
 
@@ -115,6 +121,99 @@ TEST_F(SpUtilTest, DamagedFileIsKeptAsideAndReplaced)
     EXPECT_EQ(kept.readAll(), QByteArray("{\"shopId\": 5,"));
     EXPECT_TRUE(log.lines().join('\n').contains(aside.front()));
     kept.remove();
+}
+
+// Counts the reports that settings cannot be saved, for one test.
+class SaveFailures
+{
+public:
+    SaveFailures()
+    {
+        SpUtil::setSaveFailureListener([count = m_count] { ++*count; });
+    }
+    ~SaveFailures() { SpUtil::setSaveFailureListener({}); }
+    int count() const { return *m_count; }
+
+private:
+    std::shared_ptr<int> m_count = std::make_shared<int>(0);
+};
+
+// No new file descriptor can be opened while it lives.
+class NoFreeDescriptors
+{
+public:
+    NoFreeDescriptors()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ::close(lowestFree);
+        rlimit tight = m_saved;
+        tight.rlim_cur = static_cast<rlim_t>(lowestFree);
+        ::setrlimit(RLIMIT_NOFILE, &tight);
+    }
+    ~NoFreeDescriptors() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+
+private:
+    rlimit m_saved {};
+};
+
+TEST_F(SpUtilTest, AFileThatCannotBeOpenedForAMomentIsKeptWithItsValues)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("prefs.json");
+    writeFile(path, R"({"accessToken":"tok","deviceId":"abc"})");
+    SaveFailures failures;
+    PreferenceFile store(path);
+    {
+        NoFreeDescriptors limit;
+        store.open();
+        store.put("shopId", 7);
+        store.put("isLogin", true);
+    }
+    // Nothing was taken for damage, nothing was overwritten; the cashier heard it once.
+    EXPECT_TRUE(QDir(dir.path()).entryList({"prefs.json.damaged-*"}, QDir::Files).isEmpty());
+    EXPECT_EQ(readFile(path), Json::parse(R"({"accessToken":"tok","deviceId":"abc"})"));
+    EXPECT_EQ(failures.count(), 1);
+    EXPECT_EQ(store.value("shopId"), 7);
+
+    // Once the file can be read again, the waiting values join what it holds.
+    store.put("userName", "amy");
+    EXPECT_EQ(readFile(path),
+              Json::parse(R"({"accessToken":"tok","deviceId":"abc","isLogin":true,"shopId":7,"userName":"amy"})"));
+    EXPECT_EQ(store.value("accessToken"), "tok");
+}
+
+TEST_F(SpUtilTest, AnUnwritableFolderFailsFastKeepsValuesAndIsReportedOnce)
+{
+    QTemporaryDir dir;
+    // A file stands where the folder should be: nothing can be created there, not even by root.
+    writeFile(dir.filePath("blocked"), "not a folder");
+    const QString path = dir.filePath("blocked/zarvek-cashier/prefs.json");
+    SaveFailures failures;
+    QElapsedTimer timer;
+    timer.start();
+    PreferenceFile store(path);
+    store.open();
+    for (int i = 0; i < 3; ++i) store.put(QStringLiteral("key%1").arg(i), i);
+    // No wait for a lock that can never be taken (the wait alone is 3 s a call).
+    EXPECT_LT(timer.elapsed(), 1500);
+    EXPECT_EQ(failures.count(), 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(store.value(QStringLiteral("key%1").arg(i)), i);
+}
+
+TEST_F(SpUtilTest, AFileNestedTooDeeplyIsSetAsideNotFollowed)
+{
+    const QString path = SpUtil::storeFilePath();
+    const QByteArray deep = "{\"a\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}";
+    writeFile(path, deep);
+    open();
+    EXPECT_TRUE(SpUtil::get("a").is_null());
+    SpUtil::putInt("shopId", 6);
+    EXPECT_EQ(SpUtil::getInt("shopId"), 6);
+    const QStringList aside = QDir(QFileInfo(path).absolutePath())
+                                  .entryList({QFileInfo(path).fileName() + ".damaged-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile::remove(QFileInfo(path).absolutePath() + "/" + aside.front());
 }
 
 TEST_F(SpUtilTest, TwoStoresOnOneFileKeepEachOthersKeys)
