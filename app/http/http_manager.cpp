@@ -143,7 +143,8 @@ void HttpManager::init(const QString& baseUrl)
     // follow a redirect to another host.
     m_client->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     m_downloadClient = new QNetworkAccessManager(this);
-    m_downloadClient->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Each redirect of a download is checked as a first address would be.
+    m_downloadClient->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
     if (!m_log) m_log = std::make_unique<HttpLog>();
 
     setCookies();
@@ -157,6 +158,7 @@ void HttpManager::init(const QString& baseUrl)
                      (scheme == QLatin1String("http") && isLoopbackHost(base.host())));
     if (!m_baseAllowed) HttpLog::debug(QStringLiteral("后端地址不可用（须为 https）：") + baseUrl);
     m_defaultLimits = HttpRequestLimits{};
+    m_downloadLimits = downloadDefaults();
 
     m_shopId = HttpSession::shopId();
 }
@@ -232,7 +234,7 @@ QCoro::Task<> HttpManager::_requestTask(QByteArray method, QString path, _UnityC
         co_return;
     }
     HttpRequestLimits limits = m_defaultLimits;
-    if (timeOut) limits = {milliseconds(*timeOut), milliseconds(*timeOut)};
+    if (timeOut) limits.connect = limits.receive = limits.total = milliseconds(*timeOut);
     Outgoing request = _compose(method, path, params, data, limits, kCallbackTag);
     const Outcome outcome = co_await _transfer(std::move(request), m_client);
 
@@ -331,14 +333,23 @@ void HttpManager::_failResultType(const char* expected, const Json& value)
 
 // ---- download --------------------------------------------------------------------
 
-void HttpManager::download(const QString& url, const QString& savePath, ProgressCallback onProgress,
-                           DownloadSuccessCallback onSuccess, ErrorCallback onError)
+HttpRequestLimits HttpManager::downloadDefaults()
 {
-    _downloadTask(url, savePath, std::move(onProgress), std::move(onSuccess), std::move(onError));
+    HttpRequestLimits limits;
+    limits.total = std::chrono::minutes(30);
+    limits.maxBytes = qint64(1) << 30;
+    return limits;
+}
+
+void HttpManager::download(const QString& url, const QString& savePath, ProgressCallback onProgress,
+                           DownloadSuccessCallback onSuccess, ErrorCallback onError, std::optional<qint64> maxBytes)
+{
+    _downloadTask(url, savePath, std::move(onProgress), std::move(onSuccess), std::move(onError),
+                  maxBytes ? std::min(*maxBytes, m_downloadLimits.maxBytes) : m_downloadLimits.maxBytes);
 }
 
 QCoro::Task<> HttpManager::_downloadTask(QString url, QString savePath, ProgressCallback onProgress,
-                                         DownloadSuccessCallback onSuccess, ErrorCallback onError)
+                                         DownloadSuccessCallback onSuccess, ErrorCallback onError, qint64 maxBytes)
 {
     const auto report = [&onError](const HttpError& error) {
         if (onError) guarded(QStringLiteral("下载失败回调出错："), [&] { onError(error); });
@@ -349,11 +360,7 @@ QCoro::Task<> HttpManager::_downloadTask(QString url, QString savePath, Progress
         co_return;
     }
     const QUrl address(url, QUrl::StrictMode);
-    const QString scheme = address.scheme().toLower();
-    const bool allowed = address.isValid() && !address.isRelative() && !address.host().isEmpty() &&
-                         (scheme == QLatin1String("https") ||
-                          (scheme == QLatin1String("http") && isLoopbackHost(address.host())));
-    if (!allowed || !m_downloadClient) {
+    if (!isAcceptableAddress(address) || !m_downloadClient) {
         HttpLog::debug(QStringLiteral("未知异常出错：下载地址不可用（须为 https）：") + url);
         report(HttpError(QStringLiteral("UNKNOWN"), httpText("str_wlycqshcs")));
         co_return;
@@ -362,7 +369,8 @@ QCoro::Task<> HttpManager::_downloadTask(QString url, QString savePath, Progress
     Outgoing request;
     request.method = "GET";
     request.url = address;
-    request.limits = m_defaultLimits;
+    request.limits = m_downloadLimits;
+    request.limits.maxBytes = maxBytes;
     request.cancelTag = QString();
     request.savePath = savePath;
     request.onProgress = std::move(onProgress);
@@ -522,18 +530,28 @@ QCoro::Task<HttpManager::Outcome> HttpManager::_transfer(Outgoing out, QNetworkA
     QObject guard;
     QTimer connectTimer;
     QTimer receiveTimer;
+    QTimer totalTimer;
     connectTimer.setSingleShot(true);
     receiveTimer.setSingleShot(true);
+    totalTimer.setSingleShot(true);
     bool connected = false;
     bool sent = false;
     std::optional<TransportFailureKind> abortedFor;
+    QString abortDescription;
     qint64 lastReceived = 0;
     qint64 lastTotal = -1;
 
-    const auto abortFor = [&](TransportFailureKind kind) {
+    const auto abortFor = [&](TransportFailureKind kind, QString description = QString()) {
         if (abortedFor || reply->isFinished()) return;
         abortedFor = kind;
+        abortDescription = description.isEmpty() ? kindDescription(kind, out.limits) : description;
         reply->abort();
+    };
+    // A larger answer is refused as soon as it announces or reaches its size.
+    const auto checkSize = [&](qint64 size) {
+        if (out.limits.maxBytes > 0 && size > out.limits.maxBytes)
+            abortFor(TransportFailureKind::unknown,
+                     QStringLiteral("The answer is larger than %1 bytes").arg(out.limits.maxBytes));
     };
     const auto markConnected = [&] {
         if (connected) return;
@@ -556,13 +574,26 @@ QCoro::Task<HttpManager::Outcome> HttpManager::_transfer(Outgoing out, QNetworkA
     QObject::connect(reply, &QNetworkReply::uploadProgress, &guard, [&](qint64 bytes, qint64) {
         if (bytes > 0) markConnected();
     });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &guard, dataArrived);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &guard, [&] {
+        dataArrived();
+        checkSize(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
+    QObject::connect(reply, &QNetworkReply::redirected, &guard, [&](const QUrl& target) {
+        const QUrl resolved = reply->url().resolved(target);
+        if (!isAcceptableAddress(resolved)) {
+            abortFor(TransportFailureKind::unknown, QStringLiteral("A redirect to %1 was refused").arg(resolved.toString()));
+            return;
+        }
+        if (client->redirectPolicy() == QNetworkRequest::UserVerifiedRedirectPolicy) emit reply->redirectAllowed();
+    });
     QObject::connect(reply, &QNetworkReply::readyRead, &guard, [&] {
         dataArrived();
         if (saveFile) saveFile->write(reply->readAll());
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, &guard, [&](qint64 received, qint64 total) {
         dataArrived();
+        checkSize(received);
+        if (abortedFor) return;
         lastReceived = received;
         lastTotal = total;
         // The last step is reported once the file is complete on disk.
@@ -571,19 +602,25 @@ QCoro::Task<HttpManager::Outcome> HttpManager::_transfer(Outgoing out, QNetworkA
     });
     QObject::connect(&connectTimer, &QTimer::timeout, &guard, [&] { abortFor(TransportFailureKind::connectTimeout); });
     QObject::connect(&receiveTimer, &QTimer::timeout, &guard, [&] { abortFor(TransportFailureKind::receiveTimeout); });
+    QObject::connect(&totalTimer, &QTimer::timeout, &guard, [&] {
+        abortFor(TransportFailureKind::receiveTimeout,
+                 QStringLiteral("The answer took longer than %1 ms in all").arg(out.limits.total.count()));
+    });
     QObject::connect(cancelToken(out.cancelTag), &CancelToken::cancelled, &guard,
                      [&] { abortFor(TransportFailureKind::cancel); });
     if (out.limits.connect.count() > 0) connectTimer.start(out.limits.connect);
+    if (out.limits.total.count() > 0) totalTimer.start(out.limits.total);
 
     if (!reply->isFinished()) co_await reply;
     connectTimer.stop();
     receiveTimer.stop();
+    totalTimer.stop();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
     if (saveFile) saveFile->write(body);
     if (abortedFor) {
-        fail(*abortedFor, kindDescription(*abortedFor, out.limits));
+        fail(*abortedFor, abortDescription);
     } else if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
         fail(TransportFailureKind::badResponse, reply->errorString());
         outcome.failure->statusCode = status.toInt();
@@ -615,7 +652,8 @@ QCoro::Task<HttpManager::Outcome> HttpManager::_transfer(Outgoing out, QNetworkA
 
 Json HttpManager::_parseAnswer(const QByteArray& body) const
 {
-    Json answer = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    // Nesting beyond JsonText::kMaxNesting is refused here, before anything walks the answer.
+    Json answer = JsonText::parseOrDiscard(std::string_view(body.constData(), body.size()));
     if (answer.is_discarded() || !answer.is_object()) throw UnknownFailure{QStringLiteral("the answer is not a JSON object")};
     return answer;
 }
@@ -701,7 +739,7 @@ HttpError HttpManager::_transportError(const TransportFailure& failure, Style st
 {
     HttpLog::debug(QStringLiteral("请求出错：") + failure.toString());
     if (failure.kind == TransportFailureKind::badResponse && failure.statusCode == 401) {
-        const Json body = Json::parse(failure.body.constData(), failure.body.constData() + failure.body.size(), nullptr, false);
+        const Json body = JsonText::parseOrDiscard(std::string_view(failure.body.constData(), failure.body.size()));
         if (!body.is_discarded() && body.is_object()) {
             HttpLog::debug(QStringLiteral("请求服务器异常： data = ") + HttpLog::maskedText(body));
             std::optional<QString> code;
@@ -725,6 +763,13 @@ HttpError HttpManager::_unknownError(const QString& reason) const
 {
     HttpLog::debug(QStringLiteral("未知异常出错：") + reason);
     return HttpError(QStringLiteral("UNKNOWN"), httpText("str_wlycqshcs"));
+}
+
+bool HttpManager::isAcceptableAddress(const QUrl& address)
+{
+    const QString scheme = address.scheme().toLower();
+    return address.isValid() && !address.isRelative() && !address.host().isEmpty() &&
+           (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(address.host())));
 }
 
 bool HttpManager::isLoopbackHost(const QString& host)

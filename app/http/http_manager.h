@@ -11,8 +11,11 @@
 // separate client without base address or session headers) and getRawData
 // (the user-agreement page).
 //
-// Every request has limits: 15 s to connect and 60 s without incoming data, or
-// the timeOut given to that one request. A base address must be https, except
+// Every request has limits: 15 s to connect, 60 s without incoming data and
+// 120 s in all, or the timeOut given to that one request for each of them; an
+// answer above 64 MB is refused. A download may take 30 minutes and, unless
+// the caller bounds it tighter, 1 GB; it is written to its file as it arrives,
+// and it follows a redirect only to an address it would accept as the first. A base address must be https, except
 // on a loopback host (tests and local runs); a request on any other base address
 // fails without contacting anyone.
 
@@ -51,6 +54,10 @@ struct HttpRequestLimits
 {
     std::chrono::milliseconds connect{std::chrono::seconds(15)};
     std::chrono::milliseconds receive{std::chrono::seconds(60)};
+    // The whole call, however slowly the answer trickles in.
+    std::chrono::milliseconds total{std::chrono::seconds(120)};
+    // The answer's size in bytes; a larger one is refused.
+    qint64 maxBytes = qint64(64) << 20;
 };
 
 class HttpManager : public QObject
@@ -115,8 +122,10 @@ public:
     // Downloads an absolute https address (any scheme on a loopback host) to
     // savePath. The file appears only once it is complete; the progress reaches
     // received == total only then, just before the success callback.
+    // A file larger than maxBytes (when given, else 1 GB) fails the download.
     void download(const QString& url, const QString& savePath, ProgressCallback onProgress,
-                  DownloadSuccessCallback onSuccess, ErrorCallback onError);
+                  DownloadSuccessCallback onSuccess, ErrorCallback onError,
+                  std::optional<qint64> maxBytes = std::nullopt);
 
     // The user-agreement page: the body of "static/clause.html" for HTTP 200,
     // "" for other statuses from 201 to 299; throws HttpTransportError otherwise.
@@ -130,6 +139,10 @@ public:
     void setConnectivityCheck(ConnectivityCheck check);
     // The limits of requests that give no timeOut of their own (zero: none).
     void setDefaultLimits(std::chrono::milliseconds connect, std::chrono::milliseconds receive);
+    void setDefaultLimits(HttpRequestLimits limits) { m_defaultLimits = limits; }
+    HttpRequestLimits defaultLimits() const { return m_defaultLimits; }
+    // The limits of downloads (zero durations: none).
+    void setDownloadLimits(HttpRequestLimits limits) { m_downloadLimits = limits; }
 
     // Dismisses the window's loading overlay; run after every error reported in
     // the callback style. Set by the UI side.
@@ -202,7 +215,7 @@ private:
                                              jsonmap::Json data, bool returnBaseModel);
     QCoro::Task<jsonmap::Json> _uploadAsync(MultipartForm form, QString path);
     QCoro::Task<> _downloadTask(QString url, QString savePath, ProgressCallback onProgress,
-                                DownloadSuccessCallback onSuccess, ErrorCallback onError);
+                                DownloadSuccessCallback onSuccess, ErrorCallback onError, qint64 maxBytes);
 
     // Fails with NETWORK_ERROR (logged) when there is no connection or no
     // usable base address; HttpError otherwise nothing.
@@ -225,6 +238,8 @@ private:
     static T _as(const jsonmap::Json& value);
 
     static bool isLoopbackHost(const QString& host);
+    // An absolute https address, or any http one on a loopback host.
+    static bool isAcceptableAddress(const QUrl& address);
 
     QNetworkAccessManager* m_client = nullptr;          // requests: base address and session headers
     QNetworkAccessManager* m_downloadClient = nullptr;  // downloads: no base address, no session headers
@@ -235,6 +250,8 @@ private:
     QByteArray m_accessToken;
     std::optional<int64_t> m_shopId;
     HttpRequestLimits m_defaultLimits;
+    HttpRequestLimits m_downloadLimits = downloadDefaults();
+    static HttpRequestLimits downloadDefaults();
     ConnectivityCheck m_connectivityCheck;
 
     static HttpManager* _instance;

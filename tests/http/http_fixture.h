@@ -5,6 +5,13 @@
 #include <QString>
 
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -18,6 +25,69 @@
 #include "utils/sp_util.h"
 
 using jsonmap::Json;
+
+// A listener that answers every connection with a fixed head and then its body,
+// byte by byte with a pause between bytes (a server that trickles), until the
+// body is sent, the client goes or the listener ends. It listens on loopback,
+// or on every address of the machine when asked.
+class TricklingServer
+{
+public:
+    TricklingServer(std::string head, std::string body, std::chrono::milliseconds gap, bool everyAddress = false)
+        : m_head(std::move(head)), m_body(std::move(body)), m_gap(gap)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int yes = 1;
+        ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(everyAddress ? INADDR_ANY : INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        ::listen(m_listener, 8);
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~TricklingServer()
+    {
+        m_stopped = true;
+        if (m_thread.joinable()) m_thread.join();
+        ::close(m_listener);
+    }
+    int port() const { return m_port; }
+    int connections() const { return m_connections; }
+
+private:
+    void serve()
+    {
+        while (!m_stopped) {
+            pollfd waiting{m_listener, POLLIN, 0};
+            if (::poll(&waiting, 1, 20) <= 0) continue;
+            const int connection = ::accept(m_listener, nullptr, nullptr);
+            if (connection < 0) continue;
+            ++m_connections;
+            char buffer[4096];
+            pollfd readable{connection, POLLIN, 0};
+            if (::poll(&readable, 1, 2000) > 0) (void)::recv(connection, buffer, sizeof(buffer), 0);
+            bool open = ::send(connection, m_head.data(), m_head.size(), MSG_NOSIGNAL) > 0;
+            for (std::size_t i = 0; open && i < m_body.size() && !m_stopped; ++i) {
+                if (m_gap.count() > 0) std::this_thread::sleep_for(m_gap);
+                open = ::send(connection, m_body.data() + i, 1, MSG_NOSIGNAL) > 0;
+            }
+            ::close(connection);
+        }
+    }
+
+    std::string m_head;
+    std::string m_body;
+    std::chrono::milliseconds m_gap;
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stopped{false};
+    std::atomic<int> m_connections{0};
+    std::thread m_thread;
+};
 
 inline void PrintTo(const QString& text, std::ostream* out)
 {

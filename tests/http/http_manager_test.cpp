@@ -415,3 +415,63 @@ TEST_F(HttpFixture, TheDebugLogNeverShowsSecrets)
     EXPECT_TRUE(all.contains(QStringLiteral("林晓")));
     EXPECT_TRUE(all.contains(QStringLiteral("请求响应码：method:POST statusCode = 1203")));
 }
+
+// ---- answers that would freeze or exhaust the station ---------------------------------------
+
+TEST_F(HttpFixture, AnAnswerNestedTooDeeplyFailsAsUnknown)
+{
+    // 10 KB nested 5,000 deep: refused when read, before anything walks it (the log included).
+    const std::string deep = R"({"code":0,"data":)" + std::string(5000, '[') + std::string(5000, ']') + "}";
+    server.on("GET", "api/deep", ScriptedAnswer::text(deep, 200, "application/json"));
+    server.on("GET", "api/deep401", ScriptedAnswer::text(R"({"code":401,"message":)" + std::string(5000, '[') +
+                                                              std::string(5000, ']') + "}",
+                                                          401, "application/json"));
+    const std::string fine = R"({"code":0,"data":)" + std::string(100, '[') + std::string(100, ']') + "}";
+    server.on("GET", "api/fine", ScriptedAnswer::text(fine, 200, "application/json"));
+    MLog::Capture log;
+    expectError(call(Method::get, QStringLiteral("api/deep")), "UNKNOWN", unknownText());
+    expectError(awaitJson(manager().getAsync(QString(), QStringLiteral("api/deep"))), "UNKNOWN", unknownText());
+    expectError(call(Method::get, QStringLiteral("api/deep401")), "401", httpText("str_qxyzsb"));
+    const Reported nested = call(Method::get, QStringLiteral("api/fine"));
+    ASSERT_FALSE(nested.error) << nested.error->toString().toStdString();
+}
+
+TEST_F(HttpFixture, AnAnswerThatTricklesInEndsAtTheOverallDeadline)
+{
+    // A byte every 40 ms never leaves the receive limit idle, yet the call ends.
+    TricklingServer trickle("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n",
+                            std::string(100000, ' '), 40ms);
+    manager().init(QStringLiteral("http://127.0.0.1:%1/").arg(trickle.port()));
+    HttpRequestLimits limits;
+    limits.receive = 1s;
+    limits.total = 400ms;
+    manager().setDefaultLimits(limits);
+    expectError(call(Method::get, QStringLiteral("api/slow")), "RECEIVE_TIMEOUT", httpText("str_fwqycqshcs"));
+    expectError(awaitJson(manager().postAsync(QStringLiteral("api/slow"))), "RECEIVE_TIMEOUT",
+                httpText("str_fwqycqshcs"));
+    // A request's own timeOut bounds the whole call as well.
+    manager().setDefaultLimits(HttpRequestLimits{});
+    expectError(call(Method::get, QStringLiteral("api/slow"), nullptr, nullptr, 300), "RECEIVE_TIMEOUT",
+                httpText("str_fwqycqshcs"));
+}
+
+TEST_F(HttpFixture, AnAnswerAboveTheSizeLimitIsRefused)
+{
+    HttpRequestLimits limits;
+    limits.maxBytes = 4096;
+    manager().setDefaultLimits(limits);
+    const std::string big = R"({"code":0,"data":")" + std::string(8000, 'x') + R"("})";
+    const std::string small = R"({"code":0,"data":")" + std::string(3000, 'x') + R"("})";
+    server.on("GET", "api/big", ScriptedAnswer::text(big, 200, "application/json"));
+    server.on("GET", "api/small", ScriptedAnswer::text(small, 200, "application/json"));
+    expectError(call(Method::get, QStringLiteral("api/big")), "UNKNOWN", unknownText());
+    const Reported within = call(Method::get, QStringLiteral("api/small"));
+    ASSERT_FALSE(within.error) << within.error->toString().toStdString();
+
+    // Also when the answer does not announce its size.
+    TricklingServer unannounced("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n", big,
+                                0ms);
+    manager().init(QStringLiteral("http://127.0.0.1:%1/").arg(unannounced.port()));
+    manager().setDefaultLimits(limits);
+    expectError(awaitJson(manager().getAsync(QString(), QStringLiteral("api/big"))), "UNKNOWN", unknownText());
+}

@@ -4,6 +4,8 @@
 #include "http_fixture.h"
 
 #include <QDir>
+#include <QHostAddress>
+#include <QNetworkInterface>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -200,4 +202,59 @@ TEST_F(HttpFixture, TheAgreementPageIsTextFor200EmptyForOther2xxAndAFailureOther
     } catch (const HttpTransportError& error) {
         EXPECT_EQ(error.failure().statusCode, 404);
     }
+}
+
+TEST_F(HttpFixture, ADownloadFollowsNoRedirectItWouldNotStartFrom)
+{
+    // A plain http address off loopback: this machine's own outside address.
+    QString outside;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses())
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback()) outside = address.toString();
+    if (outside.isEmpty()) GTEST_SKIP() << "no address off loopback";
+    TricklingServer elsewhere("HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: close\r\n\r\n", "payload", 0ms, true);
+    const QString target = QStringLiteral("http://%1:%2/zarvek_pos.exe").arg(outside).arg(elsewhere.port());
+    server.on("GET", "files/moved", ScriptedAnswer{302, "", "text/plain", {{"Location", target.toStdString()}}});
+    server.on("GET", "files/here",
+              ScriptedAnswer{302, "", "text/plain", {{"Location", server.url(QStringLiteral("files/real")).toStdString()}}});
+    server.on("GET", "files/real", ScriptedAnswer::text("installer", 200, "application/octet-stream"));
+
+    QTemporaryDir dir;
+    const QString savePath = dir.filePath(QStringLiteral("zarvek_pos.exe"));
+    const auto download = [&](const QString& path) {
+        std::optional<HttpError> error;
+        bool succeeded = false;
+        manager().download(
+            server.url(path), savePath, {}, [&](const QString&) { succeeded = true; },
+            [&](const HttpError& e) { error = e; });
+        EXPECT_TRUE(waitUntil([&] { return succeeded || error; }));
+        return error;
+    };
+    const std::optional<HttpError> refused = download(QStringLiteral("files/moved"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->code, QStringLiteral("UNKNOWN"));
+    EXPECT_FALSE(QFile::exists(savePath));
+    EXPECT_EQ(elsewhere.connections(), 0);
+
+    // A redirect that stays where a download may start is followed.
+    const std::optional<HttpError> followed = download(QStringLiteral("files/here"));
+    ASSERT_FALSE(followed) << followed->toString().toStdString();
+    QFile file(savePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("installer"));
+}
+
+TEST_F(HttpFixture, ADownloadLargerThanItsBoundFails)
+{
+    server.on("GET", "files/big", ScriptedAnswer::text(std::string(10000, 'x'), 200, "application/octet-stream"));
+    QTemporaryDir dir;
+    const QString savePath = dir.filePath(QStringLiteral("zarvek_pos.exe"));
+    std::optional<HttpError> error;
+    bool succeeded = false;
+    manager().download(
+        server.url(QStringLiteral("files/big")), savePath, {}, [&](const QString&) { succeeded = true; },
+        [&](const HttpError& e) { error = e; }, 4096);
+    ASSERT_TRUE(waitUntil([&] { return succeeded || error; }));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, QStringLiteral("UNKNOWN"));
+    EXPECT_FALSE(QFile::exists(savePath));
 }
