@@ -1,6 +1,7 @@
 #include "engine/standard_message_codec.h"
 
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace zv {
@@ -204,7 +205,11 @@ CodecResult<EncodableValue> StandardMessageCodec::decodeMessage(const uint8_t* d
     ByteReader reader(data, size);
     EncodableValue value;
     std::string error;
-    if (!readValue(reader, value, error)) return CodecResult<EncodableValue>::failure(error);
+    try {
+        if (!readValue(reader, value, error)) return CodecResult<EncodableValue>::failure(error);
+    } catch (const std::bad_alloc&) {
+        return CodecResult<EncodableValue>::failure("the message is too large to decode");
+    }
     if (!reader.atEnd())
         return CodecResult<EncodableValue>::failure(std::to_string(reader.remaining()) +
                                                     " bytes follow the value" + at(reader));
@@ -277,7 +282,11 @@ bool StandardMessageCodec::readValueAt(ByteReader& reader, EncodableValue& out, 
         if (!readSize(reader, count, error)) return false;
         if (count > reader.remaining()) return endsEarly("a list");
         EncodableList list;
-        list.reserve(count);
+        // Room is reserved for the outermost list only (its count is bounded
+        // by the remaining bytes); nested lists grow with the items actually
+        // read, so counts declared at every level of a nested message cannot
+        // add up to a reservation far beyond the message.
+        if (depth == 0) list.reserve(count);
         for (size_t i = 0; i < count; ++i) {
             EncodableValue item;
             if (!readValueAt(reader, item, error, depth + 1)) return false;

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -12,6 +15,27 @@
 #include <vector>
 
 using namespace zv;
+
+// Counts the bytes requested from the global allocator while a test asks for it.
+namespace {
+std::atomic<bool> g_countAllocations{false};
+std::atomic<std::size_t> g_requestedBytes{0};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (g_countAllocations) g_requestedBytes += size;
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 namespace {
 
@@ -238,4 +262,27 @@ TEST(MethodCodec, BrokenAnswersAreRefused)
         ASSERT_FALSE(decoded.ok());
         EXPECT_NE(decoded.error().find(row.reason), std::string::npos) << decoded.error();
     }
+}
+
+TEST(Codec, DeclaredCountsDoNotReserveBeyondTheMessage)
+{
+    // Lists nested 500 deep, each declaring as many items as the bytes left
+    // could hold, over a 64 KB message: what is reserved for them stays in
+    // proportion to the message, not to its size times its depth.
+    Bytes bytes;
+    const std::size_t total = 64 * 1024;
+    for (int level = 0; level < 500; ++level) {
+        bytes.push_back(12);
+        bytes.push_back(255);
+        const auto remaining = static_cast<uint32_t>(total - bytes.size() - 4);
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(remaining >> (8 * i)));
+    }
+    bytes.resize(total, 0);
+
+    g_requestedBytes = 0;
+    g_countAllocations = true;
+    const CodecResult<EncodableValue> decoded = codec().decodeMessage(bytes.data(), bytes.size());
+    g_countAllocations = false;
+    EXPECT_FALSE(decoded.ok());
+    EXPECT_LT(g_requestedBytes.load(), 400 * total);
 }
