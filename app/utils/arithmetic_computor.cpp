@@ -31,6 +31,8 @@ double ArithmeticComputor::subtract(double a, double b)
 
 double ArithmeticComputor::multiply(double a, double b, std::optional<int> scale)
 {
+    if (scale && (*scale < 0 || *scale > kMaxScale))
+        throw std::domain_error("scale " + std::to_string(*scale) + " is outside 0 to " + std::to_string(kMaxScale));
     mpq_class product = decimal::fromDouble(a) * decimal::fromDouble(b);
     if (scale) product = decimal::roundHalfAwayFromZero(product, *scale);
     return decimal::toDouble(product);

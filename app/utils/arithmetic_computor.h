@@ -6,6 +6,8 @@
 // Failures: an operand that is not finite, or a text that is not a decimal
 // number, throws std::invalid_argument; a divisor of zero throws
 // std::domain_error. A divisor that can be zero is the caller's to test.
+// A result beyond the range of a real comes back as the nearest real: an
+// infinity, or zero below the smallest.
 
 #include <QString>
 
@@ -18,7 +20,12 @@ public:
     static double add(double a, double b);
     static double subtract(double a, double b);
 
+    // Decimals a product may be rounded to.
+    static constexpr int kMaxScale = 20;
+
     // Exact product; rounded half away from zero to `scale` decimals when given.
+    // A scale outside 0 to kMaxScale is an argument error, as a divisor of
+    // zero: std::domain_error.
     static double multiply(double a, double b, std::optional<int> scale = std::nullopt);
 
     // Exact quotient; one that does not terminate is cut toward zero to 5

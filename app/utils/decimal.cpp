@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace decimal {
@@ -100,7 +101,16 @@ double toDouble(const mpq_class& value)
     // The correctly rounded reading of the exact decimal text.
     const std::string text = integer.get_str() + "e-" + std::to_string(places);
     double result = 0;
-    std::from_chars(text.data(), text.data() + text.size(), result);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), result);
+    if (ec == std::errc::result_out_of_range) {
+        // Beyond the range of a real: the nearest one is an infinity, or zero
+        // for a magnitude below the smallest real.
+        const bool large = abs(value) > 1;
+        const double magnitude = large ? std::numeric_limits<double>::infinity() : 0.0;
+        return sgn(value) < 0 ? -magnitude : magnitude;
+    }
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw std::invalid_argument("decimal cannot be read back as a real: " + text);
     return result;
 }
 

@@ -44,6 +44,30 @@ std::optional<qint64> parseInt(const QString& text)
 
 } // namespace
 
+namespace {
+
+// Whether a number text (as matched below) stands for a magnitude below 1.
+bool isBelowOne(const QString& text)
+{
+    const qsizetype e = text.indexOf(u'e', 0, Qt::CaseInsensitive);
+    QStringView mantissa = QStringView(text).left(e < 0 ? text.size() : e);
+    if (mantissa.startsWith(u'-') || mantissa.startsWith(u'+')) mantissa = mantissa.mid(1);
+    // The power of ten of the mantissa's first significant digit.
+    const qsizetype point = mantissa.indexOf(u'.') < 0 ? mantissa.size() : mantissa.indexOf(u'.');
+    qsizetype first = 0;
+    while (first < mantissa.size() && (mantissa[first] == u'0' || mantissa[first] == u'.')) ++first;
+    if (first == mantissa.size()) return true; // zero
+    const qint64 power = first < point ? qint64(point - first - 1) : -qint64(first - point);
+    if (e < 0) return power < 0;
+    QStringView exponent = QStringView(text).mid(e + 1);
+    bool ok = false;
+    const qint64 shift = exponent.toLongLong(&ok);
+    if (!ok) return exponent.startsWith(u'-'); // beyond any count: its sign decides
+    return shift < -power;
+}
+
+} // namespace
+
 std::optional<double> SafeUtil::parseDouble(const QString& text)
 {
     static const QRegularExpression number(QRegularExpression::anchoredPattern(
@@ -54,6 +78,12 @@ std::optional<double> SafeUtil::parseDouble(const QString& text)
     const QByteArray bytes = t.toLatin1();
     double value = 0;
     const auto [ptr, ec] = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
+    if (ec == std::errc::result_out_of_range && ptr == bytes.constData() + bytes.size()) {
+        // Below the smallest real the nearest real is zero ("1e-400"); above
+        // the largest there is no real number to give.
+        if (isBelowOne(t)) return t.startsWith(u'-') ? -0.0 : 0.0;
+        return std::nullopt;
+    }
     if (ec != std::errc() || ptr != bytes.constData() + bytes.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }

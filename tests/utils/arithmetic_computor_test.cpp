@@ -90,6 +90,27 @@ TEST(ArithmeticComputor, FailuresAreReportedNotComputed)
     EXPECT_THROW(ArithmeticComputor::divideRound(QString("1,5")), std::invalid_argument);
 }
 
+TEST(ArithmeticComputor, ResultsBeyondTheRangeOfARealAreTheNearestReal)
+{
+    const double max = std::numeric_limits<double>::max();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(ArithmeticComputor::add(max, max), inf);
+    EXPECT_EQ(ArithmeticComputor::subtract(-max, max), -inf);
+    EXPECT_EQ(ArithmeticComputor::multiply(1e300, -1e300), -inf);
+    EXPECT_EQ(ArithmeticComputor::divide(max, 0.5), inf);
+    EXPECT_EQ(ArithmeticComputor::multiply(1e-300, 1e-300), 0.0);
+    EXPECT_EQ(ArithmeticComputor::multiply(5e-324, 0.5, 0), 0.0);
+    EXPECT_EQ(ArithmeticComputor::add(max, -max), 0.0);
+}
+
+TEST(ArithmeticComputor, AScaleOutsideItsRangeIsAnArgumentError)
+{
+    for (const int scale : {-1, -1000, ArithmeticComputor::kMaxScale + 1, 2000000000})
+        EXPECT_THROW(ArithmeticComputor::multiply(2.345, 1.0, scale), std::domain_error) << scale;
+    EXPECT_EQ(ArithmeticComputor::multiply(2.345, 1.0, 0), 2.0);
+    EXPECT_EQ(ArithmeticComputor::multiply(2.345, 1.0, ArithmeticComputor::kMaxScale), 2.345);
+}
+
 TEST(ArithmeticComputor, RoundDownFloorsPositiveAmountsOnly)
 {
     const std::pair<double, double> cases[] = {

@@ -41,6 +41,8 @@ TEST(SafeUtil, ParsingOddRealTexts)
         {nullptr, 0.0},        {"", std::nullopt},      {"12.5", 12.5},        {" -.5 ", -0.5},
         {"1e5", 100000.0},     {"+2.", 2.0},            {"1.2.3", std::nullopt}, {"12a", std::nullopt},
         {"NaN", std::nullopt}, {"Infinity", std::nullopt}, {"1e400", std::nullopt}, {"0x10", std::nullopt},
+        {"1e-400", 0.0},       {"-1e-400", -0.0},       {"1e-999999", 0.0},
+        {"0.00001e-400", 0.0}, {"123e-400", 0.0},      {"0.001e312", std::nullopt},
         {"1,5", std::nullopt}, {".", std::nullopt}};
     for (const auto& c : cases) {
         const char* label = c.text ? c.text : "null";
