@@ -73,7 +73,10 @@ QDateTime DateUtil::beforeDays(int n)
 QDateTime DateUtil::yearOffsetDateTime(int n)
 {
     const QDate today = now().toLocalTime().date();
-    const QDate date = QDate(today.year() + n, today.month(), 1).addDays(today.day() - 1);
+    // Counted wide: a year beyond the calendar gives no date-time.
+    const qint64 year = qint64(today.year()) + n;
+    if (year < -271820 || year > 275759) return {};
+    const QDate date = QDate(static_cast<int>(year), today.month(), 1).addDays(today.day() - 1);
     return QDateTime(date, QTime(0, 0));
 }
 
@@ -87,10 +90,13 @@ QDateTime DateUtil::parseDateText(const QString& text)
     if (!m.hasMatch()) return {};
     auto number = [&](int group) { return m.captured(group).isEmpty() ? 0 : m.captured(group).toInt(); };
 
-    // Fields out of range roll over, as in a calendar: month 13 is January next year.
+    // A day that is not in the calendar (30 February, month 13) or a time that
+    // is not on the clock is no date at all.
     const int year = number(1);
     if (year < -271820 || year > 275759) return {};
-    const QDate date = QDate(year, 1, 1).addMonths(number(2) - 1).addDays(number(3) - 1);
+    const QDate date(year, number(2), number(3));
+    if (!date.isValid() || number(4) > 23 || number(5) > 59 || number(6) > 59 || number(10) > 23 || number(11) > 59)
+        return {};
     const QString fraction = (m.captured(7) + QStringLiteral("000")).left(3);
     const qint64 offsetMs = ((qint64(number(4)) * 60 + number(5)) * 60 + number(6)) * 1000 + fraction.toInt();
 

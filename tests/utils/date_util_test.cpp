@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdlib>
 #include <ctime>
 
@@ -71,6 +73,9 @@ TEST_F(ShanghaiTime, YearOffsetRollsAMissingDayOver)
     EXPECT_EQ(DateUtil::yearOffsetDateTime(0), local(2024, 2, 29));
     m_now = local(2024, 12, 31, 23, 59);
     EXPECT_EQ(DateUtil::yearOffsetDateTime(1), local(2025, 12, 31));
+    // Beyond the calendar: no date-time (and no integer overflow on the way).
+    EXPECT_FALSE(DateUtil::yearOffsetDateTime(std::numeric_limits<int>::max()).isValid());
+    EXPECT_FALSE(DateUtil::yearOffsetDateTime(std::numeric_limits<int>::min()).isValid());
 }
 
 struct ParseCase {
@@ -91,7 +96,14 @@ TEST_F(ShanghaiTime, ReadsDateTexts)
         {"2024-03-05T00:07:09Z", local(2024, 3, 5, 8, 7, 9)},
         {"2024-03-05T08:07:09+08:00", local(2024, 3, 5, 8, 7, 9)},
         {"2024-03-05 08:07:09 -0130", local(2024, 3, 5, 17, 37, 9)},
-        {"2024-02-30", local(2024, 3, 1)},
+        {"2024-02-29", local(2024, 2, 29)},
+        {"2024-02-30", std::nullopt}, // no such day: no date, not 1 March
+        {"2023-02-29", std::nullopt},
+        {"2024-13-45", std::nullopt},
+        {"2024-00-10", std::nullopt},
+        {"2024-03-05 24:00:00", std::nullopt},
+        {"2024-03-05 08:60:00", std::nullopt},
+        {"2024-03-05T08:07:09+25:00", std::nullopt},
         {"", std::nullopt},
         {"2024/03/05", std::nullopt},
         {"05-03-2024", std::nullopt},
