@@ -17,7 +17,8 @@ mpq_class parse(std::string_view text);
 // (0.1 becomes one tenth); throws std::invalid_argument for NaN and infinities.
 mpq_class fromDouble(double value);
 
-// The nearest real to a terminating decimal.
+// The nearest real to a terminating decimal; an infinity (or a zero) for one
+// beyond the range of reals.
 double toDouble(const mpq_class& value);
 
 bool terminates(const mpq_class& value);
