@@ -20,7 +20,7 @@
 #include "eventbus/event_bus_bean.h"
 #include "http/http_manager.h"
 #include "support/await_task.h"
-#include "support/event_wait.h"
+#include "support/http_wait.h"
 #include "support/scripted_server.h"
 #include "utils/sp_util.h"
 
@@ -132,7 +132,7 @@ protected:
     // UnauthorizedEvents delivered so far (delivery follows the post by a step).
     int unauthorizedCount()
     {
-        spinEventLoop(std::chrono::milliseconds(30));
+        flushEvents();
         return *m_unauthorized;
     }
 
@@ -162,7 +162,7 @@ protected:
             manager().patch(path, onSuccess, onError, std::move(data), std::move(params));
             break;
         }
-        waitUntil([&] { return reported->done; }, limit);
+        holdsWithin([&] { return reported->done; }, limit);
         return *reported;
     }
 

@@ -221,7 +221,7 @@ TEST_F(HttpFixture, ACancelledTagEndsItsRequestsInFlight)
         });
     ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1; }));
     manager().cancelToken(QStringLiteral("common"))->cancel();
-    spinEventLoop(700ms);
+    waitForAnswers();
     EXPECT_FALSE(reported->done);
 
     // Awaited style: fails with CANCEL; only the cancelled tag is touched.
@@ -365,7 +365,7 @@ TEST_F(HttpFixture, AThrowingSuccessCallbackIsLoggedNotReportedAsFailure)
         },
         [&](const HttpError&) { errorReported = true; });
     ASSERT_TRUE(waitUntil([&] { return ran; }));
-    spinEventLoop(50ms);
+    waitForAnswers();
     EXPECT_FALSE(errorReported);
     EXPECT_EQ(dismissed, 0);
     EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("page gone")));

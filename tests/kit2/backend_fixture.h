@@ -3,7 +3,7 @@
 // loopback and a shop in the preference store.
 #include "http/http_manager.h"
 #include "kit2_fixture.h"
-#include "support/event_wait.h"
+#include "support/http_wait.h"
 #include "support/scripted_server.h"
 #include "utils/sp_util.h"
 

@@ -88,7 +88,7 @@ TEST_F(PagingBackend, ThreePagesWithAFailedSecondPageAskedAgain)
     EXPECT_EQ(page.rows.back(), 45);
     EXPECT_EQ(page.refresh.footerState(), RefreshFooterState::noMore);
     page.pager.onLoadMore();
-    spinEventLoop(std::chrono::milliseconds(50));
+    waitForAnswers();
 
     std::vector<std::string> asked;
     for (const auto& r : server.requests()) {

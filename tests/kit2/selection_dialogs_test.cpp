@@ -65,7 +65,7 @@ TEST_F(SelectionDialogs, SingleSelectTicksEqualEntriesAndAnswersTheTappedText)
     auto* dialog = new CommonSingleSelectDialog(std::nullopt, {}, std::nullopt);
     auto answer = awaitRoute(GetDialog::show(dialog));
     pump();
-    saveShot(frame.get(), QStringLiteral("single_select_empty"));
+    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("closeButton"), QStringLiteral("single_select_empty")).isNull());
     tapNamed(dialog, QStringLiteral("closeButton"));
     ASSERT_TRUE(answer->done);
     EXPECT_FALSE(answer->value.isValid());
@@ -92,7 +92,7 @@ TEST_F(SelectionDialogs, MoreSelectTicksTheCallersRecordsAndConfirmsTheTickedOne
     tapNamed(dialog, QStringLiteral("row2"));
     EXPECT_EQ(tickOf(find(dialog, QStringLiteral("row2"))), kTicked);
     tapNamed(dialog, QStringLiteral("row0"));
-    saveShot(frame.get(), QStringLiteral("more_select_dialog"));
+    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("confirmButton"), QStringLiteral("more_select_dialog")).isNull());
     tapNamed(dialog, QStringLiteral("confirmButton"));
     ASSERT_TRUE(answer->done);
     auto result = answer->value.value<CommonMoreSelectDialog::Result>();
@@ -199,7 +199,7 @@ TEST_F(CategoryDialog, QueriesTheShopsTreeAndBuildsTwoLevels)
     expand(0);
     ASSERT_NE(tags(0), nullptr);
     EXPECT_EQ(tags(0)->tagWidgets().size(), 2);
-    saveShot(frame.get(), QStringLiteral("category_dialog"));
+    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("category1"), QStringLiteral("category_dialog")).isNull());
     expand(0);
     EXPECT_EQ(tags(0), nullptr);
 }
@@ -325,7 +325,7 @@ TEST_F(GoodsDialog, CollectsGoodsOnceAndAnswersACopy)
     tapNamed(dialog, QStringLiteral("shown0"));
     tapNamed(dialog, QStringLiteral("shown1"));
     EXPECT_EQ(chosenRows(dialog), 2) << "a goods is added once; a chosen one is not removed on the right";
-    saveShot(frame.get(), QStringLiteral("goods_choice_dialog"));
+    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("shown1"), QStringLiteral("goods_choice_dialog")).isNull());
     tapNamed(dialog, QStringLiteral("chosen0"));  // removes the pear
     tapNamed(dialog, QStringLiteral("backButton"));
     ASSERT_TRUE(answer->done);

@@ -156,7 +156,7 @@ protected:
         openWindow([] { return new QLabel(QStringLiteral("shop list")); });
         closed = frame->navigator()->push(new CreateShopPage());
         ASSERT_TRUE(waitUntil([&] { return state() != nullptr && state()->isBuildFinish; }));
-        spinEventLoop(std::chrono::milliseconds(50));
+        flushEvents();
     }
     _CreateShopPageState* state() const
     {
@@ -179,7 +179,7 @@ protected:
         const QString name = QStringLiteral("choiceItem%1").arg(index);
         ASSERT_TRUE(waitUntil([&] { return find<QPushButton>(name) != nullptr; }));
         tap(find<QPushButton>(name));
-        spinEventLoop(std::chrono::milliseconds(50));
+        flushEvents();
     }
 
     RouteFuture closed;
@@ -214,7 +214,7 @@ TEST_F(CreateShopPageTest, FilledFormSendsTheRequestAndClosesWithTrue)
     select(picker->areaList(), QStringLiteral("西湖区"));
     tap(find<QPushButton>(QStringLiteral("cityPickerOk")));
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("cityPicker")) == nullptr; }));
-    spinEventLoop(std::chrono::milliseconds(50));
+    flushEvents();
     EXPECT_EQ(find<QLabel>(QStringLiteral("value_provinceCityArea"))->text(), QStringLiteral("浙江省杭州市西湖区"));
 
     // Picking again starts from the stored region.

@@ -16,9 +16,10 @@
 #include "framework/overlay_presenter.h"
 #include "framework/ui/app_frame.h"
 #include "framework/ui/nav.h"
+#include "framework/ui/transitions.h"
 #include "http/http_manager.h"
 #include "routes/account/login/login_page.h"
-#include "support/event_wait.h"
+#include "support/http_wait.h"
 #include "support/scripted_server.h"
 #include "utils/log_util.h"
 #include "utils/sp_util.h"
@@ -77,6 +78,8 @@ protected:
     {
         // The value tables of the shop form keep the language of their first use.
         Translations::setLocale(LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")));
+        // Dialogs and pages appear at once, so a tap never meets one on its way in.
+        Transitions::setEnabled(false);
         SpUtil::resetForTesting();
         QFile::remove(SpUtil::storeFilePath());
         ASSERT_NE(QCoro::waitFor(SpUtil::init()), nullptr);
@@ -92,6 +95,7 @@ protected:
         delete frame;
         frame = nullptr;
         HttpManager::instance().setConnectivityCheck({});
+        Transitions::setEnabled(true);
     }
 
     // The station's number as the requests carry it.
@@ -116,7 +120,7 @@ protected:
         QApplication::setActiveWindow(frame);
         (void)QTest::qWaitForWindowActive(frame, 1000);
         OverlayPresenter::install(&overlay);
-        spinEventLoop(std::chrono::milliseconds(50));
+        flushEvents();
     }
     void openLoginPage()
     {
@@ -144,7 +148,7 @@ protected:
     {
         ASSERT_NE(widget, nullptr);
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        spinEventLoop(std::chrono::milliseconds(20));
+        flushEvents();
     }
     void typeInto(const QString& fieldName, const QString& text)
     {

@@ -182,7 +182,7 @@ TEST_P(LoginBranchTest, EndsWhereTheBranchLeads)
         break;
     case LoginBranch::login:
         ASSERT_TRUE(waitUntil([&] { return overlay.toasts.size() >= branch.toasts.size() && !overlay.loading; }));
-        spinEventLoop(std::chrono::milliseconds(100));
+        waitForAnswers();
         EXPECT_TRUE(loginOnTop());
         break;
     }
@@ -225,7 +225,7 @@ TEST_F(LoginPageTest, FormChecksStopBeforeAnyRequest)
         submit(check.phone, check.password);
         EXPECT_EQ(overlay.toasts, QStringList{check.toast}) << check.phone.toStdString();
     }
-    spinEventLoop(std::chrono::milliseconds(50));
+    waitForAnswers();
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
@@ -238,7 +238,7 @@ TEST_F(LoginPageTest, FailedLoginShowsTheMessageAndWritesNothing)
     ASSERT_TRUE(waitUntil([&] { return !overlay.toasts.isEmpty(); }));
     EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("账号或密码错误")});
     EXPECT_EQ(server.requests().at(0).jsonBody()["username"], " 13800000000");
-    spinEventLoop(std::chrono::milliseconds(50));
+    waitForAnswers();
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_TRUE(loginOnTop());
     const OJson prefs = preferences();
@@ -254,7 +254,7 @@ TEST_F(LoginPageTest, LoginAnswerWithoutDataStaysOnTheLoginPage)
     submit();
     ASSERT_TRUE(waitUntil([&] { return !overlay.toasts.isEmpty(); }));
     EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("请求失败")});
-    spinEventLoop(std::chrono::milliseconds(50));
+    waitForAnswers();
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_FALSE(preferences().contains("userId"));
 }
@@ -278,7 +278,7 @@ TEST_F(LoginPageTest, BackFromTheShopListShowsTheLoginPageAsItWas)
     openLoginPage();
     submit();
     ASSERT_TRUE(waitUntil([&] { return shopListOnTop(); }));
-    spinEventLoop(std::chrono::milliseconds(50));
+    waitForAnswers();
     tap(find<QPushButton>(QStringLiteral("shopListBackButton")));
     ASSERT_TRUE(waitUntil([&] { return loginOnTop(); }));
     EXPECT_EQ(find<CommonEditTextWidget>(QStringLiteral("loginPhoneField"))->editor()->text(), QString::fromLatin1(kPhone));

@@ -1,8 +1,9 @@
 // Pictures of the login page and the shop list as a person sees them, written
-// beside the build (build/screenshots/) for a look; the test checks only that
-// the pages drew their parts.
+// beside the build (build/screenshots/) for a look; the test checks that the
+// pages drew their parts.
 
 #include "login/login_fixture.h"
+#include "support/screenshot.h"
 
 #include <QDir>
 #include <QImage>
@@ -12,26 +13,14 @@
 
 using namespace account_paths;
 
-namespace {
-
-QString screenshotPath(const QString& name)
-{
-    const QString folder = QStringLiteral(ZARVEK_BIN_DIR "/../screenshots");
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + name;
-}
-
-}  // namespace
-
 class AccountScreenshotTest : public AccountFixture
 {
 protected:
-    QImage save(const QString& name)
+    // A picture once the named part is shown.
+    QImage save(const QString& name, const QString& shownPart,
+                std::source_location where = std::source_location::current())
     {
-        spinEventLoop(std::chrono::milliseconds(400));
-        const QImage image = frame->grab().toImage();
-        image.save(screenshotPath(name));
-        return image;
+        return shootShowing(frame, shownPart, name, where);
     }
 };
 
@@ -39,7 +28,7 @@ TEST_F(AccountScreenshotTest, LoginPage)
 {
     SpUtil::putString(QStringLiteral("lastLoginUserAccount"), QString::fromLatin1(kPhone));
     openLoginPage();
-    const QImage image = save(QStringLiteral("login_page.png"));
+    const QImage image = save(QStringLiteral("login_page.png"), QStringLiteral("loginButton"));
     EXPECT_EQ(image.size(), QSize(1440, 810));
     EXPECT_NE(find(QStringLiteral("loginButton")), nullptr);
 }
@@ -57,9 +46,9 @@ TEST_F(AccountScreenshotTest, ShopListAndCreateShop)
     openWindow([] { return new QLabel(QStringLiteral("login")); });
     (void)frame->navigator()->push(new ShopListPage());
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("shopCard4")) != nullptr; }));
-    save(QStringLiteral("shop_list_page.png"));
+    save(QStringLiteral("shop_list_page.png"), QStringLiteral("shopCard4"));
 
     (void)frame->navigator()->push(new CreateShopPage());
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("createShopSaveButton")) != nullptr; }));
-    save(QStringLiteral("create_shop_page.png"));
+    save(QStringLiteral("create_shop_page.png"), QStringLiteral("createShopSaveButton"));
 }

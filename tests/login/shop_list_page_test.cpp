@@ -72,7 +72,7 @@ protected:
         });
         (void)frame->navigator()->push(new ShopListPage());
         ASSERT_TRUE(waitUntil([&] { return requestsTo(kShops) >= 1 && requestsTo(kInvitations) >= 1; }));
-        spinEventLoop(std::chrono::milliseconds(100));
+        waitForAnswers();
         server.clearRequests();
     }
     _ShopListPageState* state() const
@@ -85,7 +85,7 @@ protected:
     {
         tap(find(QStringLiteral("shopCard%1").arg(card)));
         ASSERT_TRUE(waitUntil([&] { return find<QPushButton>(QStringLiteral("confirmOkButton")) != nullptr; }));
-        spinEventLoop(std::chrono::milliseconds(350));
+        flushEvents();
         tap(find<QPushButton>(QStringLiteral("confirmOkButton")));
     }
 };
@@ -215,7 +215,7 @@ TEST_F(ShopListPageTest, EveryStepOfEnteringEndsWhereItShould)
             ASSERT_TRUE(waitUntil([&] { return topRouteName() == QStringLiteral("/main"); }));
         } else {
             ASSERT_TRUE(waitUntil([&] { return !overlay.toasts.isEmpty(); }));
-            spinEventLoop(std::chrono::milliseconds(100));
+            waitForAnswers();
             EXPECT_NE(qobject_cast<ShopListPage*>(topPage()), nullptr);
         }
         EXPECT_EQ(requestPaths(), entry.expectedPaths);
@@ -233,9 +233,9 @@ TEST_F(ShopListPageTest, CancellingTheBindingQuestionSendsNothing)
     openShopList();
     tap(find(QStringLiteral("shopCard1")));
     ASSERT_TRUE(waitUntil([&] { return find<QPushButton>(QStringLiteral("confirmCancelButton")) != nullptr; }));
-    spinEventLoop(std::chrono::milliseconds(350));
+    flushEvents();
     tap(find<QPushButton>(QStringLiteral("confirmCancelButton")));
-    spinEventLoop(std::chrono::milliseconds(100));
+    waitForAnswers();
     EXPECT_EQ(server.requestCount(), 0u);
     ASSERT_NE(state(), nullptr);
     EXPECT_EQ(state()->selectedShop->shop_id, 102);
@@ -261,7 +261,7 @@ TEST_F(ShopListPageTest, RefusingAsksFirstAndOnlyConfirmationSends)
     tap(find<QPushButton>(QStringLiteral("refuseButton")));
     ASSERT_TRUE(waitUntil([&] { return find<QPushButton>(QStringLiteral("confirmOkButton")) != nullptr; }));
     EXPECT_EQ(find<QLabel>(QStringLiteral("confirmMessage"))->text(), QStringLiteral("是否拒绝店铺邀请？"));
-    spinEventLoop(std::chrono::milliseconds(350));
+    waitForAnswers();
     EXPECT_EQ(server.requestCount(), 0u);
     tap(find<QPushButton>(QStringLiteral("confirmOkButton")));
     ASSERT_TRUE(waitUntil([&] { return requestsTo(kShops) == 1 && requestsTo(kInvitations) == 1; }));
@@ -274,7 +274,7 @@ TEST_F(ShopListPageTest, RefusingAsksFirstAndOnlyConfirmationSends)
     overlay.toasts.clear();
     tap(find<QPushButton>(QStringLiteral("acceptButton")));
     ASSERT_TRUE(waitUntil([&] { return !overlay.toasts.isEmpty(); }));
-    spinEventLoop(std::chrono::milliseconds(100));
+    waitForAnswers();
     EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("操作失败")});
     EXPECT_EQ(server.requestCount(), 1u);
 }
@@ -285,17 +285,17 @@ TEST_F(ShopListPageTest, OnlyACreatedShopReloadsTheShops)
     openShopList();
     tap(find<QPushButton>(QStringLiteral("createShopButton")));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<CreateShopPage*>(topPage()) != nullptr; }));
-    spinEventLoop(std::chrono::milliseconds(50));
+    flushEvents();
     // Back without creating: nothing reloads.
     tap(find<QPushButton>(QStringLiteral("createShopBackButton")));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<ShopListPage*>(topPage()) != nullptr; }));
-    spinEventLoop(std::chrono::milliseconds(100));
+    waitForAnswers();
     EXPECT_EQ(server.requestCount(), 0u);
 
     tap(find<QPushButton>(QStringLiteral("createShopButton")));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<CreateShopPage*>(topPage()) != nullptr; }));
     frame->navigator()->pop(QVariant(true));
     ASSERT_TRUE(waitUntil([&] { return requestsTo(kShops) == 1; }));
-    spinEventLoop(std::chrono::milliseconds(100));
+    waitForAnswers();
     EXPECT_EQ(requestsTo(kInvitations), 0u);
 }

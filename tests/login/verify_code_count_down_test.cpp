@@ -67,7 +67,7 @@ TEST_F(VerifyCodeCountDownTest, SentCodeStartsAMinuteDuringWhichNoOtherCodeIsAsk
     clock.advance(10'000);
     EXPECT_EQ(countDown.countDown.peek(), 50);
     countDown.requestCode(QStringLiteral("13912345678"), 0, proxy());
-    spinEventLoop(std::chrono::milliseconds(50));
+    waitForAnswers();
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(shown, 1);
 
@@ -119,7 +119,7 @@ TEST_F(VerifyCodeCountDownTest, ButtonFollowsTheCountDownAndIsInertWhileItRuns)
     button.resize(200, 72);
     button.show();
     const auto caption = [&] {
-        spinEventLoop(std::chrono::milliseconds(20));
+        flushEvents();
         auto* label = button.findChild<CommonTextLabel*>(QStringLiteral("verifyCodeCaption"));
         return label ? label->text() : QString();
     };

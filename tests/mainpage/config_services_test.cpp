@@ -27,7 +27,7 @@ class ConfigServicesTest : public MainpageFixture
 protected:
     int updateEvents()
     {
-        spinEventLoop(std::chrono::milliseconds(20));
+        flushEvents();
         return *m_updates;
     }
     void SetUp() override

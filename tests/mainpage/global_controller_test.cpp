@@ -75,7 +75,7 @@ protected:
             [completed] { *completed = true; });
         EXPECT_TRUE(overlay.loading) << "the overlay shows while the loads run";
         EXPECT_TRUE(waitUntil([&] { return *hidden; })) << "the overlay was never hidden";
-        spinEventLoop(std::chrono::milliseconds(20));
+        waitForAnswers();
         return *completed;
     }
 
@@ -169,7 +169,7 @@ TEST_F(GlobalControllerTest, ALogOutDuringTheLoadsRunsNoCompletion)
     controller->queryConfiguration(CommonLoadingProxy(), [completed] { *completed = true; });
     delete controller;
     controller = nullptr;
-    spinEventLoop(std::chrono::milliseconds(400));
+    waitForAnswers();
     EXPECT_FALSE(*completed);
 }
 

@@ -10,10 +10,12 @@
 #include "framework/dependency_container.h"
 #include "framework/ui/app_frame.h"
 #include "framework/ui/overlay_slot.h"
+#include "framework/ui/transitions.h"
 #include "mainpage/mainpage_fixture.h"
 #include "mainpage/recording_speech_engine.h"
 #include "routes/main/global_controller.h"
 #include "routes/main/main_page.h"
+#include "support/screenshot.h"
 
 namespace mainpage_paths {
 inline const std::string kButtons = "/api/es-server/button/buttonList";
@@ -36,6 +38,8 @@ protected:
     void SetUp() override
     {
         MainpageFixture::SetUp();
+        // Pages and overlays appear and go at once.
+        Transitions::setEnabled(false);
         using namespace mainpage_paths;
         SpUtil::putBool(QStringLiteral("isLogin"), true);
         SpUtil::putInt(QStringLiteral("userId"), 11);
@@ -62,6 +66,7 @@ protected:
         frame = nullptr;
         Di::reset();
         Clock::install(nullptr);
+        Transitions::setEnabled(true);
         MainpageFixture::TearDown();
     }
 
@@ -88,7 +93,7 @@ protected:
             return requestsTo(kShopInfo) >= 1 && requestsTo(kAttributes) >= 1 && requestsTo(kCurrentShop) >= 1 &&
                    requestsTo(kTakeOutOpened) >= 1 && requestsTo(kPettyCashStatus) >= 1;
         })) << "the main page's start-up requests did not all arrive";
-        spinEventLoop(std::chrono::milliseconds(100));
+        waitForAnswers();
     }
 
     GlobalController* controller() const { return Di::find<GlobalController>(); }
@@ -113,7 +118,7 @@ protected:
     {
         ASSERT_NE(widget, nullptr);
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        spinEventLoop(std::chrono::milliseconds(30));
+        flushEvents();
     }
 
     SpeechRecorder speech;

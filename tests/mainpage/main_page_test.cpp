@@ -58,7 +58,7 @@ TEST_F(HomePageTest, TheTabFollowsTheControllersIndexAndTheColumnsTaps)
     openMainPage();
     waitForStart();
     controller()->currentMenuTabIndex.set(2);
-    spinEventLoop(std::chrono::milliseconds(30));
+    flushEvents();
     EXPECT_NE(qobject_cast<OrderPage*>(currentTab()), nullptr);
 
     tap(find(QStringLiteral("homeHeadImage")));
@@ -72,7 +72,7 @@ TEST_F(HomePageTest, TheTabFollowsTheControllersIndexAndTheColumnsTaps)
 
     // The settings hub's management page shows stock-in; the settings entry stays selected.
     controller()->currentMenuTabIndex.set(7);
-    spinEventLoop(std::chrono::milliseconds(30));
+    flushEvents();
     EXPECT_NE(qobject_cast<StockManagementPage*>(currentTab()), nullptr);
     ASSERT_NE(find(QStringLiteral("homeTab5")), nullptr);
     EXPECT_EQ(find(QStringLiteral("homeTab5"))->accessibleDescription(), QStringLiteral("selected"));
@@ -100,7 +100,7 @@ TEST_F(HomePageTest, TakeOutEntryFollowsTheShopsTakeOutStatus)
 
     // A failed query leaves the entry hidden.
     controller()->isTakeOutOpened.set(false);
-    spinEventLoop(std::chrono::milliseconds(30));
+    flushEvents();
     EXPECT_FALSE(entryShown(3));
 }
 
@@ -111,7 +111,7 @@ TEST_F(HomePageTest, TheSettingsBadgeShowsANewVersion)
     EXPECT_NE(find(QStringLiteral("homeTab5"))->property("redDot").toBool(), true);
     controller()->hasNewVersion.set(true);
     controller()->updateSettingCenterTipsCounter();
-    spinEventLoop(std::chrono::milliseconds(30));
+    flushEvents();
     EXPECT_TRUE(find(QStringLiteral("homeTab5"))->property("redDot").toBool());
 }
 
@@ -122,7 +122,7 @@ TEST_F(HomePageTest, AnExpiredSessionDuringTheLoadsReturnsToLogin)
     openMainPage();
     ASSERT_TRUE(waitUntil([&] { return topRouteName() == MainPage::kLoginRouteName; }))
         << "the navigator was not asked for the login page";
-    spinEventLoop(std::chrono::milliseconds(100));
+    waitForAnswers();
     EXPECT_EQ(SpUtil::getBool(QStringLiteral("isLogin")), false);
     EXPECT_FALSE(SpUtil::getInt(QStringLiteral("userId")).has_value());
     EXPECT_EQ(frame->navigator()->depth(), 1);
@@ -138,7 +138,7 @@ TEST_F(HomePageTest, ASessionEndedDuringTheLoadsAsksNothingOfPettyCash)
     openMainPage();
     SpUtil::putBool(QStringLiteral("isLogin"), false);
     ASSERT_TRUE(waitUntil([&] { return requestsTo(kShopInfo) >= 1; }));
-    spinEventLoop(std::chrono::milliseconds(600));
+    waitForAnswers();
     EXPECT_EQ(requestsTo(kPettyCashStatus), 0u);
 }
 
@@ -192,7 +192,7 @@ TEST_F(HomePageTest, ThePettyCashPromptIsShownAndSubmittedOnce)
     // The next start of the main page in the same login asks nothing.
     (void)frame->navigator()->pushNamedAndRemoveAll(QStringLiteral("/main"));
     ASSERT_TRUE(waitUntil([&] { return requestsTo(kPettyCashStatus) >= 2; }));
-    spinEventLoop(std::chrono::milliseconds(100));
+    waitForAnswers();
     EXPECT_EQ(find(QStringLiteral("pettyCashPanel")), nullptr);
 }
 
@@ -204,7 +204,6 @@ TEST_F(HomePageTest, Screenshot)
     waitForStart();
     controller()->hasNewVersion.set(true);
     controller()->updateSettingCenterTipsCounter();
-    spinEventLoop(std::chrono::milliseconds(400));  // past the overlay's fade
-    const QString path = QDir(QStringLiteral(ZARVEK_BIN_DIR)).filePath(QStringLiteral("../home_page.png"));
-    EXPECT_TRUE(frame->grab().save(path));
+    flushEvents();
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("homeTab5"), QStringLiteral("home_page")).isNull());
 }

@@ -12,7 +12,7 @@
 
 #include "framework/overlay_presenter.h"
 #include "http/http_manager.h"
-#include "support/event_wait.h"
+#include "support/http_wait.h"
 #include "support/scripted_server.h"
 #include "utils/sp_util.h"
 

@@ -99,7 +99,7 @@ TEST_F(PettyCashDialogTest, ZeroIsAcceptedAndSentAndClosesWithTrue)
     EXPECT_EQ(request.queryValue("pettyCash"), "0.0");
     EXPECT_EQ(request.queryValue("macNo"), "MDEyMzQ1Njc4OWFiY2RlZjAxMjM0NTY3");
     EXPECT_TRUE(request.body.empty());
-    spinEventLoop(std::chrono::milliseconds(50));
+    waitForAnswers();
     EXPECT_EQ(panel(), nullptr);
     EXPECT_EQ(frame->overlay()->toastText(), trKey(QStringLiteral("str_byjtjcg")));
 }
@@ -125,7 +125,7 @@ TEST_F(PettyCashDialogTest, ATapOutsideThePanelDoesNothing)
 {
     QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(1430, 800));
-    spinEventLoop(std::chrono::milliseconds(50));
+    flushEvents();
     EXPECT_NE(panel(), nullptr);
     EXPECT_FALSE(result->has_value());
 }
@@ -133,7 +133,5 @@ TEST_F(PettyCashDialogTest, ATapOutsideThePanelDoesNothing)
 TEST_F(PettyCashDialogTest, Screenshot)
 {
     press(QStringLiteral("500"));
-    spinEventLoop(std::chrono::milliseconds(400));
-    const QString path = QDir(QStringLiteral(ZARVEK_BIN_DIR)).filePath(QStringLiteral("../petty_cash_dialog.png"));
-    EXPECT_TRUE(frame->grab().save(path));
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("pettyCashKeyBoard"), QStringLiteral("petty_cash_dialog")).isNull());
 }

@@ -24,7 +24,7 @@ protected:
     }
     QStringList spoken()
     {
-        spinEventLoop(std::chrono::milliseconds(10));
+        flushEvents();
         return recorder.record->spoken;
     }
     SpeechRecorder recorder;

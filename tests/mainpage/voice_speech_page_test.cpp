@@ -38,7 +38,7 @@ protected:
         QWidget* target = voiceSwitch();
         ASSERT_NE(target, nullptr);
         QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
-        spinEventLoop(std::chrono::milliseconds(30));
+        flushEvents();
     }
 
     SpeechRecorder speech;
@@ -61,7 +61,7 @@ TEST_F(VoiceSpeechPageTest, FlippingTheSwitchStoresItAndWelcomesOnlyWhenOn)
 
     // While off, other announcements are silent.
     SpeechTTSHandler::speech(QStringLiteral("收款成功"));
-    spinEventLoop(std::chrono::milliseconds(10));
+    flushEvents();
     EXPECT_TRUE(speech.record->spoken.isEmpty());
 
     flip();

@@ -22,7 +22,7 @@
 #include "http/http_manager.h"
 #include "models/account_model.h"
 #include "routes/user/controller/user_center_controller.h"
-#include "support/event_wait.h"
+#include "support/http_wait.h"
 #include "support/scripted_server.h"
 #include "uikit/uikit_fixture.h"
 #include "utils/sp_util.h"

@@ -154,7 +154,7 @@ TEST_F(ProfileFixture, SavingTheThirdOfMarch2001SendsItWithTheRestUnchanged)
     openInPane([] { return new UserBirthdayPage; });
     auto* wheel = find<DateWheelPicker>(QStringLiteral("birthdayWheel"));
     ASSERT_NE(wheel, nullptr);
-    saveShot(frame, QStringLiteral("profile_birthday_page"));
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("birthdayWheel"), QStringLiteral("profile_birthday_page")).isNull());
 
     // Turned by hand: the year by the mouse wheel, the month by a tap on the
     // row two below the middle, the day by a drag upwards.
@@ -214,7 +214,7 @@ TEST_F(ProfileFixture, ARefusedBirthdayKeepsTheChosenDateOnTheWheel)
     EXPECT_EQ(overlay.showing, QStringLiteral("生日格式不正确"));
     pump();
     EXPECT_EQ(find<DateWheelPicker>(QStringLiteral("birthdayWheel"))->date(), QDate(1993, 5, 17));
-    spinEventLoop(std::chrono::milliseconds(30));
+    waitForAnswers();
     EXPECT_EQ(events.count, 0);
 }
 
@@ -227,7 +227,7 @@ TEST_F(ProfileFixture, ARefusedGenderChangeTakesTheStoredGenderBack)
     ChangedEvents events;
     openInPane([] { return new UserGenderPage; });
     EXPECT_TRUE(find(QStringLiteral("genderChipFemale"))->property("selected").toBool());
-    saveShot(frame, QStringLiteral("profile_gender_page"));
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("genderChipFemale"), QStringLiteral("profile_gender_page")).isNull());
 
     tapNamed(QStringLiteral("genderChipMale"));
     // The tapped chip is selected while the change is under way.
@@ -240,7 +240,7 @@ TEST_F(ProfileFixture, ARefusedGenderChangeTakesTheStoredGenderBack)
     EXPECT_EQ(sent.front().jsonBody().at("sex"), 1);
     EXPECT_TRUE(find(QStringLiteral("genderChipFemale"))->property("selected").toBool());
     EXPECT_FALSE(find(QStringLiteral("genderChipMale"))->property("selected").toBool());
-    spinEventLoop(std::chrono::milliseconds(30));
+    waitForAnswers();
     EXPECT_EQ(events.count, 0);
 }
 
@@ -305,7 +305,7 @@ TEST_F(ProfileFixture, WithoutAnAccountEveryPageRefusesAndSendsNothing)
         ASSERT_TRUE(waitUntil([this] { return !overlay.toasts.isEmpty(); })) << check.page;
         EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("获取用户信息失败")}) << check.page;
         EXPECT_EQ(overlay.showing, QStringLiteral("获取用户信息失败")) << check.page;
-        spinEventLoop(std::chrono::milliseconds(30));
+        waitForAnswers();
         EXPECT_TRUE(requestsTo(kUpdate).empty()) << check.page;
         EXPECT_EQ(events.count, 0) << check.page;
         closeWindow();
@@ -342,9 +342,9 @@ TEST_F(PortraitTest, ChoosingNoFileSendsAndShowsNothing)
 {
     holdAccount(sampleAccount());
     openInPane([] { return new HeadPortraitPage; });
-    saveShot(frame, QStringLiteral("profile_portrait_page"));
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("choosePictureButton"), QStringLiteral("profile_portrait_page")).isNull());
     choose(QString());
-    spinEventLoop(std::chrono::milliseconds(50));
+    waitForAnswers();
     EXPECT_TRUE(server.requests().empty());
     EXPECT_TRUE(overlay.toasts.isEmpty());
     EXPECT_EQ(overlay.loadingShown, 0);
@@ -390,7 +390,7 @@ TEST_F(PortraitTest, AFailedUploadKeepsItsToastAndChangesNothing)
     pump();
     EXPECT_EQ(overlay.showing, QStringLiteral("图片太大"));
     EXPECT_FALSE(overlay.loading);
-    spinEventLoop(std::chrono::milliseconds(30));
+    waitForAnswers();
     EXPECT_TRUE(requestsTo(kUpdate).empty());
     EXPECT_EQ(events.count, 0);
     EXPECT_EQ(stateOf<_HeadPortraitPageState>(QStringLiteral("HeadPortraitPage"))->headImageUrl,
@@ -457,5 +457,5 @@ TEST_F(ProfileFixture, TheEnglishBirthdayPageReadsYearMonthAndDay)
     EXPECT_EQ(wheel->columnField(1), DateWheelPicker::Month);
     EXPECT_EQ(wheel->columnField(2), DateWheelPicker::Day);
     EXPECT_EQ(wheel->label(DateWheelPicker::Day, 17), QStringLiteral("17"));
-    saveShot(frame, QStringLiteral("profile_birthday_page_en"));
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("birthdayWheel"), QStringLiteral("profile_birthday_page_en")).isNull());
 }

@@ -88,7 +88,7 @@ TEST_F(AgreementPageTest, DocumentIsShownWithTheHooksApplied)
     EXPECT_EQ(second.begin().fragment().charFormat().foreground().color(), QColor(0x00, 0x00, 0xcc));
 
     // Nothing remote was asked for: the one request is the document.
-    spinEventLoop(std::chrono::milliseconds(50));
+    waitForAnswers();
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_TRUE(overlay.toasts.isEmpty());
 }
@@ -101,7 +101,7 @@ TEST_F(AgreementPageTest, FailedFetchLeavesTheAreaEmptyAndBackCloses)
         server.on("GET", kClause, answer);
         UserAgreementPage::showUserAgreement();
         ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1u; })) << answer.status;
-        spinEventLoop(std::chrono::milliseconds(100));
+        waitForAnswers();
         EXPECT_EQ(view(), nullptr) << answer.status;
         EXPECT_NE(find(QStringLiteral("agreementEmpty")), nullptr) << answer.status;
         EXPECT_TRUE(overlay.toasts.isEmpty());
@@ -115,7 +115,7 @@ TEST_F(AgreementPageTest, UnreachableBackEndLeavesTheAreaEmpty)
 {
     HttpManager::instance().init(QStringLiteral("http://127.0.0.1:%1/").arg(ScriptedServer::unusedPort()));
     openAgreement();
-    spinEventLoop(std::chrono::milliseconds(300));
+    waitForAnswers();
     EXPECT_EQ(view(), nullptr);
     EXPECT_NE(find(QStringLiteral("agreementEmpty")), nullptr);
     tap(find(QStringLiteral("backRow")));
@@ -129,7 +129,7 @@ TEST_F(AgreementPageTest, ClosedBeforeTheTextComesDropsIt)
     ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1u; }));
     tap(find(QStringLiteral("backRow")));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<UserAgreementPage*>(topPage()) == nullptr; }));
-    spinEventLoop(std::chrono::milliseconds(400));
+    waitForAnswers();
     EXPECT_EQ(frame->findChildren<AgreementTextView*>().size(), 0);
 }
 

@@ -1,6 +1,6 @@
 // Pictures of the registration, password-reset and agreement pages as a person
 // sees them, written beside the build (build/screenshots/) for a look; the
-// test checks only that the pages drew their parts.
+// test checks that the pages drew their parts.
 
 #include "login/login_fixture.h"
 
@@ -9,6 +9,7 @@
 
 #include "app_window.h"
 #include "routes/account/agreement/user_agreement_page.h"
+#include "support/screenshot.h"
 #include "uikit/uikit_fixture.h"
 
 namespace {
@@ -25,10 +26,11 @@ std::string sampleDocument()
 class RegisterScreenshotTest : public AccountFixture
 {
 protected:
-    QImage save(const QString& name)
+    // A picture once the named part is shown.
+    QImage save(const QString& name, const QString& shownPart,
+                std::source_location where = std::source_location::current())
     {
-        spinEventLoop(std::chrono::milliseconds(400));
-        return QImage(saveShot(frame, name));
+        return shootShowing(frame, shownPart, name, where);
     }
 };
 
@@ -40,7 +42,7 @@ TEST_F(RegisterScreenshotTest, AgreementPage)
     openWindow([] { return new QLabel(QStringLiteral("login")); });
     UserAgreementPage::showUserAgreement();
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("agreementView")) != nullptr; }));
-    const QImage image = save(QStringLiteral("user_agreement_page"));
+    const QImage image = save(QStringLiteral("user_agreement_page"), QStringLiteral("agreementView"));
     EXPECT_EQ(image.size(), QSize(1440, 810));
 }
 
@@ -52,19 +54,19 @@ TEST_F(RegisterScreenshotTest, RegisterAndResetPages)
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("registerConfirmButton")) != nullptr; }));
     typeInto(QStringLiteral("registerPhoneField"), QStringLiteral("13912345678"));
     typeInto(QStringLiteral("registerPasswordField"), QStringLiteral("secret"));
-    EXPECT_EQ(save(QStringLiteral("register_page")).size(), QSize(1440, 810));
+    EXPECT_EQ(save(QStringLiteral("register_page"), QStringLiteral("registerConfirmButton")).size(), QSize(1440, 810));
     frame->navigator()->pop();
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("forgetPasswordButton")) != nullptr; }));
 
     tap(find<QPushButton>(QStringLiteral("forgetPasswordButton")));
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("forgetConfirmButton")) != nullptr; }));
-    EXPECT_EQ(save(QStringLiteral("forget_password_page")).size(), QSize(1440, 810));
+    EXPECT_EQ(save(QStringLiteral("forget_password_page"), QStringLiteral("forgetConfirmButton")).size(), QSize(1440, 810));
 
     // A low window: the registration page scrolls instead of squeezing its rows.
     frame->navigator()->pop();
     tap(find<QPushButton>(QStringLiteral("registerButton")));
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("registerConfirmButton")) != nullptr; }));
     frame->resize(1440, 500);
-    spinEventLoop(std::chrono::milliseconds(200));
-    EXPECT_EQ(save(QStringLiteral("register_page_low")).size(), QSize(1440, 500));
+    flushEvents();
+    EXPECT_EQ(save(QStringLiteral("register_page_low"), QStringLiteral("registerConfirmButton")).size(), QSize(1440, 500));
 }

@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return find(screen.prefix + QStringLiteral("PhoneField")) != nullptr; }))
             << screen.name;
         // The loading overlay is shown only once the first frame is drawn.
-        spinEventLoop(std::chrono::milliseconds(50));
+        flushEvents();
     }
     // Types as a keyboard does, one key event per character (any script).
     void type(const QString& fieldName, const QString& text)
@@ -106,7 +106,7 @@ protected:
         tap(find(QStringLiteral("verifyCodeButton")));
         ASSERT_TRUE(waitUntil([&] { return requestsTo(kCaptcha) == expectedRequests && !overlay.toasts.isEmpty(); }))
             << requestsTo(kCaptcha) << " " << overlay.toasts.join(QLatin1Char('|')).toStdString();
-        spinEventLoop(std::chrono::milliseconds(20));
+        waitForAnswers();
     }
     bool onLoginPage() const { return qobject_cast<LoginPage*>(topPage()) != nullptr; }
 
@@ -122,7 +122,7 @@ protected:
                 ASSERT_TRUE(waitUntil([&] { return !overlay.toasts.isEmpty(); })) << c.name;
                 EXPECT_EQ(requestsTo(screen.path), 1u) << c.name;
             } else {
-                spinEventLoop(std::chrono::milliseconds(30));
+                waitForAnswers();
                 EXPECT_EQ(overlay.toasts, QStringList{c.toast}) << c.name;
                 EXPECT_EQ(server.requestCount(), 0u) << c.name;
             }
@@ -204,7 +204,7 @@ TEST_F(SmsCodePagesTest, RefusedSubmissionShowsTheMessageAndKeepsTheForm)
         fill(*screen, values);
         confirm(*screen);
         ASSERT_TRUE(waitUntil([&] { return !overlay.toasts.isEmpty(); })) << screen->name;
-        spinEventLoop(std::chrono::milliseconds(50));
+        waitForAnswers();
         EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("验证码已过期")}) << screen->name;
         EXPECT_FALSE(overlay.loading);
         EXPECT_FALSE(onLoginPage()) << screen->name;
@@ -268,7 +268,7 @@ TEST_F(SmsCodePagesTest, CodeRequestTestsThePhoneFirst)
             overlay.toasts.clear();
             type(screen->prefix + QStringLiteral("PhoneField"), phone);
             tap(find(QStringLiteral("verifyCodeButton")));
-            spinEventLoop(std::chrono::milliseconds(30));
+            waitForAnswers();
             EXPECT_EQ(overlay.toasts, QStringList{toast}) << screen->name << " " << phone.toStdString();
         }
         EXPECT_EQ(server.requestCount(), 0u) << screen->name;
@@ -299,17 +299,17 @@ TEST_F(SmsCodePagesTest, CodeRequestAndCountDownOnBothScreens)
 
         // Ten seconds on, a tap does nothing.
         clock.advance(10'000);
-        spinEventLoop(std::chrono::milliseconds(20));
+        flushEvents();
         EXPECT_EQ(caption(), QStringLiteral("50秒后可重发"));
         overlay.toasts.clear();
         tap(find(QStringLiteral("verifyCodeButton")));
-        spinEventLoop(std::chrono::milliseconds(50));
+        waitForAnswers();
         EXPECT_EQ(requestsTo(kCaptcha), 1u);
         EXPECT_TRUE(overlay.toasts.isEmpty());
 
         // Sixty ticks after the success the button is back and sends again.
         clock.advance(50'000);
-        spinEventLoop(std::chrono::milliseconds(20));
+        flushEvents();
         EXPECT_EQ(caption(), QStringLiteral("获取验证码"));
         EXPECT_EQ(clock.pendingCount(), 0);
         askForCode(2);

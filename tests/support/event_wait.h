@@ -1,6 +1,7 @@
 #pragma once
 // Waiting in tests without fixed sleeps: the Qt event loop runs until the
-// condition holds or the limit passes.
+// condition holds or the limit passes. Where time itself is under test, a
+// test installs the framework's ManualClock instead and moves it by hand.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -8,10 +9,14 @@
 #include <QThread>
 
 #include <chrono>
+#include <gtest/gtest.h>
+#include <source_location>
+#include <string_view>
 
-// Runs the event loop until `condition()` holds; false when `limit` passed first.
+// Runs the event loop until `condition()` holds; false when `limit` passed
+// first. Nothing is reported: for waits whose time-out the test itself checks.
 template <typename Condition>
-bool waitUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(5))
+bool holdsWithin(Condition condition, std::chrono::milliseconds limit)
 {
     QElapsedTimer clock;
     clock.start();
@@ -24,8 +29,28 @@ bool waitUntil(Condition condition, std::chrono::milliseconds limit = std::chron
     return true;
 }
 
-// Runs the event loop for a while, for checks that something does NOT happen.
-inline void spinEventLoop(std::chrono::milliseconds span)
+// Runs the event loop until `condition()` holds. On time-out the test fails
+// with the caller's place and `what`, and false is returned, so that
+// ASSERT_TRUE(waitUntil(...)) also stops the test there.
+template <typename Condition>
+bool waitUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(5), std::string_view what = {},
+               std::source_location where = std::source_location::current())
 {
-    waitUntil([] { return false; }, span);
+    if (holdsWithin(std::move(condition), limit)) return true;
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "waited " << limit.count() << " ms in vain" << (what.empty() ? "" : " for: ") << what;
+    return false;
+}
+
+// Delivers what is already queued (posted events, queued signals, deferred
+// rebuilds and deletions) without waiting for time to pass: for steps whose
+// effect is immediate but goes through the event queue, and before checking
+// that a step did nothing.
+inline void flushEvents(int rounds = 4)
+{
+    for (int i = 0; i < rounds; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 }

@@ -13,10 +13,10 @@ SampleBackendProcess::SampleBackendProcess() : m_port(ScriptedServer::unusedPort
                      QStringLiteral(ZARVEK_TEST_FIXTURES)});
     if (!m_process.waitForStarted()) throw std::runtime_error("zarvek-sample-backend did not start");
     QByteArray output;
-    const bool serving = waitUntil([&] {
+    const bool serving = holdsWithin([&] {
         output += m_process.readAll();
         return output.contains("serving") || m_process.state() == QProcess::NotRunning;
-    });
+    }, std::chrono::seconds(5));
     if (!serving || !output.contains("serving"))
         throw std::runtime_error("zarvek-sample-backend is not serving: " + output.toStdString());
 }

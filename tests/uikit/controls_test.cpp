@@ -332,12 +332,14 @@ TEST_F(Controls, CardLayoutScreenshot)
     rightColumn->addWidget(new WrapTagsWidget(tags, 1, {}));
     rightColumn->addWidget(CommonWidget::createLeftAndRightChoiceLabel(Qt::gray, nullptr, QStringLiteral("Please choose"),
                                                                        QStringLiteral("Gender"), {}, QString()));
-    rightColumn->addWidget(new CustomCardWidget(CommonText::of(QStringLiteral("Card"), 24, Qt::black),
-                                                {.width = 300, .height = 120, .radius = 10, .color = QColor(0xFFF4F5FA)}));
+    auto* card = new CustomCardWidget(CommonText::of(QStringLiteral("Card"), 24, Qt::black),
+                                      {.width = 300, .height = 120, .radius = 10, .color = QColor(0xFFF4F5FA)});
+    card->setObjectName(QStringLiteral("card"));
+    rightColumn->addWidget(card);
     rightColumn->addStretch(1);
     auto* frameWidget = show(new MainPageLeftAndRightContainer(left, right), QSize(1440, 810));
-    const QString path = saveShot(frameWidget, QStringLiteral("card_layout"));
-    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(shootShowing(frameWidget, QStringLiteral("card"), QStringLiteral("card_layout")).isNull());
+    EXPECT_TRUE(QFile::exists(QStringLiteral(ZARVEK_BIN_DIR "/../screenshots/card_layout.png")));
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(Dialogs, ConfirmReportsTheFirstButtonWithThePressedText)
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), QStringLiteral("提示"));
     EXPECT_EQ(dialog->panel()->width(), qRound(500 * 0.75));
-    saveShot(frame.get(), QStringLiteral("confirm_dialog"));
+    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("button2"), QStringLiteral("confirm_dialog")).isNull());
 
     tap(dialog->findChild<QWidget*>(QStringLiteral("button2")));
     pump();

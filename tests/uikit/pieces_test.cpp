@@ -136,7 +136,7 @@ TEST_F(Pieces, DateDialogAsksForWhatIsMissing)
     auto answer = watchRoute(Nav::dialog(dialog));
     pump();
     auto* state = static_cast<_CommonDateRangePickerDialogState*>(dialog->state());
-    saveShot(frame.get(), QStringLiteral("date_range_dialog"));
+    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("picker"), QStringLiteral("date_range_dialog")).isNull());
     state->confirm();
     EXPECT_EQ(frame->overlay()->toastText(), QStringLiteral("请选择开始日期"));
     state->pickDay(QDate(2026, 12, 1));

@@ -19,6 +19,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "framework/route_future.h"
+#include "support/screenshot.h"
 
 // Runs queued work (rebuilds, first-frame callbacks, route results, deletions).
 inline void pump(int rounds = 4)

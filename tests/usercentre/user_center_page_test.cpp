@@ -3,6 +3,7 @@
 // office address and the unbind confirmation.
 
 #include "login/login_fixture.h"
+#include "support/screenshot.h"
 #include "uikit/uikit_fixture.h"
 
 #include "eventbus/event_bus.h"
@@ -59,7 +60,7 @@ protected:
         server.on("GET", kAccountInfo, ScriptedAnswer::ok(answer));
         openWindow([] { return new UserCenterPage(); });
         ASSERT_TRUE(waitUntil([&] { return requestsTo(kAccountInfo) == 1 && refreshCount == 1; }));
-        spinEventLoop(std::chrono::milliseconds(50));
+        waitForAnswers();
     }
 
     QList<CustomClickWidget*> menuItems() const
@@ -116,7 +117,7 @@ TEST_F(UserCenterPageTest, AccountIsLoadedAfterTheFirstFrameAndKeptForTheProfile
     EXPECT_NE(menuItem(QStringLiteral("头像"))->findChild<NetworkImageWidget*>(QStringLiteral("menuPortrait")), nullptr);
     EXPECT_EQ(menuItem(QStringLiteral("工作台"))->accessibleDescription(), QStringLiteral("selected"));
     EXPECT_NE(qobject_cast<WorkBenchPage*>(rightPage()), nullptr);
-    saveShot(frame, "user_center");
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("menuPortrait"), QStringLiteral("user_center")).isNull());
 }
 
 struct DetailCase {
@@ -159,7 +160,7 @@ TEST_F(UserCenterPageTest, ProfileChangeReloadsAndAFailedLoadKeepsTheAccount)
     server.on("GET", kAccountInfo, ScriptedAnswer::ok(account({{"name", "林晓晓"}, {"sex", 1}})));
     EventManager::post(UserInfoChangedEvent{});
     ASSERT_TRUE(waitUntil([&] { return refreshCount == 2; }));
-    spinEventLoop(std::chrono::milliseconds(50));
+    waitForAnswers();
     EXPECT_EQ(SpUtil::getString(QStringLiteral("userName")), QStringLiteral("林晓晓"));
     EXPECT_EQ(detailOf(QStringLiteral("性别")), QStringLiteral("男"));
 
@@ -186,7 +187,7 @@ TEST_F(UserCenterPageTest, WorkBenchIsReplacedOnlyWhenAnotherEntryWasSelected)
     EXPECT_EQ(rightPage(), first);
 
     tap(menuItem(QStringLiteral("后台")));
-    spinEventLoop(std::chrono::milliseconds(50));
+    flushEvents();
     EXPECT_EQ(rightPage(), first);
     ASSERT_EQ(opened.size(), 1);
     // The start page: the automatic-login route is cut off.
@@ -194,7 +195,7 @@ TEST_F(UserCenterPageTest, WorkBenchIsReplacedOnlyWhenAnotherEntryWasSelected)
     EXPECT_EQ(menuItem(QStringLiteral("后台"))->accessibleDescription(), QStringLiteral("selected"));
 
     tap(menuItem(QStringLiteral("工作台")));
-    spinEventLoop(std::chrono::milliseconds(50));
+    flushEvents();
     EXPECT_NE(rightPage(), first);
     EXPECT_NE(qobject_cast<WorkBenchPage*>(rightPage()), nullptr);
     EXPECT_EQ(Nav::byId(UserCenterPage::kNavigatorId)->routes().size(), 1);
@@ -214,7 +215,7 @@ TEST_F(UserCenterPageTest, EachProfileEntryReplacesThePaneWithItsPage)
     for (const auto& [label, pageClass] : entries) {
         SCOPED_TRACE(label.toStdString());
         tap(menuItem(label));
-        spinEventLoop(std::chrono::milliseconds(50));
+        flushEvents();
         ASSERT_NE(rightPage(), nullptr);
         EXPECT_STREQ(rightPage()->metaObject()->className(), pageClass);
         EXPECT_EQ(Nav::byId(UserCenterPage::kNavigatorId)->routes().size(), 1);
@@ -226,15 +227,15 @@ TEST_F(UserCenterPageTest, AnotherEntryClearsEveryPageOfThePane)
 {
     openUserCenter(account());
     tap(menuItem(QStringLiteral("手机号")));
-    spinEventLoop(std::chrono::milliseconds(50));
+    flushEvents();
     // A page opened above the entry's page, as the phone change's second step is.
     QPointer<QWidget> above = new QLabel(QStringLiteral("second step"));
     (void)Nav::to(above, UserCenterPage::kNavigatorId);
-    spinEventLoop(std::chrono::milliseconds(50));
+    flushEvents();
     ASSERT_EQ(Nav::byId(UserCenterPage::kNavigatorId)->routes().size(), 2);
 
     tap(menuItem(QStringLiteral("修改密码")));
-    spinEventLoop(std::chrono::milliseconds(100));
+    flushEvents();
     EXPECT_EQ(Nav::byId(UserCenterPage::kNavigatorId)->routes().size(), 1);
     EXPECT_STREQ(rightPage()->metaObject()->className(), "ModifyPasswordPage");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -279,15 +280,16 @@ TEST_F(UserCenterUnbindTest, OnlyTheConfirmedDialogStartsTheLogOut)
 
     auto* unbind = find<QWidget>(QStringLiteral("unbindButton"));
     tap(unbind);
-    spinEventLoop(std::chrono::milliseconds(50));
+    waitUntil([&] { return dialogButton(0) != nullptr; });
     ASSERT_NE(dialogButton(0), nullptr);
     tap(dialogButton(0));
-    spinEventLoop(std::chrono::milliseconds(100));
+    waitUntil([&] { return dialogButton(0) == nullptr; });
+    waitForAnswers();
     EXPECT_EQ(server.requestCount(), 0u);
     EXPECT_EQ(dialogButton(0), nullptr);
 
     tap(unbind);
-    spinEventLoop(std::chrono::milliseconds(50));
+    waitUntil([&] { return dialogButton(1) != nullptr; });
     tap(dialogButton(1));
     ASSERT_TRUE(waitUntil([&] { return overlay.toasts.contains(QStringLiteral("交班信息查询失败")); }));
     const auto check = requestTo("/api/es-server/handover/find");

@@ -46,6 +46,6 @@ TEST_F(UserSecurityFixture, PageCoveredByAnotherOnItsStackIsReported)
     ASSERT_TRUE(first);
     reports = 0;
     (void)pane()->push(new QLabel(QStringLiteral("second")));
-    spinEventLoop(std::chrono::milliseconds(30));
+    waitUntil([&] { return reports >= 1; });
     EXPECT_GE(reports, 1);
 }

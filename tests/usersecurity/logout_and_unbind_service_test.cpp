@@ -69,7 +69,7 @@ TEST_P(LogoutServiceTest, RunsTheStepsInOrderAndStopsAtTheFirstFailure)
     QPointer<CommonLogoutAndUnbindService> service = new CommonLogoutAndUnbindService(loading.proxy(), c.unbind);
     service->_queryHandOverInfo();
     ASSERT_TRUE(waitUntil([&] { return service.isNull(); })) << "the run never ended";
-    spinEventLoop(std::chrono::milliseconds(30));
+    waitForAnswers();
 
     EXPECT_EQ(requestPaths(), c.requests);
     // Every request showed the overlay and took it away again.

@@ -60,11 +60,11 @@ TEST_F(ModifyPasswordPageTest, ChangesThePasswordAndKeepsTheSession)
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->shownLines(caption->width()), QStringList{QStringLiteral("60秒后可重发")});
     clock.advance(5000);
-    spinEventLoop(std::chrono::milliseconds(20));
+    flushEvents();
     EXPECT_EQ(codeCaption(), QStringLiteral("55秒后可重发"));
     // A tap during the count-down asks for nothing.
     tapNamed(QStringLiteral("verifyCodeButton"));
-    spinEventLoop(std::chrono::milliseconds(40));
+    waitForAnswers();
     EXPECT_EQ(server.requestCount(), 1u);
 
     const QByteArray sessionBefore = preferenceFile();
@@ -118,7 +118,7 @@ TEST_P(PasswordCheckTest, StopsAtTheFirstFailedCheck)
     open();
     fill(QString::fromUtf8(c.code), QString::fromUtf8(c.password), QString::fromUtf8(c.confirmation));
     tapNamed(QStringLiteral("modifyPasswordSubmitButton"));
-    spinEventLoop(std::chrono::milliseconds(40));
+    waitForAnswers();
     EXPECT_EQ(overlay.toasts, QStringList{QString::fromUtf8(c.toast)});
     EXPECT_EQ(server.requestCount(), 0u);
     // The form stays as typed.
@@ -151,7 +151,7 @@ TEST_P(StoredPhoneCheckTest, CodeIsAskedOnlyForAWellFormedStoredPhone)
     SpUtil::putString(QStringLiteral("userPhone"), c.phone);
     open();
     tapNamed(QStringLiteral("verifyCodeButton"));
-    spinEventLoop(std::chrono::milliseconds(40));
+    waitForAnswers();
     EXPECT_EQ(overlay.toasts, QStringList{QString::fromUtf8(c.toast)});
     EXPECT_EQ(server.requestCount(), 0u);
     EXPECT_EQ(codeCaption(), QStringLiteral("获取验证码"));
@@ -201,10 +201,10 @@ TEST_F(ModifyPasswordPageTest, LeavingThePageStopsItsCountDown)
 
     // The user centre picks another entry, then the password entry again.
     (void)pane()->pushReplacement(new QLabel(QStringLiteral("work bench")));
-    spinEventLoop(std::chrono::milliseconds(40));
+    flushEvents();
     EXPECT_EQ(clock.pendingCount(), 0);
     (void)pane()->pushReplacement(new ModifyPasswordPage());
-    spinEventLoop(std::chrono::milliseconds(40));
+    flushEvents();
     EXPECT_EQ(codeCaption(), QStringLiteral("获取验证码"));
     EXPECT_EQ(fieldText(QStringLiteral("modifyPasswordCodeField")), QString());
 }

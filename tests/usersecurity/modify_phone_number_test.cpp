@@ -49,7 +49,7 @@ protected:
         typeInto(QStringLiteral("phoneStepOneCodeField"), kFirstCode);
         tapNamed(QStringLiteral("phoneStepOneNextButton"));
         ASSERT_TRUE(waitUntil([&] { return paneTop<ModifyPhoneNumberStepTwoPage>() != nullptr; }));
-        spinEventLoop(std::chrono::milliseconds(30));
+        flushEvents();
     }
 
     QString shownPhone() const
@@ -107,7 +107,7 @@ TEST_F(ModifyPhoneNumberTest, NewNumberEndsTheSessionWithoutUnbinding)
 
     // The rename, then the log-out: shift check, shift close, log-out; no unbind.
     ASSERT_TRUE(waitUntil([&] { return onlyLoginPage(); }));
-    spinEventLoop(std::chrono::milliseconds(40));
+    waitForAnswers();
     const auto after = requestsFrom(3);
     std::vector<std::string> paths;
     for (const auto& request : after) paths.push_back(request.method + " " + request.path);
@@ -154,7 +154,7 @@ TEST_F(ModifyPhoneNumberTest, RejectedFirstCodeKeepsStepOneAndItsCountDown)
     // The count-down runs on.
     EXPECT_EQ(codeCaption(), QStringLiteral("57秒后可重发"));
     clock.advance(1000);
-    spinEventLoop(std::chrono::milliseconds(20));
+    flushEvents();
     EXPECT_EQ(codeCaption(), QStringLiteral("56秒后可重发"));
 }
 
@@ -169,7 +169,7 @@ TEST_F(ModifyPhoneNumberTest, BackFromStepTwoReturnsNothing)
 
     tapNamed(QStringLiteral("backRow"));
     ASSERT_TRUE(waitUntil([&] { return pane()->depth() == 1; }));
-    spinEventLoop(std::chrono::milliseconds(40));
+    waitForAnswers();
     EXPECT_NE(paneTop<ModifyPhoneNumberStepOnePage>(), nullptr);
     EXPECT_EQ(codeCaption(), QStringLiteral("获取验证码"));
     EXPECT_EQ(shownPhone(), QStringLiteral("138****0000"));
@@ -217,7 +217,7 @@ TEST_P(StepTwoCheckTest, StopsAtTheFirstFailedCheck)
     typeInto(QStringLiteral("phoneStepTwoCodeField"), QString::fromUtf8(c.code));
     overlay.toasts.clear();
     tapNamed(QStringLiteral("phoneStepTwoSubmitButton"));
-    spinEventLoop(std::chrono::milliseconds(40));
+    waitForAnswers();
     EXPECT_EQ(overlay.toasts, QStringList{QString::fromUtf8(c.toast)});
     EXPECT_EQ(server.requestCount(), before);
 }
@@ -233,13 +233,13 @@ TEST_F(ModifyPhoneNumberTest, EmptyChecksOfBothStepsSendNothing)
     registerAccount(std::string(kPhone));
     openStepOne();
     tapNamed(QStringLiteral("phoneStepOneNextButton"));
-    spinEventLoop(std::chrono::milliseconds(30));
+    waitForAnswers();
     EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("验证码不能为空")});
     reachStepTwo();
     overlay.toasts.clear();
     const size_t before = server.requestCount();
     tapNamed(QStringLiteral("verifyCodeButton"));
-    spinEventLoop(std::chrono::milliseconds(30));
+    waitForAnswers();
     EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("手机号码不能为空")});
     EXPECT_EQ(server.requestCount(), before);
 }

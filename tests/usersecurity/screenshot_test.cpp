@@ -8,16 +8,17 @@
 #include "routes/user/modify_password/modify_password_page.h"
 #include "routes/user/modify_phone/modify_phone_number_step_one_page.h"
 #include "routes/user/modify_phone/modify_phone_number_step_two_page.h"
+#include "support/screenshot.h"
 #include "uikit/uikit_fixture.h"
 
 class SecurityScreenshotTest : public UserSecurityFixture
 {
 protected:
-    void shoot(const QString& name)
+    // A picture once the named part is shown.
+    void shoot(const QString& name, const QString& shownPart,
+               std::source_location where = std::source_location::current())
     {
-        spinEventLoop(std::chrono::milliseconds(300));
-        const QString path = saveShot(frame, name);
-        EXPECT_FALSE(QImage(path).isNull());
+        EXPECT_FALSE(shootShowing(frame, shownPart, name, where).isNull());
     }
 };
 
@@ -30,7 +31,7 @@ TEST_F(SecurityScreenshotTest, ModifyPasswordPage)
     ASSERT_TRUE(waitForRequests(1));
     overlay.toasts.clear();
     ASSERT_NE(find(QStringLiteral("modifyPasswordSubmitButton")), nullptr);
-    shoot(QStringLiteral("modify_password_page"));
+    shoot(QStringLiteral("modify_password_page"), QStringLiteral("modifyPasswordSubmitButton"));
 }
 
 TEST_F(SecurityScreenshotTest, PhoneChangeSteps)
@@ -41,11 +42,11 @@ TEST_F(SecurityScreenshotTest, PhoneChangeSteps)
     userCenter->accountInfo = account;
     openUserCentre([] { return new ModifyPhoneNumberStepOnePage(); });
     ASSERT_NE(find(QStringLiteral("phoneStepOneNextButton")), nullptr);
-    shoot(QStringLiteral("modify_phone_step_one_page"));
+    shoot(QStringLiteral("modify_phone_step_one_page"), QStringLiteral("phoneStepOneNextButton"));
 
     (void)pane()->push(new ModifyPhoneNumberStepTwoPage());
-    spinEventLoop(std::chrono::milliseconds(50));
+    ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("phoneStepTwoPhoneField")) != nullptr; }));
     typeInto(QStringLiteral("phoneStepTwoPhoneField"), QStringLiteral("13912345678"));
     ASSERT_NE(find(QStringLiteral("phoneStepTwoSubmitButton")), nullptr);
-    shoot(QStringLiteral("modify_phone_step_two_page"));
+    shoot(QStringLiteral("modify_phone_step_two_page"), QStringLiteral("phoneStepTwoSubmitButton"));
 }

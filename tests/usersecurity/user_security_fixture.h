@@ -116,7 +116,7 @@ protected:
     void tapNamed(const QString& name)
     {
         tap(find(name));
-        spinEventLoop(std::chrono::milliseconds(10));
+        flushEvents();
     }
     QString fieldText(const QString& name) const
     {
@@ -129,7 +129,7 @@ protected:
     bool waitForRequests(size_t count)
     {
         const bool seen = waitUntil([&] { return server.requestCount() >= count; });
-        spinEventLoop(std::chrono::milliseconds(40));
+        waitForAnswers();
         return seen;
     }
 
