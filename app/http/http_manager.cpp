@@ -619,6 +619,12 @@ QCoro::Task<HttpManager::Outcome> HttpManager::_transfer(Outgoing out, QNetworkA
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
     if (saveFile) saveFile->write(body);
+    // A small answer can arrive whole before any progress is reported.
+    if (!abortedFor && out.limits.maxBytes > 0 &&
+        std::max<qint64>(body.size(), saveFile ? saveFile->size() : 0) > out.limits.maxBytes) {
+        abortedFor = TransportFailureKind::unknown;
+        abortDescription = QStringLiteral("The answer is larger than %1 bytes").arg(out.limits.maxBytes);
+    }
     if (abortedFor) {
         fail(*abortedFor, abortDescription);
     } else if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {

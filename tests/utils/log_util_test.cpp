@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"JsonPassword", R"({"userName":"amy","password":"s3cret"})", R"({"userName":"amy","password":"***"})"},
         MaskCase{"JsonKeyAnyCaseWithSpaces", R"({"NewPassWord" : "x,y", "n": 1})", R"({"NewPassWord" : "***", "n": 1})"},
         MaskCase{"JsonNumberCaptcha", R"({"captcha":123456,"a":2})", R"({"captcha":"***","a":2})"},
-        MaskCase{"EscapedJsonInsideString", R"(body: "{\"accessToken\":\"abc\",\"x\":1}")", R"(body: "{\"accessToken\":"***",\"x\":1}")"},
+        MaskCase{"EscapedJsonInsideString", R"(body: "{\"accessToken\":\"abc\",\"x\":1}")", R"(body: "{\"accessToken\":\"***\",\"x\":1}")"},
         MaskCase{"QueryPairs", "uri: https://h/api/login?phone=1&password=p%20w&authCode=28", "uri: https://h/api/login?phone=1&password=***&authCode=***"},
         MaskCase{"HeaderLine", " access-token: eyJhbGci", " access-token: ***"},
         MaskCase{"MapEntry", "{access-token: abc, shop-id: 9}", "{access-token: ***, shop-id: 9}"},
