@@ -316,8 +316,7 @@ TEST_F(PrintJobTest, JobsStartedTogetherRunOneAfterTheOther)
     OpenMoneyBoxService::open();
     TextOrderService(sale("J2", true)).print();
     const size_t perJob = 8;  // reset, pulse, 2 x (text, feed, cut)
-    ASSERT_TRUE(waitUntil([&] { return transfersTo(b).size() == 2 * perJob + 2; }));
-    EXPECT_EQ(fakeusb_open_handles(), 0);
+    ASSERT_TRUE(waitUntil([&] { return transfersTo(b).size() == 2 * perJob + 2 && fakeusb_open_handles() == 0; }));
 
     // Whole conversations in order: job 1 on a then b, the drawer on a then b, job 2 on a then b.
     std::vector<std::pair<int, QByteArray>> order;
@@ -385,7 +384,7 @@ TEST_F(PrintJobTest, NoPrintersStoredPrintsNothing)
     const PrintJobResult result = awaitTask(TextOrderService(sale("X")).printJob());
     EXPECT_TRUE(result.printers.empty());
     EXPECT_TRUE(events(FAKEUSB_BULK_OUT).empty());
-    EXPECT_TRUE(log.lines().contains(QStringLiteral("小票打印机配置列表为空，无法打印小票 》》》")));
+    EXPECT_EQ(log.lines().filter(QStringLiteral("小票打印机配置列表为空，无法打印小票 》》》")).size(), 1);
 }
 
 TEST_F(PrintJobTest, DrawerOnDemand)
