@@ -178,18 +178,18 @@ TEST_F(PrintJobTest, TicketKindsChooseTheirCountsAndTheDrawer)
 
     struct Case {
         const char* name;
-        std::function<PrintJobResult()> run;
+        std::shared_ptr<const BaseTicketPrinterService> service;
         bool pulse;
     };
     const Case cases[] = {
-        {"refund", [&] { return awaitTask(RefundOrderTicketPrinterService(refund).printJob()); }, true},
-        {"recharge", [&] { return awaitTask(MemberRechargeOrderTicketPrinterService(recharge).printJob()); }, false},
-        {"hand-over", [&] { return awaitTask(HanOverTicketPrinterService(HandOverTicketPrintParam{}).printJob()); }, true},
-        {"take-out", [&] { return awaitTask(TakeOutOrderTicketPrinterService(takeOut).printJob()); }, false},
+        {"refund", std::make_shared<RefundOrderTicketPrinterService>(refund), true},
+        {"recharge", std::make_shared<MemberRechargeOrderTicketPrinterService>(recharge), false},
+        {"hand-over", std::make_shared<HanOverTicketPrinterService>(HandOverTicketPrintParam{}), true},
+        {"take-out", std::make_shared<TakeOutOrderTicketPrinterService>(takeOut), false},
     };
     for (const Case& c : cases) {
         const int before = fakeusb_event_count();
-        const PrintJobResult result = c.run();
+        const PrintJobResult result = awaitTask(c.service->printJob());
         std::vector<QByteArray> got;
         for (int i = before; i < fakeusb_event_count(); ++i) {
             const fakeusb_event* e = fakeusb_event_at(i);
@@ -197,8 +197,10 @@ TEST_F(PrintJobTest, TicketKindsChooseTheirCountsAndTheDrawer)
             EXPECT_EQ(e->device, till) << c.name << " reached another printer";
             got.emplace_back(reinterpret_cast<const char*>(e->data), e->data ? e->length : 0);
         }
-        // The layouts are not there yet: a copy is the feed and the cut after an empty text.
-        EXPECT_EQ(got, copies(QByteArray(), 1, c.pulse)) << c.name;
+        // One copy of the kind's own text on the till printer.
+        const QByteArray text = GbkCodec::encode(c.service->createTemplate(t).value_or(QString())).bytes;
+        EXPECT_FALSE(text.isEmpty()) << c.name;
+        EXPECT_EQ(got, copies(text, 1, c.pulse)) << c.name;
         EXPECT_TRUE(result.allDelivered()) << c.name;
     }
     (void)kitchen;

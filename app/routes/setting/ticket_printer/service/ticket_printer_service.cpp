@@ -5,7 +5,7 @@
 #include "routes/setting/ticket_printer/printer/esc_pos_cmd.h"
 #include "routes/setting/ticket_printer/printer/printer.h"
 #include "routes/setting/ticket_printer/service/printer_configuration_handler.h"
-#include "routes/setting/ticket_printer/template/ticket_texts.h"
+#include "routes/setting/ticket_printer/template/print_templates.h"
 #include "routes/setting/ticket_printer/usb/usb_adapter.h"
 #include "utils/gbk_codec.h"
 #include "utils/log_util.h"
@@ -203,18 +203,20 @@ int OrderTicketPrinterService::getPrintCount(const TicketPrinterConfiguration& c
 std::optional<QString> OrderTicketPrinterService::createKitChenTicketTemplate(
     const TicketPrinterConfiguration& configuration) const
 {
-    return kitchenParam ? TicketTexts::kitchenTicket(configuration, *kitchenParam) : std::nullopt;
+    if (!kitchenParam) return std::nullopt;
+    return KitchenPrintTemplate(configuration, *kitchenParam).createCashierOrderTemplate();
 }
 
 std::optional<QString> OrderTicketPrinterService::createTemplate(const TicketPrinterConfiguration& configuration) const
 {
-    return TicketTexts::saleTicket(configuration, printParam);
+    return OrderPrintTemplate(configuration, printParam).createCashierOrderTemplate();
 }
 
 std::optional<QString> OrderTicketPrinterService::createRestandTemplate(
     const TicketPrinterConfiguration& configuration) const
 {
-    return restandParam ? TicketTexts::restaurantFrontTicket(configuration, *restandParam) : std::nullopt;
+    if (!restandParam) return std::nullopt;
+    return RestandPrintTemplate(configuration, *restandParam).createCashierOrderTemplate();
 }
 
 bool OrderTicketPrinterService::needOpenBox() const
@@ -246,13 +248,14 @@ int TakeOutOrderTicketPrinterService::getPrintCount(const TicketPrinterConfigura
 std::optional<QString> TakeOutOrderTicketPrinterService::createKitChenTicketTemplate(
     const TicketPrinterConfiguration& configuration) const
 {
-    return kitchenParam ? TicketTexts::kitchenTicket(configuration, *kitchenParam) : std::nullopt;
+    if (!kitchenParam) return std::nullopt;
+    return KitchenPrintTemplate(configuration, *kitchenParam).createCashierOrderTemplate();
 }
 
 std::optional<QString> TakeOutOrderTicketPrinterService::createTemplate(
     const TicketPrinterConfiguration& configuration) const
 {
-    return TicketTexts::takeOutTicket(configuration, printParam);
+    return TakeOutOrderPrintTemplate(configuration, printParam).createCashierOrderTemplate();
 }
 
 std::unique_ptr<BaseTicketPrinterService> TakeOutOrderTicketPrinterService::clone() const
@@ -268,8 +271,9 @@ int RefundOrderTicketPrinterService::getPrintCount(const TicketPrinterConfigurat
 std::optional<QString> RefundOrderTicketPrinterService::createTemplate(
     const TicketPrinterConfiguration& configuration) const
 {
-    return printParam.isTakeOutOrder.value_or(false) ? TicketTexts::takeOutRefundTicket(configuration, printParam)
-                                                     : TicketTexts::refundTicket(configuration, printParam);
+    if (printParam.isTakeOutOrder.value_or(false))
+        return TakeOutRefundOrderPrintTemplate(configuration, printParam).createTemplate();
+    return RefundOrderPrintTemplate(configuration, printParam).createTemplate();
 }
 
 bool RefundOrderTicketPrinterService::needOpenBox() const
@@ -285,7 +289,7 @@ int MemberRechargeOrderTicketPrinterService::getPrintCount(const TicketPrinterCo
 std::optional<QString> MemberRechargeOrderTicketPrinterService::createTemplate(
     const TicketPrinterConfiguration& configuration) const
 {
-    return TicketTexts::memberRechargeTicket(configuration, printParam);
+    return MemberRechargeOrderPrintTemplate(configuration, printParam).createTemplate();
 }
 
 bool MemberRechargeOrderTicketPrinterService::needOpenBox() const
@@ -300,7 +304,7 @@ int HanOverTicketPrinterService::getPrintCount(const TicketPrinterConfiguration&
 
 std::optional<QString> HanOverTicketPrinterService::createTemplate(const TicketPrinterConfiguration& configuration) const
 {
-    return TicketTexts::handOverTicket(configuration, printParam);
+    return HandOverPrintTemplate(configuration, printParam).createTemplate();
 }
 
 // ---- the cash drawer on demand ----
