@@ -1,13 +1,17 @@
-// The receipt benchmark: the text of a 200-line sale ticket built with the
-// ticket layout and sent through the print path to a printer of the fake
+// The receipt benchmark: the text of a 200-line sale ticket built by the sale
+// ticket's template and sent through the print path to a printer of the fake
 // libusb, timed and counted, beside a plain GBK conversion of the same text.
 //   cmake --build build --target ticket_print_bench && build/bench/ticket_print_bench
 #include "fake_libusb_control.h"
 
+#include "framework/dependency_container.h"
+#include "models/ticket_print_param.h"
 #include "models/ticket_printer_configuration.h"
+#include "routes/main/global_controller.h"
 #include "routes/setting/ticket_printer/printer/esc_pos_cmd.h"
 #include "routes/setting/ticket_printer/printer/printer.h"
-#include "routes/setting/ticket_printer/style/print_style_handler.h"
+#include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
+#include "routes/setting/ticket_printer/template/print_templates.h"
 #include "routes/setting/ticket_printer/usb/libusb_library.h"
 #include "routes/setting/ticket_printer/usb/usb_adapter.h"
 
@@ -16,6 +20,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <iconv.h>
 
 namespace {
@@ -23,22 +29,50 @@ namespace {
 constexpr int kLines = 200;
 constexpr int kRounds = 50;
 
-QString saleTicket(const PrintStyleHandler& style)
+// A paid sale with kLines goods lines and every line of the ticket filled.
+TicketPrintParam saleRecord()
 {
-    QString t;
-    t += style.createCenterTextLine(QStringLiteral("泽维克便利店（中山路店）"));
-    t += style.createJustifiedTextLine(QStringLiteral("单号"), QStringLiteral("202405180001234567"));
-    t += style.createJustifiedTextLine(QStringLiteral("时间"), QStringLiteral("2024-05-18 12:30:45"));
-    t += style.createGoodsListTitleLine();
-    const QString names[] = {QStringLiteral("可口可乐 330ml"), QStringLiteral("农夫山泉天然饮用水 550ml 整箱装"),
-                             QStringLiteral("奥利奥夹心饼干"), QStringLiteral("Lay's chips ¥ edition")};
-    for (int i = 0; i < kLines; ++i)
-        t += style.createGoodsInfoLine(names[i % 4], QString::number(i % 7 + 1), QStringLiteral("12.50"),
-                                       QStringLiteral("%1.50").arg(12 * (i % 7 + 1)));
-    t += style.createJustifiedTextLine(QStringLiteral("应收"), QStringLiteral("¥1234.50"));
-    t += style.createJustifiedTextLine(QStringLiteral("实收"), QStringLiteral("¥1234.50"));
-    t += style.createCenterTextLine(QStringLiteral("谢谢惠顾，欢迎下次光临"));
-    return t;
+    TicketPrintParam p;
+    p.shopName = "泽维克便利店（中山路店）";
+    p.headerAdContent = "欢迎光临";
+    p.footerAdContent = "谢谢惠顾，欢迎下次光临";
+    p.orderNo = "202405180001234567";
+    p.settleDate = "2024-05-18 12:30:45";
+    p.settleType = "现金";
+    p.orderType = "零售";
+    const char* names[] = {"可口可乐 330ml", "农夫山泉天然饮用水 550ml 整箱装", "奥利奥夹心饼干", "Lay's chips ¥ edition"};
+    std::vector<TicketPrintGoodsInfoBean> goods;
+    for (int i = 0; i < kLines; ++i) {
+        TicketPrintGoodsInfoBean g;
+        g.goodsName = names[i % 4];
+        g.number = std::to_string(i % 7 + 1);
+        g.price = "12.50";
+        g.totalAmount = std::to_string(12 * (i % 7 + 1)) + ".50";
+        if (i % 10 == 0) g.taste = "少冰";
+        goods.push_back(std::move(g));
+    }
+    p.goodsBeans = std::move(goods);
+    p.shouldReceiveAmount = "¥1234.50";
+    p.actualReceiveAmount = "¥1234.50";
+    p.recevieAmount = "¥1300.00";
+    p.changeAmount = "¥65.50";
+    p.memberPhone = "13812345678";
+    p.memberPointBalance = "1280";
+    return p;
+}
+
+// The shop prints every line of the sale ticket.
+void everySaleLineOn(GlobalController& controller)
+{
+    std::vector<TicketAttrBean> attributes;
+    for (int64_t id = 1; id <= 21; ++id) {
+        TicketAttrBean a;
+        a.id = id;
+        a.type = 3;
+        a.status = 1;
+        attributes.push_back(a);
+    }
+    controller.ticketTemplateConfigurationService->setLists({}, attributes);
 }
 
 double msPerRound(qint64 ns) { return static_cast<double>(ns) / 1e6 / kRounds; }
@@ -59,13 +93,17 @@ int main(int argc, char** argv)
     config.name = "bench";
     config.usbVendorId = 1155;
     config.usbProductId = 20;
+    config.ticketPaperWidth = TicketPaperWidth::mm80;
 
-    const PrintStyleHandler style(TicketPaperWidth::mm80);
+    GlobalController* controller = Di::put(new GlobalController(), true);
+    controller->init();
+    everySaleLineOn(*controller);
+    const TicketPrintParam record = saleRecord();
     QElapsedTimer clock;
 
     QString text;
     clock.start();
-    for (int i = 0; i < kRounds; ++i) text = saleTicket(style);
+    for (int i = 0; i < kRounds; ++i) text = OrderPrintTemplate(config, record).createCashierOrderTemplate();
     const qint64 buildNs = clock.nsecsElapsed();
 
     UsbAdapter& usb = *UsbAdapter::_getInstance();
@@ -109,7 +147,7 @@ int main(int argc, char** argv)
 
     std::printf("sale ticket of %d goods lines, 80 mm, %d rounds\n", kLines, kRounds);
     std::printf("  text: %lld characters, %zu GBK bytes\n", static_cast<long long>(text.size()), gbkBytes);
-    std::printf("  build text (layout)           %8.3f ms\n", msPerRound(buildNs));
+    std::printf("  build text (template)         %8.3f ms\n", msPerRound(buildNs));
     std::printf("  send through fake printer     %8.3f ms  (%lld bytes a ticket incl. commands)\n",
                 msPerRound(sendNs), static_cast<long long>(sent / kRounds));
     std::printf("  plain GBK conversion (iconv)  %8.3f ms\n", msPerRound(plainNs));
