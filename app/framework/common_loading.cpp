@@ -9,5 +9,5 @@ void CommonLoading::show()
 
 void CommonLoading::dismiss()
 {
-    if (auto* presenter = OverlayPresenter::current()) presenter->dismiss();
+    if (auto* presenter = OverlayPresenter::current()) presenter->dismissLoading();
 }

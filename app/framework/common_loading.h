@@ -5,6 +5,7 @@
 class CommonLoading {
 public:
     static void show();
-    // Removes whatever the window's overlay slot shows, a toast included.
+    // Removes the loading overlay. A toast that replaced it (a failure's
+    // message, as a rule) stays for its full time.
     static void dismiss();
 };

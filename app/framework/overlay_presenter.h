@@ -14,6 +14,8 @@ public:
     virtual void showLoading() = 0;
     // Removes whatever the slot shows.
     virtual void dismiss() = 0;
+    // Removes the loading overlay; a toast shown over it keeps its full time.
+    virtual void dismissLoading() { dismiss(); }
 
     // The presenter of the current window, or nullptr.
     static OverlayPresenter* current();

@@ -56,6 +56,11 @@ public:
         loading = false;
         showing.reset();
     }
+    // Like the window's slot: a toast that replaced the overlay stays.
+    void dismissLoading() override
+    {
+        if (loading) dismiss();
+    }
 
     QStringList toasts;
     std::optional<QString> showing;  // the toast on screen now

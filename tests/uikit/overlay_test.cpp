@@ -5,6 +5,7 @@
 #include "framework/common_loading_proxy.h"
 #include "framework/toast_man.h"
 #include "framework/ui/overlay_slot.h"
+#include "support/qt_warning_catcher.h"
 
 #include <QPushButton>
 
@@ -58,11 +59,15 @@ TEST_F(Overlay, AToastLastsTwoSecondsAndTheNewestWins)
 TEST_F(Overlay, OneSlotForToastAndLoading)
 {
     // A toast shown over the loading overlay removes it at once; a later hide
-    // of the loading removes the toast.
+    // of the loading leaves the toast its full two seconds.
     CommonLoading::show();
     ToastMan::show(QStringLiteral("failed"));
     EXPECT_EQ(kind(), OverlaySlot::Kind::toast);
     CommonLoading::dismiss();
+    EXPECT_EQ(kind(), OverlaySlot::Kind::toast);
+    clock.advance(1999);
+    EXPECT_EQ(frame->overlay()->toastText(), QStringLiteral("failed"));
+    clock.advance(1);
     EXPECT_EQ(kind(), OverlaySlot::Kind::none);
     // Hiding first and then toasting leaves the toast its two seconds.
     CommonLoading::show();
@@ -74,6 +79,43 @@ TEST_F(Overlay, OneSlotForToastAndLoading)
     CommonLoading::show();
     clock.advance(5000);
     EXPECT_EQ(kind(), OverlaySlot::Kind::loading);
+}
+
+// What the window shows of the slot: its items among the window's children.
+int shownItems(QWidget* window)
+{
+    int shown = 0;
+    for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QString name = child->objectName();
+        if ((name == QStringLiteral("toast") || name == QStringLiteral("loading")) && child->isVisible()) ++shown;
+    }
+    return shown;
+}
+
+TEST_F(Overlay, FadesShowOneItemDrawnOnceInsideTheWindow)
+{
+    // With the fades running, a dismissed item fading out is removed as soon
+    // as another item shows, and painting an item while it fades is clean.
+    Transitions::setEnabled(true);
+    QtWarningCatcher warnings;
+    CommonLoading::show();
+    (void)frame->grab();
+    CommonLoading::dismiss();
+    ToastMan::show(QStringLiteral("failed"));
+    EXPECT_EQ(shownItems(frame.get()), 1);
+    (void)frame->grab();
+    CommonLoading::show();
+    EXPECT_EQ(shownItems(frame.get()), 1);
+    const QImage picture = frame->grab().toImage();
+    // The panel is drawn in the centre only: the bottom-right corner stays the page.
+    const QWidget* item = frame->overlay()->itemWidget();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->geometry(), frame->rect());
+    EXPECT_EQ(picture.pixelColor(picture.width() - 5, picture.height() - 5),
+              button->grab().toImage().pixelColor(button->width() - 5, button->height() - 5));
+    pump();
+    Transitions::setEnabled(false);
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.report();
 }
 
 TEST_F(Overlay, EmptyToastIsADarkPanelInTheMiddle)

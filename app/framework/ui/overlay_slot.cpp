@@ -4,48 +4,37 @@
 #include "framework/translations.h"
 #include "framework/ui/transitions.h"
 
-#include <QEvent>
-#include <QGraphicsOpacityEffect>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPropertyAnimation>
-#include <QVBoxLayout>
 #include <QVariantAnimation>
 
 namespace {
 
 const QColor panelColor(0, 0, 0, 0xCC);
 
-// The dark rounded panel both items use; it takes every tap on itself.
-class DarkPanel : public QWidget {
+// One item of the slot, drawn in a single paint pass: the dark panel, the
+// optional spinning circle and the text. Fading changes the painter's opacity,
+// so no graphics effect is stacked on another (those draw a shifted second
+// copy and make Qt complain about nested painters).
+class OverlayItem : public QWidget {
 public:
-    DarkPanel(double radius, QWidget* parent) : QWidget(parent), m_radius(radius) {}
+    struct Look {
+        bool blocking = false;  // covers the window and swallows every tap
+        bool spinner = false;
+        QString text;
+        double radius = 5;
+        double fontPixels = 20;
+        double spinnerSize = 35;
+        QMargins padding;
+        int spacing = 0;
+    };
 
-protected:
-    void paintEvent(QPaintEvent*) override
+    OverlayItem(Look look, QWidget* parent) : QWidget(parent), m_look(std::move(look))
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(panelColor);
-        painter.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
-    }
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
-
-private:
-    double m_radius;
-};
-
-// A turning arc.
-class SpinningCircle : public QWidget {
-public:
-    SpinningCircle(double size, QWidget* parent) : QWidget(parent)
-    {
-        setFixedSize(qRound(size), qRound(size));
-        if (Transitions::enabled()) {
+        setAttribute(Qt::WA_NoSystemBackground);
+        m_font = font();
+        m_font.setPixelSize(std::max(1, qRound(m_look.fontPixels)));
+        if (m_look.spinner && Transitions::enabled()) {
             auto* turn = new QVariantAnimation(this);
             turn->setStartValue(0.0);
             turn->setEndValue(360.0);
@@ -59,78 +48,117 @@ public:
         }
     }
 
+    void setOpacity(double opacity)
+    {
+        m_opacity = opacity;
+        update();
+    }
+    double opacity() const { return m_opacity; }
+
+    // The panel's size for the longest line it may take.
+    QSize panelSize(int maxWidth) const
+    {
+        const QSize text = textSize(maxWidth - m_look.padding.left() - m_look.padding.right());
+        int width = text.width();
+        int height = text.height();
+        if (m_look.spinner) {
+            const int spin = qRound(m_look.spinnerSize);
+            width = std::max(width, spin);
+            height += spin + (text.isEmpty() ? 0 : m_look.spacing);
+        }
+        return {width + m_look.padding.left() + m_look.padding.right(),
+                height + m_look.padding.top() + m_look.padding.bottom()};
+    }
+
+    // Where the panel lies inside the item.
+    QRect panelRect() const
+    {
+        if (!m_look.blocking) return rect();
+        const QSize size = panelSize(int(width() * 0.8));
+        return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    }
+
+    QString text() const { return m_look.text; }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const double pen = std::max(2.0, width() / 10.0);
-        const QRectF box = QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
-        painter.setPen(QPen(QColor(255, 255, 255, 60), pen));
-        painter.drawEllipse(box);
-        painter.setPen(QPen(Qt::white, pen, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(box, int(-m_angle * 16), 90 * 16);
+        painter.setOpacity(m_opacity);
+        const QRect panel = panelRect();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(panelColor);
+        painter.drawRoundedRect(QRectF(panel), m_look.radius, m_look.radius);
+
+        QRect content = panel.marginsRemoved(m_look.padding);
+        if (m_look.spinner) {
+            const double size = m_look.spinnerSize;
+            const double pen = std::max(2.0, size / 10.0);
+            const QRectF box = QRectF(content.center().x() - size / 2, content.top(), size, size)
+                                   .adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(QColor(255, 255, 255, 60), pen));
+            painter.drawEllipse(box);
+            painter.setPen(QPen(Qt::white, pen, Qt::SolidLine, Qt::RoundCap));
+            painter.drawArc(box, int(-m_angle * 16), 90 * 16);
+            content.setTop(content.top() + qRound(size) + m_look.spacing);
+        }
+        if (!m_look.text.isEmpty()) {
+            painter.setPen(Qt::white);
+            painter.setFont(m_font);
+            painter.drawText(content, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_look.text);
+        }
     }
-
-private:
-    double m_angle = 0;
-};
-
-// Covers the whole window and swallows every tap; the panel sits in its centre.
-class LoadingBlocker : public QWidget {
-public:
-    explicit LoadingBlocker(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_NoSystemBackground); }
-
-protected:
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
     void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
     void wheelEvent(QWheelEvent* event) override { event->accept(); }
+
+private:
+    QSize textSize(int maxWidth) const
+    {
+        if (m_look.text.isEmpty()) return {};
+        const QRect bounds = QFontMetrics(m_font).boundingRect(QRect(0, 0, std::max(1, maxWidth), 100000),
+                                                               Qt::AlignHCenter | Qt::TextWordWrap, m_look.text);
+        return bounds.size();
+    }
+
+    Look m_look;
+    QFont m_font;
+    double m_opacity = 1.0;
+    double m_angle = 0;
 };
 
-QLabel* panelText(const QString& text, double fontSize, QWidget* parent)
+OverlayItem* asItem(QWidget* widget)
 {
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(std::max(1, qRound(fontSize)));
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    return label;
+    return static_cast<OverlayItem*>(widget);
 }
 
-void fadeIn(QWidget* item)
+// Runs the item's opacity from `from` to `to` in the fade time; `done` after.
+void fade(OverlayItem* item, double from, double to, std::function<void()> done = {})
 {
-    if (!Transitions::enabled()) return;
-    auto* effect = new QGraphicsOpacityEffect(item);
-    effect->setOpacity(0);
-    item->setGraphicsEffect(effect);
-    auto* animation = new QPropertyAnimation(effect, "opacity", item);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    animation->setDuration(OverlaySlot::fadeMs);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-// The item stops counting as shown at once; it fades out and goes.
-void retire(QWidget* item)
-{
-    if (!item) return;
-    item->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (!Transitions::enabled() || !item->isVisible()) {
-        item->hide();
-        item->deleteLater();
+    if (!Transitions::enabled()) {
+        item->setOpacity(to);
+        if (done) done();
         return;
     }
-    auto* effect = new QGraphicsOpacityEffect(item);
-    item->setGraphicsEffect(effect);
-    auto* animation = new QPropertyAnimation(effect, "opacity", item);
-    animation->setStartValue(1.0);
-    animation->setEndValue(0.0);
+    item->setOpacity(from);
+    auto* animation = new QVariantAnimation(item);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
     animation->setDuration(OverlaySlot::fadeMs);
-    QObject::connect(animation, &QAbstractAnimation::finished, item, &QObject::deleteLater);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, item,
+                     [item](const QVariant& value) { item->setOpacity(value.toDouble()); });
+    if (done) QObject::connect(animation, &QAbstractAnimation::finished, item, std::move(done));
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void removeNow(QWidget* item)
+{
+    if (!item) return;
+    item->hide();
+    item->deleteLater();
 }
 
 }  // namespace
@@ -147,8 +175,11 @@ OverlaySlot::~OverlaySlot()
 
 void OverlaySlot::clear()
 {
+    // The slot shows one item at a time: an item still fading out goes at once.
     m_expiry.reset();
-    retire(m_item);
+    removeNow(m_leaving);
+    removeNow(m_item);
+    m_leaving = nullptr;
     m_item = nullptr;
     m_kind = Kind::none;
     m_text.clear();
@@ -157,22 +188,23 @@ void OverlaySlot::clear()
 void OverlaySlot::showToast(const QString& text)
 {
     clear();
-    const double radius = m_loadingShownOnce ? SizeAdapter::width(10) : 5.0;
-    auto* panel = new DarkPanel(radius, m_window);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(qRound(SizeAdapter::width(24)), qRound(SizeAdapter::height(14)),
-                               qRound(SizeAdapter::width(24)), qRound(SizeAdapter::height(14)));
-    if (!text.isEmpty()) layout->addWidget(panelText(text, SizeAdapter::textSize(20), panel));
-    panel->setObjectName(QStringLiteral("toast"));
-    m_item = panel;
+    OverlayItem::Look look;
+    look.text = text;
+    look.radius = m_loadingShownOnce ? SizeAdapter::width(10) : 5.0;
+    look.fontPixels = SizeAdapter::textSize(20);
+    look.padding = QMargins(qRound(SizeAdapter::width(24)), qRound(SizeAdapter::height(14)),
+                            qRound(SizeAdapter::width(24)), qRound(SizeAdapter::height(14)));
+    auto* item = new OverlayItem(look, m_window);
+    item->setObjectName(QStringLiteral("toast"));
+    m_item = item;
     m_kind = Kind::toast;
     m_text = text;
-    place(panel);
-    panel->show();
-    panel->raise();
-    fadeIn(panel);
-    m_expiry = Clock::instance().singleShot(toastDurationMs, this, [this, panel] {
-        if (m_item == panel) clear();
+    place(item);
+    item->show();
+    item->raise();
+    fade(item, 0.0, 1.0);
+    m_expiry = Clock::instance().singleShot(toastDurationMs, this, [this, item] {
+        if (m_item == item) leave();
     });
 }
 
@@ -180,29 +212,57 @@ void OverlaySlot::showLoading()
 {
     clear();
     m_loadingShownOnce = true;
-    auto* blocker = new LoadingBlocker(m_window);
-    blocker->setObjectName(QStringLiteral("loading"));
-    auto* outer = new QVBoxLayout(blocker);
-    outer->setAlignment(Qt::AlignCenter);
-    auto* panel = new DarkPanel(SizeAdapter::width(10), blocker);
-    auto* layout = new QVBoxLayout(panel);
+    OverlayItem::Look look;
+    look.blocking = true;
+    look.spinner = true;
+    look.text = trKey(QStringLiteral("str_jiazaizhong"));
+    look.radius = SizeAdapter::width(10);
+    look.fontPixels = SizeAdapter::textSize(15);
+    look.spinnerSize = SizeAdapter::width(35);
     const int pad = qRound(SizeAdapter::width(20));
-    layout->setContentsMargins(pad, pad, pad, pad);
-    layout->setSpacing(qRound(SizeAdapter::height(12)));
-    layout->addWidget(new SpinningCircle(SizeAdapter::width(35), panel), 0, Qt::AlignHCenter);
-    layout->addWidget(panelText(trKey(QStringLiteral("str_jiazaizhong")), SizeAdapter::textSize(15), panel));
-    outer->addWidget(panel, 0, Qt::AlignCenter);
-    m_item = blocker;
+    look.padding = QMargins(pad, pad, pad, pad);
+    look.spacing = qRound(SizeAdapter::height(12));
+    auto* item = new OverlayItem(look, m_window);
+    item->setObjectName(QStringLiteral("loading"));
+    m_item = item;
     m_kind = Kind::loading;
-    place(blocker);
-    blocker->show();
-    blocker->raise();
-    fadeIn(panel);
+    place(item);
+    item->show();
+    item->raise();
+    fade(item, 0.0, 1.0);
 }
 
 void OverlaySlot::dismiss()
 {
-    clear();
+    leave();
+}
+
+void OverlaySlot::dismissLoading()
+{
+    if (m_kind == Kind::loading) leave();
+}
+
+void OverlaySlot::leave()
+{
+    // The item stops counting as shown at once; it fades out and goes.
+    m_expiry.reset();
+    removeNow(m_leaving);
+    m_leaving = m_item;
+    m_item = nullptr;
+    m_kind = Kind::none;
+    m_text.clear();
+    if (!m_leaving) return;
+    QWidget* leaving = m_leaving;
+    leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!leaving->isVisible()) {
+        removeNow(leaving);
+        m_leaving = nullptr;
+        return;
+    }
+    fade(asItem(leaving), asItem(leaving)->opacity(), 0.0, [this, leaving] {
+        if (m_leaving == leaving) m_leaving = nullptr;
+        removeNow(leaving);
+    });
 }
 
 void OverlaySlot::relayout()
@@ -216,13 +276,7 @@ void OverlaySlot::place(QWidget* item)
         item->setGeometry(m_window->rect());
         return;
     }
-    item->adjustSize();
-    QSize size = item->sizeHint();
-    const int maxWidth = int(m_window->width() * 0.8);
-    if (size.width() > maxWidth) {
-        size.setWidth(maxWidth);
-        if (item->hasHeightForWidth()) size.setHeight(item->heightForWidth(maxWidth));
-    }
+    const QSize size = asItem(item)->panelSize(int(m_window->width() * 0.8));
     const int x = (m_window->width() - size.width()) / 2;
     const int y = m_text.isEmpty() ? (m_window->height() - size.height()) / 2 : int(m_window->height() * 0.08);
     item->setGeometry(x, y, size.width(), size.height());

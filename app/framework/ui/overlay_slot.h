@@ -23,6 +23,7 @@ public:
     void showToast(const QString& text) override;
     void showLoading() override;
     void dismiss() override;
+    void dismissLoading() override;
 
     Kind kind() const { return m_kind; }
     QString toastText() const { return m_text; }
@@ -36,12 +37,15 @@ public:
 
 private:
     void clear();
+    void leave();
     void place(QWidget* item);
 
     QWidget* m_window;
     Kind m_kind = Kind::none;
     QString m_text;
     QPointer<QWidget> m_item;
+    // The item fading out after a dismiss; a new item removes it at once.
+    QPointer<QWidget> m_leaving;
     std::unique_ptr<ClockTimer> m_expiry;
     // The facility keeps its last corner radius: 5 pixels until the loading
     // overlay has been shown once, then 10 design units.

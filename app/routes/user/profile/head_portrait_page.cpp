@@ -94,12 +94,8 @@ QCoro::Task<> _HeadPortraitPageState::pickerImage()
     auto upload = uploader.upload();
     const auto results = co_await std::move(upload);
     if (!self) co_return;
-    if (!results || results->isEmpty() || results->first().success != true || !results->first().url) {
-        // The upload's toast has taken the overlay's place; dismissing now would remove it.
-        isShowLoading = false;
-        co_return;
-    }
     hideLoading();
+    if (!results || results->isEmpty() || results->first().success != true || !results->first().url) co_return;
     submit(*results->first().url);
 }
 
