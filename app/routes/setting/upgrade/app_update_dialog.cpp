@@ -129,15 +129,21 @@ AppUpdateDialog::AppUpdateDialog(AppUpgradeHandler* handler, AppVersionInfo info
         };
     }
 
-    // A white card in the middle of the window.
+    // A white card in the middle of the window, built from the window's
+    // current scale and built again when the window changes size.
     auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
     outer->setAlignment(Qt::AlignCenter);
+    outer->addWidget(new Obx([this] { return buildCard(); }), 0, Qt::AlignCenter);
+}
+
+QWidget* AppUpdateDialog::buildCard()
+{
     auto* card = new QWidget;
     card->setObjectName(QStringLiteral("updateCard"));
     card->setFixedWidth(scaled(kCardWidth));
     card->setAttribute(Qt::WA_StyledBackground);
     card->setStyleSheet(QStringLiteral("#updateCard { background: white; border-radius: %1px; }").arg(scaled(16)));
-    outer->addWidget(card);
 
     auto* layout = new QVBoxLayout(card);
     const int padding = scaled(32);
@@ -176,12 +182,18 @@ AppUpdateDialog::AppUpdateDialog(AppUpgradeHandler* handler, AppVersionInfo info
         scroll->setWidget(notesBox);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setMaximumHeight(scaled(320));
+        // As tall as the notes, up to 320 design units; longer notes scroll.
+        notesBox->setFixedWidth(width + scaled(12));
+        const int notesHeight =
+            notesBox->hasHeightForWidth() ? notesBox->heightForWidth(notesBox->width()) : notesBox->sizeHint().height();
+        scroll->setFixedHeight(std::min(notesHeight, scaled(320)));
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setStyleSheet(QStringLiteral("background: transparent;"));
         layout->addWidget(scroll);
     }
 
     layout->addWidget(new Obx([this] { return buildButton(); }));
+    return card;
 }
 
 AppUpdateDialog::~AppUpdateDialog()

@@ -45,6 +45,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QWidget* buildCard();
     QWidget* buildButton();
 
     QPointer<AppUpgradeHandler> m_handler;
