@@ -1,14 +1,20 @@
 #include "app_window.h"
 
+#include "framework/common_loading.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/ui/nav.h"
+#include "http/http_manager.h"
 #include "languagepack/messages.h"
 #include "routes/account/forget_password/forget_password_page.h"
 #include "routes/account/login/login_page.h"
 #include "routes/account/register/register_page.h"
+#include "routes/cashier/common/dialog/petty_cash_dialog.h"
+#include "routes/common/service/petty_cash_service.h"
 #include "routes/setting/upgrade/app_update_dialog.h"
 #include "routes/splash/splash_page.h"
 #include "routes/splash/start_destination_page.h"
+#include "routes/user/service/common_logout_and_unbind_service.h"
 #include "utils/log_util.h"
 #include "utils/material_color_util.h"
 #include "utils/sp_util.h"
@@ -107,6 +113,15 @@ App::App()
     m_routes.insert(kMainRouteName, [](const RouteSettings&) { return createMainPage(); });
     // Where a session that is no longer valid returns to.
     m_routes.insert(loginRouteName(), [](const RouteSettings&) { return createLoginPage(); });
+    installHooks();
+}
+
+void App::installHooks()
+{
+    HttpManager::setLoadingDismisser(&CommonLoading::dismiss);
+    PettyCashService::setDialogOpener(&PettyCashDialog::showForPettyCashService);
+    CommonLogoutAndUnbindService::setLoginNavigation([] { (void)Nav::offAllNamed(loginRouteName()); });
+    AppUpdateDialog::installPresenter();
     LoginPage::registerPageFactory = [] { return new RegisterPage(); };
     LoginPage::forgetPasswordPageFactory = [] { return new ForgetPasswordPage(); };
 }
@@ -130,7 +145,6 @@ AppFrame* App::buildApplicationFrame(QWidget* parent) const
     auto* frame = new AppFrame(std::move(options), parent);
     applyTheme(frame);
     DesktopScrollBehavior::install();
-    AppUpdateDialog::installPresenter();
     return frame;
 }
 

@@ -31,6 +31,11 @@ public:
 
     const QHash<QString, std::function<QWidget*(const RouteSettings&)>>& routes() const { return m_routes; }
 
+    // Connects the parts that do not draw to the window's pages and overlay:
+    // the back-end client's loading dismisser, the petty-cash dialog, the way
+    // back to login, the update dialog, the pages the login page opens.
+    static void installHooks();
+
 private:
     QHash<QString, std::function<QWidget*(const RouteSettings&)>> m_routes;
 };

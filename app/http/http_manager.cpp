@@ -280,6 +280,11 @@ void HttpManager::setLoadingDismisser(std::function<void()> dismiss)
     loadingDismisser() = std::move(dismiss);
 }
 
+bool HttpManager::hasLoadingDismisser()
+{
+    return static_cast<bool>(loadingDismisser());
+}
+
 // ---- awaited style and upload ----------------------------------------------------
 
 QCoro::Task<Json> HttpManager::_requestAsync(QByteArray method, QString cancelTag, QString path, Json params,

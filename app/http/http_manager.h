@@ -147,6 +147,7 @@ public:
     // Dismisses the window's loading overlay; run after every error reported in
     // the callback style. Set by the UI side.
     static void setLoadingDismisser(std::function<void()> dismiss);
+    static bool hasLoadingDismisser();
 
     // Pairs the caller's two callbacks of the callback style.
     class _UnityCallback

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "app_window.h"
 #include "framework/clock.h"
 #include "framework/dependency_container.h"
 #include "framework/ui/app_frame.h"
@@ -73,6 +74,7 @@ protected:
     // A window at 1440 x 810 whose root opens "/main" (and knows "/login").
     void openMainPage()
     {
+        App::installHooks();
         AppFrameOptions options;
         options.home = [] { return new QLabel(QStringLiteral("splash")); };
         options.routes.insert(QStringLiteral("/main"), [](const RouteSettings&) { return new MainPage(); });

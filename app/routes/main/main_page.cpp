@@ -58,8 +58,6 @@ void _MainPageState::initState()
 
     // The member controller of the till joins here once the members' screens exist.
 
-    PettyCashService::setDialogOpener(&PettyCashDialog::showForPettyCashService);
-    CommonLogoutAndUnbindService::setLoginNavigation([] { (void)Nav::offAllNamed(MainPage::kLoginRouteName); });
     m_unauthorizedSubscription =
         EventManager::on<UnauthorizedEvent>([this](const UnauthorizedEvent& event) { onUnauthorized(event); });
 

@@ -26,6 +26,7 @@ public:
     // installs it (the dialog lives there); without one the prompt is skipped.
     using DialogOpener = QCoro::Task<bool> (*)();
     static void setDialogOpener(DialogOpener opener);
+    static bool hasDialogOpener() { return _dialogOpener != nullptr; }
 
     static const QString kSubmitStatusKey;
 

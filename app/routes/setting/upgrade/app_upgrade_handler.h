@@ -58,6 +58,7 @@ public:
     // Opens the update dialog for a handler; installed by the window's UI side.
     using DialogPresenter = std::function<void(AppUpgradeHandler* handler)>;
     static void setDialogPresenter(DialogPresenter presenter);
+    static bool hasDialogPresenter();
 
 private:
     void setPhase(DownloadPhase phase);

@@ -34,6 +34,7 @@ public:
     // installs it (the pages live there); without one the run ends after the
     // session is cleared.
     static void setLoginNavigation(std::function<void()> navigation);
+    static bool hasLoginNavigation() { return static_cast<bool>(_loginNavigation); }
 
 private:
     void _handoverLogout();
