@@ -1,6 +1,7 @@
 // The petty-cash dialog: what the keypad and the field accept, the checks
 // before sending, and that it stays open until a submission succeeds.
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 
@@ -119,6 +120,36 @@ TEST_F(PettyCashDialogTest, AFailedSubmissionKeepsTheDialogAndTheAmount)
     confirm();
     ASSERT_TRUE(waitUntil([&] { return result->has_value(); }));
     EXPECT_EQ(requestsTo(kInsertPettyCash), 2u);
+}
+
+TEST_F(PettyCashDialogTest, TheFieldKeepsTheKeyboardWhateverIsTapped)
+{
+    // Keys of the real keyboard go where the window's focus is, as a person's would.
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 1000));
+    QWidget* field = find(QStringLiteral("pettyCashField"));
+    ASSERT_NE(field, nullptr);
+    const auto typeKey = [&](Qt::Key key) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(focused == field || field->isAncestorOf(focused)) << focused->metaObject()->className();
+        QTest::keyClick(focused, key);
+        spinEventLoop(std::chrono::milliseconds(30));
+    };
+    ASSERT_TRUE(waitUntil([&] { return field->isAncestorOf(QApplication::focusWidget()) || field->hasFocus(); }));
+    press(QStringLiteral("1"));
+    typeKey(Qt::Key_2);
+    EXPECT_EQ(fieldText(), QStringLiteral("12"));
+
+    // A refused amount: Backspace and Enter work on at once, without a click on the field.
+    server.on("POST", kInsertPettyCash, ScriptedAnswer::envelope(500, nullptr, "班次未开启"));
+    confirm();
+    ASSERT_TRUE(waitUntil([&] { return frame->overlay()->toastText() == QStringLiteral("班次未开启"); }));
+    typeKey(Qt::Key_Backspace);
+    EXPECT_EQ(fieldText(), QStringLiteral("1"));
+    typeKey(Qt::Key_Enter);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kInsertPettyCash) == 2u; }));
 }
 
 TEST_F(PettyCashDialogTest, ATapOutsideThePanelDoesNothing)

@@ -124,6 +124,13 @@ QWidget* _PettyCashDialogState::build()
     column->addWidget(buildKeyBoard(), 1);
 
     outer->addWidget(panel, 0, Qt::AlignCenter);
+    // A tap anywhere in the dialog (a keypad key, the title, the panel) would
+    // otherwise give the keyboard focus to the route around it: the surface
+    // takes the tap's focus and hands it to the amount field.
+    if (auto* field = surface->findChild<QWidget*>(QStringLiteral("pettyCashField"))) {
+        surface->setFocusPolicy(Qt::ClickFocus);
+        surface->setFocusProxy(field);
+    }
     return surface;
 }
 
