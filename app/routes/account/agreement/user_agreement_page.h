@@ -27,6 +27,8 @@ public:
 
     void initState() override;
     QString buildTitleString() override;
+    QColor titleBarBackgroundColor() const override { return Qt::white; }
+    QColor customContentBackgroundColor() const override { return Qt::white; }
     QWidget* buildContentWidget(QWidget* context) override;
 
     QCoro::Task<> _getHtmlText();

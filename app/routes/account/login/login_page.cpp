@@ -76,7 +76,7 @@ void _LoginPageState::initState()
 
 QWidget* _LoginPageState::build()
 {
-    auto* page = AccountWidgets::pageBackground();
+    auto* page = AccountWidgets::pageBackground(Qt::white);
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addStretch(1);

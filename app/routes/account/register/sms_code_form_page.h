@@ -30,6 +30,8 @@ public:
     void initState() override;
     void dispose() override;
     QString buildTitleString() override;
+    QColor titleBarBackgroundColor() const override { return Qt::white; }
+    QColor customContentBackgroundColor() const override { return Qt::white; }
 
     // Tests the phone, then asks for a code of this page's type.
     void requestCode();
