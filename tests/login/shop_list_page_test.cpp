@@ -7,6 +7,8 @@
 #include "routes/account/shop/create_shop_page.h"
 #include "routes/account/shop/shop_list_page.h"
 #include "routes/account/shop/shop_list_rules.h"
+#include "support/png_answer.h"
+#include "widgets/network_image_widget.h"
 
 using namespace account_paths;
 
@@ -103,6 +105,39 @@ TEST_F(ShopListPageTest, ShowsTheAccountsShopsWithoutHeadOfficeAndTheInvitations
     // Owns none of the listed shops: may open one.
     EXPECT_NE(find(QStringLiteral("createShopButton")), nullptr);
     EXPECT_TRUE(overlay.toasts.isEmpty());
+}
+
+TEST_F(ShopListPageTest, CardsShowTheShopsLogoAndTheInvitersPicture)
+{
+    server.on("GET", "/pictures/logo.png", pngAnswer(QColor(0x30, 0x60, 0xD0)));
+    server.on("GET", "/pictures/inviter.png", pngAnswer(QColor(0xE0, 0x90, 0x20)));
+    OJson withLogo = shop(101, 100, 0, "文三路店");
+    withLogo["logo_url"] = server.url(QStringLiteral("pictures/logo.png")).toStdString();
+    OJson inviter = invitation(300, "晨光书店");
+    inviter["head_image_url"] = server.url(QStringLiteral("pictures/inviter.png")).toStdString();
+    OJson noLogo = shop(102, 100, 0, "湖墅店");
+    noLogo.erase("logo_url");
+    server.on("GET", kShops, ScriptedAnswer::ok(OJson::array({withLogo, noLogo})));
+    server.on("GET", kInvitations, ScriptedAnswer::ok(OJson::array({inviter})));
+    openShopList();
+    const auto pictureOf = [&](const QString& card) {
+        QWidget* box = find(card);
+        return box ? box->findChild<NetworkImageWidget*>(QStringLiteral("cardPicture")) : nullptr;
+    };
+    const auto centre = [](NetworkImageWidget* picture) {
+        const QImage image = picture->grab().toImage();
+        return image.pixelColor(image.rect().center());
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        return pictureOf(QStringLiteral("shopCard0")) && pictureOf(QStringLiteral("invitationCard0")) &&
+               pictureOf(QStringLiteral("shopCard0"))->status() == NetworkImageWidget::Status::loaded &&
+               pictureOf(QStringLiteral("invitationCard0"))->status() == NetworkImageWidget::Status::loaded;
+    }));
+    EXPECT_EQ(centre(pictureOf(QStringLiteral("shopCard0"))), QColor(0x30, 0x60, 0xD0));
+    EXPECT_EQ(centre(pictureOf(QStringLiteral("invitationCard0"))), QColor(0xE0, 0x90, 0x20));
+    // A shop without a logo shows the default picture.
+    ASSERT_NE(pictureOf(QStringLiteral("shopCard1")), nullptr);
+    EXPECT_EQ(pictureOf(QStringLiteral("shopCard1"))->status(), NetworkImageWidget::Status::fallback);
 }
 
 TEST_F(ShopListPageTest, LoadsOfTheTwoListsFollowTheirCodes)

@@ -14,6 +14,12 @@
 #include "routes/order/order_page.h"
 #include "routes/setting/management/stock_management_page.h"
 #include "routes/user/user_center_page.h"
+#include "eventbus/event_bus.h"
+#include "eventbus/event_bus_bean.h"
+#include "support/png_answer.h"
+#include "support/qt_warning_catcher.h"
+#include "framework/ui/transitions.h"
+#include "widgets/network_image_widget.h"
 
 using namespace mainpage_paths;
 
@@ -196,14 +202,58 @@ TEST_F(HomePageTest, ThePettyCashPromptIsShownAndSubmittedOnce)
     EXPECT_EQ(find(QStringLiteral("pettyCashPanel")), nullptr);
 }
 
+TEST_F(HomePageTest, TheColumnShowsTheUsersPictureAndFollowsItsChange)
+{
+    server.on("GET", "/pictures/me.png", pngAnswer(QColor(0x20, 0xA0, 0x60)));
+    server.on("GET", "/pictures/new.png", pngAnswer(QColor(0xC0, 0x30, 0x30)));
+    SpUtil::putString(QStringLiteral("userHeaderImageUrl"), server.url(QStringLiteral("pictures/me.png")));
+    openMainPage();
+    waitForStart();
+    const auto picture = [&] { return frame->findChild<NetworkImageWidget*>(QStringLiteral("homeHeadPicture")); };
+    const auto centre = [&] {
+        const QImage image = picture()->grab().toImage();
+        return image.pixelColor(image.rect().center());
+    };
+    ASSERT_TRUE(waitUntil([&] { return picture() && picture()->status() == NetworkImageWidget::Status::loaded; }));
+    EXPECT_EQ(centre(), QColor(0x20, 0xA0, 0x60));
+
+    // A profile change shows at once.
+    SpUtil::putString(QStringLiteral("userHeaderImageUrl"), server.url(QStringLiteral("pictures/new.png")));
+    EventManager::post(UserInfoRefreshEvent{});
+    ASSERT_TRUE(waitUntil([&] {
+        return picture() && picture()->status() == NetworkImageWidget::Status::loaded && centre() == QColor(0xC0, 0x30, 0x30);
+    }));
+}
+
+TEST_F(HomePageTest, OpensAndClosesWithoutQtWarnings)
+{
+    // The start-up loads show and hide the loading overlay with its fades.
+    Transitions::setEnabled(true);
+    QtWarningCatcher warnings;
+    openMainPage();
+    waitForStart();
+    spinEventLoop(std::chrono::milliseconds(300));
+    (void)frame->grab();
+    (void)frame->navigator()->pushNamedAndRemoveAll(QStringLiteral("/login"));
+    spinEventLoop(std::chrono::milliseconds(400));
+    Transitions::setEnabled(false);
+    EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.report();
+}
+
 TEST_F(HomePageTest, Screenshot)
 {
+    server.on("GET", "/pictures/me.png", pngAnswer(QColor(0xF0, 0xA0, 0x40), 72));
+    SpUtil::putString(QStringLiteral("userHeaderImageUrl"), server.url(QStringLiteral("pictures/me.png")));
     server.on("GET", kButtons, ScriptedAnswer::ok(Json::array({Json{{"mark", 3}, {"status", 0}}})));
     server.on("GET", kTakeOutOpened, ScriptedAnswer::ok(true));
     openMainPage();
     waitForStart();
     controller()->hasNewVersion.set(true);
     controller()->updateSettingCenterTipsCounter();
+    EXPECT_TRUE(waitUntil([&] {
+        auto* picture = frame->findChild<NetworkImageWidget*>(QStringLiteral("homeHeadPicture"));
+        return picture && picture->status() == NetworkImageWidget::Status::loaded;
+    }));
     flushEvents();
     EXPECT_FALSE(shootShowing(frame, QStringLiteral("homeTab5"), QStringLiteral("home_page")).isNull());
 }

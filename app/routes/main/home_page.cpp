@@ -27,6 +27,7 @@
 #include "routes/takeout/take_out_order_page.h"
 #include "routes/user/user_center_page.h"
 #include "utils/log_util.h"
+#include "widgets/network_image_widget.h"
 
 namespace {
 
@@ -100,15 +101,29 @@ private:
 
 // The user's round head image with its border; the default picture while
 // there is no picture of the user.
+// The user's picture, round with a border; the default picture while the
+// address is empty or fails to load.
 class HeadImage : public QWidget
 {
 public:
-    HeadImage(QColor border, std::function<void()> onTap) : m_border(border), m_onTap(std::move(onTap))
+    HeadImage(const QString& url, QColor border, std::function<void()> onTap)
+        : m_border(border), m_onTap(std::move(onTap))
     {
         const int side = qRound(SizeAdapter::width(72));
         setFixedSize(side, side);
         setCursor(Qt::PointingHandCursor);
-        m_picture = asset(QStringLiteral("images/icon_account_default.jpg"));
+        NetworkImageWidget::Options options;
+        options.width = 72;
+        options.height = 72;
+        options.radius = 36;
+        options.url = url;
+        options.placeholder = QStringLiteral("images/icon_account_default.jpg");
+        options.borderColor = border;
+        options.borderWidth = 3;
+        m_picture = new NetworkImageWidget(options, this);
+        m_picture->setObjectName(QStringLiteral("homeHeadPicture"));
+        m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_picture->setGeometry(rect());
     }
 
     QColor borderColor() const { return m_border; }
@@ -119,27 +134,9 @@ protected:
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) m_onTap();
     }
 
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const double borderWidth = SizeAdapter::width(3);
-        const QRectF outer = QRectF(rect()).adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
-        QPainterPath circle;
-        circle.addEllipse(outer);
-        painter.save();
-        painter.setClipPath(circle);
-        painter.drawPixmap(outer, m_picture, m_picture.rect());
-        painter.restore();
-        painter.setPen(QPen(m_border, borderWidth));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(outer);
-    }
-
 private:
     QColor m_border;
-    QPixmap m_picture;
+    NetworkImageWidget* m_picture;
     std::function<void()> m_onTap;
 };
 
@@ -224,9 +221,8 @@ QWidget* _HomePageState::buildNavigationColumn(int index)
     };
 
     // Top part: a gap and the head image.
-    headImageUrl.value();  // the column follows the user's picture address
     layout->addSpacing(qRound(SizeAdapter::height(20)));
-    auto* head = new HeadImage(index == 6 ? QColor::fromRgba(HomePage::kSelectedColor) : QColor(Qt::white), tapTo(6));
+    auto* head = new HeadImage(headImageUrl.value(), index == 6 ? QColor::fromRgba(HomePage::kSelectedColor) : QColor(Qt::white), tapTo(6));
     head->setObjectName(QStringLiteral("homeHeadImage"));
     layout->addWidget(head, 0, Qt::AlignHCenter);
     layout->addStretch(1);

@@ -18,6 +18,7 @@
 #include "routes/account/shop/shop_list_rules.h"
 #include "routes/account/widget/account_widgets.h"
 #include "utils/log_util.h"
+#include "widgets/network_image_widget.h"
 
 namespace {
 
@@ -74,6 +75,14 @@ private:
     std::function<void()> m_onTap;
 };
 
+// A card on the white page: white with a light outline.
+void outline(QWidget* card)
+{
+    card->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid #E5E6EB; border-radius: %2px; }")
+                            .arg(card->objectName())
+                            .arg(px(12)));
+}
+
 QLabel* picture(const QPixmap& pixmap)
 {
     auto* label = new QLabel();
@@ -91,13 +100,20 @@ QWidget* thirdOfCard(QWidget* part)
 }
 
 // Logo, name and address: the upper part of both card kinds.
-QWidget* cardHead(const QString& name, const QString& address)
+QWidget* cardHead(const QString& name, const QString& address, const QString& pictureUrl)
 {
     auto* head = thirdOfCard(new QWidget());
     auto* row = new QHBoxLayout(head);
     row->setContentsMargins(px(20), px(12), px(20), px(8));
     row->setSpacing(px(16));
-    row->addWidget(picture(AccountWidgets::shopLogo(px(80))), 0, Qt::AlignVCenter);
+    NetworkImageWidget::Options logo;
+    logo.width = 80;
+    logo.height = 80;
+    logo.radius = 8;
+    logo.url = pictureUrl;
+    auto* image = new NetworkImageWidget(logo);
+    image->setObjectName(QStringLiteral("cardPicture"));
+    row->addWidget(image, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(px(6));
     auto* title = AccountWidgets::text(name, 26, QColor::fromRgba(AccountWidgets::kTextDark), 500);
@@ -123,7 +139,7 @@ BaseWidgetState* ShopListPage::getState()
 
 QWidget* _ShopListPageState::build()
 {
-    auto* page = AccountWidgets::pageBackground();
+    auto* page = AccountWidgets::pageBackground(Qt::white);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -133,7 +149,7 @@ QWidget* _ShopListPageState::build()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = AccountWidgets::pageBackground();
+    auto* body = AccountWidgets::pageBackground(Qt::white);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(px(40), px(10), px(40), px(40));
     column->setSpacing(px(24));
@@ -170,6 +186,8 @@ QWidget* _ShopListPageState::buildTitleRow()
         create->setIcon(QIcon(AccountWidgets::createShopIcon(px(30), QColor::fromRgba(AccountWidgets::kPrimary))));
         create->setIconSize(QSize(px(30), px(30)));
         create->setText(QStringLiteral(" ") + trKey(QStringLiteral("str_kaidian")));
+        // Wide enough for the picture and the whole text in every language.
+        create->setFixedWidth(std::max(px(160), create->sizeHint().width() + px(32)));
         QPointer<_ShopListPageState> guard(this);
         QObject::connect(create, &QPushButton::clicked, this, [guard] {
             if (guard) (void)guard->openCreateShopPage();
@@ -211,11 +229,11 @@ QWidget* _ShopListPageState::buildShopCard(const ShopInfoModel& shop, int index)
         if (guard) guard->onShopTapped(shop);
     });
     card->setObjectName(QStringLiteral("shopCard%1").arg(index));
-    card->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: %2px; }").arg(card->objectName()).arg(px(12)));
+    outline(card);
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(cardHead(qtext(shop.short_name), qtext(shop.address)), 2);
+    layout->addWidget(cardHead(qtext(shop.short_name), qtext(shop.address), qtext(shop.logo_url)), 2);
     layout->addWidget(AccountWidgets::line());
     auto* footBox = thirdOfCard(new QWidget());
     auto* foot = new QHBoxLayout(footBox);
@@ -234,11 +252,11 @@ QWidget* _ShopListPageState::buildInvitationCard(const InvitationInfoModel& invi
 {
     auto* card = new CardFrame();
     card->setObjectName(QStringLiteral("invitationCard%1").arg(index));
-    card->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: %2px; }").arg(card->objectName()).arg(px(12)));
+    outline(card);
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(cardHead(qtext(invitation.name), qtext(invitation.address)), 2);
+    layout->addWidget(cardHead(qtext(invitation.name), qtext(invitation.address), qtext(invitation.head_image_url)), 2);
     layout->addWidget(AccountWidgets::line());
     auto* footBox = thirdOfCard(new QWidget());
     auto* foot = new QHBoxLayout(footBox);
