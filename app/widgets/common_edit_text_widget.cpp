@@ -1,4 +1,5 @@
 #include "widgets/common_edit_text_widget.h"
+#include "widgets/text_fit.h"
 
 #include "framework/size_adapter.h"
 #include "utils/log_util.h"
@@ -46,6 +47,7 @@ CommonEditTextWidget::CommonEditTextWidget(TextEditingController* controller, do
     m_editor = new QLineEdit(this);
     m_editor->setFrame(false);
     m_editor->setText(controller ? controller->text() : QString());
+    m_lastText = m_editor->text();
     m_editor->setPlaceholderText(m_options.hintText);
     m_editor->setAlignment(m_options.textAlign | Qt::AlignVCenter);
     m_editor->setInputMethodHints(m_options.keyboardType);
@@ -93,6 +95,8 @@ CommonEditTextWidget::CommonEditTextWidget(TextEditingController* controller, do
         connect(controller, &TextEditingController::textChanged, this, [this](const QString& text) {
             // Written by the creator: shown, not reported.
             if (m_editor->text() != text) m_editor->setText(text);
+            m_lastText = text;
+            refresh();
         });
     }
     connect(m_clear, &QToolButton::clicked, this, [this] {
@@ -132,9 +136,25 @@ void CommonEditTextWidget::onChangePasswordStatus()
     refresh();
 }
 
+void CommonEditTextWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    refresh();
+}
+
 void CommonEditTextWidget::refresh()
 {
     m_editor->setEchoMode(m_obscured ? QLineEdit::Password : QLineEdit::Normal);
+    // An empty field shows its hint whole: in its own style, made smaller
+    // where a longer translation does not fit the box.
+    if (m_lastText.isEmpty() && !m_options.hintText.isEmpty()) {
+        const QFont hint = m_options.hintStyle ? m_options.hintStyle->font() : m_options.textStyle.font();
+        const QMargins margins = m_editor->textMargins();
+        const int room = m_editor->contentsRect().width() - margins.left() - margins.right() - 6;
+        m_editor->setFont(TextFit::fitted(hint, m_options.hintText, room));
+    } else {
+        m_editor->setFont(m_options.textStyle.font());
+    }
     m_clear->setVisible(m_options.showRemoveIcon && m_focus && !m_lastText.isEmpty());
     const bool eye = m_options.isPassword && m_options.showPasswordViewButton;
     m_eye->setVisible(eye);

@@ -2,6 +2,7 @@
 
 #include "framework/size_adapter.h"
 #include "widgets/focus_node.h"
+#include "widgets/text_fit.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -52,7 +53,9 @@ void RawKeyboardBoxWidget::render(const QString& text, bool focused)
 {
     const bool empty = text.isEmpty();
     const FieldTextStyle& style = empty && m_look.hintStyle ? *m_look.hintStyle : m_look.textStyle;
-    m_display->setFont(style.font());
+    // The hint shows whole, smaller where a longer translation does not fit.
+    const int room = m_display->contentsRect().width() - 6;
+    m_display->setFont(empty ? TextFit::fitted(style.font(), m_look.hintText, room) : style.font());
     QPalette palette = m_display->palette();
     palette.setColor(QPalette::Text, m_look.textStyle.color);
     palette.setColor(QPalette::PlaceholderText,
@@ -65,6 +68,12 @@ void RawKeyboardBoxWidget::render(const QString& text, bool focused)
         m_focused = focused;
         update();
     }
+}
+
+void RawKeyboardBoxWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    render(m_display->text(), m_focused);
 }
 
 void RawKeyboardBoxWidget::onTap()

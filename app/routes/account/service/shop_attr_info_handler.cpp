@@ -173,5 +173,8 @@ std::optional<QString> ShopAttrInfoHandler::firstFailedCheck(const CreateShopPar
 QString ShopAttrInfoHandler::hintOf(const ShopInfoAttrBean& bean)
 {
     const QString verb = trKey(bean.textType == 1 ? QStringLiteral("str_input") : QStringLiteral("str_check"));
-    return trArgs(QStringLiteral("str_qing"), {verb}) + text(bean.name);
+    // Chinese runs the words together; other languages need a space between them.
+    const bool spaced = Translations::locale().language != QLatin1String("zh");
+    const QString gap = spaced ? QStringLiteral(" ") : QString();
+    return trArgs(QStringLiteral("str_qing"), {gap + verb}) + gap + text(bean.name);
 }

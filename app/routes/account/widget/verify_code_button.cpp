@@ -5,7 +5,9 @@
 #include "framework/ui/rebuild_host.h"
 #include "routes/account/service/verify_code_count_down.h"
 #include "routes/account/widget/account_widgets.h"
+#include "framework/translations.h"
 #include "widgets/common_text.h"
+#include "widgets/text_fit.h"
 
 namespace {
 
@@ -31,15 +33,18 @@ CustomClickOptions optionsOf(VerifyCodeCountDown* countDown, std::function<void(
 {
     CustomClickOptions options;
     options.alignment = Qt::AlignCenter;
+    // Wide enough for the caption in every language (the count-down is shorter).
+    const double captionWidth =
+        TextFit::designWidth(trKey(QStringLiteral("str_hqyzm")), style == VerifyCodeButton::Style::Bordered ? 24 : 26) + 32;
     if (style == VerifyCodeButton::Style::Bordered) {
-        options.width = 200;
+        options.width = std::max(200.0, captionWidth);
         options.height = 72;
         options.radius = 8;
         options.borderColor = QColor(0xFFDCDFE6);
         options.borderWidth = 1;
         options.backgroundColor = QColor(Qt::white);
     } else {
-        options.width = 220;
+        options.width = std::max(220.0, captionWidth);
         options.height = 80;
     }
     QPointer<VerifyCodeCountDown> guard(countDown);
