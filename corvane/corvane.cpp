@@ -8,6 +8,7 @@ namespace corvane {
 namespace {
 
 constexpr const char* kErrorCode = "0";
+constexpr const char* kUnsupportedFileCode = "UNSUPPORTED_FILE";
 
 void answerFolder(const std::optional<std::string>& folder, zv::MethodResult& result)
 {
@@ -40,6 +41,10 @@ void answerRunFile(const zv::EncodableValue& arguments, zv::MethodResult& result
     if (const auto found = map->find(zv::EncodableValue("filePath")); found != map->end()) {
         // The application always sends a text; anything else opens nothing.
         if (const std::string* text = found->second.textValue()) path = *text;
+    }
+    if (auto reason = platform::cannotRunHere(path)) {
+        result.error(kUnsupportedFileCode, *reason);
+        return;
     }
     const std::string folder = workingFolderOf(path, platform::pathSeparator());
     result.success(static_cast<int64_t>(platform::shellOpen(path, folder)));

@@ -48,6 +48,10 @@ std::uint16_t userDefaultLanguage();
 // when the file was started, an error code of 32 or less otherwise.
 std::int64_t shellOpen(const std::string& path, const std::string& workingFolder);
 
+// Why the file cannot be started on this system (a Windows installer where
+// there is no Windows); none when the open action may try it.
+std::optional<std::string> cannotRunHere(const std::string& path);
+
 } // namespace corvane::platform
 
 #endif

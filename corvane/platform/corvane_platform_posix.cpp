@@ -5,6 +5,7 @@
 
 #include "corvane/host_version_block.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
@@ -119,6 +120,19 @@ std::uint16_t userDefaultLanguage()
     case QLocale::Korean: return 0x0412;
     default: return 0x0409;
     }
+}
+
+std::optional<std::string> cannotRunHere(const std::string& path)
+{
+    const QString file = QString::fromStdString(path);
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    bool windowsProgram = suffix == QLatin1String("exe") || suffix == QLatin1String("msi");
+    QFile content(file);
+    if (!windowsProgram && content.open(QIODevice::ReadOnly)) windowsProgram = content.read(2) == "MZ";
+    if (!windowsProgram) return std::nullopt;
+    // The desktop's opener would hand it to whatever claims the type, answer
+    // success, and the program would end with nothing installed.
+    return "A Windows installer cannot be started on this system: " + path;
 }
 
 std::int64_t shellOpen(const std::string& path, const std::string& workingFolder)

@@ -126,7 +126,7 @@ TEST_F(AutoUpdateChannel, RunFileAnswersTheShellResultEitherWay)
 
     // An existing file opens through the desktop's opener (here one that only
     // notes what it was given).
-    const QString installer = folder.filePath(QStringLiteral("zarvek_pos.exe"));
+    const QString installer = folder.filePath(QStringLiteral("release notes.txt"));
     QFile(installer).open(QIODevice::WriteOnly);
     const QString record = folder.filePath(QStringLiteral("opened"));
     QFile opener(folder.filePath(QStringLiteral("xdg-open")));
@@ -142,6 +142,38 @@ TEST_F(AutoUpdateChannel, RunFileAnswersTheShellResultEitherWay)
     ASSERT_TRUE(answer.isSuccess());
     EXPECT_GT(answer.result.get<int64_t>(), 32);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(record); }, 10000));
+}
+
+TEST_F(AutoUpdateChannel, AWindowsInstallerIsRefusedWhereItCannotRun)
+{
+    // The opener must not be reached: it would answer success for a file that
+    // nothing here can install, and the program would end.
+    QTemporaryDir folder;
+    const QString record = folder.filePath(QStringLiteral("opened"));
+    QFile opener(folder.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\n").arg(record).toUtf8());
+    opener.close();
+    opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", folder.path().toUtf8() + ":" + savedPath);
+    const auto writeFile = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    for (const QString& path : {writeFile(QStringLiteral("zarvek_pos.exe"), "MZ\x90\x00"),
+                                writeFile(QStringLiteral("setup.MSI"), "whatever"),
+                                writeFile(QStringLiteral("installer"), "MZ\x90\x00")}) {
+        const MethodResponse answer =
+            call("runFileWindows", EncodableMap{{EncodableValue("filePath"), EncodableValue(path.toStdString())}});
+        EXPECT_EQ(answer.kind, MethodResponse::Kind::error) << path.toStdString();
+        EXPECT_EQ(answer.errorCode, "UNSUPPORTED_FILE");
+        EXPECT_NE(answer.errorMessage.find("cannot be started on this system"), std::string::npos);
+    }
+    qputenv("PATH", savedPath);
+    EXPECT_FALSE(QFile::exists(record));
 }
 
 } // namespace

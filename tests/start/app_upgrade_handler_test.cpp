@@ -2,6 +2,7 @@
 // local back end into the Downloads folder, and the start of the installer.
 #include "start_fixture.h"
 
+#include "framework/overlay_presenter.h"
 #include "framework/translations.h"
 #include "routes/setting/upgrade/app_update_dialog.h"
 #include "support/event_wait.h"
@@ -33,7 +34,11 @@ public:
                     result->success(downloads().toStdString());
                 } else if (call.method == "runFileWindows") {
                     started.push_back(call.arguments);
-                    result->success(shellAnswer);
+                    if (refuseTheFile) {
+                        result->error(WindowsUpdate::kUnsupportedFileCode, "cannot run here");
+                    } else {
+                        result->success(shellAnswer);
+                    }
                 } else {
                     result->notImplemented();
                 }
@@ -52,6 +57,7 @@ public:
     ZvEngineRef engine = nullptr;
     std::unique_ptr<zv::BinaryMessengerImpl> host;
     int64_t shellAnswer = 42;
+    bool refuseTheFile = false;  // as the plug-in answers where Windows installers cannot run
     std::vector<zv::EncodableValue> started;
 };
 
@@ -212,6 +218,19 @@ TEST_F(UpgradeTest, RefusesATruncatedInstaller)
     }
 }
 
+TEST_F(UpgradeTest, AMissingDownloadsFolderIsMadeForTheInstaller)
+{
+    ASSERT_TRUE(QDir(UpdateChannel::downloads()).removeRecursively());
+    serveInstaller("abc");
+    release(server.url(QStringLiteral("files/zarvek_pos.exe")).toStdString(), "3");
+    ASSERT_TRUE(downloadEnds());
+    EXPECT_EQ(handler->downloadPhase(), Phase::ready);
+    EXPECT_EQ(server.requestCount(), 1u);
+    QFile installer(UpdateChannel::installer());
+    ASSERT_TRUE(installer.open(QIODevice::ReadOnly));
+    EXPECT_EQ(installer.readAll(), "abc");
+}
+
 TEST_F(UpgradeTest, NoAddressNoDownload)
 {
     release("", std::nullopt);
@@ -235,6 +254,29 @@ TEST_F(UpgradeTest, ShellAnswerDecidesWhetherTheProgramEnds)
         QCoro::waitFor(handler->installWindows());  // the file went away: nothing starts
         EXPECT_EQ(handler->downloadPhase(), Phase::notStarted);
     }
+}
+
+// Where the plug-in cannot start a Windows installer, the cashier is told so
+// and the program stays up.
+TEST_F(UpgradeTest, AnInstallerThisSystemCannotRunIsReported)
+{
+    struct Toasts : OverlayPresenter {
+        void showToast(const QString& text) override { shown << text; }
+        void showLoading() override {}
+        void dismiss() override {}
+        QStringList shown;
+    } toasts;
+    OverlayPresenter::install(&toasts);
+    channel.refuseTheFile = true;
+    serveInstaller("MZabc");
+    release(server.url(QStringLiteral("files/zarvek_pos.exe")).toStdString(), "5");
+    ASSERT_TRUE(downloadEnds());
+    QCoro::waitFor(handler->installWindows());
+    OverlayPresenter::remove(&toasts);
+    EXPECT_EQ(channel.started.size(), 1u);
+    EXPECT_TRUE(exitCodes.empty());
+    EXPECT_EQ(toasts.shown, QStringList{trKey(QStringLiteral("str_azwjbnzbxtyx"))});
+    EXPECT_EQ(handler->downloadPhase(), Phase::ready);
 }
 
 TEST(AppUpdateDialogTexts, VersionLineAndNotes)

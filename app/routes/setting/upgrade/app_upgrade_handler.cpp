@@ -44,6 +44,11 @@ void AppUpgradeHandler::setDialogPresenter(DialogPresenter presenter)
     dialogPresenter() = std::move(presenter);
 }
 
+bool AppUpgradeHandler::hasDialogPresenter()
+{
+    return static_cast<bool>(dialogPresenter());
+}
+
 void AppUpgradeHandler::hideLoading() const
 {
     if (loadingProxy) loadingProxy->hideLoading();
@@ -138,6 +143,13 @@ QCoro::Task<void> AppUpgradeHandler::downloadExeForWindows()
     }
     if (!self) {
         g_downloadRunning = false;
+        co_return;
+    }
+    // A user without a Downloads folder gets one, as a browser would make it.
+    if (!QDir().mkpath(QFileInfo(*installerPath).absolutePath())) {
+        g_downloadRunning = false;
+        setPhase(DownloadPhase::notStarted);
+        ToastMan::show(trKey(QStringLiteral("str_xzwjjbcz")));
         co_return;
     }
     // An old installer must not be taken for the new one.

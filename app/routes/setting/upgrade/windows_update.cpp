@@ -1,5 +1,7 @@
 #include "routes/setting/upgrade/windows_update.h"
 
+#include "framework/toast_man.h"
+#include "framework/translations.h"
 #include "utils/log_util.h"
 
 #include "engine/app_binding.h"
@@ -40,6 +42,11 @@ QCoro::Task<bool> WindowsUpdate::install(QString filePath)
     const zv::MethodResponse answer = co_await channel().invokeMethodAsync("runFileWindows", arguments);
     const auto shellResult = answer.isSuccess() ? answer.result.integerValue() : std::nullopt;
     MLog::d(QStringLiteral("WindowsUpdate 》》》runFileWindows = ") + MLog::toLogText(shellResult));
+    if (answer.kind == zv::MethodResponse::Kind::error && answer.errorCode == kUnsupportedFileCode) {
+        MLog::d(QStringLiteral("WindowsUpdate 》》》") + QString::fromStdString(answer.errorMessage));
+        ToastMan::show(trKey(QStringLiteral("str_azwjbnzbxtyx")));
+        co_return false;
+    }
     // The shell's answer above 32 means the installer runs; it replaces this program.
     if (!shellResult || *shellResult <= 32) co_return false;
     if (exitAction()) {
