@@ -3,6 +3,7 @@
 #include "framework/clock.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
+#include "widgets/custom_activity_indicator.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -30,12 +31,13 @@ QLabel* hintLabel(QWidget* parent)
     return label;
 }
 
-// The spinning indicator shown while a page loads.
+// The kit's spinning indicator, shown while a page loads.
 QWidget* busyIndicator(QWidget* parent)
 {
-    QLabel* label = hintLabel(parent);
-    label->setText(QStringLiteral("···"));
-    return label;
+    CustomActivityIndicator* indicator = LoadingIndicator::build();
+    indicator->setParent(parent);
+    indicator->setObjectName(QStringLiteral("refreshBusyIndicator"));
+    return indicator;
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The pull-to-refresh list: gestures run the page's actions, and the header
 // and footer show the states the paging controller sets.
+#include "widgets/custom_activity_indicator.h"
 #include "common/page_source_controller.h"
 #include "common/smart_refresh_list_widget.h"
 #include "framework/clock.h"
@@ -86,6 +87,9 @@ TEST_F(RefreshList, WheelPastTheTopRefreshesAndTheHeaderShowsItsStates)
     ASSERT_EQ(asked, std::vector<int>{1});
     EXPECT_TRUE(list->isHeaderShown());
     EXPECT_EQ(list->headerText(), Translations::text(QStringLiteral("str_zhengzaishuaxin")));
+    // The kit's activity indicator turns beside the text.
+    const auto indicators = list->findChildren<CustomActivityIndicator*>(QStringLiteral("refreshBusyIndicator"));
+    EXPECT_TRUE(std::any_of(indicators.begin(), indicators.end(), [](QWidget* w) { return w->isVisible(); }));
     wheel(list->scrollArea()->viewport(), 120);
     EXPECT_EQ(asked.size(), 1u) << "no second refresh while one runs";
 

@@ -2,6 +2,8 @@
 // row and the logo; the form rows' value mapping.
 
 #include "login/login_fixture.h"
+#include "support/png_answer.h"
+#include "widgets/network_image_widget.h"
 
 #include <QInputMethodEvent>
 #include <QTemporaryDir>
@@ -133,6 +135,11 @@ TEST(ShopAttrInfoHandlerTest, RowValuesMapToTheRequestFields)
 
     EXPECT_EQ(ShopAttrInfoHandler::hintOf(name), QStringLiteral("请输入名"));
     EXPECT_EQ(ShopAttrInfoHandler::hintOf(region), QStringLiteral("请选择名"));
+    // English needs the spaces that Chinese goes without.
+    Translations::setLocale(LocaleCode(QStringLiteral("en"), QStringLiteral("US")));
+    EXPECT_EQ(ShopAttrInfoHandler::hintOf(name), QStringLiteral("Please input 名"));
+    EXPECT_EQ(ShopAttrInfoHandler::hintOf(region), QStringLiteral("Please choice 名"));
+    Translations::setLocale(LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")));
     EXPECT_EQ(ShopAttrInfoHandler::softwareVersions().size(), 9);
 }
 
@@ -294,4 +301,27 @@ TEST_F(CreateShopPageTest, ChosenLogoIsUploadedAndKeptOnlyOnSuccess)
     ASSERT_NE(upload.part("file"), nullptr);
     EXPECT_EQ(upload.part("file")->filename, "logo.jpg");
     EXPECT_EQ(upload.part("modType")->content, "shop");
+}
+
+TEST_F(CreateShopPageTest, TheFormShowsTheUploadedLogo)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("logo.png"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("png bytes");
+    }
+    CreateShopPage::setImageChooser([path]() -> QCoro::Task<std::optional<QString>> { co_return path; });
+    server.on("GET", "/pictures/logo.png", pngAnswer(QColor(0x10, 0x80, 0x90)));
+    server.on("POST", kUpload, ScriptedAnswer::ok(server.url(QStringLiteral("pictures/logo.png")).toStdString()));
+    openCreateShop();
+    tap(find(QStringLiteral("row_logoUrl")));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* logo = qobject_cast<NetworkImageWidget*>(find(QStringLiteral("logoPicture")));
+        return logo && logo->status() == NetworkImageWidget::Status::loaded;
+    }));
+    auto* logo = qobject_cast<NetworkImageWidget*>(find(QStringLiteral("logoPicture")));
+    const QImage image = logo->grab().toImage();
+    EXPECT_EQ(image.pixelColor(image.rect().center()), QColor(0x10, 0x80, 0x90));
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "support/event_wait.h"
+#include "widgets/linear_percent_indicator.h"
 
 #include <future>
 
@@ -53,6 +54,10 @@ TEST_F(StartTest, BarClimbsSlowlyWhileTheCheckRunsHoldsAtNinetyAndRoutesOneTickA
     pumpEvents();
     EXPECT_EQ(splash()->progressValue, 90);
     EXPECT_FALSE(splash()->hasNavigated());
+    // The kit's bar shows it.
+    auto* bar = frame->findChild<LinearPercentIndicator*>(QStringLiteral("progressBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_DOUBLE_EQ(bar->percent(), 0.9);
 
     release.release();
     ASSERT_TRUE(waitUntil([&] { return splash()->initStatus == 3; }));

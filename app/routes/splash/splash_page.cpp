@@ -1,4 +1,5 @@
 #include "routes/splash/splash_page.h"
+#include "widgets/linear_percent_indicator.h"
 
 #include "common/common_log_printer.h"
 #include "common/global.h"
@@ -29,11 +30,11 @@ constexpr const char* kDeviceIdKey = "deviceId";
 constexpr const char* kBaseUrlKey = "baseUrl";
 constexpr const char* kIsLoginKey = "isLogin";
 
-// The start picture: the brand colours, the logo and the progress bar, drawn
-// in design units of the 1920 x 1080 screen.
+// The start picture: the brand colours and the logo, drawn in design units of
+// the 1920 x 1080 screen.
 class SplashBackdrop : public QWidget {
 public:
-    explicit SplashBackdrop(int progress) : m_progress(progress) {}
+    SplashBackdrop() = default;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -61,24 +62,7 @@ protected:
         painter.setPen(QPen(QColor(0x6C, 0x7D, 0xFF), s * 0.16, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(mark);
-
-        // The bar, 1000 x 8 with round ends, 150 above the bottom edge.
-        const double barWidth = SizeAdapter::width(1000);
-        const double barHeight = SizeAdapter::width(8);
-        const QRectF bar(width() / 2.0 - barWidth / 2, height() - SizeAdapter::height(150) - barHeight, barWidth,
-                         barHeight);
-        const double radius = SizeAdapter::width(4);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 80));
-        painter.drawRoundedRect(bar, radius, radius);
-        QRectF filled = bar;
-        filled.setWidth(bar.width() * std::clamp(m_progress, 0, 100) / 100.0);
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(filled, radius, radius);
     }
-
-private:
-    int m_progress;
 };
 
 // Calls an action when tapped.
@@ -305,12 +289,18 @@ void _SplashPageState::navigation()
 
 QWidget* _SplashPageState::buildContentWidget(QWidget*)
 {
-    auto* page = new SplashBackdrop(progressValue);
+    auto* page = new SplashBackdrop();
     page->setObjectName(QStringLiteral("splash"));
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, static_cast<int>(SizeAdapter::height(150) - SizeAdapter::width(18) -
-                                                         SizeAdapter::textSize(24) * 1.4));
+    layout->setSpacing(0);
     layout->addStretch(1);
+
+    // The bar, 1000 x 8 with round ends, 150 above the bottom edge.
+    auto* bar = new LinearPercentIndicator(SizeAdapter::width(4), SizeAdapter::width(8),
+                                           std::clamp(progressValue, 0, 100) / 100.0, SizeAdapter::width(1000));
+    bar->setObjectName(QStringLiteral("progressBar"));
+    layout->addWidget(bar, 0, Qt::AlignHCenter);
+    layout->addSpacing(static_cast<int>(SizeAdapter::height(10)));
 
     // The row under the bar: what happens at the left, the percentage at the right.
     auto* row = new QWidget;
@@ -331,5 +321,8 @@ QWidget* _SplashPageState::buildContentWidget(QWidget*)
     percent->setObjectName(QStringLiteral("percent"));
     rowLayout->addWidget(percent);
     layout->addWidget(row, 0, Qt::AlignHCenter);
+    const int rowHeight = row->sizeHint().height();
+    layout->setContentsMargins(
+        0, 0, 0, std::max(0, static_cast<int>(SizeAdapter::height(150) - SizeAdapter::height(10)) - rowHeight));
     return page;
 }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -22,6 +21,8 @@
 #include "utils/city_picker_common_util.h"
 #include "utils/log_util.h"
 #include "utils/sp_util.h"
+#include "widgets/common_choose_image_handler.h"
+#include "widgets/network_image_widget.h"
 
 namespace {
 
@@ -96,10 +97,12 @@ QCoro::Task<std::optional<QString>> CreateShopPage::selectImageFile()
         auto choice = chooserSlot()();
         co_return co_await std::move(choice);
     }
-    const QString path = QFileDialog::getOpenFileName(nullptr, QString(), QString(),
-                                                      QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp)"));
-    if (path.isEmpty()) co_return std::nullopt;
-    co_return path;
+    // The kit's image choice: its title and its file types.
+    auto chosen = std::make_shared<std::optional<QString>>();
+    CommonChooseImageHandler chooser([chosen](const QString& path) { *chosen = path; });
+    auto selection = chooser.selectImageFile(QApplication::activeWindow());
+    co_await std::move(selection);
+    co_return *chosen;
 }
 
 void _CreateShopPageState::initState()
@@ -212,9 +215,14 @@ QWidget* _CreateShopPageState::buildRow(const ShopInfoAttrBean& bean)
     const std::optional<QString> value = ShopAttrInfoHandler::getValueFromBean(&createShopParam, &bean);
     if (isLogo) {
         row->addStretch(1);
-        auto* logo = new QLabel();
+        // The uploaded logo itself; the default picture until there is one.
+        NetworkImageWidget::Options picture;
+        picture.width = 80;
+        picture.height = 80;
+        picture.radius = 8;
+        picture.url = value;
+        auto* logo = new NetworkImageWidget(picture);
         logo->setObjectName(QStringLiteral("logoPicture"));
-        logo->setPixmap(AccountWidgets::shopLogo(px(80)));
         logo->setToolTip(value.value_or(QString()));
         row->addWidget(logo);
         row->addWidget(forwardArrow());
