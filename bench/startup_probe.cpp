@@ -1,10 +1,13 @@
-// Loaded into pelloria by the start-up benchmark (LD_PRELOAD). When the page
-// named by ZARVEK_BENCH_PAGE (its C++ class or its object name) paints for the
-// first time, it writes the time since the process started and the peak
-// resident memory to ZARVEK_BENCH_REPORT and ends the program.
+// Loaded into the measured program by the start-up benchmark (LD_PRELOAD).
+// It notes when each page named in ZARVEK_BENCH_PAGES (comma-separated C++
+// class or object names) paints for the first time; after the last one it
+// writes those times since the process started and the peak resident memory
+// to ZARVEK_BENCH_REPORT and ends the program.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
+#include <QStringList>
 #include <QWidget>
 
 #include <cxxabi.h>
@@ -49,34 +52,48 @@ QString className(QObject* object)
     return status == 0 && name ? QString::fromUtf8(name.get()) : QString();
 }
 
+// Notes the first paint of each named page; after the last one it writes the
+// report ("<page> <ms>" lines, then "peak <KiB>") and ends the program.
 class FirstFrameWatcher : public QObject {
 public:
-    explicit FirstFrameWatcher(QString page) : page_(std::move(page)) {}
+    explicit FirstFrameWatcher(QStringList pages) : pages_(std::move(pages)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (done_ || event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
-        if (watched->objectName() != page_ && className(watched) != page_) return false;
-        done_ = true;
-        const double elapsed = millisecondsSinceStart();
-        QFile report(qEnvironmentVariable("ZARVEK_BENCH_REPORT"));
-        if (report.open(QIODevice::WriteOnly)) {
-            report.write(QByteArray::number(elapsed, 'f', 1) + ' ' + QByteArray::number(peakResidentKb()) + '\n');
+        // A page whose content covers it opaquely never paints itself: the
+        // first paint of anything inside it is the page's first frame.
+        for (QObject* widget = watched; widget != nullptr; widget = widget->parent()) {
+            const QString name = widget->objectName();
+            const QString type = className(widget);
+            for (const QString& page : pages_) {
+                if (seen_.contains(page) || (name != page && type != page)) continue;
+                seen_.insert(page, millisecondsSinceStart());
+            }
         }
+        if (seen_.size() < pages_.size()) return false;
+        done_ = true;
+        QByteArray text;
+        for (const QString& page : pages_) text += page.toUtf8() + ' ' + QByteArray::number(seen_.value(page), 'f', 1) + '\n';
+        text += "peak " + QByteArray::number(peakResidentKb()) + '\n';
+        QFile report(qEnvironmentVariable("ZARVEK_BENCH_REPORT"));
+        if (report.open(QIODevice::WriteOnly)) report.write(text);
         QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         return false;
     }
 
 private:
-    QString page_;
+    QStringList pages_;
+    QHash<QString, double> seen_;
     bool done_ = false;
 };
 
 void installWatcher()
 {
-    const QString page = qEnvironmentVariable("ZARVEK_BENCH_PAGE", QStringLiteral("LoginPage"));
-    qApp->installEventFilter(new FirstFrameWatcher(page));
+    const QStringList pages =
+        qEnvironmentVariable("ZARVEK_BENCH_PAGES", QStringLiteral("LoginPage")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    qApp->installEventFilter(new FirstFrameWatcher(pages));
 }
 
 } // namespace
