@@ -125,6 +125,8 @@ std::uint16_t userDefaultLanguage()
 std::optional<std::string> cannotRunHere(const std::string& path)
 {
     const QString file = QString::fromStdString(path);
+    // A missing file is the open action's own "not found".
+    if (file.isEmpty() || !QFileInfo(file).isFile()) return std::nullopt;
     const QString suffix = QFileInfo(file).suffix().toLower();
     bool windowsProgram = suffix == QLatin1String("exe") || suffix == QLatin1String("msi");
     QFile content(file);
