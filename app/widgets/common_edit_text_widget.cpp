@@ -47,7 +47,6 @@ CommonEditTextWidget::CommonEditTextWidget(TextEditingController* controller, do
     m_editor = new QLineEdit(this);
     m_editor->setFrame(false);
     m_editor->setText(controller ? controller->text() : QString());
-    m_lastText = m_editor->text();
     m_editor->setPlaceholderText(m_options.hintText);
     m_editor->setAlignment(m_options.textAlign | Qt::AlignVCenter);
     m_editor->setInputMethodHints(m_options.keyboardType);
@@ -95,7 +94,6 @@ CommonEditTextWidget::CommonEditTextWidget(TextEditingController* controller, do
         connect(controller, &TextEditingController::textChanged, this, [this](const QString& text) {
             // Written by the creator: shown, not reported.
             if (m_editor->text() != text) m_editor->setText(text);
-            m_lastText = text;
             refresh();
         });
     }
@@ -147,7 +145,7 @@ void CommonEditTextWidget::refresh()
     m_editor->setEchoMode(m_obscured ? QLineEdit::Password : QLineEdit::Normal);
     // An empty field shows its hint whole: in its own style, made smaller
     // where a longer translation does not fit the box.
-    if (m_lastText.isEmpty() && !m_options.hintText.isEmpty()) {
+    if (m_editor->text().isEmpty() && !m_options.hintText.isEmpty()) {
         const QFont hint = m_options.hintStyle ? m_options.hintStyle->font() : m_options.textStyle.font();
         const QMargins margins = m_editor->textMargins();
         const int room = m_editor->contentsRect().width() - margins.left() - margins.right() - 6;
