@@ -206,7 +206,11 @@ TEST_F(HomePageTest, TheColumnShowsTheUsersPictureAndFollowsItsChange)
 {
     server.on("GET", "/pictures/me.png", pngAnswer(QColor(0x20, 0xA0, 0x60)));
     server.on("GET", "/pictures/new.png", pngAnswer(QColor(0xC0, 0x30, 0x30)));
-    SpUtil::putString(QStringLiteral("userHeaderImageUrl"), server.url(QStringLiteral("pictures/me.png")));
+    const QString mine = server.url(QStringLiteral("pictures/me.png"));
+    SpUtil::putString(QStringLiteral("userHeaderImageUrl"), mine);
+    // The user centre stores the account it loads, picture included.
+    server.on("GET", mainpage_paths::kAccountInfo,
+              ScriptedAnswer::ok(Json{{"id", 11}, {"username", "13800000000"}, {"name", "店长"}, {"headImageUrl", mine.toStdString()}}));
     openMainPage();
     waitForStart();
     const auto picture = [&] { return frame->findChild<NetworkImageWidget*>(QStringLiteral("homeHeadPicture")); };
@@ -243,7 +247,10 @@ TEST_F(HomePageTest, OpensAndClosesWithoutQtWarnings)
 TEST_F(HomePageTest, Screenshot)
 {
     server.on("GET", "/pictures/me.png", pngAnswer(QColor(0xF0, 0xA0, 0x40), 72));
-    SpUtil::putString(QStringLiteral("userHeaderImageUrl"), server.url(QStringLiteral("pictures/me.png")));
+    const QString mine = server.url(QStringLiteral("pictures/me.png"));
+    SpUtil::putString(QStringLiteral("userHeaderImageUrl"), mine);
+    server.on("GET", mainpage_paths::kAccountInfo,
+              ScriptedAnswer::ok(Json{{"id", 11}, {"username", "13800000000"}, {"name", "店长"}, {"headImageUrl", mine.toStdString()}}));
     server.on("GET", kButtons, ScriptedAnswer::ok(Json::array({Json{{"mark", 3}, {"status", 0}}})));
     server.on("GET", kTakeOutOpened, ScriptedAnswer::ok(true));
     openMainPage();
