@@ -28,15 +28,15 @@ TEST_F(AccountFixture, AccountPagesOpenAndCloseWithoutQtWarnings)
                                                [] { return new RegisterPage(); }, [] { return new ForgetPasswordPage(); }};
     for (const auto& make : pages) {
         (void)frame->navigator()->push(make());
-        spinEventLoop(std::chrono::milliseconds(350));
+        QTest::qWait(350);  // the fades run for real: what they paint is under test
         CommonLoading::show();
-        spinEventLoop(std::chrono::milliseconds(100));
+        QTest::qWait(100);
         ToastMan::show(QStringLiteral("网络异常"));
-        spinEventLoop(std::chrono::milliseconds(100));
+        QTest::qWait(100);
         CommonLoading::dismiss();
         (void)frame->grab();
         frame->navigator()->pop();
-        spinEventLoop(std::chrono::milliseconds(350));
+        QTest::qWait(350);
     }
     Transitions::setEnabled(false);
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.report();

@@ -26,7 +26,7 @@ TEST_P(PageBackgrounds, AreWhite)
     server.on("GET", kInvitations, ScriptedAnswer::ok(OJson::array()));
     openWindow([] { return new QLabel(QStringLiteral("home")); });
     (void)frame->navigator()->push(GetParam().make());
-    spinEventLoop(std::chrono::milliseconds(300));
+    flushEvents();
     const QImage picture = frame->grab().toImage();
     // Corners of the body, clear of titles, cards and fields.
     for (const QPoint point : {QPoint(4, picture.height() - 4), QPoint(picture.width() - 4, picture.height() - 4),

@@ -236,10 +236,10 @@ TEST_F(HomePageTest, OpensAndClosesWithoutQtWarnings)
     QtWarningCatcher warnings;
     openMainPage();
     waitForStart();
-    spinEventLoop(std::chrono::milliseconds(300));
+    QTest::qWait(300);  // the fades run for real: what they paint is under test
     (void)frame->grab();
     (void)frame->navigator()->pushNamedAndRemoveAll(QStringLiteral("/login"));
-    spinEventLoop(std::chrono::milliseconds(400));
+    QTest::qWait(400);
     Transitions::setEnabled(false);
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.report();
 }

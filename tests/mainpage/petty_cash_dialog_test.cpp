@@ -135,7 +135,7 @@ TEST_F(PettyCashDialogTest, TheFieldKeepsTheKeyboardWhateverIsTapped)
         ASSERT_NE(focused, nullptr);
         EXPECT_TRUE(focused == field || field->isAncestorOf(focused)) << focused->metaObject()->className();
         QTest::keyClick(focused, key);
-        spinEventLoop(std::chrono::milliseconds(30));
+        flushEvents();
     };
     ASSERT_TRUE(waitUntil([&] { return field->isAncestorOf(QApplication::focusWidget()) || field->hasFocus(); }));
     press(QStringLiteral("1"));

@@ -28,7 +28,7 @@ protected:
         openWindow([] { return new QLabel(QStringLiteral("home")); });
         Translations::setLocale(LocaleCode(QStringLiteral("en"), QStringLiteral("US")));
         (void)frame->navigator()->push(page);
-        spinEventLoop(std::chrono::milliseconds(300));
+        flushEvents();
     }
 
     // Every empty field of the page shows its hint without cutting it.
