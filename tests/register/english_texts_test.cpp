@@ -7,6 +7,7 @@
 #include "routes/account/register/register_page.h"
 #include "routes/account/shop/shop_list_page.h"
 #include "widgets/common_edit_text_widget.h"
+#include "widgets/common_text.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,10 +62,10 @@ TEST_P(EnglishCodePages, ShowTheirHintsAndTheWholeCodeButton)
     openInEnglish(GetParam() ? static_cast<QWidget*>(new RegisterPage()) : new ForgetPasswordPage());
     expectWholeHints("code page");
     QWidget* button = find(QStringLiteral("verifyCodeButton"));
-    auto* caption = button ? button->findChild<QLabel*>(QStringLiteral("verifyCodeCaption")) : nullptr;
+    auto* caption = button ? button->findChild<CommonTextLabel*>(QStringLiteral("verifyCodeCaption")) : nullptr;
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->text(), QStringLiteral("Obtain verification code"));
-    EXPECT_LE(QFontMetrics(caption->font()).horizontalAdvance(caption->text()), button->width());
+    EXPECT_LE(caption->sizeHint().width(), button->width());
 }
 
 INSTANTIATE_TEST_SUITE_P(RegisterAndReset, EnglishCodePages, ::testing::Bool());
