@@ -9,19 +9,19 @@ public:
     QCoro::Task<PermissionStatus> request(PermissionKind) override { co_return PermissionStatus::granted; }
 };
 
-PermissionPlatform* installed = nullptr;
+PermissionPlatform* installedPlatform = nullptr;
 
 PermissionPlatform& platform()
 {
     static DesktopPermissionPlatform desktop;
-    return installed ? *installed : desktop;
+    return installedPlatform ? *installedPlatform : desktop;
 }
 
 }  // namespace
 
 void PermissionHandler::setPlatform(PermissionPlatform* platformLayer)
 {
-    installed = platformLayer;
+    installedPlatform = platformLayer;
 }
 
 QCoro::Task<bool> PermissionHandler::checklocationPmission()

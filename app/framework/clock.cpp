@@ -40,19 +40,19 @@ public:
     }
 };
 
-Clock* installed = nullptr;
+Clock* installedClock = nullptr;
 
 }  // namespace
 
 Clock& Clock::instance()
 {
     static RealClock real;
-    return installed ? *installed : real;
+    return installedClock ? *installedClock : real;
 }
 
 void Clock::install(Clock* clock)
 {
-    installed = clock;
+    installedClock = clock;
 }
 
 class ManualClock::Timer : public ClockTimer {

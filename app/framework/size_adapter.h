@@ -8,6 +8,9 @@
 #include "framework/rx.h"
 
 #include <QSizeF>
+#include <QtGlobal>
+
+#include <cmath>
 
 #include <optional>
 
@@ -30,3 +33,21 @@ public:
     // A design length scaled by the height factor.
     static double height(std::optional<double> designLength);
 };
+
+// Whole pixels of a length that is already scaled.
+inline int roundPx(double scaled)
+{
+    return int(std::lround(scaled));
+}
+
+// Whole pixels of a design width, at least one.
+inline int designPx(double designLength)
+{
+    return qMax(1, qRound(SizeAdapter::width(designLength)));
+}
+
+// A design width cut to whole pixels.
+inline int scaledPx(double designLength)
+{
+    return static_cast<int>(SizeAdapter::width(designLength));
+}

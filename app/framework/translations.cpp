@@ -6,16 +6,16 @@
 
 namespace {
 
-struct State {
+struct TranslationState {
     std::optional<TranslationKeys> keys;
     std::optional<LocaleCode> locale;
     LocaleCode fallback{QStringLiteral("en"), QStringLiteral("US")};
     Rx<int> revision{0};
 };
 
-State& state()
+TranslationState& translationState()
 {
-    static State s;
+    static TranslationState s;
     return s;
 }
 
@@ -92,49 +92,49 @@ LocaleCode LocaleCode::parse(const QString& name)
 
 void Translations::setKeys(TranslationKeys keys)
 {
-    state().keys = std::move(keys);
-    state().revision.update([](int& r) { ++r; });
+    translationState().keys = std::move(keys);
+    translationState().revision.update([](int& r) { ++r; });
 }
 
 const TranslationKeys& Translations::keys()
 {
-    if (!state().keys) state().keys = Messages::keys();
-    return *state().keys;
+    if (!translationState().keys) translationState().keys = Messages::keys();
+    return *translationState().keys;
 }
 
 void Translations::setLocale(const LocaleCode& locale)
 {
-    const bool changed = !state().locale || !(*state().locale == locale);
-    state().locale = locale;
-    if (changed) state().revision.update([](int& r) { ++r; });
+    const bool changed = !translationState().locale || !(*translationState().locale == locale);
+    translationState().locale = locale;
+    if (changed) translationState().revision.update([](int& r) { ++r; });
 }
 
 LocaleCode Translations::locale()
 {
-    if (!state().locale) state().locale = LocaleCode::fromLocale(QLocale::system());
-    return *state().locale;
+    if (!translationState().locale) translationState().locale = LocaleCode::fromLocale(QLocale::system());
+    return *translationState().locale;
 }
 
 void Translations::setFallbackLocale(const LocaleCode& locale)
 {
-    state().fallback = locale;
-    state().revision.update([](int& r) { ++r; });
+    translationState().fallback = locale;
+    translationState().revision.update([](int& r) { ++r; });
 }
 
 LocaleCode Translations::fallbackLocale()
 {
-    return state().fallback;
+    return translationState().fallback;
 }
 
 const RxNotifier& Translations::changes()
 {
-    return state().revision;
+    return translationState().revision;
 }
 
 QString Translations::text(const QString& key)
 {
-    state().revision.reportRead();
-    return lookup(key, locale(), state().fallback);
+    translationState().revision.reportRead();
+    return lookup(key, locale(), translationState().fallback);
 }
 
 QString Translations::text(const QString& key, const QStringList& args)
@@ -155,5 +155,5 @@ QString Translations::fill(QString text, const QStringList& args)
 
 QString Translations::textFor(const QString& key, const LocaleCode& locale)
 {
-    return lookup(key, locale, state().fallback);
+    return lookup(key, locale, translationState().fallback);
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-double quotient(const mpq_class& dividend, double divisor, int cutScale)
+double cutQuotient(const mpq_class& dividend, double divisor, int cutScale)
 {
     const mpq_class d = decimal::fromDouble(divisor);
     if (d == 0) throw std::domain_error("division by zero");
@@ -40,17 +40,17 @@ double ArithmeticComputor::multiply(double a, double b, std::optional<int> scale
 
 double ArithmeticComputor::divide(double a, double b)
 {
-    return quotient(decimal::fromDouble(a), b, 5);
+    return cutQuotient(decimal::fromDouble(a), b, 5);
 }
 
 double ArithmeticComputor::divideInteger(long long a, double b)
 {
-    return quotient(mpq_class(mpz_class(std::to_string(a), 10)), b, 5);
+    return cutQuotient(mpq_class(mpz_class(std::to_string(a), 10)), b, 5);
 }
 
 double ArithmeticComputor::divideDecimal(double a, double b)
 {
-    return quotient(decimal::fromDouble(a), b, 2);
+    return cutQuotient(decimal::fromDouble(a), b, 2);
 }
 
 QString ArithmeticComputor::divideRound(const std::optional<QString>& text)

@@ -8,7 +8,7 @@
 
 namespace {
 
-QString text(const nlohmann::json& value)
+QString jsonText(const nlohmann::json& value)
 {
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
 }
@@ -44,14 +44,14 @@ RegionData RegionData::fromJson(const QByteArray& json)
         if (!value.is_object()) continue;
         if (key == "86") {
             for (const auto& [code, name] : value.items())
-                data.m_provinces.push_back({QString::fromStdString(code), text(name), QString()});
+                data.m_provinces.push_back({QString::fromStdString(code), jsonText(name), QString()});
             continue;
         }
         std::vector<RegionEntry> children;
         for (const auto& [code, record] : value.items()) {
             if (!record.is_object()) continue;
-            children.push_back({QString::fromStdString(code), text(record.value("name", nlohmann::json())),
-                                text(record.value("alpha", nlohmann::json()))});
+            children.push_back({QString::fromStdString(code), jsonText(record.value("name", nlohmann::json())),
+                                jsonText(record.value("alpha", nlohmann::json()))});
         }
         data.m_children.emplace_back(QString::fromStdString(key), std::move(children));
     }

@@ -19,11 +19,6 @@ namespace {
 
 const QColor accent = QColor::fromRgba(0xFF6C7DFF);
 
-int px(double v)
-{
-    return int(std::lround(v));
-}
-
 QDate today()
 {
     return QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs()).date();
@@ -48,17 +43,17 @@ BaseCenterDialogState* CommonDateRangePickerDialog::buildState()
 QWidget* _CommonDateRangePickerDialogState::buildChildWidget()
 {
     auto* content = new QWidget;
-    content->setFixedSize(px(SizeAdapter::width(500)), px(SizeAdapter::width(700)));
+    content->setFixedSize(roundPx(SizeAdapter::width(500)), roundPx(SizeAdapter::width(700)));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("header"));
-    header->setFixedHeight(px(SizeAdapter::width(80)));
+    header->setFixedHeight(roundPx(SizeAdapter::width(80)));
     setFlatBackground(header, accent);
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(px(SizeAdapter::width(30)), 0, 0, 0);
+    headerRow->setContentsMargins(roundPx(SizeAdapter::width(30)), 0, 0, 0);
     headerRow->addWidget(CommonText::ofMedium(trKey(QStringLiteral("str_xuanzeriqi")), 24, Qt::white), 0, Qt::AlignVCenter);
     column->addWidget(header);
 
@@ -71,11 +66,11 @@ QWidget* _CommonDateRangePickerDialogState::buildChildWidget()
     calendar->setFirstDayOfWeek(Qt::Monday);
     calendar->setSelectedDate(today());
     QFont font = calendar->font();
-    font.setPixelSize(std::max(1, px(SizeAdapter::textSize(20))));
+    font.setPixelSize(std::max(1, roundPx(SizeAdapter::textSize(20))));
     calendar->setFont(font);
     // The navigation bar stands for the picker's own header, 100 high.
     if (auto* bar = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar")))
-        bar->setFixedHeight(px(SizeAdapter::width(100)));
+        bar->setFixedHeight(roundPx(SizeAdapter::width(100)));
     calendar->setStyleSheet(QStringLiteral("#qt_calendar_navigationbar { background: white; }"
                                            "#qt_calendar_navigationbar QToolButton { color: #333333; }"
                                            "QAbstractItemView { selection-background-color: #6C7DFF;"
@@ -89,7 +84,7 @@ QWidget* _CommonDateRangePickerDialogState::buildChildWidget()
 
     auto* actions = new QWidget;
     auto* row = new QHBoxLayout(actions);
-    row->setContentsMargins(0, px(SizeAdapter::width(10)), px(SizeAdapter::width(20)), px(SizeAdapter::width(16)));
+    row->setContentsMargins(0, roundPx(SizeAdapter::width(10)), roundPx(SizeAdapter::width(20)), roundPx(SizeAdapter::width(16)));
     row->addStretch(1);
     row->addWidget(actionButton(trKey(QStringLiteral("str_cancel")), QStringLiteral("cancel"), [guard] {
         if (guard) guard->cancel();

@@ -15,7 +15,7 @@ namespace {
 const QColor kAccent(0xFF6C7DFF);
 const QColor kHighlight(0xFFFF5B3C);
 
-QLabel* text(const QString& value, double size, const QColor& color = QColor(0xFF333333))
+QLabel* inputText(const QString& value, double size, const QColor& color = QColor(0xFF333333))
 {
     auto* label = new QLabel(value);
     QFont font = label->font();
@@ -141,10 +141,10 @@ QWidget* _CommonTextInputComponentState::build()
     counterLayout->setContentsMargins(0, 0, qRound(SizeAdapter::width(24)), 0);
     counterLayout->setSpacing(0);
     counterLayout->addStretch(1);
-    counterLayout->addWidget(text(Translations::text(QStringLiteral("str_nhkysr")), 24));
-    m_counter = text(QString::number(computeMaxWordSize()), 30, kHighlight);
+    counterLayout->addWidget(inputText(Translations::text(QStringLiteral("str_nhkysr")), 24));
+    m_counter = inputText(QString::number(computeMaxWordSize()), 30, kHighlight);
     counterLayout->addWidget(m_counter);
-    counterLayout->addWidget(text(Translations::text(QStringLiteral("str_zi")), 24));
+    counterLayout->addWidget(inputText(Translations::text(QStringLiteral("str_zi")), 24));
     inner->addWidget(counterRow);
     inner->addWidget(divider());
 

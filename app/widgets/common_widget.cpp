@@ -20,17 +20,12 @@ namespace {
 const QColor labelColor = QColor::fromRgba(0xFF8B95AA);
 const QColor valueColor = QColor::fromRgba(0xFF24365B);
 
-int px(double v)
-{
-    return int(std::lround(v));
-}
-
 // A rounded forward arrow (a chevron) drawn in a colour.
 class ForwardArrow : public QWidget {
 public:
     ForwardArrow(QColor color, double size) : m_color(color)
     {
-        setFixedSize(px(size), px(size));
+        setFixedSize(roundPx(size), roundPx(size));
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setObjectName(QStringLiteral("arrow"));
@@ -85,7 +80,7 @@ QWidget* CommonWidget::createLeftAndRightChoiceLabel(const QColor& arrowColor, Q
     row->addWidget(CommonSpace::ofWidth(20));
     row->addWidget(new ForwardArrow(arrowColor, SizeAdapter::width(24)), 0, Qt::AlignVCenter);
     row->addWidget(CommonSpace::ofWidth(26));
-    content->setMinimumHeight(px(SizeAdapter::width(100)));
+    content->setMinimumHeight(roundPx(SizeAdapter::width(100)));
 
     QPointer<QWidget> focusContext(context);
     auto* tapRow = new CustomClickWidget(content, {.backgroundColor = QColor(Qt::white),
@@ -96,7 +91,7 @@ QWidget* CommonWidget::createLeftAndRightChoiceLabel(const QColor& arrowColor, Q
                                                            focused->clearFocus();
                                                        if (onTap) onTap();
                                                    }});
-    tapRow->setMinimumHeight(px(SizeAdapter::width(100)));
+    tapRow->setMinimumHeight(roundPx(SizeAdapter::width(100)));
     return flatRow(tapRow, Qt::white, createDividerLine());
 }
 
@@ -120,14 +115,14 @@ QWidget* CommonWidget::createLeftAndRightInputLabel(const QString& hint, std::fu
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field->setPlaceholderText(hint);
     QFont font = field->font();
-    font.setPixelSize(std::max(1, px(SizeAdapter::textSize(24))));
+    font.setPixelSize(std::max(1, roundPx(SizeAdapter::textSize(24))));
     field->setFont(font);
     QPalette palette = field->palette();
     palette.setColor(QPalette::Text, valueColor);
     palette.setColor(QPalette::PlaceholderText, labelColor);
     palette.setColor(QPalette::Base, Qt::white);
     field->setPalette(palette);
-    field->setTextMargins(0, 0, px(SizeAdapter::width(26)), 0);
+    field->setTextMargins(0, 0, roundPx(SizeAdapter::width(26)), 0);
     if (text && !text->isEmpty()) {
         field->setText(*text);
         field->setCursorPosition(int(text->size()));
@@ -136,6 +131,6 @@ QWidget* CommonWidget::createLeftAndRightInputLabel(const QString& hint, std::fu
         if (onChanged) onChanged(value);
     });
     row->addWidget(field, 1);
-    content->setMinimumHeight(px(SizeAdapter::width(100)));
+    content->setMinimumHeight(roundPx(SizeAdapter::width(100)));
     return flatRow(content, Qt::white, showDivider ? createDividerLine() : nullptr);
 }

@@ -13,11 +13,6 @@
 
 namespace {
 
-int px(double v)
-{
-    return int(std::lround(v));
-}
-
 void holdChild(QWidget* box, QWidget* child)
 {
     auto* layout = new QVBoxLayout(box);
@@ -28,8 +23,8 @@ void holdChild(QWidget* box, QWidget* child)
 
 void fixSize(QWidget* w, std::optional<double> width, std::optional<double> height)
 {
-    if (width) w->setFixedWidth(px(SizeAdapter::width(*width)));
-    if (height) w->setFixedHeight(px(SizeAdapter::width(*height)));
+    if (width) w->setFixedWidth(roundPx(SizeAdapter::width(*width)));
+    if (height) w->setFixedHeight(roundPx(SizeAdapter::width(*height)));
 }
 
 }  // namespace
@@ -77,7 +72,7 @@ CustomSimpleCardWidget::CustomSimpleCardWidget(QWidget* child, const Options& op
     setAttribute(Qt::WA_TranslucentBackground);
     fixSize(this, options.width, options.height);
     auto* layout = new QVBoxLayout(this);
-    const int border = px(SizeAdapter::width(options.borderWidth));
+    const int border = roundPx(SizeAdapter::width(options.borderWidth));
     layout->setContentsMargins(border, border, border, border);
     layout->setSpacing(0);
     if (child) layout->addWidget(child);

@@ -16,11 +16,6 @@ namespace {
 const QColor defaultHighlight(0, 0, 0, 0x14);
 const QColor defaultSplash(0, 0, 0, 0x1F);
 
-int px(double v)
-{
-    return int(std::lround(v));
-}
-
 }  // namespace
 
 TapBox::TapBox(QWidget* child, TapBoxLook look, std::function<void()> onTap, std::function<void()> onLongPress,
@@ -30,8 +25,8 @@ TapBox::TapBox(QWidget* child, TapBoxLook look, std::function<void()> onTap, std
 {
     setAttribute(Qt::WA_TranslucentBackground);
     const QMarginsF outer = m_look.margin;
-    if (m_look.width) setFixedWidth(px(*m_look.width + outer.left() + outer.right()));
-    if (m_look.height) setFixedHeight(px(*m_look.height + outer.top() + outer.bottom()));
+    if (m_look.width) setFixedWidth(roundPx(*m_look.width + outer.left() + outer.right()));
+    if (m_look.height) setFixedHeight(roundPx(*m_look.height + outer.top() + outer.bottom()));
     if (m_child) {
         m_child->setParent(this);
         m_child->show();
@@ -66,10 +61,10 @@ QSize TapBox::sizeHint() const
 {
     const QMarginsF around = m_look.margin + m_look.padding;
     QSize inner = m_child ? m_child->sizeHint().expandedTo(QSize(0, 0)) : QSize(0, 0);
-    int w = px(inner.width() + around.left() + around.right());
-    int h = px(inner.height() + around.top() + around.bottom());
-    if (m_look.width) w = px(*m_look.width + m_look.margin.left() + m_look.margin.right());
-    if (m_look.height) h = px(*m_look.height + m_look.margin.top() + m_look.margin.bottom());
+    int w = roundPx(inner.width() + around.left() + around.right());
+    int h = roundPx(inner.height() + around.top() + around.bottom());
+    if (m_look.width) w = roundPx(*m_look.width + m_look.margin.left() + m_look.margin.right());
+    if (m_look.height) h = roundPx(*m_look.height + m_look.margin.top() + m_look.margin.bottom());
     return QSize(w, h);
 }
 

@@ -22,11 +22,6 @@ constexpr int kWheelNotch = 120;
 // Gap between the marks of neighbouring columns (design units).
 constexpr double kColumnGap = 12;
 
-int px(double designLength)
-{
-    return std::max(1, int(std::lround(SizeAdapter::width(designLength))));
-}
-
 QString stripped(QString text)
 {
     text.remove(QLatin1Char('|'));
@@ -48,7 +43,7 @@ DateWheelPicker::DateWheelPicker(const Options& options, QWidget* parent)
     if (m_max < m_min) m_max = m_min;
     const QDate start = std::clamp(options.current.isValid() ? options.current : m_max, m_min, m_max);
     place(start.year(), start.month(), start.day(), false);
-    setFixedHeight(px(m_designHeight));
+    setFixedHeight(designPx(m_designHeight));
     setCursor(Qt::OpenHandCursor);
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -159,7 +154,7 @@ void DateWheelPicker::turn(int column, int rows)
 
 int DateWheelPicker::rowHeightPx() const
 {
-    return px(m_designRowHeight);
+    return designPx(m_designRowHeight);
 }
 
 QRect DateWheelPicker::columnRect(int column) const
@@ -185,7 +180,7 @@ int DateWheelPicker::columnAt(int x) const
 
 QSize DateWheelPicker::sizeHint() const
 {
-    return QSize(px(480), px(m_designHeight));
+    return QSize(designPx(480), designPx(m_designHeight));
 }
 
 void DateWheelPicker::paintEvent(QPaintEvent*)
@@ -196,7 +191,7 @@ void DateWheelPicker::paintEvent(QPaintEvent*)
     const QRect chosen = chosenRowRect();
     const double row = rowHeightPx();
     const double middle = chosen.center().y() + 0.5;
-    const int gap = px(kColumnGap);
+    const int gap = designPx(kColumnGap);
 
     QFont chosenFont = font();
     chosenFont.setPixelSize(std::max(1, int(SizeAdapter::textSize(28))));

@@ -14,15 +14,10 @@ namespace {
 
 const QColor frameColor = QColor::fromRgba(0xFF232433);
 
-int px(double v)
-{
-    return int(std::lround(v));
-}
-
 QHBoxLayout* frameRow(QWidget* frame)
 {
     auto* row = new QHBoxLayout(frame);
-    const int gap = px(SizeAdapter::width(8));
+    const int gap = roundPx(SizeAdapter::width(8));
     row->setContentsMargins(0, gap, gap, gap);
     row->setSpacing(gap);
     return row;
@@ -35,9 +30,9 @@ void paintFrame(QWidget* frame)
 }
 
 // A flat area in a colour that runs an action on a tap (none: it only swallows it).
-class TapArea : public QWidget {
+class ColumnTapArea : public QWidget {
 public:
-    TapArea(QColor color, std::function<void()> onTap) : m_color(color), m_onTap(std::move(onTap)) {}
+    ColumnTapArea(QColor color, std::function<void()> onTap) : m_color(color), m_onTap(std::move(onTap)) {}
 
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), m_color); }
@@ -93,18 +88,18 @@ HalfSizeDividerScreen::HalfSizeDividerScreen(QWidget* content, std::function<voi
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_leftStrip = new TapArea(maskColor, onClose);
+    m_leftStrip = new ColumnTapArea(maskColor, onClose);
     m_leftStrip->setObjectName(QStringLiteral("leftStrip"));
-    m_leftStrip->setFixedWidth(px(SizeAdapter::width(112)));
-    m_mask = new TapArea(maskColor, onClose);
+    m_leftStrip->setFixedWidth(roundPx(SizeAdapter::width(112)));
+    m_mask = new ColumnTapArea(maskColor, onClose);
     m_mask->setObjectName(QStringLiteral("mask"));
-    m_rightStrip = new TapArea(maskColor, {});
+    m_rightStrip = new ColumnTapArea(maskColor, {});
     m_rightStrip->setObjectName(QStringLiteral("rightStrip"));
-    m_rightStrip->setFixedWidth(px(SizeAdapter::width(8)));
+    m_rightStrip->setFixedWidth(roundPx(SizeAdapter::width(8)));
 
-    auto* contentArea = new TapArea(maskColor, {});
+    auto* contentArea = new ColumnTapArea(maskColor, {});
     auto* column = new QVBoxLayout(contentArea);
-    const int gap = px(SizeAdapter::width(8));
+    const int gap = roundPx(SizeAdapter::width(8));
     column->setContentsMargins(0, gap, 0, gap);
     column->addWidget(new CustomSimpleCardWidget(content, {.radius = 8, .borderColor = Qt::white}));
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-QWidget* picture(const QString& name)
+QWidget* stepPicture(const QString& name)
 {
     auto* view = new AssetImageView(AssetImage::pixmap(name), QSizeF(SizeAdapter::width(18), SizeAdapter::width(18)));
     view->assetName = name;
@@ -35,7 +35,7 @@ NumberSettingWidget::NumberSettingWidget(std::function<void()> onAdd, bool reduc
 
     m_minusPicture = reduceEnabled ? QStringLiteral("images/icon_reduce_black.png")
                                    : QStringLiteral("images/icon_reduce_gray.png");
-    m_minus = new CustomClickWidget(picture(m_minusPicture),
+    m_minus = new CustomClickWidget(stepPicture(m_minusPicture),
                                     {.width = 48, .height = 48, .alignment = Qt::AlignCenter, .onTapCallback = onReduce});
     m_minus->setObjectName(QStringLiteral("minus"));
     row->addWidget(m_minus);
@@ -52,7 +52,7 @@ NumberSettingWidget::NumberSettingWidget(std::function<void()> onAdd, bool reduc
     m_number->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     row->addWidget(m_number, 1);
 
-    m_plus = new CustomClickWidget(picture(QStringLiteral("images/icon_add_black.png")),
+    m_plus = new CustomClickWidget(stepPicture(QStringLiteral("images/icon_add_black.png")),
                                    {.width = 48, .height = 48, .alignment = Qt::AlignCenter, .onTapCallback = onAdd});
     m_plus->setObjectName(QStringLiteral("plus"));
     row->addWidget(m_plus);

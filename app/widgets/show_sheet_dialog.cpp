@@ -20,11 +20,6 @@ namespace {
 const QColor sheetColor = QColor::fromRgba(0xFFEDEFF2);
 const QColor lineColor = QColor::fromRgba(0xFFE7E8ED);
 
-int px(double v)
-{
-    return int(std::lround(v));
-}
-
 // A white row with a 1-pixel line under it.
 QWidget* lined(QWidget* row)
 {
@@ -44,7 +39,7 @@ ShowSheetDialog::ShowSheetDialog(QStringList items_, std::function<void(int)> on
 
     if (title.isEmpty()) {
         auto* strip = new QWidget;
-        strip->setFixedHeight(px(SizeAdapter::width(20)));
+        strip->setFixedHeight(roundPx(SizeAdapter::width(20)));
         column->addWidget(strip);
     } else {
         auto* label = new CommonTextLabel(title, TextStyle{.fontSize = 14, .color = QColor::fromRgba(0xFF666666)}, 1,
@@ -75,7 +70,7 @@ ShowSheetDialog::ShowSheetDialog(QStringList items_, std::function<void(int)> on
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(list);
     const int listHeight = list->sizeHint().height();
-    const int maxHeight = px(SizeAdapter::windowSize().height() / 2);
+    const int maxHeight = roundPx(SizeAdapter::windowSize().height() / 2);
     scroll->setFixedHeight(std::min(listHeight, maxHeight));
     m_list = scroll;
     column->addWidget(scroll);

@@ -13,11 +13,6 @@
 
 namespace {
 
-int px(double v)
-{
-    return int(std::lround(v));
-}
-
 // Picture, a gap of 10 and the label, centred.
 QWidget* column(const QString& picture, const QString& label, QColor color)
 {
@@ -80,20 +75,20 @@ TabBarItem::TabBarItem(QString selectedImage, QString image, QString label, bool
     if (redDot) {
         m_dot = new Dot;
         m_dot->setParent(tapBox);
-        const int size = px(SizeAdapter::width(10));
+        const int size = roundPx(SizeAdapter::width(10));
         m_dot->setFixedSize(size, size);
         m_dot->setObjectName(QStringLiteral("redDot"));
         m_dot->show();
         m_dot->raise();
     }
-    setFixedHeight(px(SizeAdapter::width(120)));
+    setFixedHeight(roundPx(SizeAdapter::width(120)));
 }
 
 void TabBarItem::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // 22 from the top and 22 from the right.
-    if (m_dot) m_dot->move(width() - px(SizeAdapter::width(22)) - m_dot->width(), px(SizeAdapter::width(22)));
+    if (m_dot) m_dot->move(width() - roundPx(SizeAdapter::width(22)) - m_dot->width(), roundPx(SizeAdapter::width(22)));
 }
 
 SettleTabBarItem::SettleTabBarItem(QString selectedImage, QString image, QString label, bool selected,
@@ -108,5 +103,5 @@ SettleTabBarItem::SettleTabBarItem(QString selectedImage, QString image, QString
         {.height = 100,
          .backgroundColor = selected ? QColor::fromRgba(0xFF6C7DFF) : QColor(Qt::transparent),
          .onTapCallback = std::move(onTap)}));
-    setFixedHeight(px(SizeAdapter::width(100)));
+    setFixedHeight(roundPx(SizeAdapter::width(100)));
 }

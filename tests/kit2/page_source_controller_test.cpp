@@ -8,7 +8,7 @@
 
 namespace {
 
-PageModel page(int rows, std::optional<int64_t> pages)
+PageModel sourcePage(int rows, std::optional<int64_t> pages)
 {
     PageModel model;
     model.pages = pages;
@@ -47,14 +47,14 @@ TEST_F(ListFixture, ThreePagesThenNoMore)
 {
     pager.onRefresh();
     EXPECT_EQ(refresh.footerState(), RefreshFooterState::noMore) << "no pull-up while the first page loads";
-    pager.onLoadSuccess(page(20, 3));
+    pager.onLoadSuccess(sourcePage(20, 3));
     EXPECT_EQ(refresh.headerState(), RefreshHeaderState::completed);
     EXPECT_EQ(refresh.footerState(), RefreshFooterState::idle);
     pager.onLoadMore();
-    pager.onLoadSuccess(page(20, 3));
+    pager.onLoadSuccess(sourcePage(20, 3));
     EXPECT_EQ(refresh.footerState(), RefreshFooterState::idle);
     pager.onLoadMore();
-    pager.onLoadSuccess(page(5, 3));
+    pager.onLoadSuccess(sourcePage(5, 3));
     EXPECT_EQ(refresh.footerState(), RefreshFooterState::noMore);
     pager.onLoadMore();
     EXPECT_EQ(queried, (std::vector<int>{1, 2, 3}));
@@ -75,7 +75,7 @@ TEST_F(ListFixture, FirstPageEndings)
     for (const Case& c : {Case{20, 1, RefreshFooterState::noMore}, Case{0, 3, RefreshFooterState::noMore},
                           Case{20, std::nullopt, RefreshFooterState::noMore}, Case{20, 2, RefreshFooterState::idle}}) {
         pager.onRefresh();
-        pager.onLoadSuccess(page(c.rows, c.pages));
+        pager.onLoadSuccess(sourcePage(c.rows, c.pages));
         EXPECT_EQ(refresh.headerState(), RefreshHeaderState::completed);
         EXPECT_EQ(refresh.footerState(), c.footer) << c.rows << " rows of " << c.pages.value_or(-1) << " pages";
     }
@@ -84,9 +84,9 @@ TEST_F(ListFixture, FirstPageEndings)
 TEST_F(ListFixture, EmptyLaterPageStepsBack)
 {
     pager.onRefresh();
-    pager.onLoadSuccess(page(20, 4));
+    pager.onLoadSuccess(sourcePage(20, 4));
     pager.onLoadMore();
-    pager.onLoadSuccess(page(0, 4));
+    pager.onLoadSuccess(sourcePage(0, 4));
     EXPECT_EQ(pager.mCurPage, 1);
     EXPECT_EQ(refresh.footerState(), RefreshFooterState::noMore);
 }
@@ -94,7 +94,7 @@ TEST_F(ListFixture, EmptyLaterPageStepsBack)
 TEST_F(ListFixture, FailedSecondPageIsAskedAgain)
 {
     pager.onRefresh();
-    pager.onLoadSuccess(page(20, 3));
+    pager.onLoadSuccess(sourcePage(20, 3));
     pager.onLoadMore();
     pager.onLoadFailure();
     EXPECT_EQ(pager.mCurPage, 1);
@@ -115,7 +115,7 @@ TEST_F(ListFixture, FailedFirstPage)
 TEST_F(ListFixture, ResetDataGoesBackToPageOneWithoutLoading)
 {
     pager.onRefresh();
-    pager.onLoadSuccess(page(20, 1));
+    pager.onLoadSuccess(sourcePage(20, 1));
     pager.resetData();
     EXPECT_EQ(pager.mCurPage, 1);
     EXPECT_EQ(refresh.footerState(), RefreshFooterState::idle);
@@ -125,27 +125,27 @@ TEST_F(ListFixture, ResetDataGoesBackToPageOneWithoutLoading)
 TEST_F(ListFixture, AnswerOfAnOlderRequestIsDropped)
 {
     pager.onRefresh();
-    ASSERT_TRUE(pager.onLoadSuccess(tickets.back(), page(20, 3), nullptr));
+    ASSERT_TRUE(pager.onLoadSuccess(tickets.back(), sourcePage(20, 3), nullptr));
     pager.onLoadMore();  // page 2 is on its way...
     const quint64 pageTwo = tickets.back();
     pager.onRefresh();   // ...when the cashier pulls down
     const quint64 fresh = tickets.back();
 
     int taken = 0;
-    EXPECT_FALSE(pager.onLoadSuccess(pageTwo, page(20, 3), [&](bool) { ++taken; }));
+    EXPECT_FALSE(pager.onLoadSuccess(pageTwo, sourcePage(20, 3), [&](bool) { ++taken; }));
     EXPECT_FALSE(pager.onLoadFailure(pageTwo));
     EXPECT_EQ(taken, 0);
     EXPECT_EQ(pager.mCurPage, 1) << "the late page 2 neither moved nor stepped back the page";
 
     bool first = false;
-    EXPECT_TRUE(pager.onLoadSuccess(fresh, page(20, 3), [&](bool isFirst) { first = isFirst; }));
+    EXPECT_TRUE(pager.onLoadSuccess(fresh, sourcePage(20, 3), [&](bool isFirst) { first = isFirst; }));
     EXPECT_TRUE(first);
 }
 
 TEST_F(ListFixture, PullUpWhileANextPageLoadsAsksNothingMore)
 {
     pager.onRefresh();
-    pager.onLoadSuccess(page(20, 5));
+    pager.onLoadSuccess(sourcePage(20, 5));
     pager.onLoadMore();
     pager.onLoadMore();
     EXPECT_EQ(queried, (std::vector<int>{1, 2}));

@@ -18,7 +18,7 @@
 
 namespace {
 
-PageModel page(int rows, int pages)
+PageModel listPage(int rows, int pages)
 {
     PageModel model;
     model.pages = pages;
@@ -94,7 +94,7 @@ TEST_F(RefreshList, WheelPastTheTopRefreshesAndTheHeaderShowsItsStates)
     EXPECT_EQ(asked.size(), 1u) << "no second refresh while one runs";
 
     addRows(20);
-    pager.onLoadSuccess(page(20, 3));
+    pager.onLoadSuccess(listPage(20, 3));
     EXPECT_EQ(list->headerText(), Translations::text(QStringLiteral("str_shuaxinwancheng")));
     EXPECT_EQ(list->footerText(), Translations::text(QStringLiteral("str_sljzgd")));
     clock.advance(SmartRefreshListWidget::kCompletedMs);
@@ -106,7 +106,7 @@ TEST_F(RefreshList, PullUpAtTheEndLoadsAndAFailedFooterTapRetries)
 {
     pager.onRefresh();
     addRows(20);
-    pager.onLoadSuccess(page(20, 3));
+    pager.onLoadSuccess(listPage(20, 3));
     EXPECT_FALSE(list->isHeaderShown()) << "a reload the page started shows no header";
 
     QScrollBar* bar = list->scrollArea()->verticalScrollBar();
@@ -123,11 +123,11 @@ TEST_F(RefreshList, PullUpAtTheEndLoadsAndAFailedFooterTapRetries)
     QTest::mouseClick(footer, Qt::LeftButton);
     EXPECT_EQ(asked, (std::vector<int>{1, 2, 2}));
     addRows(20);
-    pager.onLoadSuccess(page(20, 3));
+    pager.onLoadSuccess(listPage(20, 3));
     bar->setValue(bar->maximum());
     wheel(list->scrollArea()->viewport(), -120);
     addRows(3);
-    pager.onLoadSuccess(page(3, 3));
+    pager.onLoadSuccess(listPage(3, 3));
     EXPECT_EQ(list->footerText(), Translations::text(QStringLiteral("str_mygdsjl")));
     bar->setValue(bar->maximum());
     wheel(list->scrollArea()->viewport(), -120);

@@ -19,11 +19,6 @@ OJson loginData()
                  {"serverId", 1},       {"roleName", "店长"}};
 }
 
-ScriptedAnswer failure(int code, const std::string& message)
-{
-    return ScriptedAnswer::envelope(code, nullptr, message);
-}
-
 }  // namespace
 
 class LoginPageTest : public AccountFixture
@@ -38,7 +33,7 @@ protected:
         server.on("POST", kCurrentShop, ScriptedAnswer::ok(nullptr));
         server.on("POST", kHandover, ScriptedAnswer::ok(nullptr));
         // What the shop list asks for once it opens.
-        server.on("GET", kInvitations, failure(1007, "没有邀请"));
+        server.on("GET", kInvitations, ScriptedAnswer::failure(1007, "没有邀请"));
     }
 
     void submit(const QString& phone = QString::fromLatin1(kPhone), const QString& password = QString::fromLatin1(kPassword))
@@ -141,7 +136,7 @@ static std::vector<LoginBranch> loginBranches()
          ScriptedAnswer::ok(), 2, {}, LoginBranch::shopList},
         {"binding without shop id", ScriptedAnswer::ok(OJson{{"mac_no", "x"}}), ScriptedAnswer::ok(shops),
          ScriptedAnswer::ok(), ScriptedAnswer::ok(), 2, {}, LoginBranch::shopList},
-        {"binding look-up fails", failure(1203, "设备未绑定"), ScriptedAnswer::ok(shops), ScriptedAnswer::ok(),
+        {"binding look-up fails", ScriptedAnswer::failure(1203, "设备未绑定"), ScriptedAnswer::ok(shops), ScriptedAnswer::ok(),
          ScriptedAnswer::ok(), 2, {QStringLiteral("设备未绑定")}, LoginBranch::shopList},
         {"bound shop not the account's", ScriptedAnswer::ok(OJson{{"shop_id", 555}}), ScriptedAnswer::ok(shops),
          ScriptedAnswer::ok(), ScriptedAnswer::ok(), 3, {}, LoginBranch::shopList},
@@ -149,13 +144,13 @@ static std::vector<LoginBranch> loginBranches()
          ScriptedAnswer::ok(), 3, {}, LoginBranch::shopList},
         {"shops answer not a list", ScriptedAnswer::ok(bound), ScriptedAnswer::ok(OJson{{"list", shops}}),
          ScriptedAnswer::ok(), ScriptedAnswer::ok(), 3, {}, LoginBranch::shopList},
-        {"account's shops fail", ScriptedAnswer::ok(bound), failure(1202, "没有店铺"), ScriptedAnswer::ok(),
+        {"account's shops fail", ScriptedAnswer::ok(bound), ScriptedAnswer::failure(1202, "没有店铺"), ScriptedAnswer::ok(),
          ScriptedAnswer::ok(), 3, {QStringLiteral("没有店铺")}, LoginBranch::shopList},
-        {"current shop fails", ScriptedAnswer::ok(bound), ScriptedAnswer::ok(shops), failure(500, "更新失败"),
+        {"current shop fails", ScriptedAnswer::ok(bound), ScriptedAnswer::ok(shops), ScriptedAnswer::failure(500, "更新失败"),
          ScriptedAnswer::ok(), 4, {QStringLiteral("更新失败"), QStringLiteral("登录异常，更新账号所在店铺失败")},
          LoginBranch::login},
         {"shift fails", ScriptedAnswer::ok(bound), ScriptedAnswer::ok(shops), ScriptedAnswer::ok(),
-         failure(500, "交班失败"), 5, {QStringLiteral("交班失败"), QStringLiteral("登录异常，创建交接班记录失败")},
+         ScriptedAnswer::failure(500, "交班失败"), 5, {QStringLiteral("交班失败"), QStringLiteral("登录异常，创建交接班记录失败")},
          LoginBranch::login},
         {"head office bound and listed", ScriptedAnswer::ok(OJson{{"shop_id", 100}}), ScriptedAnswer::ok(shops),
          ScriptedAnswer::ok(), ScriptedAnswer::ok(), 5, {}, LoginBranch::main},
@@ -231,7 +226,7 @@ TEST_F(LoginPageTest, FormChecksStopBeforeAnyRequest)
 
 TEST_F(LoginPageTest, FailedLoginShowsTheMessageAndWritesNothing)
 {
-    server.on("POST", kLogin, failure(1001, "账号或密码错误"));
+    server.on("POST", kLogin, ScriptedAnswer::failure(1001, "账号或密码错误"));
     openLoginPage();
     // Untrimmed: the number travels exactly as typed.
     submit(QStringLiteral(" 13800000000"), QString::fromLatin1(kPassword));

@@ -14,11 +14,6 @@ using namespace account_paths;
 
 namespace {
 
-ScriptedAnswer failure(int code, const std::string& message)
-{
-    return ScriptedAnswer::envelope(code, nullptr, message);
-}
-
 OJson invitation(int64_t shopId, const std::string& name)
 {
     return OJson{{"shop_id", shopId}, {"name", name}, {"address", "湖墅南路 8 号"}, {"emp_name", "周明"}};
@@ -153,9 +148,9 @@ TEST_F(ShopListPageTest, LoadsOfTheTwoListsFollowTheirCodes)
     };
     const OJson owned = OJson::array({shop(101, 100, 1, "文三路店")});
     const Case cases[] = {
-        {"no shop, no invitation", failure(1202, "无店铺"), failure(1007, "无邀请"), true, false, {}},
+        {"no shop, no invitation", ScriptedAnswer::failure(1202, "无店铺"), ScriptedAnswer::failure(1007, "无邀请"), true, false, {}},
         {"owns a shop", ScriptedAnswer::ok(owned), ScriptedAnswer::ok(nullptr), false, false, {}},
-        {"other failures", failure(500, "店铺查询失败"), failure(501, "邀请查询失败"), false, false,
+        {"other failures", ScriptedAnswer::failure(500, "店铺查询失败"), ScriptedAnswer::failure(501, "邀请查询失败"), false, false,
          {QStringLiteral("店铺查询失败"), QStringLiteral("邀请查询失败")}},
     };
     for (const Case& check : cases) {
@@ -216,23 +211,23 @@ TEST_F(ShopListPageTest, EveryStepOfEnteringEndsWhereItShould)
 {
     const std::vector<std::string> direct{"GET " + kBindInfo, "POST " + kBind, "POST " + kCurrentShop, "POST " + kHandover};
     const std::vector<EntryCase> cases = {
-        {"bound to no shop (code 1203)", failure(1203, "未绑定"), std::nullopt, direct, true, {}},
+        {"bound to no shop (code 1203)", ScriptedAnswer::failure(1203, "未绑定"), std::nullopt, direct, true, {}},
         // Success without data is no binding: the binding goes on.
         {"answer without data", ScriptedAnswer::ok(nullptr), std::nullopt, direct, true, {}},
         {"binding without shop id", ScriptedAnswer::ok(OJson{{"mac_no", "x"}}), std::nullopt, direct, true, {}},
         {"bound to the picked shop", ScriptedAnswer::ok(OJson{{"shop_id", 101}}), std::nullopt,
          {"GET " + kBindInfo, "PATCH " + kUnbind, "POST " + kBind, "POST " + kCurrentShop, "POST " + kHandover}, true,
          {}},
-        {"look-up fails", failure(500, "查询失败"), std::nullopt, {"GET " + kBindInfo}, false,
+        {"look-up fails", ScriptedAnswer::failure(500, "查询失败"), std::nullopt, {"GET " + kBindInfo}, false,
          {QStringLiteral("查询失败")}},
         {"unbind fails", ScriptedAnswer::ok(OJson{{"shop_id", 102}}),
-         std::make_pair(kUnbind, failure(500, "解绑失败")), {"GET " + kBindInfo, "PATCH " + kUnbind}, false,
+         std::make_pair(kUnbind, ScriptedAnswer::failure(500, "解绑失败")), {"GET " + kBindInfo, "PATCH " + kUnbind}, false,
          {QStringLiteral("解绑失败")}},
-        {"bind fails", failure(1203, "未绑定"), std::make_pair(kBind, failure(500, "绑定失败")),
+        {"bind fails", ScriptedAnswer::failure(1203, "未绑定"), std::make_pair(kBind, ScriptedAnswer::failure(500, "绑定失败")),
          {"GET " + kBindInfo, "POST " + kBind}, false, {QStringLiteral("绑定失败")}},
-        {"current shop fails", failure(1203, "未绑定"), std::make_pair(kCurrentShop, failure(500, "更新失败")),
+        {"current shop fails", ScriptedAnswer::failure(1203, "未绑定"), std::make_pair(kCurrentShop, ScriptedAnswer::failure(500, "更新失败")),
          {"GET " + kBindInfo, "POST " + kBind, "POST " + kCurrentShop}, false, {QStringLiteral("更新失败")}},
-        {"shift fails", failure(1203, "未绑定"), std::make_pair(kHandover, failure(500, "交班失败")), direct, false,
+        {"shift fails", ScriptedAnswer::failure(1203, "未绑定"), std::make_pair(kHandover, ScriptedAnswer::failure(500, "交班失败")), direct, false,
          {QStringLiteral("交班失败")}},
     };
     for (const EntryCase& entry : cases) {
@@ -304,7 +299,7 @@ TEST_F(ShopListPageTest, RefusingAsksFirstAndOnlyConfirmationSends)
     EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("拒绝完成")});
 
     // A failed answer shows the message and reloads nothing.
-    server.on("PATCH", kInvitationAnswer, failure(500, "操作失败"));
+    server.on("PATCH", kInvitationAnswer, ScriptedAnswer::failure(500, "操作失败"));
     server.clearRequests();
     overlay.toasts.clear();
     tap(find<QPushButton>(QStringLiteral("acceptButton")));
@@ -316,7 +311,7 @@ TEST_F(ShopListPageTest, RefusingAsksFirstAndOnlyConfirmationSends)
 
 TEST_F(ShopListPageTest, OnlyACreatedShopReloadsTheShops)
 {
-    server.on("GET", kShops, failure(1202, "无店铺"));
+    server.on("GET", kShops, ScriptedAnswer::failure(1202, "无店铺"));
     openShopList();
     tap(find<QPushButton>(QStringLiteral("createShopButton")));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<CreateShopPage*>(topPage()) != nullptr; }));

@@ -9,13 +9,10 @@
 #include "routes/common/service/number_plate_service.h"
 #include "routes/common/service/shop_info_query_service.h"
 
+using namespace mainpage_paths;
+
 namespace {
 
-const std::string kButtons = "/api/es-server/button/buttonList";
-const std::string kMobilePay = "/api/es-server/shopCode/getByShopId";
-const std::string kNumberPlate = "/api/es-server/shopSettings/getShopNumberPlateStatus";
-const std::string kGeneratePlate = "/api/es-server/shopSettings/generateShopNumberPlate";
-const std::string kShopInfo = "/api/es-server/shop/findShopInfoByShopId";
 
 Json button(int mark, int status)
 {

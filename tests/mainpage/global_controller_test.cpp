@@ -18,9 +18,9 @@
 #include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
 #include "utils/sp_util.h"
 
-namespace {
+using namespace mainpage_paths;
 
-const std::string kPettyCashStatus = "/api/es-server/handover/getPettyCashStatus";
+namespace {
 
 // The first request of each of the six loads, with a good answer.
 struct Load {

@@ -18,21 +18,6 @@
 #include "routes/main/main_page.h"
 #include "support/screenshot.h"
 
-namespace mainpage_paths {
-inline const std::string kButtons = "/api/es-server/button/buttonList";
-inline const std::string kMobilePay = "/api/es-server/shopCode/getByShopId";
-inline const std::string kNumberPlate = "/api/es-server/shopSettings/getShopNumberPlateStatus";
-inline const std::string kTemplates = "/api/es-server/ticketTemplate/list";
-inline const std::string kAttributes = "/api/es-server/ticket/list";
-inline const std::string kTastes = "/api/commodity-server/uniqueProperty/propertyList";
-inline const std::string kShopInfo = "/api/es-server/shop/findShopInfoByShopId";
-inline const std::string kCurrentShop = "/api/auth/role/updateUserCurrentShopId";
-inline const std::string kPettyCashStatus = "/api/es-server/handover/getPettyCashStatus";
-inline const std::string kInsertPettyCash = "/api/es-server/handover/insertPettyCash";
-inline const std::string kTakeOutOpened = "/api/es-server/wechat/getMiniproparm";
-inline const std::string kAccountInfo = "/api/es-server/employee/accountInfo";
-}  // namespace mainpage_paths
-
 class MainPageFixture : public MainpageFixture
 {
 protected:

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <qcoro/qcorotask.h>
@@ -15,6 +17,23 @@
 #include "support/http_wait.h"
 #include "support/scripted_server.h"
 #include "utils/sp_util.h"
+
+// Paths of the main page's back-end calls.
+namespace mainpage_paths {
+inline const std::string kButtons = "/api/es-server/button/buttonList";
+inline const std::string kMobilePay = "/api/es-server/shopCode/getByShopId";
+inline const std::string kNumberPlate = "/api/es-server/shopSettings/getShopNumberPlateStatus";
+inline const std::string kTemplates = "/api/es-server/ticketTemplate/list";
+inline const std::string kAttributes = "/api/es-server/ticket/list";
+inline const std::string kTastes = "/api/commodity-server/uniqueProperty/propertyList";
+inline const std::string kGeneratePlate = "/api/es-server/shopSettings/generateShopNumberPlate";
+inline const std::string kShopInfo = "/api/es-server/shop/findShopInfoByShopId";
+inline const std::string kCurrentShop = "/api/auth/role/updateUserCurrentShopId";
+inline const std::string kPettyCashStatus = "/api/es-server/handover/getPettyCashStatus";
+inline const std::string kInsertPettyCash = "/api/es-server/handover/insertPettyCash";
+inline const std::string kTakeOutOpened = "/api/es-server/wechat/getMiniproparm";
+inline const std::string kAccountInfo = "/api/es-server/employee/accountInfo";
+}  // namespace mainpage_paths
 
 using jsonmap::Json;
 

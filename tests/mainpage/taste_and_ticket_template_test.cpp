@@ -4,11 +4,10 @@
 #include "routes/cashier/common/handler/taste_handler.h"
 #include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
 
+using namespace mainpage_paths;
+
 namespace {
 
-const std::string kTastes = "/api/commodity-server/uniqueProperty/propertyList";
-const std::string kTemplates = "/api/es-server/ticketTemplate/list";
-const std::string kAttributes = "/api/es-server/ticket/list";
 
 TasteBean taste(int64_t id, const char* name)
 {

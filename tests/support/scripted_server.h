@@ -70,6 +70,8 @@ struct ScriptedAnswer
                                    nlohmann::ordered_json message = nlohmann::ordered_json(
                                        nlohmann::ordered_json::value_t::discarded));
     static ScriptedAnswer ok(nlohmann::ordered_json data = nullptr) { return envelope(0, std::move(data), "ok"); }
+    // A refusal: the code and message, no data.
+    static ScriptedAnswer failure(int code, const std::string& message) { return envelope(code, nullptr, message); }
     // The body as it stands, keys in their order.
     static ScriptedAnswer json(const nlohmann::ordered_json& body, int status = 200);
     static ScriptedAnswer text(std::string body, int status = 200,

@@ -26,9 +26,9 @@
 
 namespace {
 
-const QByteArray kReset("\x1B\x40");
-const QByteArray kFeed("\x0A\x0A\x0A\x0A");
-const QByteArray kCut("\x1B\x6D");
+const QByteArray kTicketReset("\x1B\x40");
+const QByteArray kTicketFeed("\x0A\x0A\x0A\x0A");
+const QByteArray kTicketCut("\x1B\x6D");
 
 // Commands as the golden files write them.
 const std::pair<const char*, QByteArray> kCommands[] = {
@@ -391,7 +391,7 @@ protected:
 
     static void expectGolden(const QByteArray& got, const QString& golden)
     {
-        const QByteArray want = kReset + goldenBytes(golden) + kFeed + kCut;
+        const QByteArray want = kTicketReset + goldenBytes(golden) + kTicketFeed + kTicketCut;
         EXPECT_EQ(render(got).toStdString(), render(want).toStdString()) << golden.toStdString();
         EXPECT_EQ(got, want) << golden.toStdString();
     }
@@ -439,9 +439,9 @@ TEST_F(TicketTemplateTest, EveryTillTicketMatchesItsGoldenFilesOnBothPapersWithA
                 expectGolden(got, golden);
                 // The ticket as the cashier sees it, between the reset and the feed.
                 if (on && width == TicketPaperWidth::mm80 && QLatin1String(c.golden) == QLatin1String("sale")
-                    && got.startsWith(kReset) && got.endsWith(kFeed + kCut))
+                    && got.startsWith(kTicketReset) && got.endsWith(kTicketFeed + kTicketCut))
                     std::cout << "80 mm sale ticket as printed:\n"
-                              << render(got.sliced(kReset.size(), got.size() - kReset.size() - kFeed.size() - kCut.size()))
+                              << render(got.sliced(kTicketReset.size(), got.size() - kTicketReset.size() - kTicketFeed.size() - kTicketCut.size()))
                                      .toStdString()
                               << std::endl;
             }

@@ -10,11 +10,11 @@
 
 namespace {
 
-enum class Op { add, subtract, multiply, divide, divideDecimal };
+enum class ComputorOp { add, subtract, multiply, divide, divideDecimal };
 
 struct ArithCase {
     const char* name;
-    Op op;
+    ComputorOp op;
     double a;
     double b;
     std::optional<int> scale;
@@ -26,11 +26,11 @@ void PrintTo(const ArithCase& c, std::ostream* os) { *os << c.name; }
 double run(const ArithCase& c)
 {
     switch (c.op) {
-    case Op::add: return ArithmeticComputor::add(c.a, c.b);
-    case Op::subtract: return ArithmeticComputor::subtract(c.a, c.b);
-    case Op::multiply: return ArithmeticComputor::multiply(c.a, c.b, c.scale);
-    case Op::divide: return ArithmeticComputor::divide(c.a, c.b);
-    case Op::divideDecimal: return ArithmeticComputor::divideDecimal(c.a, c.b);
+    case ComputorOp::add: return ArithmeticComputor::add(c.a, c.b);
+    case ComputorOp::subtract: return ArithmeticComputor::subtract(c.a, c.b);
+    case ComputorOp::multiply: return ArithmeticComputor::multiply(c.a, c.b, c.scale);
+    case ComputorOp::divide: return ArithmeticComputor::divide(c.a, c.b);
+    case ComputorOp::divideDecimal: return ArithmeticComputor::divideDecimal(c.a, c.b);
     }
     return 0;
 }
@@ -46,27 +46,27 @@ TEST_P(ArithmeticRules, ExactDecimalResult)
 INSTANTIATE_TEST_SUITE_P(
     Decimal, ArithmeticRules,
     ::testing::Values(
-        ArithCase{"AddTenths", Op::add, 0.1, 0.2, {}, 0.3},
-        ArithCase{"SubtractTenths", Op::subtract, 0.3, 0.1, {}, 0.2},
-        ArithCase{"AddCents", Op::add, 19.99, 0.01, {}, 20.0},
-        ArithCase{"AddTiny", Op::add, 1.0, 1e-7, {}, 1.0000001},
-        ArithCase{"MultiplyTenths", Op::multiply, 0.1, 3.0, {}, 0.3},
-        ArithCase{"MultiplyOperandIsDecimal1005", Op::multiply, 1.005, 1.0, 2, 1.01},
-        ArithCase{"MultiplyNegativeTieAwayFromZero", Op::multiply, -2.5, 1.0, 0, -3.0},
-        ArithCase{"MultiplyTieUp", Op::multiply, 2.345, 1.0, 2, 2.35},
-        ArithCase{"MultiplyNegativeTie", Op::multiply, -2.345, 1.0, 2, -2.35},
-        ArithCase{"MultiplyBelowTie", Op::multiply, 2.3449, 1.0, 2, 2.34},
-        ArithCase{"MultiplyWithoutScaleKeepsAll", Op::multiply, 2.345, 1.0, {}, 2.345},
-        ArithCase{"MultiplyWeightByPrice", Op::multiply, 1.235, 12.8, 2, 15.81},
-        ArithCase{"DivideTerminatingKeptWhole", Op::divide, 1.0, 8.0, {}, 0.125},
-        ArithCase{"DivideTerminatingLong", Op::divide, 1.0, 64.0, {}, 0.015625},
-        ArithCase{"DivideCutTo5", Op::divide, 10.0, 3.0, {}, 3.33333},
-        ArithCase{"DivideNegativeCutTowardZero", Op::divide, -10.0, 3.0, {}, -3.33333},
-        ArithCase{"DivideTwoThirdsNotRounded", Op::divide, 2.0, 3.0, {}, 0.66666},
-        ArithCase{"DivideDecimalTerminatingKeptWhole", Op::divideDecimal, 1.0, 8.0, {}, 0.125},
-        ArithCase{"DivideDecimalCutTo2", Op::divideDecimal, 2.0, 3.0, {}, 0.66},
-        ArithCase{"DivideDecimalNegative", Op::divideDecimal, -10.0, 3.0, {}, -3.33},
-        ArithCase{"DivideDecimalTenths", Op::divideDecimal, 0.3, 0.1, {}, 3.0}),
+        ArithCase{"AddTenths", ComputorOp::add, 0.1, 0.2, {}, 0.3},
+        ArithCase{"SubtractTenths", ComputorOp::subtract, 0.3, 0.1, {}, 0.2},
+        ArithCase{"AddCents", ComputorOp::add, 19.99, 0.01, {}, 20.0},
+        ArithCase{"AddTiny", ComputorOp::add, 1.0, 1e-7, {}, 1.0000001},
+        ArithCase{"MultiplyTenths", ComputorOp::multiply, 0.1, 3.0, {}, 0.3},
+        ArithCase{"MultiplyOperandIsDecimal1005", ComputorOp::multiply, 1.005, 1.0, 2, 1.01},
+        ArithCase{"MultiplyNegativeTieAwayFromZero", ComputorOp::multiply, -2.5, 1.0, 0, -3.0},
+        ArithCase{"MultiplyTieUp", ComputorOp::multiply, 2.345, 1.0, 2, 2.35},
+        ArithCase{"MultiplyNegativeTie", ComputorOp::multiply, -2.345, 1.0, 2, -2.35},
+        ArithCase{"MultiplyBelowTie", ComputorOp::multiply, 2.3449, 1.0, 2, 2.34},
+        ArithCase{"MultiplyWithoutScaleKeepsAll", ComputorOp::multiply, 2.345, 1.0, {}, 2.345},
+        ArithCase{"MultiplyWeightByPrice", ComputorOp::multiply, 1.235, 12.8, 2, 15.81},
+        ArithCase{"DivideTerminatingKeptWhole", ComputorOp::divide, 1.0, 8.0, {}, 0.125},
+        ArithCase{"DivideTerminatingLong", ComputorOp::divide, 1.0, 64.0, {}, 0.015625},
+        ArithCase{"DivideCutTo5", ComputorOp::divide, 10.0, 3.0, {}, 3.33333},
+        ArithCase{"DivideNegativeCutTowardZero", ComputorOp::divide, -10.0, 3.0, {}, -3.33333},
+        ArithCase{"DivideTwoThirdsNotRounded", ComputorOp::divide, 2.0, 3.0, {}, 0.66666},
+        ArithCase{"DivideDecimalTerminatingKeptWhole", ComputorOp::divideDecimal, 1.0, 8.0, {}, 0.125},
+        ArithCase{"DivideDecimalCutTo2", ComputorOp::divideDecimal, 2.0, 3.0, {}, 0.66},
+        ArithCase{"DivideDecimalNegative", ComputorOp::divideDecimal, -10.0, 3.0, {}, -3.33},
+        ArithCase{"DivideDecimalTenths", ComputorOp::divideDecimal, 0.3, 0.1, {}, 3.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ArithmeticComputor, IntegerDividendGoesThroughItsDecimalText)

@@ -18,9 +18,9 @@
 namespace {
 
 // Calls an action when it is tapped.
-class TapArea : public QWidget {
+class TitleTapArea : public QWidget {
 public:
-    explicit TapArea(std::function<void()> onTap, QWidget* parent = nullptr) : QWidget(parent), m_onTap(std::move(onTap))
+    explicit TitleTapArea(std::function<void()> onTap, QWidget* parent = nullptr) : QWidget(parent), m_onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
     }
@@ -95,7 +95,7 @@ private:
     QWidget* m_right;
 };
 
-QLabel* text(const QString& content, double designSize, QRgb colour)
+QLabel* titleText(const QString& content, double designSize, QRgb colour)
 {
     auto* label = new QLabel(content);
     QFont font = label->font();
@@ -106,38 +106,33 @@ QLabel* text(const QString& content, double designSize, QRgb colour)
     return label;
 }
 
-int scaled(double designLength)
-{
-    return static_cast<int>(SizeAdapter::width(designLength));
-}
-
 } // namespace
 
 QWidget* BaseTitlePageState::build()
 {
     QWidget* back = nullptr;
     if (!isHideBackWidget()) {
-        auto* row = new TapArea([this] { onBack(); });
+        auto* row = new TitleTapArea([this] { onBack(); });
         row->setObjectName(QStringLiteral("backRow"));
-        row->setFixedHeight(scaled(60));
+        row->setFixedHeight(scaledPx(60));
         auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(scaled(16), 0, scaled(16), 0);
-        rowLayout->setSpacing(scaled(8));
-        rowLayout->addWidget(new BackArrow(scaled(22), QColor::fromRgba(kBackColour)));
-        rowLayout->addWidget(text(trKey(QStringLiteral("str_back")), 24, kBackColour));
+        rowLayout->setContentsMargins(scaledPx(16), 0, scaledPx(16), 0);
+        rowLayout->setSpacing(scaledPx(8));
+        rowLayout->addWidget(new BackArrow(scaledPx(22), QColor::fromRgba(kBackColour)));
+        rowLayout->addWidget(titleText(trKey(QStringLiteral("str_back")), 24, kBackColour));
         // A gap of 8 before the tap area.
         back = new QWidget;
         auto* gap = new QHBoxLayout(back);
-        gap->setContentsMargins(scaled(8), 0, 0, 0);
+        gap->setContentsMargins(scaledPx(8), 0, 0, 0);
         gap->addWidget(row);
     }
-    QLabel* title = text(buildTitleString(), 28, kTitleColour);
+    QLabel* title = titleText(buildTitleString(), 28, kTitleColour);
     title->setObjectName(QStringLiteral("titleText"));
     title->setAlignment(Qt::AlignCenter);
     auto* bar = new TitleBar(back, title, buildTitleBarRightWidget());
-    bar->setFixedHeight(scaled(kTitleBarHeight));
+    bar->setFixedHeight(scaledPx(kTitleBarHeight));
 
-    auto* page = new TapArea([this] { onClicked(); });
+    auto* page = new TitleTapArea([this] { onClicked(); });
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

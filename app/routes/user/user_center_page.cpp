@@ -45,7 +45,7 @@ const QColor kSelected(0xFFEDEFF2);
 const QColor kUnbindRed(0xFFFF5B3C);
 const QString kAccountInfoPath = QStringLiteral("api/es-server/employee/accountInfo");
 
-std::optional<QString> qtext(const JText& text)
+std::optional<QString> optionalText(const JText& text)
 {
     if (!text) return std::nullopt;
     return QString::fromStdString(*text);
@@ -104,9 +104,9 @@ void _UserCenterPageState::queryUserInfo()
                 return;
             }
             if (guard->userCenterController) guard->userCenterController->accountInfo.set(account);
-            SpUtil::putString(QStringLiteral("userName"), qtext(account.name));
-            SpUtil::putString(QStringLiteral("userPhone"), qtext(account.username));
-            SpUtil::putString(QStringLiteral("userHeaderImageUrl"), qtext(account.headImageUrl));
+            SpUtil::putString(QStringLiteral("userName"), optionalText(account.name));
+            SpUtil::putString(QStringLiteral("userPhone"), optionalText(account.username));
+            SpUtil::putString(QStringLiteral("userHeaderImageUrl"), optionalText(account.headImageUrl));
             EventManager::post(UserInfoRefreshEvent{});
             guard->setState();
         },
@@ -155,8 +155,8 @@ QWidget* _UserCenterPageState::buildMenu()
         };
     };
 
-    const std::optional<QString> portrait = account ? qtext(account->headImageUrl) : std::nullopt;
-    std::optional<QString> phone = account ? qtext(account->username) : std::nullopt;
+    const std::optional<QString> portrait = account ? optionalText(account->headImageUrl) : std::nullopt;
+    std::optional<QString> phone = account ? optionalText(account->username) : std::nullopt;
     if (phone) phone = StringUtil::formatPhoneNumber(*phone);
 
     list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_hand_over.png"), open(workBench),
@@ -184,7 +184,7 @@ QWidget* _UserCenterPageState::buildMenu()
                                         trKey(QStringLiteral("str_touxiang")), portrait));
     list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_birthday.png"), open(birthday),
                                         currentIndex == birthday, trKey(QStringLiteral("str_shenri")), std::nullopt,
-                                        account ? qtext(account->birthday) : std::nullopt));
+                                        account ? optionalText(account->birthday) : std::nullopt));
     list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_gender.png"), open(gender),
                                         currentIndex == gender, trKey(QStringLiteral("str_xinbie")), std::nullopt,
                                         genderText(account)));

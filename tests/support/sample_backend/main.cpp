@@ -24,7 +24,7 @@ void stopOnSignal(int)
     if (g_server) g_server->stop();
 }
 
-std::string lowerCase(std::string text)
+std::string asciiLower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -63,7 +63,7 @@ int main(int argc, char** argv)
             request.method = req.method;
             request.path = (!req.path.empty() && req.path.front() == '/') ? req.path.substr(1) : req.path;
             request.query.insert(req.params.begin(), req.params.end());
-            for (const auto& [name, value] : req.headers) request.headers.emplace(lowerCase(name), value);
+            for (const auto& [name, value] : req.headers) request.headers.emplace(asciiLower(name), value);
             request.body = req.body;
             const SampleAnswer answer = shop.handle(request);
             res.status = answer.status;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kColumnWidth = 620;
+constexpr double kFormWidth = 620;
 
 } // namespace
 
@@ -36,7 +36,7 @@ QWidget* _ForgetPasswordPageState::createContent()
 {
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("forgetPasswordColumn"));
-    column->setFixedWidth(qRound(SizeAdapter::width(kColumnWidth)));
+    column->setFixedWidth(qRound(SizeAdapter::width(kFormWidth)));
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -49,14 +49,14 @@ QWidget* _ForgetPasswordPageState::createContent()
                                          QColor::fromRgba(AccountWidgets::kTextDark), 600);
     heading->setAlignment(Qt::AlignCenter);
     addRow(heading, 40);
-    addRow(phoneField(kColumnWidth), 24);
-    addRow(codeRow(kColumnWidth), 24);
-    addRow(passwordField(QStringLiteral("请输入新密码"), kColumnWidth), 24);
-    addRow(confirmField(kColumnWidth), 40);
+    addRow(phoneField(kFormWidth), 24);
+    addRow(codeRow(kFormWidth), 24);
+    addRow(passwordField(QStringLiteral("请输入新密码"), kFormWidth), 24);
+    addRow(confirmField(kFormWidth), 40);
 
     QPointer<_ForgetPasswordPageState> self(this);
     layout->addWidget(SmsFormWidget::confirmButton(QStringLiteral("forgetConfirmButton"),
-                                                   trKey(QStringLiteral("str_queding")), kColumnWidth, [self] {
+                                                   trKey(QStringLiteral("str_queding")), kFormWidth, [self] {
                                                        KeyboardUtil::hide();
                                                        if (self) self->submitResetPassword();
                                                    }));

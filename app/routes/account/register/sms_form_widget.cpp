@@ -18,7 +18,7 @@
 
 namespace {
 
-const QColor kFieldBorder(0xFFDCDFE6);
+const QColor kSmsFieldBorder(0xFFDCDFE6);
 const QColor kHint(0xFFB0B3BA);
 
 } // namespace
@@ -47,7 +47,7 @@ QWidget* SmsFormWidget::field(const QString& objectName, TextEditingController* 
         options.isPassword = true;
         break;
     }
-    auto* box = new CommonEditTextWidget(controller, kRowHeight, kFieldBorder, QMarginsF(24, 0, 16, 0), options);
+    auto* box = new CommonEditTextWidget(controller, kRowHeight, kSmsFieldBorder, QMarginsF(24, 0, 16, 0), options);
     box->setObjectName(objectName);
     return box;
 }

@@ -26,12 +26,7 @@
 
 namespace {
 
-int px(double design)
-{
-    return qMax(1, qRound(SizeAdapter::width(design)));
-}
-
-QString qtext(const JText& value)
+QString shopText(const JText& value)
 {
     return value ? QString::fromStdString(*value) : QString();
 }
@@ -127,9 +122,9 @@ QString _CreateShopPageState::buildTitleString() const
 QWidget* _CreateShopPageState::buildTitleBar()
 {
     auto* bar = AccountWidgets::pageBackground(Qt::white);
-    bar->setFixedHeight(px(80));
+    bar->setFixedHeight(designPx(80));
     auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(px(30), 0, px(30), 0);
+    layout->setContentsMargins(designPx(30), 0, designPx(30), 0);
     auto* back = AccountWidgets::textButton(QStringLiteral("‹ ") + trKey(QStringLiteral("str_back")), 28,
                                             QColor::fromRgba(AccountWidgets::kTextDark));
     back->setObjectName(QStringLiteral("createShopBackButton"));
@@ -156,21 +151,21 @@ QWidget* _CreateShopPageState::build()
     scroll->setFrameShape(QFrame::NoFrame);
     auto* holder = AccountWidgets::pageBackground();
     auto* holderLayout = new QHBoxLayout(holder);
-    holderLayout->setContentsMargins(0, px(20), 0, px(20));
+    holderLayout->setContentsMargins(0, designPx(20), 0, designPx(20));
     auto* panel = AccountWidgets::pageBackground(Qt::white);
     panel->setObjectName(QStringLiteral("createShopPanel"));
-    panel->setFixedWidth(px(680));
+    panel->setFixedWidth(designPx(680));
     auto* rows = new QVBoxLayout(panel);
-    rows->setContentsMargins(px(40), px(30), px(40), px(30));
+    rows->setContentsMargins(designPx(40), designPx(30), designPx(40), designPx(30));
     rows->setSpacing(0);
     auto* heading = AccountWidgets::text(trKey(QStringLiteral("str_zhucedianpu")), 32,
                                          QColor::fromRgba(AccountWidgets::kTextDark), 600);
     heading->setAlignment(Qt::AlignCenter);
     rows->addWidget(heading);
-    rows->addSpacing(px(30));
+    rows->addSpacing(designPx(30));
     for (const ShopInfoAttrBean& bean : attrBeans) {
         rows->addWidget(buildRow(bean));
-        rows->addSpacing(bean.key == "address" ? px(40) : px(20));
+        rows->addSpacing(bean.key == "address" ? designPx(40) : designPx(20));
     }
     rows->addStretch(1);
     holderLayout->addStretch(1);
@@ -180,7 +175,7 @@ QWidget* _CreateShopPageState::build()
     layout->addWidget(scroll, 1);
 
     auto* bottom = AccountWidgets::pageBackground(Qt::white);
-    bottom->setFixedHeight(px(110));
+    bottom->setFixedHeight(designPx(110));
     auto* bottomLayout = new QHBoxLayout(bottom);
     auto* save = AccountWidgets::filledButton(trKey(QStringLiteral("str_save")), 412, 68, 28);
     save->setObjectName(QStringLiteral("createShopSaveButton"));
@@ -192,25 +187,25 @@ QWidget* _CreateShopPageState::build()
 
 QWidget* _CreateShopPageState::buildRow(const ShopInfoAttrBean& bean)
 {
-    const QString key = qtext(bean.key);
+    const QString key = shopText(bean.key);
     auto* box = new RowBox(showAttrClickWidget(bean));
     box->setObjectName(QStringLiteral("row_") + key);
     box->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid #DCDFE6; border-radius: %2px; }")
                            .arg(box->objectName())
-                           .arg(px(8)));
-    box->setMinimumHeight(px(72));
+                           .arg(designPx(8)));
+    box->setMinimumHeight(designPx(72));
     auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(px(20), px(4), px(20), px(4));
-    row->setSpacing(px(8));
+    row->setContentsMargins(designPx(20), designPx(4), designPx(20), designPx(4));
+    row->setSpacing(designPx(8));
 
     const bool isLogo = bean.textType == 5;
     const bool isAddress = key == QStringLiteral("address");
     const bool required = !isLogo && (isAddress || bean.submitType == 1);
     auto* star = AccountWidgets::text(QStringLiteral("*"), 26, required ? QColor(0xFFFF4D4F) : Qt::transparent);
     row->addWidget(star);
-    const QString label = (isLogo || isAddress) ? qtext(bean.name) : qtext(bean.showName);
+    const QString label = (isLogo || isAddress) ? shopText(bean.name) : shopText(bean.showName);
     row->addWidget(AccountWidgets::text(label, 26, QColor::fromRgba(AccountWidgets::kTextDark)));
-    row->addSpacing(px(20));
+    row->addSpacing(designPx(20));
 
     const std::optional<QString> value = ShopAttrInfoHandler::getValueFromBean(&createShopParam, &bean);
     if (isLogo) {
@@ -235,7 +230,7 @@ QWidget* _CreateShopPageState::buildRow(const ShopInfoAttrBean& bean)
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         field->setPlaceholderText(isAddress ? trKey(QStringLiteral("str_srxxdz")) : ShopAttrInfoHandler::hintOf(bean));
         QFont font;
-        font.setPixelSize(px(24));
+        font.setPixelSize(designPx(24));
         field->setFont(font);
         field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
         field->setCursorPosition(field->text().size());
@@ -264,7 +259,7 @@ QWidget* _CreateShopPageState::buildRow(const ShopInfoAttrBean& bean)
     shown->setObjectName(QStringLiteral("value_") + key);
     shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     shown->setWordWrap(true);
-    shown->setMaximumHeight(px(24) * 3);
+    shown->setMaximumHeight(designPx(24) * 3);
     row->addWidget(shown, 1);
     row->addWidget(forwardArrow());
     return box;
@@ -279,7 +274,7 @@ void _CreateShopPageState::onFieldValueChanged(const QVariant& value, const Shop
 std::function<void()> _CreateShopPageState::showAttrClickWidget(const ShopInfoAttrBean& bean)
 {
     if (!bean.key) return {};
-    const QString key = qtext(bean.key);
+    const QString key = shopText(bean.key);
     QPointer<_CreateShopPageState> guard(this);
     const auto run = [guard](QCoro::Task<> (_CreateShopPageState::*action)()) -> std::function<void()> {
         return [guard, action] {

@@ -25,11 +25,6 @@ namespace {
 constexpr int kCardsPerRow = 4;
 constexpr double kCardAspect = 2.2;
 
-int px(double design)
-{
-    return qMax(1, qRound(SizeAdapter::width(design)));
-}
-
 QString qtext(const JText& value)
 {
     return value ? QString::fromStdString(*value) : QString();
@@ -48,7 +43,7 @@ public:
     {
         setAttribute(Qt::WA_StyledBackground);
         setObjectName(QStringLiteral("shopCardFrame"));
-        setStyleSheet(QStringLiteral("#shopCardFrame { background: white; border-radius: %1px; }").arg(px(12)));
+        setStyleSheet(QStringLiteral("#shopCardFrame { background: white; border-radius: %1px; }").arg(designPx(12)));
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
@@ -56,7 +51,7 @@ public:
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return qRound(width / kCardAspect); }
-    QSize sizeHint() const override { return {px(400), qRound(px(400) / kCardAspect)}; }
+    QSize sizeHint() const override { return {designPx(400), qRound(designPx(400) / kCardAspect)}; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
@@ -80,7 +75,7 @@ void outline(QWidget* card)
 {
     card->setStyleSheet(QStringLiteral("#%1 { background: white; border: 1px solid #E5E6EB; border-radius: %2px; }")
                             .arg(card->objectName())
-                            .arg(px(12)));
+                            .arg(designPx(12)));
 }
 
 QLabel* picture(const QPixmap& pixmap)
@@ -104,8 +99,8 @@ QWidget* cardHead(const QString& name, const QString& address, const QString& pi
 {
     auto* head = thirdOfCard(new QWidget());
     auto* row = new QHBoxLayout(head);
-    row->setContentsMargins(px(20), px(12), px(20), px(8));
-    row->setSpacing(px(16));
+    row->setContentsMargins(designPx(20), designPx(12), designPx(20), designPx(8));
+    row->setSpacing(designPx(16));
     NetworkImageWidget::Options logo;
     logo.width = 80;
     logo.height = 80;
@@ -115,7 +110,7 @@ QWidget* cardHead(const QString& name, const QString& address, const QString& pi
     image->setObjectName(QStringLiteral("cardPicture"));
     row->addWidget(image, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout();
-    texts->setSpacing(px(6));
+    texts->setSpacing(designPx(6));
     auto* title = AccountWidgets::text(name, 26, QColor::fromRgba(AccountWidgets::kTextDark), 500);
     title->setObjectName(QStringLiteral("cardTitle"));
     auto* place = AccountWidgets::text(address, 20, QColor::fromRgba(AccountWidgets::kTextGrey));
@@ -151,8 +146,8 @@ QWidget* _ShopListPageState::build()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = AccountWidgets::pageBackground(Qt::white);
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(px(40), px(10), px(40), px(40));
-    column->setSpacing(px(24));
+    column->setContentsMargins(designPx(40), designPx(10), designPx(40), designPx(40));
+    column->setSpacing(designPx(24));
 
     if (!invitationList.empty()) {
         QList<QWidget*> cards;
@@ -171,9 +166,9 @@ QWidget* _ShopListPageState::build()
 QWidget* _ShopListPageState::buildTitleRow()
 {
     auto* row = AccountWidgets::pageBackground(Qt::white);
-    row->setFixedHeight(px(100));
+    row->setFixedHeight(designPx(100));
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(px(30), 0, px(40), 0);
+    layout->setContentsMargins(designPx(30), 0, designPx(40), 0);
     auto* back = AccountWidgets::textButton(QStringLiteral("‹ ") + trKey(QStringLiteral("str_back")), 28,
                                             QColor::fromRgba(AccountWidgets::kTextDark));
     back->setObjectName(QStringLiteral("shopListBackButton"));
@@ -183,11 +178,11 @@ QWidget* _ShopListPageState::buildTitleRow()
     if (canCreateShop) {
         auto* create = AccountWidgets::outlinedButton(QString(), 160, 60, 26);
         create->setObjectName(QStringLiteral("createShopButton"));
-        create->setIcon(QIcon(AccountWidgets::createShopIcon(px(30), QColor::fromRgba(AccountWidgets::kPrimary))));
-        create->setIconSize(QSize(px(30), px(30)));
+        create->setIcon(QIcon(AccountWidgets::createShopIcon(designPx(30), QColor::fromRgba(AccountWidgets::kPrimary))));
+        create->setIconSize(QSize(designPx(30), designPx(30)));
         create->setText(QStringLiteral(" ") + trKey(QStringLiteral("str_kaidian")));
         // Wide enough for the picture and the whole text in every language.
-        create->setFixedWidth(std::max(px(160), create->sizeHint().width() + px(32)));
+        create->setFixedWidth(std::max(designPx(160), create->sizeHint().width() + designPx(32)));
         QPointer<_ShopListPageState> guard(this);
         QObject::connect(create, &QPushButton::clicked, this, [guard] {
             if (guard) (void)guard->openCreateShopPage();
@@ -203,12 +198,12 @@ QWidget* _ShopListPageState::buildSection(const QString& heading, const QList<QW
     section->setObjectName(name);
     auto* layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(px(16));
+    layout->setSpacing(designPx(16));
     layout->addWidget(AccountWidgets::text(heading, 28, QColor::fromRgba(AccountWidgets::kTextDark), 500));
     layout->addWidget(AccountWidgets::line());
     auto* grid = new QGridLayout();
-    grid->setHorizontalSpacing(px(24));
-    grid->setVerticalSpacing(px(24));
+    grid->setHorizontalSpacing(designPx(24));
+    grid->setVerticalSpacing(designPx(24));
     for (int column = 0; column < kCardsPerRow; ++column) grid->setColumnStretch(column, 1);
     for (int i = 0; i < cards.size(); ++i) grid->addWidget(cards.at(i), i / kCardsPerRow, i % kCardsPerRow);
     // Empty places of a short first row keep every card at a quarter of the width.
@@ -237,9 +232,9 @@ QWidget* _ShopListPageState::buildShopCard(const ShopInfoModel& shop, int index)
     layout->addWidget(AccountWidgets::line());
     auto* footBox = thirdOfCard(new QWidget());
     auto* foot = new QHBoxLayout(footBox);
-    foot->setContentsMargins(px(20), px(4), px(20), px(4));
-    foot->setSpacing(px(10));
-    foot->addWidget(picture(AccountWidgets::userIcon(px(26), QColor::fromRgba(AccountWidgets::kTextGrey))));
+    foot->setContentsMargins(designPx(20), designPx(4), designPx(20), designPx(4));
+    foot->setSpacing(designPx(10));
+    foot->addWidget(picture(AccountWidgets::userIcon(designPx(26), QColor::fromRgba(AccountWidgets::kTextGrey))));
     foot->addWidget(AccountWidgets::text(qtext(shop.emp_name), 22, QColor::fromRgba(AccountWidgets::kTextDark)));
     foot->addStretch(1);
     if (!qtext(shop.roleName).isEmpty())
@@ -260,9 +255,9 @@ QWidget* _ShopListPageState::buildInvitationCard(const InvitationInfoModel& invi
     layout->addWidget(AccountWidgets::line());
     auto* footBox = thirdOfCard(new QWidget());
     auto* foot = new QHBoxLayout(footBox);
-    foot->setContentsMargins(px(20), px(4), px(20), px(4));
-    foot->setSpacing(px(10));
-    foot->addWidget(picture(AccountWidgets::userIcon(px(26), QColor::fromRgba(AccountWidgets::kTextGrey))));
+    foot->setContentsMargins(designPx(20), designPx(4), designPx(20), designPx(4));
+    foot->setSpacing(designPx(10));
+    foot->addWidget(picture(AccountWidgets::userIcon(designPx(26), QColor::fromRgba(AccountWidgets::kTextGrey))));
     foot->addWidget(AccountWidgets::text(qtext(invitation.emp_name), 22, QColor::fromRgba(AccountWidgets::kTextDark)));
     foot->addStretch(1);
     auto* refuse = AccountWidgets::outlinedButton(QStringLiteral("拒绝"), 96, 40, 20);

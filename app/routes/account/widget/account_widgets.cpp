@@ -12,15 +12,10 @@
 
 namespace {
 
-int px(double design)
-{
-    return qMax(1, qRound(SizeAdapter::width(design)));
-}
-
 QFont fontOf(double size, int weight)
 {
     QFont font;
-    font.setPixelSize(px(size));
+    font.setPixelSize(designPx(size));
     font.setWeight(static_cast<QFont::Weight>(weight));
     return font;
 }
@@ -63,10 +58,10 @@ QPushButton* AccountWidgets::filledButton(const QString& value, double width, do
                           QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; }"
                                          "QPushButton:pressed { background: %3; }")
                               .arg(QColor::fromRgba(kPrimary).name())
-                              .arg(px(8))
+                              .arg(designPx(8))
                               .arg(QColor::fromRgba(kPrimary).darker(120).name()),
                           fontSize, 500);
-    button->setFixedSize(px(width), px(height));
+    button->setFixedSize(designPx(width), designPx(height));
     return button;
 }
 
@@ -76,9 +71,9 @@ QPushButton* AccountWidgets::outlinedButton(const QString& value, double width, 
                           QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1; "
                                          "border-radius: %2px; } QPushButton:pressed { background: #EEF3FE; }")
                               .arg(QColor::fromRgba(kPrimary).name())
-                              .arg(px(8)),
+                              .arg(designPx(8)),
                           fontSize);
-    button->setFixedSize(px(width), px(height));
+    button->setFixedSize(designPx(width), designPx(height));
     return button;
 }
 
@@ -96,8 +91,8 @@ QLabel* AccountWidgets::outlinedTag(const QString& value, double fontSize, QColo
     tag->setFont(fontOf(fontSize, 400));
     tag->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid %1; border-radius: %2px; padding: 1px %3px; }")
                            .arg(colour.name())
-                           .arg(px(6))
-                           .arg(px(8)));
+                           .arg(designPx(6))
+                           .arg(designPx(8)));
     tag->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return tag;
 }
@@ -195,8 +190,8 @@ QWidget* panel(double width)
     auto* box = new QWidget();
     box->setObjectName(QStringLiteral("accountDialogPanel"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#accountDialogPanel { background: white; border-radius: %1px; }").arg(px(12)));
-    box->setFixedWidth(px(width));
+    box->setStyleSheet(QStringLiteral("#accountDialogPanel { background: white; border-radius: %1px; }").arg(designPx(12)));
+    box->setFixedWidth(designPx(width));
     return box;
 }
 
@@ -218,17 +213,17 @@ QCoro::Task<bool> AccountDialogs::confirm(QString message, QString cancelText, Q
     auto* box = panel(560);
     box->setObjectName(QStringLiteral("accountDialogPanel"));
     auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(px(32), px(40), px(32), px(32));
-    layout->setSpacing(px(36));
+    layout->setContentsMargins(designPx(32), designPx(40), designPx(32), designPx(32));
+    layout->setSpacing(designPx(36));
     auto* label = AccountWidgets::text(message, 28, QColor::fromRgba(AccountWidgets::kTextDark));
     label->setObjectName(QStringLiteral("confirmMessage"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     // The panel's layout sizes by width hints alone; a wrapped message needs its full height.
-    label->setMinimumHeight(label->heightForWidth(px(560) - px(32) * 2));
+    label->setMinimumHeight(label->heightForWidth(designPx(560) - designPx(32) * 2));
     layout->addWidget(label);
     auto* row = new QHBoxLayout();
-    row->setSpacing(px(24));
+    row->setSpacing(designPx(24));
     auto* cancel = AccountWidgets::outlinedButton(cancelText, 200, 64, 26);
     cancel->setObjectName(QStringLiteral("confirmCancelButton"));
     auto* ok = AccountWidgets::filledButton(confirmText, 200, 64, 26);
@@ -256,9 +251,9 @@ QCoro::Task<std::optional<int>> AccountDialogs::chooseOne(QString title, QString
     sheet->setAttribute(Qt::WA_StyledBackground);
     sheet->setStyleSheet(QStringLiteral("#accountChoiceSheet { background: white; border-top-left-radius: %1px; "
                                         "border-top-right-radius: %1px; }")
-                             .arg(px(12)));
+                             .arg(designPx(12)));
     auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(px(32), px(20), px(32), px(20));
+    layout->setContentsMargins(designPx(32), designPx(20), designPx(32), designPx(20));
     layout->setSpacing(0);
     auto* header = new QHBoxLayout();
     auto* heading = AccountWidgets::text(title, 28, QColor::fromRgba(AccountWidgets::kTextDark), 500);
@@ -268,12 +263,12 @@ QCoro::Task<std::optional<int>> AccountDialogs::chooseOne(QString title, QString
     close->setObjectName(QStringLiteral("choiceCloseButton"));
     header->addWidget(close);
     layout->addLayout(header);
-    layout->addSpacing(px(12));
+    layout->addSpacing(designPx(12));
     for (int index = 0; index < items.size(); ++index) {
         layout->addWidget(AccountWidgets::line());
         auto* item = AccountWidgets::textButton(items.at(index), 26, QColor::fromRgba(AccountWidgets::kTextDark));
         item->setObjectName(QStringLiteral("choiceItem%1").arg(index));
-        item->setMinimumHeight(px(72));
+        item->setMinimumHeight(designPx(72));
         QObject::connect(item, &QPushButton::clicked, sheet, [index] { Nav::back(QVariant(index)); });
         layout->addWidget(item);
     }

@@ -13,11 +13,6 @@
 
 namespace {
 
-int px(double design)
-{
-    return qMax(1, qRound(SizeAdapter::width(design)));
-}
-
 constexpr int kCodeRole = Qt::UserRole;
 
 QListWidget* makeList(const QString& name)
@@ -25,12 +20,12 @@ QListWidget* makeList(const QString& name)
     auto* list = new QListWidget();
     list->setObjectName(name);
     QFont font;
-    font.setPixelSize(px(24));
+    font.setPixelSize(designPx(24));
     list->setFont(font);
     list->setFrameShape(QFrame::NoFrame);
     list->setStyleSheet(QStringLiteral("QListWidget::item { padding: %1px; } QListWidget::item:selected { "
                                        "background: #EEF3FE; color: #3D7CF7; }")
-                            .arg(px(10)));
+                            .arg(designPx(10)));
     return list;
 }
 
@@ -65,7 +60,7 @@ CityPickerWidget::CityPickerWidget(const RegionData& data, const QString& code, 
     m_areas = makeList(QStringLiteral("areaList"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(px(8));
+    row->setSpacing(designPx(8));
     row->addWidget(m_provinces, 1);
     row->addWidget(m_cities, 1);
     row->addWidget(m_areas, 1);
@@ -113,10 +108,10 @@ QCoro::Task<std::optional<CityPickerResult>> CityPickerWidget::show(QString code
     auto* box = new QWidget();
     box->setObjectName(QStringLiteral("cityPickerPanel"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#cityPickerPanel { background: white; border-radius: %1px; }").arg(px(12)));
-    box->setFixedSize(px(900), qRound(SizeAdapter::height(640)));
+    box->setStyleSheet(QStringLiteral("#cityPickerPanel { background: white; border-radius: %1px; }").arg(designPx(12)));
+    box->setFixedSize(designPx(900), qRound(SizeAdapter::height(640)));
     auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(px(24), px(20), px(24), px(20));
+    layout->setContentsMargins(designPx(24), designPx(20), designPx(24), designPx(20));
     auto* picker = new CityPickerWidget(RegionData::instance(), code);
     layout->addWidget(picker, 1);
     auto* buttons = new QHBoxLayout();

@@ -25,7 +25,7 @@ constexpr QRgb headerColor = 0xFFE0E0E0;
 constexpr QRgb textColor = 0xFF1E283C;
 constexpr QRgb greyText = 0xFF878C96;
 
-QString text(const std::optional<std::string>& value)
+QString goodsText(const std::optional<std::string>& value)
 {
     return value ? QString::fromStdString(*value) : QString();
 }
@@ -265,7 +265,7 @@ QWidget* _MultiChoiceGoodsDialogState::buildChosenTable()
         options.onTapCallback = [guard, i] {
             if (guard) guard->tapChosenGoods(i);
         };
-        auto* row = new CustomClickWidget(tableRow({{text(goods.name), 1}, {text(goods.barcode), 1}}, textColor,
+        auto* row = new CustomClickWidget(tableRow({{goodsText(goods.name), 1}, {goodsText(goods.barcode), 1}}, textColor,
                                                    units(80)),
                                           options);
         row->setObjectName(QStringLiteral("chosen%1").arg(i));
@@ -307,10 +307,10 @@ QWidget* _MultiChoiceGoodsDialogState::buildShownTable()
             if (guard) guard->tapShownGoods(i);
         };
         auto* row = new CustomClickWidget(
-            tableRow({{text(goods.name) + QLatin1Char('/') + text(goods.barcode), 2},
-                      {text(goods.categoryName), 1},
-                      {text(goods.unit), 1},
-                      {text(goods.spec), 1},
+            tableRow({{goodsText(goods.name) + QLatin1Char('/') + goodsText(goods.barcode), 2},
+                      {goodsText(goods.categoryName), 1},
+                      {goodsText(goods.unit), 1},
+                      {goodsText(goods.spec), 1},
                       {number(goods.sellPrice), 1},
                       {number(goods.inventoryNum), 1}},
                      textColor, units(80), new TickBox(chosen)),

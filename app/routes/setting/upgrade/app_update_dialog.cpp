@@ -18,14 +18,9 @@
 
 namespace {
 
-constexpr QRgb kAccent = 0xFF6C7DFF;
+constexpr QRgb kDialogAccent = 0xFF6C7DFF;
 
-int scaled(double designLength)
-{
-    return static_cast<int>(SizeAdapter::width(designLength));
-}
-
-QLabel* text(const QString& content, double designSize, QRgb colour, bool bold = false)
+QLabel* dialogText(const QString& content, double designSize, QRgb colour, bool bold = false)
 {
     auto* label = new QLabel(content);
     QFont font = label->font();
@@ -60,7 +55,7 @@ QString elideToLines(const QString& content, const QFont& font, int width, int l
 // The update picture: an arrow rising out of a circle.
 class UpdatePicture : public QWidget {
 public:
-    UpdatePicture() { setFixedSize(scaled(120), scaled(120)); }
+    UpdatePicture() { setFixedSize(scaledPx(120), scaledPx(120)); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -68,7 +63,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(kAccent));
+        painter.setBrush(QColor::fromRgba(kDialogAccent));
         painter.drawEllipse(rect().adjusted(2, 2, -2, -2));
         const double w = width();
         const double h = height();
@@ -87,7 +82,7 @@ class CloseIcon : public QWidget {
 public:
     explicit CloseIcon(std::function<void()> onTap) : m_onTap(std::move(onTap))
     {
-        setFixedSize(scaled(40), scaled(40));
+        setFixedSize(scaledPx(40), scaledPx(40));
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -141,14 +136,14 @@ QWidget* AppUpdateDialog::buildCard()
 {
     auto* card = new QWidget;
     card->setObjectName(QStringLiteral("updateCard"));
-    card->setFixedWidth(scaled(kCardWidth));
+    card->setFixedWidth(scaledPx(kCardWidth));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#updateCard { background: white; border-radius: %1px; }").arg(scaled(16)));
+    card->setStyleSheet(QStringLiteral("#updateCard { background: white; border-radius: %1px; }").arg(scaledPx(16)));
 
     auto* layout = new QVBoxLayout(card);
-    const int padding = scaled(32);
-    layout->setContentsMargins(padding, scaled(16), padding, padding);
-    layout->setSpacing(scaled(16));
+    const int padding = scaledPx(32);
+    layout->setContentsMargins(padding, scaledPx(16), padding, padding);
+    layout->setSpacing(scaledPx(16));
 
     auto* top = new QHBoxLayout;
     top->addStretch(1);
@@ -157,11 +152,11 @@ QWidget* AppUpdateDialog::buildCard()
         close->setObjectName(QStringLiteral("closeIcon"));
         top->addWidget(close);
     } else {
-        top->addSpacing(scaled(40));
+        top->addSpacing(scaledPx(40));
     }
     layout->addLayout(top);
     layout->addWidget(new UpdatePicture, 0, Qt::AlignHCenter);
-    layout->addWidget(text(trKey(QStringLiteral("str_bbsjtz")), 32, 0xFF333333, true), 0, Qt::AlignHCenter);
+    layout->addWidget(dialogText(trKey(QStringLiteral("str_bbsjtz")), 32, 0xFF333333, true), 0, Qt::AlignHCenter);
 
     const QStringList notes = noteLines(appVersionInfo.content);
     if (!notes.isEmpty()) {
@@ -169,11 +164,11 @@ QWidget* AppUpdateDialog::buildCard()
         notesBox->setObjectName(QStringLiteral("releaseNotes"));
         auto* notesLayout = new QVBoxLayout(notesBox);
         notesLayout->setContentsMargins(0, 0, 0, 0);
-        notesLayout->setSpacing(scaled(8));
-        const int width = scaled(kCardWidth) - 2 * padding - scaled(12);
-        notesLayout->addWidget(text(versionLine(appVersionInfo.versionName), 24, 0xFF333333, true));
+        notesLayout->setSpacing(scaledPx(8));
+        const int width = scaledPx(kCardWidth) - 2 * padding - scaledPx(12);
+        notesLayout->addWidget(dialogText(versionLine(appVersionInfo.versionName), 24, 0xFF333333, true));
         for (const QString& line : notes) {
-            QLabel* label = text(QString(), 22, 0xFF666666);
+            QLabel* label = dialogText(QString(), 22, 0xFF666666);
             label->setText(elideToLines(line, label->font(), width, 2));
             label->setWordWrap(true);
             notesLayout->addWidget(label);
@@ -183,10 +178,10 @@ QWidget* AppUpdateDialog::buildCard()
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         // As tall as the notes, up to 320 design units; longer notes scroll.
-        notesBox->setFixedWidth(width + scaled(12));
+        notesBox->setFixedWidth(width + scaledPx(12));
         const int notesHeight =
             notesBox->hasHeightForWidth() ? notesBox->heightForWidth(notesBox->width()) : notesBox->sizeHint().height();
-        scroll->setFixedHeight(std::min(notesHeight, scaled(320)));
+        scroll->setFixedHeight(std::min(notesHeight, scaledPx(320)));
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setStyleSheet(QStringLiteral("background: transparent;"));
         layout->addWidget(scroll);
@@ -211,16 +206,16 @@ QWidget* AppUpdateDialog::buildButton()
     button->setObjectName(QStringLiteral("updateButton"));
     // While the installer downloads, the button offers nothing.
     button->setEnabled(phase != AppUpgradeHandler::DownloadPhase::downloading);
-    button->setFixedHeight(scaled(72));
+    button->setFixedHeight(scaledPx(72));
     QFont font = button->font();
     font.setPixelSize(std::max(1, static_cast<int>(SizeAdapter::textSize(26))));
     button->setFont(font);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: %2px; }"
                                          "QPushButton:disabled { background: %3; }")
-                              .arg(QColor::fromRgba(kAccent).name())
-                              .arg(scaled(36))
-                              .arg(QColor::fromRgba(kAccent).lighter(130).name()));
+                              .arg(QColor::fromRgba(kDialogAccent).name())
+                              .arg(scaledPx(36))
+                              .arg(QColor::fromRgba(kDialogAccent).lighter(130).name()));
     connect(button, &QPushButton::clicked, this, [this] { updateApp(); });
     return button;
 }

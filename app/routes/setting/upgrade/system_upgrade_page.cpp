@@ -12,12 +12,7 @@
 
 namespace {
 
-int scaled(double designLength)
-{
-    return static_cast<int>(SizeAdapter::width(designLength));
-}
-
-QLabel* text(const QString& content, double designSize, QRgb colour)
+QLabel* upgradeText(const QString& content, double designSize, QRgb colour)
 {
     auto* label = new QLabel(content);
     QFont font = label->font();
@@ -31,7 +26,7 @@ QLabel* text(const QString& content, double designSize, QRgb colour)
 // The program's logo with rounded corners.
 class ProgramLogo : public QWidget {
 public:
-    ProgramLogo() { setFixedSize(scaled(160), scaled(160)); }
+    ProgramLogo() { setFixedSize(scaledPx(160), scaledPx(160)); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -89,18 +84,18 @@ QWidget* _SystemUpgradePageState::buildContentWidget(QWidget*)
 {
     auto* body = new QWidget;
     auto* outer = new QVBoxLayout(body);
-    outer->setContentsMargins(scaled(24), scaled(24), scaled(24), scaled(24));
+    outer->setContentsMargins(scaledPx(24), scaledPx(24), scaledPx(24), scaledPx(24));
     auto* card = new QWidget;
     card->setObjectName(QStringLiteral("upgradeCard"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#upgradeCard { background: white; border-radius: %1px; }").arg(scaled(12)));
+    card->setStyleSheet(QStringLiteral("#upgradeCard { background: white; border-radius: %1px; }").arg(scaledPx(12)));
     outer->addWidget(card);
     auto* layout = new QVBoxLayout(card);
     layout->setAlignment(Qt::AlignCenter);
-    layout->setSpacing(scaled(24));
+    layout->setSpacing(scaledPx(24));
     layout->addWidget(new ProgramLogo, 0, Qt::AlignHCenter);
-    layout->addWidget(text(trKey(QStringLiteral("str_dqyszxbb")), 28, 0xFF333333));
-    QLabel* version = text(versionText, 24, 0xFF999999);
+    layout->addWidget(upgradeText(trKey(QStringLiteral("str_dqyszxbb")), 28, 0xFF333333));
+    QLabel* version = upgradeText(versionText, 24, 0xFF999999);
     version->setObjectName(QStringLiteral("versionText"));
     layout->addWidget(version);
     return body;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr unsigned kAccent = 0xFF6C7DFF;
+constexpr unsigned kKeyAccent = 0xFF6C7DFF;
 
 // A key of the pad: its text (or the delete picture) on a light key face.
 class KeyButton : public QWidget
@@ -39,7 +39,7 @@ protected:
         const bool confirm = m_key == QLatin1String("OK");
         const QRectF face = QRectF(rect()).adjusted(1, 1, -1, -1);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(confirm ? QColor::fromRgba(kAccent) : QColor::fromRgba(0xFFF5F6FA));
+        painter.setBrush(confirm ? QColor::fromRgba(kKeyAccent) : QColor::fromRgba(0xFFF5F6FA));
         painter.drawRoundedRect(face, SizeAdapter::width(6), SizeAdapter::width(6));
         if (!m_picture.isNull()) {
             const double w = SizeAdapter::width(44), h = w * m_picture.height() / m_picture.width();

@@ -16,7 +16,7 @@
 
 namespace {
 
-int px(double designUnits)
+int formPx(double designUnits)
 {
     return qRound(SizeAdapter::width(designUnits));
 }
@@ -27,7 +27,7 @@ QWidget* SecurityFormWidgets::heading(const QString& text)
 {
     auto* label = AccountWidgets::text(text, 28, QColor::fromRgba(kLabelColour), 500);
     label->setAlignment(Qt::AlignCenter);
-    label->setFixedHeight(px(kRowHeight));
+    label->setFixedHeight(formPx(kRowHeight));
     label->setObjectName(QStringLiteral("securityHeading"));
     return label;
 }
@@ -41,7 +41,7 @@ QWidget* SecurityFormWidgets::card(QWidget* firstRow, QWidget* secondRow)
     layout->addWidget(firstRow);
     auto* line = new QWidget();
     auto* lineRow = new QHBoxLayout(line);
-    lineRow->setContentsMargins(px(kInset), 0, px(kInset), 0);
+    lineRow->setContentsMargins(formPx(kInset), 0, formPx(kInset), 0);
     lineRow->addWidget(AccountWidgets::line());
     line->setFixedHeight(1);
     layout->addWidget(line);
@@ -57,12 +57,12 @@ QWidget* SecurityFormWidgets::card(QWidget* firstRow, QWidget* secondRow)
 QWidget* SecurityFormWidgets::row(const QString& label, QWidget* trailing, QWidget* button)
 {
     auto* rowWidget = new QWidget();
-    rowWidget->setFixedHeight(px(kRowHeight) - 1);
+    rowWidget->setFixedHeight(formPx(kRowHeight) - 1);
     auto* layout = new QHBoxLayout(rowWidget);
-    layout->setContentsMargins(px(kInset), 0, button ? 0 : px(kInset), 0);
-    layout->setSpacing(px(16));
+    layout->setContentsMargins(formPx(kInset), 0, button ? 0 : formPx(kInset), 0);
+    layout->setSpacing(formPx(16));
     auto* text = AccountWidgets::text(label, 26, QColor::fromRgba(kLabelColour));
-    text->setFixedWidth(px(180));
+    text->setFixedWidth(formPx(180));
     layout->addWidget(text);
     layout->addWidget(trailing, 1);
     if (button) layout->addWidget(button);
@@ -141,7 +141,7 @@ QWidget* SecurityFormWidgets::column(const QList<QWidget*>& parts, QWidget* butt
 {
     auto* content = new QWidget();
     auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(px(kInset), qRound(SizeAdapter::height(topGap)), px(kInset), 0);
+    layout->setContentsMargins(formPx(kInset), qRound(SizeAdapter::height(topGap)), formPx(kInset), 0);
     layout->setSpacing(qRound(SizeAdapter::height(20)));
     for (QWidget* part : parts) layout->addWidget(part);
     layout->addSpacing(qRound(SizeAdapter::height(20)));
