@@ -2,7 +2,8 @@
 // replaces the right pane's page, the page takes the account the centre loaded,
 // and a saved change makes the centre load the account again.
 
-#include "profile/profile_fixture.h"
+#include "user/profile/profile_fixture.h"
+#include "user/user_paths.h"
 
 #include "framework/ui/nav.h"
 #include "routes/user/profile/head_portrait_page.h"
@@ -12,10 +13,6 @@
 #include "widgets/custom_click_widget.h"
 #include "widgets/date_wheel_picker.h"
 
-namespace {
-const std::string kAccountInfo = "/api/es-server/employee/accountInfo";
-}
-
 class UserCentreEntriesTest : public ProfileFixture
 {
 protected:
@@ -23,7 +20,7 @@ protected:
     {
         ProfileFixture::SetUp();
         SpUtil::putInt(QStringLiteral("userId"), 1001);
-        server.on("GET", kAccountInfo, ScriptedAnswer::ok(expectedBody(sampleAccount())));
+        server.on("GET", user_paths::kAccountInfo, ScriptedAnswer::ok(expectedBody(sampleAccount())));
         server.on("PATCH", profile_paths::kUpdate, ScriptedAnswer::ok());
     }
     void TearDown() override
@@ -48,7 +45,7 @@ protected:
         Route* top = pane ? pane->topRoute() : nullptr;
         return top ? top->page() : nullptr;
     }
-    size_t loads() const { return requestsTo(kAccountInfo).size(); }
+    size_t loads() const { return requestsTo(user_paths::kAccountInfo).size(); }
 };
 
 TEST_F(UserCentreEntriesTest, TheMenuOpensEachProfilePageWithTheLoadedAccount)

@@ -1,7 +1,7 @@
 // The shared log-out: the requests in their order with their parameters, where
 // a failure stops the run, and what is left of the session afterwards.
 
-#include "usersecurity/user_security_fixture.h"
+#include "user/user_security_fixture.h"
 
 using namespace security_paths;
 

@@ -1,7 +1,7 @@
 // The running program connects every part that does not draw to its window:
 // without these hooks a failed request leaves the loading overlay up, the
 // petty-cash prompt never shows, logout strands the cashier, and so on.
-#include "start_fixture.h"
+#include "splash/start_fixture.h"
 
 #include "framework/common_loading.h"
 #include "framework/toast_man.h"

@@ -1,4 +1,4 @@
-#include "start_fixture.h"
+#include "splash/start_fixture.h"
 
 #include "common/global.h"
 #include "routes/cashier/common/service/native_state_controller.h"

@@ -1,6 +1,6 @@
 // A paged list loaded from the local back end page by page through the
 // paging controller, as a list page does it.
-#include "backend_fixture.h"
+#include "common/backend_fixture.h"
 #include "common/page_source_controller.h"
 #include "common/refresh_controller.h"
 

@@ -1,6 +1,6 @@
 // The shared single and multiple selection dialogs and the goods category and
 // goods choice dialogs, on a window root with a scripted back end.
-#include "backend_fixture.h"
+#include "common/backend_fixture.h"
 
 #include "routes/common/dialog/common_more_select_dialog.h"
 #include "routes/common/dialog/common_single_select_dialog.h"

@@ -3,7 +3,7 @@
 // success that empties the form and ends the count-down without touching the
 // session.
 
-#include "usersecurity/user_security_fixture.h"
+#include "user/user_security_fixture.h"
 
 #include "routes/user/modify_password/modify_password_page.h"
 

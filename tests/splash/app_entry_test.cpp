@@ -1,5 +1,5 @@
 // The entry of the application logic for each route name a host may give.
-#include "start_fixture.h"
+#include "splash/start_fixture.h"
 
 #include "support/event_wait.h"
 

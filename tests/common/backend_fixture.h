@@ -2,7 +2,7 @@
 // A window root with the back-end client pointed at a scripted back end on
 // loopback and a shop in the preference store.
 #include "http/http_manager.h"
-#include "kit2_fixture.h"
+#include "widgets/widgets_fixture.h"
 #include "support/http_wait.h"
 #include "support/scripted_server.h"
 #include "utils/sp_util.h"

@@ -1,6 +1,6 @@
 // The program update: the version check, the installer's download from the
 // local back end into the Downloads folder, and the start of the installer.
-#include "start_fixture.h"
+#include "splash/start_fixture.h"
 
 #include "framework/overlay_presenter.h"
 #include "framework/translations.h"

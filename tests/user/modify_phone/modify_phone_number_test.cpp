@@ -2,7 +2,7 @@
 // stored phone, step two renames the account, and a changed number ends the
 // session through the shared log-out without unbinding the station.
 
-#include "usersecurity/user_security_fixture.h"
+#include "user/user_security_fixture.h"
 
 #include "eventbus/event_bus_bean.h"
 #include "routes/user/controller/user_center_controller.h"

@@ -1,7 +1,7 @@
 // The profile pages of the user centre and the change service they save
 // through, against the scripted back end.
 
-#include "profile/profile_fixture.h"
+#include "user/profile/profile_fixture.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

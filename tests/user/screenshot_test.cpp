@@ -2,7 +2,7 @@
 // build (build/screenshots/) for a look; the test checks only that the pages
 // drew their parts.
 
-#include "usersecurity/user_security_fixture.h"
+#include "user/user_security_fixture.h"
 
 #include "routes/user/controller/user_center_controller.h"
 #include "routes/user/modify_password/modify_password_page.h"

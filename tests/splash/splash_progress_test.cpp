@@ -1,4 +1,4 @@
-#include "start_fixture.h"
+#include "splash/start_fixture.h"
 
 #include <QDir>
 #include <QStandardPaths>

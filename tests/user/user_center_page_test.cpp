@@ -5,6 +5,7 @@
 #include "login/login_fixture.h"
 #include "support/screenshot.h"
 #include "uikit/uikit_fixture.h"
+#include "user/user_paths.h"
 
 #include "eventbus/event_bus.h"
 #include "eventbus/event_bus_bean.h"
@@ -19,8 +20,6 @@
 #include "widgets/show_alert_dialog.h"
 
 namespace {
-
-const std::string kAccountInfo = "/api/es-server/employee/accountInfo";
 
 OJson account(const OJson& changes = OJson::object())
 {
@@ -57,9 +56,9 @@ protected:
 
     void openUserCenter(const OJson& answer)
     {
-        server.on("GET", kAccountInfo, ScriptedAnswer::ok(answer));
+        server.on("GET", user_paths::kAccountInfo, ScriptedAnswer::ok(answer));
         openWindow([] { return new UserCenterPage(); });
-        ASSERT_TRUE(waitUntil([&] { return requestsTo(kAccountInfo) == 1 && refreshCount == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return requestsTo(user_paths::kAccountInfo) == 1 && refreshCount == 1; }));
         waitForAnswers();
     }
 
@@ -98,7 +97,7 @@ protected:
 TEST_F(UserCenterPageTest, AccountIsLoadedAfterTheFirstFrameAndKeptForTheProfilePages)
 {
     openUserCenter(account());
-    const auto request = requestTo(kAccountInfo);
+    const auto request = requestTo(user_paths::kAccountInfo);
     ASSERT_TRUE(request);
     EXPECT_EQ(request->queryValue("userId"), "501");
 
@@ -157,17 +156,17 @@ TEST_F(UserCenterPageTest, MenuDetailsFollowTheAccount)
 TEST_F(UserCenterPageTest, ProfileChangeReloadsAndAFailedLoadKeepsTheAccount)
 {
     openUserCenter(account());
-    server.on("GET", kAccountInfo, ScriptedAnswer::ok(account({{"name", "林晓晓"}, {"sex", 1}})));
+    server.on("GET", user_paths::kAccountInfo, ScriptedAnswer::ok(account({{"name", "林晓晓"}, {"sex", 1}})));
     EventManager::post(UserInfoChangedEvent{});
     ASSERT_TRUE(waitUntil([&] { return refreshCount == 2; }));
     waitForAnswers();
     EXPECT_EQ(SpUtil::getString(QStringLiteral("userName")), QStringLiteral("林晓晓"));
     EXPECT_EQ(detailOf(QStringLiteral("性别")), QStringLiteral("男"));
 
-    server.on("GET", kAccountInfo, ScriptedAnswer::envelope(500, nullptr, "账户服务繁忙"));
+    server.on("GET", user_paths::kAccountInfo, ScriptedAnswer::envelope(500, nullptr, "账户服务繁忙"));
     EventManager::post(UserInfoChangedEvent{});
     ASSERT_TRUE(waitUntil([&] { return overlay.toasts.contains(QStringLiteral("账户服务繁忙")); }));
-    EXPECT_EQ(requestsTo(kAccountInfo), 3u);
+    EXPECT_EQ(requestsTo(user_paths::kAccountInfo), 3u);
     EXPECT_EQ(Di::find<UserCenterController>()->currentAccount()->name, std::optional<std::string>("林晓晓"));
     EXPECT_EQ(detailOf(QStringLiteral("性别")), QStringLiteral("男"));
 }

@@ -1,7 +1,7 @@
 // The security pages hide the on-screen keyboard whenever less than all of
 // the page can be seen.
 
-#include "usersecurity/user_security_fixture.h"
+#include "user/user_security_fixture.h"
 
 #include "routes/user/modify_password/widget/security_form_widgets.h"
 

@@ -1,6 +1,6 @@
 // The update dialog as the cashier sees it over the splash page: a centred
 // card of the window's scale, whatever size the window had when it opened.
-#include "start_fixture.h"
+#include "splash/start_fixture.h"
 
 #include "framework/translations.h"
 #include "framework/ui/overlay_slot.h"

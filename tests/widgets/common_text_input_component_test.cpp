@@ -1,5 +1,5 @@
 // The remark input: the limit, the counter and the three ways to close it.
-#include "kit2_fixture.h"
+#include "widgets/widgets_fixture.h"
 #include "widgets/common_text_input_component.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The message centre tab, the date wheel on its own, and the profile paths of
 // the sample back end.
 
-#include "profile/profile_fixture.h"
+#include "user/profile/profile_fixture.h"
 
 #include "http/http_manager.h"
 #include "routes/message/message_center_page.h"

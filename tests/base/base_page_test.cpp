@@ -1,6 +1,6 @@
 // The page bases: the title bar's back row, the page's body, and the event
 // that closes the page on top.
-#include "start_fixture.h"
+#include "splash/start_fixture.h"
 
 #include "eventbus/event_bus.h"
 #include "eventbus/event_bus_bean.h"
