@@ -11,6 +11,7 @@
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
 #include "http/http_manager.h"
+#include "routes/cashier/common/controller/member_controller.h"
 #include "routes/cashier/common/dialog/petty_cash_dialog.h"
 #include "routes/common/service/petty_cash_service.h"
 #include "utils/sp_util.h"
@@ -56,7 +57,8 @@ void _MainPageState::initState()
     // Not permanent: removed with the route "/main", so a new login starts afresh.
     Di::put(_globalController);
 
-    // The member controller of the till joins here once the members' screens exist.
+    // The till's member: the goods pages, the carts and hang orders read it.
+    Di::put(new MemberController(loadingProxy()));
 
     m_unauthorizedSubscription =
         EventManager::on<UnauthorizedEvent>([this](const UnauthorizedEvent& event) { onUnauthorized(event); });

@@ -1,0 +1,186 @@
+// Pricing rules and the line helpers of the carts.
+#include "routes/cashier/common/handler/goods_common_handler.h"
+
+#include <QDateTime>
+
+#include "framework/dependency_container.h"
+#include "framework/translations.h"
+#include "routes/cashier/common/controller/member_controller.h"
+#include "utils/date_util.h"
+#include "utils/uid_generator.h"
+
+namespace {
+
+const Amount kPercentBase(100);
+
+// A percent rate as a factor: 85 -> 0.85 (a division by 100 always terminates).
+Amount pricingRateFactor(const Amount& percent)
+{
+    return percent.divideKeepingTerminating(kPercentBase, 5);
+}
+
+Amount ruledSellPrice(const GoodsBean& line, bool memberLogin)
+{
+    if (!memberLogin) return GoodsCommonHandler::getActivityPrice(line);
+    if (GoodsCommonHandler::isActivityValid(line)) return GoodsCommonHandler::getMemberWithActivityPrice(line);
+    return GoodsCommonHandler::getMemberFoldPrice(line);
+}
+
+} // namespace
+
+bool GoodsCommonHandler::isMemberLogin()
+{
+    const MemberController* member = Di::find<MemberController>();
+    return member && member->isMemberLogin();
+}
+
+Amount GoodsCommonHandler::amountOf(const std::optional<double>& value)
+{
+    return value ? Amount::fromReal(*value) : Amount();
+}
+
+Amount GoodsCommonHandler::listPrice(const GoodsBean& line)
+{
+    return amountOf(line.originalSellPrice ? line.originalSellPrice : line.sellPrice);
+}
+
+bool GoodsCommonHandler::isActivityValid(const GoodsBean& line)
+{
+    return line.activityId.value_or(0) > 0 && line.fold.value_or(0.0) > 0.0;
+}
+
+Amount GoodsCommonHandler::getActivityPrice(const GoodsBean& line)
+{
+    const Amount list = listPrice(line);
+    if (!isActivityValid(line)) return list;
+    return list * pricingRateFactor(amountOf(line.fold));
+}
+
+Amount GoodsCommonHandler::getMemberFoldPrice(const GoodsBean& line)
+{
+    const Amount list = listPrice(line);
+    switch (line.discountType.value_or(1)) {
+    case 1: return list * pricingRateFactor(line.memberDiscount ? amountOf(line.memberDiscount) : kPercentBase);
+    case 2: return line.memberPrice ? amountOf(line.memberPrice) : list;
+    default: return list;
+    }
+}
+
+Amount GoodsCommonHandler::getMemberWithActivityPrice(const GoodsBean& line)
+{
+    if (line.foldUpFold == 1) {
+        const Amount fold = pricingRateFactor(amountOf(line.fold));
+        switch (line.discountType.value_or(1)) {
+        case 1:
+            return (listPrice(line) * fold)
+                * pricingRateFactor(line.memberDiscount ? amountOf(line.memberDiscount) : kPercentBase);
+        case 2: return (line.memberPrice ? amountOf(line.memberPrice) : listPrice(line)) * fold;
+        default: return getActivityPrice(line);
+        }
+    }
+    const Amount member = getMemberFoldPrice(line);
+    const Amount activity = getActivityPrice(line);
+    return member <= activity ? member : activity;
+}
+
+void GoodsCommonHandler::updateCommoditySalePrice(GoodsBean& line, bool memberLogin)
+{
+    if (!line.isPriceEdit.value_or(false)) line.sellPrice = ruledSellPrice(line, memberLogin).toReal();
+    if (line.chargings)
+        for (GoodsBean& addOn : *line.chargings) updateCommoditySalePrice(addOn, memberLogin);
+}
+
+void GoodsCommonHandler::updateCommodityDisscountAmount(GoodsBean& line)
+{
+    line.disscountAmount = ((listPrice(line) - amountOf(line.sellPrice)) * amountOf(line.number)).toReal();
+}
+
+void GoodsCommonHandler::setCommodityDisscountInfo(GoodsBean& line, const CheckGoodsAfterMemberLoginBean& result,
+                                                   bool memberLogin)
+{
+    if (line.isPriceEdit.value_or(false)) return;
+    result.applyTo(line);
+    updateCommoditySalePrice(line, memberLogin);
+    updateCommodityDisscountAmount(line);
+}
+
+GoodsBean* GoodsCommonHandler::findGoodsById(std::vector<GoodsBean>& lines, std::optional<int64_t> id,
+                                             bool filterPriceEdit)
+{
+    if (!id) return nullptr;
+    for (GoodsBean& line : lines) {
+        if (line.id != id) continue;
+        if (filterPriceEdit && line.isPriceEdit.value_or(false)) continue;
+        return &line;
+    }
+    return nullptr;
+}
+
+std::vector<GoodsBean*> GoodsCommonHandler::findGoodsListById(std::vector<GoodsBean>& lines,
+                                                              std::optional<int64_t> id)
+{
+    std::vector<GoodsBean*> found;
+    if (!id) return found;
+    for (GoodsBean& line : lines)
+        if (line.id == id) found.push_back(&line);
+    return found;
+}
+
+GoodsBean* GoodsCommonHandler::findGoodsByLocalId(std::vector<GoodsBean>& lines,
+                                                  const std::optional<std::string>& localId)
+{
+    if (!localId || localId->empty()) return nullptr;
+    for (GoodsBean& line : lines)
+        if (line.addMaterialId == localId) return &line;
+    return nullptr;
+}
+
+void GoodsCommonHandler::updateGoodsOperationTime(GoodsBean& line)
+{
+    line.operationTime = DateUtil::now().toMSecsSinceEpoch();
+}
+
+void GoodsCommonHandler::initSingleGoodsInfo(GoodsBean& line)
+{
+    line.originalSellPrice = line.sellPrice;
+}
+
+void GoodsCommonHandler::updateRelationChargingItems(GoodsBean& line)
+{
+    if (!line.chargings || line.chargings->empty()) return;
+    std::vector<ChargingRelationItem> items;
+    items.reserve(line.chargings->size());
+    for (GoodsBean& addOn : *line.chargings) {
+        const std::string localId = UidGenerator::instance().generateUid().toStdString();
+        addOn.addMaterialId = localId;
+        ChargingRelationItem item;
+        item.commodityId = addOn.id;
+        item.commodityNumber = addOn.number;
+        item.addMaterialId = localId;
+        bool ok = false;
+        const qlonglong numeric = QString::fromStdString(localId).toLongLong(&ok);
+        if (ok) item.id = numeric;
+        items.push_back(std::move(item));
+    }
+    line.chargingRelationItems = std::move(items);
+}
+
+GoodsBean GoodsCommonHandler::createNoCodeGoodsBean(const Amount& amount)
+{
+    GoodsBean line;
+    const qint64 now = DateUtil::now().toMSecsSinceEpoch();
+    line.id = now;
+    line.isNoCode = true;
+    line.barcode = std::to_string(now);
+    line.name = trKey(QStringLiteral("str_wumashangping")).toStdString();
+    line.number = 1.0;
+    line.sellPrice = amount.toReal();
+    line.originalSellPrice = amount.toReal();
+    line.buyPrice = 0.0;
+    line.type = 1;
+    line.discountType = 1;
+    line.memberDiscount = 100.0;
+    line.commodityExtraType = 1;
+    line.goodsStatus = 1;
+    return line;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The till's member look-up on the back end, by mobile number or member card
+// number.
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+#include "models/member_model.h"
+
+class MemberQueryService
+{
+public:
+    // A mobile number (11 digits from 13 on) is looked up as a phone, any other
+    // text as a member card number.
+    static bool isMobileNumber(const QString& text);
+
+    // The path of the look-up in the current shop; the text is one encoded
+    // path segment, so no input can reach another path.
+    static QString findByPhonePath(const QString& text);
+
+    // The member, or none when the answer carries no member. Fails with
+    // HttpError.
+    static QCoro::Task<std::optional<MemberInfoBean>> findByPhone(QString text);
+};
