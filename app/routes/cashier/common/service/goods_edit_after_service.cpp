@@ -1,0 +1,46 @@
+#include "routes/cashier/common/service/goods_edit_after_service.h"
+
+#include <QPointer>
+
+#include "framework/dependency_container.h"
+#include "framework/toast_man.h"
+#include "framework/translations.h"
+#include "routes/cashier/common/handler/goods_common_handler.h"
+#include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+
+QCoro::Task<> GoodsEditAfterService::doEditAfter(GoodsBean edited)
+{
+    if (auto* cart = Di::find<ShopCartForRetailController>()) co_await doEditAfter(*cart, std::move(edited));
+}
+
+QCoro::Task<> GoodsEditAfterService::doEditAfter(ShopCartForRetailController& cart, GoodsBean edited)
+{
+    bool sameGoodsInCart = false;
+    for (const GoodsBean& line : cart.goodsLines())
+        if (edited.id && line.id == edited.id) sameGoodsInCart = true;
+    GoodsCommonHandler::updateRelationChargingItems(edited);
+
+    if (!sameGoodsInCart) {
+        // Another specification is other goods: the old line goes, the edited goods come in.
+        // Observers see one change: the removal is told with the addition.
+        const bool removed = cart.removeOneByLocalId(edited.beforeEditSpecMaterialId, false);
+        QPointer<ShopCartForRetailController> alive(&cart);
+        const bool added = co_await cart.add(std::move(edited));
+        if (removed && !added && alive) cart.update();
+        co_return;
+    }
+    GoodsBean* line = cart.lineByLocalId(edited.addMaterialId);
+    if (!line) {
+        ToastMan::show(trKey(QStringLiteral("str_xgspfsyc")));
+        co_return;
+    }
+    line->sellPrice = edited.sellPrice;
+    line->number = edited.number;
+    line->tastes = edited.tastes;
+    line->remark = edited.remark;
+    line->isPriceEdit = edited.isPriceEdit;
+    line->chargings = edited.chargings;
+    line->chargingRelationItems = edited.chargingRelationItems;
+    GoodsCommonHandler::updateCommoditySalePrice(*line);
+    cart.update();
+}
