@@ -5,8 +5,8 @@
 #include "widgets/common_space.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
+#include "widgets/red_dot_widget.h"
 
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -34,25 +34,6 @@ QWidget* column(const QString& picture, const QString& label, QColor color)
     return box;
 }
 
-class Dot : public QWidget {
-public:
-    Dot()
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(0xFFFF5B3C));
-        painter.drawEllipse(QRectF(rect()));
-    }
-};
-
 }  // namespace
 
 TabBarItem::TabBarItem(QString selectedImage, QString image, QString label, bool selected, std::function<void()> onTap,
@@ -73,7 +54,7 @@ TabBarItem::TabBarItem(QString selectedImage, QString image, QString label, bool
                                          {.height = 120, .onTapCallback = std::move(onTap)});
     layout->addWidget(tapBox);
     if (redDot) {
-        m_dot = new Dot;
+        m_dot = new RedDotWidget;
         m_dot->setParent(tapBox);
         const int size = roundPx(SizeAdapter::width(10));
         m_dot->setFixedSize(size, size);

@@ -32,6 +32,7 @@
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/main_page_left_and_right_container.h"
+#include "widgets/menu_row.h"
 #include "widgets/nested_route_navigator.h"
 #include "widgets/network_image_widget.h"
 #include "widgets/show_alert_dialog.h"
@@ -41,7 +42,6 @@ namespace {
 
 const QColor kText(0xFF333333);
 const QColor kDetail(0xFF999999);
-const QColor kSelected(0xFFEDEFF2);
 const QColor kUnbindRed(0xFFFF5B3C);
 const QString kAccountInfoPath = QStringLiteral("api/es-server/employee/accountInfo");
 
@@ -225,10 +225,7 @@ QWidget* _UserCenterPageState::buildMenuItemWidget(const QString& icon, std::fun
                                                    const std::optional<QString>& message)
 {
     auto* row = new QWidget();
-    auto* line = new QHBoxLayout(row);
-    const int inset = qRound(SizeAdapter::width(20));
-    line->setContentsMargins(inset, 0, inset, 0);
-    line->setSpacing(qRound(SizeAdapter::width(16)));
+    QHBoxLayout* line = MenuRow::line(row);
 
     auto* iconView = new AssetImageView(AssetImage::pixmap(icon), QSizeF(SizeAdapter::width(36), SizeAdapter::width(36)));
     iconView->assetName = icon;
@@ -250,20 +247,7 @@ QWidget* _UserCenterPageState::buildMenuItemWidget(const QString& icon, std::fun
         portrait->setObjectName(QStringLiteral("menuPortrait"));
         line->addWidget(portrait, 0, Qt::AlignVCenter);
     }
-    auto* arrow = new AssetImageView(AssetImage::pixmap(QStringLiteral("images/icon_right_arrow.png")),
-                                     QSizeF(SizeAdapter::width(24), SizeAdapter::width(24)));
-    line->addWidget(arrow, 0, Qt::AlignVCenter);
-
-    CustomClickOptions options;
-    options.height = 80;
-    options.radius = 6;
-    options.backgroundColor = selected ? kSelected : QColor(Qt::white);
-    options.onTapCallback = std::move(onTap);
-    auto* tap = new CustomClickWidget(row, options);
-    tap->setObjectName(QStringLiteral("menuItem"));
-    tap->setAccessibleName(label);
-    tap->setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
-    return tap;
+    return MenuRow::wrap(row, line, label, selected, std::move(onTap), QStringLiteral("menuItem"));
 }
 
 QWidget* _UserCenterPageState::entryPage(int entry)
