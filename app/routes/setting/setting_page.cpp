@@ -12,6 +12,7 @@
 #include "routes/setting/management/management_page.h"
 #include "routes/setting/setting_heading_page.h"
 #include "routes/setting/speech/voice_speech_page.h"
+#include "routes/setting/ticket_printer/pages/ticket_printer_page.h"
 #include "routes/setting/upgrade/app_upgrade_handler.h"
 #include "routes/setting/upgrade/system_upgrade_page.h"
 #include "widgets/asset_image.h"
@@ -176,6 +177,7 @@ QWidget* _SettingPageState::itemPage(int item)
     case management: return new ManagementPage();
     case voiceSpeech: return new VoiceSpeechPage();
     case faceRecognition: return new FaceRecognitionPage();
+    case ticketPrinter: return new TicketPrinterPage();
     case systemUpgrade: return new SystemUpgradePage();
     default: break;
     }
