@@ -137,7 +137,7 @@ TEST(TableOrderRecords, DetailsFromOtherClients) {
     EXPECT_FALSE(OrderDetail::convertGood(detailWith({{"sunId", ""}})).chargingRelationItems);
     // Anything else that is not a relation list is a broken answer.
     const std::string deep = std::string(5000, '[') + std::string(5000, ']');
-    for (const std::string broken : {std::string("[{\"commodityId\":\"5\"}]"), std::string("{\"a\":1}"),
+    for (const std::string& broken : {std::string("[{\"commodityId\":\"5\"}]"), std::string("{\"a\":1}"),
                                      std::string("5"), std::string("[5]"), std::string("[{"),
                                      std::string("[{\"commodityId\":1e400}]"), deep}) {
         SCOPED_TRACE(broken.substr(0, 40));
