@@ -44,7 +44,9 @@ TEST(LanguagePack, EveryKeyTheCodeUsesIsInBothTables)
     for (auto it = used.constBegin(); it != used.constEnd(); ++it) {
         const std::string where = it.value().first().toStdString();
         EXPECT_TRUE(zh.contains(it.key())) << it.key().toStdString() << " in " << where;
-        if (!chineseOnly.contains(it.key())) EXPECT_TRUE(en.contains(it.key())) << it.key().toStdString() << " in " << where;
+        if (!chineseOnly.contains(it.key())) {
+            EXPECT_TRUE(en.contains(it.key())) << it.key().toStdString() << " in " << where;
+        }
     }
     // The exceptions are still Chinese-only: a translation found later goes in the English table.
     for (const QString& only : chineseOnly) EXPECT_FALSE(en.contains(only)) << only.toStdString();
