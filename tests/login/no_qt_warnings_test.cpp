@@ -12,6 +12,7 @@
 #include "routes/account/shop/create_shop_page.h"
 #include "routes/account/shop/shop_list_page.h"
 #include "support/qt_warning_catcher.h"
+#include "support/screenshot.h"
 
 using namespace account_paths;
 
@@ -26,17 +27,24 @@ TEST_F(AccountFixture, AccountPagesOpenAndCloseWithoutQtWarnings)
     OverlayPresenter::remove(&overlay);
     const std::function<QWidget*()> pages[] = {[] { return new ShopListPage(); }, [] { return new CreateShopPage(); },
                                                [] { return new RegisterPage(); }, [] { return new ForgetPasswordPage(); }};
+    const auto overlayShown = [&] {
+        return shownChild(frame, QStringLiteral("loading")) || shownChild(frame, QStringLiteral("toast"));
+    };
     for (const auto& make : pages) {
-        (void)frame->navigator()->push(make());
-        QTest::qWait(350);  // the fades run for real: what they paint is under test
+        QWidget* page = make();
+        (void)frame->navigator()->push(page);
+        ASSERT_TRUE(waitUntil([&] { return page->isVisible(); }, std::chrono::seconds(5), "the page shown"));
         CommonLoading::show();
-        QTest::qWait(100);
-        ToastMan::show(QStringLiteral("网络异常"));
-        QTest::qWait(100);
-        CommonLoading::dismiss();
         (void)frame->grab();
+        ToastMan::show(QStringLiteral("网络异常"));
+        (void)frame->grab();
+        CommonLoading::dismiss();
+        // The toast keeps its time, then fades out and goes.
+        EXPECT_TRUE(waitUntil([&] { return !overlayShown(); }, std::chrono::seconds(5), "the toast gone"));
         frame->navigator()->pop();
-        QTest::qWait(350);
+        EXPECT_TRUE(waitUntil([&] { return qobject_cast<LoginPage*>(topPage()) != nullptr; },
+                              std::chrono::seconds(5), "back on the login page"));
+        flushEvents();
     }
     Transitions::setEnabled(false);
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.report();

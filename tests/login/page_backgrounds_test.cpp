@@ -25,18 +25,20 @@ TEST_P(PageBackgrounds, AreWhite)
     server.on("GET", kShops, ScriptedAnswer::ok(OJson::array({shop(101, 100, 0, "文三路店")})));
     server.on("GET", kInvitations, ScriptedAnswer::ok(OJson::array()));
     openWindow([] { return new QLabel(QStringLiteral("home")); });
-    (void)frame->navigator()->push(GetParam().make());
-    flushEvents();
-    const QImage picture = frame->grab().toImage();
-    // Corners of the body, clear of titles, cards and fields.
-    for (const QPoint point : {QPoint(4, picture.height() - 4), QPoint(picture.width() - 4, picture.height() - 4),
-                               QPoint(4, picture.height() / 2)}) {
-        EXPECT_EQ(picture.pixelColor(point), QColor(Qt::white))
-            << GetParam().name << " at " << point.x() << "," << point.y() << ": "
-            << picture.pixelColor(point).name().toStdString();
-    }
-    // The title bars of the pages that have one are white as well.
-    EXPECT_EQ(picture.pixelColor(picture.width() - 4, 4), QColor(Qt::white)) << GetParam().name;
+    QWidget* page = GetParam().make();
+    (void)frame->navigator()->push(page);
+    ASSERT_TRUE(waitUntil([&] { return page->isVisible(); }, std::chrono::seconds(5), "the page shown"));
+    // Corners of the body, clear of titles, cards and fields, and the top right
+    // corner, where the title bars of the pages that have one are.
+    const auto white = [&] {
+        const QImage picture = frame->grab().toImage();
+        for (const QPoint point : {QPoint(4, picture.height() - 4), QPoint(picture.width() - 4, picture.height() - 4),
+                                   QPoint(4, picture.height() / 2), QPoint(picture.width() - 4, 4)}) {
+            if (picture.pixelColor(point) != QColor(Qt::white)) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(waitUntil(white, std::chrono::seconds(5), GetParam().name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Account, PageBackgrounds,

@@ -11,12 +11,14 @@
 #include "routes/cashier/restaurant/restaurant_page.h"
 #include "routes/cashier/retail/retail_page.h"
 #include "routes/main/home_page.h"
+#include "routes/main/main_page.h"
 #include "routes/order/order_page.h"
 #include "routes/setting/management/stock_management_page.h"
 #include "routes/user/user_center_page.h"
 #include "eventbus/event_bus.h"
 #include "eventbus/event_bus_bean.h"
 #include "support/png_answer.h"
+#include "support/screenshot.h"
 #include "support/qt_warning_catcher.h"
 #include "framework/ui/transitions.h"
 #include "widgets/network_image_widget.h"
@@ -236,10 +238,14 @@ TEST_F(HomePageTest, OpensAndClosesWithoutQtWarnings)
     QtWarningCatcher warnings;
     openMainPage();
     waitForStart();
-    QTest::qWait(300);  // the fades run for real: what they paint is under test
+    // The overlay has faded out and gone.
+    EXPECT_TRUE(waitUntil([&] { return !shownChild(frame, QStringLiteral("loading")); }, std::chrono::seconds(5),
+                          "the loading overlay gone"));
     (void)frame->grab();
     (void)frame->navigator()->pushNamedAndRemoveAll(QStringLiteral("/login"));
-    QTest::qWait(400);
+    EXPECT_TRUE(waitUntil([&] { return frame->findChild<MainPage*>() == nullptr; }, std::chrono::seconds(5),
+                          "the main page closed"));
+    flushEvents();
     Transitions::setEnabled(false);
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.report();
 }
