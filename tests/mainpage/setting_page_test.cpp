@@ -193,3 +193,13 @@ TEST_F(SettingPageTest, TheStockTileShowsStockInAndTheHubKeepsItsPane)
     EXPECT_EQ(rightPage(), management);
     EXPECT_TRUE(selected("str_guanli"));
 }
+
+TEST_F(SettingPageTest, EnglishLabelsOfTheHub)
+{
+    openHub();
+    frame->relocalise(LocaleCode(QStringLiteral("en"), QStringLiteral("US")));
+    flushEvents();
+    ASSERT_NE(menuItem("str_kxpkg"), nullptr);
+    EXPECT_EQ(menuItem("str_kxpkg")->accessibleName(), QStringLiteral("Customer display screen switch"));
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("stockManagementTile"), QStringLiteral("setting_hub_en")).isNull());
+}

@@ -457,6 +457,10 @@ TEST_F(PrinterPagesTest, PrintItemsKeepTheirCountsAndTheSteppersStayInBounds)
     EXPECT_EQ(editState()->configuration->printCountBean->offlineOrderCount, std::optional<int64_t>(10));
     for (int i = 0; i < 12; ++i) tap(stepper()->minusKey());
     EXPECT_EQ(editState()->configuration->printCountBean->offlineOrderCount, std::optional<int64_t>(1));
+    frame->relocalise(LocaleCode(QStringLiteral("en"), QStringLiteral("US")));
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("savePrinterButton"), QStringLiteral("usb_printer_page_en")).isNull());
+    frame->relocalise(LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")));
+    flushEvents();
 
     // Ticking nothing clears every row and count.
     pickPrintItems({0, 1});

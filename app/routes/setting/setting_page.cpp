@@ -147,14 +147,14 @@ QWidget* _SettingPageState::buildMenuItemWidget(const QString& icon, std::functi
     auto* iconView = new AssetImageView(AssetImage::pixmap(icon), QSizeF(SizeAdapter::width(22), SizeAdapter::width(22)));
     iconView->assetName = icon;
     line->addWidget(iconView, 0, Qt::AlignVCenter);
-    line->addWidget(CommonText::of(label, 26, kSettingText, CommonTextOptions{.maxLines = 1}), 0, Qt::AlignVCenter);
+    // The label takes the free width; a long English one wraps to a second line rather than being cut.
+    line->addWidget(CommonText::of(label, 26, kSettingText, CommonTextOptions{.maxLines = 2}), 1, Qt::AlignVCenter);
     if (showRedDot) {
         auto* dot = new RedDotWidget();
         dot->setObjectName(QStringLiteral("menuRedDot"));
         dot->setFixedSize(scaledPx(12), scaledPx(12));
         line->addWidget(dot, 0, Qt::AlignVCenter);
     }
-    line->addStretch(1);
     return MenuRow::wrap(row, line, label, selected, std::move(onTap), QStringLiteral("settingMenuItem"));
 }
 

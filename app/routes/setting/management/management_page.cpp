@@ -59,10 +59,12 @@ QWidget* _ManagementPageState::buildContentWidget(QWidget*)
                                        QSizeF(SizeAdapter::width(64), SizeAdapter::width(64)));
     picture->assetName = QStringLiteral("images/icon_stock.png");
     tileColumn->addWidget(picture, 0, Qt::AlignHCenter);
+    // Two lines leave room for the English label.
     tileColumn->addWidget(CommonText::of(trKey(QStringLiteral("str_kucunguanli")), 24, QColor(0xFF333333),
-                                         CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignCenter}));
+                                         CommonTextOptions{.maxLines = 2, .textAlign = Qt::AlignCenter}));
     CustomClickOptions options;
-    options.width = 200;
+    options.width = 240;
+    options.height = 170;
     options.radius = 8;
     options.backgroundColor = QColor(0xFFF5F6FA);
     QPointer<_ManagementPageState> guard(this);
