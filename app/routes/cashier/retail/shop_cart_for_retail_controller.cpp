@@ -52,7 +52,9 @@ ShopCartForRetailController::ShopCartForRetailController(QObject* parent)
             if (memberLogin()) update();
         }));
     }
-    m_watches.push_back(numberPlate.listen([this] { sendMessage2SubScreen(); }));
+    m_watches.push_back(numberPlate.listen([this] {
+        if (!m_cleaning) sendMessage2SubScreen();
+    }));
     m_watches.push_back(settled.listenValue([this](const bool& paid) {
         if (!paid) return;
         clean();
@@ -223,7 +225,10 @@ void ShopCartForRetailController::clean()
 {
     m_goodsLines.clear();
     shoppingGuide.reset();
+    // The display hears of the emptied cart once, below.
+    m_cleaning = true;
     numberPlate.set(QString());
+    m_cleaning = false;
     settled.set(false);
     // One change for observers: from whatever it was straight to 1.
     version.update([](int& value) { value = 1; });

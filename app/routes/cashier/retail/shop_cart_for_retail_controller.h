@@ -132,5 +132,6 @@ private:
     bool m_pricedLogin = false;
     std::optional<std::string> m_pricedMember;
     quint64 m_memberGeneration = 0;
+    bool m_cleaning = false;
     std::vector<RxSubscription> m_watches;
 };
