@@ -1,0 +1,225 @@
+#include "routes/cashier/common/widget/cashier_common_widget.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "common/global.h"
+#include "framework/size_adapter.h"
+#include "framework/translations.h"
+#include "framework/ui/rebuild_host.h"
+#include "routes/cashier/common/controller/member_controller.h"
+#include "utils/amount.h"
+#include "widgets/asset_image.h"
+#include "widgets/common_space.h"
+#include "widgets/common_text.h"
+#include "widgets/custom_click_widget.h"
+#include "widgets/network_image_widget.h"
+
+const QColor CashierCommonWidget::kButtonColor(0xFF3A3D4F);
+const QColor CashierCommonWidget::kMemberColor(0xFFFF7A45);
+
+namespace {
+
+// The red count at a button's top right corner.
+class CashierButtonBadge : public QWidget
+{
+public:
+    CashierButtonBadge(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        QFont badgeFont = font();
+        badgeFont.setPixelSize(scaledPx(18));
+        setFont(badgeFont);
+        const int side = scaledPx(30);
+        setFixedSize(std::max(side, scaledPx(14) + fontMetrics().horizontalAdvance(m_text)), side);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xFFF5222D));
+        painter.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+};
+
+// A button whose badge follows its top right corner.
+class CashierButtonFrame : public QWidget
+{
+public:
+    explicit CashierButtonFrame(QWidget* button)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(button);
+    }
+    void setBadge(CashierButtonBadge* badge) { m_badge = badge; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (!m_badge) return;
+        m_badge->move(width() - m_badge->width(), 0);
+        m_badge->raise();
+    }
+
+private:
+    CashierButtonBadge* m_badge = nullptr;
+};
+
+QWidget* cashierButtonContent(const QString& icon, const QString& text, const QColor& textColor)
+{
+    auto* content = new QWidget();
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(scaledPx(16), 0, scaledPx(16), 0);
+    row->setSpacing(scaledPx(8));
+    auto* picture = new AssetImageView(AssetImage::pixmap(icon), QSizeF(SizeAdapter::width(24), SizeAdapter::width(24)));
+    picture->assetName = icon;
+    row->addWidget(picture, 0, Qt::AlignVCenter);
+    CommonTextOptions options;
+    options.maxLines = 2;
+    options.textAlign = Qt::AlignRight;
+    row->addWidget(CommonText::of(text, 24, textColor, options), 1, Qt::AlignVCenter);
+    return content;
+}
+
+QWidget* cashierButton(const QColor& background, QWidget* content, std::function<void()> onTap)
+{
+    CustomClickOptions options;
+    options.height = 80;
+    options.radius = 6;
+    options.backgroundColor = background;
+    options.onTapCallback = std::move(onTap);
+    return new CustomClickWidget(content, options);
+}
+
+QWidget* memberFigure(const QString& icon, const QString& text)
+{
+    auto* figure = new QWidget();
+    auto* row = new QHBoxLayout(figure);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(scaledPx(6));
+    auto* picture = new AssetImageView(AssetImage::pixmap(icon), QSizeF(SizeAdapter::width(26), SizeAdapter::width(26)));
+    picture->assetName = icon;
+    row->addWidget(picture, 0, Qt::AlignVCenter);
+    row->addWidget(CommonText::of(text, 22, Qt::white, {.maxLines = 1}), 0, Qt::AlignVCenter);
+    return figure;
+}
+
+QWidget* memberBar(const MemberInfoBean& info, MemberController* member,
+                   const std::function<void(const QString& phone)>& openDetails)
+{
+    auto* bar = new QWidget();
+    bar->setObjectName(QStringLiteral("memberInfoLabel"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(scaledPx(14), 0, scaledPx(14), 0);
+    row->setSpacing(scaledPx(12));
+
+    NetworkImageWidget::Options pictureOptions;
+    pictureOptions.width = 48;
+    pictureOptions.height = 48;
+    pictureOptions.radius = 24;
+    pictureOptions.url = info.imageUrl ? std::optional(QString::fromStdString(*info.imageUrl)) : std::nullopt;
+    pictureOptions.placeholder = QStringLiteral("images/icon_member_default.png");
+    row->addWidget(new NetworkImageWidget(pictureOptions), 0, Qt::AlignVCenter);
+
+    auto* names = new QVBoxLayout();
+    names->setSpacing(scaledPx(2));
+    names->addWidget(CommonText::of(QString::fromStdString(info.name.value_or("")), 24, Qt::white, {.maxLines = 1}));
+    names->addWidget(CommonText::of(QString::fromStdString(info.memberLevelName.value_or("")), 18,
+                                    QColor::fromRgba(0xDDFFFFFF), {.maxLines = 1}));
+    names->setAlignment(Qt::AlignVCenter);
+    row->addLayout(names, 1);
+
+    const auto whole = [](const std::optional<double>& value) {
+        return (value ? Amount::fromReal(*value) : Amount()).toFixed(0);
+    };
+    row->addWidget(memberFigure(QStringLiteral("images/icon_member_point.png"), whole(info.point)));
+    row->addWidget(memberFigure(QStringLiteral("images/icon_member_balance.png"),
+                                QStringLiteral("¥ ") + whole(info.balance)));
+
+    auto* logoutIcon = new AssetImageView(AssetImage::pixmap(QStringLiteral("images/icon_member_delete.png")),
+                                          QSizeF(SizeAdapter::width(32), SizeAdapter::width(32)));
+    logoutIcon->assetName = QStringLiteral("images/icon_member_delete.png");
+    CustomClickOptions logoutOptions;
+    logoutOptions.radius = 16;
+    logoutOptions.onTapCallback = [member] { member->logout(); };
+    auto* logout = new CustomClickWidget(logoutIcon, logoutOptions);
+    logout->setObjectName(QStringLiteral("memberLogoutButton"));
+    row->addWidget(logout, 0, Qt::AlignVCenter);
+
+    CustomClickOptions barOptions;
+    barOptions.height = 68;
+    barOptions.backgroundColor = CashierCommonWidget::kMemberColor;
+    const QString phone = QString::fromStdString(info.phone.value_or(""));
+    if (openDetails) barOptions.onTapCallback = [openDetails, phone] { openDetails(phone); };
+    return new CustomClickWidget(bar, barOptions);
+}
+
+} // namespace
+
+QWidget* CashierCommonWidget::buildCashierOperationButton(const QColor& background, const QString& icon,
+                                                          std::function<void()> onTap, const QString& text,
+                                                          std::optional<int64_t> number, bool visible)
+{
+    auto* frame = new CashierButtonFrame(cashierButton(background, cashierButtonContent(icon, text, Qt::white),
+                                                       std::move(onTap)));
+    if (number && *number != 0) {
+        auto* badge = new CashierButtonBadge(QString::number(*number), frame);
+        badge->setObjectName(QStringLiteral("operationButtonBadge"));
+        frame->setBadge(badge);
+    }
+    frame->setVisible(visible);
+    if (!visible) frame->setFixedHeight(0);
+    return frame;
+}
+
+QWidget* CashierCommonWidget::buildRestaurantOperationButton(std::optional<QColor> background, bool disabled,
+                                                             const QString& disabledIcon, const QString& icon,
+                                                             std::function<void()> onTap, const QString& text,
+                                                             std::optional<QColor> disBgColor)
+{
+    if (disabled)
+        return cashierButton(disBgColor.value_or(kButtonColor),
+                             cashierButtonContent(disabledIcon, text, QColor::fromRgba(0x66FFFFFF)), {});
+    return cashierButton(background.value_or(kButtonColor), cashierButtonContent(icon, text, Qt::white),
+                         std::move(onTap));
+}
+
+QWidget* CashierCommonWidget::buildMemberInfoLabel(MemberController* member,
+                                                   std::function<void(const QString& phone)> openDetails)
+{
+    return new Obx([member, openDetails = std::move(openDetails)]() -> QWidget* {
+        if (!member) return new QWidget();
+        member->listeners.reportRead();
+        const MemberInfoBean* info = member->loggedInMember();
+        if (!info) return new QWidget();
+        return memberBar(*info, member, openDetails);
+    });
+}
+
+QWidget* CashierCommonWidget::buildShopAndUserInfo()
+{
+    auto* header = new QWidget();
+    header->setFixedHeight(scaledPx(80));
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(scaledPx(16), 0, scaledPx(16), 0);
+    column->setSpacing(scaledPx(4));
+    column->addStretch();
+    column->addWidget(CommonText::of(Global::getShopName(), 26, Qt::white, {.maxLines = 1}));
+    column->addWidget(CommonText::of(trKey(QStringLiteral("str_shouyinyuan")) + QLatin1Char(' ') + Global::getUserName().value_or(QString()),
+                                     20, QColor(0xFFB3B6C7), {.maxLines = 1}));
+    column->addStretch();
+    return header;
+}
