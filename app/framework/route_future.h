@@ -10,6 +10,8 @@
 
 #include <QVariant>
 
+#include <qcoro/qcorotask.h>
+
 class RouteFuture {
 public:
     RouteFuture() { m_completer.complete(QVariant()); }
@@ -21,3 +23,8 @@ public:
 private:
     Completer<QVariant> m_completer;
 };
+
+// The value as a task, for a continuation bound to a live object:
+// QCoro::connect(routeResult(Nav::to(page)), this, ...). Not for use inside a
+// co_await expression (see above): co_await the future itself there.
+QCoro::Task<QVariant> routeResult(RouteFuture future);

@@ -5,7 +5,7 @@
 // HttpError, in two call styles:
 //   callback style  get / post / patch: a success callback with the answer's data,
 //                   an error callback with the HttpError;
-//   awaited style   getAsync / postAsync: a coroutine yielding the answer's data
+//   awaited style   getAsync / postAsync / patchAsync: a coroutine yielding the answer's data
 //                   converted to the result type, or throwing HttpError.
 // Beside them: uploadAsync (a multipart form), download (a file to disk, on a
 // separate client without base address or session headers) and getRawData
@@ -115,6 +115,8 @@ public:
                             bool returnBaseModel = false);
     template <class T = jsonmap::Json>
     QCoro::Task<T> postAsync(QString path, jsonmap::Json data = nullptr, jsonmap::Json params = nullptr);
+    template <class T = jsonmap::Json>
+    QCoro::Task<T> patchAsync(QString path, jsonmap::Json data = nullptr, jsonmap::Json params = nullptr);
     // A multipart POST; yields the answer's data, or its url when data is absent.
     template <class T = jsonmap::Json>
     QCoro::Task<T> uploadAsync(MultipartForm form, QString path);
@@ -215,6 +217,9 @@ private:
     QCoro::Task<jsonmap::Json> _requestAsync(QByteArray method, QString cancelTag, QString path, jsonmap::Json params,
                                              jsonmap::Json data, bool returnBaseModel);
     QCoro::Task<jsonmap::Json> _uploadAsync(MultipartForm form, QString path);
+    // A POST or PATCH of the awaited style.
+    template <class T>
+    QCoro::Task<T> _sendAsync(QByteArray method, QString path, jsonmap::Json data, jsonmap::Json params);
     QCoro::Task<> _downloadTask(QString url, QString savePath, ProgressCallback onProgress,
                                 DownloadSuccessCallback onSuccess, ErrorCallback onError, qint64 maxBytes);
 
@@ -338,8 +343,20 @@ QCoro::Task<T> HttpManager::getAsync(QString cancelTag, QString path, jsonmap::J
 template <class T>
 QCoro::Task<T> HttpManager::postAsync(QString path, jsonmap::Json data, jsonmap::Json params)
 {
+    return _sendAsync<T>("POST", std::move(path), std::move(data), std::move(params));
+}
+
+template <class T>
+QCoro::Task<T> HttpManager::patchAsync(QString path, jsonmap::Json data, jsonmap::Json params)
+{
+    return _sendAsync<T>("PATCH", std::move(path), std::move(data), std::move(params));
+}
+
+template <class T>
+QCoro::Task<T> HttpManager::_sendAsync(QByteArray method, QString path, jsonmap::Json data, jsonmap::Json params)
+{
     jsonmap::Json value =
-        co_await _requestAsync("POST", QString(), std::move(path), std::move(params), std::move(data), false);
+        co_await _requestAsync(std::move(method), QString(), std::move(path), std::move(params), std::move(data), false);
     if constexpr (std::is_void_v<T>)
         co_return;
     else

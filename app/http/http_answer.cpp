@@ -1,0 +1,16 @@
+#include "http/http_answer.h"
+
+#include <exception>
+
+QCoro::Task<HttpAnswer> answerOf(QCoro::Task<jsonmap::Json> request)
+{
+    HttpAnswer answer;
+    try {
+        answer.data = co_await std::move(request);
+    } catch (const HttpError& error) {
+        answer.error = error;
+    } catch (const std::exception& error) {
+        answer.error = HttpError(QStringLiteral("UNKNOWN"), QString::fromUtf8(error.what()));
+    }
+    co_return answer;
+}
