@@ -10,7 +10,8 @@
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
-#include "http/http_manager.h"
+#include "framework/while_alive.h"
+#include "routes/account/service/enter_shop_flow.h"
 #include "routes/cashier/common/controller/member_controller.h"
 #include "routes/cashier/common/dialog/petty_cash_dialog.h"
 #include "routes/common/service/petty_cash_service.h"
@@ -86,32 +87,14 @@ QWidget* _MainPageState::build()
 void _MainPageState::onBuildFinish()
 {
     BaseWidgetState::onBuildFinish();
-    QPointer<_MainPageState> guard(this);
-    _globalController->queryConfiguration(loadingProxy(), [guard] {
-        if (guard) guard->showPettyCashDialog();
-    });
+    _globalController->queryConfiguration(loadingProxy(), whileAlive(this, &_MainPageState::showPettyCashDialog));
     updateUserCurrentShopId();
 }
 
 void _MainPageState::updateUserCurrentShopId()
 {
-    showLoading();
-    jsonmap::Json params = jsonmap::Json::object();
-    const auto shopId = Global::getShopId();
-    params["shopId"] = shopId ? jsonmap::Json(*shopId) : jsonmap::Json(nullptr);
-    QPointer<_MainPageState> guard(this);
-    HttpManager::instance().post(
-        QStringLiteral("api/auth/role/updateUserCurrentShopId"),
-        [guard](const jsonmap::Json& data) {
-            if (guard) guard->hideLoading();
-            MLog::d(QStringLiteral("更新用户当前店铺成功 = ") + MLog::toLogText(data));
-        },
-        [guard](const HttpError& error) {
-            if (guard) guard->hideLoading();
-            ToastMan::show(error.message);
-            MLog::d(QStringLiteral("更新用户当前店铺失败 = ") + error.toString());
-        },
-        nullptr, std::move(params));
+    // Not awaited: the page goes on while the back end learns the shop.
+    (void)EnterShopFlow::updateUserCurrentShopId(loadingProxy(), Global::getShopId());
 }
 
 void _MainPageState::showPettyCashDialog()

@@ -4,9 +4,9 @@
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
 #include "framework/ui/rebuild_host.h"
-#include "http/http_manager.h"
 #include "routes/account/agreement/agreement_html.h"
 #include "routes/account/agreement/agreement_text_view.h"
+#include "routes/account/service/account_service.h"
 #include "utils/log_util.h"
 #include "widgets/custom_activity_indicator.h"
 
@@ -40,7 +40,7 @@ void UserAgreementPage::showUserAgreement()
 
 void _UserAgreementPageState::initState()
 {
-    (void)_getHtmlText();
+    _getHtmlText();
     BaseTitlePageState::initState();
 }
 
@@ -102,18 +102,12 @@ QWidget* _UserAgreementPageState::buildDocument()
     return box;
 }
 
-QCoro::Task<> _UserAgreementPageState::_getHtmlText()
+void _UserAgreementPageState::_getHtmlText()
 {
-    QPointer<_UserAgreementPageState> self(this);
-    QString text;
-    try {
-        text = co_await HttpManager::instance().getRawData();
-    } catch (const std::exception& error) {
-        MLog::d(QStringLiteral("用户协议 获取失败 ") + QString::fromUtf8(error.what()));
-        co_return;
-    }
     // A page closed meanwhile drops the text.
-    if (!self || !self->mounted()) co_return;
-    self->htmlText = text;
-    if (self->rebuildContent) self->rebuildContent();
+    QCoro::connect(AccountService::agreementText(), this, [this](const std::optional<QString>& text) {
+        if (!text || !mounted()) return;
+        htmlText = *text;
+        if (rebuildContent) rebuildContent();
+    });
 }

@@ -31,7 +31,7 @@ public:
     QColor customContentBackgroundColor() const override { return Qt::white; }
     QWidget* buildContentWidget(QWidget* context) override;
 
-    QCoro::Task<> _getHtmlText();
+    void _getHtmlText();
 
 private:
     QWidget* buildDocument();

@@ -1,3 +1,4 @@
+#include "routes/account/service/account_service.h"
 #include "routes/account/forget_password/forget_password_page.h"
 
 #include "common/text_editing_controller.h"
@@ -69,5 +70,5 @@ void _ForgetPasswordPageState::submitResetPassword()
     std::optional<jsonmap::Json> body = checkedBody({}, "str_xmmbnwk");
     if (!body) return;
     MLog::d(QStringLiteral("重置密码 账号 = ") + phoneController->text());
-    SmsFormWidget::submit(this, QStringLiteral("api/resetPwd"), std::move(*body), QStringLiteral("str_mmszcg"));
+    SmsFormWidget::submit(this, AccountService::resetPassword(std::move(*body)), QStringLiteral("str_mmszcg"));
 }

@@ -1,5 +1,7 @@
 #include "routes/account/login/login_page.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,8 +15,11 @@
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
-#include "http/http_manager.h"
+#include "framework/while_alive.h"
+#include "http/http_answer.h"
 #include "routes/account/service/account_cache_service.h"
+#include "routes/account/service/account_service.h"
+#include "routes/account/service/enter_shop_flow.h"
 #include "routes/account/shop/shop_list_page.h"
 #include "routes/account/widget/account_widgets.h"
 #include "routes/common/service/petty_cash_service.h"
@@ -33,11 +38,6 @@ namespace {
 const QColor kFieldBorder(0xFFDCDFE6);
 constexpr double kFieldWidth = 480;
 constexpr double kFieldHeight = 72;
-
-void showToastOf(const HttpError& error)
-{
-    ToastMan::show(error.message);
-}
 
 }  // namespace
 
@@ -92,10 +92,7 @@ QWidget* _LoginPageState::build()
     layout->addWidget(title);
     layout->addSpacing(qRound(SizeAdapter::height(48)));
 
-    QPointer<_LoginPageState> guard(this);
-    const auto submit = [guard](const QString&) {
-        if (guard) guard->submitLogin();
-    };
+    const auto submit = whileAlive(this, [](_LoginPageState* self, const QString&) { self->submitLogin(); });
 
     CommonEditTextWidgetOptions phoneOptions;
     phoneOptions.width = kFieldWidth;
@@ -196,22 +193,16 @@ void _LoginPageState::submitLogin()
     }
     MLog::d(QStringLiteral("登录 账号 = ") + phone);
     showLoading();
-    jsonmap::Json body = jsonmap::Json::object();
-    body["username"] = phone.toStdString();
-    body["password"] = password.toStdString();
-    QPointer<_LoginPageState> guard(this);
-    HttpManager::instance().post(
-        QStringLiteral("api/login"),
-        [guard, phone, password](const jsonmap::Json& data) {
-            if (guard) guard->onLoginAnswer(data, phone, password);
-        },
-        [guard](const HttpError& error) {
-            MLog::d(QStringLiteral("登录失败 ") + error.message.value_or(QString()));
-            if (!guard) return;
-            guard->hideLoading();
-            showToastOf(error);
-        },
-        std::move(body));
+    QCoro::connect(answerOf(AccountService::login(phone, password)), this,
+                   [this, phone, password](const HttpAnswer& answer) {
+                       if (!answer.error) {
+                           onLoginAnswer(answer.data, phone, password);
+                           return;
+                       }
+                       MLog::d(QStringLiteral("登录失败 ") + answer.error->message.value_or(QString()));
+                       hideLoading();
+                       ToastMan::show(answer.error->message);
+                   });
 }
 
 void _LoginPageState::onLoginAnswer(const jsonmap::Json& data, const QString& phone, const QString& password)
@@ -234,7 +225,7 @@ void _LoginPageState::onLoginAnswer(const jsonmap::Json& data, const QString& ph
     MLog::d(QStringLiteral("登录成功 账号 = ") + phone);
     saveUserInfo(*login, phone, password);
     PettyCashService::getInstance().setupSubmitStatus(false);
-    (void)doAfterLoginSuccess();
+    doAfterLoginSuccess();
 }
 
 void _LoginPageState::saveUserInfo(const LoginModel& login, const QString& phone, const QString& password)
@@ -244,137 +235,37 @@ void _LoginPageState::saveUserInfo(const LoginModel& login, const QString& phone
     AccountCacheService::saveLoginInfo(login, phone);
 }
 
-QCoro::Task<> _LoginPageState::doAfterLoginSuccess()
+void _LoginPageState::doAfterLoginSuccess()
 {
-    QPointer<_LoginPageState> self(this);
-    showLoading();
-
-    const std::optional<BindedShopInfoModel> binding = co_await queryDeviceBindShopInfo();
-    if (!self) co_return;
-    if (!binding || !binding->shop_id) {
-        hideLoading();
-        navigationShopListPage();
-        co_return;
-    }
-
-    const std::optional<ShopInfoModel> shop = co_await queryShopInfoFromList(*binding->shop_id);
-    if (!self) co_return;
-    if (!shop) {
-        hideLoading();
-        navigationShopListPage();
-        co_return;
-    }
-    shopInfoModel = shop;
-    const int64_t shopId = *shop->shop_id;
-
-    const bool currentShopSet = co_await updateUserCurrentShopId(shopId);
-    if (!self) co_return;
-    if (!currentShopSet) {
-        hideLoading();
-        ToastMan::show(trKey(QStringLiteral("str_dlycgxzhszdpsb")));
-        co_return;
-    }
-
-    const bool shiftOpened = co_await createHandoverRecord(shopId);
-    if (!self) co_return;
-    if (!shiftOpened) {
-        hideLoading();
-        ToastMan::show(trKey(QStringLiteral("str_dlyccjjjbjlsb")));
-        co_return;
-    }
-
-    AccountCacheService::saveShopInfo(shopInfoModel);
-    hideLoading();
-    navigation();
+    EnterShopFlow::Plan plan;
+    plan.loading = loadingProxy();
+    QCoro::connect(EnterShopFlow::run(std::move(plan)), this, [this](const EnterShopFlow::Outcome& outcome) {
+        shopInfoModel = outcome.shop;
+        if (outcome.result == EnterShopFlow::Result::entered)
+            navigation();
+        else if (outcome.result == EnterShopFlow::Result::pickAShop)
+            navigationShopListPage();
+    });
 }
 
 QCoro::Task<std::optional<BindedShopInfoModel>> _LoginPageState::queryDeviceBindShopInfo()
 {
-    jsonmap::Json params = jsonmap::Json::object();
-    params["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
-    try {
-        auto request = HttpManager::instance().getAsync<jsonmap::Json>(
-            QString(), QStringLiteral("api/es-server/shop/mac/bindInfo"), std::move(params));
-        const jsonmap::Json data = co_await std::move(request);
-        MLog::d(QStringLiteral("查询设备绑定店铺成功 = ") + MLog::toLogText(data));
-        if (!data.is_object()) co_return std::nullopt;
-        co_return BindedShopInfoModel::fromJson(data);
-    } catch (const HttpError& error) {
-        MLog::d(QStringLiteral("查询设备绑定店铺失败 ") + error.toString());
-        showToastOf(error);
-    } catch (const std::exception& error) {
-        MLog::d(QStringLiteral("查询设备绑定店铺异常 ") + QString::fromUtf8(error.what()));
-    }
-    co_return std::nullopt;
+    return EnterShopFlow::queryDeviceBindShopInfo();
 }
 
 QCoro::Task<std::optional<ShopInfoModel>> _LoginPageState::queryShopInfoFromList(int64_t shopId)
 {
-    jsonmap::Json params = jsonmap::Json::object();
-    params["userName"] = Global::getUserPhone().value_or(QString()).toStdString();
-    try {
-        auto request = HttpManager::instance().getAsync<jsonmap::Json>(
-            QString(), QStringLiteral("api/es-server/shop/shopListByUserName"), std::move(params));
-        const jsonmap::Json data = co_await std::move(request);
-        if (!data.is_array()) co_return std::nullopt;
-        // The first shop with the bound id; a head-office row counts too.
-        for (const jsonmap::Json& item : data) {
-            if (!item.is_object()) continue;
-            ShopInfoModel shop = ShopInfoModel::fromJson(item);
-            if (shop.shop_id == shopId) {
-                MLog::d(QStringLiteral("账号店铺中找到绑定的店铺 shopId = ") + QString::number(shopId));
-                co_return shop;
-            }
-        }
-        MLog::d(QStringLiteral("账号店铺中没有绑定的店铺 shopId = ") + QString::number(shopId));
-    } catch (const HttpError& error) {
-        MLog::d(QStringLiteral("查询账号店铺失败 ") + error.toString());
-        showToastOf(error);
-    } catch (const std::exception& error) {
-        MLog::d(QStringLiteral("查询账号店铺异常 ") + QString::fromUtf8(error.what()));
-    }
-    co_return std::nullopt;
+    return EnterShopFlow::queryShopInfoFromList(shopId);
 }
 
 QCoro::Task<bool> _LoginPageState::updateUserCurrentShopId(int64_t shopId)
 {
-    jsonmap::Json params = jsonmap::Json::object();
-    params["shopId"] = shopId;
-    try {
-        auto request = HttpManager::instance().postAsync<jsonmap::Json>(
-            QStringLiteral("api/auth/role/updateUserCurrentShopId"), nullptr, std::move(params));
-        co_await std::move(request);
-        MLog::d(QStringLiteral("更新账号所在店铺成功"));
-        co_return true;
-    } catch (const HttpError& error) {
-        MLog::d(QStringLiteral("更新账号所在店铺失败 ") + error.toString());
-        showToastOf(error);
-    } catch (const std::exception& error) {
-        MLog::d(QStringLiteral("更新账号所在店铺异常 ") + QString::fromUtf8(error.what()));
-    }
-    co_return false;
+    return EnterShopFlow::updateUserCurrentShopId(loadingProxy(), shopId);
 }
 
 QCoro::Task<bool> _LoginPageState::createHandoverRecord(int64_t shopId)
 {
-    jsonmap::Json params = jsonmap::Json::object();
-    params["shopId"] = shopId;
-    const auto userId = Global::getUserId();
-    params["userId"] = userId ? jsonmap::Json(*userId) : jsonmap::Json(nullptr);
-    params["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
-    try {
-        auto request = HttpManager::instance().postAsync<jsonmap::Json>(QStringLiteral("api/es-server/handover/add/"),
-                                                                        nullptr, std::move(params));
-        co_await std::move(request);
-        MLog::d(QStringLiteral("创建交接班记录成功"));
-        co_return true;
-    } catch (const HttpError& error) {
-        MLog::d(QStringLiteral("创建交接班记录失败 ") + error.toString());
-        showToastOf(error);
-    } catch (const std::exception& error) {
-        MLog::d(QStringLiteral("创建交接班记录异常 ") + QString::fromUtf8(error.what()));
-    }
-    co_return false;
+    return EnterShopFlow::createHandoverRecord(loadingProxy(), shopId);
 }
 
 void _LoginPageState::navigationShopListPage()

@@ -3,8 +3,6 @@
 // station's binding decides whether the cashier enters the bound shop at once
 // (current shop, shift, session, "/main") or picks a shop on the shop list.
 
-#include <QPointer>
-
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -57,10 +55,11 @@ public:
 
     void submitLogin();
     void saveUserInfo(const LoginModel& login, const QString& phone, const QString& password);
-    QCoro::Task<> doAfterLoginSuccess();
+    // Enters the station's shop, or opens the shop list when the account has it not.
+    void doAfterLoginSuccess();
 
-    // Each catches every failure itself: a back-end error's message is shown as
-    // a toast, anything else only logged.
+    // The steps of entering a shop. Each catches every failure itself: a
+    // back-end error's message is shown as a toast, anything else only logged.
     QCoro::Task<std::optional<BindedShopInfoModel>> queryDeviceBindShopInfo();
     QCoro::Task<std::optional<ShopInfoModel>> queryShopInfoFromList(int64_t shopId);
     QCoro::Task<bool> updateUserCurrentShopId(int64_t shopId);

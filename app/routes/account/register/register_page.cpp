@@ -1,3 +1,4 @@
+#include "routes/account/service/account_service.h"
 #include "routes/account/register/register_page.h"
 
 #include "common/text_editing_controller.h"
@@ -159,5 +160,5 @@ void _RegisterPageState::submitRegister()
     if (!body) return;
     (*body)["name"] = name.toStdString();
     MLog::d(QStringLiteral("注册 账号 = ") + phoneController->text());
-    SmsFormWidget::submit(this, QStringLiteral("api/register"), std::move(*body), QStringLiteral("str_register_success"));
+    SmsFormWidget::submit(this, AccountService::registerAccount(std::move(*body)), QStringLiteral("str_register_success"));
 }

@@ -5,7 +5,7 @@
 #include "framework/translations.h"
 #include "framework/ui/base_widget.h"
 #include "framework/ui/navigator.h"
-#include "http/http_manager.h"
+#include "http/http_answer.h"
 #include "routes/account/widget/account_widgets.h"
 #include "utils/string_util.h"
 #include "widgets/common_edit_text_widget.h"
@@ -120,24 +120,18 @@ bool SmsFormWidget::passes(const std::vector<std::pair<bool, const char*>>& chec
     return true;
 }
 
-void SmsFormWidget::submit(BaseWidgetState* state, const QString& path, jsonmap::Json body, const QString& successKey)
+void SmsFormWidget::submit(BaseWidgetState* state, QCoro::Task<jsonmap::Json> request, const QString& successKey)
 {
     state->showLoading();
-    QPointer<BaseWidgetState> guard(state);
-    HttpManager::instance().post(
-        path,
-        [guard, successKey](const jsonmap::Json&) {
-            if (!guard) return;
-            guard->hideLoading();
-            ToastMan::show(trKey(successKey));
-            closePage(guard);
-        },
-        [guard](const HttpError& error) {
-            if (!guard) return;
-            guard->hideLoading();
-            ToastMan::show(error.message);
-        },
-        std::move(body));
+    QCoro::connect(answerOf(std::move(request)), state, [state, successKey](const HttpAnswer& answer) {
+        state->hideLoading();
+        if (answer.error) {
+            ToastMan::show(answer.error->message);
+            return;
+        }
+        ToastMan::show(trKey(successKey));
+        closePage(state);
+    });
 }
 
 void SmsFormWidget::closePage(BaseWidgetState* state)

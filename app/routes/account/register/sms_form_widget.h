@@ -3,6 +3,8 @@
 // boxes of the account pages, the code row, the blue confirm button, the
 // scrolling page with a foot, the form checks and the submission. Sizes are
 // design units.
+#include <qcoro/qcorotask.h>
+
 #include "models/json_mapping.h"
 
 #include <QString>
@@ -48,7 +50,7 @@ public:
     // Shows the page's loading overlay and POSTs the body; success: toast the
     // text of `successKey` and close the page; failure: toast the back end's
     // message, the form stays as it is.
-    static void submit(BaseWidgetState* state, const QString& path, jsonmap::Json body, const QString& successKey);
+    static void submit(BaseWidgetState* state, QCoro::Task<jsonmap::Json> request, const QString& successKey);
     // Removes the state's page from its page stack.
     static void closePage(BaseWidgetState* state);
 };

@@ -14,8 +14,9 @@
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
-#include "http/http_manager.h"
+#include "http/http_answer.h"
 #include "routes/account/service/shop_attr_info_handler.h"
+#include "routes/account/service/shop_binding_service.h"
 #include "routes/account/widget/account_widgets.h"
 #include "routes/account/widget/city_picker_widget.h"
 #include "utils/city_picker_common_util.h"
@@ -369,20 +370,15 @@ void _CreateShopPageState::submitCreateShop()
     createShopParam.longitude = 114.06;
     createShopParam.username = SpUtil::getString(QStringLiteral("userPhone")).value_or(QString()).toStdString();
     MLog::d(QStringLiteral("创建店铺 ") + QString::fromStdString(JsonText::dump(createShopParam.toJson())));
-    QPointer<_CreateShopPageState> guard(this);
-    HttpManager::instance().post(
-        QStringLiteral("api/es-server/shop/add"),
-        [guard](const jsonmap::Json&) {
-            MLog::d(QStringLiteral("创建店铺成功"));
-            if (!guard) return;
-            guard->hideLoading();
-            Nav::back(QVariant(true));
-        },
-        [guard](const HttpError& error) {
-            MLog::d(QStringLiteral("创建店铺失败 ") + error.toString());
-            if (!guard) return;
-            guard->hideLoading();
-            ToastMan::show(error.message);
-        },
-        createShopParam.toJson());
+    QCoro::connect(answerOf(ShopBindingService::createShop(createShopParam.toJson())), this,
+                   [this](const HttpAnswer& answer) {
+                       hideLoading();
+                       if (answer.error) {
+                           MLog::d(QStringLiteral("创建店铺失败 ") + answer.error->toString());
+                           ToastMan::show(answer.error->message);
+                           return;
+                       }
+                       MLog::d(QStringLiteral("创建店铺成功"));
+                       Nav::back(QVariant(true));
+                   });
 }

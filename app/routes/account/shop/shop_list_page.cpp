@@ -1,5 +1,7 @@
 #include "routes/account/shop/shop_list_page.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -7,13 +9,16 @@
 #include <QVBoxLayout>
 
 #include "common/global.h"
+#include "framework/route_future.h"
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
-#include "http/http_manager.h"
+#include "framework/request_step.h"
+#include "framework/while_alive.h"
+#include "http/http_answer.h"
 #include "routes/account/login/login_page.h"
-#include "routes/account/service/account_cache_service.h"
+#include "routes/account/service/shop_binding_service.h"
 #include "routes/account/shop/create_shop_page.h"
 #include "routes/account/shop/shop_list_rules.h"
 #include "routes/account/widget/account_widgets.h"
@@ -28,11 +33,6 @@ constexpr double kCardAspect = 2.2;
 QString qtext(const JText& value)
 {
     return value ? QString::fromStdString(*value) : QString();
-}
-
-jsonmap::Json idOrNull(const std::optional<int64_t>& value)
-{
-    return value ? jsonmap::Json(*value) : jsonmap::Json(nullptr);
 }
 
 // A card panel that keeps its width-to-height ratio and reports taps.
@@ -183,10 +183,7 @@ QWidget* _ShopListPageState::buildTitleRow()
         create->setText(QStringLiteral(" ") + trKey(QStringLiteral("str_kaidian")));
         // Wide enough for the picture and the whole text in every language.
         create->setFixedWidth(std::max(designPx(160), create->sizeHint().width() + designPx(32)));
-        QPointer<_ShopListPageState> guard(this);
-        QObject::connect(create, &QPushButton::clicked, this, [guard] {
-            if (guard) (void)guard->openCreateShopPage();
-        });
+        QObject::connect(create, &QPushButton::clicked, this, [this] { openCreateShopPage(); });
         layout->addWidget(create, 0, Qt::AlignVCenter);
     }
     return row;
@@ -219,10 +216,7 @@ QWidget* _ShopListPageState::buildSection(const QString& heading, const QList<QW
 
 QWidget* _ShopListPageState::buildShopCard(const ShopInfoModel& shop, int index)
 {
-    QPointer<_ShopListPageState> guard(this);
-    auto* card = new CardFrame([guard, shop] {
-        if (guard) guard->onShopTapped(shop);
-    });
+    auto* card = new CardFrame(whileAlive(this, [shop](_ShopListPageState* self) { self->onShopTapped(shop); }));
     card->setObjectName(QStringLiteral("shopCard%1").arg(index));
     outline(card);
     auto* layout = new QVBoxLayout(card);
@@ -265,13 +259,10 @@ QWidget* _ShopListPageState::buildInvitationCard(const InvitationInfoModel& invi
     auto* accept = AccountWidgets::filledButton(QStringLiteral("接受"), 96, 40, 20);
     accept->setObjectName(QStringLiteral("acceptButton"));
     const std::optional<int64_t> shopId = invitation.shop_id;
-    QPointer<_ShopListPageState> guard(this);
-    QObject::connect(refuse, &QPushButton::clicked, this, [guard, shopId] {
-        if (guard) (void)guard->onInvitationTapped(ShopListPage::kRefuse, shopId);
-    });
-    QObject::connect(accept, &QPushButton::clicked, this, [guard, shopId] {
-        if (guard) (void)guard->onInvitationTapped(ShopListPage::kAccept, shopId);
-    });
+    QObject::connect(refuse, &QPushButton::clicked, this,
+                     [this, shopId] { onInvitationTapped(ShopListPage::kRefuse, shopId); });
+    QObject::connect(accept, &QPushButton::clicked, this,
+                     [this, shopId] { onInvitationTapped(ShopListPage::kAccept, shopId); });
     foot->addWidget(refuse);
     foot->addWidget(accept);
     layout->addWidget(footBox, 1);
@@ -288,71 +279,53 @@ void _ShopListPageState::onBuildFinish()
 void _ShopListPageState::queryShopList()
 {
     showLoading();
-    jsonmap::Json params = jsonmap::Json::object();
-    params["userName"] = Global::getUserPhone().value_or(QString()).toStdString();
-    QPointer<_ShopListPageState> guard(this);
-    HttpManager::instance().get(
-        QStringLiteral("api/es-server/shop/shopListByUserName"),
-        [guard](const jsonmap::Json& data) {
-            if (!guard) return;
-            guard->hideLoading();
-            try {
-                guard->shopList = ShopListRules::readShops(data);
-            } catch (const jsonmap::JsonTypeError& error) {
-                MLog::d(QStringLiteral("店铺列表解析失败 ") + QString::fromUtf8(error.what()));
-                guard->shopList.clear();
-            }
-            guard->checkCanCreateShop();
-            guard->onRefreshState();
-        },
-        [guard](const HttpError& error) {
-            MLog::d(QStringLiteral("查询店铺列表失败 ") + error.toString());
-            if (!guard) return;
-            guard->hideLoading();
-            if (error.code == QStringLiteral("1202")) {
+    QCoro::connect(answerOf(ShopBindingService::queryShopList()), this, [this](const HttpAnswer& answer) {
+        hideLoading();
+        if (answer.error) {
+            MLog::d(QStringLiteral("查询店铺列表失败 ") + answer.error->toString());
+            if (answer.error->code == ShopBindingService::kNoShopCode) {
                 // The account has no shop yet: it may open one.
-                guard->checkCanCreateShop();
-                guard->onRefreshState();
+                checkCanCreateShop();
+                onRefreshState();
                 return;
             }
-            ToastMan::show(error.message);
-        },
-        std::move(params));
+            ToastMan::show(answer.error->message);
+            return;
+        }
+        try {
+            shopList = ShopListRules::readShops(answer.data);
+        } catch (const jsonmap::JsonTypeError& error) {
+            MLog::d(QStringLiteral("店铺列表解析失败 ") + QString::fromUtf8(error.what()));
+            shopList.clear();
+        }
+        checkCanCreateShop();
+        onRefreshState();
+    });
 }
 
 void _ShopListPageState::queryInvitationInfo()
 {
     showLoading();
-    jsonmap::Json params = jsonmap::Json::object();
-    params["userName"] = Global::getUserPhone().value_or(QString()).toStdString();
-    params["clientType"] = 1;
-    QPointer<_ShopListPageState> guard(this);
-    HttpManager::instance().get(
-        QStringLiteral("/api/es-server/employee/employeeInfo"),
-        [guard](const jsonmap::Json& data) {
-            if (!guard) return;
-            guard->hideLoading();
-            try {
-                guard->invitationList = ShopListRules::readInvitations(data);
-            } catch (const jsonmap::JsonTypeError& error) {
-                MLog::d(QStringLiteral("邀请列表解析失败 ") + QString::fromUtf8(error.what()));
-                guard->invitationList.clear();
-            }
-            guard->onRefreshState();
-        },
-        [guard](const HttpError& error) {
-            MLog::d(QStringLiteral("查询邀请失败 ") + error.toString());
-            if (!guard) return;
-            guard->hideLoading();
-            if (error.code == QStringLiteral("1007")) {
-                // No invitation.
-                guard->invitationList.clear();
-                guard->onRefreshState();
+    QCoro::connect(answerOf(ShopBindingService::queryInvitations()), this, [this](const HttpAnswer& answer) {
+        hideLoading();
+        if (answer.error) {
+            MLog::d(QStringLiteral("查询邀请失败 ") + answer.error->toString());
+            if (answer.error->code == ShopBindingService::kNoInvitationCode) {
+                invitationList.clear();
+                onRefreshState();
                 return;
             }
-            ToastMan::show(error.message);
-        },
-        std::move(params));
+            ToastMan::show(answer.error->message);
+            return;
+        }
+        try {
+            invitationList = ShopListRules::readInvitations(answer.data);
+        } catch (const jsonmap::JsonTypeError& error) {
+            MLog::d(QStringLiteral("邀请列表解析失败 ") + QString::fromUtf8(error.what()));
+            invitationList.clear();
+        }
+        onRefreshState();
+    });
 }
 
 void _ShopListPageState::checkCanCreateShop()
@@ -360,56 +333,39 @@ void _ShopListPageState::checkCanCreateShop()
     canCreateShop = ShopListRules::canCreateShop(shopList);
 }
 
-QCoro::Task<> _ShopListPageState::onInvitationTapped(int operation, std::optional<int64_t> shopId)
+void _ShopListPageState::onInvitationTapped(int operation, std::optional<int64_t> shopId)
 {
-    QPointer<_ShopListPageState> self(this);
-    if (operation == ShopListPage::kRefuse) {
-        auto question = AccountDialogs::confirm(trKey(QStringLiteral("str_sfjjdpyq")), trKey(QStringLiteral("str_cancel")),
-                                                trKey(QStringLiteral("str_queren")));
-        const bool confirmed = co_await std::move(question);
-        if (!self || !confirmed) co_return;
+    if (operation != ShopListPage::kRefuse) {
+        requestInvitationOperation(operation, shopId);
+        return;
     }
-    requestInvitationOperation(operation, shopId);
+    auto question = AccountDialogs::confirm(trKey(QStringLiteral("str_sfjjdpyq")), trKey(QStringLiteral("str_cancel")),
+                                            trKey(QStringLiteral("str_queren")));
+    QCoro::connect(std::move(question), this, [this, operation, shopId](bool confirmed) {
+        if (confirmed) requestInvitationOperation(operation, shopId);
+    });
 }
 
 void _ShopListPageState::requestInvitationOperation(int operation, std::optional<int64_t> shopId)
 {
-    showLoading();
-    jsonmap::Json body = jsonmap::Json::object();
-    body["shopId"] = idOrNull(shopId);
-    body["username"] = Global::getUserPhone().value_or(QString()).toStdString();
-    body["userId"] = idOrNull(Global::getUserId());
-    body["code"] = nullptr;
-    body["status"] = operation == ShopListPage::kRefuse ? "EMPLOYEE_STATUS_REFUSED" : "EMPLOYEE_STATUS_NEW";
-    QPointer<_ShopListPageState> guard(this);
-    HttpManager::instance().patch(
-        QStringLiteral("/api/es-server/employee/updateStatus"),
-        [guard, operation](const jsonmap::Json&) {
-            MLog::d(QStringLiteral("处理邀请成功 operation = ") + QString::number(operation));
-            if (!guard) return;
-            guard->hideLoading();
-            ToastMan::show(trKey(operation == ShopListPage::kRefuse ? QStringLiteral("str_jujuewanchen")
-                                                                    : QStringLiteral("str_jieshouwanchen")));
-            guard->queryShopList();
-            guard->queryInvitationInfo();
-        },
-        [guard](const HttpError& error) {
-            MLog::d(QStringLiteral("处理邀请失败 ") + error.toString());
-            if (!guard) return;
-            guard->hideLoading();
-            ToastMan::show(error.message);
-        },
-        std::move(body));
+    const bool accept = operation != ShopListPage::kRefuse;
+    QCoro::connect(RequestStep::run(loadingProxy(), QStringLiteral("处理邀请 operation = ") + QString::number(operation),
+                                    ShopBindingService::answerInvitation(accept, shopId)),
+                   this, [this, accept](bool answered) {
+                       if (!answered) return;
+                       ToastMan::show(trKey(accept ? QStringLiteral("str_jieshouwanchen")
+                                                   : QStringLiteral("str_jujuewanchen")));
+                       queryShopList();
+                       queryInvitationInfo();
+                   });
 }
 
-QCoro::Task<> _ShopListPageState::openCreateShopPage()
+void _ShopListPageState::openCreateShopPage()
 {
-    QPointer<_ShopListPageState> self(this);
-    const RouteFuture closed = Nav::to(new CreateShopPage());
-    const QVariant result = co_await closed;
-    if (!self) co_return;
     // Only a created shop changes the list; the invitations stay as they are.
-    if (result.isValid() && result.toBool()) queryShopList();
+    QCoro::connect(routeResult(Nav::to(new CreateShopPage())), this, [this](const QVariant& result) {
+        if (result.isValid() && result.toBool()) queryShopList();
+    });
 }
 
 void _ShopListPageState::onShopTapped(const ShopInfoModel& shop)
@@ -417,149 +373,48 @@ void _ShopListPageState::onShopTapped(const ShopInfoModel& shop)
     selectedShop = shop;
     MLog::d(QStringLiteral("选择店铺 shopId = ") + MLog::toLogText(shop.shop_id) + QStringLiteral(" ") +
             qtext(shop.short_name));
-    QPointer<_ShopListPageState> guard(this);
-    [](QPointer<_ShopListPageState> self) -> QCoro::Task<> {
-        auto question = AccountDialogs::confirm(trKey(QStringLiteral("str_qrjsbbddgdpmdxm")),
-                                                trKey(QStringLiteral("str_cancel")), trKey(QStringLiteral("str_queren")));
-        const bool confirmed = co_await std::move(question);
-        if (self && confirmed) self->queryDeviceBindShopInfo();
-    }(guard);
+    auto question = AccountDialogs::confirm(trKey(QStringLiteral("str_qrjsbbddgdpmdxm")),
+                                            trKey(QStringLiteral("str_cancel")), trKey(QStringLiteral("str_queren")));
+    QCoro::connect(std::move(question), this, [this](bool confirmed) {
+        if (confirmed) queryDeviceBindShopInfo();
+    });
 }
 
-void _ShopListPageState::onStepFailed(const QString& step, const HttpError& error)
+void _ShopListPageState::enterShop(EnterShopFlow::Step from, std::optional<int64_t> boundShopId)
 {
-    MLog::d(step + QStringLiteral("失败 ") + error.toString());
-    hideLoading();
-    ToastMan::show(error.message);
+    if (!selectedShop) return;
+    EnterShopFlow::Plan plan;
+    plan.pickedShop = selectedShop;
+    plan.from = from;
+    plan.boundShopId = boundShopId;
+    plan.loading = loadingProxy();
+    QCoro::connect(EnterShopFlow::run(std::move(plan)), this, [](const EnterShopFlow::Outcome& outcome) {
+        if (outcome.result == EnterShopFlow::Result::entered) (void)Nav::offAllNamed(LoginPage::kMainRouteName);
+    });
 }
 
 void _ShopListPageState::queryDeviceBindShopInfo()
 {
-    showLoading();
-    jsonmap::Json params = jsonmap::Json::object();
-    params["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
-    QPointer<_ShopListPageState> guard(this);
-    HttpManager::instance().get(
-        QStringLiteral("api/es-server/shop/mac/bindInfo"),
-        [guard](const jsonmap::Json& data) {
-            if (!guard) return;
-            guard->hideLoading();
-            std::optional<int64_t> boundShopId;
-            if (data.is_object()) {
-                try {
-                    boundShopId = BindedShopInfoModel::fromJson(data).shop_id;
-                } catch (const jsonmap::JsonTypeError&) {
-                    boundShopId.reset();
-                }
-            }
-            MLog::d(QStringLiteral("查询设备绑定店铺成功 boundShopId = ") + MLog::toLogText(boundShopId));
-            // No binding in the answer (no data, or no shop in it): the station
-            // is bound to no shop, so binding goes on as after code "1203".
-            if (boundShopId)
-                guard->unbindDeviceWithShop(*boundShopId);
-            else
-                guard->bindDeviceWithShop();
-        },
-        [guard](const HttpError& error) {
-            if (!guard) return;
-            if (error.code == QStringLiteral("1203")) {
-                MLog::d(QStringLiteral("设备未绑定店铺"));
-                guard->hideLoading();
-                guard->bindDeviceWithShop();
-                return;
-            }
-            guard->onStepFailed(QStringLiteral("查询设备绑定店铺"), error);
-        },
-        std::move(params));
+    enterShop(EnterShopFlow::Step::lookUpBinding);
 }
 
 void _ShopListPageState::unbindDeviceWithShop(int64_t boundShopId)
 {
-    showLoading();
-    jsonmap::Json body = jsonmap::Json::object();
-    body["shopId"] = boundShopId;
-    body["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
-    body["status"] = 2;
-    QPointer<_ShopListPageState> guard(this);
-    HttpManager::instance().patch(
-        QStringLiteral("api/es-server/shop/mac/unbundled"),
-        [guard](const jsonmap::Json&) {
-            MLog::d(QStringLiteral("设备解绑成功"));
-            if (!guard) return;
-            guard->hideLoading();
-            guard->bindDeviceWithShop();
-        },
-        [guard](const HttpError& error) {
-            if (guard) guard->onStepFailed(QStringLiteral("设备解绑"), error);
-        },
-        std::move(body));
+    enterShop(EnterShopFlow::Step::unbind, boundShopId);
 }
 
 void _ShopListPageState::bindDeviceWithShop()
 {
-    if (!selectedShop) return;
-    const std::optional<int64_t> shopId = selectedShop->shop_id;
-    showLoading();
-    jsonmap::Json body = jsonmap::Json::object();
-    body["shopId"] = idOrNull(shopId);
-    body["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
-    body["status"] = 1;
-    body["macType"] = 2;
-    body["systemType"] = 2;
-    QPointer<_ShopListPageState> guard(this);
-    HttpManager::instance().post(
-        QStringLiteral("api/es-server/shop/mac/bind"),
-        [guard, shopId](const jsonmap::Json&) {
-            MLog::d(QStringLiteral("设备绑定成功 shopId = ") + MLog::toLogText(shopId));
-            if (!guard) return;
-            guard->hideLoading();
-            guard->updateUserCurrentShopId(shopId.value_or(0));
-        },
-        [guard](const HttpError& error) {
-            if (guard) guard->onStepFailed(QStringLiteral("设备绑定"), error);
-        },
-        std::move(body));
+    enterShop(EnterShopFlow::Step::bind);
 }
 
-void _ShopListPageState::updateUserCurrentShopId(int64_t shopId)
+void _ShopListPageState::updateUserCurrentShopId(int64_t)
 {
-    showLoading();
-    jsonmap::Json params = jsonmap::Json::object();
-    params["shopId"] = shopId;
-    QPointer<_ShopListPageState> guard(this);
-    HttpManager::instance().post(
-        QStringLiteral("api/auth/role/updateUserCurrentShopId"),
-        [guard, shopId](const jsonmap::Json&) {
-            MLog::d(QStringLiteral("更新账号所在店铺成功"));
-            if (!guard) return;
-            guard->hideLoading();
-            guard->createHandoverRecord(shopId);
-        },
-        [guard](const HttpError& error) {
-            if (guard) guard->onStepFailed(QStringLiteral("更新账号所在店铺"), error);
-        },
-        nullptr, std::move(params));
+    // The selected shop's id: the one the flow enters.
+    enterShop(EnterShopFlow::Step::currentShop);
 }
 
-void _ShopListPageState::createHandoverRecord(int64_t shopId)
+void _ShopListPageState::createHandoverRecord(int64_t)
 {
-    showLoading();
-    jsonmap::Json params = jsonmap::Json::object();
-    params["shopId"] = shopId;
-    params["userId"] = idOrNull(Global::getUserId());
-    params["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
-    QPointer<_ShopListPageState> guard(this);
-    HttpManager::instance().post(
-        QStringLiteral("api/es-server/handover/add/"),
-        [guard](const jsonmap::Json&) {
-            MLog::d(QStringLiteral("创建交接班记录成功"));
-            if (!guard) return;
-            guard->hideLoading();
-            AccountCacheService::saveShopInfo(guard->selectedShop);
-            (void)Nav::offAllNamed(LoginPage::kMainRouteName);
-        },
-        [guard](const HttpError& error) {
-            if (guard) guard->onStepFailed(QStringLiteral("创建交接班记录"), error);
-        },
-        nullptr, std::move(params));
+    enterShop(EnterShopFlow::Step::shift);
 }

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "framework/ui/base_widget.h"
-#include "http/http_error.h"
 #include "models/shop_model.h"
+#include "routes/account/service/enter_shop_flow.h"
 
 class ShopListPage : public BaseWidget
 {
@@ -41,7 +41,7 @@ public:
     void checkCanCreateShop();
     void requestInvitationOperation(int operation, std::optional<int64_t> shopId);
 
-    // Entering a shop, one step after the other.
+    // Entering a shop: each starts the one flow at its step.
     void onShopTapped(const ShopInfoModel& shop);
     void queryDeviceBindShopInfo();
     void unbindDeviceWithShop(int64_t boundShopId);
@@ -49,14 +49,13 @@ public:
     void updateUserCurrentShopId(int64_t shopId);
     void createHandoverRecord(int64_t shopId);
 
-    QCoro::Task<> openCreateShopPage();
-    QCoro::Task<> onInvitationTapped(int operation, std::optional<int64_t> shopId);
+    void openCreateShopPage();
+    void onInvitationTapped(int operation, std::optional<int64_t> shopId);
 
 private:
     QWidget* buildTitleRow();
     QWidget* buildSection(const QString& heading, const QList<QWidget*>& cards, const QString& name);
     QWidget* buildShopCard(const ShopInfoModel& shop, int index);
     QWidget* buildInvitationCard(const InvitationInfoModel& invitation, int index);
-    // The failure of a step: its message, the overlay hidden.
-    void onStepFailed(const QString& step, const HttpError& error);
+    void enterShop(EnterShopFlow::Step from, std::optional<int64_t> boundShopId = std::nullopt);
 };
