@@ -1,19 +1,21 @@
 #include "routes/user/user_center_page.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "common/global.h"
 #include "eventbus/event_bus_bean.h"
 #include "framework/dependency_container.h"
+#include "framework/route_future.h"
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
-#include "http/http_manager.h"
+#include "framework/while_alive.h"
 #include "models/account_model.h"
 #include "routes/user/controller/user_center_controller.h"
 #include "routes/user/modify_password/modify_password_page.h"
@@ -43,7 +45,6 @@ namespace {
 const QColor kText(0xFF333333);
 const QColor kDetail(0xFF999999);
 const QColor kUnbindRed(0xFFFF5B3C);
-const QString kAccountInfoPath = QStringLiteral("api/es-server/employee/accountInfo");
 
 std::optional<QString> optionalText(const JText& text)
 {
@@ -69,10 +70,8 @@ void _UserCenterPageState::initState()
     BaseKeepAliveWithNoTitlePageState::initState();
     // Belongs to the session's route: it leaves with the main page at log-out.
     userCenterController = Di::put(new UserCenterController());
-    QPointer<_UserCenterPageState> guard(this);
-    subscription = EventManager::on<UserInfoChangedEvent>([guard](const UserInfoChangedEvent&) {
-        if (guard) guard->queryUserInfo();
-    });
+    subscription = EventManager::on<UserInfoChangedEvent>(
+        whileAlive(this, [](_UserCenterPageState* self, const UserInfoChangedEvent&) { self->queryUserInfo(); }));
 }
 
 void _UserCenterPageState::onBuildFinish()
@@ -89,28 +88,7 @@ void _UserCenterPageState::dispose()
 
 void _UserCenterPageState::queryUserInfo()
 {
-    jsonmap::Json params = jsonmap::Json::object();
-    if (const auto userId = Global::getUserId()) params["userId"] = *userId;
-    QPointer<_UserCenterPageState> guard(this);
-    HttpManager::instance().get(
-        kAccountInfoPath,
-        [guard](const jsonmap::Json& data) {
-            if (!guard || data.is_null()) return;
-            AccountInfoModel account;
-            try {
-                account = AccountInfoModel::fromJson(data);
-            } catch (const std::exception& error) {
-                ToastMan::showErrorMessage(error);
-                return;
-            }
-            if (guard->userCenterController) guard->userCenterController->accountInfo.set(account);
-            SpUtil::putString(QStringLiteral("userName"), optionalText(account.name));
-            SpUtil::putString(QStringLiteral("userPhone"), optionalText(account.username));
-            SpUtil::putString(QStringLiteral("userHeaderImageUrl"), optionalText(account.headImageUrl));
-            EventManager::post(UserInfoRefreshEvent{});
-            guard->setState();
-        },
-        [](const HttpError& error) { ToastMan::show(error.message); }, params);
+    if (userCenterController) userCenterController->queryUserInfo();
 }
 
 QWidget* _UserCenterPageState::buildContentWidget()
@@ -148,11 +126,10 @@ QWidget* _UserCenterPageState::buildMenu()
     list->setContentsMargins(inset, 0, inset, 0);
     list->setSpacing(0);
 
-    QPointer<_UserCenterPageState> guard(this);
-    const auto open = [guard](int entry) {
-        return [guard, entry] {
-            if (guard) guard->openEntryPage(entry, [entry] { return entryPage(entry); });
-        };
+    const auto open = [this](int entry) {
+        return whileAlive(this, [entry](_UserCenterPageState* self) {
+            self->openEntryPage(entry, [entry] { return entryPage(entry); });
+        });
     };
 
     const std::optional<QString> portrait = account ? optionalText(account->headImageUrl) : std::nullopt;
@@ -163,21 +140,21 @@ QWidget* _UserCenterPageState::buildMenu()
                                         currentIndex == workBench, trKey(QStringLiteral("str_gongzuotai"))));
     list->addWidget(buildMenuItemWidget(
         QStringLiteral("images/icon_user_center_to_back_stage.png"),
-        [guard] {
-            if (!guard) return;
-            guard->selectEntry(backStage);
-            BackStageService::openBackStage();
-        },
+        whileAlive(this,
+                   [](_UserCenterPageState* self) {
+                       self->selectEntry(backStage);
+                       BackStageService::openBackStage();
+                   }),
         currentIndex == backStage, trKey(QStringLiteral("str_houtai"))));
     list->addWidget(buildMenuItemWidget(
         QStringLiteral("images/icon_user_center_open_box.png"),
-        [guard] {
-            if (!guard) return;
-            guard->selectEntry(moneyBox);
-            // The cash drawer opens through a receipt printer; the printers
-            // are not part of the program yet.
-            MLog::d(QStringLiteral("弹钱箱：未配置打印机"));
-        },
+        whileAlive(this,
+                   [](_UserCenterPageState* self) {
+                       self->selectEntry(moneyBox);
+                       // The cash drawer opens through a receipt printer; the printers
+                       // are not part of the program yet.
+                       MLog::d(QStringLiteral("弹钱箱：未配置打印机"));
+                   }),
         currentIndex == moneyBox, trKey(QStringLiteral("str_tanqianxiang"))));
     list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_head_portrait.png"),
                                         open(headPortrait), currentIndex == headPortrait,
@@ -204,9 +181,7 @@ QWidget* _UserCenterPageState::buildMenu()
     unbindOptions.borderColor = kUnbindRed;
     unbindOptions.borderWidth = 1;
     unbindOptions.alignment = Qt::AlignCenter;
-    unbindOptions.onTapCallback = [guard] {
-        if (guard) (void)guard->unBind();
-    };
+    unbindOptions.onTapCallback = whileAlive(this, &_UserCenterPageState::unBind);
     auto* unbind = new CustomClickWidget(unbindText, unbindOptions);
     unbind->setObjectName(QStringLiteral("unbindButton"));
     list->addWidget(unbind);
@@ -278,14 +253,14 @@ void _UserCenterPageState::openEntryPage(int entry, const std::function<QWidget*
     (void)Nav::offAll(next, UserCenterPage::kNavigatorId);
 }
 
-QCoro::Task<> _UserCenterPageState::unBind()
+void _UserCenterPageState::unBind()
 {
-    QPointer<_UserCenterPageState> guard(this);
     auto* dialog = new ShowAlertDialog(trKey(QStringLiteral("str_jcbdhxuzcbdckyjxsy")),
                                        {trKey(QStringLiteral("str_cancel")), trKey(QStringLiteral("str_queren"))});
     const RouteFuture closed = CommonDialogHandler::showCommonConfirmDialog(context(), dialog);
-    const QVariant answer = co_await closed;
-    if (!guard || !answer.isValid() || answer.toInt() != 1) co_return;
-    auto* service = new CommonLogoutAndUnbindService(guard->loadingProxy(), true);
-    service->_queryHandOverInfo();
+    QCoro::connect(routeResult(closed), this, [this](const QVariant& answer) {
+        if (!answer.isValid() || answer.toInt() != 1) return;
+        auto* service = new CommonLogoutAndUnbindService(loadingProxy(), true);
+        service->_queryHandOverInfo();
+    });
 }

@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "eventbus/event_bus.h"
 #include "routes/base/base_keep_alive_with_no_title_page.h"
@@ -52,7 +51,7 @@ public:
                                  const QString& label, const std::optional<QString>& imageMessageUrl = std::nullopt,
                                  const std::optional<QString>& message = std::nullopt);
     // Asks first; only "confirm" logs out and releases the station.
-    QCoro::Task<> unBind();
+    void unBind();
 
     // Selects the entry; when it was not selected, its page replaces the
     // right pane's current page.

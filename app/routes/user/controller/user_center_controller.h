@@ -1,6 +1,8 @@
 #pragma once
 // The user centre's account, kept for the profile pages, which read it when
-// they open. None until the first successful load.
+// they open. None until the first successful load. The controller loads it
+// itself; the user centre asks for a load after its first frame and after
+// every profile change.
 
 #include <optional>
 
@@ -16,6 +18,11 @@ public:
     using Controller::Controller;
 
     Rx<std::optional<AccountInfoModel>> accountInfo;
+
+    // Reads the account from the back end; on success keeps it, writes the
+    // session's `userName`, `userPhone` and `userHeaderImageUrl` and posts
+    // UserInfoRefreshEvent. A failure is shown as the back end's message.
+    void queryUserInfo();
 
     // The account as it is now, without following later loads.
     std::optional<AccountInfoModel> currentAccount() const { return accountInfo.peek(); }

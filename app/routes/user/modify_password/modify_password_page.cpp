@@ -1,14 +1,15 @@
 #include "routes/user/modify_password/modify_password_page.h"
 
-#include <QPointer>
+#include <qcoro/qcorotask.h>
 
 #include "common/global.h"
 #include "common/text_editing_controller.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
-#include "http/http_manager.h"
+#include "http/http_answer.h"
 #include "routes/account/service/verify_code_count_down.h"
 #include "routes/user/modify_password/widget/security_form_widgets.h"
+#include "routes/user/service/user_account_service.h"
 #include "utils/keyboard_util.h"
 #include "utils/log_util.h"
 #include "utils/string_util.h"
@@ -106,28 +107,19 @@ void _ModifyPasswordPageState::submitResetPassword()
     }
     MLog::d(QStringLiteral("修改密码 提交"));
     showLoading();
-    jsonmap::Json body = jsonmap::Json::object();
-    body["username"] = phone.toStdString();
-    body["password"] = password.toStdString();
-    body["captcha"] = code.toStdString();
-    QPointer<_ModifyPasswordPageState> guard(this);
-    HttpManager::instance().post(
-        QStringLiteral("api/resetPwd"),
-        [guard](const jsonmap::Json&) {
-            if (!guard) return;
-            MLog::d(QStringLiteral("修改密码 成功"));
-            guard->hideLoading();
-            ToastMan::show(trKey(QStringLiteral("str_mmxgcg")));
-            guard->codeController->clear();
-            guard->passwordController->clear();
-            guard->confirmController->clear();
-            guard->countDown->cancel();
-            KeyboardUtil::hide();
-        },
-        [guard](const HttpError& error) {
-            if (!guard) return;
-            guard->hideLoading();
-            ToastMan::show(error.message);
-        },
-        std::move(body));
+    QCoro::connect(answerOf(UserAccountService::resetPassword(phone, password, code)), this,
+                   [this](const HttpAnswer& answer) {
+                       hideLoading();
+                       if (answer.error) {
+                           ToastMan::show(answer.error->message);
+                           return;
+                       }
+                       MLog::d(QStringLiteral("修改密码 成功"));
+                       ToastMan::show(trKey(QStringLiteral("str_mmxgcg")));
+                       codeController->clear();
+                       passwordController->clear();
+                       confirmController->clear();
+                       countDown->cancel();
+                       KeyboardUtil::hide();
+                   });
 }

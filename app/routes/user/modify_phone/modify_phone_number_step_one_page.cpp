@@ -1,6 +1,6 @@
 #include "routes/user/modify_phone/modify_phone_number_step_one_page.h"
 
-#include <QPointer>
+#include <qcoro/qcorotask.h>
 
 #include "common/global.h"
 #include "common/text_editing_controller.h"
@@ -9,13 +9,15 @@
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
-#include "http/http_manager.h"
+#include "framework/route_future.h"
+#include "http/http_answer.h"
 #include "routes/account/service/verify_code_count_down.h"
 #include "routes/user/controller/user_center_controller.h"
 #include "routes/user/modify_password/widget/security_form_widgets.h"
 #include "routes/user/modify_phone/modify_phone_number_step_two_page.h"
 #include "routes/user/modify_phone/phone_change.h"
 #include "routes/user/service/common_logout_and_unbind_service.h"
+#include "routes/user/service/user_account_service.h"
 #include "utils/keyboard_util.h"
 #include "utils/log_util.h"
 #include "utils/string_util.h"
@@ -81,33 +83,28 @@ void _ModifyPhoneNumberStepOnePageState::submitCheckCode()
     }
     MLog::d(QStringLiteral("更换手机号 校验当前手机验证码"));
     showLoading();
-    jsonmap::Json params = jsonmap::Json::object();
-    params["mobile"] = Global::getUserPhone().value_or(QString()).toStdString();
-    params["captcha"] = code.toStdString();
-    QPointer<_ModifyPhoneNumberStepOnePageState> guard(this);
-    HttpManager::instance().post(
-        QStringLiteral("api/captcha/verifyCaptcha"),
-        [guard](const jsonmap::Json&) {
-            if (!guard) return;
-            guard->hideLoading();
-            guard->countDown->cancel();
-            (void)guard->openStepTwo();
-        },
-        [guard](const HttpError& error) {
-            if (!guard) return;
-            guard->hideLoading();
-            ToastMan::show(error.message);
-        },
-        nullptr, std::move(params));
+    QCoro::connect(answerOf(UserAccountService::verifyCode(Global::getUserPhone().value_or(QString()), code)), this,
+                   [this](const HttpAnswer& answer) {
+                       hideLoading();
+                       if (answer.error) {
+                           ToastMan::show(answer.error->message);
+                           return;
+                       }
+                       countDown->cancel();
+                       openStepTwo();
+                   });
 }
 
-QCoro::Task<> _ModifyPhoneNumberStepOnePageState::openStepTwo()
+void _ModifyPhoneNumberStepOnePageState::openStepTwo()
 {
-    QPointer<_ModifyPhoneNumberStepOnePageState> self(this);
-    const QVariant result = co_await Nav::to(new ModifyPhoneNumberStepTwoPage(), PhoneChange::kNavigatorId);
-    if (!self) co_return;
+    QCoro::connect(routeResult(Nav::to(new ModifyPhoneNumberStepTwoPage(), PhoneChange::kNavigatorId)), this,
+                   [this](const QVariant& result) { onStepTwoClosed(result); });
+}
+
+void _ModifyPhoneNumberStepOnePageState::onStepTwoClosed(const QVariant& result)
+{
     const QString newPhone = result.typeId() == QMetaType::QString ? result.toString() : QString();
-    if (newPhone.isEmpty()) co_return;
+    if (newPhone.isEmpty()) return;
     MLog::d(QStringLiteral("更换手机号 成功，新手机号 = ") + newPhone);
     EventManager::post(UserInfoChangedEvent{});
     setState([&] {

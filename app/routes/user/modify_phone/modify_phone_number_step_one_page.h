@@ -49,5 +49,7 @@ public:
     void submitCheckCode();
 
 private:
-    QCoro::Task<> openStepTwo();
+    // Opens step two; a new number it closes with ends the session.
+    void openStepTwo();
+    void onStepTwoClosed(const QVariant& result);
 };

@@ -1,15 +1,16 @@
 #include "routes/user/modify_phone/modify_phone_number_step_two_page.h"
 
-#include <QPointer>
+#include <qcoro/qcorotask.h>
 
 #include "common/text_editing_controller.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
-#include "http/http_manager.h"
+#include "http/http_answer.h"
 #include "routes/account/service/verify_code_count_down.h"
 #include "routes/user/modify_password/widget/security_form_widgets.h"
 #include "routes/user/modify_phone/phone_change.h"
+#include "routes/user/service/user_account_service.h"
 #include "utils/keyboard_util.h"
 #include "utils/log_util.h"
 #include "widgets/focus_node.h"
@@ -90,22 +91,13 @@ void _ModifyPhoneNumberStepTwoPageState::submit()
     }
     MLog::d(QStringLiteral("更换手机号 提交新手机号 = ") + phone);
     showLoading();
-    jsonmap::Json params = jsonmap::Json::object();
-    params["newUserName"] = phone.toStdString();
-    params["captcha"] = code.toStdString();
-    QPointer<_ModifyPhoneNumberStepTwoPageState> guard(this);
-    HttpManager::instance().post(
-        QStringLiteral("api/updateUserName"),
-        [guard, phone](const jsonmap::Json&) {
-            if (!guard) return;
-            guard->hideLoading();
-            ToastMan::show(trKey(QStringLiteral("str_sjhxgcg")));
-            Nav::back(QVariant(phone), PhoneChange::kNavigatorId);
-        },
-        [guard](const HttpError& error) {
-            if (!guard) return;
-            guard->hideLoading();
-            ToastMan::show(error.message);
-        },
-        nullptr, std::move(params));
+    QCoro::connect(answerOf(UserAccountService::changePhone(phone, code)), this, [this, phone](const HttpAnswer& answer) {
+        hideLoading();
+        if (answer.error) {
+            ToastMan::show(answer.error->message);
+            return;
+        }
+        ToastMan::show(trKey(QStringLiteral("str_sjhxgcg")));
+        Nav::back(QVariant(phone), PhoneChange::kNavigatorId);
+    });
 }

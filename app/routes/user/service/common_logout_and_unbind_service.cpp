@@ -1,15 +1,15 @@
 #include "routes/user/service/common_logout_and_unbind_service.h"
 
+#include <qcoro/qcorotask.h>
+
 #include "common/global.h"
 #include "common/native_method_channel.h"
-#include "eventbus/event_bus_bean.h"
-#include "framework/toast_man.h"
+#include "framework/request_step.h"
 #include "http/http_manager.h"
+#include "routes/account/service/shop_binding_service.h"
 #include "routes/common/service/hang_order_service.h"
 #include "routes/common/service/petty_cash_service.h"
 #include "utils/log_util.h"
-
-#include <QPointer>
 
 std::function<void()> CommonLogoutAndUnbindService::_loginNavigation;
 
@@ -27,19 +27,16 @@ jsonmap::Json shiftParams()
     return params;
 }
 
+QString logoutStep(const char* step)
+{
+    return QStringLiteral("退出登录 ") + QString::fromUtf8(step);
+}
+
 }  // namespace
 
 CommonLogoutAndUnbindService::CommonLogoutAndUnbindService(CommonLoadingProxy loadingProxy, bool isUnbind)
     : m_loadingProxy(std::move(loadingProxy)), m_isUnbind(isUnbind)
 {
-    // An expired session answers no step: the main page then ends the session
-    // itself, and this run has nothing left to do.
-    m_unauthorizedSubscription = EventManager::on<UnauthorizedEvent>([this](const UnauthorizedEvent&) {
-        if (m_finished) return;
-        MLog::d(QStringLiteral("退出登录 登录已失效，结束"));
-        _hideLoading();
-        _finish();
-    });
 }
 
 CommonLogoutAndUnbindService::~CommonLogoutAndUnbindService() = default;
@@ -49,92 +46,34 @@ void CommonLogoutAndUnbindService::setLoginNavigation(std::function<void()> navi
     _loginNavigation = std::move(navigation);
 }
 
-void CommonLogoutAndUnbindService::_showLoading()
-{
-    m_loadingProxy.showLoading();
-}
-
-void CommonLogoutAndUnbindService::_hideLoading()
-{
-    m_loadingProxy.hideLoading();
-}
-
-void CommonLogoutAndUnbindService::_stopWith(const HttpError& error, const QString& step)
-{
-    MLog::d(QStringLiteral("退出登录 ") + step + QStringLiteral("失败 ") + error.toString());
-    _hideLoading();
-    ToastMan::show(error.message);
-    _finish();
-}
-
-void CommonLogoutAndUnbindService::_finish()
-{
-    if (m_finished) return;
-    m_finished = true;
-    m_unauthorizedSubscription.cancel();
-    deleteLater();
-}
-
-void CommonLogoutAndUnbindService::_send(const char* method, const QString& path, const QString& step,
-                                         std::function<void()> next, jsonmap::Json params, jsonmap::Json body)
-{
-    _showLoading();
-    QPointer<CommonLogoutAndUnbindService> self(this);
-    auto onSuccess = [self, step, next = std::move(next)](const jsonmap::Json&) {
-        if (!self) return;
-        MLog::d(QStringLiteral("退出登录 ") + step + QStringLiteral("成功"));
-        self->_hideLoading();
-        next();
-    };
-    auto onError = [self, step](const HttpError& error) {
-        if (self) self->_stopWith(error, step);
-    };
-    HttpManager& http = HttpManager::instance();
-    if (qstrcmp(method, "GET") == 0)
-        http.get(path, std::move(onSuccess), std::move(onError), std::move(params));
-    else if (qstrcmp(method, "PATCH") == 0)
-        http.patch(path, std::move(onSuccess), std::move(onError), std::move(body), std::move(params));
-    else
-        http.post(path, std::move(onSuccess), std::move(onError), std::move(body), std::move(params));
-}
-
 void CommonLogoutAndUnbindService::_queryHandOverInfo()
 {
     MLog::d(QStringLiteral("退出登录 开始 解绑 = ") + MLog::toLogText(m_isUnbind));
-    _send("GET", QStringLiteral("api/es-server/handover/find"), QStringLiteral("查询交接班信息"),
-          [this] { _handoverLogout(); }, shiftParams());
-}
-
-void CommonLogoutAndUnbindService::_handoverLogout()
-{
-    _send("PATCH", QStringLiteral("api/es-server/handover/update"), QStringLiteral("交班"),
-          [this] { _accountLogout(); }, shiftParams());
-}
-
-void CommonLogoutAndUnbindService::_accountLogout()
-{
-    _send("POST", QStringLiteral("api/logout"), QStringLiteral("账号退出"), [this] {
-        if (m_isUnbind) {
-            _unbindDeviceWithShop();
-            return;
+    QCoro::connect(_logout(m_loadingProxy, m_isUnbind), this, [this](bool loggedOut) {
+        if (loggedOut) {
+            _clearCacheData();
+            _navigation();
         }
-        _clearCacheData();
-        _navigation();
+        deleteLater();
     });
 }
 
-void CommonLogoutAndUnbindService::_unbindDeviceWithShop()
+QCoro::Task<bool> CommonLogoutAndUnbindService::_logout(CommonLoadingProxy loadingProxy, bool isUnbind)
 {
+    HttpManager& http = HttpManager::instance();
+    auto find = RequestStep::run(loadingProxy, logoutStep("查询交接班信息"),
+                                 http.getAsync<void>(QString(), QStringLiteral("api/es-server/handover/find"), shiftParams()));
+    if (!co_await std::move(find)) co_return false;
+    auto handOver = RequestStep::run(
+        loadingProxy, logoutStep("交班"),
+        http.patchAsync<void>(QStringLiteral("api/es-server/handover/update"), nullptr, shiftParams()));
+    if (!co_await std::move(handOver)) co_return false;
+    auto logout = RequestStep::run(loadingProxy, logoutStep("账号退出"), http.postAsync<void>(QStringLiteral("api/logout")));
+    if (!co_await std::move(logout)) co_return false;
+    if (!isUnbind) co_return true;
     // Still the session's shop and station: the session ends only afterwards.
-    jsonmap::Json body = jsonmap::Json::object();
-    const auto shopId = Global::getShopId();
-    body["shopId"] = shopId ? jsonmap::Json(*shopId) : jsonmap::Json(nullptr);
-    body["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
-    body["status"] = 2;
-    _send("PATCH", QStringLiteral("api/es-server/shop/mac/unbundled"), QStringLiteral("解绑设备"), [this] {
-        _clearCacheData();
-        _navigation();
-    }, nullptr, std::move(body));
+    auto unbind = RequestStep::run(loadingProxy, logoutStep("解绑设备"), ShopBindingService::unbind(Global::getShopId()));
+    co_return co_await std::move(unbind);
 }
 
 void CommonLogoutAndUnbindService::_clearCacheData()
@@ -156,8 +95,5 @@ void CommonLogoutAndUnbindService::_clearCacheData()
 void CommonLogoutAndUnbindService::_navigation()
 {
     MLog::d(QStringLiteral("退出登录 完成，返回登录页"));
-    m_finished = true;
-    m_unauthorizedSubscription.cancel();
     if (_loginNavigation) _loginNavigation();
-    deleteLater();
 }

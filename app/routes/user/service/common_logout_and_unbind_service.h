@@ -6,19 +6,18 @@
 // local session and leaves the login page as the only page.
 //
 // One run per object: the caller creates it after its own confirmation and
-// starts it with _queryHandOverInfo(); the object deletes itself when the run
-// ends, whether it reached the login page or stopped at a failure (a toast of
-// the back end's message; nothing after the failed step happens).
+// starts it with _queryHandOverInfo(); the steps run as one coroutine, and the
+// object deletes itself when the run ends, whether it reached the login page
+// or stopped at a failure (a toast of the back end's message; nothing after
+// the failed step happens). An expired session fails its step the same way;
+// the main page then ends the session itself.
 
 #include <QObject>
 
 #include <functional>
+#include <qcoro/qcorotask.h>
 
-#include "eventbus/event_bus.h"
 #include "framework/common_loading_proxy.h"
-#include "models/json_mapping.h"
-
-class HttpError;
 
 class CommonLogoutAndUnbindService : public QObject
 {
@@ -37,26 +36,13 @@ public:
     static bool hasLoginNavigation() { return static_cast<bool>(_loginNavigation); }
 
 private:
-    void _handoverLogout();
-    void _accountLogout();
-    void _unbindDeviceWithShop();
+    // The requests in order; true when every one succeeded.
+    static QCoro::Task<bool> _logout(CommonLoadingProxy loadingProxy, bool isUnbind);
     void _clearCacheData();
     void _navigation();
-    void _showLoading();
-    void _hideLoading();
-
-    // Sends one step's request around the overlay; `next` runs on success.
-    void _send(const char* method, const QString& path, const QString& step, std::function<void()> next,
-               jsonmap::Json params = nullptr, jsonmap::Json body = nullptr);
-    // The request failed: overlay away, the message shown, the run over.
-    void _stopWith(const HttpError& error, const QString& step);
-    // Ends the run once: no more events, the object deleted.
-    void _finish();
 
     CommonLoadingProxy m_loadingProxy;
     bool m_isUnbind;
-    bool m_finished = false;
-    EventSubscription m_unauthorizedSubscription;
 
     static std::function<void()> _loginNavigation;
 };
