@@ -94,6 +94,8 @@ SampleShop::SampleShop(std::filesystem::path fixtures) : m_fixtures(std::move(fi
     m_categories = readJsonFile(m_fixtures / "categories.json");
     m_goods = readJsonFile(m_fixtures / "goods.json");
     m_handover = readJsonFile(m_fixtures / "handover.json");
+    m_barcodeChecks = readJsonFile(m_fixtures / "barcode_checks.json");
+    m_combinations = readJsonFile(m_fixtures / "combinations.json");
     for (const Json* list : {&m_accounts, &m_shops, &m_categories, &m_goods})
         if (!list->is_array()) throw std::runtime_error("fixture lists must be JSON arrays");
 }
@@ -133,6 +135,11 @@ SampleAnswer SampleShop::handle(const SampleRequest& request)
         return goodsPage(request, true);
     if (method == "GET" && path == "api/commodity-server/sPcommodity/scan") return scan(request);
     if (method == "GET" && path == "api/commodity-server/sPcommodity/checkBarcode") return checkBarcode(request);
+    if (method == "GET" && path == "api/commodity-server/combination/getCombinationDetail") {
+        const auto id = toInteger(request.param("id"));
+        const std::string key = id ? std::to_string(*id) : std::string();
+        return ok(m_combinations.contains(key) ? m_combinations.at(key) : Json::array());
+    }
     if (method == "GET" && path == "api/es-server/employee/accountInfo") return accountInfo(request);
     if (method == "PATCH" && path == "api/es-server/employee/updateAccountInfo") return updateAccountInfo(request);
 
@@ -275,7 +282,11 @@ SampleAnswer SampleShop::scan(const SampleRequest& request)
         if (code == barcode || weighed) list.push_back(goods);
     }
     Json data = Json::object();
-    data["isSpecs"] = 0;
+    // Goods with specifications (type 4) are answered for the goods information page.
+    const bool specs = list.size() == 1 && integerMember(list.front(), "type") == 4;
+    data["isSpecs"] = specs ? 1 : 0;
+    data["commShopSpecList"] = Json::array();
+    data["commodityName"] = specs ? list.front().value("name", Json()) : Json();
     data["barcode"] = barcode;
     data["list"] = list;
     return ok(data);
@@ -285,6 +296,12 @@ SampleAnswer SampleShop::checkBarcode(const SampleRequest& request)
 {
     const std::string barcode = request.param("barcode").value_or("");
     const auto shopId = toInteger(request.param("shopId"));
+    // Barcodes the back end knows elsewhere (head office, other shops) answer their own code.
+    if (m_barcodeChecks.contains(barcode)) {
+        const Json& check = m_barcodeChecks.at(barcode);
+        return envelope(static_cast<int>(integerMember(check, "code").value_or(1301)), check.value("data", Json()),
+                        textMember(check, "message"));
+    }
     for (const Json& goods : m_goods)
         if (textMember(goods, "barcode") == barcode && (!shopId || integerMember(goods, "shopId") == shopId))
             return ok();

@@ -71,6 +71,8 @@ private:
     Json m_categories;  // array of GoodsCategoryBean objects
     Json m_goods;       // array of GoodsBean objects
     Json m_handover;    // HandOverInfoModel of a running shift
+    Json m_barcodeChecks;  // barcode -> the check's refusal {code, message, data}
+    Json m_combinations;   // combined goods id (as text) -> its parts
 
     std::mutex m_mutex;
     std::map<std::string, long long> m_bindings;  // macNo -> shop id
