@@ -14,6 +14,7 @@
 #include "routes/account/service/enter_shop_flow.h"
 #include "routes/cashier/common/controller/member_controller.h"
 #include "routes/cashier/common/dialog/petty_cash_dialog.h"
+#include "routes/cashier/common/dialog/scan_code_dialogs_ui.h"
 #include "routes/common/service/petty_cash_service.h"
 #include "utils/sp_util.h"
 #include "routes/main/global_controller.h"
@@ -60,6 +61,8 @@ void _MainPageState::initState()
 
     // The till's member: the goods pages, the carts and hang orders read it.
     Di::put(new MemberController(loadingProxy()));
+    // The dialogs a barcode scan may open, for every scanner field of the till.
+    installScanCodeDialogs();
 
     m_unauthorizedSubscription =
         EventManager::on<UnauthorizedEvent>([this](const UnauthorizedEvent& event) { onUnauthorized(event); });

@@ -1,0 +1,261 @@
+#include "routes/cashier/common/dialog/add_new_goods_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "common/global.h"
+#include "framework/toast_man.h"
+#include "framework/translations.h"
+#include "http/http_error.h"
+#include "models/cashier_desk_model.h"
+#include "routes/cashier/common/service/commodity_service.h"
+#include "routes/common/dialog/select_dialog_frame.h"
+#include "routes/common/dialog/single_choice_goods_category_dialog.h"
+#include "utils/amount.h"
+#include "utils/safe_util.h"
+#include "utils/x_number_text_input_formatter.h"
+#include "widgets/common_text.h"
+#include "widgets/custom_click_widget.h"
+
+namespace {
+
+QString priceText(std::optional<double> value)
+{
+    return value ? Amount::fromReal(*value).toMoneyText() : QString();
+}
+
+// Keeps a line edit within a number formatter: an edit that breaks the limits
+// is undone, a leading point is completed. Handlers connected after this one
+// read the edit's text, not the signal's, which may be the undone one.
+void followNumberFormatter(QLineEdit* edit, XNumberTextInputFormatter formatter)
+{
+    auto previous = std::make_shared<QString>(edit->text());
+    auto busy = std::make_shared<bool>(false);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, formatter, previous, busy](const QString& typed) {
+        if (*busy) return;
+        const TextEditingValue before{*previous, TextSelection::collapsed(int(previous->size()))};
+        const TextEditingValue shown =
+            formatter.filterEdit(before, TextEditingValue{typed, TextSelection::collapsed(edit->cursorPosition())});
+        if (shown.text != typed) {
+            *busy = true;
+            edit->setText(shown.text);
+            *busy = false;
+        }
+        *previous = edit->text();
+    });
+}
+
+} // namespace
+
+BaseCenterDialogState* AddNewGoodsDialog::buildState()
+{
+    return new _AddNewGoodsDialogState;
+}
+
+QCoro::Task<std::optional<int64_t>> AddNewGoodsDialog::open(bool canEditName, std::optional<std::string> barcode,
+                                                            std::optional<GoodsBaseBean> goods)
+{
+    const QVariant answer =
+        co_await GetDialog::show(new AddNewGoodsDialog(canEditName, std::move(barcode), std::move(goods)));
+    if (!answer.isValid()) co_return std::nullopt;
+    co_return answer.toLongLong();
+}
+
+void _AddNewGoodsDialogState::initState()
+{
+    const auto* dialog = widgetAs<AddNewGoodsDialog>();
+    if (dialog->barcode)
+        barcode = QString::fromStdString(*dialog->barcode);
+    else if (dialog->goods && dialog->goods->barcode)
+        barcode = QString::fromStdString(*dialog->goods->barcode);
+    if (dialog->goods) {
+        name = QString::fromStdString(dialog->goods->name.value_or(""));
+        sellPrice = dialog->goods->sellPrice;
+        buyPrice = dialog->goods->buyPrice;
+    }
+}
+
+QLineEdit* _AddNewGoodsDialogState::buildEdit(const QString& objectName, const QString& hint, const QString& text)
+{
+    auto* edit = new QLineEdit(text);
+    edit->setObjectName(objectName);
+    edit->setPlaceholderText(hint);
+    edit->setFrame(false);
+    edit->setFixedHeight(SelectDialogFrame::units(60));
+    QFont font = edit->font();
+    font.setPixelSize(SelectDialogFrame::units(26));
+    edit->setFont(font);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { background: #F5F6FA; border-radius: 6px; padding: 0 12px; }"));
+    return edit;
+}
+
+QLineEdit* _AddNewGoodsDialogState::buildNumberEdit(const QString& objectName, const QString& hint,
+                                                    std::optional<double> value, int integerDigits, int decimals,
+                                                    std::optional<double>* target)
+{
+    auto* edit = buildEdit(objectName, hint, decimals > 0 ? priceText(value) : QString());
+    followNumberFormatter(edit, XNumberTextInputFormatter(integerDigits, decimals, decimals > 0));
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, target] {
+        const QString text = edit->text();
+        *target = text.isEmpty() ? std::nullopt : SafeUtil::stringToDoubleMaybeNull(text);
+    });
+    return edit;
+}
+
+QWidget* _AddNewGoodsDialogState::formRow(const QString& label, QWidget* field)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(SelectDialogFrame::units(32), 0, SelectDialogFrame::units(32), 0);
+    layout->setSpacing(SelectDialogFrame::units(16));
+    auto* text = CommonText::of(label, 26, QColor::fromRgba(0xFF222222), {.maxLines = 1});
+    text->setFixedWidth(SelectDialogFrame::units(120));
+    layout->addWidget(text, 0, Qt::AlignVCenter);
+    layout->addWidget(field, 1);
+    return row;
+}
+
+QWidget* _AddNewGoodsDialogState::buildChildWidget()
+{
+    const auto* dialog = widgetAs<AddNewGoodsDialog>();
+    QPointer<_AddNewGoodsDialogState> guard(this);
+    auto* content = new QWidget;
+    content->setFixedSize(SelectDialogFrame::units(608), SelectDialogFrame::units(670));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(SelectDialogFrame::titleBar(trKey(QStringLiteral("str_xzsp")), [guard] {
+        if (guard) guard->closeDialog();
+    }));
+
+    auto* form = new QWidget;
+    auto* rows = new QVBoxLayout(form);
+    rows->setContentsMargins(0, SelectDialogFrame::units(16), 0, SelectDialogFrame::units(16));
+    rows->setSpacing(SelectDialogFrame::units(12));
+
+    QLineEdit* barcodeEdit = buildEdit(QStringLiteral("barcodeField"), trKey(QStringLiteral("str_qsrtm")), barcode);
+    followNumberFormatter(barcodeEdit, XNumberTextInputFormatter(20, 0, false));
+    QObject::connect(barcodeEdit, &QLineEdit::textChanged, this, [this, barcodeEdit] { barcode = barcodeEdit->text(); });
+    rows->addWidget(formRow(trKey(QStringLiteral("str_tiaoma")), barcodeEdit));
+
+    QLineEdit* nameEdit = buildEdit(QStringLiteral("nameField"), trKey(QStringLiteral("str_qsuspm")), name);
+    nameEdit->setMaxLength(30);
+    nameEdit->setReadOnly(!dialog->canEditName);
+    QObject::connect(nameEdit, &QLineEdit::textChanged, this, [this](const QString& text) { name = text; });
+    rows->addWidget(formRow(trKey(QStringLiteral("str_shangpingming")), nameEdit));
+
+    m_category = CommonText::of(categoryName.isEmpty() ? trKey(QStringLiteral("str_qxzspfl")) : categoryName, 26,
+                                QColor::fromRgba(0xFF999999), {.maxLines = 1});
+    m_category->setObjectName(QStringLiteral("categoryName"));
+    m_category->setContentsMargins(SelectDialogFrame::units(12), 0, 0, 0);
+    CustomClickOptions categoryTap;
+    categoryTap.height = 60;
+    categoryTap.radius = 6;
+    categoryTap.backgroundColor = QColor::fromRgba(0xFFF5F6FA);
+    categoryTap.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    categoryTap.onTapCallback = [guard] {
+        if (guard) guard->chooseCategory();
+    };
+    auto* categoryRow = new CustomClickWidget(m_category, categoryTap);
+    categoryRow->setObjectName(QStringLiteral("categoryRow"));
+    rows->addWidget(formRow(trKey(QStringLiteral("str_fenlei")), categoryRow));
+
+    m_sellPrice = buildNumberEdit(QStringLiteral("sellPriceField"), trKey(QStringLiteral("str_qsrspsj")), sellPrice, 7,
+                                  2, &sellPrice);
+    rows->addWidget(formRow(trKey(QStringLiteral("str_shoujia")), m_sellPrice));
+    m_buyPrice = buildNumberEdit(QStringLiteral("buyPriceField"), trKey(QStringLiteral("str_qsrspjj")), buyPrice, 7, 2,
+                                 &buyPrice);
+    rows->addWidget(formRow(trKey(QStringLiteral("str_jinjia")), m_buyPrice));
+    QLineEdit* stockEdit =
+        buildNumberEdit(QStringLiteral("stockField"), trKey(QStringLiteral("str_qsrspkc")), std::nullopt, 7, 0, &stock);
+    rows->addWidget(formRow(trKey(QStringLiteral("str_kucun")), stockEdit));
+    rows->addStretch(1);
+    column->addWidget(SelectDialogFrame::scrollColumn(form, QStringLiteral("newGoodsForm")), 1);
+
+    column->addWidget(SelectDialogFrame::bottomBar(
+        [guard] {
+            if (guard) guard->closeDialog();
+        },
+        [guard] {
+            if (guard) guard->save();
+        }));
+    return content;
+}
+
+void _AddNewGoodsDialogState::showPrices()
+{
+    m_sellPrice->setText(priceText(sellPrice));
+    m_buyPrice->setText(priceText(buyPrice));
+}
+
+QCoro::Task<> _AddNewGoodsDialogState::chooseCategory()
+{
+    QPointer<_AddNewGoodsDialogState> guard(this);
+    const QVariant answer = co_await GetDialog::show(new SingleChoiceGoodsCategoryDialog(true, std::nullopt));
+    if (!guard || !answer.canConvert<GoodsCategoryBean>()) co_return;
+    const GoodsCategoryBean category = answer.value<GoodsCategoryBean>();
+    categoryId = category.id;
+    categoryName = QString::fromStdString(category.categoryName.value_or(""));
+    m_category->setText(categoryName.isEmpty() ? trKey(QStringLiteral("str_qxzspfl")) : categoryName);
+    showPrices();
+}
+
+QCoro::Task<> _AddNewGoodsDialogState::save()
+{
+    if (m_saving) co_return;
+    const char* refusal = nullptr;
+    if (barcode.isEmpty())
+        refusal = "str_qsrsptm";
+    else if (name.isEmpty())
+        refusal = "str_qsuspm";
+    else if (!categoryId)
+        refusal = "str_qxzspfl";
+    else if (!sellPrice)
+        refusal = "str_qtxspsj";
+    else if (!buyPrice)
+        refusal = "str_qtxspjj";
+    if (refusal) {
+        ToastMan::show(trKey(QString::fromLatin1(refusal)));
+        co_return;
+    }
+    const auto* dialog = widgetAs<AddNewGoodsDialog>();
+    AddCommodityByScanBarCodeParam param;
+    if (dialog->goods) {
+        param.id = dialog->goods->id;
+        param.resUrl = dialog->goods->resUrl;
+        param.spec = dialog->goods->spec;
+        param.unit = dialog->goods->unit;
+    }
+    param.shopId = Global::getShopId();
+    param.userId = Global::getUserId();
+    if (const auto userName = Global::getUserName()) param.userName = userName->toStdString();
+    param.barcode = barcode.toStdString();
+    param.name = name.toStdString();
+    param.setSellPrice(sellPrice);
+    param.buyPrice = buyPrice;
+    param.parentId = categoryId;
+    param.inventoryNum = stock.value_or(0.0);
+
+    QPointer<_AddNewGoodsDialogState> guard(this);
+    m_saving = true;
+    showLoading();
+    std::optional<QString> failure;
+    try {
+        co_await CommodityService::saveCommodity(std::move(param));
+    } catch (const HttpError& error) {
+        failure = error.message.value_or(QString());
+    }
+    if (!guard) co_return;
+    m_saving = false;
+    hideLoading();
+    if (failure) {
+        ToastMan::show(*failure);
+        co_return;
+    }
+    ToastMan::show(trKey(QStringLiteral("str_spxzcg")));
+    closeDialog(QVariant::fromValue<qlonglong>(*categoryId));
+}

@@ -1,0 +1,12 @@
+#include "routes/cashier/common/dialog/scan_code_dialogs_ui.h"
+
+#include "routes/cashier/common/dialog/add_new_goods_dialog.h"
+#include "routes/cashier/common/dialog/combined_goods_dialog.h"
+#include "routes/cashier/common/service/scan_code_query_commodity_service.h"
+
+void installScanCodeDialogs()
+{
+    ScanCodeDialogs& dialogs = ScanCodeDialogs::installed();
+    dialogs.confirmCombinedGoods = &CombinedGoodsDialog::confirm;
+    dialogs.addNewGoods = &AddNewGoodsDialog::open;
+}
