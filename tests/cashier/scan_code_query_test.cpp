@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "cashier/cart_fixture.h"
+#include "eventbus/event_bus.h"
+#include "eventbus/event_bus_bean.h"
 #include "routes/cashier/common/service/scan_code_query_commodity_service.h"
 #include "routes/cashier/retail/service/retail_scan_action.h"
 #include "support/await_task.h"
@@ -27,6 +29,7 @@ namespace {
 struct ScanDialogLog {
     std::vector<int64_t> combinedAsked;
     bool confirmCombined = true;
+    std::optional<int64_t> savedCategory;  // what the goods creation completes with
     std::vector<ScanCodeQueryResultBean> specsAsked;
     struct Creation {
         bool canEditName;
@@ -50,7 +53,7 @@ ScanCodeDialogs scanDialogsFor(std::shared_ptr<ScanDialogLog> log)
     dialogs.addNewGoods = [log](bool canEditName, std::optional<std::string> barcode,
                                 std::optional<GoodsBaseBean> goods) -> QCoro::Task<std::optional<int64_t>> {
         log->creations.push_back({canEditName, std::move(barcode), std::move(goods)});
-        co_return std::nullopt;
+        co_return log->savedCategory;
     };
     return dialogs;
 }
@@ -262,6 +265,17 @@ TEST_F(ScanCodeTest, TheBarcodeCheckOpensTheCreationTheShopMayMake)
         EXPECT_EQ(made.goods.has_value() ? made.goods->name : std::nullopt, c.offeredName);
         EXPECT_TRUE(overlay.toasts.isEmpty());
     }
+
+    // A goods saved in the creation reloads its category's goods lists.
+    std::vector<std::optional<int64_t>> reloaded;
+    EventSubscription watch = EventManager::on<RetailModeRefreshGoodsListEvent>(
+        [&](const RetailModeRefreshGoodsListEvent& event) { reloaded.push_back(event.categoryId); });
+    dialogLog->savedCategory = 30;
+    ScanCodeQueryCommodityService service;
+    service.dialogs = scanDialogsFor(dialogLog);
+    awaitTask(service.checkBarCode(QStringLiteral("6900000001309")));
+    ASSERT_TRUE(waitUntil([&] { return !reloaded.empty(); }));
+    EXPECT_EQ(reloaded, (std::vector<std::optional<int64_t>>{30}));
 }
 
 TEST_F(ScanCodeTest, FiveCodesScannedInOneTurnEachAddTheirGoodsOnce)
