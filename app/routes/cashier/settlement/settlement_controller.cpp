@@ -1,0 +1,430 @@
+#include "routes/cashier/settlement/settlement_controller.h"
+
+#include "common/global.h"
+#include "common/native_method_channel.h"
+#include "framework/dependency_container.h"
+#include "framework/toast_man.h"
+#include "framework/translations.h"
+#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/cashier/common/handler/goods_common_handler.h"
+#include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "routes/common/service/mobile_pay_configuration_service.h"
+#include "routes/main/global_controller.h"
+#include "utils/date_util.h"
+#include "utils/sp_util.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kLastTimeSettlePayMode = QStringLiteral("lastTimeSettlePayMode");
+const QString kPrintTicketSwitch = QStringLiteral("settlePagePrintTicketSwitch");
+const QString kPrintLabelSwitch = QStringLiteral("settlePagePrintLabelSwitch");
+
+Amount settleValueOf(const std::optional<Amount>& value)
+{
+    return value.value_or(Amount());
+}
+
+std::optional<double> settleRealOf(const std::optional<Amount>& value)
+{
+    if (!value) return std::nullopt;
+    return value->toReal();
+}
+
+// The returned order's own pay-way codes that go back through a mobile channel
+// or to the member's stored value; everything else is refunded in cash.
+std::pair<PaymentMode, int64_t> refundModeOf(std::optional<int64_t> payWay)
+{
+    if (payWay) {
+        switch (*payWay) {
+        case 2: case 9: case 10: case 12: return {PaymentMode::mobile, 1};
+        case 3: case 11: return {PaymentMode::storedValue, 1};
+        default: break;
+        }
+    }
+    return {PaymentMode::cash, 2};
+}
+
+} // namespace
+
+SettlementController::SettlementController(std::optional<DeskModel> desk, SettleInfoParam param, QObject* parent)
+    : Controller(parent), settleInfoParam(std::move(param)), deskModel(std::move(desk))
+{
+}
+
+SettlementController::~SettlementController() = default;
+
+const std::vector<GoodsBean>& SettlementController::goodsLines() const
+{
+    static const std::vector<GoodsBean> none;
+    return settleInfoParam.goodsBeans ? *settleInfoParam.goodsBeans : none;
+}
+
+// ---- set-up ---------------------------------------------------------------------
+
+void SettlementController::init()
+{
+    memberController = Di::find<MemberController>();
+    if (auto* global = Di::find<GlobalController>()) mobilePayConfigurationService = global->mobilePayConfigurationService;
+
+    if (goodsLines().empty()) {
+        ToastMan::show(trKey(QStringLiteral("str_jsddycspwk")));
+        return;
+    }
+    if (settleInfoParam.numberPlate) numberPlate = QString::fromStdString(*settleInfoParam.numberPlate);
+    const OrderType type = settleInfoParam.orderType.value_or(OrderType::cashier);
+    isRefund = SettleCodes::isRefund(type);
+    totalAmount = isRefund ? GoodsCommonHandler::amountOf(settleInfoParam.refundAmount) : computeTotalAmount();
+    updateSettlementInfo();
+
+    // A sale follows its cart while the screen is open: a member logging in or
+    // out, or a points deduction, re-prices the lines (list prices and
+    // quantities stay, so the total does).
+    if (type == OrderType::cashier && settleInfoParam.industryMode.value_or(IndustryMode::retail) == IndustryMode::retail) {
+        if (auto* cart = Di::find<ShopCartForRetailController>()) {
+            m_cartWorker = cart->version.listen([this, cart] {
+                settleInfoParam.goodsBeans = cart->findSettleGoodsList();
+                onCartChanged();
+            });
+        }
+    }
+    initPaymentMode();
+}
+
+void SettlementController::onCartChanged()
+{
+    if (resetMoLingCallback) resetMoLingCallback();
+    if (resetDiscountCallback) resetDiscountCallback();
+    updateSettlementInfo();
+}
+
+void SettlementController::updateSettlementInfo(bool needUpdate)
+{
+    if (isRefund) {
+        discountAmount = Amount();
+        paidAmount = totalAmount;
+        totalDiscountAmount = Amount();
+        collectionAmount = Amount();
+        changeAmount = Amount();
+    } else {
+        pointDeductionAmount = memberController ? memberController->deductionAmount.peek() : Amount();
+        discountAmount = computeDiscountAmount();
+        paidAmount = computePaidAmount();
+        totalDiscountAmount = computeTotalDiscountAmount();
+        if (!collectionAmount) collectionAmount = paidAmount;
+        changeAmount = computeCashChangeAmount();
+    }
+    if (needUpdate) dataVersion.update([](int& version) { ++version; });
+    sendMessage2SubScreen();
+}
+
+void SettlementController::initPaymentMode()
+{
+    PaymentMode mode = PaymentMode::cash;
+    const std::optional<QString> stored = SpUtil::getString(kLastTimeSettlePayMode);
+    const bool hasStored = stored && !stored->isEmpty();
+    if (hasStored) {
+        if (const auto named = enumFromName<PaymentMode>(*stored)) mode = *named;
+    }
+    const OrderType type = settleInfoParam.orderType.value_or(OrderType::cashier);
+    if (isRefund) {
+        // Whether or not a mode was stored: a return goes back the way the
+        // order was paid, and its refund type must be known from the start.
+        const auto [refundMode, refundType] = refundModeOf(settleInfoParam.originalPayWay);
+        mode = refundMode;
+        settleInfoParam.refundType = refundType;
+    } else if (hasStored) {
+        if (type == OrderType::memberRecharge || type == OrderType::purchaseTimesCard) {
+            if (mode == PaymentMode::storedValue || mode == PaymentMode::signBill) mode = PaymentMode::cash;
+        } else {
+            if (mode == PaymentMode::mobile && !canUseMobilePay()) mode = PaymentMode::cash;
+            if (mode == PaymentMode::card && !checkCardPayOk()) mode = PaymentMode::cash;
+            if (settleValueOf(totalAmount).isZero()) mode = PaymentMode::cash;
+        }
+    }
+    SpUtil::putString(kLastTimeSettlePayMode, enumName(mode));
+    // No recomputation: the display learns the mode with the next change.
+    paymentMode = mode;
+}
+
+void SettlementController::setupPaymentMode(PaymentMode mode)
+{
+    paymentMode = mode;
+    if (isRefund) settleInfoParam.refundType = (mode == PaymentMode::mobile || mode == PaymentMode::storedValue) ? 1 : 2;
+    SpUtil::putString(kLastTimeSettlePayMode, enumName(mode));
+    updateSettlementInfo();
+}
+
+void SettlementController::onClose()
+{
+    m_cartWorker.cancel();
+}
+
+// ---- amounts -----------------------------------------------------------------------
+
+Amount SettlementController::computeTotalAmount() const
+{
+    Amount sum;
+    for (const GoodsBean& line : goodsLines())
+        sum += GoodsCommonHandler::listPrice(line) * GoodsCommonHandler::amountOf(line.number);
+    return sum;
+}
+
+Amount SettlementController::computeDiscountAmount() const
+{
+    Amount sold;
+    for (const GoodsBean& line : goodsLines())
+        sold += GoodsCommonHandler::amountOf(line.sellPrice) * GoodsCommonHandler::amountOf(line.number);
+    return settleValueOf(totalAmount) - sold;
+}
+
+Amount SettlementController::computeBeforeWholeOrderReduceAndDiscount() const
+{
+    return settleValueOf(totalAmount) - settleValueOf(discountAmount) - settleValueOf(pointDeductionAmount);
+}
+
+Amount SettlementController::computePaidAmount() const
+{
+    return settleValueOf(totalAmount) - computeDiscountAmount() - settleValueOf(reduceAmount)
+           - settleValueOf(wipeZeroAmount) - settleValueOf(pointDeductionAmount);
+}
+
+Amount SettlementController::computeTotalDiscountAmount() const
+{
+    return computeDiscountAmount() + settleValueOf(reduceAmount) + settleValueOf(wipeZeroAmount)
+           + settleValueOf(pointDeductionAmount);
+}
+
+Amount SettlementController::computeCashChangeAmount() const
+{
+    return settleValueOf(collectionAmount) - settleValueOf(paidAmount);
+}
+
+// ---- pay modes and switches ------------------------------------------------------
+
+bool SettlementController::checkCardPayOk() const
+{
+    return mobilePayConfigurationService && mobilePayConfigurationService->mobilePayConfigurationBean
+           && mobilePayConfigurationService->mobilePayConfigurationBean->cardPayAvailable();
+}
+
+bool SettlementController::canUseMobilePay() const
+{
+    return mobilePayConfigurationService && mobilePayConfigurationService->canUseMobilePay();
+}
+
+bool SettlementController::enablePrintTicketSwitch()
+{
+    return SpUtil::getBool(kPrintTicketSwitch).value_or(false);
+}
+
+bool SettlementController::enablePrintLabelSwitch()
+{
+    return SpUtil::getBool(kPrintLabelSwitch).value_or(false);
+}
+
+void SettlementController::updatePrintTicketSwitch(bool on)
+{
+    SpUtil::putBool(kPrintTicketSwitch, on);
+}
+
+void SettlementController::updatePrintLabelSwitch(bool on)
+{
+    SpUtil::putBool(kPrintLabelSwitch, on);
+}
+
+// ---- order request ------------------------------------------------------------------
+
+std::optional<QString> SettlementController::settleRefusal() const
+{
+    if (isRefund) return std::nullopt;
+    const Amount paid = settleValueOf(paidAmount);
+    const Amount collection = settleValueOf(collectionAmount);
+    switch (paymentModeValue()) {
+    case PaymentMode::cash:
+        if (collection < paid) return QStringLiteral("str_shishoubuzu");
+        break;
+    case PaymentMode::mobile:
+    case PaymentMode::card:
+        if (paid.isZero() || collection < paid) return QStringLiteral("str_shishoubuzu");
+        break;
+    case PaymentMode::storedValue: {
+        const MemberInfoBean* member = memberController ? memberController->loggedInMember() : nullptr;
+        const Amount balance = member ? GoodsCommonHandler::amountOf(member->balance) : Amount();
+        if (balance < paid) return QStringLiteral("str_czyebz");
+        break;
+    }
+    case PaymentMode::signBill:
+        break;
+    }
+    return std::nullopt;
+}
+
+bool SettlementController::checkCanSettle() const
+{
+    const std::optional<QString> refusal = settleRefusal();
+    if (refusal) ToastMan::show(trKey(*refusal));
+    return !refusal;
+}
+
+SettleMakeOrderParam SettlementController::createOrderParams()
+{
+    const OrderType type = settleInfoParam.orderType.value_or(OrderType::cashier);
+    SettleMakeOrderParam request;
+    request.orderSource = 3;
+    request.orderType = SettleCodes::orderRequestType(type);
+    request.hqId = Global::getHqId().value_or(0);
+    request.shopId = Global::getShopId();
+    request.userId = Global::getUserId();
+
+    if (type == OrderType::memberRecharge) {
+        const auto& recharge = settleInfoParam.memberRechargeInfo;
+        if (!recharge) throw OrderParamsError(trKey(QStringLiteral("str_hyczxxyc")).toStdString());
+        request.memberId = recharge->memberId;
+        request.customerPhone = recharge->memberPhone;
+        request.pointDeduction = 0.0;
+        request.pointDeductionAmount = 0.0;
+        request.givenBalance = recharge->giveAmount;
+    } else if (type == OrderType::purchaseTimesCard) {
+        // Nothing opens such a settlement, and which buyer keys it carries is not settled.
+        throw OrderParamsError("a times-card purchase has no order request");
+    } else if (const MemberInfoBean* member = memberController ? memberController->loggedInMember() : nullptr) {
+        request.memberId = member->id;
+        request.customerPhone = member->phone;
+        if (memberController->deductionPoints) request.pointDeduction = double(*memberController->deductionPoints);
+        request.pointDeductionAmount = memberController->deductionAmount.peek().toReal();
+    } else {
+        request.pointDeduction = 0.0;
+        request.pointDeductionAmount = 0.0;
+    }
+
+    request.totalPrice = settleRealOf(totalAmount);
+    request.priceReduce = settleRealOf(reduceAmount);
+    request.payWay = getPayWay(paymentModeValue());
+    if (request.payWay == 1) {
+        request.changes = settleRealOf(changeAmount);
+        request.collection = settleRealOf(collectionAmount);
+    }
+    request.discount = settleRealOf(discountAmount);
+    request.createTime = DateUtil::getNowDateStr().toStdString();
+    const Amount paid = computePaidAmount();
+    request.paidAmount = paid.toReal();
+    request.balanceDeduction = 0.0;
+    request.macNo = Global::getDeviceIdWithBase64Encode().toStdString();
+    request.wipeZero = settleRealOf(wipeZeroAmount);
+    request.memberDiscount = 0.0;
+
+    if (deskModel) {
+        request.tableId = deskModel->id;
+        request.deskName = deskModel->deskName;
+        request.areaId = deskModel->areaId;
+        request.areaName = deskModel->areaName;
+        if (deskModel->isRelation && *deskModel->isRelation >= 0 && *deskModel->isRelation <= 2)
+            request.deskType = *deskModel->isRelation + 1;
+    }
+    if (settleInfoParam.saleManInfo) {
+        request.salesmanId = settleInfoParam.saleManInfo->id;
+        request.salesman = settleInfoParam.saleManInfo->assistantStaff;
+    }
+    if (numberPlate) request.number = numberPlate->toStdString();
+
+    std::vector<GoodsBean> lines = goodsLines();
+    GoodsCommonHandler::setupGoodsDiscountTypeGoodss(lines);
+    settleInfoParam.goodsBeans = lines;
+    request.details = GoodsCommonHandler::convertOrderGoodsFromGoodsBeans(lines);
+
+    const Amount average = GoodsCommonHandler::onCalOrderCommodityAveragePercent(
+        paid, settleValueOf(discountAmount), settleValueOf(totalAmount));
+    for (OrderGoodsInfoBean& line : *request.details)
+        line.averagePrice = (GoodsCommonHandler::amountOf(line.price) * average).toReal();
+
+    computeGoodsActualReceiptsTotalAmount(request, settleValueOf(pointDeductionAmount), settleValueOf(reduceAmount),
+                                          settleValueOf(wipeZeroAmount));
+    return request;
+}
+
+void SettlementController::computeGoodsActualReceiptsTotalAmount(SettleMakeOrderParam& request,
+                                                                 const Amount& pointDeduction, const Amount& reduce,
+                                                                 const Amount& wipeZero)
+{
+    if (!request.details || request.details->empty()) return;
+    std::vector<OrderGoodsInfoBean>& lines = *request.details;
+    const Amount deduction = pointDeduction + reduce + wipeZero;
+
+    std::vector<Amount> lineAmounts;
+    Amount sum;
+    for (const OrderGoodsInfoBean& line : lines) {
+        lineAmounts.push_back(GoodsCommonHandler::amountOf(line.price) * GoodsCommonHandler::amountOf(line.count));
+        sum += lineAmounts.back();
+    }
+    // Nothing sold, or everything deducted: nothing is paid on any line.
+    if (sum.sign() <= 0 || deduction >= sum) {
+        for (OrderGoodsInfoBean& line : lines) line.sumPrice = 0.0;
+        return;
+    }
+
+    // Shares in cents: each floored, the last line taking what is left, so
+    // the lines add up to exactly what the order pays.
+    const size_t last = lines.size() - 1;
+    std::vector<Amount> paid(lines.size());
+    Amount given;
+    for (size_t i = 0; i < last; ++i) {
+        const Amount share = (deduction * lineAmounts[i]).divide(sum, Amount::kMoneyDecimals, Amount::Rounding::Down);
+        paid[i] = lineAmounts[i] - share;
+        given += share;
+    }
+    paid[last] = lineAmounts[last] - (deduction - given);
+
+    // The floored cents can leave the last line more than it holds: earlier
+    // lines, from the back, take the excess (their total is large enough,
+    // since the order's paid amount is above 0).
+    if (paid[last].sign() < 0) {
+        Amount excess = -paid[last];
+        paid[last] = Amount();
+        for (size_t i = last; i-- > 0 && excess.sign() > 0;) {
+            const Amount taken = std::min(excess, paid[i]);
+            paid[i] -= taken;
+            excess -= taken;
+        }
+    }
+    for (size_t i = 0; i < lines.size(); ++i) lines[i].sumPrice = paid[i].toReal();
+}
+
+// ---- customer display ----------------------------------------------------------------
+
+SettleInfoMessage SettlementController::settleInfoMessage(const SubScreenArgs& args) const
+{
+    SettleInfoMessage message;
+    if (isRefund) {
+        const Amount refund = -settleValueOf(totalAmount);
+        message.totalAmount = refund.toReal();
+        message.paidAmount = refund.toReal();
+        message.preferential = 0.0;
+    } else {
+        if (const MemberInfoBean* member = memberController ? memberController->loggedInMember() : nullptr) {
+            message.memberPhone = member->phone;
+            message.point = member->point;
+        }
+        const bool cash = paymentModeValue() == PaymentMode::cash;
+        message.collection = settleRealOf(cash ? collectionAmount : paidAmount);
+        message.change = cash ? settleRealOf(changeAmount) : std::optional<double>(0.0);
+        message.totalAmount = settleRealOf(totalAmount);
+        message.paidAmount = settleRealOf(paidAmount);
+        message.preferential = settleRealOf(totalDiscountAmount);
+        message.mobilePayType = args.mobilePayType;
+        message.wtPayCodeImageUrl = args.wtPayCodeImageUrl;
+        message.merchantWechatPayCodeImageUrl = args.merchantWechatPayCodeImageUrl;
+        message.merchantAliPayCodeImageUrl = args.merchantAliPayCodeImageUrl;
+    }
+    message.payType = SettleCodes::subScreenPayType(paymentModeValue());
+    message.isAdShowSettleView = args.showSettleInfo.value_or(true);
+    return message;
+}
+
+void SettlementController::sendMessage2SubScreen(const SubScreenArgs& args) const
+{
+    const SubScreenMessage message = SubScreenMessage::of(SubScreenMessageCode::settleInfoChanged, settleInfoMessage(args));
+    // Not awaited: without a customer display the call ends quietly.
+    NativeMethodChannel::getInstance().dispatchBusinessMessageToSubScreen(QString::fromStdString(message.toText()));
+}

@@ -1,0 +1,150 @@
+#pragma once
+// One settlement while the settlement screen is open: its amounts (total, line
+// discount, whole-order reduction, wipe-off, points deduction, amount to pay,
+// cash received, change), the chosen pay mode and the flags through which the
+// payment pages and handlers talk to the screen. It builds the order request
+// and the settlement message to the customer display.
+//
+// Amounts are exact decimals and are not rounded here: the screen shows them
+// with two decimals, the order request sends them as computed. An amount that
+// was never set counts as 0 wherever it enters a computation.
+//
+// The screen creates it, runs init and registers it; the amount page, the
+// member area and the payment handlers find it by type.
+
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+#include <optional>
+#include <vector>
+
+#include "enums/settle_enum.h"
+#include "framework/controller.h"
+#include "framework/rx.h"
+#include "models/cashier_desk_model.h"
+#include "models/cashier_model.h"
+#include "models/order_model.h"
+#include "utils/amount.h"
+
+class MemberController;
+class MobilePayConfigurationService;
+
+class SettlementController : public Controller
+{
+    Q_OBJECT
+public:
+    // The optional arguments of sendMessage2SubScreen.
+    struct SubScreenArgs {
+        std::optional<bool> showSettleInfo;
+        std::optional<int64_t> mobilePayType;
+        std::optional<std::string> wtPayCodeImageUrl;
+        std::optional<std::string> merchantWechatPayCodeImageUrl;
+        std::optional<std::string> merchantAliPayCodeImageUrl;
+    };
+
+    // The order request could not be built (a recharge without its data).
+    class OrderParamsError : public std::runtime_error
+    {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    SettlementController(std::optional<DeskModel> deskModel, SettleInfoParam settleInfoParam,
+                         QObject* parent = nullptr);
+    ~SettlementController() override;
+
+    SettleInfoParam settleInfoParam;
+    std::optional<DeskModel> deskModel;
+    MemberController* memberController = nullptr;
+    MobilePayConfigurationService* mobilePayConfigurationService = nullptr;
+    bool isRefund = false;
+
+    Rx<PaymentMode> paymentMode{PaymentMode::cash};
+    PaymentMode paymentModeValue() const { return paymentMode.peek(); }
+
+    std::optional<Amount> totalAmount;
+    std::optional<Amount> discountAmount;
+    std::optional<Amount> pointDeductionAmount;
+    std::optional<Amount> reduceAmount;
+    std::optional<Amount> wipeZeroAmount;
+    std::optional<Amount> totalDiscountAmount;
+    std::optional<Amount> paidAmount;
+    std::optional<Amount> collectionAmount;
+    std::optional<Amount> changeAmount;
+
+    std::optional<QString> numberPlate;
+
+    // Raised by every recomputation that the screen should show.
+    Rx<int> dataVersion{0};
+    // Set by a payment handler after success; closes the screen.
+    Rx<bool> settleFinished{false};
+    // False while a card or mobile payment page is open: no member log-in or log-out.
+    Rx<bool> memberChangeEnabled{true};
+
+    // Registered by the amount page; run when the cart changes under the open screen.
+    std::function<void()> resetMoLingCallback;
+    std::function<void()> resetDiscountCallback;
+
+    // ---- set-up -------------------------------------------------------------
+
+    void init();
+    // Recomputes the dependent amounts; `needUpdate` false leaves dataVersion as it is.
+    void updateSettlementInfo(bool needUpdate = true);
+    void initPaymentMode();
+    // Applies a mode the screen's menu accepted.
+    void setupPaymentMode(PaymentMode mode);
+
+    // ---- amounts (change nothing) -------------------------------------------
+
+    Amount computeTotalAmount() const;
+    Amount computeDiscountAmount() const;
+    // Total less line discount less points: the base of the whole-order
+    // discount percentage and the limit of the reduction.
+    Amount computeBeforeWholeOrderReduceAndDiscount() const;
+    Amount computePaidAmount() const;
+    Amount computeTotalDiscountAmount() const;
+    Amount computeCashChangeAmount() const;
+
+    // ---- pay modes and switches ---------------------------------------------
+
+    bool checkCardPayOk() const;
+    bool canUseMobilePay() const;
+    static bool enablePrintTicketSwitch();
+    static bool enablePrintLabelSwitch();
+    static void updatePrintTicketSwitch(bool on);
+    static void updatePrintLabelSwitch(bool on);
+    static int64_t getPayWay(std::optional<PaymentMode> mode) { return SettleCodes::payWay(mode); }
+
+    // ---- order request --------------------------------------------------------
+
+    // The translation key of the reason why the settlement may not be paid
+    // now; none when it may.
+    std::optional<QString> settleRefusal() const;
+    // settleRefusal, toasted; true when the settlement may go on.
+    bool checkCanSettle() const;
+    // The order request of a sale or a recharge. Sets the goods lines'
+    // discount types. Throws OrderParamsError for a recharge without its data
+    // and for a times-card purchase.
+    SettleMakeOrderParam createOrderParams();
+    // Spreads the whole-order deductions over the order lines in cents: each
+    // line's share in proportion to its amount, floored to the cent, the last
+    // line taking the remainder, so that the lines' sumPrice add up to what is
+    // paid; no line goes below 0.
+    static void computeGoodsActualReceiptsTotalAmount(SettleMakeOrderParam& request, const Amount& pointDeduction,
+                                                      const Amount& reduce, const Amount& wipeZero);
+
+    // ---- customer display -----------------------------------------------------
+
+    SettleInfoMessage settleInfoMessage(const SubScreenArgs& args = {}) const;
+    // Sends the settlement message (902) without waiting for it.
+    void sendMessage2SubScreen(const SubScreenArgs& args = {}) const;
+
+    void onClose() override;
+
+private:
+    const std::vector<GoodsBean>& goodsLines() const;
+    void onCartChanged();
+
+    RxSubscription m_cartWorker;
+};
