@@ -1,0 +1,46 @@
+#pragma once
+// An amount field of the settlement: a framed box with its label on the left
+// and its value on the right. It takes its input from physical key presses
+// while it has the focus (a tap gives it the focus when enabled); an on-screen
+// key pad writes the controller's text instead.
+#include "framework/rx.h"
+#include "routes/cashier/settlement/widget/settle_text_field_controller.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+struct SettleAmountTextFieldOptions {
+    QString title;
+    QString hintText;  // shown while the text is empty; empty: "0"
+    bool enable = true;
+    QString suffix;    // after the value ("%"); empty: a space
+    std::optional<double> titleWidth;  // design units, 70 when none
+};
+
+class SettleAmountTextField : public QWidget {
+    Q_OBJECT
+public:
+    SettleAmountTextField(SettleTextFieldController* controller, SettleAmountTextFieldOptions options,
+                          QWidget* parent = nullptr);
+
+    // The text when not empty, else the hint when not empty, else "0".
+    static QString formatValue(const QString& text, const QString& hintText);
+    QString formatValue() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    QPointer<SettleTextFieldController> m_controller;
+    SettleAmountTextFieldOptions m_options;
+    RxSubscription m_textWatch;
+    RxSubscription m_focusWatch;
+};
