@@ -16,6 +16,7 @@
 #include "cashier/cart_fixture.h"
 #include "eventbus/event_bus.h"
 #include "eventbus/event_bus_bean.h"
+#include "framework/translations.h"
 #include "routes/cashier/common/service/scan_code_query_commodity_service.h"
 #include "routes/cashier/retail/service/retail_scan_action.h"
 #include "support/await_task.h"

@@ -18,6 +18,7 @@
 #include "routes/setting/ticket_printer/pages/ticket_printer_page.h"
 #include "routes/setting/ticket_printer/pages/usb_printer_page.h"
 #include "routes/setting/ticket_printer/service/test_print_service.h"
+#include "routes/setting/ticket_printer/style/print_style_handler.h"
 #include "routes/setting/ticket_printer/widget/printer_configuration_item_widget.h"
 #include "utils/gbk_codec.h"
 #include "widgets/custom_switch.h"

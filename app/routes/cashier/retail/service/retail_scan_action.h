@@ -12,8 +12,7 @@
 
 #include "framework/common_loading_proxy.h"
 #include "models/goods_model.h"
-
-struct ScanCodeDialogs;
+#include "routes/cashier/common/service/scan_code_query_commodity_service.h"
 
 class RetailScanAction
 {
