@@ -1,4 +1,5 @@
 #include "sample_backend/sample_shop.h"
+#include "sample_backend/sample_goods_details.h"
 
 #include <algorithm>
 #include <fstream>
@@ -98,7 +99,10 @@ SampleShop::SampleShop(std::filesystem::path fixtures) : m_fixtures(std::move(fi
     m_combinations = readJsonFile(m_fixtures / "combinations.json");
     for (const Json* list : {&m_accounts, &m_shops, &m_categories, &m_goods})
         if (!list->is_array()) throw std::runtime_error("fixture lists must be JSON arrays");
+    m_goodsDetails = std::make_unique<SampleGoodsDetails>(m_fixtures, m_categories);
 }
+
+SampleShop::~SampleShop() = default;
 
 SampleAnswer SampleShop::handle(const SampleRequest& request)
 {
@@ -111,7 +115,9 @@ SampleAnswer SampleShop::handle(const SampleRequest& request)
         text << in.rdbuf();
         return {200, text.str(), "text/html; charset=utf-8"};
     }
+    if (auto picture = m_goodsDetails->openAnswer(request)) return *picture;
     if (!isOpenPath(path) && !sessionUser(request)) return envelope(-1, nullptr, "登录已失效，请重新登录");
+    if (auto details = m_goodsDetails->answer(request, m_goods)) return *details;
 
     if (method == "POST" && path == "api/login") return login(request);
     if (method == "POST" && path == "api/logout") return ok();

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -33,11 +34,14 @@ struct SampleAnswer
     std::string contentType = "application/json; charset=utf-8";
 };
 
+class SampleGoodsDetails;
+
 class SampleShop
 {
 public:
     // Reads the fixtures; throws std::runtime_error naming the file at fault.
     explicit SampleShop(std::filesystem::path fixtures);
+    ~SampleShop();
 
     SampleAnswer handle(const SampleRequest& request);
 
@@ -73,6 +77,8 @@ private:
     Json m_handover;    // HandOverInfoModel of a running shift
     Json m_barcodeChecks;  // barcode -> the check's refusal {code, message, data}
     Json m_combinations;   // combined goods id (as text) -> its parts
+
+    std::unique_ptr<SampleGoodsDetails> m_goodsDetails;  // the goods pages' paths
 
     std::mutex m_mutex;
     std::map<std::string, long long> m_bindings;  // macNo -> shop id

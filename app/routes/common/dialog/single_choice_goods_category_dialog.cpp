@@ -1,10 +1,8 @@
 #include "routes/common/dialog/single_choice_goods_category_dialog.h"
 
-#include "common/global.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
-#include "http/http_manager.h"
-#include "models/common_bean.h"
+#include "routes/cashier/common/goods/goods_list_service.h"
 #include "routes/common/dialog/select_dialog_frame.h"
 #include "widgets/asset_image.h"
 #include "widgets/common_divider.h"
@@ -52,32 +50,25 @@ void _SingleChoiceGoodsCategoryDialogState::onBuildFinish()
     doQuery();
 }
 
-void _SingleChoiceGoodsCategoryDialogState::doQuery()
+QCoro::Task<> _SingleChoiceGoodsCategoryDialogState::doQuery()
 {
     showLoading();
     QPointer<_SingleChoiceGoodsCategoryDialogState> guard(this);
-    jsonmap::Json params = {{"page", 1}, {"size", 9999}, {"shopId", nullptr}, {"systemType", 1}};
-    if (const auto shopId = Global::getShopId()) params["shopId"] = *shopId;
-    HttpManager::instance().get(
-        QStringLiteral("api/commodity-server/category/categoryList"),
-        [guard](const jsonmap::Json& data) {
-            if (!guard || !guard->mounted()) return;
-            guard->hideLoading();
-            try {
-                const PageModel page = PageModel::fromJson(data);
-                guard->allCategories = page.items<GoodsCategoryBean>();
-            } catch (const std::exception& error) {
-                ToastMan::showErrorMessage(error);
-                return;
-            }
-            guard->setState([guard] { guard->handleFilterCategoryList(); });
-        },
-        [guard](const HttpError& error) {
-            if (!guard || !guard->mounted()) return;
-            guard->hideLoading();
-            ToastMan::showErrorMessage(error);
-        },
-        params);
+    std::vector<GoodsCategoryBean> categories;
+    std::exception_ptr failure;
+    try {
+        categories = co_await GoodsListService::queryCategories();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard || !guard->mounted()) co_return;
+    hideLoading();
+    if (failure) {
+        ToastMan::showErrorMessage(failure);
+        co_return;
+    }
+    allCategories = std::move(categories);
+    setState([guard] { guard->handleFilterCategoryList(); });
 }
 
 void _SingleChoiceGoodsCategoryDialogState::handleFilterCategoryList()

@@ -7,6 +7,7 @@
 #include "widgets/base_center_dialog.h"
 
 #include <QList>
+#include <qcoro/qcorotask.h>
 #include <QMetaType>
 
 #include <memory>
@@ -42,7 +43,7 @@ public:
     void onBuildFinish() override;
     QWidget* buildChildWidget() override;
 
-    void doQuery();
+    QCoro::Task<> doQuery();
     // Builds the tree from the answer's categories (in `allCategories`).
     void handleFilterCategoryList();
     void cancelAllSelectedStatus();

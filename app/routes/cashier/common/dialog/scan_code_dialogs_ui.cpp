@@ -2,6 +2,7 @@
 
 #include "routes/cashier/common/dialog/add_new_goods_dialog.h"
 #include "routes/cashier/common/dialog/combined_goods_dialog.h"
+#include "routes/cashier/common/goods/pages/goods_info_page.h"
 #include "routes/cashier/common/service/scan_code_query_commodity_service.h"
 
 void installScanCodeDialogs()
@@ -9,4 +10,5 @@ void installScanCodeDialogs()
     ScanCodeDialogs& dialogs = ScanCodeDialogs::installed();
     dialogs.confirmCombinedGoods = &CombinedGoodsDialog::confirm;
     dialogs.addNewGoods = &AddNewGoodsDialog::open;
+    dialogs.editSpecGoods = &GoodsInfoPage::openForScan;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Puts the drawn dialogs of a barcode scan into ScanCodeDialogs::installed:
-// the combined-goods confirmation and the goods creation. The goods
-// information page joins them when it exists.
+// the combined-goods confirmation, the goods creation and the goods
+// information page of goods with specifications.
 
 void installScanCodeDialogs();

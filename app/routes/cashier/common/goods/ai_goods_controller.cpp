@@ -1,0 +1,116 @@
+#include "routes/cashier/common/goods/ai_goods_controller.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+#include "common/native_method_channel.h"
+#include "framework/dependency_container.h"
+#include "framework/toast_man.h"
+#include "routes/cashier/common/goods/goods_list_service.h"
+#include "routes/cashier/common/service/native_state_controller.h"
+#include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+
+namespace {
+
+QString channelText(const zv::EncodableValue& arguments)
+{
+    if (const std::string* text = arguments.textValue()) return QString::fromStdString(*text);
+    if (const auto* real = arguments.getIf<double>()) return QString::number(*real);
+    if (const auto integer = arguments.integerValue()) return QString::number(*integer);
+    return QString();
+}
+
+}  // namespace
+
+AiGoodsController::AiGoodsController(CommonLoadingProxy loading, QObject* parent)
+    : GoodsSearchController(std::move(loading), parent)
+{
+    m_nativeState = Di::find<NativeStateController>();
+    if (m_nativeState) {
+        m_watches.push_back(m_nativeState->aiSwitchFlag.listenValue([this](const bool& on) {
+            if (!on) emit closeRequested();
+        }));
+        m_nativeState->retailAiPageActive.set(true);
+        m_nativeState->stockAiPageActive.set(false);
+        m_watches.push_back(m_nativeState->stockAiPageActive.listenValue([this](const bool& active) {
+            if (active) emit closeRequested();
+        }));
+    }
+    QPointer<AiGoodsController> guard(this);
+    NativeMethodChannel& channel = NativeMethodChannel::getInstance();
+    channel.setOnAiRecognitionCallback([guard](const zv::EncodableValue& arguments) {
+        if (guard) guard->onAiRecognitionResult(channelText(arguments));
+    });
+    channel.seOnWeightInfoChangedCallback([guard](const zv::EncodableValue& arguments) {
+        if (guard) guard->onWeightInfoChanged(channelText(arguments));
+    });
+}
+
+AiGoodsController::~AiGoodsController()
+{
+    if (m_nativeState) m_nativeState->retailAiPageActive.set(false);
+}
+
+QCoro::Task<> AiGoodsController::onAiRecognitionResult(QString text)
+{
+    if (text.isEmpty()) co_return;
+    QPointer<AiGoodsController> guard(this);
+    mPageSourceController.resetData();
+    const quint64 ticket = mPageSourceController.requestTicket();
+    std::vector<std::string> barcodes;
+    for (const QString& code : text.split(QLatin1Char(','))) barcodes.push_back(code.toStdString());
+    GoodsAnswer<std::vector<GoodsBean>> answer =
+        co_await goodsAnswerOf(GoodsListService::queryGoodsByBarcodes(std::move(barcodes)));
+    if (!guard) co_return;
+    if (answer.failure) {
+        ToastMan::show(*answer.failure);
+        co_return;
+    }
+    std::vector<GoodsBean>& found = answer.value;
+    // Bar codes that match no goods leave the goods shown before.
+    if (found.empty()) co_return;
+    PageModel whole;
+    whole.total = 1;
+    whole.pages = 1;
+    whole.list = std::vector<jsonmap::Json>(found.size(), jsonmap::Json::object());
+    for (GoodsBean& goods : found) goods.isAiDerection = true;
+    mPageSourceController.onLoadSuccess(ticket, whole, [&](bool) { takeGoods(std::move(found), true); });
+}
+
+void AiGoodsController::onWeightInfoChanged(const QString& text)
+{
+    if (text.isEmpty()) return;
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    // The host sends decimal texts; anything else is not a weight.
+    if (!ok) return;
+    weight.set(value);
+    if (!goodsBeans.empty() && value <= 0) {
+        // The goods were taken off the scale.
+        mPageSourceController.resetData();
+        clearGoods();
+        emit goodsChanged();
+    }
+}
+
+QCoro::Task<> AiGoodsController::addGoods(GoodsBean goods)
+{
+    const bool weighed = goods.type == 2;
+    if (weighed) goods.number = m_nativeState ? m_nativeState->weight.peek() : weight.peek();
+    searchKey.set(QString());
+    const bool recognised = goods.isAiDerection.value_or(false);
+    const QString name = QString::fromStdString(goods.name.value_or(""));
+    QJsonObject learn;
+    if (weighed && !recognised) {
+        learn.insert(QStringLiteral("goodsCode"), QString::fromStdString(goods.barcode.value_or("")));
+        learn.insert(QStringLiteral("goodsName"), name);
+        learn.insert(QStringLiteral("unitPrice"), goods.sellPrice ? QJsonValue(*goods.sellPrice) : QJsonValue());
+        learn.insert(QStringLiteral("imageUrl"), QString::fromStdString(goods.resUrl.value_or("")));
+    }
+    if (ShopCartForRetailController* cart = Di::find<ShopCartForRetailController>()) co_await cart->add(goods);
+    NativeMethodChannel& channel = NativeMethodChannel::getInstance();
+    if (recognised) co_await channel.startTextToSpeech(name);
+    else if (weighed)
+        co_await channel.syncGoodsAndLearn(QString::fromUtf8(QJsonDocument(learn).toJson(QJsonDocument::Compact)));
+}

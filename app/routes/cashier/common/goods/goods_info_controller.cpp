@@ -1,0 +1,293 @@
+#include "routes/cashier/common/goods/goods_info_controller.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+#include "framework/dependency_container.h"
+#include "framework/toast_man.h"
+#include "framework/translations.h"
+#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/cashier/common/goods/goods_list_service.h"
+#include "routes/cashier/common/goods/goods_pane_cart.h"
+#include "routes/cashier/common/handler/taste_handler.h"
+#include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "utils/amount.h"
+
+GoodsInfoController::GoodsInfoController(IndustryMode industryMode, std::optional<GoodsBean> line,
+                                         std::optional<ScanCodeQueryResultBean> scanCodeResult,
+                                         CommonLoadingProxy loading, QObject* parent)
+    : QObject(parent)
+    , industryMode(industryMode)
+    , scanCodeResult(std::move(scanCodeResult))
+    , m_loading(std::move(loading))
+{
+    if (line) {
+        goodsBean = std::move(*line);
+        goodsBean.beforeEditSpecMaterialId = goodsBean.addMaterialId;
+        goodsPrice = goodsBean.sellPrice.value_or(0);
+        goodsNumber = goodsBean.number.value_or(0);
+        remark = goodsBean.remark;
+        openedGoodsId = goodsBean.id;
+        return;
+    }
+    if (this->scanCodeResult) {
+        goodsBean.name = this->scanCodeResult->commodityName;
+        goodsBean.barcode = this->scanCodeResult->barcode;
+    }
+    goodsBean.number = 1;
+    goodsBean.orderStatus = 1;
+    goodsBean.newAdd = true;
+    goodsBean.sellPrice = 0.0;
+    goodsBean.originalSellPrice = 0.0;
+    goodsPrice = 0;
+    goodsNumber = 1;
+}
+
+std::optional<int64_t> GoodsInfoController::memberLevel() const
+{
+    const MemberController* member = Di::find<MemberController>();
+    const MemberInfoBean* loggedIn = member ? member->loggedInMember() : nullptr;
+    return loggedIn ? loggedIn->emlId : std::nullopt;
+}
+
+QCoro::Task<> GoodsInfoController::load()
+{
+    QPointer<GoodsInfoController> guard(this);
+    if (scanCodeResult)
+        handleScanMoreSpecsGoodsSpecsAndRelation();
+    else if (goodsBean.type == 4)
+        co_await querySpecsAndRelationGoods();
+    else
+        co_await queryRelationGoods();
+    if (!guard) co_return;
+    queryTasteDataSource();
+}
+
+void GoodsInfoController::takeRelationGoods(const std::vector<GoodsBaseBean>& associated)
+{
+    for (const GoodsBaseBean& goods : associated) {
+        GoodsBean relation = GoodsBean::from(goods);
+        relation.number = 0.0;
+        relation.originalSellPrice = relation.sellPrice;
+        relationGoodsBeans.push_back(std::move(relation));
+    }
+    updateRelationGoods();
+}
+
+void GoodsInfoController::handleScanMoreSpecsGoodsSpecsAndRelation()
+{
+    relationGoodsBeans.clear();
+    allSpecGroups.clear();
+    currentSpecGroups.clear();
+    if (scanCodeResult->commShopSpecList) allSpecGroups = *scanCodeResult->commShopSpecList;
+    if (scanCodeResult->associatedGoodsList && !scanCodeResult->associatedGoodsList->empty())
+        takeRelationGoods(*scanCodeResult->associatedGoodsList);
+    emit changed();
+}
+
+QCoro::Task<> GoodsInfoController::querySpecsAndRelationGoods()
+{
+    QPointer<GoodsInfoController> guard(this);
+    m_loading.showLoading();
+    GoodsAnswer<std::optional<GoodsSpecModel>> loaded = co_await goodsAnswerOf(
+        GoodsListService::querySpecsAndRelationGoods(goodsBean.id, goodsBean.barcode, memberLevel()));
+    if (!guard) co_return;
+    m_loading.hideLoading();
+    if (loaded.failure) {
+        ToastMan::show(*loaded.failure);
+        co_return;
+    }
+    std::optional<GoodsSpecModel>& answer = loaded.value;
+    relationGoodsBeans.clear();
+    allSpecGroups.clear();
+    currentSpecGroups.clear();
+    if (answer) {
+        answer->markChosenSpecs();
+        if (answer->commShopSpecList) allSpecGroups = *answer->commShopSpecList;
+        if (answer->specs) currentSpecGroups = *answer->specs;
+        if (answer->associatedGoodsList) takeRelationGoods(*answer->associatedGoodsList);
+    }
+    emit changed();
+}
+
+QCoro::Task<> GoodsInfoController::queryRelationGoods()
+{
+    QPointer<GoodsInfoController> guard(this);
+    GoodsAnswer<std::vector<GoodsBean>> answer =
+        co_await goodsAnswerOf(GoodsListService::queryRelationGoods(goodsBean.id, memberLevel()));
+    if (!guard) co_return;
+    if (answer.failure) {
+        ToastMan::show(*answer.failure);
+        co_return;
+    }
+    relationGoodsBeans.clear();
+    for (GoodsBean& relation : answer.value) {
+        relation.originalSellPrice = relation.sellPrice;
+        relationGoodsBeans.push_back(std::move(relation));
+    }
+    updateRelationGoods();
+    emit changed();
+}
+
+void GoodsInfoController::updateRelationGoods()
+{
+    if (relationGoodsBeans.empty() || !goodsBean.chargings || goodsBean.chargings->empty()) return;
+    for (const GoodsBean& charging : *goodsBean.chargings)
+        for (GoodsBean& relation : relationGoodsBeans)
+            if (relation.id && relation.id == charging.id) relation.number = charging.number;
+}
+
+void GoodsInfoController::queryTasteDataSource()
+{
+    tasteBeans.clear();
+    for (const TasteBean& taste : TasteHandler::getInstance().tasteList()) {
+        TasteBean copy = jsonmap::copyViaJson<TasteBean>(taste);
+        copy.isSelect = false;
+        tasteBeans.push_back(std::move(copy));
+    }
+    if (goodsBean.tastes && !goodsBean.tastes->empty())
+        for (TasteBean& taste : tasteBeans)
+            if (taste.id && std::find(goodsBean.tastes->begin(), goodsBean.tastes->end(), *taste.id) !=
+                                goodsBean.tastes->end())
+                taste.isSelect = true;
+    emit changed();
+}
+
+QCoro::Task<> GoodsInfoController::onSpecClicked(int group, int index)
+{
+    if (group < 0 || group >= int(allSpecGroups.size())) co_return;
+    SpecGroup& chosenGroup = allSpecGroups[std::size_t(group)];
+    if (!chosenGroup.list || index < 0 || index >= int(chosenGroup.list->size())) co_return;
+    for (std::size_t i = 0; i < chosenGroup.list->size(); ++i) (*chosenGroup.list)[i].isSelect = int(i) == index;
+    emit changed();
+
+    QStringList ids;
+    QStringList values;
+    for (const SpecGroup& specGroup : allSpecGroups) {
+        if (!specGroup.list || specGroup.list->empty()) co_return;
+        bool any = false;
+        for (const Spec& spec : *specGroup.list) {
+            if (!spec.isSelect.value_or(false)) continue;
+            any = true;
+            ids << (spec.id ? QString::number(*spec.id) : QString());
+            values << QString::fromStdString(spec.value.value_or(""));
+        }
+        if (!any) co_return;
+    }
+
+    QPointer<GoodsInfoController> guard(this);
+    m_loading.showLoading();
+    GoodsAnswer<std::vector<GoodsBean>> answer = co_await goodsAnswerOf(
+        GoodsListService::queryGoodsBySpec(ids.join(QLatin1Char(',')).toStdString(), goodsBean.barcode, memberLevel()));
+    if (!guard) co_return;
+    m_loading.hideLoading();
+    if (answer.failure) {
+        ToastMan::show(*answer.failure);
+        co_return;
+    }
+    if (answer.value.empty()) {
+        ToastMan::show(trKey(QStringLiteral("str_wcdgggsp")));
+        co_return;
+    }
+    GoodsBean next = std::move(answer.value.front());
+    next.beforeEditSpecMaterialId = goodsBean.addMaterialId;
+    next.orderStatus = goodsBean.orderStatus;
+    next.number = goodsBean.number;
+    next.chargingRelationItems = goodsBean.chargingRelationItems;
+    next.tableId = goodsBean.tableId;
+    next.tableName = goodsBean.tableName;
+    next.originalSellPrice = next.sellPrice;
+    next.spec = values.join(QLatin1Char(',')).toStdString();
+    goodsBean = std::move(next);
+    goodsPrice = goodsBean.sellPrice.value_or(0);
+    emit changed();
+}
+
+void GoodsInfoController::stepNumber(int direction)
+{
+    if (direction < 0 && goodsNumber <= 1) return;
+    if (direction > 0 && goodsNumber >= kMaxNumber) return;
+    goodsNumber = (Amount::fromReal(goodsNumber) + Amount(direction < 0 ? -1 : 1)).toReal();
+    emit changed();
+}
+
+void GoodsInfoController::stepRelation(int index, int direction)
+{
+    if (index < 0 || index >= int(relationGoodsBeans.size())) return;
+    GoodsBean& relation = relationGoodsBeans[std::size_t(index)];
+    if (direction > 0) {
+        const double number = relation.number.value_or(0);
+        if (number >= kMaxNumber) return;
+        relation.number = (Amount::fromReal(number) + Amount(1)).toReal();
+    } else {
+        if (!relation.number || *relation.number == 0) return;
+        relation.number = (Amount::fromReal(*relation.number) - Amount(1)).toReal();
+    }
+    emit changed();
+}
+
+void GoodsInfoController::toggleTaste(int index)
+{
+    if (index < 0 || index >= int(tasteBeans.size())) return;
+    TasteBean& taste = tasteBeans[std::size_t(index)];
+    taste.isSelect = !taste.isSelect.value_or(false);
+    emit changed();
+}
+
+bool GoodsInfoController::isDiscounted() const
+{
+    return goodsPrice != goodsBean.originalSellPrice.value_or(0);
+}
+
+void GoodsInfoController::cancelDiscount()
+{
+    goodsPrice = goodsBean.originalSellPrice.value_or(0);
+    emit changed();
+}
+
+bool GoodsInfoController::goodsInCart(int64_t id) const
+{
+    std::vector<GoodsBean> lines;
+    if (industryMode == IndustryMode::retail) {
+        if (const auto* cart = Di::find<ShopCartForRetailController>()) lines = cart->goodsLines();
+    } else if (const auto& tableLines = GoodsPaneCart::tableCartLines()) {
+        lines = tableLines();
+    }
+    return std::any_of(lines.begin(), lines.end(), [id](const GoodsBean& line) { return line.id == id; });
+}
+
+GoodsInfoController::Confirmed GoodsInfoController::confirm() const
+{
+    if (!goodsBean.id) return {QStringLiteral("str_qxzspgg"), std::nullopt};
+    const int64_t closed = industryMode == IndustryMode::retail ? 3 : 1;
+    if (goodsBean.orderStatus == closed) return {QStringLiteral("str_yjzspbnbj"), std::nullopt};
+    // A line edited without a change of specification never collides with itself.
+    if ((!openedGoodsId || *openedGoodsId != *goodsBean.id) && goodsInCart(*goodsBean.id))
+        return {QStringLiteral("str_gggspycz"), std::nullopt};
+
+    GoodsBean result = goodsBean;
+    if (goodsPrice != result.sellPrice.value_or(0))
+        result.isPriceEdit = goodsPrice != result.originalSellPrice.value_or(0);
+    result.sellPrice = goodsPrice;
+    result.number = goodsNumber;
+    result.remark = remark;
+    std::vector<int64_t> tastes;
+    for (const TasteBean& taste : tasteBeans)
+        if (taste.isSelect.value_or(false) && taste.id) tastes.push_back(*taste.id);
+    result.tastes = std::move(tastes);
+    if (!relationGoodsBeans.empty()) {
+        std::vector<GoodsBean> chargings;
+        for (const GoodsBean& relation : relationGoodsBeans) {
+            if (relation.number.value_or(0) <= 0) continue;
+            GoodsBean charging = GoodsBean::from(relation);
+            charging.commodityExtraType = 2;
+            charging.orderStatus = result.orderStatus;
+            charging.tableId = result.tableId;
+            charging.tableName = result.tableName;
+            chargings.push_back(std::move(charging));
+        }
+        result.chargings = std::move(chargings);
+    }
+    return {std::nullopt, std::move(result)};
+}

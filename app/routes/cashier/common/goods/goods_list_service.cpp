@@ -1,0 +1,102 @@
+#include "routes/cashier/common/goods/goods_list_service.h"
+
+#include "common/global.h"
+#include "common/page_cursor.h"
+#include "http/http_manager.h"
+#include "routes/common/service/goods_query_service.h"
+
+namespace {
+
+const QString kGoodsTag = QStringLiteral("goodsList");
+
+template <class T>
+std::vector<T> goodsListOf(const jsonmap::Json& data)
+{
+    std::vector<T> out;
+    if (!data.is_array()) return out;
+    out.reserve(data.size());
+    for (const jsonmap::Json& item : data)
+        if (item.is_object()) out.push_back(T::fromJson(item));
+    return out;
+}
+
+void putMemberLevel(jsonmap::Json& params, const std::optional<int64_t>& memberLevel)
+{
+    params["memberLevel"] = memberLevel ? jsonmap::Json(*memberLevel) : jsonmap::Json();
+}
+
+}  // namespace
+
+QCoro::Task<std::vector<GoodsCategoryBean>> GoodsListService::queryCategories()
+{
+    jsonmap::Json params = jsonmap::Json::object();
+    params["page"] = 1;
+    params["size"] = 9999;
+    params["shopId"] = Global::getShopId() ? jsonmap::Json(*Global::getShopId()) : jsonmap::Json();
+    params["systemType"] = 1;
+    const PageModel page = co_await HttpManager::instance().getAsync<PageModel>(
+        kGoodsTag, QStringLiteral("api/commodity-server/category/categoryList"), std::move(params));
+    co_return page.items<GoodsCategoryBean>();
+}
+
+GoodsQueryParam GoodsListService::pageQuery(const TillMemberState& member, int page, std::optional<int64_t> parentId,
+                                            std::optional<std::string> key)
+{
+    GoodsQueryParam param = GoodsService::queryParam(member, parentId, std::move(key));
+    param.page = page;
+    param.size = PageCursor::kPageSize;
+    return param;
+}
+
+QCoro::Task<PageModel> GoodsListService::queryGoodsPage(GoodsQueryParam param)
+{
+    co_return co_await HttpManager::instance().getAsync<PageModel>(
+        kGoodsTag, QStringLiteral("api/commodity-server/sPcommodity/findList"), param.toJson());
+}
+
+QCoro::Task<std::vector<GoodsBean>> GoodsListService::queryGoodsByBarcodes(std::vector<std::string> barcodes)
+{
+    jsonmap::Json params = jsonmap::Json::object();
+    params["barcodes"] = barcodes;
+    params["shopId"] = Global::getShopId() ? jsonmap::Json(*Global::getShopId()) : jsonmap::Json();
+    const jsonmap::Json data = co_await HttpManager::instance().getAsync<jsonmap::Json>(
+        kGoodsTag, QStringLiteral("api/commodity-server/sPcommodity/findListByBarcode"), std::move(params));
+    co_return goodsListOf<GoodsBean>(data);
+}
+
+QCoro::Task<std::optional<GoodsSpecModel>> GoodsListService::querySpecsAndRelationGoods(
+    std::optional<int64_t> id, std::optional<std::string> barcode, std::optional<int64_t> memberLevel)
+{
+    jsonmap::Json params = jsonmap::Json::object();
+    params["id"] = id ? jsonmap::Json(*id) : jsonmap::Json();
+    params["barcode"] = barcode ? jsonmap::Json(*barcode) : jsonmap::Json();
+    putMemberLevel(params, memberLevel);
+    const jsonmap::Json data = co_await HttpManager::instance().getAsync<jsonmap::Json>(
+        kGoodsTag, QStringLiteral("api/commodity-server/sPcommodity/getPosSpessProperties"), std::move(params));
+    if (!data.is_object()) co_return std::nullopt;
+    co_return GoodsSpecModel::fromJson(data);
+}
+
+QCoro::Task<std::vector<GoodsBean>> GoodsListService::queryRelationGoods(std::optional<int64_t> id,
+                                                                         std::optional<int64_t> memberLevel)
+{
+    jsonmap::Json params = jsonmap::Json::object();
+    params["id"] = id ? jsonmap::Json(*id) : jsonmap::Json();
+    putMemberLevel(params, memberLevel);
+    const jsonmap::Json data = co_await HttpManager::instance().getAsync<jsonmap::Json>(
+        kGoodsTag, QStringLiteral("api/commodity-server/sPcommodity/getRelateGoods"), std::move(params));
+    co_return goodsListOf<GoodsBean>(data);
+}
+
+QCoro::Task<std::vector<GoodsBean>> GoodsListService::queryGoodsBySpec(std::string specs,
+                                                                       std::optional<std::string> barcode,
+                                                                       std::optional<int64_t> memberLevel)
+{
+    jsonmap::Json params = jsonmap::Json::object();
+    params["specs"] = specs;
+    params["barcode"] = barcode ? jsonmap::Json(*barcode) : jsonmap::Json();
+    putMemberLevel(params, memberLevel);
+    const jsonmap::Json data = co_await HttpManager::instance().getAsync<jsonmap::Json>(
+        kGoodsTag, QStringLiteral("api/commodity-server/sPcommodity/getGoodsBySpec"), std::move(params));
+    co_return goodsListOf<GoodsBean>(data);
+}

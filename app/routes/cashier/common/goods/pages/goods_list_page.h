@@ -1,0 +1,66 @@
+#pragma once
+// The goods pane beside a cart: the bar of first-level categories with the
+// search button, the panel of second-level categories, and the grid of the
+// current category's goods, paged and kept per category. The root page of
+// the nested stack `navigatorId` (4001 retail page, 7005 table cart); a tap
+// puts the goods into that stack's cart, a long press shows its stock.
+
+#include <QPointer>
+#include <qcoro/qcorotask.h>
+
+#include "routes/base/base_no_title_page.h"
+#include "routes/cashier/common/goods/goods_list_controller.h"
+
+class GoodsGridWidget;
+class SmartRefreshListWidget;
+class QVBoxLayout;
+class QStackedLayout;
+
+class GoodsListPage : public BaseNoTitlePage
+{
+    Q_OBJECT
+public:
+    explicit GoodsListPage(int navigatorId, QWidget* parent = nullptr)
+        : BaseNoTitlePage(parent), navigatorId(navigatorId)
+    {
+        setObjectName(QStringLiteral("GoodsListPage"));
+    }
+    BaseWidgetState* getState() override;
+
+    const int navigatorId;
+};
+
+class _GoodsListPageState : public BaseNoTitlePageState
+{
+    Q_OBJECT
+public:
+    GoodsListController* controller = nullptr;
+
+    void initState() override;
+    void onBuildFinish() override;
+    QWidget* buildContentWidget(QWidget* context) override;
+    QColor customContentBackgroundColor() const override { return QColor(0xFFF2F3F7); }
+
+    QCoro::Task<> onGoodsTap(GoodsBean goods);
+    void onGoodsLongPress(const GoodsBean& goods);
+    void openSearch();
+    void openAiPage();
+
+    GoodsGridWidget* grid() const { return m_grid; }
+    SmartRefreshListWidget* refreshList() const { return m_list; }
+
+private:
+    QWidget* buildCategoryBar();
+    QWidget* buildSecondLevelPanel();
+    QWidget* buildStateNotice();
+    void showCategories();
+    void showGoods();
+
+    QPointer<QWidget> m_categoryHost;
+    QPointer<QWidget> m_panelHost;
+    QPointer<QWidget> m_notice;
+    QPointer<GoodsGridWidget> m_grid;
+    QPointer<SmartRefreshListWidget> m_list;
+    int64_t m_shownCategory = -2;
+    quint64 m_shownGeneration = 0;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// A grid of goods tiles for a long list: it takes the height of all its rows
+// but makes tiles only for the rows in view of the scroll area it sits in
+// (and one row around them), dropping the others as they scroll away. So a
+// category of ten thousand goods costs a screenful of tiles and of pictures.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+class QScrollArea;
+
+class GoodsGridWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    // The tile of the item at the index.
+    using TileFactory = std::function<QWidget*(int index)>;
+
+    struct Layout {
+        int columns = 3;
+        double aspect = 2.825;  // tile width / height
+        double spacing = 16;    // design units, between tiles and around them
+    };
+
+    GoodsGridWidget(Layout layout, TileFactory factory, QWidget* parent = nullptr);
+
+    // A new count of items. `reset`: the items changed, every tile is made
+    // again; otherwise items were only added at the end.
+    void setCount(int count, bool reset);
+    void setGridLayout(Layout layout);
+    int count() const { return m_count; }
+
+    // The tiles alive now, by index (tests, benchmark).
+    int tileCount() const { return int(m_tiles.size()); }
+    QWidget* tileAt(int index) const;
+    // The rectangle of the item at the index, in this widget.
+    QRect itemRect(int index) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void dropAll();
+    void updateHeight();
+    void placeTiles();
+    double tileWidth() const;
+    double rowPitch() const;
+
+    Layout m_layout;
+    TileFactory m_factory;
+    int m_count = 0;
+    std::map<int, QWidget*> m_tiles;
+    QPointer<QScrollArea> m_scroll;
+};

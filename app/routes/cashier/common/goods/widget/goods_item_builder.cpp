@@ -1,0 +1,174 @@
+#include "routes/cashier/common/goods/widget/goods_item_builder.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "framework/dependency_container.h"
+#include "framework/size_adapter.h"
+#include "framework/translations.h"
+#include "routes/cashier/common/service/native_state_controller.h"
+#include "utils/amount.h"
+#include "widgets/asset_image.h"
+#include "widgets/common_text.h"
+#include "widgets/custom_click_widget.h"
+#include "widgets/network_image_widget.h"
+#include "widgets/rounded_panel.h"
+
+namespace {
+
+constexpr QRgb kTileText = 0xFF222222;
+constexpr QRgb kTileGrey = 0xFF888888;
+constexpr QRgb kTilePrice = 0xFFF04B4B;
+constexpr QRgb kTileBlue = 0xFF6C7DFF;
+
+
+QWidget* combinedBadge(QWidget* parent)
+{
+    auto* badge = new QLabel(parent);
+    badge->setObjectName(QStringLiteral("combinedBadge"));
+    const int side = designPx(50);
+    badge->setFixedSize(side, side);
+    badge->setScaledContents(true);
+    badge->setPixmap(AssetImage::pixmap(QStringLiteral("images/icon_zuheshangping.png")));
+    return badge;
+}
+
+}  // namespace
+
+GoodsItemBuilder::GoodsItemBuilder(GoodsBean goodsBean, std::function<void()> onItemClick,
+                                   std::function<void()> onItemLongClick, bool isStockIn, QWidget* parent)
+    : QWidget(parent), m_goods(std::move(goodsBean)), m_isStockIn(isStockIn)
+{
+    setObjectName(QStringLiteral("goodsTile"));
+    const bool ai = m_goods.isAiDerection.value_or(false);
+    TapBoxLook look;
+    look.radius = SizeAdapter::width(8);
+    look.background = Qt::white;
+    look.highlight = QColor(0xFFE9ECF5);
+    auto* box = new TapBox(ai ? buildAi() : buildOrdinary(), look, std::move(onItemClick), std::move(onItemLongClick));
+    box->setObjectName(QStringLiteral("goodsTileTap"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(box);
+}
+
+double GoodsItemBuilder::shownPrice() const
+{
+    return m_isStockIn ? m_goods.commodityCost.value_or(0) : m_goods.sellPrice.value_or(0);
+}
+
+QString GoodsItemBuilder::priceText() const
+{
+    if (m_goods.isAiDerection.value_or(false))
+        return QStringLiteral("¥") + Amount::fromReal(shownPrice()).toShortestText() + QStringLiteral("/kg");
+    return QStringLiteral("¥") + Amount::fromReal(shownPrice()).toMoneyText();
+}
+
+QString GoodsItemBuilder::totalText() const
+{
+    return m_total ? m_total->text() : QString();
+}
+
+QWidget* GoodsItemBuilder::buildOrdinary()
+{
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    const int pad = designPx(12);
+    row->setContentsMargins(pad, pad, pad, pad);
+    row->setSpacing(pad);
+    NetworkImageWidget::Options picture;
+    picture.width = 120;
+    picture.height = 120;
+    picture.radius = 6;
+    if (m_goods.resUrl) picture.url = QString::fromStdString(*m_goods.resUrl);
+    auto* image = new NetworkImageWidget(picture);
+    image->setObjectName(QStringLiteral("goodsPicture"));
+    row->addWidget(image, 0, Qt::AlignVCenter);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(designPx(4));
+    auto* name = CommonText::of(QString::fromStdString(m_goods.name.value_or("")), 24, QColor::fromRgba(kTileText),
+                                {.fontWeight = 500, .maxLines = 1});
+    name->setObjectName(QStringLiteral("goodsName"));
+    texts->addWidget(name);
+    auto* spec = CommonText::of(QString::fromStdString(m_goods.spec.value_or("")), 20, QColor::fromRgba(kTileGrey),
+                                {.maxLines = 1});
+    spec->setObjectName(QStringLiteral("goodsSpec"));
+    texts->addWidget(spec);
+    texts->addStretch(1);
+    auto* bottom = new QHBoxLayout;
+    m_price = CommonText::of(priceText(), 24, QColor::fromRgba(kTilePrice), {.fontWeight = 600, .maxLines = 1});
+    m_price->setObjectName(QStringLiteral("goodsPrice"));
+    bottom->addWidget(m_price, 1, Qt::AlignBottom);
+    if (m_goods.type == 3) bottom->addWidget(combinedBadge(content), 0, Qt::AlignBottom | Qt::AlignRight);
+    texts->addLayout(bottom);
+    row->addLayout(texts, 1);
+    return content;
+}
+
+QWidget* GoodsItemBuilder::buildAi()
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // The picture with the name on a band along its bottom.
+    auto* pictureArea = new QWidget;
+    auto* stack = new QGridLayout(pictureArea);
+    stack->setContentsMargins(0, 0, 0, 0);
+    NetworkImageWidget::Options picture;
+    picture.width = 220;
+    picture.height = 180;
+    picture.radius = 6;
+    picture.fit = NetworkImageWidget::Fit::cover;
+    if (m_goods.resUrl) picture.url = QString::fromStdString(*m_goods.resUrl);
+    auto* image = new NetworkImageWidget(picture);
+    image->setObjectName(QStringLiteral("goodsPicture"));
+    stack->addWidget(image, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
+    auto* band = new RoundedPanel(QColor(0, 0, 0, 110), 0, false);
+    auto* bandRow = new QHBoxLayout(band);
+    bandRow->setContentsMargins(designPx(8), designPx(4), designPx(8), designPx(4));
+    auto* name = CommonText::of(QString::fromStdString(m_goods.name.value_or("")), 22, Qt::white, {.maxLines = 1});
+    name->setObjectName(QStringLiteral("goodsName"));
+    bandRow->addWidget(name);
+    stack->addWidget(band, 0, 0, Qt::AlignBottom);
+    if (m_goods.type == 3) stack->addWidget(combinedBadge(pictureArea), 0, 0, Qt::AlignTop | Qt::AlignRight);
+    column->addWidget(pictureArea, 1);
+
+    m_price = CommonText::of(priceText(), 24, QColor::fromRgba(kTilePrice), {.fontWeight = 600, .maxLines = 1});
+    m_price->setObjectName(QStringLiteral("goodsPrice"));
+    column->addWidget(m_price);
+
+    auto* bar = new RoundedPanel(QColor::fromRgba(kTileBlue), designPx(6), false);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(designPx(8), designPx(4), designPx(8), designPx(4));
+    auto* barcode = CommonText::of(QString::fromStdString(m_goods.barcode.value_or("")), 18, Qt::white, {.maxLines = 1});
+    barcode->setObjectName(QStringLiteral("goodsBarcode"));
+    barRow->addWidget(barcode, 1);
+    auto* totals = new QVBoxLayout;
+    totals->setSpacing(0);
+    totals->addWidget(CommonText::of(trKey(m_isStockIn ? QStringLiteral("str_xiaojitwo") : QStringLiteral("str_zongjia")),
+                                     16, Qt::white, {.maxLines = 1, .textAlign = Qt::AlignRight}));
+    m_total = CommonText::of(QString(), 20, Qt::white, {.fontWeight = 600, .maxLines = 1, .textAlign = Qt::AlignRight});
+    m_total->setObjectName(QStringLiteral("goodsTotal"));
+    totals->addWidget(m_total);
+    barRow->addLayout(totals);
+    column->addWidget(bar);
+
+    showTotal();
+    if (auto* state = Di::find<NativeStateController>())
+        m_weightWatch = state->weight.listen([this] { showTotal(); });
+    return content;
+}
+
+void GoodsItemBuilder::showTotal()
+{
+    if (!m_total) return;
+    const auto* state = Di::find<NativeStateController>();
+    const double weight = state ? state->weight.peek() : 0.0;
+    const Amount total = Amount::fromReal(weight) * Amount::fromReal(shownPrice());
+    m_total->setText(QStringLiteral("¥") + total.toMoneyText());
+}

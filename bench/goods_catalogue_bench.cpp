@@ -1,0 +1,133 @@
+// The goods catalogue benchmark: a category of 10,000 goods from the sample
+// back end on loopback, shown in the retail goods pane of a 1440 x 810
+// window, then scrolled to its end page by page. Prints the time to the first
+// page, the time per further page (pull-up to tiles shown), the tiles and
+// pictures alive at most, the pictures asked for, and the peak resident memory.
+//   cmake --build build --target goods_catalogue_bench && build/bench/goods_catalogue_bench
+#include "common/smart_refresh_list_widget.h"
+#include "framework/dependency_container.h"
+#include "framework/ui/app_frame.h"
+#include "framework/ui/nav.h"
+#include "http/http_manager.h"
+#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/cashier/common/goods/pages/goods_list_page.h"
+#include "routes/cashier/common/goods/widget/goods_grid_widget.h"
+#include "routes/cashier/common/service/native_state_controller.h"
+#include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "support/event_wait.h"
+#include "support/sample_backend_process.h"
+#include "utils/log_util.h"
+#include "utils/sp_util.h"
+#include "widgets/network_image_widget.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kGoods = 10000;
+
+long peakResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ZARVEK_SAMPLE_CATALOGUE", QByteArray::number(kGoods));
+    QApplication app(argc, argv);
+    MLog::setEnabled(false);
+    QCoro::waitFor(SpUtil::init());
+    SpUtil::putInt("shopId", 101);
+    SpUtil::putString(QStringLiteral("accessToken"), SampleBackendProcess::tokenOf(1001));
+
+    SampleBackendProcess backend;
+    HttpManager::instance().init(backend.baseUrl());
+    HttpManager::instance().setCookies();
+    HttpManager::instance().setConnectivityCheck([] { return true; });
+    Di::put(new MemberController(), true);
+    Di::put(new NativeStateController(), true);
+    Di::put(new ShopCartForRetailController(), true);
+
+    int picturesAsked = 0;
+    QObject::connect(NetworkImageWidget::network(), &QNetworkAccessManager::finished, [&] { ++picturesAsked; });
+
+    AppFrameOptions options;
+    options.home = [] { return new QWidget; };
+    AppFrame frame(options);
+    frame.resize(1440, 810);
+    frame.show();
+    QCoreApplication::processEvents();
+
+    QElapsedTimer timer;
+    timer.start();
+    auto* page = new GoodsListPage(4001);
+    Nav::to(page);
+    _GoodsListPageState* state = nullptr;
+    const bool first = holdsWithin([&] {
+        state = static_cast<_GoodsListPageState*>(page->state());
+        return state && state->grid() && state->grid()->count() == 20 && state->grid()->tileCount() > 0;
+    }, std::chrono::seconds(30));
+    const double firstMs = double(timer.nsecsElapsed()) / 1e6;
+    if (!first) {
+        std::printf("the first page never showed\n");
+        return 1;
+    }
+
+    int maxTiles = state->grid()->tileCount();
+    int maxPictures = int(page->findChildren<NetworkImageWidget*>().size());
+    QScrollBar* bar = state->refreshList()->scrollArea()->verticalScrollBar();
+    int pages = 1;
+    double slowestMs = 0;
+    QElapsedTimer scrolling;
+    scrolling.start();
+    while (state->controller->refreshController->footerState() != RefreshFooterState::noMore) {
+        const int shown = state->grid()->count();
+        QElapsedTimer one;
+        one.start();
+        bar->setValue(bar->maximum());
+        state->refreshList()->pullUp();
+        const bool loaded = holdsWithin([&] {
+            return state->grid()->count() > shown &&
+                   state->controller->refreshController->footerState() != RefreshFooterState::loading;
+        }, std::chrono::seconds(30));
+        if (!loaded) {
+            std::printf("page %d never came\n", pages + 1);
+            return 1;
+        }
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        slowestMs = std::max(slowestMs, double(one.nsecsElapsed()) / 1e6);
+        ++pages;
+        maxTiles = std::max(maxTiles, state->grid()->tileCount());
+        maxPictures = std::max(maxPictures, int(page->findChildren<NetworkImageWidget*>().size()));
+    }
+    const double scrollMs = double(scrolling.nsecsElapsed()) / 1e6;
+
+    std::printf("goods catalogue of %d goods against the sample back end, window 1440 x 810\n", kGoods);
+    std::printf("  time to first page        %8.1f ms\n", firstMs);
+    std::printf("  pages loaded              %8d (%d goods)\n", pages, state->grid()->count());
+    std::printf("  time per page             %8.2f ms (slowest %.2f ms)\n", scrollMs / std::max(1, pages - 1), slowestMs);
+    std::printf("  tiles alive at most       %8d\n", maxTiles);
+    std::printf("  pictures alive at most    %8d (%d asked for)\n", maxPictures, picturesAsked);
+    std::printf("  peak resident memory      %8.1f MB\n", double(peakResidentKb()) / 1024.0);
+    Di::reset();
+    return 0;
+}
