@@ -20,6 +20,9 @@
 #include <QVBoxLayout>
 #include "widgets/common_text.h"
 
+namespace {
+
+// In this file only: it holds the engine client's types, which are private to a module.
 class AiMainPageTest : public SampleShopWindowTest
 {
 protected:
@@ -34,7 +37,12 @@ protected:
         hostChannel = std::make_unique<zv::MethodChannel>(messenger.get(), NativeMethodChannel::kChannelName);
         hostChannel->setMethodCallHandler([this](const zv::MethodCall& call, std::unique_ptr<zv::MethodResult> result) {
             const std::string* text = call.arguments.textValue();
-            hostCalls.push_back(call.method + ":" + (text ? *text : std::string()));
+            std::string said = text ? *text : std::string();
+            if (const auto* map = call.arguments.getIf<zv::EncodableMap>()) {
+                const auto message = map->find(zv::EncodableValue("message"));
+                if (message != map->end() && message->second.textValue()) said = *message->second.textValue();
+            }
+            hostCalls.push_back(call.method + ":" + said);
             result->answer(zv::MethodResponse::success());
         });
 
@@ -89,6 +97,8 @@ protected:
     Navigator* navigator = nullptr;
 };
 
+}  // namespace
+
 TEST_F(AiMainPageTest, TwoRecognisedGoodsAndAWeightGoIntoTheCartWithTheirSpeech)
 {
     _AiMainPageAndroidState* page = state();
@@ -135,10 +145,10 @@ TEST_F(AiMainPageTest, AWeighedGoodsFoundByKeyboardIsWeighedAndTaughtToTheRecogn
     _AiMainPageAndroidState* page = state();
     ASSERT_NE(page, nullptr);
     hostSends("onWeightInfoChanged", "1.25");
-    press(QStringLiteral("2"));
-    press(QStringLiteral("2"));
-    press(QStringLiteral("0"));
-    ASSERT_TRUE(waitUntil([&] { return !page->controller->isSearching && page->controller->searchKey.peek() == "220"; }));
+    for (const QString& key : {QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0"),
+                               QStringLiteral("0")})
+        press(key);
+    ASSERT_TRUE(waitUntil([&] { return !page->controller->isSearching && page->controller->searchKey.peek() == "22000"; }));
     ASSERT_TRUE(waitUntil([&] { return page->grid()->count() >= 1; }));
     EXPECT_FALSE(page->controller->showsRecognition());
     const QRect first = page->grid()->itemRect(0);

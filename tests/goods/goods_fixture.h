@@ -53,7 +53,7 @@ protected:
                              {"name", prefix + " " + std::to_string(i)},
                              {"sellPrice", 1.5 + i},
                              {"type", 1},
-                             {"barcode", "69" + std::to_string(category * 100000 + i)},
+                             {"barcode", "X" + std::to_string(category * 100000 + i)},
                              {"parentId", category},
                              {"memberDiscount", 100}});
     }

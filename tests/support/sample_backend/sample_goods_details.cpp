@@ -152,11 +152,39 @@ std::optional<SampleAnswer> SampleGoodsDetails::answer(const SampleRequest& requ
         return list;
     };
     if (name == "getPosSpessProperties") {
-        const std::string id = request.param("id").value_or("");
-        if (!specGoods.contains(id)) return detailsOk(nullptr);
-        const Json& entry = specGoods[id];
+        // The goods itself, or one of its specification variants: then its own
+        // values are those its variant key names.
+        const long long id = detailsInteger(request.param("id")).value_or(-1);
+        const Json* found = nullptr;
+        Json own = Json::array();
+        for (const auto& [baseId, entry] : specGoods.items()) {
+            if (std::atoll(baseId.c_str()) == id) {
+                found = &entry;
+                own = entry.value("specs", Json::array());
+                break;
+            }
+            const Json variants = entry.value("variants", Json::object());
+            for (const auto& [key, variant] : variants.items()) {
+                if (!variant.is_number_integer() || variant.get<long long>() != id) continue;
+                found = &entry;
+                std::vector<long long> chosen;
+                std::stringstream ids(key);
+                for (std::string part; std::getline(ids, part, ',');) chosen.push_back(std::atoll(part.c_str()));
+                for (const Json& group : entry.value("commShopSpecList", Json::array())) {
+                    Json mine = group;
+                    mine["list"] = Json::array();
+                    for (const Json& value : group.value("list", Json::array()))
+                        if (std::find(chosen.begin(), chosen.end(), detailsMemberId(value, "id")) != chosen.end())
+                            mine["list"].push_back(value);
+                    own.push_back(std::move(mine));
+                }
+            }
+            if (found) break;
+        }
+        if (!found) return detailsOk(nullptr);
+        const Json& entry = *found;
         Json data = Json::object();
-        data["specs"] = entry.value("specs", Json::array());
+        data["specs"] = own;
         data["commShopSpecList"] = entry.value("commShopSpecList", Json::array());
         data["associatedGoodsList"] = addOns(entry.value("associated", Json::array()));
         return detailsOk(std::move(data));

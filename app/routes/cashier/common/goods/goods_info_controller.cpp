@@ -191,7 +191,10 @@ QCoro::Task<> GoodsInfoController::onSpecClicked(int group, int index)
         co_return;
     }
     GoodsBean next = std::move(answer.value.front());
-    next.beforeEditSpecMaterialId = goodsBean.addMaterialId;
+    // The line being edited, also after a second change of specification
+    // (the goods of the first change has no line of its own).
+    next.beforeEditSpecMaterialId =
+        goodsBean.beforeEditSpecMaterialId ? goodsBean.beforeEditSpecMaterialId : goodsBean.addMaterialId;
     next.orderStatus = goodsBean.orderStatus;
     next.number = goodsBean.number;
     next.chargingRelationItems = goodsBean.chargingRelationItems;

@@ -89,7 +89,8 @@ QWidget* _AiMainPageAndroidState::buildContentWidget(QWidget*)
 
     m_shownRecognition = controller->showsRecognition();
     m_grid = new GoodsGridWidget(aiGridLayout(m_shownRecognition), [this](int index) -> QWidget* {
-        const GoodsBean& item = controller->goodsBeans.at(std::size_t(index));
+        if (std::size_t(index) >= controller->goodsBeans.size()) return nullptr;
+        const GoodsBean& item = controller->goodsBeans[std::size_t(index)];
         return new GoodsItemBuilder(item, whileAlive(this, [item](auto* self) { self->controller->addGoods(item); }),
                                     [item] { GoodsPaneParts::showInventory(item); });
     });
@@ -163,11 +164,11 @@ void _AiMainPageAndroidState::showGoods()
     const bool recognition = controller->showsRecognition();
     bool reset = controller->listGeneration() != m_shownGeneration;
     m_shownGeneration = controller->listGeneration();
+    m_grid->setCount(int(controller->goodsBeans.size()), reset);
     if (recognition != m_shownRecognition) {
         m_shownRecognition = recognition;
         m_grid->setGridLayout(aiGridLayout(recognition));
         reset = true;
     }
-    m_grid->setCount(int(controller->goodsBeans.size()), reset);
     if (reset && m_list) m_list->scrollArea()->verticalScrollBar()->setValue(0);
 }

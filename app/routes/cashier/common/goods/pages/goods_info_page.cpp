@@ -196,7 +196,8 @@ QWidget* _GoodsInfoPageState::buildHeader()
                                          self->controller->cancelDiscount();
                                      else
                                          self->setState([self] { self->showEditPrice = true; });
-                                 }));
+                                 }),
+                                 150);
     discount->setObjectName(QStringLiteral("discountButton"));
     priceRow->addWidget(discount);
     auto* original = CommonText::of(

@@ -113,7 +113,8 @@ QWidget* _GoodsListPageState::buildContentWidget(QWidget*)
 
     m_grid = new GoodsGridWidget({}, [this](int index) -> QWidget* {
         const std::vector<GoodsBean>* goods = controller->currentGoods();
-        const GoodsBean& item = goods->at(std::size_t(index));
+        if (!goods || std::size_t(index) >= goods->size()) return nullptr;
+        const GoodsBean& item = (*goods)[std::size_t(index)];
         return new GoodsItemBuilder(item, whileAlive(this, [item](auto* self) { self->onGoodsTap(item); }),
                                     whileAlive(this, [item](auto* self) { self->onGoodsLongPress(item); }));
     });
@@ -166,6 +167,10 @@ void _GoodsListPageState::showCategories()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setAutoFillBackground(true);
+    QPalette white = strip->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    strip->setPalette(white);
     scroll->setWidget(strip);
     barRow->addWidget(scroll, 1);
     QWidget* search = GoodsPaneParts::iconButton(QStringLiteral("images/icon_cashier_search.png"), 80, QColor(kBarText),

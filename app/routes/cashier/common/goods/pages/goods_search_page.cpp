@@ -48,7 +48,8 @@ QWidget* _GoodsSearchPageState::buildContentWidget(QWidget*)
     auto* stack = new QGridLayout(area);
     stack->setContentsMargins(0, 0, 0, 0);
     m_grid = new GoodsGridWidget({}, [this](int index) -> QWidget* {
-        const GoodsBean& item = controller->goodsBeans.at(std::size_t(index));
+        if (std::size_t(index) >= controller->goodsBeans.size()) return nullptr;
+        const GoodsBean& item = controller->goodsBeans[std::size_t(index)];
         return new GoodsItemBuilder(item, whileAlive(this, [item](auto* self) { self->onGoodsTap(item); }),
                                     [item] { GoodsPaneParts::showInventory(item); });
     });

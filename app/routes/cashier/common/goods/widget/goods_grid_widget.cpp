@@ -136,12 +136,14 @@ void GoodsGridWidget::placeTiles()
         }
     }
     for (int index = first; index <= last; ++index) {
-        QWidget*& tile = m_tiles[index];
-        if (!tile) {
-            tile = m_factory(index);
-            tile->setParent(this);
+        auto it = m_tiles.find(index);
+        if (it == m_tiles.end()) {
+            QWidget* made = m_factory(index);
+            if (!made) continue;
+            made->setParent(this);
+            it = m_tiles.emplace(index, made).first;
         }
-        tile->setGeometry(itemRect(index));
-        tile->show();
+        it->second->setGeometry(itemRect(index));
+        it->second->show();
     }
 }

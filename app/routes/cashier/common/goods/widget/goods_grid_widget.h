@@ -16,7 +16,8 @@ class GoodsGridWidget : public QWidget
 {
     Q_OBJECT
 public:
-    // The tile of the item at the index.
+    // The tile of the item at the index; nullptr while the list does not hold
+    // it (the grid asks again at its next placing).
     using TileFactory = std::function<QWidget*(int index)>;
 
     struct Layout {

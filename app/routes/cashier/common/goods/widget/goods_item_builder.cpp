@@ -116,7 +116,7 @@ QWidget* GoodsItemBuilder::buildAi()
     column->setSpacing(0);
 
     // The picture with the name on a band along its bottom.
-    auto* pictureArea = new QWidget;
+    auto* pictureArea = new RoundedPanel(QColor(0xFFF0F1F5), designPx(6), false);
     auto* stack = new QGridLayout(pictureArea);
     stack->setContentsMargins(0, 0, 0, 0);
     NetworkImageWidget::Options picture;
@@ -127,7 +127,7 @@ QWidget* GoodsItemBuilder::buildAi()
     if (m_goods.resUrl) picture.url = QString::fromStdString(*m_goods.resUrl);
     auto* image = new NetworkImageWidget(picture);
     image->setObjectName(QStringLiteral("goodsPicture"));
-    stack->addWidget(image, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
+    stack->addWidget(image, 0, 0, Qt::AlignCenter);
     auto* band = new RoundedPanel(QColor(0, 0, 0, 110), 0, false);
     auto* bandRow = new QHBoxLayout(band);
     bandRow->setContentsMargins(designPx(8), designPx(4), designPx(8), designPx(4));

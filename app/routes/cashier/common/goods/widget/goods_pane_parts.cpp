@@ -108,7 +108,7 @@ QWidget* searchBar(const QString& key, std::function<void()> onClear, std::funct
     auto* text = CommonText::of(key.isEmpty() ? trKey(QStringLiteral("str_sptmspzbmspmcszm")) : key, 24,
                                 key.isEmpty() ? QColor(0xFFBBBBBB) : QColor(0xFF222222), {.maxLines = 1});
     text->setObjectName(QStringLiteral("searchKeyText"));
-    boxRow->addWidget(text, 1);
+    boxRow->addWidget(text, 1, Qt::AlignVCenter);
     if (!key.isEmpty()) {
         TapBoxLook look;
         look.alignment = Qt::AlignCenter;
