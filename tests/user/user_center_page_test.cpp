@@ -7,9 +7,13 @@
 #include "uikit/uikit_fixture.h"
 #include "user/user_paths.h"
 
+#include "fake_libusb_control.h"
+
 #include "eventbus/event_bus.h"
 #include "eventbus/event_bus_bean.h"
 #include "framework/dependency_container.h"
+#include "routes/setting/ticket_printer/service/printer_configuration_handler.h"
+#include "routes/setting/ticket_printer/usb/libusb_library.h"
 #include "routes/user/controller/user_center_controller.h"
 #include "routes/user/service/back_stage_service.h"
 #include "routes/user/user_center_page.h"
@@ -58,7 +62,11 @@ protected:
     {
         server.on("GET", user_paths::kAccountInfo, ScriptedAnswer::ok(answer));
         openWindow([] { return new UserCenterPage(); });
-        ASSERT_TRUE(waitUntil([&] { return requestsTo(user_paths::kAccountInfo) == 1 && refreshCount == 1; }));
+        // The account, and the shift's figures of the work bench beside it.
+        ASSERT_TRUE(waitUntil([&] {
+            return requestsTo(user_paths::kAccountInfo) == 1 && refreshCount == 1 &&
+                   requestsTo(user_paths::kHandoverFind) == 1;
+        }));
         waitForAnswers();
     }
 
@@ -276,6 +284,8 @@ TEST_F(UserCenterUnbindTest, OnlyTheConfirmedDialogStartsTheLogOut)
     server.on("GET", "/api/es-server/handover/find", ScriptedAnswer::envelope(500, nullptr, "交班信息查询失败"));
     openUserCenter(account());
     server.clearRequests();
+    // The work bench's own load failed the same way.
+    overlay.toasts.clear();
 
     auto* unbind = find<QWidget>(QStringLiteral("unbindButton"));
     tap(unbind);
@@ -298,6 +308,69 @@ TEST_F(UserCenterUnbindTest, OnlyTheConfirmedDialogStartsTheLogOut)
     // The failed check stops the run: the cashier stays logged in here.
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_NE(frame->findChild<UserCenterPage*>(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The cash-drawer entry opens the drawer through the printers linked to it and
+// says so when there is none.
+TEST_F(UserCenterPageTest, CashDrawerEntryOpensTheLinkedPrinterOrSaysWhatIsMissing)
+{
+    setenv(LibUsbLibrary::kOverrideVariable, fakeusb_library_path(), 1);
+    fakeusb_reset();
+    fakeusb_device_spec spec{};
+    spec.vendor_id = 1155;
+    spec.product_id = 41;
+    const int device = fakeusb_add_device(&spec);
+    const auto storePrinter = [](bool linked) {
+        TicketPrinterConfiguration c;
+        c.id = "till";
+        c.name = "till";
+        c.printerType = PrinterType::usb;
+        c.ticketPaperWidth = TicketPaperWidth::mm80;
+        c.status = PrinterConfigurationStatus::enable;
+        c.usbVendorId = 1155;
+        c.usbProductId = 41;
+        c.relationMoneyBox = linked;
+        c.ticketPointType = TicketPointType::cashier;
+        PrinterConfigurationHandler::saveConfiguration(c);
+    };
+    const auto transfers = [device] {
+        std::vector<QByteArray> out;
+        for (int i = 0; i < fakeusb_event_count(); ++i) {
+            const fakeusb_event* e = fakeusb_event_at(i);
+            if (e->kind == FAKEUSB_BULK_OUT && e->device == device)
+                out.emplace_back(reinterpret_cast<const char*>(e->data), e->length);
+        }
+        return out;
+    };
+    SpUtil::putString(QString::fromLatin1(PrinterConfigurationHandler::kStoreKey), std::nullopt);
+    openUserCenter(account());
+    const QString drawer = QStringLiteral("弹钱箱");
+
+    overlay.toasts.clear();
+    tap(menuItem(drawer));
+    ASSERT_TRUE(waitUntil([&] { return !overlay.toasts.isEmpty(); }));
+    EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("请先设置打印机")});
+    EXPECT_EQ(menuItem(drawer)->accessibleDescription(), QStringLiteral("selected"));
+
+    storePrinter(false);
+    overlay.toasts.clear();
+    tap(menuItem(drawer));
+    ASSERT_TRUE(waitUntil([&] { return !overlay.toasts.isEmpty(); }));
+    EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("请在小票设置中关联钱箱")});
+    EXPECT_TRUE(transfers().empty());
+
+    storePrinter(true);
+    overlay.toasts.clear();
+    tap(menuItem(drawer));
+    ASSERT_TRUE(waitUntil([&] { return transfers().size() == 2 && fakeusb_open_handles() == 0; }));
+    EXPECT_EQ(transfers(), (std::vector<QByteArray>{QByteArray("\x1B\x40"), QByteArray("\x1B\x70\x00\x50\x50", 5)}));
+    EXPECT_TRUE(overlay.toasts.isEmpty());
+    // The right pane keeps the work bench.
+    EXPECT_NE(qobject_cast<WorkBenchPage*>(rightPage()), nullptr);
 }
 
 }  // namespace

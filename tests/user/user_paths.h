@@ -4,4 +4,5 @@
 
 namespace user_paths {
 inline const std::string kAccountInfo = "/api/es-server/employee/accountInfo";
+inline const std::string kHandoverFind = "/api/es-server/handover/find";
 }  // namespace user_paths

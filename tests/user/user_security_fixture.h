@@ -15,6 +15,7 @@
 #include "routes/common/database/data_base_manager.h"
 #include "routes/common/service/hang_order_service.h"
 #include "routes/user/service/common_logout_and_unbind_service.h"
+#include "user/hang_order_parking.h"
 #include "widgets/common_text.h"
 #include "widgets/nested_route_navigator.h"
 
@@ -138,26 +139,6 @@ protected:
     {
         return frame->navigator()->depth() == 1 && qobject_cast<LoginPage*>(topPage()) != nullptr;
     }
-
-    // One parked order of the user with one line.
-    static void parkOrderOf(int64_t userId)
-    {
-        SpUtil::putInt(QStringLiteral("userId"), userId);
-        GoodsBean tea;
-        tea.id = 1;
-        tea.name = "奶茶";
-        tea.sellPrice = 12.5;
-        tea.originalSellPrice = 12.5;
-        tea.number = 1;
-        tea.type = 1;
-        tea.addMaterialId = "L1";
-        tea.commodityExtraType = 1;
-        HangOrderCart cart;
-        cart.settleGoods = {tea};
-        QCoro::waitFor(HangOrderService().hangOrder(cart));
-        SpUtil::putInt(QStringLiteral("userId"), kUserId);
-    }
-    static size_t parkedOrdersOf(int64_t userId) { return HangOrderService().queryOrdersByUserId(userId).size(); }
 
     // The back end of a session that ends well.
     void serveLogout()

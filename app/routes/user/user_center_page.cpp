@@ -17,6 +17,7 @@
 #include "framework/ui/nav.h"
 #include "framework/while_alive.h"
 #include "models/account_model.h"
+#include "routes/setting/ticket_printer/service/ticket_printer_service.h"
 #include "routes/user/controller/user_center_controller.h"
 #include "routes/user/modify_password/modify_password_page.h"
 #include "routes/user/modify_phone/modify_phone_number_step_one_page.h"
@@ -26,7 +27,6 @@
 #include "routes/user/service/back_stage_service.h"
 #include "routes/user/service/common_logout_and_unbind_service.h"
 #include "routes/user/workbench/work_bench_page.h"
-#include "utils/log_util.h"
 #include "utils/sp_util.h"
 #include "utils/string_util.h"
 #include "widgets/asset_image.h"
@@ -151,9 +151,8 @@ QWidget* _UserCenterPageState::buildMenu()
         whileAlive(this,
                    [](_UserCenterPageState* self) {
                        self->selectEntry(moneyBox);
-                       // The cash drawer opens through a receipt printer; the printers
-                       // are not part of the program yet.
-                       MLog::d(QStringLiteral("弹钱箱：未配置打印机"));
+                       // Not awaited: the drawer reports its own problems.
+                       OpenMoneyBoxService::open();
                    }),
         currentIndex == moneyBox, trKey(QStringLiteral("str_tanqianxiang"))));
     list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_head_portrait.png"),

@@ -147,3 +147,37 @@ TEST_F(UserSecurityFixture, ExpiredSessionEndsTheRunWithoutFurtherRequests)
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(loading.hidden, loading.shown);
 }
+
+TEST_F(UserSecurityFixture, LogoutWithTheBackEndDownShowsWhyAndKeepsTheSession)
+{
+    parkOrderOf(kUserId);
+    openUserCentre([] { return new QLabel(QStringLiteral("pane")); });
+    // Nobody listens there any more.
+    HttpManager::instance().init(QStringLiteral("http://127.0.0.1:%1/").arg(ScriptedServer::unusedPort()));
+    int shown = 0;
+    int hidden = 0;
+    QPointer<CommonLogoutAndUnbindService> service =
+        new CommonLogoutAndUnbindService(CommonLoadingProxy([&] { ++shown; }, [&] { ++hidden; }), true);
+    service->_queryHandOverInfo();
+    ASSERT_TRUE(waitUntil([&] { return service.isNull(); }, std::chrono::seconds(20)));
+
+    ASSERT_EQ(overlay.toasts.size(), 1);
+    EXPECT_FALSE(overlay.toasts.first().isEmpty());
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_FALSE(onlyLoginPage());
+    EXPECT_NE(find(QStringLiteral("userCentreStandIn")), nullptr);
+    const OJson prefs = preferences();
+    EXPECT_EQ(prefs["isLogin"], true);
+    EXPECT_EQ(prefs["accessToken"], kToken);
+    EXPECT_EQ(parkedOrdersOf(kUserId), 1u);
+
+    // Once the back end answers again, the same log-out goes through.
+    HttpManager::instance().init(server.baseUrl());
+    HttpManager::instance().setCookies();
+    serveLogout();
+    service = new CommonLogoutAndUnbindService(CommonLoadingProxy(), true);
+    service->_queryHandOverInfo();
+    ASSERT_TRUE(waitUntil([&] { return onlyLoginPage(); }));
+    EXPECT_EQ(parkedOrdersOf(kUserId), 0u);
+}

@@ -1,5 +1,6 @@
 #include "routes/common/service/petty_cash_service.h"
 
+#include "common/global.h"
 #include "http/http_manager.h"
 #include "routes/common/service/config_request.h"
 #include "utils/log_util.h"
@@ -41,6 +42,16 @@ QCoro::Task<bool> PettyCashService::queryPettyCashStatus()
         ConfigRequest::reportAnyError(QStringLiteral("查询备用金功能开启状态请求失败 ::: "), std::current_exception());
     }
     co_return false;
+}
+
+QCoro::Task<jsonmap::Json> PettyCashService::insertPettyCash(double amount)
+{
+    jsonmap::Json params = jsonmap::Json::object();
+    params["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
+    params["pettyCash"] = amount;
+    auto request = HttpManager::instance().postAsync<jsonmap::Json>(
+        QStringLiteral("api/es-server/handover/insertPettyCash"), nullptr, std::move(params));
+    co_return co_await std::move(request);
 }
 
 QCoro::Task<> PettyCashService::showPettyCashDialog()

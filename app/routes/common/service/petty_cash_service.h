@@ -6,6 +6,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "models/json_mapping.h"
+
 class PettyCashService
 {
 public:
@@ -17,6 +19,9 @@ public:
 
     // Whether the shop keeps petty cash (the back end answers 1); false on failure.
     QCoro::Task<bool> queryPettyCashStatus();
+
+    // Sends the petty cash entered at this station; fails with HttpError.
+    static QCoro::Task<jsonmap::Json> insertPettyCash(double amount);
 
     // Asks the back end and, when the shop keeps petty cash and none was entered
     // since the last login, shows the petty-cash dialog and waits for it.

@@ -5,31 +5,27 @@
 #include "common/global.h"
 #include "common/native_method_channel.h"
 #include "framework/request_step.h"
-#include "http/http_manager.h"
 #include "routes/account/service/shop_binding_service.h"
 #include "routes/common/service/hang_order_service.h"
 #include "routes/common/service/petty_cash_service.h"
+#include "routes/user/service/hand_over_service.h"
+#include "routes/user/service/user_account_service.h"
 #include "utils/log_util.h"
 
 std::function<void()> CommonLogoutAndUnbindService::_loginNavigation;
 
 namespace {
 
-// shopId, userId and macNo of the session as it stands when a request goes out.
-jsonmap::Json shiftParams()
-{
-    jsonmap::Json params = jsonmap::Json::object();
-    const auto shopId = Global::getShopId();
-    const auto userId = Global::getUserId();
-    params["shopId"] = shopId ? jsonmap::Json(*shopId) : jsonmap::Json(nullptr);
-    params["userId"] = userId ? jsonmap::Json(*userId) : jsonmap::Json(nullptr);
-    params["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
-    return params;
-}
-
 QString logoutStep(const char* step)
 {
     return QStringLiteral("退出登录 ") + QString::fromUtf8(step);
+}
+
+// Only whether the shift can be read matters here, not its figures.
+QCoro::Task<> checkShift()
+{
+    auto find = HandOverService::queryHandOverInfo();
+    (void)co_await std::move(find);
 }
 
 }  // namespace
@@ -50,30 +46,35 @@ void CommonLogoutAndUnbindService::_queryHandOverInfo()
 {
     MLog::d(QStringLiteral("退出登录 开始 解绑 = ") + MLog::toLogText(m_isUnbind));
     QCoro::connect(_logout(m_loadingProxy, m_isUnbind), this, [this](bool loggedOut) {
-        if (loggedOut) {
-            _clearCacheData();
-            _navigation();
-        }
+        if (loggedOut) endSession();
         deleteLater();
     });
 }
 
 QCoro::Task<bool> CommonLogoutAndUnbindService::_logout(CommonLoadingProxy loadingProxy, bool isUnbind)
 {
-    HttpManager& http = HttpManager::instance();
-    auto find = RequestStep::run(loadingProxy, logoutStep("查询交接班信息"),
-                                 http.getAsync<void>(QString(), QStringLiteral("api/es-server/handover/find"), shiftParams()));
+    auto find = RequestStep::run(loadingProxy, logoutStep("查询交接班信息"), checkShift());
     if (!co_await std::move(find)) co_return false;
-    auto handOver = RequestStep::run(
-        loadingProxy, logoutStep("交班"),
-        http.patchAsync<void>(QStringLiteral("api/es-server/handover/update"), nullptr, shiftParams()));
-    if (!co_await std::move(handOver)) co_return false;
-    auto logout = RequestStep::run(loadingProxy, logoutStep("账号退出"), http.postAsync<void>(QStringLiteral("api/logout")));
+    auto logout = closeShiftAndLogout(loadingProxy);
     if (!co_await std::move(logout)) co_return false;
     if (!isUnbind) co_return true;
     // Still the session's shop and station: the session ends only afterwards.
     auto unbind = RequestStep::run(loadingProxy, logoutStep("解绑设备"), ShopBindingService::unbind(Global::getShopId()));
     co_return co_await std::move(unbind);
+}
+
+QCoro::Task<bool> CommonLogoutAndUnbindService::closeShiftAndLogout(CommonLoadingProxy loadingProxy)
+{
+    auto handOver = RequestStep::run(loadingProxy, logoutStep("交班"), HandOverService::closeShift());
+    if (!co_await std::move(handOver)) co_return false;
+    auto logout = RequestStep::run(loadingProxy, logoutStep("账号退出"), UserAccountService::logout());
+    co_return co_await std::move(logout);
+}
+
+void CommonLogoutAndUnbindService::endSession()
+{
+    _clearCacheData();
+    _navigation();
 }
 
 void CommonLogoutAndUnbindService::_clearCacheData()

@@ -35,11 +35,19 @@ public:
     static void setLoginNavigation(std::function<void()> navigation);
     static bool hasLoginNavigation() { return static_cast<bool>(_loginNavigation); }
 
+    // The close of the shift, then the log-out, each under the caller's
+    // overlay; true when both succeeded. The work bench's hand-over shares it.
+    static QCoro::Task<bool> closeShiftAndLogout(CommonLoadingProxy loadingProxy);
+    // What follows a log-out the back end confirmed: the user's hang orders go,
+    // the petty-cash flag is reset, the session ends and the login page
+    // replaces every page.
+    static void endSession();
+
 private:
     // The requests in order; true when every one succeeded.
     static QCoro::Task<bool> _logout(CommonLoadingProxy loadingProxy, bool isUnbind);
-    void _clearCacheData();
-    void _navigation();
+    static void _clearCacheData();
+    static void _navigation();
 
     CommonLoadingProxy m_loadingProxy;
     bool m_isUnbind;

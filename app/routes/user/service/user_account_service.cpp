@@ -40,3 +40,9 @@ QCoro::Task<jsonmap::Json> UserAccountService::changePhone(QString newPhone, QSt
                                                                     std::move(params));
     co_return co_await std::move(request);
 }
+
+QCoro::Task<> UserAccountService::logout()
+{
+    auto request = HttpManager::instance().postAsync<void>(QStringLiteral("api/logout"));
+    co_await std::move(request);
+}

@@ -1,6 +1,6 @@
 #pragma once
 // The back end's side of the logged-in account as the user centre shows and
-// changes it: the account, the password and the phone number. Awaited; fails
+// changes it: the account, the password, the phone number and the log-out. Awaited; fails
 // with HttpError.
 
 #include <cstdint>
@@ -22,4 +22,6 @@ public:
     static QCoro::Task<jsonmap::Json> verifyCode(QString phone, QString code);
     // Moves the account to `newPhone`, proven by the code sent to that number.
     static QCoro::Task<jsonmap::Json> changePhone(QString newPhone, QString code);
+    // Ends the account's session on the back end.
+    static QCoro::Task<> logout();
 };

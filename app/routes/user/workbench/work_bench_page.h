@@ -1,8 +1,14 @@
 #pragma once
-// The first page of the user centre's right pane. The shift figures and the
-// hand-over are not part of the program yet; until then it is an empty pane.
+// The first page of the user centre's right pane: the figures of the cashier's
+// running shift at this station and the hand-over button that ends it. The
+// figures load with the overlay after the first frame and again, silently,
+// each time the page comes back fully into view.
+
+#include <QPointer>
 
 #include "routes/base/base_no_title_page.h"
+
+class WorkBenchController;
 
 class WorkBenchPage : public BaseNoTitlePage
 {
@@ -16,6 +22,31 @@ class _WorkBenchPageState : public BaseNoTitlePageState
 {
     Q_OBJECT
 public:
+    // The page's own; it goes with the page.
+    QPointer<WorkBenchController> controller;
+    // Until the first report of the page's visibility: the first load is the
+    // one started after the first frame.
+    bool isFirstVisible = true;
+
+    void initState() override;
+    void onBuildFinish() override;
     QWidget* buildContentWidget(QWidget* context) override;
-    QColor customContentBackgroundColor() const override { return Qt::white; }
+    QColor customContentBackgroundColor() const override { return QColor(0xFFF5F6FA); }
+
+    void queryHandOverInfo(bool showProgress = false);
+    void onVisibilityChanged(double visibleFraction);
+    void onVisible();
+    void onInVisible() {}
+    // The hand-over button: the carts must be empty and the cashier must confirm.
+    void logout();
+
+private:
+    QWidget* buildTitle();
+    QWidget* buildFigures();
+    QWidget* buildGreetingCard();
+    QWidget* buildTakingsCard();
+    QWidget* buildOverviewCard();
+    QWidget* buildHandOverButton();
+
+    double m_lastVisibleFraction = -1;
 };

@@ -5,12 +5,12 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "common/global.h"
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
-#include "http/http_manager.h"
+#include "http/http_answer.h"
+#include "routes/common/service/petty_cash_service.h"
 #include "routes/cashier/common/widget/number_key_board_widget.h"
 #include "utils/log_util.h"
 #include "utils/safe_util.h"
@@ -218,26 +218,16 @@ void _PettyCashDialogState::submitPettyCash()
     }
     m_submitting = true;
     showLoading();
-    jsonmap::Json params = jsonmap::Json::object();
-    params["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
-    params["pettyCash"] = *amount;
-    QPointer<_PettyCashDialogState> guard(this);
-    HttpManager::instance().post(
-        QStringLiteral("api/es-server/handover/insertPettyCash"),
-        [guard](const jsonmap::Json&) {
-            if (!guard) return;
-            guard->m_submitting = false;
-            guard->hideLoading();
-            ToastMan::show(trKey(QStringLiteral("str_byjtjcg")));
-            guard->close(true);
-        },
-        [guard](const HttpError& error) {
-            if (!guard) return;
-            guard->m_submitting = false;
-            guard->hideLoading();
-            ToastMan::show(error.message);
-        },
-        nullptr, std::move(params));
+    QCoro::connect(answerOf(PettyCashService::insertPettyCash(*amount)), this, [this](const HttpAnswer& answer) {
+        m_submitting = false;
+        hideLoading();
+        if (answer.error) {
+            ToastMan::show(answer.error->message);
+            return;
+        }
+        ToastMan::show(trKey(QStringLiteral("str_byjtjcg")));
+        close(true);
+    });
 }
 
 void _PettyCashDialogState::close(bool submitted)

@@ -1,0 +1,36 @@
+#pragma once
+// Parks an order of one tea for a cashier in the open record boxes, as the
+// retail page's hang-order button does for the logged-in one.
+
+#include <QString>
+
+#include <cstdint>
+#include <qcoro/qcorotask.h>
+
+#include "common/global.h"
+#include "routes/common/service/hang_order_service.h"
+#include "utils/sp_util.h"
+
+inline void parkOrderOf(int64_t userId)
+{
+    const auto loggedIn = Global::getUserId();
+    SpUtil::putInt(QStringLiteral("userId"), userId);
+    GoodsBean tea;
+    tea.id = 1;
+    tea.name = "奶茶";
+    tea.sellPrice = 12.5;
+    tea.originalSellPrice = 12.5;
+    tea.number = 1;
+    tea.type = 1;
+    tea.addMaterialId = "L1";
+    tea.commodityExtraType = 1;
+    HangOrderCart cart;
+    cart.settleGoods = {tea};
+    QCoro::waitFor(HangOrderService().hangOrder(cart));
+    SpUtil::putInt(QStringLiteral("userId"), loggedIn);
+}
+
+inline size_t parkedOrdersOf(int64_t userId)
+{
+    return HangOrderService().queryOrdersByUserId(userId).size();
+}
