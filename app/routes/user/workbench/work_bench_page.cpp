@@ -137,7 +137,7 @@ QWidget* benchSection(const OverviewSection& section, const BenchFigures& figure
     bar.backgroundColor = QColor::fromRgba(MaterialColorUtil::kBaseColor);
     headingLine->addWidget(bar.build(), 0, Qt::AlignVCenter);
     headingLine->addWidget(CommonText::of(section.heading, 26, kWorkBenchText,
-                                          CommonTextOptions{.fontWeight = 500, .maxLines = 1}),
+                                          CommonTextOptions{.fontWeight = 500, .maxLines = 2}),
                            1, Qt::AlignVCenter);
     lines->addWidget(heading);
 
