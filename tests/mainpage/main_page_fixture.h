@@ -42,6 +42,8 @@ protected:
         server.on("GET", kTakeOutOpened, ScriptedAnswer::ok(false));
         // The user centre tab loads the account after its first frame.
         server.on("GET", kAccountInfo, ScriptedAnswer::ok(Json{{"id", 11}, {"username", "13800000000"}, {"name", "店长"}}));
+        // Its work bench loads the shift's figures.
+        server.on("GET", "/api/es-server/handover/find", ScriptedAnswer::ok(Json{{"id", 1}, {"pettyCash", 0}}));
         // The window's own overlay slot takes over from the recording one.
         OverlayPresenter::remove(&overlay);
     }

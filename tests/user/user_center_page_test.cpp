@@ -5,15 +5,12 @@
 #include "login/login_fixture.h"
 #include "support/screenshot.h"
 #include "uikit/uikit_fixture.h"
+#include "user/fake_printer.h"
 #include "user/user_paths.h"
-
-#include "fake_libusb_control.h"
 
 #include "eventbus/event_bus.h"
 #include "eventbus/event_bus_bean.h"
 #include "framework/dependency_container.h"
-#include "routes/setting/ticket_printer/service/printer_configuration_handler.h"
-#include "routes/setting/ticket_printer/usb/libusb_library.h"
 #include "routes/user/controller/user_center_controller.h"
 #include "routes/user/service/back_stage_service.h"
 #include "routes/user/user_center_page.h"
@@ -318,34 +315,8 @@ namespace {
 // says so when there is none.
 TEST_F(UserCenterPageTest, CashDrawerEntryOpensTheLinkedPrinterOrSaysWhatIsMissing)
 {
-    setenv(LibUsbLibrary::kOverrideVariable, fakeusb_library_path(), 1);
+    useFakeLibUsb();
     fakeusb_reset();
-    fakeusb_device_spec spec{};
-    spec.vendor_id = 1155;
-    spec.product_id = 41;
-    const int device = fakeusb_add_device(&spec);
-    const auto storePrinter = [](bool linked) {
-        TicketPrinterConfiguration c;
-        c.id = "till";
-        c.name = "till";
-        c.printerType = PrinterType::usb;
-        c.ticketPaperWidth = TicketPaperWidth::mm80;
-        c.status = PrinterConfigurationStatus::enable;
-        c.usbVendorId = 1155;
-        c.usbProductId = 41;
-        c.relationMoneyBox = linked;
-        c.ticketPointType = TicketPointType::cashier;
-        PrinterConfigurationHandler::saveConfiguration(c);
-    };
-    const auto transfers = [device] {
-        std::vector<QByteArray> out;
-        for (int i = 0; i < fakeusb_event_count(); ++i) {
-            const fakeusb_event* e = fakeusb_event_at(i);
-            if (e->kind == FAKEUSB_BULK_OUT && e->device == device)
-                out.emplace_back(reinterpret_cast<const char*>(e->data), e->length);
-        }
-        return out;
-    };
     SpUtil::putString(QString::fromLatin1(PrinterConfigurationHandler::kStoreKey), std::nullopt);
     openUserCenter(account());
     const QString drawer = QStringLiteral("弹钱箱");
@@ -356,18 +327,19 @@ TEST_F(UserCenterPageTest, CashDrawerEntryOpensTheLinkedPrinterOrSaysWhatIsMissi
     EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("请先设置打印机")});
     EXPECT_EQ(menuItem(drawer)->accessibleDescription(), QStringLiteral("selected"));
 
-    storePrinter(false);
+    const int device = plugTillPrinter(41, false);
     overlay.toasts.clear();
     tap(menuItem(drawer));
     ASSERT_TRUE(waitUntil([&] { return !overlay.toasts.isEmpty(); }));
     EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("请在小票设置中关联钱箱")});
-    EXPECT_TRUE(transfers().empty());
+    EXPECT_TRUE(transfersTo(device).empty());
 
-    storePrinter(true);
+    fakeusb_reset();
+    const int linked = plugTillPrinter(41, true);
     overlay.toasts.clear();
     tap(menuItem(drawer));
-    ASSERT_TRUE(waitUntil([&] { return transfers().size() == 2 && fakeusb_open_handles() == 0; }));
-    EXPECT_EQ(transfers(), (std::vector<QByteArray>{QByteArray("\x1B\x40"), QByteArray("\x1B\x70\x00\x50\x50", 5)}));
+    ASSERT_TRUE(waitUntil([&] { return transfersTo(linked).size() == 2 && fakeusb_open_handles() == 0; }));
+    EXPECT_EQ(transfersTo(linked), (std::vector<QByteArray>{QByteArray("\x1B\x40"), QByteArray("\x1B\x70\x00\x50\x50", 5)}));
     EXPECT_TRUE(overlay.toasts.isEmpty());
     // The right pane keeps the work bench.
     EXPECT_NE(qobject_cast<WorkBenchPage*>(rightPage()), nullptr);

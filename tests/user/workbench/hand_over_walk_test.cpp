@@ -7,18 +7,14 @@
 
 #include "splash/start_fixture.h"
 
-#include "fake_libusb_control.h"
-
 #include "common/global.h"
 #include "framework/ui/overlay_slot.h"
-#include "models/ticket_printer_configuration.h"
 #include "routes/main/global_controller.h"
 #include "routes/main/main_page.h"
-#include "routes/setting/ticket_printer/service/printer_configuration_handler.h"
 #include "routes/setting/ticket_printer/service/ticket_printer_service.h"
-#include "routes/setting/ticket_printer/usb/libusb_library.h"
 #include "routes/user/workbench/hand_over_figures.h"
 #include "support/event_wait.h"
+#include "user/fake_printer.h"
 #include "user/hang_order_parking.h"
 #include "utils/gbk_codec.h"
 #include "widgets/common_text.h"
@@ -26,7 +22,6 @@
 
 #include <QFile>
 
-#include <cstdlib>
 
 namespace {
 
@@ -42,43 +37,15 @@ nlohmann::ordered_json fixture(const QString& name)
     return nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
 }
 
-// The till printer at the drawer: one hand-over copy, linked to the drawer.
-TicketPrinterConfiguration drawerPrinter()
-{
-    TicketPrinterConfiguration c;
-    c.id = "till";
-    c.name = "前台打印机";
-    c.printerType = PrinterType::usb;
-    c.ticketPaperWidth = TicketPaperWidth::mm80;
-    c.status = PrinterConfigurationStatus::enable;
-    c.usbVendorId = 1155;
-    c.usbProductId = 21;
-    c.deviceName = "POS-80(1155:21)";
-    c.relationMoneyBox = true;
-    c.ticketPointType = TicketPointType::cashier;
-    TicketPrintCountBean counts;
-    counts.clean();
-    counts.handoverCount = 1;
-    c.printCountBean = counts;
-    return c;
-}
-
 class HandOverWalk : public StartTest
 {
 protected:
-    static void SetUpTestSuite() { setenv(LibUsbLibrary::kOverrideVariable, fakeusb_library_path(), 1); }
+    static void SetUpTestSuite() { useFakeLibUsb(); }
 
     void SetUp() override
     {
         StartTest::SetUp();
         fakeusb_reset();
-        fakeusb_device_spec spec{};
-        spec.vendor_id = 1155;
-        spec.product_id = 21;
-        spec.manufacturer = "Zarvek Test";
-        spec.product = "POS-80";
-        printer = fakeusb_add_device(&spec);
-
         const QString base = server.baseUrl();
         storePreferences([&] {
             SpUtil::putString(QStringLiteral("baseUrl"), base);
@@ -90,7 +57,8 @@ protected:
             SpUtil::putString(QStringLiteral("shopName"), QStringLiteral("文三路店"));
             SpUtil::putBool(QStringLiteral("isLogin"), true);
             SpUtil::putBool(QStringLiteral("pettyCashSubmitStatus"), true);
-            PrinterConfigurationHandler::saveConfiguration(drawerPrinter());
+            // The till printer at the drawer: one hand-over copy.
+            printer = plugTillPrinter(21, true, 1);
         });
         server.on("GET", kFindPath, ScriptedAnswer::ok(fixture(QStringLiteral("handover.json"))));
         server.on("PATCH", kUpdatePath, ScriptedAnswer::ok());
@@ -169,17 +137,6 @@ protected:
         return out;
     }
 
-    static std::vector<QByteArray> transfersTo(int device)
-    {
-        std::vector<QByteArray> out;
-        for (int i = 0; i < fakeusb_event_count(); ++i) {
-            const fakeusb_event* e = fakeusb_event_at(i);
-            if (e->kind == FAKEUSB_BULK_OUT && e->device == device)
-                out.emplace_back(reinterpret_cast<const char*>(e->data), e->data ? e->length : 0);
-        }
-        return out;
-    }
-
     int printer = -1;
 };
 
@@ -195,7 +152,7 @@ TEST_F(HandOverWalk, HandOverClosesTheShiftPrintsTheTicketAndReturnsToLogin)
     const HandOverTicketPrintParam expected =
         HandOverFigures::ticketParam(figures, QStringLiteral("文三路店"), QStringLiteral("林晓"), clock.nowMs());
     const QByteArray ticket =
-        GbkCodec::encode(*HanOverTicketPrinterService(expected).createTemplate(drawerPrinter())).bytes;
+        GbkCodec::encode(*HanOverTicketPrinterService(expected).createTemplate(*PrinterConfigurationHandler::queryConfigurations().begin())).bytes;
     for (const char* line : {"文三路店", "林晓", "200.00", "58.50", "56.00", "2024-03-05 08:30:00"})
         EXPECT_TRUE(ticket.contains(GbkCodec::encode(QString::fromUtf8(line)).bytes)) << line;
 

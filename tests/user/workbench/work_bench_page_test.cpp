@@ -5,13 +5,11 @@
 
 #include "user/user_security_fixture.h"
 
-#include "fake_libusb_control.h"
+#include "user/fake_printer.h"
 
 #include "framework/translations.h"
 #include "framework/ui/overlay_slot.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
-#include "routes/setting/ticket_printer/service/printer_configuration_handler.h"
-#include "routes/setting/ticket_printer/usb/libusb_library.h"
 #include "routes/user/workbench/work_bench_page.h"
 #include "support/screenshot.h"
 #include "widgets/common_text.h"
@@ -19,7 +17,6 @@
 
 #include <QFile>
 
-#include <cstdlib>
 
 using namespace security_paths;
 
@@ -54,7 +51,7 @@ private:
 class WorkBenchTest : public UserSecurityFixture
 {
 protected:
-    static void SetUpTestSuite() { setenv(LibUsbLibrary::kOverrideVariable, fakeusb_library_path(), 1); }
+    static void SetUpTestSuite() { useFakeLibUsb(); }
 
     void SetUp() override
     {
@@ -117,37 +114,13 @@ protected:
         tap(dialogButton(answer));
         flushEvents();
     }
-    // A printer at the drawer that prints one hand-over copy.
+    // A printer at the drawer that prints one hand-over copy, alone in the fake.
     static void plugDrawerPrinter()
     {
         fakeusb_reset();
-        fakeusb_device_spec spec{};
-        spec.vendor_id = 1155;
-        spec.product_id = 31;
-        (void)fakeusb_add_device(&spec);
-        TicketPrinterConfiguration c;
-        c.id = "till";
-        c.name = "till";
-        c.printerType = PrinterType::usb;
-        c.ticketPaperWidth = TicketPaperWidth::mm58;
-        c.status = PrinterConfigurationStatus::enable;
-        c.usbVendorId = 1155;
-        c.usbProductId = 31;
-        c.relationMoneyBox = true;
-        c.ticketPointType = TicketPointType::cashier;
-        TicketPrintCountBean counts;
-        counts.clean();
-        counts.handoverCount = 1;
-        c.printCountBean = counts;
-        PrinterConfigurationHandler::saveConfiguration(c);
+        (void)plugTillPrinter(31, true, 1);
     }
-    static int bulkTransfers()
-    {
-        int count = 0;
-        for (int i = 0; i < fakeusb_event_count(); ++i)
-            if (fakeusb_event_at(i)->kind == FAKEUSB_BULK_OUT) ++count;
-        return count;
-    }
+    static int bulkTransfers() { return int(transfersTo(-1).size()); }
 
     std::unique_ptr<CountingOverlay> counting;
 };
