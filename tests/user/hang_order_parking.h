@@ -11,10 +11,9 @@
 #include "routes/common/service/hang_order_service.h"
 #include "utils/sp_util.h"
 
-inline void parkOrderOf(int64_t userId)
+// One cup of tea as a cart line.
+inline GoodsBean teaLine()
 {
-    const auto loggedIn = Global::getUserId();
-    SpUtil::putInt(QStringLiteral("userId"), userId);
     GoodsBean tea;
     tea.id = 1;
     tea.name = "奶茶";
@@ -24,8 +23,15 @@ inline void parkOrderOf(int64_t userId)
     tea.type = 1;
     tea.addMaterialId = "L1";
     tea.commodityExtraType = 1;
+    return tea;
+}
+
+inline void parkOrderOf(int64_t userId)
+{
+    const auto loggedIn = Global::getUserId();
+    SpUtil::putInt(QStringLiteral("userId"), userId);
     HangOrderCart cart;
-    cart.settleGoods = {tea};
+    cart.settleGoods = {teaLine()};
     QCoro::waitFor(HangOrderService().hangOrder(cart));
     SpUtil::putInt(QStringLiteral("userId"), loggedIn);
 }

@@ -22,6 +22,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 
 namespace {
 

@@ -216,14 +216,7 @@ TEST_F(WorkBenchTest, CartWithGoodsOrCancelledConfirmationSendsNothing)
     server.clearRequests();
 
     auto* cart = Di::put(new ShopCartForRetailController());
-    GoodsBean tea;
-    tea.id = 1;
-    tea.name = "奶茶";
-    tea.number = 1;
-    tea.sellPrice = 12.5;
-    tea.addMaterialId = "L1";
-    tea.commodityExtraType = 1;
-    cart->addBatch({tea});
+    cart->addBatch({teaLine()});
     tapNamed(QStringLiteral("handOverButton"));
     EXPECT_EQ(overlay.toasts.value(overlay.toasts.size() - 1), QStringLiteral("存在未结算订单，不能交接班"));
     EXPECT_EQ(dialogButton(0), nullptr) << "no confirmation while the cart holds goods";
