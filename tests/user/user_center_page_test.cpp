@@ -9,6 +9,7 @@
 #include "user/user_paths.h"
 
 #include "eventbus/event_bus.h"
+#include "framework/ui/overlay_slot.h"
 #include "eventbus/event_bus_bean.h"
 #include "framework/dependency_container.h"
 #include "routes/user/controller/user_center_controller.h"
@@ -65,6 +66,10 @@ protected:
                    requestsTo(user_paths::kHandoverFind) == 1;
         }));
         waitForAnswers();
+        // The work bench's first load showed the window's own overlay before the
+        // recorder took over, so the recorder got its hiding: take it away here.
+        frame->overlay()->dismiss();
+        ASSERT_TRUE(waitUntil([&] { return frame->findChild<QWidget*>(QStringLiteral("loading")) == nullptr; }));
     }
 
     QList<CustomClickWidget*> menuItems() const

@@ -278,9 +278,13 @@ QWidget* _WorkBenchPageState::buildGreetingCard()
                                  CommonTextOptions{.fontWeight = 500, .maxLines = 1});
     hello->setObjectName(QStringLiteral("workBenchGreeting"));
     line->addWidget(hello, 0, Qt::AlignVCenter);
-    auto* role = CommonText::of(QStringLiteral(" (") + Global::getUserRoleName().value_or(QString()) + QLatin1Char(')'),
-                                24, kWorkBenchGrey, CommonTextOptions{.maxLines = 1});
-    line->addWidget(role, 0, Qt::AlignVCenter);
+    // No empty brackets for a session stored without a role.
+    const QString roleName = Global::getUserRoleName().value_or(QString());
+    if (!roleName.isEmpty()) {
+        auto* role = CommonText::of(QStringLiteral(" (") + roleName + QLatin1Char(')'), 24, kWorkBenchGrey,
+                                    CommonTextOptions{.maxLines = 1});
+        line->addWidget(role, 0, Qt::AlignVCenter);
+    }
     line->addStretch(1);
     const QString since = figures && figures->signInTime ? QString::fromStdString(*figures->signInTime) : QString();
     auto* loginTime = CommonText::of(benchText("str_denglushijian") + since, 24, kWorkBenchGrey,
