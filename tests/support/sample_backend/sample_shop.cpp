@@ -1,5 +1,6 @@
 #include "sample_backend/sample_shop.h"
 #include "sample_backend/sample_goods_details.h"
+#include "sample_backend/sample_pay_desk.h"
 
 #include <algorithm>
 #include <fstream>
@@ -88,7 +89,8 @@ std::optional<std::string> SampleRequest::header(const std::string& name) const
     return it->second;
 }
 
-SampleShop::SampleShop(std::filesystem::path fixtures) : m_fixtures(std::move(fixtures))
+SampleShop::SampleShop(std::filesystem::path fixtures)
+    : m_fixtures(std::move(fixtures)), m_payDesk(std::make_unique<SamplePayDesk>())
 {
     m_accounts = readJsonFile(m_fixtures / "accounts.json");
     m_shops = readJsonFile(m_fixtures / "shops.json");
@@ -149,6 +151,7 @@ SampleAnswer SampleShop::handle(const SampleRequest& request)
     if (method == "GET" && path == "api/es-server/employee/accountInfo") return accountInfo(request);
     if (method == "PATCH" && path == "api/es-server/employee/updateAccountInfo") return updateAccountInfo(request);
 
+    if (auto answer = m_payDesk->handle(request)) return *answer;
     if (auto answer = fromRouteFile(request)) return *answer;
     SampleAnswer missing = envelope(404, nullptr, "Not Found");
     missing.status = 404;

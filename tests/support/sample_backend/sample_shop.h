@@ -35,6 +35,7 @@ struct SampleAnswer
 };
 
 class SampleGoodsDetails;
+class SamplePayDesk;
 
 class SampleShop
 {
@@ -79,6 +80,7 @@ private:
     Json m_combinations;   // combined goods id (as text) -> its parts
 
     std::unique_ptr<SampleGoodsDetails> m_goodsDetails;  // the goods pages' paths
+    std::unique_ptr<SamplePayDesk> m_payDesk;            // mobile and card payments
 
     std::mutex m_mutex;
     std::map<std::string, long long> m_bindings;  // macNo -> shop id

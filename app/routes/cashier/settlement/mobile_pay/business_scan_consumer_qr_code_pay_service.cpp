@@ -1,0 +1,108 @@
+#include "routes/cashier/settlement/mobile_pay/business_scan_consumer_qr_code_pay_service.h"
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+#include "framework/toast_man.h"
+#include "framework/translations.h"
+#include "http/http_error.h"
+#include "routes/cashier/settlement/mobile_pay/mobile_card_pay_service.h"
+#include "routes/setting/speech/speech_tts_handler.h"
+#include "utils/log_util.h"
+
+BusinessScanConsumerQrCodePayService::BusinessScanConsumerQrCodePayService(SettleOrderInfoBean order,
+                                                                           std::function<void()> paid,
+                                                                           CommonLoadingProxy loadingProxy,
+                                                                           std::function<void()> failAction)
+    : waitTimeOut(MobileCardPayService::kWaitPaymentTimeOut),
+      m_order(std::move(order)),
+      m_paid(std::move(paid)),
+      m_loadingProxy(std::move(loadingProxy)),
+      m_failAction(std::move(failAction))
+{
+}
+
+QCoro::Task<> BusinessScanConsumerQrCodePayService::requestPayment(QString code)
+{
+    const auto self = shared_from_this();
+    m_running = true;
+    showLoading();
+    bool customerMustConfirm = false;
+    try {
+        co_await MobileCardPayService::chargeCustomerCode(m_order, std::move(code));
+    } catch (const HttpError& error) {
+        hideLoading();
+        if (error.code == MobileCardPayService::kWaitForCustomerCode) {
+            customerMustConfirm = true;
+        } else {
+            ToastMan::showErrorMessage(error);
+            paymentFail();
+            co_return;
+        }
+    } catch (const std::exception& error) {
+        hideLoading();
+        MLog::d(QStringLiteral("付款码支付出错：") + QString::fromUtf8(error.what()));
+        ToastMan::showErrorMessage(error);
+        paymentFail();
+        co_return;
+    }
+    if (customerMustConfirm) {
+        co_await waitPayment();
+        co_return;
+    }
+    hideLoading();
+    paymentSuccess();
+}
+
+QCoro::Task<> BusinessScanConsumerQrCodePayService::waitPayment()
+{
+    SpeechTTSHandler::speech(trKey(QStringLiteral("str_qsrzfmm")));
+    co_await queryBScanCSceneOrderPayStatus();
+}
+
+QCoro::Task<> BusinessScanConsumerQrCodePayService::queryBScanCSceneOrderPayStatus()
+{
+    const auto self = shared_from_this();
+    showLoading();
+    std::optional<int64_t> status;
+    try {
+        co_await MobileCardPayService::waitCustomerPayment(QString::fromStdString(m_order.orderNo.value_or("")),
+                                                           waitTimeOut);
+        // The wait's answer does not say whether the customer paid: the pay status does.
+        status = co_await MobileCardPayService::queryOrderPayStatus(QString::fromStdString(m_order.orderNo.value_or("")));
+    } catch (const std::exception& error) {
+        hideLoading();
+        ToastMan::showErrorMessage(error);
+        paymentFail();
+        co_return;
+    }
+    hideLoading();
+    if (status == MobileCardPayService::paid) {
+        paymentSuccess();
+        co_return;
+    }
+    MLog::d(QStringLiteral("付款码支付未完成，支付状态：") +
+            (status ? QString::number(*status) : QStringLiteral("null")));
+    ToastMan::show(trKey(QStringLiteral("str_ddzfsb")));
+    paymentFail();
+}
+
+void BusinessScanConsumerQrCodePayService::paymentSuccess()
+{
+    m_running = false;
+    if (auto paid = std::exchange(m_paid, {})) {
+        m_failAction = {};
+        paid();
+    }
+}
+
+void BusinessScanConsumerQrCodePayService::paymentFail()
+{
+    m_running = false;
+    if (auto fail = std::exchange(m_failAction, {})) {
+        m_paid = {};
+        fail();
+    }
+    SpeechTTSHandler::speech(trKey(QStringLiteral("str_ddzfsb")));
+}

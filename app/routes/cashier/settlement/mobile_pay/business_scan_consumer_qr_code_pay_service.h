@@ -1,0 +1,50 @@
+#pragma once
+// The charge of one customer pay code scanned on the mobile-payment page. The
+// back end either takes the money at once, or answers "1002" while the
+// customer still has to confirm on the phone: then the till asks the customer
+// for the payment password and waits (up to two minutes) for the back end, and
+// afterwards asks for the order's pay status once, since only a paid status
+// means the money arrived. Anything else ends in the page's failure action.
+//
+// The scanned code goes only into the charge request's body.
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include <qcoro/qcorotask.h>
+
+#include "framework/common_loading_proxy.h"
+#include "models/order_model.h"
+
+class BusinessScanConsumerQrCodePayService : public std::enable_shared_from_this<BusinessScanConsumerQrCodePayService>
+{
+public:
+    // `paid`: the work after a confirmed payment; `failAction`: the page's
+    // failure alert. Both run at most once, and never both.
+    BusinessScanConsumerQrCodePayService(SettleOrderInfoBean order, std::function<void()> paid,
+                                         CommonLoadingProxy loadingProxy, std::function<void()> failAction);
+
+    std::chrono::milliseconds waitTimeOut;
+
+    // Charges the code; the task ends when the payment is confirmed or failed.
+    QCoro::Task<> requestPayment(QString code);
+    bool isRunning() const { return m_running; }
+
+    void showLoading() const { m_loadingProxy.showLoading(); }
+    void hideLoading() const { m_loadingProxy.hideLoading(); }
+
+private:
+    QCoro::Task<> waitPayment();
+    QCoro::Task<> queryBScanCSceneOrderPayStatus();
+    void paymentSuccess();
+    void paymentFail();
+
+    SettleOrderInfoBean m_order;
+    std::function<void()> m_paid;
+    CommonLoadingProxy m_loadingProxy;
+    std::function<void()> m_failAction;
+    bool m_running = false;
+};

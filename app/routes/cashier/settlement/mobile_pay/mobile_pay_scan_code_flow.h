@@ -1,0 +1,112 @@
+#pragma once
+// What the mobile-payment page does while it is open, apart from drawing: the
+// official pay code and the polling of the order's pay status, the cashier's
+// confirmation of a merchant-code payment, and the charge of a scanned
+// customer code.
+//
+// Polling: one status (or details) request at a time, the next one 3 s after
+// the previous answer, until the order is paid, the back end reports a failed
+// or unknown status, an answer lacks data, a customer code is scanned or the
+// page closes. The payment is confirmed at most once, however late an answer
+// comes.
+//
+// When the page closes while the official code was on the customer display and
+// nothing confirmed the payment, the pay status is asked once more: a customer
+// who paid in the last seconds gets a paid sale, not an unpaid order.
+//
+// Held by the page through a shared pointer; requests under way keep it alive
+// until they have answered, so the last check may outlive the page.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+#include "framework/clock.h"
+#include "framework/common_loading_proxy.h"
+#include "models/order_model.h"
+#include "models/shop_model.h"
+#include "routes/cashier/settlement/settlement_controller.h"
+
+class BusinessScanConsumerQrCodePayService;
+
+class MobilePayScanCodeFlow : public std::enable_shared_from_this<MobilePayScanCodeFlow>
+{
+public:
+    // The delay between an answer and the next status request.
+    static constexpr int kPollingDelayMs = 3000;
+
+    struct Actions
+    {
+        // The page's loading overlay.
+        CommonLoadingProxy loading;
+        // The settlement screen's overlay, for the last check after the page closed.
+        CommonLoadingProxy screenLoading;
+        // The payment is confirmed: the work after payment. Called at most once.
+        std::function<void()> paid;
+        // A customer code could not be charged: the alert that ends the settlement.
+        std::function<void()> customerCodeFailed;
+        // The settlement message to the customer display (the pay code it shows).
+        std::function<void(const SettlementController::SubScreenArgs& args)> sendMessage2SubScreen;
+    };
+
+    MobilePayScanCodeFlow(SettleOrderInfoBean order, Actions actions);
+    ~MobilePayScanCodeFlow();
+
+    const SettleOrderInfoBean& order() const { return m_order; }
+
+    // ---- state of the page -------------------------------------------------
+    bool officeMobilePayOk = false;
+    bool merchantCodeOk = false;
+    bool officeQrCodeRequested = false;
+    bool isPollingPayStatus = false;
+
+    // Reads the shop's configuration and tells the customer display which code
+    // to show; with the official code it requests the code for the order
+    // (whose answer starts the polling).
+    void open(const std::optional<MobilePayConfigurationBean>& configuration);
+
+    // ---- official pay code and polling ---------------------------------------
+    QCoro::Task<> _queryQrCodeUrl(int64_t orderId);
+    void startQueryPaymentResultLoopTask();
+    void executeDelayTask();
+    QCoro::Task<> queryOrderPaymentStatus();
+    QCoro::Task<> queryOrderDetail();
+
+    // ---- merchant code: the cashier confirms the receipt --------------------
+    QCoro::Task<> updateOrderPayStatus(int64_t orderId, int64_t point);
+
+    // ---- customer code ------------------------------------------------------
+    // Stops the polling and charges the code; an empty code does nothing.
+    void businessScanConsumerQrCodePay(const QString& code);
+    // How long the customer may take to confirm on the phone (shorter in tests).
+    std::chrono::milliseconds waitPaymentTimeOut;
+
+    // ---- end ------------------------------------------------------------------
+    // The page closed: nothing more is polled; the last check when the official
+    // code was shown.
+    void close();
+
+    bool isClosed() const { return m_closed; }
+    bool isConfirmed() const { return m_confirmed; }
+    bool officialCodeShown() const { return m_officialCodeShown; }
+    bool customerCodeScanned() const { return m_customerCode != nullptr; }
+
+private:
+    // Runs the paid action unless the payment was confirmed already.
+    void confirm();
+    QCoro::Task<> lastStatusCheck();
+    void showLoading() const;
+    void hideLoading() const;
+
+    SettleOrderInfoBean m_order;
+    Actions m_actions;
+    std::unique_ptr<ClockTimer> m_delay;
+    std::shared_ptr<BusinessScanConsumerQrCodePayService> m_customerCode;
+    bool m_officialCodeShown = false;
+    bool m_confirmed = false;
+    bool m_closed = false;
+};

@@ -1,0 +1,87 @@
+#pragma once
+// The sample shop's mobile and card payments: orders created as not yet paid,
+// the official pay code, the pay status and order details, the cashier's
+// confirmation, the charge of a customer's pay code and the wait for the
+// customer to confirm it on the phone.
+//
+// How the desk answers is set by switches, so that a test (or a person trying
+// the till against the sample shop) can walk every path:
+//   POST sample/pay/switches  {switches}  sets them (missing ones take their default)
+//   GET  sample/pay/journal                the pay requests so far, oldest first
+// The switches (defaults in brackets):
+//   statuses  [[-1, -1, 1]]  the pay-status answers of an order, one per query, the
+//             last one repeated: an integer is the answer's data (-1 waiting,
+//             0 in progress, 1 paid, 2 failed), "error" a refusal, null an
+//             answer without data. A paid order answers 1 from then on.
+//   statusDelayMs [0]        how long a status or details answer is held back
+//   detailsUnpaid [0]        how many details answers still say unpaid after
+//                            the order was paid
+//   qrCode    ["ok"]         "ok", "error", "noUrl"
+//   order     ["ok"]         the order creation: "ok", "error", "noData"
+//   sweep     ["paid"]       the customer-code charge: "paid", "1002", "refused"
+//   wait      ["paid"]       the wait for the customer: "paid", "unpaid" (answers
+//                            success, the order stays unpaid), "error", "hold"
+//                            (answers success after holdMs)
+//   holdMs    [3000]
+//   phonePaid ["ok"]         the cashier's confirmation: "ok", "error"
+//   banks     [two banks]    the shop's banks (an array), or "error"
+// The journal lists, per request, its path, query and body, and the most
+// status and details requests that were in flight at once.
+
+#include "sample_backend/sample_shop.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+class SamplePayDesk
+{
+public:
+    SamplePayDesk();
+
+    // The answer of a pay path, none for any other path.
+    std::optional<SampleAnswer> handle(const SampleRequest& request);
+
+private:
+    using Json = nlohmann::ordered_json;
+
+    struct Order
+    {
+        long long id = 0;
+        std::string orderNo;
+        Json request;
+        std::size_t statusAnswers = 0;
+        long long detailsAnswers = 0;
+        bool paid = false;
+    };
+
+    SampleAnswer setSwitches(const SampleRequest& request);
+    SampleAnswer journal();
+    SampleAnswer createOrder(const SampleRequest& request);
+    SampleAnswer qrCode(const SampleRequest& request);
+    SampleAnswer payStatus(const SampleRequest& request);
+    SampleAnswer orderDetails(long long id);
+    SampleAnswer phonePaid(const SampleRequest& request);
+    SampleAnswer sweep(const SampleRequest& request);
+    SampleAnswer wait(const SampleRequest& request);
+    SampleAnswer banks();
+
+    // Holds the answer back for statusDelayMs, counting the requests in flight.
+    void holdPolling();
+    Order* orderByNo(const std::string& orderNo);
+    void record(const SampleRequest& request);
+
+    static Json defaultSwitches();
+    static SampleAnswer envelope(int code, Json data, const std::string& message);
+    std::string text(const char* key) const;
+
+    std::mutex m_mutex;
+    Json m_switches;
+    Json m_journal = Json::array();
+    std::map<long long, Order> m_orders;
+    long long m_nextId = 7001;
+    int m_pollingInFlight = 0;
+    int m_mostPollingInFlight = 0;
+};
