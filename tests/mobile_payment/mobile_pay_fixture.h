@@ -52,7 +52,8 @@ protected:
     int requestsTo(const std::string& path)
     {
         int count = 0;
-        for (const PayJson& entry : journal().at("requests"))
+        const PayJson requests = journal().at("requests");
+        for (const PayJson& entry : requests)
             if (entry.at("path") == path) ++count;
         return count;
     }
@@ -61,7 +62,8 @@ protected:
     int detailQueries()
     {
         int count = 0;
-        for (const PayJson& entry : journal().at("requests"))
+        const PayJson requests = journal().at("requests");
+        for (const PayJson& entry : requests)
             if (entry.at("path").get<std::string>().rfind("api/order-server/offline/id/", 0) == 0) ++count;
         return count;
     }
@@ -79,10 +81,17 @@ protected:
         return order.value_or(SettleOrderInfoBean{});
     }
 
-    // Moves the clock on and lets the request it started be answered.
+    // Moves the clock on and lets the request it started go out and be answered.
     void advance(qint64 ms)
     {
         clock.advance(ms);
+        settle();
+    }
+
+    // The requests started so far have gone out and their answers have been handled.
+    static void settle()
+    {
+        flushEvents();
         waitForAnswers();
     }
 

@@ -40,7 +40,7 @@ protected:
         actions.sendMessage2SubScreen = [this](const SettlementController::SubScreenArgs& args) { messages.push_back(args); };
         auto flow = std::make_shared<MobilePayScanCodeFlow>(createOrder(), actions);
         flow->open(configuration);
-        waitForAnswers();
+        settle();
         return flow;
     }
 
@@ -169,7 +169,7 @@ TEST_F(MobilePayFlowTest, ALateStatusAnswerAfterACustomerCodeIsIgnoredAndCannotC
 
     flow->businessScanConsumerQrCodePay(QStringLiteral("134567890123456789"));
     EXPECT_FALSE(flow->isPollingPayStatus);
-    waitForAnswers();
+    settle();
     EXPECT_EQ(requestsTo("api/pay-server/pay/passiveSweepPay"), 1);
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(detailQueries(), 0);
@@ -185,11 +185,11 @@ TEST_F(MobilePayFlowTest, TheCustomerCodeChargeCarriesTheOrderAndTheCodeInItsBod
     setSwitches({{"sweep", "paid"}});
     auto flow = openFlow(std::nullopt);
     flow->businessScanConsumerQrCodePay(QString());
-    waitForAnswers();
+    settle();
     EXPECT_EQ(requestsTo("api/pay-server/pay/passiveSweepPay"), 0);
 
     flow->businessScanConsumerQrCodePay(QStringLiteral("284567890123456789"));
-    waitForAnswers();
+    settle();
     const PayJson requests = journal().at("requests");
     const PayJson& charge = requests.back();
     EXPECT_EQ(charge.at("path"), "api/pay-server/pay/passiveSweepPay");
@@ -292,7 +292,7 @@ TEST_F(MobilePayFlowTest, ClosingThePageWhileTheOfficialCodeIsShownLooksAtThePay
         flow->close();
         std::weak_ptr<MobilePayScanCodeFlow> alive = flow;
         flow.reset();  // the page is gone; the last check keeps what it needs
-        waitForAnswers();
+        settle();
         EXPECT_EQ(statusQueries(), 2);
         EXPECT_EQ(detailQueries(), 0);
         EXPECT_EQ(paid, c.paid);
@@ -308,13 +308,13 @@ TEST_F(MobilePayFlowTest, ClosingWithoutAnOfficialCodeOrAfterTheConfirmationAsks
     setSwitches({{"statuses", {1}}});
     auto merchant = openFlow(std::nullopt);
     merchant->close();
-    waitForAnswers();
+    settle();
 
     auto confirmed = openFlow(officialCodeShop());
     advance(3000);
     ASSERT_EQ(paid, 1);
     confirmed->close();
-    waitForAnswers();
+    settle();
     EXPECT_EQ(statusQueries(), 1);
     EXPECT_EQ(paid, 1);
 }
@@ -327,7 +327,7 @@ TEST_F(MobilePayFlowTest, AStatusAnswerThatArrivesAfterThePageClosedIsIgnored)
     ASSERT_TRUE(waitUntil([&] { return statusQueries() == 1; }));
     setSwitches({{"statuses", {1}}, {"statusDelayMs", 400}});
     flow->close();
-    waitForAnswers();
+    settle();
     // The held answer (waiting) is dropped; the last check finds the order paid.
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(detailQueries(), 0);
@@ -378,7 +378,7 @@ TEST_F(MobilePayFlowTest, WhatTheShopsConfigurationShowsOnTheCustomerDisplay)
             EXPECT_EQ(messages[0].merchantAliPayCodeImageUrl.value_or("?"), "");
         }
         flow->close();
-        waitForAnswers();
+        settle();
     }
 }
 
@@ -396,7 +396,7 @@ TEST_F(MobilePayFlowTest, AnOfficialCodeThatCannotBeHadStartsNoPolling)
         advance(30000);
         EXPECT_EQ(statusQueries(), 0);
         flow->close();
-        waitForAnswers();
+        settle();
         EXPECT_EQ(statusQueries(), 0);
     }
 }

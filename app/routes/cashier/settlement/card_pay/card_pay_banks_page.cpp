@@ -9,9 +9,10 @@
 #include "widgets/custom_text_button_widget.h"
 
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace {
 
@@ -26,17 +27,6 @@ public:
         : m_name(name), m_chosen(chosen), m_onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
-        setMinimumHeight(qRound(SizeAdapter::width(56)));
-        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return qMax(1, width / 5); }
-    QSize sizeHint() const override
-    {
-        const int width = qRound(SizeAdapter::width(280));
-        return {width, width / 5};
     }
 
 protected:
@@ -65,6 +55,50 @@ private:
     QString m_name;
     bool m_chosen;
     std::function<void()> m_onTap;
+};
+
+// The banks three to a row, each tile five times as wide as high, 20 design
+// units apart; as high as its rows need at the width it is given.
+class CardPayBankGrid : public QWidget
+{
+public:
+    static constexpr int kColumns = 3;
+
+    void addTile(QWidget* tile)
+    {
+        tile->setParent(this);
+        m_tiles.push_back(tile);
+        updateGeometry();
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int rows = (int(m_tiles.size()) + kColumns - 1) / kColumns;
+        return rows == 0 ? 0 : rows * tileHeight(width) + (rows - 1) * gap();
+    }
+    QSize sizeHint() const override
+    {
+        const int width = qRound(SizeAdapter::width(900));
+        return {width, heightForWidth(width)};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const int tileWidth = (width() - (kColumns - 1) * gap()) / kColumns;
+        for (std::size_t i = 0; i < m_tiles.size(); ++i) {
+            const int row = int(i) / kColumns, column = int(i) % kColumns;
+            m_tiles[i]->setGeometry(column * (tileWidth + gap()), row * (tileHeight(width()) + gap()), tileWidth,
+                                    tileHeight(width()));
+        }
+        if (minimumHeight() != heightForWidth(width())) setMinimumHeight(heightForWidth(width()));
+    }
+
+private:
+    static int gap() { return qRound(SizeAdapter::width(20)); }
+    static int tileHeight(int width) { return qMax(1, (width - (kColumns - 1) * gap()) / kColumns / 5); }
+
+    std::vector<QWidget*> m_tiles;
 };
 
 }  // namespace
@@ -164,10 +198,7 @@ QWidget* _CardPayBanksPageState::buildContentWidget(QWidget*)
     column->addWidget(_CardPayPageState::payText(trKey(QStringLiteral("str_xzzfyh")), 28, 0xFF333333, 600));
     column->addSpacing(qRound(SizeAdapter::height(32)));
 
-    auto* grid = new QGridLayout();
-    const int gap = qRound(SizeAdapter::width(20));
-    grid->setHorizontalSpacing(gap);
-    grid->setVerticalSpacing(gap);
+    auto* grid = new CardPayBankGrid();
     QPointer<_CardPayBanksPageState> guard(this);
     const std::vector<CardPayBankModel>& banks = page()->banks;
     for (std::size_t i = 0; i < banks.size(); ++i) {
@@ -176,10 +207,9 @@ QWidget* _CardPayBanksPageState::buildContentWidget(QWidget*)
                                              if (guard) guard->onBankTap(i);
                                          });
         tile->setObjectName(QStringLiteral("cardPayBank%1").arg(i));
-        grid->addWidget(tile, int(i / 3), int(i % 3));
+        grid->addTile(tile);
     }
-    for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
-    column->addLayout(grid);
+    column->addWidget(grid);
     column->addStretch(1);
 
     CustomTextButtonWidget commit;

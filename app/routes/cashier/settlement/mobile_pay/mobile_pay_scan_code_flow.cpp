@@ -110,7 +110,11 @@ QCoro::Task<> MobilePayScanCodeFlow::queryOrderPaymentStatus()
         executeDelayTask();
         co_return;
     }
-    if (!isPollingPayStatus || !status) co_return;
+    if (!isPollingPayStatus) co_return;
+    if (!status) {
+        isPollingPayStatus = false;
+        co_return;
+    }
     switch (*status) {
     case MobileCardPayService::waiting:
     case MobileCardPayService::inProgress:
@@ -142,7 +146,11 @@ QCoro::Task<> MobilePayScanCodeFlow::queryOrderDetail()
         executeDelayTask();
         co_return;
     }
-    if (!isPollingPayStatus || !isPay) co_return;
+    if (!isPollingPayStatus) co_return;
+    if (!isPay) {
+        isPollingPayStatus = false;
+        co_return;
+    }
     if (*isPay == 1) {
         isPollingPayStatus = false;
         confirm();

@@ -10,6 +10,7 @@
 #include "routes/main/global_controller.h"
 #include "routes/member/widget/raw_keyboard_text_field.h"
 #include "routes/member/widget/text_field_controller.h"
+#include "widgets/focus_node.h"
 #include "utils/amount.h"
 #include "widgets/common_dialog_handler.h"
 #include "widgets/common_text.h"
@@ -153,6 +154,12 @@ void _MobilePayScanCodePageState::initState()
                 Qt::QueuedConnection);
         });
     }
+}
+
+void _MobilePayScanCodePageState::onBuildFinish()
+{
+    BaseNoTitlePageState::onBuildFinish();
+    textFieldController->focusNode->requestFocus();
 }
 
 void _MobilePayScanCodePageState::dispose()

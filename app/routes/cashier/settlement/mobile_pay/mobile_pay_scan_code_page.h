@@ -46,6 +46,9 @@ class _MobilePayScanCodePageState : public BaseNoTitlePageState
     Q_OBJECT
 public:
     void initState() override;
+    // The scanner field takes the keys once the page is up (the navigator
+    // gives a pushed page the focus itself).
+    void onBuildFinish() override;
     QWidget* buildContentWidget(QWidget* context) override;
     QColor customContentBackgroundColor() const override { return Qt::white; }
     void dispose() override;
