@@ -83,7 +83,8 @@ QCoro::Task<> _CardPayPersonalChannelPageState::updateOrderPayStatus(int64_t ord
     const std::function<void()> paid = page()->paymentSuccess;
     showLoading();
     try {
-        co_await MobileCardPayService::confirmReceipt(orderId, point);
+        auto confirmation = MobileCardPayService::confirmReceipt(orderId, point);
+        co_await std::move(confirmation);
     } catch (const std::exception& error) {
         if (guard) guard->hideLoading();
         ToastMan::showErrorMessage(error);

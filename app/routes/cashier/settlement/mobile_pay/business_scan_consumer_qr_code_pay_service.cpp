@@ -30,7 +30,8 @@ QCoro::Task<> BusinessScanConsumerQrCodePayService::requestPayment(QString code)
     showLoading();
     bool customerMustConfirm = false;
     try {
-        co_await MobileCardPayService::chargeCustomerCode(m_order, std::move(code));
+        auto charge = MobileCardPayService::chargeCustomerCode(m_order, std::move(code));
+        co_await std::move(charge);
     } catch (const HttpError& error) {
         hideLoading();
         if (error.code == MobileCardPayService::kWaitForCustomerCode) {
@@ -67,10 +68,12 @@ QCoro::Task<> BusinessScanConsumerQrCodePayService::queryBScanCSceneOrderPayStat
     showLoading();
     std::optional<int64_t> status;
     try {
-        co_await MobileCardPayService::waitCustomerPayment(QString::fromStdString(m_order.orderNo.value_or("")),
-                                                           waitTimeOut);
+        const QString orderNo = QString::fromStdString(m_order.orderNo.value_or(""));
+        auto wait = MobileCardPayService::waitCustomerPayment(orderNo, waitTimeOut);
+        co_await std::move(wait);
         // The wait's answer does not say whether the customer paid: the pay status does.
-        status = co_await MobileCardPayService::queryOrderPayStatus(QString::fromStdString(m_order.orderNo.value_or("")));
+        auto query = MobileCardPayService::queryOrderPayStatus(orderNo);
+        status = co_await std::move(query);
     } catch (const std::exception& error) {
         hideLoading();
         ToastMan::showErrorMessage(error);

@@ -62,7 +62,8 @@ QCoro::Task<> MobilePayScanCodeFlow::_queryQrCodeUrl(int64_t orderId)
     showLoading();
     std::optional<QString> url;
     try {
-        url = co_await MobileCardPayService::queryScanQrCodeUrl(orderId);
+        auto query = MobileCardPayService::queryScanQrCodeUrl(orderId);
+        url = co_await std::move(query);
     } catch (const std::exception& error) {
         hideLoading();
         ToastMan::showErrorMessage(error);
@@ -103,7 +104,8 @@ QCoro::Task<> MobilePayScanCodeFlow::queryOrderPaymentStatus()
     const auto self = shared_from_this();
     std::optional<int64_t> status;
     try {
-        status = co_await MobileCardPayService::queryOrderPayStatus(QString::fromStdString(m_order.orderNo.value_or("")));
+        auto query = MobileCardPayService::queryOrderPayStatus(QString::fromStdString(m_order.orderNo.value_or("")));
+        status = co_await std::move(query);
     } catch (const std::exception& error) {
         if (!isPollingPayStatus) co_return;
         ToastMan::showErrorMessage(error);
@@ -139,7 +141,8 @@ QCoro::Task<> MobilePayScanCodeFlow::queryOrderDetail()
     const auto self = shared_from_this();
     std::optional<int64_t> isPay;
     try {
-        isPay = co_await MobileCardPayService::queryOrderIsPay(m_order.id.value_or(0));
+        auto query = MobileCardPayService::queryOrderIsPay(m_order.id.value_or(0));
+        isPay = co_await std::move(query);
     } catch (const std::exception& error) {
         if (!isPollingPayStatus) co_return;
         ToastMan::showErrorMessage(error);
@@ -167,7 +170,8 @@ QCoro::Task<> MobilePayScanCodeFlow::updateOrderPayStatus(int64_t orderId, int64
     if (m_confirmed) co_return;
     showLoading();
     try {
-        co_await MobileCardPayService::confirmReceipt(orderId, point);
+        auto confirmation = MobileCardPayService::confirmReceipt(orderId, point);
+        co_await std::move(confirmation);
     } catch (const std::exception& error) {
         hideLoading();
         ToastMan::showErrorMessage(error);
@@ -224,7 +228,8 @@ QCoro::Task<> MobilePayScanCodeFlow::lastStatusCheck()
     m_actions.screenLoading.showLoading();
     std::optional<int64_t> status;
     try {
-        status = co_await MobileCardPayService::queryOrderPayStatus(QString::fromStdString(m_order.orderNo.value_or("")));
+        auto query = MobileCardPayService::queryOrderPayStatus(QString::fromStdString(m_order.orderNo.value_or("")));
+        status = co_await std::move(query);
     } catch (const std::exception& error) {
         m_actions.screenLoading.hideLoading();
         ToastMan::showErrorMessage(error);
