@@ -34,6 +34,21 @@ PayJson payIdOrNull(const std::optional<int64_t>& id)
     return id ? PayJson(*id) : PayJson();
 }
 
+// A GET whose time-out is its own (only the callback style takes one per
+// request): the answer's data, or HttpError.
+QCoro::Task<PayJson> payGetWithTimeOut(QString path, PayJson params, std::chrono::milliseconds timeOut)
+{
+    using Outcome = std::variant<PayJson, HttpError>;
+    Completer<Outcome> answered;
+    HttpManager::instance().get(
+        path, [answered](const PayJson& data) mutable { answered.complete(Outcome{data}); },
+        [answered](const HttpError& error) mutable { answered.complete(Outcome{error}); }, std::move(params),
+        static_cast<int>(timeOut.count()));
+    Outcome outcome = co_await answered;
+    if (auto* error = std::get_if<HttpError>(&outcome)) throw *error;
+    co_return std::get<PayJson>(std::move(outcome));
+}
+
 }  // namespace
 
 QCoro::Task<std::optional<SettleOrderInfoBean>> MobileCardPayService::createNoPaidOrder(SettleMakeOrderParam request)
@@ -61,13 +76,20 @@ QCoro::Task<std::optional<QString>> MobileCardPayService::queryScanQrCodeUrl(int
     co_return QString::fromStdString(url->get<std::string>());
 }
 
-QCoro::Task<std::optional<int64_t>> MobileCardPayService::queryOrderPayStatus(QString orderNo)
+QCoro::Task<std::optional<int64_t>> MobileCardPayService::queryOrderPayStatus(
+    QString orderNo, std::optional<std::chrono::milliseconds> timeOut)
 {
     PayJson params = PayJson::object();
     params["orderNo"] = orderNo.toStdString();
-    auto call = HttpManager::instance().getAsync<PayJson>(QString(), QStringLiteral("api/order-server/offline/getOrderPayStatus"),
-                                                          std::move(params));
-    const PayJson data = co_await std::move(call);
+    const QString path = QStringLiteral("api/order-server/offline/getOrderPayStatus");
+    PayJson data;
+    if (timeOut) {
+        auto call = payGetWithTimeOut(path, std::move(params), *timeOut);
+        data = co_await std::move(call);
+    } else {
+        auto call = HttpManager::instance().getAsync<PayJson>(QString(), path, std::move(params));
+        data = co_await std::move(call);
+    }
     co_return payCodeOf(data);
 }
 
@@ -113,18 +135,10 @@ QCoro::Task<> MobileCardPayService::chargeCustomerCode(SettleOrderInfoBean order
 
 QCoro::Task<> MobileCardPayService::waitCustomerPayment(QString orderNo, std::chrono::milliseconds timeOut)
 {
-    // Only the callback style takes a time-out of its own for one request.
-    using Outcome = std::variant<std::monostate, HttpError>;
-    Completer<Outcome> answered;
     PayJson params = PayJson::object();
     params["orderNo"] = orderNo.toStdString();
-    HttpManager::instance().get(
-        QStringLiteral("api/pay-server/pay/getOrderInfoByOrderNo"),
-        [answered](const PayJson&) mutable { answered.complete(Outcome{}); },
-        [answered](const HttpError& error) mutable { answered.complete(Outcome{error}); }, std::move(params),
-        static_cast<int>(timeOut.count()));
-    const Outcome outcome = co_await answered;
-    if (const auto* error = std::get_if<HttpError>(&outcome)) throw *error;
+    auto call = payGetWithTimeOut(QStringLiteral("api/pay-server/pay/getOrderInfoByOrderNo"), std::move(params), timeOut);
+    co_await std::move(call);
 }
 
 QCoro::Task<std::vector<CardPayBankModel>> MobileCardPayService::queryCardPayBanks()

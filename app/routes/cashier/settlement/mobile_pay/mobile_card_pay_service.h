@@ -36,7 +36,9 @@ public:
     static QCoro::Task<std::optional<QString>> queryScanQrCodeUrl(int64_t orderId);
 
     // The order's pay status (see PayStatus); none when the answer has no status.
-    static QCoro::Task<std::optional<int64_t>> queryOrderPayStatus(QString orderNo);
+    // `timeOut` bounds this one request (else the client's own limits hold).
+    static QCoro::Task<std::optional<int64_t>> queryOrderPayStatus(
+        QString orderNo, std::optional<std::chrono::milliseconds> timeOut = std::nullopt);
 
     // The order's paid flag from its details (1 paid); none when the answer has no details.
     static QCoro::Task<std::optional<int64_t>> queryOrderIsPay(int64_t orderId);

@@ -228,7 +228,8 @@ QCoro::Task<> MobilePayScanCodeFlow::lastStatusCheck()
     m_actions.screenLoading.showLoading();
     std::optional<int64_t> status;
     try {
-        auto query = MobileCardPayService::queryOrderPayStatus(QString::fromStdString(m_order.orderNo.value_or("")));
+        auto query = MobileCardPayService::queryOrderPayStatus(QString::fromStdString(m_order.orderNo.value_or("")),
+                                                               kLastCheckTimeOut);
         status = co_await std::move(query);
     } catch (const std::exception& error) {
         m_actions.screenLoading.hideLoading();

@@ -19,6 +19,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +39,8 @@ class MobilePayScanCodeFlow : public std::enable_shared_from_this<MobilePayScanC
 public:
     // The delay between an answer and the next status request.
     static constexpr int kPollingDelayMs = 3000;
+    // How long the last look at the pay status may hold the till after the page closed.
+    static constexpr std::chrono::milliseconds kLastCheckTimeOut{10000};
 
     struct Actions
     {
