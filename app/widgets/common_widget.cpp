@@ -1,6 +1,7 @@
 #include "widgets/common_widget.h"
 
 #include "framework/size_adapter.h"
+#include "framework/translations.h"
 #include "widgets/common_space.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
@@ -16,6 +17,28 @@
 #include <cmath>
 
 namespace {
+
+// The success mark: a green disc with a white tick.
+class SuccessMark : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(0xFF35C28A));
+        painter.drawEllipse(box);
+        QPen tick(Qt::white, box.width() * 0.09, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.setPen(tick);
+        painter.setBrush(Qt::NoBrush);
+        const double w = box.width();
+        const QPointF points[] = {box.topLeft() + QPointF(w * 0.27, w * 0.52), box.topLeft() + QPointF(w * 0.44, w * 0.68),
+                                  box.topLeft() + QPointF(w * 0.74, w * 0.36)};
+        painter.drawPolyline(points, 3);
+    }
+};
 
 const QColor labelColor = QColor::fromRgba(0xFF8B95AA);
 const QColor valueColor = QColor::fromRgba(0xFF24365B);
@@ -133,4 +156,26 @@ QWidget* CommonWidget::createLeftAndRightInputLabel(const QString& hint, std::fu
     row->addWidget(field, 1);
     content->setMinimumHeight(roundPx(SizeAdapter::width(100)));
     return flatRow(content, Qt::white, showDivider ? createDividerLine() : nullptr);
+}
+
+QWidget* CommonWidget::buildSuccessHeader(const std::optional<QString>& text)
+{
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("successHeader"));
+    header->setAutoFillBackground(true);
+    QPalette palette = header->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(0xFF3A3B4A));
+    header->setPalette(palette);
+    header->setFixedHeight(roundPx(SizeAdapter::width(220)));
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(0, roundPx(SizeAdapter::width(30)), 0, roundPx(SizeAdapter::width(20)));
+    column->setSpacing(roundPx(SizeAdapter::width(14)));
+    auto* mark = new SuccessMark;
+    mark->setFixedSize(roundPx(SizeAdapter::width(100)), roundPx(SizeAdapter::width(100)));
+    column->addWidget(mark, 0, Qt::AlignHCenter);
+    auto* title = CommonText::of(text ? *text : trKey(QStringLiteral("str_shouyinchengong")), 30, Qt::white,
+                                 {.maxLines = 1, .textAlign = Qt::AlignHCenter});
+    title->setObjectName(QStringLiteral("successTitle"));
+    column->addWidget(title);
+    return header;
 }

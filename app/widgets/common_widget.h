@@ -23,4 +23,8 @@ public:
                                                  bool showDivider = true);
     // A line across the full width, 1 pixel, 0xFFEAEAEA.
     static QWidget* createDividerLine();
+    // The band at the top of a payment success dialog: the success mark and
+    // the text ("str_shouyinchengong" when none) in white on dark grey,
+    // 220 design units high.
+    static QWidget* buildSuccessHeader(const std::optional<QString>& text = std::nullopt);
 };

@@ -18,6 +18,7 @@
 #include "routes/common/service/petty_cash_service.h"
 #include "utils/sp_util.h"
 #include "routes/main/global_controller.h"
+#include "routes/order/controller/offline_order_controller.h"
 #include "routes/main/home_page.h"
 #include "routes/setting/speech/speech_tts_manager.h"
 #include "routes/user/service/common_logout_and_unbind_service.h"
@@ -61,6 +62,8 @@ void _MainPageState::initState()
 
     // The till's member: the goods pages, the carts and hang orders read it.
     Di::put(new MemberController(loadingProxy()));
+    // Payments and refunds tell the order list to reload through it.
+    Di::put(new OfflineOrderController());
     // The dialogs a barcode scan may open, for every scanner field of the till.
     installScanCodeDialogs();
 

@@ -36,6 +36,7 @@ struct SampleAnswer
 
 class SampleGoodsDetails;
 class SamplePayDesk;
+class SampleOrders;
 
 class SampleShop
 {
@@ -81,6 +82,7 @@ private:
 
     std::unique_ptr<SampleGoodsDetails> m_goodsDetails;  // the goods pages' paths
     std::unique_ptr<SamplePayDesk> m_payDesk;            // mobile and card payments
+    std::unique_ptr<SampleOrders> m_orders;  // orders, payments and refunds (sample_orders.h)
 
     std::mutex m_mutex;
     std::map<std::string, long long> m_bindings;  // macNo -> shop id

@@ -61,7 +61,8 @@ public:
     static QWidget* buildAmountWidget(const std::optional<Amount>& amount, const QString& label);
 
     MemberController* memberController = nullptr;
-    SettlementController* settlementController = nullptr;
+    // Goes with the screen's route, which may end before this page is deleted.
+    QPointer<SettlementController> settlementController;
     bool isRefund = false;
     CommonLoadingProxy loadingProxy;
 

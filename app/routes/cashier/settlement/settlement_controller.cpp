@@ -391,6 +391,23 @@ void SettlementController::computeGoodsActualReceiptsTotalAmount(SettleMakeOrder
     for (size_t i = 0; i < lines.size(); ++i) lines[i].sumPrice = paid[i].toReal();
 }
 
+// ---- member area ------------------------------------------------------------------
+
+std::optional<QString> SettlementController::memberLoginRefusal(const QString& text) const
+{
+    if (isRefund) return QStringLiteral("str_thddbndlhy");
+    if (settleInfoParam.orderType == OrderType::memberRecharge) return QStringLiteral("str_hyczbndlhy");
+    if (!memberChangeEnabled.peek()) return QStringLiteral("str_dqztjzhycz");
+    if (text.isEmpty()) return QStringLiteral("str_qsrsjh");
+    return std::nullopt;
+}
+
+std::optional<QString> SettlementController::memberLogoutRefusal() const
+{
+    if (!memberChangeEnabled.peek()) return QStringLiteral("str_dqztjzdchycz");
+    return std::nullopt;
+}
+
 // ---- customer display ----------------------------------------------------------------
 
 SettleInfoMessage SettlementController::settleInfoMessage(const SubScreenArgs& args) const

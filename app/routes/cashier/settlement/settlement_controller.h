@@ -74,6 +74,8 @@ public:
     std::optional<Amount> changeAmount;
 
     std::optional<QString> numberPlate;
+    // The signer chosen on the sign-bill page; kept while the screen is open.
+    std::optional<SignBillPersonBean> signBillPerson;
 
     // Raised by every recomputation that the screen should show.
     Rx<int> dataVersion{0};
@@ -133,6 +135,14 @@ public:
     // paid; no line goes below 0.
     static void computeGoodsActualReceiptsTotalAmount(SettleMakeOrderParam& request, const Amount& pointDeduction,
                                                       const Amount& reduce, const Amount& wipeZero);
+
+    // ---- member area ------------------------------------------------------------
+
+    // The translation key of why a member may not log in here with the typed
+    // text (a return, a recharge, a payment page open, no text); none when he may.
+    std::optional<QString> memberLoginRefusal(const QString& text) const;
+    // The same for logging the member out.
+    std::optional<QString> memberLogoutRefusal() const;
 
     // ---- customer display -----------------------------------------------------
 

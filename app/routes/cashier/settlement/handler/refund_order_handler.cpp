@@ -1,0 +1,96 @@
+#include "routes/cashier/settlement/handler/refund_order_handler.h"
+
+#include "common/global.h"
+#include "framework/toast_man.h"
+#include "framework/translations.h"
+#include "routes/cashier/common/handler/goods_common_handler.h"
+#include "routes/cashier/settlement/service/settle_pay_service.h"
+#include "routes/cashier/settlement/settlement_controller.h"
+#include "routes/order/handler/order_common_handler.h"
+#include "utils/amount.h"
+#include "utils/date_util.h"
+
+std::vector<RefundDetailsEntity> RefundOrderHandler::getRefundGoodsList() const
+{
+    std::vector<RefundDetailsEntity> lines;
+    if (!settlementController || !settlementController->settleInfoParam.goodsBeans) return lines;
+    for (const GoodsBean& line : *settlementController->settleInfoParam.goodsBeans)
+        lines.push_back(OrderInfoConvert::convertGoodsBean2RefundDetailsEntity(line));
+    return lines;
+}
+
+RefundSettleMakeOrderParam RefundOrderHandler::buildRefundParam() const
+{
+    const SettleInfoParam& param = settlementController->settleInfoParam;
+    const bool takeOut = param.isTakeOutOrder.value_or(false);
+    RefundSettleMakeOrderParam request;
+    request.hqId = Global::getHqId().value_or(0);
+    request.shopId = Global::getShopId();
+    request.orderType = 1;
+    request.userId = Global::getUserId();
+    request.originalOrderNo = param.originalOrderNo;
+    request.macNo = Global::getDeviceIdWithBase64Encode().toStdString();
+    request.createTime = DateUtil::getNowDateStr().toStdString();
+    request.refundAmount = param.refundAmount;
+    request.refundDetails = getRefundGoodsList();
+    request.memberDiscount = 0.0;
+    request.isOriginalRefund = takeOut ? param.isOriginalRefund.value_or(false) : param.refundType == 1;
+    request.originalAmount = param.originalAmount;
+    request.paySoft = param.paySoft;
+    if (takeOut) request.memberId = param.memberId;
+    if (param.saleManInfo) {
+        request.salesmanId = param.saleManInfo->id;
+        request.salesman = param.saleManInfo->assistantStaff;
+    }
+    request.orderSource = 3;
+    request.refundType = param.refundType;
+    request.payWay = param.originalPayWay;
+    return request;
+}
+
+std::optional<QString> RefundOrderHandler::refundRefusal() const
+{
+    const SettleInfoParam& param = settlementController->settleInfoParam;
+    const Amount refund = GoodsCommonHandler::amountOf(param.refundAmount);
+    if (refund.sign() < 0) return trKey(QStringLiteral("str_tkjebnwfs"));
+    if (param.originalAmount && refund > Amount::fromReal(*param.originalAmount))
+        return trKey(QStringLiteral("str_tkjebndyddsfje"));
+    Amount lines;
+    if (param.goodsBeans) {
+        for (const GoodsBean& line : *param.goodsBeans) {
+            const Amount amount = line.sumPrice ? Amount::fromNumber(*line.sumPrice) : Amount();
+            if (amount.sign() < 0) return trKey(QStringLiteral("str_tkjebnwfs"));
+            lines += amount;
+        }
+    }
+    if (lines > refund) return trKey(QStringLiteral("str_tkjebndyddsfje"));
+    return std::nullopt;
+}
+
+QCoro::Task<void> RefundOrderHandler::createRefundOrder()
+{
+    if (!settlementController) co_return;
+    if (const std::optional<QString> refusal = refundRefusal()) {
+        ToastMan::show(*refusal);
+        co_return;
+    }
+    RefundSettleMakeOrderParam request = buildRefundParam();
+    showLoading();
+    auto finish = sendAndFinish(SettlePayService::refund(std::move(request)));
+    co_await std::move(finish);
+}
+
+std::optional<QString> RefundOrderHandler::successSentence() const
+{
+    if (!settlementController) return std::nullopt;
+    return trArgs(QStringLiteral("str_cgwnthqthxy"), {sentenceAmount(settlementController->paidAmount)});
+}
+
+PaySuccessRecord RefundOrderHandler::successRecord() const
+{
+    RefundSuccessDialogParam record;
+    record.totalAmount = totalReal();
+    record.discountAmount = 0.0;
+    record.paidAmount = paidReal();
+    return record;
+}
