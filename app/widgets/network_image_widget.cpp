@@ -105,8 +105,11 @@ void NetworkImageWidget::load(const QString& address)
         guard->setStatus(Status::loaded);
     });
     // The reply goes with the widget when the screen is rebuilt before it ends.
+    // Deleting it ends the transfer; abort() would report an error a second
+    // time when Qt has already queued one (an address that failed at once).
     connect(this, &QObject::destroyed, reply, [reply] {
-        if (reply->isRunning()) reply->abort();
+        reply->disconnect();
+        reply->deleteLater();
     });
 }
 

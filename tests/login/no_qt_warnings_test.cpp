@@ -21,6 +21,9 @@ TEST_F(AccountFixture, AccountPagesOpenAndCloseWithoutQtWarnings)
     server.on("GET", kShops, ScriptedAnswer::ok(OJson::array({shop(101, 100, 0, "文三路店")})));
     server.on("GET", kInvitations, ScriptedAnswer::ok(OJson::array()));
     Transitions::setEnabled(true);
+    // What earlier tests of this program left queued is delivered first, so
+    // that only the warnings of the pages below are caught.
+    flushEvents();
     QtWarningCatcher warnings;
     openLoginPage();
     // The window's own slot, fading for real.
