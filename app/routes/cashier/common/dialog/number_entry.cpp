@@ -31,6 +31,12 @@ void NumberEntry::followField()
 CommonRawKeyboardTextField* NumberEntry::buildField(CommonRawKeyboardTextFieldOptions options,
                                                     const QString& objectName)
 {
+    if (!options.enterKeyCallback) {
+        QPointer<NumberEntry> guard(this);
+        options.enterKeyCallback = [guard] {
+            if (guard && guard->m_confirm) guard->m_confirm();
+        };
+    }
     auto* field = new CommonRawKeyboardTextField(_textFieldController, std::move(options));
     field->setObjectName(objectName);
     return field;
@@ -45,6 +51,7 @@ NumberKeyBoardWidget* NumberEntry::buildKeyBoard(std::function<void()> onConfirm
     options.onChange = [guard](const std::optional<QString>& text) {
         if (guard) guard->_textFieldController->text.set(text.value_or(QString()));
     };
+    m_confirm = onConfirm;
     options.onConfirm = std::move(onConfirm);
     auto* keyboard = new NumberKeyBoardWidget(&numberKeyBoardController, options);
     keyboard->setObjectName(objectName);

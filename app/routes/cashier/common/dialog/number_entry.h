@@ -29,7 +29,9 @@ public:
     // Raised at each typed change and focus change of the field.
     Rx<int> keyBoardVersion{0};
 
-    // The field; `objectName` names it for tests.
+    // The field; `objectName` names it for tests. Without an Enter action of
+    // its own, Enter confirms as the keypad's confirm key does, so a dialog
+    // works by keyboard alone.
     CommonRawKeyboardTextField* buildField(CommonRawKeyboardTextFieldOptions options, const QString& objectName);
     // The keypad with the same limits and its confirm key.
     NumberKeyBoardWidget* buildKeyBoard(std::function<void()> onConfirm, const QString& objectName);
@@ -40,4 +42,6 @@ public:
 
 private:
     void followField();
+
+    std::function<void()> m_confirm;
 };

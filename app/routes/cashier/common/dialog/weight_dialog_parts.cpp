@@ -17,7 +17,7 @@ CommonRawKeyboardTextFieldOptions fieldOptions(const QString& hint, Qt::Alignmen
     options.look.contentPadding = QMarginsF(20, 0, 20, 0);
     options.look.textAlign = align;
     options.look.hintText = hint;
-    // Enter does nothing in these dialogs: the keypad's confirm key closes them.
+    // Enter confirms through NumberEntry, as the keypad's confirm key does.
     return options;
 }
 

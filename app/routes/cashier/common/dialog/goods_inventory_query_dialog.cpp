@@ -1,0 +1,154 @@
+#include "routes/cashier/common/dialog/goods_inventory_query_dialog.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "framework/toast_man.h"
+#include "framework/translations.h"
+#include "framework/while_alive.h"
+#include "routes/cashier/common/dialog/dialog_keys.h"
+#include "routes/cashier/common/service/goods_inventory_service.h"
+#include "routes/common/dialog/select_dialog_frame.h"
+#include "widgets/common_text.h"
+#include "widgets/network_image_widget.h"
+
+namespace {
+
+const QColor kStockText(0xFF333333);
+const QColor kStockGrey(0xFF999999);
+
+QHBoxLayout* stockColumns(const QList<QWidget*>& cells)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(SelectDialogFrame::units(12));
+    const int stretch[] = {3, 3, 2, 1, 2};
+    for (int i = 0; i < cells.size(); ++i) row->addWidget(cells[i], stretch[i]);
+    return row;
+}
+
+CommonTextLabel* stockCell(const QString& text, int size, const QColor& color, Qt::Alignment align = Qt::AlignLeft)
+{
+    return CommonText::of(text, size, color, {.maxLines = 1, .textAlign = align});
+}
+
+} // namespace
+
+BaseCenterDialogState* GoodsInventoryQueryDialog::buildState()
+{
+    return new _GoodsInventoryQueryDialogState;
+}
+
+QString GoodsInventoryQueryDialog::stockText(const Amount& stock)
+{
+    return stock.rounded(3).toShortestText();
+}
+
+void _GoodsInventoryQueryDialogState::initState()
+{
+    DialogKeys::bind(widget(), QKeySequence(Qt::Key_Escape), whileAlive(this, [](auto* self) { self->closeDialog(); }));
+}
+
+void _GoodsInventoryQueryDialogState::onBuildFinish()
+{
+    BaseCenterDialogState::onBuildFinish();
+    widget()->setFocus();
+    doQuery();
+}
+
+QCoro::Task<> _GoodsInventoryQueryDialogState::doQuery()
+{
+    QPointer<_GoodsInventoryQueryDialogState> self(this);
+    const QString barcode = QString::fromStdString(widgetAs<GoodsInventoryQueryDialog>()->goodsBean.barcode.value_or(""));
+    showLoading();
+    try {
+        std::vector<QueryShopGoodsInventoryBean> answer = co_await GoodsInventoryService::queryInventory(barcode);
+        if (!self) co_return;
+        hideLoading();
+        rows.clear();
+        totalStock = Amount();
+        for (const QueryShopGoodsInventoryBean& shop : answer) {
+            ShopGoodsInventoryBean row;
+            row.shopName = QString::fromStdString(shop.shopName.value_or(""));
+            row.name = QString::fromStdString(shop.name.value_or(""));
+            row.spec = QString::fromStdString(shop.spec.value_or(""));
+            row.unit = QString::fromStdString(shop.unit.value_or(""));
+            row.inventoryNum = shop.inventoryNum.value_or(0);
+            totalStock = totalStock + Amount::fromReal(row.inventoryNum);
+            rows.push_back(std::move(row));
+        }
+        onRefreshState();
+    } catch (const std::exception& error) {
+        if (!self) co_return;
+        hideLoading();
+        ToastMan::showErrorMessage(error);
+    }
+}
+
+QWidget* _GoodsInventoryQueryDialogState::buildChildWidget()
+{
+    const GoodsBean& goods = widgetAs<GoodsInventoryQueryDialog>()->goodsBean;
+    auto* content = new QWidget;
+    content->setFixedSize(SelectDialogFrame::units(1200), SelectDialogFrame::units(800));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(SelectDialogFrame::titleBar(trKey(QStringLiteral("str_kucunchaxun")),
+                                                  whileAlive(this, [](auto* self) { self->closeDialog(); })));
+
+    auto* body = new QVBoxLayout;
+    const int pad = SelectDialogFrame::units(24);
+    body->setContentsMargins(pad, pad, pad, pad);
+    body->setSpacing(SelectDialogFrame::units(16));
+    auto* goodsRow = new QHBoxLayout;
+    goodsRow->setSpacing(SelectDialogFrame::units(16));
+    NetworkImageWidget::Options picture;
+    picture.width = 96;
+    picture.height = 96;
+    picture.radius = 6;
+    if (goods.resUrl) picture.url = QString::fromStdString(*goods.resUrl);
+    goodsRow->addWidget(new NetworkImageWidget(picture));
+    auto* names = new QVBoxLayout;
+    names->addWidget(stockCell(QString::fromStdString(goods.name.value_or("")), 26, kStockText));
+    names->addWidget(stockCell(QString::fromStdString(goods.barcode.value_or("")), 22, kStockGrey));
+    goodsRow->addLayout(names, 1);
+    auto* total = stockCell(trKey(QStringLiteral("str_zkcun")) + GoodsInventoryQueryDialog::stockText(totalStock), 26,
+                            QColor(0xFFF5222D), Qt::AlignRight);
+    total->setObjectName(QStringLiteral("totalStock"));
+    goodsRow->addWidget(total, 1, Qt::AlignVCenter);
+    body->addLayout(goodsRow);
+
+    auto* titles = new QWidget;
+    titles->setAutoFillBackground(true);
+    QPalette grey = titles->palette();
+    grey.setColor(QPalette::Window, QColor(SelectDialogFrame::barColor));
+    titles->setPalette(grey);
+    auto* titleRow = stockColumns({stockCell(trKey(QStringLiteral("str_median")), 22, kStockGrey),
+                                   stockCell(trKey(QStringLiteral("str_name")), 22, kStockGrey),
+                                   stockCell(trKey(QStringLiteral("str_space")), 22, kStockGrey),
+                                   stockCell(trKey(QStringLiteral("str_danwei")), 22, kStockGrey),
+                                   stockCell(trKey(QStringLiteral("str_kucun")).remove(QLatin1Char(' ')), 22, kStockGrey,
+                                             Qt::AlignRight)});
+    titleRow->setContentsMargins(SelectDialogFrame::units(12), SelectDialogFrame::units(12), SelectDialogFrame::units(12),
+                                 SelectDialogFrame::units(12));
+    titles->setLayout(titleRow);
+    body->addWidget(titles);
+
+    auto* list = new QWidget;
+    auto* listLayout = new QVBoxLayout(list);
+    listLayout->setContentsMargins(SelectDialogFrame::units(12), 0, SelectDialogFrame::units(12), 0);
+    listLayout->setSpacing(SelectDialogFrame::units(16));
+    for (const ShopGoodsInventoryBean& row : rows) {
+        const bool inStock = row.inventoryNum > 0;
+        auto* stock = stockCell(GoodsInventoryQueryDialog::stockText(Amount::fromReal(row.inventoryNum)), 22,
+                                inStock ? QColor(0xFFF5222D) : kStockGrey, Qt::AlignRight);
+        stock->setObjectName(QStringLiteral("shopStock"));
+        listLayout->addLayout(stockColumns({stockCell(row.shopName, 22, kStockText), stockCell(row.name, 22, kStockText),
+                                            stockCell(row.spec, 22, kStockText), stockCell(row.unit, 22, kStockText),
+                                            stock}));
+    }
+    listLayout->addStretch(1);
+    body->addWidget(SelectDialogFrame::scrollColumn(list, QStringLiteral("stockList")), 1);
+    column->addLayout(body, 1);
+    return content;
+}

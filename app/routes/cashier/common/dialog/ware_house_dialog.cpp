@@ -1,0 +1,82 @@
+#include "routes/cashier/common/dialog/ware_house_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "framework/size_adapter.h"
+#include "framework/translations.h"
+#include "framework/while_alive.h"
+#include "routes/cashier/common/dialog/dialog_keys.h"
+#include "routes/common/dialog/select_dialog_frame.h"
+#include "widgets/common_text.h"
+#include "widgets/dialog_button_row.h"
+
+BaseCenterDialogState* WareHouseDialog::buildState()
+{
+    return new _WareHouseDialogState;
+}
+
+void _WareHouseDialogState::initState()
+{
+    const WareHouseSummary& summary = widgetAs<WareHouseDialog>()->summary;
+    remark = trArgs(QStringLiteral("str_zsprkc"), {QString::number(summary.goodsType), QString::number(summary.lineCount)});
+    DialogKeys::bind(widget(), QKeySequence(Qt::Key_Escape), whileAlive(this, [](auto* self) { self->closeDialog(); }));
+}
+
+QWidget* _WareHouseDialogState::buildChildWidget()
+{
+    const WareHouseSummary& summary = widgetAs<WareHouseDialog>()->summary;
+    auto* content = new QWidget;
+    content->setFixedWidth(SelectDialogFrame::units(508));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(SelectDialogFrame::titleBar(QStringLiteral("入库确认"),
+                                                  whileAlive(this, [](auto* self) { self->closeDialog(); })));
+    auto* body = new QVBoxLayout;
+    const int pad = SelectDialogFrame::units(24);
+    body->setContentsMargins(pad, pad, pad, pad);
+    body->setSpacing(SelectDialogFrame::units(16));
+    const auto line = [body](const QString& label, const QString& value, const QString& name) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(CommonText::of(label, 24, QColor(0xFF666666), {.maxLines = 1}));
+        auto* text = CommonText::of(value, 24, QColor(0xFF333333), {.maxLines = 1});
+        text->setObjectName(name);
+        row->addWidget(text, 1);
+        body->addLayout(row);
+    };
+    line(trKey(QStringLiteral("str_shangpinrukum")),
+         trArgs(QStringLiteral("str_zhongshangping"), {QString::number(summary.goodsType)}), QStringLiteral("goodsTypes"));
+    line(QStringLiteral("入库数量："), summary.goodsNumber.toWeightText(), QStringLiteral("goodsNumber"));
+    line(trKey(QStringLiteral("str_rukujinem")), trArgs(QStringLiteral("str_money"), {summary.totalBuyAmount.toMoneyText()}),
+         QStringLiteral("buyAmount"));
+    auto* remarkRow = new QHBoxLayout;
+    remarkRow->addWidget(CommonText::of(QStringLiteral("备注        ："), 24, QColor(0xFF666666), {.maxLines = 1}));
+    auto* field = new QLineEdit(remark);
+    field->setObjectName(QStringLiteral("remarkField"));
+    field->setReadOnly(true);
+    field->setPlaceholderText(trKey(QStringLiteral("str_beizhu")));
+    QFont font = field->font();
+    font.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(22))));
+    field->setFont(font);
+    remarkRow->addWidget(field, 1);
+    body->addLayout(remarkRow);
+    column->addLayout(body);
+
+    auto* buttons = DialogButtonRow::build(
+        {trKey(QStringLiteral("str_cancel")), trKey(QStringLiteral("str_bcrkd")), trKey(QStringLiteral("str_shrkd"))}, 88, 24,
+        [](int index) { return index == 0 ? QColor(0xFF666666) : QColor(SelectDialogFrame::accentColor); },
+        whileAlive(this, &_WareHouseDialogState::choose));
+    buttons->setObjectName(QStringLiteral("wareHouseButtons"));
+    column->addWidget(buttons);
+    return content;
+}
+
+void _WareHouseDialogState::choose(int type)
+{
+    QVariantMap answer;
+    answer.insert(QStringLiteral("type"), type);
+    answer.insert(QStringLiteral("remark"), remark);
+    closeDialog(answer);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The pick-up list of the logged-in cashier's parked orders: one card each in
+// a carousel, newest first, the current card in the middle and its
+// neighbours smaller beside it. A tap on a card (or Enter on the current one)
+// picks that order up; the card's close icon (or Delete) removes the parked
+// order after a confirmation. Left and Right (or a swipe) move the carousel.
+//
+// Completes with the chosen order, which is still in the store: the opener
+// removes it once its sale stands in the cart, so a failure on the way loses
+// nothing. No value when closed (a tap outside, Escape, or the last order
+// deleted).
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <vector>
+
+#include "models/cashier_desk_model.h"
+#include "widgets/base_center_dialog.h"
+
+class HangOrderCarousel;
+
+class HangOrderDialog : public BaseCenterDialog
+{
+    Q_OBJECT
+public:
+    explicit HangOrderDialog(QWidget* parent = nullptr) : BaseCenterDialog(std::nullopt, parent) {}
+    BaseCenterDialogState* buildState() override;
+
+    // The dialog opened over the window: the chosen order, none when closed.
+    static QCoro::Task<std::optional<HangOrderInfo>> pick();
+
+    // "x" and the quantity: up to 3 decimals, trailing zeros dropped.
+    static QString quantityText(const HangOrderGoodsInfo& line);
+    // "¥" and quantity x unit price with 2 decimals.
+    static QString totalText(const HangOrderGoodsInfo& line);
+};
+
+class _HangOrderDialogState : public BaseCenterDialogState
+{
+    Q_OBJECT
+public:
+    std::vector<HangOrderInfo> orders;
+    int swiperIndex = 0;
+
+    void initState() override;
+    void onBuildFinish() override;
+    QWidget* buildChildWidget() override;
+    QColor getBackgroundColor() override { return Qt::transparent; }
+
+    void doQuery();
+    void pickUp(int index);
+    QCoro::Task<> deleteOrder(int index);
+    void move(int step);
+
+private:
+    QWidget* buildCard(int index);
+
+    QPointer<HangOrderCarousel> m_carousel;
+};

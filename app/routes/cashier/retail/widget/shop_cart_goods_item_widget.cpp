@@ -1,0 +1,279 @@
+#include "routes/cashier/retail/widget/shop_cart_goods_item_widget.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "framework/size_adapter.h"
+#include "framework/translations.h"
+#include "routes/cashier/common/handler/goods_common_handler.h"
+#include "utils/amount.h"
+#include "widgets/common_text.h"
+#include "widgets/custom_click_widget.h"
+
+namespace {
+
+const QColor kRowText(0xFF333333);
+const QColor kRowGrey(0xFF999999);
+const QColor kRowRed(0xFFF5222D);
+const QColor kRowLine(0xFFEEEEEE);
+
+// The grey chevron at the right edge: our own drawing.
+class RowArrow : public QWidget
+{
+public:
+    RowArrow() { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(kRowGrey, qMax(1.5, width() / 9.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const double w = width(), h = height();
+        QPolygonF chevron;
+        chevron << QPointF(w * 0.38, h / 2 - w * 0.3) << QPointF(w * 0.68, h / 2) << QPointF(w * 0.38, h / 2 + w * 0.3);
+        painter.drawPolyline(chevron);
+    }
+};
+
+// The list price struck through in grey.
+QLabel* struckPrice(const QString& text)
+{
+    auto* label = new QLabel(text);
+    QFont font = label->font();
+    font.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(18))));
+    font.setStrikeOut(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kRowGrey);
+    label->setPalette(palette);
+    label->setObjectName(QStringLiteral("rowListPrice"));
+    return label;
+}
+
+CommonTextLabel* rowText(const QString& text, int size, const QColor& color, const QString& name,
+                         Qt::Alignment align = Qt::AlignLeft)
+{
+    CommonTextOptions options;
+    options.maxLines = 1;
+    options.textAlign = align;
+    auto* label = CommonText::of(text, size, color, options);
+    label->setObjectName(name);
+    return label;
+}
+
+} // namespace
+
+void SlidableRowGroup::opened(ShopCartGoodsItemWidget* row)
+{
+    if (m_open && m_open != row) m_open->setOpen(false);
+    m_open = row;
+}
+
+void SlidableRowGroup::closeAll()
+{
+    if (m_open) m_open->setOpen(false);
+    m_open = nullptr;
+}
+
+ShopCartGoodsItemWidget::ShopCartGoodsItemWidget(GoodsBean line, std::function<void()> onTap,
+                                                 std::function<void(const GoodsBean& line)> onDelete,
+                                                 SlidableRowGroup* group, QWidget* parent)
+    : QWidget(parent), m_line(std::move(line)), m_onTap(std::move(onTap)), m_onDelete(std::move(onDelete)), m_group(group)
+{
+    setObjectName(QStringLiteral("cartLineRow"));
+    setAttribute(Qt::WA_StyledBackground, false);
+
+    CustomClickOptions deleteOptions;
+    deleteOptions.backgroundColor = kRowRed;
+    deleteOptions.onTapCallback = [this] { deleteLine(); };
+    auto* deleteText = CommonText::of(trKey(QStringLiteral("str_shanchu")), 24, Qt::white, {.maxLines = 1, .textAlign = Qt::AlignCenter});
+    m_deleteButton = new CustomClickWidget(deleteText, deleteOptions, this);
+    m_deleteButton->setObjectName(QStringLiteral("rowDeleteButton"));
+    m_deleteButton->hide();
+
+    m_content = buildContent();
+    m_content->setParent(this);
+    m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    place();
+}
+
+QSize ShopCartGoodsItemWidget::sizeHint() const
+{
+    const QSize content = m_content->sizeHint();
+    return QSize(content.width(), qMax(scaledPx(108), content.height() + 1));
+}
+
+int ShopCartGoodsItemWidget::heightForWidth(int width) const
+{
+    const int content = m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height();
+    return qMax(scaledPx(108), content + 1);
+}
+
+QString ShopCartGoodsItemWidget::quantityText(const GoodsBean& line)
+{
+    return QStringLiteral("x") + GoodsCommonHandler::amountOf(line.number).roundedWeight().toShortestText();
+}
+
+QString ShopCartGoodsItemWidget::discountText(const GoodsBean& line)
+{
+    const Amount discount = (GoodsCommonHandler::amountOf(line.originalSellPrice) - GoodsCommonHandler::amountOf(line.sellPrice))
+                            * GoodsCommonHandler::amountOf(line.number);
+    return discount.toMoneyText();
+}
+
+QString ShopCartGoodsItemWidget::amountText(const GoodsBean& line)
+{
+    return QStringLiteral("¥") + (GoodsCommonHandler::amountOf(line.sellPrice) * GoodsCommonHandler::amountOf(line.number)).toMoneyText();
+}
+
+QWidget* ShopCartGoodsItemWidget::buildContent()
+{
+    auto* content = new QWidget;
+    auto* outer = new QHBoxLayout(content);
+    outer->setContentsMargins(scaledPx(20), scaledPx(14), scaledPx(8), scaledPx(14));
+    outer->setSpacing(scaledPx(8));
+    auto* column = new QVBoxLayout;
+    column->setSpacing(scaledPx(8));
+    outer->addLayout(column, 1);
+
+    QString title = QString::fromStdString(m_line.name.value_or(""));
+    if (m_line.spec && !m_line.spec->empty()) title += QStringLiteral("  ") + QString::fromStdString(*m_line.spec);
+    auto* first = new QHBoxLayout;
+    first->setSpacing(scaledPx(12));
+    first->addWidget(rowText(title, 24, kRowText, QStringLiteral("rowName")), 1);
+    first->addWidget(rowText(quantityText(m_line), 24, kRowText, QStringLiteral("rowQuantity"), Qt::AlignRight), 0);
+    column->addLayout(first);
+
+    auto* second = new QHBoxLayout;
+    second->setSpacing(scaledPx(8));
+    second->addWidget(rowText(trKey(QStringLiteral("str_zhekou")) + discountText(m_line), 20, kRowGrey,
+                              QStringLiteral("rowDiscount")), 5);
+    const Amount sell = GoodsCommonHandler::amountOf(m_line.sellPrice);
+    const Amount list = GoodsCommonHandler::amountOf(m_line.originalSellPrice);
+    auto* prices = new QHBoxLayout;
+    prices->setSpacing(scaledPx(6));
+    if (sell != list) {
+        prices->addWidget(rowText(QStringLiteral("¥") + sell.toMoneyText(), 20, kRowText, QStringLiteral("rowPrice")));
+        prices->addWidget(struckPrice(QStringLiteral("¥") + list.toMoneyText()));
+    } else {
+        prices->addWidget(rowText(QStringLiteral("¥") + list.toMoneyText(), 20, kRowText, QStringLiteral("rowPrice")));
+    }
+    prices->addStretch(1);
+    second->addLayout(prices, 4);
+    second->addWidget(rowText(amountText(m_line), 22, kRowRed, QStringLiteral("rowAmount"), Qt::AlignRight), 3);
+    column->addLayout(second);
+
+    if (m_line.chargings && !m_line.chargings->empty()) {
+        const QString addOns = GoodsCommonHandler::formatChargingRelationGoodsString(m_line.chargings).value_or(QString());
+        auto* label = CommonText::of(QStringLiteral("加料：") + addOns, 20, kRowGrey, {.maxLines = 2});
+        label->setObjectName(QStringLiteral("rowAddOns"));
+        column->addWidget(label);
+    }
+    const std::optional<std::string> remarks = GoodsCommonHandler::getGoodsRemarksInfo(m_line);
+    if (remarks && !remarks->empty()) {
+        auto* label = CommonText::of(trKey(QStringLiteral("str_beizhum")) + QString::fromStdString(*remarks), 20, kRowGrey,
+                                     {.maxLines = 2});
+        label->setObjectName(QStringLiteral("rowRemarks"));
+        column->addWidget(label);
+    }
+
+    auto* arrow = new RowArrow;
+    arrow->setFixedSize(scaledPx(24), scaledPx(24));
+    outer->addWidget(arrow, 0, Qt::AlignVCenter);
+    return content;
+}
+
+void ShopCartGoodsItemWidget::place()
+{
+    const int buttonWidth = width() / 5;
+    const int shift = m_open ? buttonWidth : 0;
+    m_content->setGeometry(-shift, 0, width(), height() - 1);
+    m_deleteButton->setGeometry(width() - buttonWidth, 0, buttonWidth, height() - 1);
+    m_deleteButton->setVisible(m_open);
+    update();
+}
+
+void ShopCartGoodsItemWidget::setOpen(bool open)
+{
+    if (m_open == open) return;
+    m_open = open;
+    if (open && m_group) m_group->opened(this);
+    place();
+}
+
+void ShopCartGoodsItemWidget::setSelected(bool selected)
+{
+    if (m_selected == selected) return;
+    m_selected = selected;
+    update();
+}
+
+void ShopCartGoodsItemWidget::deleteLine()
+{
+    setOpen(false);
+    if (m_onDelete) m_onDelete(m_line);
+}
+
+void ShopCartGoodsItemWidget::tapRow()
+{
+    if (m_onTap) m_onTap();
+}
+
+void ShopCartGoodsItemWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    m_pressed = true;
+    m_dragged = false;
+    m_pressX = qRound(event->position().x());
+    event->accept();
+}
+
+void ShopCartGoodsItemWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed) return;
+    const int dx = qRound(event->position().x()) - m_pressX;
+    if (dx < -scaledPx(30)) {
+        m_dragged = true;
+        setOpen(true);
+    } else if (dx > scaledPx(30)) {
+        m_dragged = true;
+        setOpen(false);
+    }
+    event->accept();
+}
+
+void ShopCartGoodsItemWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_pressed) return;
+    m_pressed = false;
+    event->accept();
+    if (m_dragged) return;
+    // A tap on an open row closes it; elsewhere it edits the line.
+    if (m_open) {
+        setOpen(false);
+        return;
+    }
+    if (m_group) m_group->closeAll();
+    tapRow();
+}
+
+void ShopCartGoodsItemWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void ShopCartGoodsItemWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_selected ? QColor(0xFFEEF1FF) : QColor(Qt::white));
+    if (m_selected) painter.fillRect(QRect(0, 0, scaledPx(6), height() - 1), QColor(0xFF6C7DFF));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), kRowLine);
+}
