@@ -35,7 +35,7 @@ protected:
     W* named(QWidget* within, const QString& name) const
     {
         for (W* widget : within->findChildren<W*>(name))
-            if (widget->isVisible()) return widget;
+            if (widget->isVisible() && !widget->size().isEmpty()) return widget;
         return nullptr;
     }
     // Keys of the on-screen keypad, one character each ("D" delete, "K" confirm).
@@ -163,6 +163,7 @@ protected:
         SpUtil::putInt(QStringLiteral("userId"), 11);
         DataBaseManager::getInstance().resetForTesting();
         QCoro::waitFor(DataBaseManager::getInstance().initHive());
+        HangOrderService().deleteOrderByUserId(11);
     }
     void TearDown() override
     {
@@ -221,8 +222,9 @@ TEST_F(HangOrderDialogTest, OrdersShowNewestFirstAndAPickedOrderStaysStoredForIt
     EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 2);
 
     // A tap on a card picks it; the store still holds it until the cart has it.
-    ASSERT_TRUE(waitUntil([&] { return named(frame.get(), QStringLiteral("hangOrderCard")) != nullptr; }));
-    tap(named(frame.get(), QStringLiteral("hangOrderCard")));
+    // A tap in the middle of the carousel lands on the current card.
+    ASSERT_TRUE(waitUntil([&] { return named(frame.get(), QStringLiteral("hangOrderCarousel")) != nullptr; }));
+    tap(named(frame.get(), QStringLiteral("hangOrderCarousel")));
     pump();
     ASSERT_TRUE(answer->done);
     const HangOrderInfo picked = HangOrderInfo::fromJson(JsonText::parse(answer->value.toString().toStdString()));

@@ -15,6 +15,7 @@
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/cashier/retail/widget/shop_cart_goods_item_widget.h"
 #include "routes/common/database/data_base_manager.h"
+#include "routes/common/service/hang_order_service.h"
 #include "routes/main/global_controller.h"
 #include "routes/member/widget/text_field_controller.h"
 #include "support/event_wait.h"
@@ -36,6 +37,8 @@ protected:
         SpUtil::putString(QStringLiteral("userName"), QStringLiteral("店长"));
         DataBaseManager::getInstance().resetForTesting();
         QCoro::waitFor(DataBaseManager::getInstance().initHive());
+        // The record boxes live in the test program's home: no parked order of an earlier test.
+        HangOrderService().deleteOrderByUserId(11);
         HttpManager::instance().setConnectivityCheck([] { return true; });
         RetailPageLinks::installed() = RetailPageLinks();
     }
@@ -96,10 +99,10 @@ protected:
             QTest::keyClick(target, c.toLatin1());
         }
     }
-    static void pressKey(Qt::Key key)
+    void pressKey(Qt::Key key) const
     {
         QWidget* target = QApplication::focusWidget();
-        if (target) QTest::keyClick(target, key);
+        QTest::keyClick(target ? target : frame.get(), key);
         pump();
     }
     void scan(const QString& code)
@@ -115,6 +118,7 @@ protected:
         }
     }
     QString toast() const { return frame->overlay()->toastText(); }
+    bool loadingShown() const { return frame->overlay()->kind() == OverlaySlot::Kind::loading; }
 
     GlobalController* global = nullptr;
     MemberController* member = nullptr;

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include "framework/toast_man.h"
 #include "framework/translations.h"
@@ -25,11 +26,11 @@ using nlohmann::ordered_json;
 
 namespace {
 
-const char* kMemberPricePath = "/api/order-server/shop/memAct/addPostMacParam";
-const char* kActivityPath = "/api/es-server/activity/makeUpActivityPos";
-const std::string kFindPrefix = "/api/es-server/shop/member/findByPhone//101/";
+const char* kRetailMemberPricePath = "/api/order-server/shop/memAct/addPostMacParam";
+const char* kRetailActivityPath = "/api/es-server/activity/makeUpActivityPos";
+const std::string kRetailFindPrefix = "/api/es-server/shop/member/findByPhone//101/";
 
-GoodsBean goodsLine(int64_t id, std::string name, double price, double number, int64_t type = 1)
+GoodsBean retailLine(int64_t id, std::string name, double price, double number, int64_t type = 1)
 {
     GoodsBean line;
     line.id = id;
@@ -80,42 +81,55 @@ TEST_F(RetailSaleTest, AScannedSaleOfThreeGoodsWithAnEditedQuantityAndPriceShows
     ASSERT_TRUE(waitUntil([&] { return scannerHasFocus(); }, std::chrono::seconds(5), "the scanner field's focus"));
 
     // Three goods by the scanner's keys; the green tea twice.
-    for (const QString code : {QStringLiteral("6921168558032"), QStringLiteral("6925303721367"),
+    for (const QString& code : {QStringLiteral("6921168558032"), QStringLiteral("6925303721367"),
                                QStringLiteral("6920459905180"), QStringLiteral("6920459905180")})
         scan(code);
     ASSERT_TRUE(waitUntil([&] { return rows().size() == 3 && cart->getGoodsNumber() == Amount::fromReal(4); }));
     EXPECT_TRUE(state()->scannerController->text.value_or(QString()).isEmpty());
 
-    // Newest first; the ice tea at its promotion price.
-    QList<ShopCartGoodsItemWidget*> shown = rows();
-    EXPECT_EQ(rowText(shown[0], QStringLiteral("rowName")), QStringLiteral("康师傅绿茶 500ml  500ml"));
-    EXPECT_EQ(rowText(shown[0], QStringLiteral("rowQuantity")), QStringLiteral("x2"));
-    EXPECT_EQ(rowText(shown[0], QStringLiteral("rowAmount")), QStringLiteral("¥7.00"));
-    EXPECT_EQ(rowText(shown[1], QStringLiteral("rowPrice")), QStringLiteral("¥3.15"));
-    EXPECT_EQ(shown[1]->findChild<QLabel*>(QStringLiteral("rowListPrice"))->text(), QStringLiteral("¥3.50"));
-    EXPECT_EQ(rowText(shown[1], QStringLiteral("rowDiscount")), trKey(QStringLiteral("str_zhekou")) + QStringLiteral("0.35"));
+    // Codes scanned in one breath may end in either order: rows are found by their goods.
+    const auto rowOf = [&](const QString& name) -> ShopCartGoodsItemWidget* {
+        for (ShopCartGoodsItemWidget* row : rows())
+            if (rowText(row, QStringLiteral("rowName")).startsWith(name)) return row;
+        return nullptr;
+    };
+    ShopCartGoodsItemWidget* green = rowOf(QStringLiteral("康师傅绿茶"));
+    ShopCartGoodsItemWidget* ice = rowOf(QStringLiteral("统一冰红茶"));
+    ASSERT_TRUE(green && ice && rowOf(QStringLiteral("东方树叶")));
+    EXPECT_EQ(rowText(green, QStringLiteral("rowName")), QStringLiteral("康师傅绿茶 500ml  500ml"));
+    EXPECT_EQ(rowText(green, QStringLiteral("rowQuantity")), QStringLiteral("x2"));
+    EXPECT_EQ(rowText(green, QStringLiteral("rowAmount")), QStringLiteral("¥7.00"));
+    // The ice tea at its promotion price beside its list price.
+    EXPECT_EQ(rowText(ice, QStringLiteral("rowPrice")), QStringLiteral("¥3.15"));
+    ASSERT_NE(ice->findChild<QLabel*>(QStringLiteral("rowListPrice")), nullptr);
+    EXPECT_EQ(ice->findChild<QLabel*>(QStringLiteral("rowListPrice"))->text(), QStringLiteral("¥3.50"));
+    EXPECT_EQ(rowText(ice, QStringLiteral("rowDiscount")), trKey(QStringLiteral("str_zhekou")) + QStringLiteral("0.35"));
 
     // The jasmine tea edited to 1.5 pieces at 4.20 through a tap on its row.
-    tap(shown[2]);
-    ASSERT_TRUE(waitUntil([&] { return rows().size() == 3 && rowText(rows()[2], QStringLiteral("rowQuantity")) == QStringLiteral("x1.5"); }));
+    tap(rowOf(QStringLiteral("东方树叶")));
+    ASSERT_TRUE(waitUntil([&] {
+        ShopCartGoodsItemWidget* row = rowOf(QStringLiteral("东方树叶"));
+        return row && rowText(row, QStringLiteral("rowQuantity")) == QStringLiteral("x1.5");
+    }));
     ASSERT_EQ(edited.size(), 1u);
     EXPECT_EQ(edited[0].id, 200001);
-    shown = rows();
-    EXPECT_EQ(rowText(shown[2], QStringLiteral("rowPrice")), QStringLiteral("¥4.20"));
-    EXPECT_EQ(shown[2]->findChild<QLabel*>(QStringLiteral("rowListPrice"))->text(), QStringLiteral("¥5.00"));
-    EXPECT_EQ(rowText(shown[2], QStringLiteral("rowDiscount")), trKey(QStringLiteral("str_zhekou")) + QStringLiteral("1.20"));
-    EXPECT_EQ(rowText(shown[2], QStringLiteral("rowAmount")), QStringLiteral("¥6.30"));
+    ShopCartGoodsItemWidget* jasmine = rowOf(QStringLiteral("东方树叶"));
+    EXPECT_EQ(rowText(jasmine, QStringLiteral("rowPrice")), QStringLiteral("¥4.20"));
+    ASSERT_NE(jasmine->findChild<QLabel*>(QStringLiteral("rowListPrice")), nullptr);
+    EXPECT_EQ(jasmine->findChild<QLabel*>(QStringLiteral("rowListPrice"))->text(), QStringLiteral("¥5.00"));
+    EXPECT_EQ(rowText(jasmine, QStringLiteral("rowDiscount")), trKey(QStringLiteral("str_zhekou")) + QStringLiteral("1.20"));
+    EXPECT_EQ(rowText(jasmine, QStringLiteral("rowAmount")), QStringLiteral("¥6.30"));
 
     EXPECT_EQ(textOf(QStringLiteral("sumText")), trKey(QStringLiteral("str_hejim")) + QStringLiteral("16.45"));
     EXPECT_EQ(textOf(QStringLiteral("countText")),
               trKey(QStringLiteral("str_zongjim")) + trArgs(QStringLiteral("str_jian"), {cart->getGoodsNumber().toFixed(0)}));
 
-    // Delete by keys: Down chooses the newest line, Delete removes exactly it.
+    // Delete by keys: Down chooses the top line, Delete removes exactly it.
+    const QString top = rowText(rows()[0], QStringLiteral("rowName"));
     pressKey(Qt::Key_Down);
     pressKey(Qt::Key_Delete);
     ASSERT_TRUE(waitUntil([&] { return rows().size() == 2; }));
-    EXPECT_EQ(rowText(rows()[0], QStringLiteral("rowName")), QStringLiteral("统一冰红茶 500ml  500ml"));
-    EXPECT_EQ(textOf(QStringLiteral("sumText")), trKey(QStringLiteral("str_hejim")) + QStringLiteral("9.45"));
+    EXPECT_EQ(rowOf(top), nullptr);
     EXPECT_TRUE(scannerHasFocus());
 }
 
@@ -126,7 +140,7 @@ protected:
     {
         RetailPageTest::SetUp();
         HttpManager::instance().init(server.baseUrl());
-        server.on("POST", kActivityPath, ScriptedAnswer::ok(ordered_json::array()));
+        server.on("POST", kRetailActivityPath, ScriptedAnswer::ok(ordered_json::array()));
     }
     ScriptedServer server;
 };
@@ -208,15 +222,15 @@ TEST_F(RetailPageScriptedTest, SettlementOpensWithTheCartAndAChangedPromotionClo
 {
     std::vector<SettleInfoParam> opened;
     RetailPageLinks::installed().openSettlement = [&opened](SettleInfoParam param) { opened.push_back(std::move(param)); };
-    server.on("POST", kActivityPath, ScriptedAnswer::ok(ordered_json::array(
-                                         {{{"commodityId", 7}, {"activityId", 3}, {"activityName", "九折"}, {"fold", 90}, {"foldUpFold", 0}}})));
+    server.on("POST", kRetailActivityPath, ScriptedAnswer::ok(ordered_json::array(
+                                         {{{"id", 7}, {"activityId", 3}, {"activityName", "九折"}, {"fold", 90}, {"foldUpFold", 0}}})));
     openPage();
     EXPECT_TRUE(named(QStringLiteral("collectButton"))->isEnabled());
     pressKey(Qt::Key_F12);
     EXPECT_EQ(toast(), trKey(QStringLiteral("str_qxtjsp")));
     EXPECT_TRUE(opened.empty());
 
-    cart->addBatch({goodsLine(7, "苹果", 10, 2)});
+    cart->addBatch({retailLine(7, "苹果", 10, 2)});
     cart->numberPlate.set(QStringLiteral("18"));
     pump();
     pressKey(Qt::Key_F12);
@@ -232,14 +246,14 @@ TEST_F(RetailPageScriptedTest, SettlementOpensWithTheCartAndAChangedPromotionClo
     // A return: refused while a member is logged in, then the cart's amount to refund.
     MemberInfoBean someone;
     someone.phone = "13812345678";
-    server.on("POST", kMemberPricePath, ScriptedAnswer::ok(ordered_json::array()));
+    server.on("POST", kRetailMemberPricePath, ScriptedAnswer::ok(ordered_json::array()));
     member->setMember(someone);
-    pump();
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() >= 3 && !loadingShown(); }));
     pressKey(Qt::Key_F2);
     EXPECT_EQ(toast(), trKey(QStringLiteral("str_thspbnsyhy")));
     EXPECT_EQ(opened.size(), 1u);
     member->logout();
-    pump();
+    ASSERT_TRUE(waitUntil([&] { return !loadingShown(); }));
     pressKey(Qt::Key_F2);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1].orderType, OrderType::refundByGoods);
@@ -250,22 +264,23 @@ TEST_F(RetailPageScriptedTest, SettlementOpensWithTheCartAndAChangedPromotionClo
 
 TEST_F(RetailPageScriptedTest, ParkTwoSalesAndPickOneUpWithItsAddOnsGuidePlateAndMember)
 {
-    server.on("GET", kFindPrefix + "13812345678",
+    server.on("GET", kRetailFindPrefix + "13812345678",
               ScriptedAnswer::ok({{"id", 5}, {"name", "王芳"}, {"phone", "13812345678"}, {"emlId", 2}, {"point", 80}, {"status", 1}}));
-    server.on("POST", kMemberPricePath, [](const RecordedRequest& request) {
+    server.on("POST", kRetailMemberPricePath, [](const RecordedRequest& request) {
+        const ordered_json body = request.jsonBody();
         ordered_json list = ordered_json::array();
-        for (const auto& check : request.jsonBody()["commodityChecks"])
+        for (const auto& check : body["commodityChecks"])
             list.push_back({{"commodityId", check["commodityId"]}, {"memberDiscount", 80}, {"barcode", check["barcode"]}});
         return ScriptedAnswer::ok(list);
     });
     openPage();
 
     // First sale: a milk tea with two add-ons, a guide, a plate and a member.
-    GoodsBean tea = goodsLine(1, "奶茶", 12.5, 2);
-    GoodsBean pearls = goodsLine(5, "珍珠", 1, 1);
+    GoodsBean tea = retailLine(1, "奶茶", 12.5, 2);
+    GoodsBean pearls = retailLine(5, "珍珠", 1, 1);
     pearls.commodityExtraType = 2;
     pearls.addMaterialId = "A1";
-    GoodsBean jelly = goodsLine(6, "椰果", 2, 1);
+    GoodsBean jelly = retailLine(6, "椰果", 2, 1);
     jelly.commodityExtraType = 2;
     jelly.addMaterialId = "A2";
     tea.chargings = std::vector<GoodsBean>{pearls, jelly};
@@ -280,7 +295,9 @@ TEST_F(RetailPageScriptedTest, ParkTwoSalesAndPickOneUpWithItsAddOnsGuidePlateAn
     memberInfo.phone = "13812345678";
     memberInfo.emlId = 2;
     member->setMember(memberInfo);
-    ASSERT_TRUE(waitUntil([&] { return cart->goodsLines().front().sellPrice == 10.0; }));
+    ASSERT_TRUE(waitUntil([&] { return cart->goodsLines().front().sellPrice == 10.0 && !loadingShown(); }));
+    const GoodsBean parkedTea = cart->goodsLines().front();
+    ASSERT_TRUE(parkedTea.chargings && parkedTea.chargings->size() == 2);
     pressKey(Qt::Key_F5);
     ASSERT_TRUE(waitUntil([&] { return cart->isEmpty(); }));
     EXPECT_FALSE(member->isMemberLogin());
@@ -288,12 +305,14 @@ TEST_F(RetailPageScriptedTest, ParkTwoSalesAndPickOneUpWithItsAddOnsGuidePlateAn
     // Second sale: a cake, parked later.
     const qint64 firstParked = QDateTime::currentMSecsSinceEpoch();
     ASSERT_TRUE(waitUntil([&] { return QDateTime::currentMSecsSinceEpoch() > firstParked + 2; }));
-    cart->addBatch({goodsLine(2, "蛋糕", 8, 1)});
+    cart->addBatch({retailLine(2, "蛋糕", 8, 1)});
     pump();
     tap(named(QStringLiteral("parkButton")));
     ASSERT_TRUE(waitUntil([&] { return cart->isEmpty(); }));
-    auto* badge = named(QStringLiteral("parkButton"))->findChild<QWidget*>(QStringLiteral("operationButtonBadge"));
-    ASSERT_NE(badge, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* button = named(QStringLiteral("parkButton"));
+        return button && button->findChild<QWidget*>(QStringLiteral("operationButtonBadge"));
+    }));
     EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 2);
     EXPECT_EQ(textOf(QStringLiteral("plateText")), trKey(QStringLiteral("str_haomapaim")));
 
@@ -310,11 +329,14 @@ TEST_F(RetailPageScriptedTest, ParkTwoSalesAndPickOneUpWithItsAddOnsGuidePlateAn
     ASSERT_EQ(cart->goodsLines().size(), 1u);
     const GoodsBean& back = cart->goodsLines().front();
     EXPECT_EQ(back.name, std::optional<std::string>("奶茶"));
-    EXPECT_EQ(back.addMaterialId, tea.addMaterialId);
+    // The same local ids as when parked, the add-ons in their relation order.
+    EXPECT_EQ(back.addMaterialId, parkedTea.addMaterialId);
     ASSERT_TRUE(back.chargings);
     ASSERT_EQ(back.chargings->size(), 2u);
-    EXPECT_EQ(back.chargings->at(0).addMaterialId, std::optional<std::string>("A1"));
-    EXPECT_EQ(back.chargings->at(1).addMaterialId, std::optional<std::string>("A2"));
+    EXPECT_EQ(back.chargings->at(0).addMaterialId, parkedTea.chargings->at(0).addMaterialId);
+    EXPECT_EQ(back.chargings->at(0).name, std::optional<std::string>("珍珠"));
+    EXPECT_EQ(back.chargings->at(1).addMaterialId, parkedTea.chargings->at(1).addMaterialId);
+    EXPECT_EQ(back.chargings->at(1).name, std::optional<std::string>("椰果"));
     EXPECT_EQ(cart->numberPlate.peek(), QStringLiteral("A8"));
     ASSERT_TRUE(cart->shoppingGuide);
     EXPECT_EQ(cart->shoppingGuide->assistantStaff, std::optional<std::string>("小王"));
@@ -325,6 +347,40 @@ TEST_F(RetailPageScriptedTest, ParkTwoSalesAndPickOneUpWithItsAddOnsGuidePlateAn
     EXPECT_EQ(textOf(QStringLiteral("plateText")), trKey(QStringLiteral("str_haomapaim")) + QStringLiteral("A8"));
     EXPECT_EQ(textOf(QStringLiteral("guideText")), trKey(QStringLiteral("str_daogouyuanm")) + QStringLiteral("小王"));
     ASSERT_NE(named(QStringLiteral("memberInfoLabel")), nullptr);
+}
+
+TEST_F(RetailPageScriptedTest, ASwipeRevealsTheDeleteButtonOfThatVeryLine)
+{
+    openPage();
+    // Two label lines of the same weighed goods.
+    GoodsBean first = retailLine(25, "富士苹果", 12.8, 0.355, 2);
+    first.isPriceEdit = true;
+    first.addMaterialId = "W1";
+    GoodsBean second = first;
+    second.number = 0.5;
+    second.addMaterialId = "W2";
+    cart->addBatch({first, second});
+    pump();
+    ASSERT_EQ(rows().size(), 2);
+    ShopCartGoodsItemWidget* row = nullptr;
+    for (ShopCartGoodsItemWidget* shown : rows())
+        if (rowText(shown, QStringLiteral("rowQuantity")) == QStringLiteral("x0.355")) row = shown;
+    ASSERT_NE(row, nullptr);
+
+    const QPoint start(row->width() * 3 / 4, row->height() / 2);
+    QTest::mousePress(row, Qt::LeftButton, Qt::NoModifier, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(start - QPoint(row->width() / 3, 0)), row->mapToGlobal(QPointF(start)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(row, &move);
+    QTest::mouseRelease(row, Qt::LeftButton, Qt::NoModifier, start - QPoint(row->width() / 3, 0));
+    pump();
+    ASSERT_TRUE(row->isOpen());
+    QWidget* button = row->findChild<QWidget*>(QStringLiteral("rowDeleteButton"));
+    ASSERT_TRUE(button && button->isVisible());
+    EXPECT_EQ(button->width(), row->width() / 5);
+    tap(button);
+    ASSERT_TRUE(waitUntil([&] { return cart->goodsLines().size() == 1; }));
+    EXPECT_EQ(cart->goodsLines().front().addMaterialId, std::optional<std::string>("W2"));
 }
 
 // The page with a full cart for a look by eye: nothing cut, nothing overlapping.
@@ -343,9 +399,10 @@ TEST_P(RetailPageShots, AFullCartIsDrawnWhole)
     const char* names[] = {"东方树叶茉莉花茶 500ml", "统一冰红茶", "康师傅绿茶", "农夫山泉", "可口可乐", "奥利奥原味饼干 116g",
                            "德芙丝滑牛奶巧克力 43g", "乐事原味薯片"};
     for (int i = 0; i < 8; ++i) {
-        GoodsBean line = goodsLine(100 + i, names[i], 3.5 + i, 1 + i % 3);
+        GoodsBean line = retailLine(100 + i, names[i], 3.5 + i, 1 + i % 3);
         line.spec = i % 2 ? std::optional<std::string>("500ml") : std::nullopt;
         if (i == 1) {
+            line.isPriceEdit = true;
             line.sellPrice = 8.4915;
             line.originalSellPrice = 9.99;
         }

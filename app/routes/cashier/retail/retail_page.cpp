@@ -19,6 +19,7 @@
 #include "framework/translations.h"
 #include "framework/ui/app_frame.h"
 #include "framework/ui/nav.h"
+#include "framework/ui/navigator.h"
 #include "framework/ui/overlay_slot.h"
 #include "framework/while_alive.h"
 #include "routes/cashier/common/controller/member_controller.h"
@@ -35,6 +36,7 @@
 #include "routes/cashier/retail/service/hang_order_get_service.h"
 #include "routes/cashier/retail/service/retail_scan_action.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "routes/cashier/retail/widget/retail_operation_button.h"
 #include "routes/cashier/retail/widget/shop_cart_goods_item_widget.h"
 #include "routes/common/service/hang_order_service.h"
 #include "routes/common/service/number_plate_service.h"
@@ -55,6 +57,16 @@ const QColor kAccent(0xFFF5222D);
 const QColor kCollectColor(0xFFF5222D);
 
 // Fields that take typed text; the focus keeper leaves them their focus.
+// The logged-in cashier's parked orders; none while the record boxes are not open.
+int parkedOrderCount()
+{
+    try {
+        return HangOrderService().getHangOrderCountWithCurrentUser();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 bool isTextInput(QWidget* widget)
 {
     for (QWidget* w = widget; w; w = w->parentWidget()) {
@@ -63,19 +75,6 @@ bool isTextInput(QWidget* widget)
             return true;
     }
     return false;
-}
-
-// A button of the column that waits for an area not yet installed: drawn
-// faint and taking no tap.
-QWidget* retailButton(const QString& icon, const QString& text, std::function<void()> onTap, bool enabled,
-                      const QString& name, std::optional<int64_t> badge = std::nullopt)
-{
-    QWidget* button = enabled ? CashierCommonWidget::buildCashierOperationButton(CashierCommonWidget::kButtonColor, icon,
-                                                                                 std::move(onTap), text, badge)
-                              : CashierCommonWidget::buildRestaurantOperationButton(std::nullopt, true, icon, icon, {}, text);
-    button->setObjectName(name);
-    button->setEnabled(enabled);
-    return button;
 }
 
 } // namespace
@@ -94,8 +93,13 @@ void RetailPage::setGoodsPane(QWidget* page)
 void _RetailPageState::initState()
 {
     BaseKeepAliveWithNoTitlePageState::initState();
-    // The cart lives for the whole run; every user of the retail cart finds it by type.
-    shopCartController = Di::put(new ShopCartForRetailController(), true);
+    // Every user of the retail cart finds it by type. It goes with the route
+    // that holds this page (a session's "/main"), whatever lies over the page
+    // when it is first shown.
+    PutOptions cartOptions;
+    if (Route* route = Route::of(widget())) cartOptions.route = route->id();
+    else cartOptions.permanent = true;
+    shopCartController = Di::put(new ShopCartForRetailController(), cartOptions);
     shopCartController->loadingProxy = loadingProxy();
     shopCartController->weightAsker = [](GoodsBean goods) { return StockGoodsWeightDialog::ask(std::move(goods), false); };
     nativeStateController = Di::find<NativeStateController>();
@@ -109,6 +113,8 @@ void _RetailPageState::initState()
         m_watches.push_back(globalController->currentMenuTabIndex.listenValue(whileAlive(this, [](auto* self, int index) {
             if (!self->mounted()) return;
             self->scannerController->enabled = index == RetailPage::kTabIndex;
+            for (QShortcut* shortcut : self->m_shortcuts)
+                if (shortcut) shortcut->setEnabled(index == RetailPage::kTabIndex);
             if (index == RetailPage::kTabIndex) self->scannerController->focusNode->requestFocus();
         })));
         if (NumberPlateService* plates = globalController->numberPlateService)
@@ -193,12 +199,17 @@ QWidget* _RetailPageState::buildCartColumn()
     grid->addWidget(CashierCommonWidget::buildShopAndUserInfo(), 0, 0);
     RawKeyboardTextFieldOptions scannerOptions;
     scannerOptions.look.height = 80;
-    scannerOptions.look.width = 220;
+    // 220 wide, wider where the hint needs it (English).
+    QFont hintFont;
+    hintFont.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(18))));
+    const double hintUnits = QFontMetrics(hintFont).horizontalAdvance(trKey(QStringLiteral("str_qstxm")))
+                             / qMax(0.01, SizeAdapter::widthFactor());
+    scannerOptions.look.width = qBound(220.0, hintUnits + 24, 320.0);
     scannerOptions.look.backgroundColor = Qt::transparent;
     scannerOptions.look.borderColor = Qt::transparent;
     scannerOptions.look.textStyle = FieldTextStyle{24, Qt::white, 500};
     scannerOptions.look.hintText = trKey(QStringLiteral("str_qstxm"));
-    scannerOptions.look.hintStyle = FieldTextStyle{16, QColor(0xFF8A8DA0), 400};
+    scannerOptions.look.hintStyle = FieldTextStyle{18, QColor(0xFF8A8DA0), 400};
     auto* scanner = new RawKeyboardTextField(scannerController, whileAlive(this, &_RetailPageState::onScannerEnter),
                                              scannerOptions);
     scanner->setObjectName(QStringLiteral("scannerField"));
@@ -291,13 +302,13 @@ QWidget* _RetailPageState::buildButtonColumn()
     layout->setContentsMargins(gap, gap, gap, gap);
     layout->setSpacing(gap);
 
-    layout->addWidget(retailButton(QStringLiteral("images/icon_retail_no_code.png"), trKey(QStringLiteral("str_wumashangping")),
+    layout->addWidget(RetailOperationButton::build(QStringLiteral("images/icon_retail_no_code.png"), trKey(QStringLiteral("str_wumashangping")),
                                    whileAlive(this, [](auto* self) { self->addNoCodeGoods(); }), true,
                                    QStringLiteral("noCodeButton")));
-    layout->addWidget(retailButton(QStringLiteral("images/icon_retail_return.png"), trKey(QStringLiteral("str_tuihuo")),
+    layout->addWidget(RetailOperationButton::build(QStringLiteral("images/icon_retail_return.png"), trKey(QStringLiteral("str_tuihuo")),
                                    whileAlive(this, &_RetailPageState::returnGoods), bool(links.openSettlement),
                                    QStringLiteral("returnButton")));
-    layout->addWidget(retailButton(QStringLiteral("images/icon_retail_clear.png"), trKey(QStringLiteral("str_qingkongshangping")),
+    layout->addWidget(RetailOperationButton::build(QStringLiteral("images/icon_retail_clear.png"), trKey(QStringLiteral("str_qingkongshangping")),
                                    whileAlive(this, &_RetailPageState::clearGoods), true, QStringLiteral("clearButton")));
     auto* plateSlot = new QVBoxLayout;
     plateSlot->setContentsMargins(0, 0, 0, 0);
@@ -307,17 +318,18 @@ QWidget* _RetailPageState::buildButtonColumn()
     parkSlot->setContentsMargins(0, 0, 0, 0);
     m_parkSlot = parkSlot;
     layout->addLayout(parkSlot);
-    layout->addWidget(retailButton(QStringLiteral("images/icon_retail_guide.png"), trKey(QStringLiteral("str_daogouyuan")),
+    layout->addWidget(RetailOperationButton::build(QStringLiteral("images/icon_retail_guide.png"), trKey(QStringLiteral("str_daogouyuan")),
                                    whileAlive(this, [](auto* self) { self->chooseShoppingGuide(); }), true,
                                    QStringLiteral("guideButton")));
     layout->addStretch(1);
-    layout->addWidget(retailButton(QStringLiteral("images/icon_retail_member.png"), trKey(QStringLiteral("str_huiyuan")),
+    layout->addWidget(RetailOperationButton::build(QStringLiteral("images/icon_retail_member.png"), trKey(QStringLiteral("str_huiyuan")),
                                    whileAlive(this, &_RetailPageState::openMember),
                                    bool(links.openMemberLogin) || bool(links.openMemberInfo), QStringLiteral("memberButton")));
 
     CustomClickOptions collectOptions;
     collectOptions.height = 120;
     collectOptions.radius = 6;
+    collectOptions.alignment = Qt::AlignCenter;
     const bool canSettle = bool(links.openSettlement);
     collectOptions.backgroundColor = canSettle ? kCollectColor : QColor(0xFF7A3A40);
     if (canSettle) collectOptions.onTapCallback = whileAlive(this, [](auto* self) { self->collectPayment(); });
@@ -334,12 +346,12 @@ QWidget* _RetailPageState::buildButtonColumn()
 QWidget* _RetailPageState::buildParkButton()
 {
     if (shopCartController->isEmpty()) {
-        const int count = HangOrderService().getHangOrderCountWithCurrentUser();
-        return retailButton(QStringLiteral("images/icon_retail_pick_up.png"), trKey(QStringLiteral("str_qudan")),
+        const int count = parkedOrderCount();
+        return RetailOperationButton::build(QStringLiteral("images/icon_retail_pick_up.png"), trKey(QStringLiteral("str_qudan")),
                             whileAlive(this, [](auto* self) { self->hangOrPickUpOrder(); }), true,
                             QStringLiteral("parkButton"), count);
     }
-    return retailButton(QStringLiteral("images/icon_retail_park.png"), trKey(QStringLiteral("str_guadan")),
+    return RetailOperationButton::build(QStringLiteral("images/icon_retail_park.png"), trKey(QStringLiteral("str_guadan")),
                         whileAlive(this, [](auto* self) { self->hangOrPickUpOrder(); }), true, QStringLiteral("parkButton"));
 }
 
@@ -408,10 +420,11 @@ void _RetailPageState::fillParkButton()
             delete item;
         }
         slot->addWidget(button);
+        button->show();
     };
     refill(m_parkSlot, buildParkButton());
     QWidget* plate = numberPlateButtonShown()
-                         ? retailButton(QStringLiteral("images/icon_retail_plate.png"), trKey(QStringLiteral("str_haomapai")),
+                         ? RetailOperationButton::build(QStringLiteral("images/icon_retail_plate.png"), trKey(QStringLiteral("str_haomapai")),
                                         whileAlive(this, [](auto* self) { self->editNumberPlate(); }), true,
                                         QStringLiteral("plateButton"))
                          : nullptr;
@@ -482,11 +495,16 @@ void _RetailPageState::installShortcuts(QWidget* page)
 {
     if (m_shortcutsInstalled) return;
     m_shortcutsInstalled = true;
+    // Window-wide, so that a key works wherever the focus lies on the page
+    // (also right after a toast or a rebuilt button took it); enabled only
+    // while tab 1 is current and acting only while nothing lies over the page.
     const auto bind = [this, page](QKeySequence key, std::function<void()> action) {
         auto* shortcut = new QShortcut(key, page);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setEnabled(isCurrentTab());
+        m_shortcuts.push_back(shortcut);
         QObject::connect(shortcut, &QShortcut::activated, this, [this, action = std::move(action)] {
-            if (mayTakeScannerFocus()) action();
+            if (isCurrentTab() && mayTakeScannerFocus()) action();
         });
     };
     bind(Qt::Key_F1, [this] { addNoCodeGoods(); });
@@ -660,7 +678,7 @@ QCoro::Task<> _RetailPageState::hangOrPickUpOrder()
 {
     QPointer<_RetailPageState> self(this);
     if (shopCartController->isEmpty()) {
-        if (HangOrderService().getHangOrderCountWithCurrentUser() == 0) {
+        if (parkedOrderCount() == 0) {
             ToastMan::show(trKey(QStringLiteral("str_mygdsj")));
             co_return;
         }

@@ -20,6 +20,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <vector>
 #include <qcoro/qcorotask.h>
 
 #include "framework/rx.h"
@@ -31,6 +32,7 @@ class GlobalController;
 class MemberController;
 class NativeStateController;
 class QScrollArea;
+class QShortcut;
 class QVBoxLayout;
 class CommonTextLabel;
 class ShopCartForRetailController;
@@ -131,4 +133,5 @@ private:
     QPointer<QVBoxLayout> m_parkSlot;
     QPointer<QVBoxLayout> m_plateSlot;
     bool m_shortcutsInstalled = false;
+    std::vector<QPointer<QShortcut>> m_shortcuts;
 };

@@ -39,10 +39,13 @@ GoodsInfoEditPriceWidget::GoodsInfoEditPriceWidget(double price, double listPric
     for (RawKeyboardTextFieldController* field : {m_price, m_rate}) {
         field->initFocus();
         field->textChangedCallback = whileAlive(this, [field](auto* self) { self->followField(field); });
+        // The keypad takes the limits of the field with the focus (none without one).
         field->focusChangedCallback = whileAlive(this, [](auto* self, bool) {
-            RawKeyboardTextFieldController* focused = self->findFocusController();
-            if (focused) self->followField(focused);
-            else self->rebuildKeyBoard();
+            if (RawKeyboardTextFieldController* focused = self->findFocusController()) self->followField(focused);
+            // Not while Qt moves the focus: the new keypad comes on the next turn.
+            QMetaObject::invokeMethod(self, [guard = QPointer<GoodsInfoEditPriceWidget>(self)] {
+                if (guard) guard->rebuildKeyBoard();
+            }, Qt::QueuedConnection);
         });
     }
     const Amount start = Amount::fromReal(price);
@@ -127,7 +130,6 @@ void GoodsInfoEditPriceWidget::followField(RawKeyboardTextFieldController* field
 {
     m_keyBoard.dataSource = field->text.peek();
     m_keyBoardVersion.set(m_keyBoardVersion.peek() + 1);
-    rebuildKeyBoard();
 }
 
 void GoodsInfoEditPriceWidget::rebuildKeyBoard()
@@ -153,6 +155,7 @@ void GoodsInfoEditPriceWidget::rebuildKeyBoard()
     auto* keyboard = new NumberKeyBoardWidget(&m_keyBoard, options);
     keyboard->setObjectName(QStringLiteral("priceKeyBoard"));
     m_keyBoardSlot->addWidget(keyboard);
+    keyboard->show();
 }
 
 void GoodsInfoEditPriceWidget::showEvent(QShowEvent* event)

@@ -193,6 +193,8 @@ QWidget* _HangOrderDialogState::buildCard(int index)
     auto* cross = new HangOrderCross;
     cross->setFixedSize(SelectDialogFrame::units(44), SelectDialogFrame::units(44));
     CustomClickOptions closeOptions;
+    closeOptions.width = 44;
+    closeOptions.height = 44;
     closeOptions.radius = 22;
     closeOptions.onTapCallback = whileAlive(this, [index](auto* self) { self->deleteOrder(index); });
     auto* close = new CustomClickWidget(cross, closeOptions);
