@@ -40,7 +40,9 @@ protected:
         // The record boxes live in the test program's home: no parked order of an earlier test.
         HangOrderService().deleteOrderByUserId(11);
         HttpManager::instance().setConnectivityCheck([] { return true; });
+        // The catalogue has tests of its own: an empty goods pane here.
         RetailPageLinks::installed() = RetailPageLinks();
+        RetailPageLinks::installed().goodsPane = [] { return new QWidget; };
     }
     void TearDown() override
     {

@@ -24,6 +24,10 @@
 #include "framework/while_alive.h"
 #include "routes/cashier/common/controller/member_controller.h"
 #include "routes/cashier/common/dialog/goods_with_no_code_dialog.h"
+#include "routes/cashier/common/goods/pages/goods_info_page.h"
+#include "common/smart_refresh_list_widget.h"
+#include "routes/cashier/common/goods/pages/goods_list_page.h"
+#include "routes/cashier/common/goods/widget/goods_grid_widget.h"
 #include "routes/cashier/common/dialog/number_plate_dialog.h"
 #include "routes/cashier/common/dialog/shopping_guide_dialog.h"
 #include "routes/cashier/common/dialog/stock_goods_weight_dialog.h"
@@ -164,15 +168,9 @@ QWidget* _RetailPageState::buildContentWidget()
     auto* paneLayout = new QVBoxLayout(pane);
     paneLayout->setContentsMargins(0, 0, 0, 0);
     paneLayout->addWidget(NestedRouteNavigator::build(
-        [] {
+        []() -> QWidget* {
             if (const auto& make = RetailPageLinks::installed().goodsPane) return make();
-            auto* empty = new QWidget;
-            empty->setObjectName(QStringLiteral("emptyGoodsPane"));
-            empty->setAutoFillBackground(true);
-            QPalette palette = empty->palette();
-            palette.setColor(QPalette::Window, QColor(0xFFEDEFF2));
-            empty->setPalette(palette);
-            return empty;
+            return new GoodsListPage(RetailPage::kGoodsPaneNavigatorId);
         },
         RetailPage::kGoodsPaneNavigatorId));
     row->addWidget(pane, 1088);
@@ -560,11 +558,11 @@ void _RetailPageState::moveSelection(int step)
 QCoro::Task<> _RetailPageState::editLine(GoodsBean line)
 {
     const auto& edit = RetailPageLinks::installed().editCartLine;
-    if (!edit) co_return;
     QPointer<_RetailPageState> self(this);
     // Tasks are made before they are awaited: a by-value argument inside a
     // co_await expression is destroyed twice by GCC 12.
-    QCoro::Task<std::optional<GoodsBean>> editing = edit(std::move(line));
+    QCoro::Task<std::optional<GoodsBean>> editing =
+        edit ? edit(std::move(line)) : GoodsInfoPage::open(IndustryMode::retail, std::move(line), std::nullopt);
     std::optional<GoodsBean> edited = co_await std::move(editing);
     if (!self || !edited) co_return;
     QCoro::Task<> applying = GoodsEditAfterService::doEditAfter(*shopCartController, std::move(*edited));

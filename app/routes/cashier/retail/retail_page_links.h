@@ -1,9 +1,10 @@
 #pragma once
 // What the retail checkout page opens that lives in other areas of the till:
-// the goods pane's first page, the goods information page for a cart line,
-// the member dialogs and the settlement screen. Each area installs its own
-// entry when the main page starts; the page disables a button whose entry is
-// not installed and shows an empty goods pane while none is given.
+// the member dialogs and the settlement screen, which their areas install when
+// the main page starts (the page disables a button whose entry is not
+// installed); and, where a caller wants another one, the goods pane's first
+// page (else the goods catalogue) and the editor of a cart line (else the
+// goods information page).
 
 #include <QString>
 #include <qcoro/qcorotask.h>
