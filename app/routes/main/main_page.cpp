@@ -15,6 +15,8 @@
 #include "routes/cashier/common/controller/member_controller.h"
 #include "routes/cashier/common/dialog/petty_cash_dialog.h"
 #include "routes/cashier/common/dialog/scan_code_dialogs_ui.h"
+#include "routes/cashier/retail/retail_page_links.h"
+#include "routes/cashier/settlement/settlement_main_page.h"
 #include "routes/common/service/petty_cash_service.h"
 #include "utils/sp_util.h"
 #include "routes/main/global_controller.h"
@@ -66,6 +68,10 @@ void _MainPageState::initState()
     Di::put(new OfflineOrderController());
     // The dialogs a barcode scan may open, for every scanner field of the till.
     installScanCodeDialogs();
+    // The retail page's collect and return keys open the settlement screen.
+    RetailPageLinks::installed().openSettlement = [](SettleInfoParam param) {
+        (void)SettlementMainPage::open(std::move(param));
+    };
 
     m_unauthorizedSubscription =
         EventManager::on<UnauthorizedEvent>([this](const UnauthorizedEvent& event) { onUnauthorized(event); });
