@@ -14,3 +14,15 @@ QCoro::Task<HttpAnswer> answerOf(QCoro::Task<jsonmap::Json> request)
     }
     co_return answer;
 }
+
+QCoro::Task<std::optional<HttpError>> failureOf(QCoro::Task<> request)
+{
+    try {
+        co_await std::move(request);
+    } catch (const HttpError& error) {
+        co_return error;
+    } catch (const std::exception& error) {
+        co_return HttpError(QStringLiteral("UNKNOWN"), QString::fromUtf8(error.what()));
+    }
+    co_return std::nullopt;
+}

@@ -17,3 +17,6 @@ struct HttpAnswer
 
 // Any other failure than an HttpError arrives as one with the code "UNKNOWN".
 QCoro::Task<HttpAnswer> answerOf(QCoro::Task<jsonmap::Json> request);
+// The failure of a request without data, none when it succeeded; converted as
+// answerOf converts.
+QCoro::Task<std::optional<HttpError>> failureOf(QCoro::Task<> request);

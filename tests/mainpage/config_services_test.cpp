@@ -8,6 +8,8 @@
 #include "routes/common/service/mobile_pay_configuration_service.h"
 #include "routes/common/service/number_plate_service.h"
 #include "routes/common/service/shop_info_query_service.h"
+#include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
+#include "routes/takeout/service/take_out_open_status_manager.h"
 
 using namespace mainpage_paths;
 
@@ -206,4 +208,74 @@ TEST_F(ConfigServicesTest, ShopNamesAreStoredFromTheShopInformation)
     run(service.doQueryAsync());
     EXPECT_EQ(SpUtil::getString(QStringLiteral("shopName")), QStringLiteral("霁澜超市"));
     EXPECT_EQ(overlay.toasts.value(0), QStringLiteral("店铺不存在"));
+}
+
+TEST_F(ConfigServicesTest, AServiceGoneBeforeItsAnswerIsNotTouched)
+{
+    // Each load is started and its service deleted before the answer can come
+    // (the event loop has not run yet); the load still ends, touching nothing.
+    server.on("GET", kButtons, ScriptedAnswer::ok(Json::array({button(3, 1)})));
+    server.on("GET", kMobilePay, ScriptedAnswer::ok(Json{{"id", 1}, {"mobilePaymentFlag", true}}));
+    server.on("GET", kNumberPlate, ScriptedAnswer::ok(Json{{"enableNumberPlate", true}, {"numberPlateType", 1}}));
+    server.on("GET", kTemplates, ScriptedAnswer::ok(Json::array({Json{{"id", 1}, {"type", 3}, {"detail", "3"}}})));
+    server.on("GET", kAttributes, ScriptedAnswer::ok(Json::array({Json{{"id", 3}, {"type", 3}}})));
+
+    auto* cashier = new CashierConfigurationService();
+    auto cashierLoad = cashier->queryConfiguration();
+    delete cashier;
+    run(std::move(cashierLoad));
+    EXPECT_EQ(updateEvents(), 0);
+
+    auto* mobilePay = new MobilePayConfigurationService();
+    auto mobilePayLoad = mobilePay->queryConfiguration();
+    delete mobilePay;
+    run(std::move(mobilePayLoad));
+
+    auto* numberPlate = new NumberPlateService();
+    auto numberPlateLoad = numberPlate->queryConfiguration();
+    delete numberPlate;
+    EXPECT_FALSE(run(std::move(numberPlateLoad)).has_value());
+
+    // The ticket settings stop after the step that found their service gone.
+    auto* tickets = new TicketTemplateConfigurationService();
+    auto ticketLoad = tickets->doQuery();
+    delete tickets;
+    run(std::move(ticketLoad));
+    EXPECT_EQ(requestsTo(kTemplates), 1u);
+    EXPECT_EQ(requestsTo(kAttributes), 0u);
+
+    EXPECT_EQ(requestsTo(kButtons), 1u);
+    EXPECT_EQ(requestsTo(kMobilePay), 1u);
+    EXPECT_EQ(requestsTo(kNumberPlate), 1u);
+    EXPECT_TRUE(overlay.toasts.isEmpty());
+}
+
+TEST_F(ConfigServicesTest, TakeOutIsOpenedOnlyWhenTheBackEndSaysTrue)
+{
+    struct Row {
+        const char* name;
+        ScriptedAnswer answer;
+        std::optional<bool> calledBackWith;  // none: the callback is not called
+        const char* toast;
+    };
+    const Row rows[] = {
+        {"opened", ScriptedAnswer::ok(true), true, nullptr},
+        {"closed", ScriptedAnswer::ok(false), false, nullptr},
+        {"no data", ScriptedAnswer::ok(nullptr), false, nullptr},
+        {"not a flag", ScriptedAnswer::ok("true"), false, nullptr},
+        {"refused", ScriptedAnswer::envelope(5001, nullptr, "外卖未开通"), false, "外卖未开通"},
+        // An ended session answers nobody; its own event does the rest.
+        {"session ended", ScriptedAnswer::envelope(-1, nullptr, "登录已过期"), std::nullopt, nullptr},
+    };
+    for (const Row& row : rows) {
+        overlay.toasts.clear();
+        server.clearRequests();
+        server.on("GET", kTakeOutOpened, row.answer);
+        std::optional<bool> answer;
+        TakeOutOpenStatusManager::query([&answer](bool opened) { answer = opened; });
+        ASSERT_TRUE(waitUntil([&] { return requestsTo(kTakeOutOpened) == 1; })) << row.name;
+        ASSERT_TRUE(waitForAnswers()) << row.name;
+        EXPECT_EQ(answer, row.calledBackWith) << row.name;
+        EXPECT_EQ(overlay.toasts.value(0), row.toast ? QString::fromUtf8(row.toast) : QString()) << row.name;
+    }
 }

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <future>
+
 namespace {
 
 using Phase = AppUpgradeHandler::DownloadPhase;
@@ -277,6 +279,38 @@ TEST_F(UpgradeTest, AnInstallerThisSystemCannotRunIsReported)
     EXPECT_TRUE(exitCodes.empty());
     EXPECT_EQ(toasts.shown, QStringList{trKey(QStringLiteral("str_azwjbnzbxtyx"))});
     EXPECT_EQ(handler->downloadPhase(), Phase::ready);
+}
+
+// A handler closed while its download runs keeps no part of the file, and the
+// next handler can download at once.
+TEST_F(UpgradeTest, AHandlerClosedDuringTheDownloadLeavesNothingBehind)
+{
+    std::promise<void> answer;
+    std::shared_future<void> answered = answer.get_future().share();
+    server.on("GET", "/files/zarvek_pos.exe", [answered](const RecordedRequest&) {
+        answered.wait();
+        return ScriptedAnswer::text("abc", 200, "application/octet-stream");
+    });
+    release(server.url(QStringLiteral("files/zarvek_pos.exe")).toStdString(), "3");
+    const std::optional<AppVersionInfo> info = handler->appVersionInfo;
+    handler->downloadExeForWindows();
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1; }));
+    handler.reset();
+    answer.set_value();
+
+    AppUpgradeHandler next(true, std::nullopt, nullptr);
+    next.appVersionInfo = info;
+    // Refused while the first download still runs; taken once it has ended.
+    ASSERT_TRUE(waitUntil([&] {
+        next.downloadExeForWindows();
+        return next.downloadPhase() != Phase::notStarted;
+    }));
+    EXPECT_FALSE(QFile::exists(UpdateChannel::installer() + ".part"));
+    ASSERT_TRUE(waitUntil([&] { return next.downloadPhase() == Phase::ready; }));
+    QFile installer(UpdateChannel::installer());
+    ASSERT_TRUE(installer.open(QIODevice::ReadOnly));
+    EXPECT_EQ(installer.readAll(), "abc");
+    EXPECT_EQ(server.requestCount(), 2u);
 }
 
 TEST(AppUpdateDialogTexts, VersionLineAndNotes)

@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 #include <vector>
 
+#include "models/json_mapping.h"
 #include "models/shop_model.h"
 
 class CashierConfigurationService : public QObject
@@ -31,5 +32,8 @@ public:
     bool enableAddGoods() const;
 
 private:
+    // Replaces the list with the answer's buttons and posts the event; fails on
+    // a damaged answer, keeping the buttons read before the damage.
+    void _readButtonList(const jsonmap::Json& data);
     void _postEvent();
 };

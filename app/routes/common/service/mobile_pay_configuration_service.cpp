@@ -1,25 +1,25 @@
 #include "routes/common/service/mobile_pay_configuration_service.h"
 
-#include <QPointer>
-
-#include "http/http_manager.h"
+#include "framework/while_alive.h"
 #include "routes/common/service/config_request.h"
+#include "routes/common/service/shop_settings_service.h"
 #include "utils/log_util.h"
 
 QCoro::Task<> MobilePayConfigurationService::queryConfiguration()
 {
-    QPointer<MobilePayConfigurationService> self(this);
     try {
-        const jsonmap::Json params = ConfigRequest::shopParams();
-        auto request = HttpManager::instance().getAsync<jsonmap::Json>(
-            QString(), QStringLiteral("api/es-server/shopCode/getByShopId"), params);
-        const jsonmap::Json data = co_await std::move(request);
-        if (!self) co_return;
-        MLog::d(QStringLiteral("查询店铺手机支付配置请求成功 = ") + MLog::toLogText(data));
-        if (!data.is_null()) mobilePayConfigurationBean = MobilePayConfigurationBean::fromJson(data);
+        auto load = continueWhileAlive(this, ShopSettingsService::queryMobilePayConfiguration(),
+                                       &MobilePayConfigurationService::_readConfiguration);
+        co_await std::move(load);
     } catch (...) {
         ConfigRequest::reportHttpErrorOnly(QStringLiteral("查询店铺手机支付配置请求失败 = "), std::current_exception());
     }
+}
+
+void MobilePayConfigurationService::_readConfiguration(const jsonmap::Json& data)
+{
+    MLog::d(QStringLiteral("查询店铺手机支付配置请求成功 = ") + MLog::toLogText(data));
+    if (!data.is_null()) mobilePayConfigurationBean = MobilePayConfigurationBean::fromJson(data);
 }
 
 bool MobilePayConfigurationService::canUseMobilePay() const

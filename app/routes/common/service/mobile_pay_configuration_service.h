@@ -7,6 +7,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+#include "models/json_mapping.h"
 #include "models/shop_model.h"
 
 class MobilePayConfigurationService : public QObject
@@ -25,4 +26,8 @@ public:
     bool canUseMobilePay() const;
     // The shop's own pay codes: at least one code address and `shopCodeFlag` 1.
     bool checkPersonalMobilePayOk() const;
+
+private:
+    // Keeps the set-up of an answer with data; fails on a damaged one.
+    void _readConfiguration(const jsonmap::Json& data);
 };

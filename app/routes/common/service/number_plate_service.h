@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "framework/rx.h"
+#include "models/json_mapping.h"
 #include "models/shop_model.h"
 
 class NumberPlateService : public QObject
@@ -26,4 +27,9 @@ public:
     QCoro::Task<std::optional<NumberPlateStatusBean>> queryConfiguration();
     // Asks the back end for the next plate; nothing on failure. Never fails.
     QCoro::Task<std::optional<QString>> autoGenerateNumberPlate();
+
+private:
+    // Keeps and returns the setting of an answer with data, raising the
+    // counter; fails on a damaged answer.
+    std::optional<NumberPlateStatusBean> _readConfiguration(const jsonmap::Json& data);
 };

@@ -3,6 +3,7 @@
 #include "common/global.h"
 #include "http/http_manager.h"
 #include "routes/common/service/config_request.h"
+#include "routes/common/service/shop_settings_service.h"
 #include "utils/log_util.h"
 #include "utils/sp_util.h"
 
@@ -34,8 +35,7 @@ void PettyCashService::setDialogOpener(DialogOpener opener)
 QCoro::Task<bool> PettyCashService::queryPettyCashStatus()
 {
     try {
-        auto request = HttpManager::instance().postAsync<jsonmap::Json>(
-            QStringLiteral("api/es-server/handover/getPettyCashStatus"));
+        auto request = ShopSettingsService::queryPettyCashStatus();
         const jsonmap::Json data = co_await std::move(request);
         co_return data.is_number() && data.get<double>() == 1.0;
     } catch (...) {

@@ -1,17 +1,15 @@
 #include "routes/common/service/shop_info_query_service.h"
 
-#include "http/http_manager.h"
 #include "models/shop_model.h"
 #include "routes/common/service/config_request.h"
+#include "routes/common/service/shop_settings_service.h"
 #include "utils/log_util.h"
 #include "utils/sp_util.h"
 
 QCoro::Task<> ShopInfoQueryService::doQueryAsync()
 {
     try {
-        const jsonmap::Json params = ConfigRequest::shopParams();
-        auto request = HttpManager::instance().getAsync<jsonmap::Json>(
-            QString(), QStringLiteral("api/es-server/shop/findShopInfoByShopId"), params);
+        auto request = ShopSettingsService::queryShopInfo();
         const jsonmap::Json data = co_await std::move(request);
         if (!data.is_null()) {
             const ShopInfoBean shop = ShopInfoBean::fromJson(data);

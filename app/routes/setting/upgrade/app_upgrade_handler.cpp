@@ -2,7 +2,9 @@
 
 #include "framework/toast_man.h"
 #include "framework/translations.h"
-#include "http/http_manager.h"
+#include "framework/while_alive.h"
+#include "http/http_answer.h"
+#include "routes/setting/upgrade/app_release_service.h"
 #include "routes/setting/upgrade/package_info.h"
 #include "routes/setting/upgrade/windows_update.h"
 #include "utils/arithmetic_computor.h"
@@ -12,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 
 namespace {
 
@@ -56,29 +57,29 @@ void AppUpgradeHandler::hideLoading() const
 
 QCoro::Task<void> AppUpgradeHandler::checkAppNewVersion(bool showUpdateDialog)
 {
-    QPointer<AppUpgradeHandler> self(this);
     if (loadingProxy) loadingProxy->showLoading();
+    auto check = continueWhileAlive(this, answerOf(AppReleaseService::queryLastRelease()),
+                                    [showUpdateDialog](AppUpgradeHandler* self, const HttpAnswer& answer) {
+                                        self->_finishCheck(answer, showUpdateDialog);
+                                    });
+    co_await std::move(check);
+}
+
+void AppUpgradeHandler::_finishCheck(const HttpAnswer& answer, bool showUpdateDialog)
+{
+    hideLoading();
     bool newer = false;
-    try {
-        // The request is made before it is awaited: its arguments then never sit
-        // inside the co_await expression.
-        QCoro::Task<jsonmap::Json> request = HttpManager::instance().getAsync<jsonmap::Json>(
-            QString(), QString::fromLatin1(kReleasePath), jsonmap::Json{{"appType", 4}, {"systemType", 7}});
-        const jsonmap::Json data = co_await request;
-        if (!self) co_return;
-        hideLoading();
-        if (!data.is_null()) {
-            appVersionInfo = AppVersionInfo::fromJson(data);
-            newer = co_await checkNewVersion();
-            if (!self) co_return;
+    // A failed check, a session answer or a release that cannot be read: the
+    // program goes on as without a newer version.
+    if (answer.error) {
+        MLog::d(QStringLiteral("AppUpgradeHandler 》》》check failed: ") + answer.error->toString());
+    } else if (!answer.data.is_null()) {
+        try {
+            appVersionInfo = AppVersionInfo::fromJson(answer.data);
+            newer = _isNewer();
+        } catch (const std::exception& error) {
+            MLog::d(QStringLiteral("AppUpgradeHandler 》》》check failed: ") + QString::fromUtf8(error.what()));
         }
-    } catch (const std::exception& error) {
-        // A failed check, a session answer or a release that cannot be read:
-        // the program goes on as without a newer version.
-        MLog::d(QStringLiteral("AppUpgradeHandler 》》》check failed: ") + QString::fromUtf8(error.what()));
-        if (!self) co_return;
-        hideLoading();
-        newer = false;
     }
     if (newer && showUpdateDialog) showUpgradeDialog();
     if (onCheckResult) onCheckResult(newer);
@@ -86,11 +87,16 @@ QCoro::Task<void> AppUpgradeHandler::checkAppNewVersion(bool showUpdateDialog)
 
 QCoro::Task<bool> AppUpgradeHandler::checkNewVersion()
 {
-    if (!appVersionInfo) co_return false;
+    co_return _isNewer();
+}
+
+bool AppUpgradeHandler::_isNewer() const
+{
+    if (!appVersionInfo) return false;
     const auto releaseBuild = SafeUtil::stringToIntMaybeNull(appVersionInfo->versionNo);
-    if (!releaseBuild) co_return false;
+    if (!releaseBuild) return false;
     const qint64 runningBuild = SafeUtil::stringToInt(PackageInfo::fromPlatform().buildNumber);
-    co_return runningBuild < *releaseBuild;
+    return runningBuild < *releaseBuild;
 }
 
 void AppUpgradeHandler::showUpgradeDialog()
@@ -119,35 +125,39 @@ QCoro::Task<std::optional<QString>> AppUpgradeHandler::_findDownloadFilePathForW
     co_return QDir::toNativeSeparators(QDir(*folder).filePath(QString::fromLatin1(kInstallerFileName)));
 }
 
+QString AppUpgradeHandler::_installerAddress() const
+{
+    return appVersionInfo && appVersionInfo->file ? QString::fromStdString(*appVersionInfo->file).trimmed() : QString();
+}
+
 QCoro::Task<void> AppUpgradeHandler::downloadExeForWindows()
 {
     if (g_downloadRunning || m_phase != DownloadPhase::notStarted) co_return;
-    const QString address = appVersionInfo && appVersionInfo->file
-                                ? QString::fromStdString(*appVersionInfo->file).trimmed()
-                                : QString();
-    if (address.isEmpty()) {
+    if (_installerAddress().isEmpty()) {
         ToastMan::show(trKey(QStringLiteral("str_wjxzdzyc")));
         co_return;
     }
-    // Taken before anything is awaited, so that a second tap starts nothing.
+    // Taken before anything is awaited, so that a second tap starts nothing;
+    // given back when the download has ended in any way, the handler gone or not.
     g_downloadRunning = true;
+    struct Release {
+        ~Release() { g_downloadRunning = false; }
+    };
+    [[maybe_unused]] Release release;
     setPhase(DownloadPhase::downloading);
-    QPointer<AppUpgradeHandler> self(this);
-    const std::optional<QString> installerPath = co_await _findDownloadFilePathForWindows();
+    auto download = continueWhileAlive(this, _findDownloadFilePathForWindows(), &AppUpgradeHandler::_downloadInstaller);
+    co_await std::move(download);
+}
+
+QCoro::Task<> AppUpgradeHandler::_downloadInstaller(std::optional<QString> installerPath)
+{
     if (!installerPath) {
-        g_downloadRunning = false;
-        if (!self) co_return;
         setPhase(DownloadPhase::notStarted);
         ToastMan::show(trKey(QStringLiteral("str_wjxzdzyc")));
         co_return;
     }
-    if (!self) {
-        g_downloadRunning = false;
-        co_return;
-    }
     // A user without a Downloads folder gets one, as a browser would make it.
     if (!QDir().mkpath(QFileInfo(*installerPath).absolutePath())) {
-        g_downloadRunning = false;
         setPhase(DownloadPhase::notStarted);
         ToastMan::show(trKey(QStringLiteral("str_xzwjjbcz")));
         co_return;
@@ -157,30 +167,27 @@ QCoro::Task<void> AppUpgradeHandler::downloadExeForWindows()
     const QString partPath = partPathOf(*installerPath);
     QFile::remove(partPath);
     if (onDownloadProgress) onDownloadProgress(0.0);
-    HttpManager::instance().download(
-        address, partPath,
-        [self](qint64 received, qint64 total) {
-            if (!self || !self->onDownloadProgress || total <= 0) return;
+    auto download = AppReleaseService::downloadInstaller(
+        _installerAddress(), partPath, whileAlive(this, [](AppUpgradeHandler* self, qint64 received, qint64 total) {
+            if (!self->onDownloadProgress || total <= 0) return;
             // Exactly 1 only once the file is checked and in place.
-            const double fraction = ArithmeticComputor::divide(static_cast<double>(received), static_cast<double>(total));
+            const double fraction =
+                ArithmeticComputor::divide(static_cast<double>(received), static_cast<double>(total));
             if (fraction < 1.0) self->onDownloadProgress(fraction);
-        },
-        [self, partPath, installer = *installerPath](const QString&) {
-            g_downloadRunning = false;
-            if (self) {
+        }));
+    auto finish = continueWhileAlive(
+        this, failureOf(std::move(download)),
+        [partPath, installer = *installerPath](AppUpgradeHandler* self, const std::optional<HttpError>& failure) {
+            if (failure) {
+                self->failDownload(partPath, failure->message.value_or(trKey(QStringLiteral("str_wlycqshcs"))));
+            } else {
                 self->finishDownload(partPath, installer);
-            } else {
-                QFile::remove(partPath);
             }
-        },
-        [self, partPath](const HttpError& error) {
-            g_downloadRunning = false;
-            if (self) {
-                self->failDownload(partPath, error.message.value_or(trKey(QStringLiteral("str_wlycqshcs"))));
-            } else {
-                QFile::remove(partPath);
-            }
+            return true;
         });
+    const bool handled = co_await std::move(finish);
+    // Nobody is left to offer the file: the part is not kept.
+    if (!handled) QFile::remove(partPath);
 }
 
 void AppUpgradeHandler::finishDownload(const QString& partPath, const QString& installerPath)
@@ -216,7 +223,12 @@ void AppUpgradeHandler::failDownload(const QString& partPath, const QString& mes
 QCoro::Task<void> AppUpgradeHandler::installWindows()
 {
     if (m_phase != DownloadPhase::ready) co_return;
-    const std::optional<QString> installerPath = co_await _findDownloadFilePathForWindows();
+    auto install = continueWhileAlive(this, _findDownloadFilePathForWindows(), &AppUpgradeHandler::_installFrom);
+    co_await std::move(install);
+}
+
+QCoro::Task<> AppUpgradeHandler::_installFrom(std::optional<QString> installerPath)
+{
     if (!installerPath || !QFileInfo::exists(*installerPath)) {
         ToastMan::show(trKey(QStringLiteral("str_azwjbcz")));
         // The file went away: offer the download again.

@@ -5,6 +5,7 @@
 #define ZARVEK_APP_UPGRADE_HANDLER_H
 
 #include "framework/common_loading_proxy.h"
+#include "http/http_answer.h"
 #include "models/app_version_info.h"
 
 #include <QObject>
@@ -17,7 +18,6 @@
 class AppUpgradeHandler : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char* kReleasePath = "api/platform-server/platform/app/release/getLastAppRelease";
     static constexpr const char* kInstallerFileName = "zarvek_pos.exe";
 
     // Where a download stands, as the update dialog shows it.
@@ -61,6 +61,12 @@ public:
     static bool hasDialogPresenter();
 
 private:
+    void _finishCheck(const HttpAnswer& answer, bool showUpdateDialog);
+    bool _isNewer() const;
+    // The release's installer address; "" when it gives none.
+    QString _installerAddress() const;
+    QCoro::Task<> _downloadInstaller(std::optional<QString> installerPath);
+    QCoro::Task<> _installFrom(std::optional<QString> installerPath);
     void setPhase(DownloadPhase phase);
     void hideLoading() const;
     void finishDownload(const QString& partPath, const QString& installerPath);

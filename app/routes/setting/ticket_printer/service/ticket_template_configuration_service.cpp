@@ -1,12 +1,11 @@
 #include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
 
-#include <QPointer>
 #include <QStringList>
 
-#include "common/global.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
-#include "http/http_manager.h"
+#include "framework/while_alive.h"
+#include "routes/setting/ticket_printer/service/ticket_settings_service.h"
 #include "utils/log_util.h"
 
 namespace {
@@ -45,30 +44,27 @@ int64_t readDetailPiece(const QString& piece)
 
 QCoro::Task<> TicketTemplateConfigurationService::doQuery()
 {
-    QPointer<TicketTemplateConfigurationService> self(this);
-    auto templates = _queryTicketConfigure();
-    co_await std::move(templates);
-    if (!self) co_return;
-    auto attributes = _queryTicketAttr();
-    co_await std::move(attributes);
-    if (!self) co_return;
-    _handleTicketConfigure();
+    // Each step goes on only while the service is there.
+    auto steps = continueWhileAlive(this, _queryTicketConfigure(),
+                                    &TicketTemplateConfigurationService::_queryTicketAttrThenMark);
+    co_await std::move(steps);
+}
+
+QCoro::Task<> TicketTemplateConfigurationService::_queryTicketAttrThenMark()
+{
+    auto steps = continueWhileAlive(this, _queryTicketAttr(), &TicketTemplateConfigurationService::_handleTicketConfigure);
+    co_await std::move(steps);
 }
 
 QCoro::Task<> TicketTemplateConfigurationService::_queryTicketConfigure()
 {
-    QPointer<TicketTemplateConfigurationService> self(this);
     try {
-        jsonmap::Json params = jsonmap::Json::object();
-        const auto shopId = Global::getShopId();
-        params["shopId"] = shopId ? jsonmap::Json(*shopId) : jsonmap::Json(nullptr);
-        params["type"] = 2;
-        auto request = HttpManager::instance().getAsync<jsonmap::Json>(
-            QString(), QStringLiteral("api/es-server/ticketTemplate/list"), params);
-        const jsonmap::Json data = co_await std::move(request);
-        if (!self) co_return;
-        m_templates.clear();
-        if (!appendRecords(data, m_templates)) toastRequestFailed();
+        auto load = continueWhileAlive(this, TicketSettingsService::queryTemplates(),
+                                       [](TicketTemplateConfigurationService* self, const jsonmap::Json& data) {
+                                           self->m_templates.clear();
+                                           if (!appendRecords(data, self->m_templates)) toastRequestFailed();
+                                       });
+        co_await std::move(load);
     } catch (const std::exception& error) {
         MLog::d(QStringLiteral("查询小票模板请求失败 = ") + QString::fromUtf8(error.what()));
         ToastMan::showErrorMessage(error);
@@ -77,16 +73,14 @@ QCoro::Task<> TicketTemplateConfigurationService::_queryTicketConfigure()
 
 QCoro::Task<> TicketTemplateConfigurationService::_queryTicketAttr()
 {
-    QPointer<TicketTemplateConfigurationService> self(this);
     try {
-        jsonmap::Json params = jsonmap::Json::object();
-        params["type"] = 2;
-        auto request = HttpManager::instance().getAsync<jsonmap::Json>(
-            QString(), QStringLiteral("api/es-server/ticket/list"), params);
-        const jsonmap::Json data = co_await std::move(request);
-        if (!self) co_return;
-        m_attributes.clear();
-        if (!data.is_null() && !appendRecords(data, m_attributes)) toastRequestFailed();
+        auto load = continueWhileAlive(this, TicketSettingsService::queryAttributes(),
+                                       [](TicketTemplateConfigurationService* self, const jsonmap::Json& data) {
+                                           self->m_attributes.clear();
+                                           if (!data.is_null() && !appendRecords(data, self->m_attributes))
+                                               toastRequestFailed();
+                                       });
+        co_await std::move(load);
     } catch (const std::exception& error) {
         MLog::d(QStringLiteral("查询小票属性请求失败 = ") + QString::fromUtf8(error.what()));
         ToastMan::showErrorMessage(error);

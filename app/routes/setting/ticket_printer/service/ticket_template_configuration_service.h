@@ -100,6 +100,7 @@ public:
 private:
     QCoro::Task<> _queryTicketConfigure();
     QCoro::Task<> _queryTicketAttr();
+    QCoro::Task<> _queryTicketAttrThenMark();
     bool _getStatus(int64_t id) const;
     // The first sale-ticket template's text, or "".
     QString _getAdTextContent(bool header) const;
