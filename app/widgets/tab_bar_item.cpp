@@ -6,7 +6,9 @@
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/red_dot_widget.h"
+#include "widgets/text_fit.h"
 
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -38,9 +40,12 @@ QWidget* column(const QString& picture, const QString& label, QColor color)
 
 TabBarItem::TabBarItem(QString selectedImage, QString image, QString label, bool selected, std::function<void()> onTap,
                        bool visible, bool redDot, QWidget* parent)
-    : QWidget(parent), m_selected(selected), m_visible(visible), m_redDot(redDot)
+    : QWidget(parent), m_selected(selected), m_visible(visible), m_redDot(redDot), m_onTap(onTap)
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    setAccessibleName(label);
+    setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
+    setProperty("redDot", visible && redDot);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (!visible) {
@@ -53,6 +58,8 @@ TabBarItem::TabBarItem(QString selectedImage, QString image, QString label, bool
     auto* tapBox = new CustomClickWidget(column(selected ? selectedImage : image, label, color),
                                          {.height = 120, .onTapCallback = std::move(onTap)});
     layout->addWidget(tapBox);
+    m_label = tapBox->findChild<CommonTextLabel*>(QStringLiteral("label"));
+    if (m_label) m_labelFont = m_label->font();
     if (redDot) {
         m_dot = new RedDotWidget;
         m_dot->setParent(tapBox);
@@ -68,8 +75,30 @@ TabBarItem::TabBarItem(QString selectedImage, QString image, QString label, bool
 void TabBarItem::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    fitLabel();
     // 22 from the top and 22 from the right.
     if (m_dot) m_dot->move(width() - roundPx(SizeAdapter::width(22)) - m_dot->width(), roundPx(SizeAdapter::width(22)));
+}
+
+void TabBarItem::fitLabel()
+{
+    if (!m_label) return;
+    // A label longer than the column is wide (English) is drawn smaller, not cut.
+    const int room = width() - roundPx(SizeAdapter::width(8));
+    if (room <= 0) return;
+    const QFont fitted = TextFit::fitted(m_labelFont, m_label->text(), room, 0.5);
+    if (fitted == m_label->font()) return;
+    m_label->setFont(fitted);
+    m_label->updateGeometry();
+}
+
+void TabBarItem::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_visible && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) {
+        m_onTap();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 SettleTabBarItem::SettleTabBarItem(QString selectedImage, QString image, QString label, bool selected,

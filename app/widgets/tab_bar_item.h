@@ -2,10 +2,13 @@
 // Entries of the two vertical menus: the main window's navigation column
 // (TabBarItem, with an optional red dot) and the settlement screen's
 // payment-mode column (SettleTabBarItem).
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+
+class CommonTextLabel;
 
 class TabBarItem : public QWidget {
     Q_OBJECT
@@ -19,12 +22,19 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A press that reaches the entry itself (none of its parts took it) taps it too.
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void fitLabel();
+
     bool m_selected;
     bool m_visible;
     bool m_redDot;
+    std::function<void()> m_onTap;
     QWidget* m_dot = nullptr;
+    CommonTextLabel* m_label = nullptr;
+    QFont m_labelFont;
 };
 
 class SettleTabBarItem : public QWidget {

@@ -1,10 +1,7 @@
 #include "routes/main/home_page.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -15,6 +12,7 @@
 #include "framework/dependency_container.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "routes/cashier/restaurant/restaurant_page.h"
 #include "routes/cashier/retail/retail_page.h"
 #include "routes/common/service/cashier_configuration_service.h"
@@ -28,79 +26,10 @@
 #include "routes/user/user_center_page.h"
 #include "utils/log_util.h"
 #include "widgets/network_image_widget.h"
+#include "widgets/tab_bar_item.h"
 
 namespace {
 
-QPixmap asset(const QString& name)
-{
-    return QPixmap(QStringLiteral(":/") + name);
-}
-
-// One entry of the navigation column: an icon for each state, a label under
-// it and an optional red dot at the top right; 120 design units high.
-class NavEntry : public QWidget
-{
-public:
-    NavEntry(const QString& selectedIcon, const QString& icon, const QString& label, bool selected, bool redDot,
-             std::function<void()> onTap)
-        : m_icon(asset(selected ? selectedIcon : icon)), m_label(label), m_selected(selected), m_redDot(redDot),
-          m_onTap(std::move(onTap))
-    {
-        setFixedHeight(qRound(SizeAdapter::width(120)));
-        setCursor(Qt::PointingHandCursor);
-        setAccessibleName(label);
-        setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
-        setProperty("redDot", redDot);
-    }
-
-    bool isSelected() const { return m_selected; }
-    bool hasRedDot() const { return m_redDot; }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) m_onTap();
-    }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const double iconSize = SizeAdapter::width(30);
-        QFont font = this->font();
-        font.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(16))));
-        // A label wider than the column (English at small windows) is drawn smaller, not cut.
-        const double room = width() - SizeAdapter::width(8);
-        const double advance = QFontMetricsF(font).horizontalAdvance(m_label);
-        if (advance > room && room > 0) font.setPixelSize(qMax(1, int(font.pixelSize() * room / advance)));
-        const QFontMetricsF metrics(font);
-        const double gap = SizeAdapter::width(8);
-        const double total = iconSize + gap + metrics.height();
-        const double top = (height() - total) / 2;
-        const QRectF iconRect((width() - iconSize) / 2, top, iconSize, iconSize);
-        painter.drawPixmap(iconRect, m_icon, m_icon.rect());
-        painter.setFont(font);
-        painter.setPen(QColor::fromRgba(m_selected ? HomePage::kSelectedColor : 0xFF7C7C7C));
-        painter.drawText(QRectF(0, iconRect.bottom() + gap, width(), metrics.height()), Qt::AlignHCenter, m_label);
-        if (m_redDot) {
-            const double dot = SizeAdapter::width(10);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor::fromRgba(0xFFFF5B3C));
-            painter.drawEllipse(QRectF(iconRect.right(), iconRect.top() - dot / 2, dot, dot));
-        }
-    }
-
-private:
-    QPixmap m_icon;
-    QString m_label;
-    bool m_selected;
-    bool m_redDot;
-    std::function<void()> m_onTap;
-};
-
-// The user's round head image with its border; the default picture while
-// there is no picture of the user.
 // The user's picture, round with a border; the default picture while the
 // address is empty or fails to load.
 class HeadImage : public QWidget
@@ -152,16 +81,15 @@ void _HomePageState::initState()
     _globalController = Di::find<GlobalController>();
     if (_globalController) _globalController->currentMenuTabIndex.set(1);
     readHeadImageUrl();
-    QPointer<_HomePageState> guard(this);
-    userInfoRefreshSubscription = EventManager::on<UserInfoRefreshEvent>([guard](const UserInfoRefreshEvent&) {
-        if (!guard) return;
-        MLog::d(QStringLiteral("HomePage 》》》用户信息刷新"));
-        guard->readHeadImageUrl();
-    });
-    cashierConfigUpdateSubscription =
-        EventManager::on<CashierConfigurationUpdateEvent>([guard](const CashierConfigurationUpdateEvent&) {
-            if (guard) guard->checkEnableRestaurantMode();
-        });
+    userInfoRefreshSubscription =
+        EventManager::on<UserInfoRefreshEvent>(whileAlive(this, [](_HomePageState* self, const UserInfoRefreshEvent&) {
+            MLog::d(QStringLiteral("HomePage 》》》用户信息刷新"));
+            self->readHeadImageUrl();
+        }));
+    cashierConfigUpdateSubscription = EventManager::on<CashierConfigurationUpdateEvent>(
+        whileAlive(this, [](_HomePageState* self, const CashierConfigurationUpdateEvent&) {
+            self->checkEnableRestaurantMode();
+        }));
 
     // All eight are made and built now and live as long as the home page.
     m_stack = new QStackedWidget();
@@ -213,11 +141,8 @@ QWidget* _HomePageState::buildNavigationColumn(int index)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    QPointer<_HomePageState> guard(this);
-    const auto tapTo = [guard](int target) {
-        return [guard, target] {
-            if (guard) guard->onTabBarItemTapped(target);
-        };
+    const auto tapTo = [this](int target) {
+        return whileAlive(this, [target](_HomePageState* self) { self->onTabBarItemTapped(target); });
     };
 
     // Top part: a gap and the head image.
@@ -244,10 +169,10 @@ QWidget* _HomePageState::buildNavigationColumn(int index)
         {4, "str_xiaoxi", "images/icon_selected_news.png", "images/icon_default_news.png", true},
     };
     for (const Entry& entry : middle) {
-        if (!entry.visible) continue;
-        auto* item = new NavEntry(QString::fromLatin1(entry.selectedIcon), QString::fromLatin1(entry.icon),
-                                  trKey(QString::fromLatin1(entry.key)), index == entry.target, false,
-                                  tapTo(entry.target));
+        // A hidden entry is still made: it takes no space and cannot be tapped.
+        auto* item = new TabBarItem(QString::fromLatin1(entry.selectedIcon), QString::fromLatin1(entry.icon),
+                                    trKey(QString::fromLatin1(entry.key)), index == entry.target, tapTo(entry.target),
+                                    entry.visible);
         item->setObjectName(QStringLiteral("homeTab%1").arg(entry.target));
         layout->addWidget(item);
     }
@@ -256,9 +181,10 @@ QWidget* _HomePageState::buildNavigationColumn(int index)
     // the stock-in page shows) and a gap.
     layout->addStretch(1);
     const bool badge = _globalController && _globalController->settingCenterTipsCounter.value() > 0;
-    auto* settings = new NavEntry(QStringLiteral("images/icon_main_menu_selected_setting.png"),
-                                  QStringLiteral("images/icon_main_menu_setting.png"), trKey(QStringLiteral("str_benjishezhi")),
-                                  index == 5 || index == 7, badge, tapTo(5));
+    auto* settings = new TabBarItem(QStringLiteral("images/icon_main_menu_selected_setting.png"),
+                                    QStringLiteral("images/icon_main_menu_setting.png"),
+                                    trKey(QStringLiteral("str_benjishezhi")), index == 5 || index == 7, tapTo(5), true,
+                                    badge);
     settings->setObjectName(QStringLiteral("homeTab5"));
     layout->addWidget(settings);
     layout->addSpacing(qRound(SizeAdapter::height(50)));
@@ -287,10 +213,9 @@ void _HomePageState::checkEnableRestaurantMode()
 
 void _HomePageState::queryTakeOutOpenStatus()
 {
-    QPointer<GlobalController> controller = _globalController;
-    TakeOutOpenStatusManager::query([controller](bool opened) {
-        if (controller) controller->isTakeOutOpened.set(opened);
-    });
+    TakeOutOpenStatusManager::query(whileAlive(_globalController, [](GlobalController* controller, bool opened) {
+        controller->isTakeOutOpened.set(opened);
+    }));
 }
 
 void _HomePageState::dispose()
