@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# scripts/run, stopped by SIGTERM, SIGINT or SIGHUP, ends everything it started
+# (the program and the sample back end) before it exits. The program runs on
+# Qt's offscreen platform, so no display is needed; the display branch of the
+# script ends its children through the same clean-up.
+#   run_signal_test.sh <checkout> <program folder>
+set -uo pipefail
+root=$1
+bin=$2
+work=$(mktemp -d)
+script=
+finish() {
+  # Whatever happens, nothing of a run is left behind.
+  if [ -n "$script" ]; then kill -KILL -- "-$script" 2>/dev/null; fi
+  rm -rf "$work"
+}
+trap finish EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/run.log" ] && sed 's/^/  run: /' "$work/run.log" >&2
+  exit 1
+}
+
+# Polls a condition for up to 20 s.
+waitFor() {
+  local i
+  for ((i = 0; i < 200; i++)); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+childrenUp() {
+  pgrep -P "$script" -x pelloria >/dev/null && pgrep -P "$script" -f zarvek-sample-backend >/dev/null
+}
+
+scriptEnded() {
+  local state
+  state=$(awk '{print $3}' "/proc/$script/stat" 2>/dev/null) || return 0
+  [ "$state" = Z ]
+}
+
+groupGone() {
+  ! pgrep -g "$script" >/dev/null
+}
+
+freePort() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+[ -x "$bin/pelloria" ] || fail "no program in $bin"
+[ -x "$bin/zarvek-sample-backend" ] || fail "no sample back end in $bin"
+
+for signal in TERM INT HUP; do
+  mkdir -p "$work/home"
+  # A session of its own, so that everything the script starts is in its process
+  # group, and SIGINT handled as in a terminal (a background job ignores it).
+  setsid env --default-signal=INT HOME="$work/home" XDG_RUNTIME_DIR="$work" DISPLAY=offscreen QT_QPA_PLATFORM=offscreen \
+    ZARVEK_RUN_NO_BUILD=1 ZARVEK_BIN_DIR="$bin" ZARVEK_SAMPLE_PORT="$(freePort)" \
+    "$root/scripts/run" >"$work/run.log" 2>&1 &
+  script=$!
+  waitFor childrenUp || fail "SIG$signal: the program and the back end did not start"
+  kill "-$signal" "$script"
+  waitFor scriptEnded || fail "SIG$signal: the script did not end"
+  wait "$script"
+  status=$?
+  [ "$status" -ge 128 ] || fail "SIG$signal: the script ended with $status"
+  groupGone || fail "SIG$signal: left running: $(pgrep -a -g "$script")"
+  script=
+  echo "SIG$signal: the program and the back end ended with the script"
+done
