@@ -183,9 +183,9 @@ protected:
     // Picks the item of the sheet that is open now.
     void pick(int index)
     {
-        const QString name = QStringLiteral("choiceItem%1").arg(index);
-        ASSERT_TRUE(waitUntil([&] { return find<QPushButton>(name) != nullptr; }));
-        tap(find<QPushButton>(name));
+        const QString name = QStringLiteral("item%1").arg(index);
+        ASSERT_TRUE(waitUntil([&] { return find(name) != nullptr; }));
+        tap(find(name));
         flushEvents();
     }
 
@@ -219,7 +219,7 @@ TEST_F(CreateShopPageTest, FilledFormSendsTheRequestAndClosesWithTrue)
     select(picker->provinceList(), QStringLiteral("浙江省"));
     select(picker->cityList(), QStringLiteral("杭州市"));
     select(picker->areaList(), QStringLiteral("西湖区"));
-    tap(find<QPushButton>(QStringLiteral("cityPickerOk")));
+    tap(find(QStringLiteral("cityPickerOk")));
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("cityPicker")) == nullptr; }));
     flushEvents();
     EXPECT_EQ(find<QLabel>(QStringLiteral("value_provinceCityArea"))->text(), QStringLiteral("浙江省杭州市西湖区"));
@@ -229,10 +229,10 @@ TEST_F(CreateShopPageTest, FilledFormSendsTheRequestAndClosesWithTrue)
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("cityPicker")) != nullptr; }));
     picker = find<CityPickerWidget>(QStringLiteral("cityPicker"));
     EXPECT_EQ(picker->areaList()->currentItem()->text(), QStringLiteral("西湖区"));
-    tap(find<QPushButton>(QStringLiteral("cityPickerCancel")));
+    tap(find(QStringLiteral("cityPickerCancel")));
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("cityPicker")) == nullptr; }));
 
-    tap(find<QPushButton>(QStringLiteral("createShopSaveButton")));
+    tap(find(QStringLiteral("createShopSaveButton")));
     ASSERT_TRUE(waitUntil([&] { return closed.isCompleted(); }));
     EXPECT_TRUE(overlay.toasts.isEmpty()) << overlay.toasts.join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(server.requestCount(), 1u);
@@ -262,14 +262,14 @@ TEST_F(CreateShopPageTest, ChecksShowTheirToastAndFailureKeepsTheForm)
 {
     openCreateShop();
     typeRow("name", QStringLiteral("晓林便利"));
-    tap(find<QPushButton>(QStringLiteral("createShopSaveButton")));
+    tap(find(QStringLiteral("createShopSaveButton")));
     EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("请选择版本")});
     EXPECT_EQ(server.requestCount(), 0u);
 
     server.on("POST", kCreateShop, ScriptedAnswer::envelope(500, nullptr, "店铺已存在"));
     state()->createShopParam = validParam();
     overlay.toasts.clear();
-    tap(find<QPushButton>(QStringLiteral("createShopSaveButton")));
+    tap(find(QStringLiteral("createShopSaveButton")));
     ASSERT_TRUE(waitUntil([&] { return !overlay.toasts.isEmpty(); }));
     EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("店铺已存在")});
     EXPECT_FALSE(closed.isCompleted());

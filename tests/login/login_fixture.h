@@ -24,6 +24,8 @@
 #include "utils/log_util.h"
 #include "utils/sp_util.h"
 #include "widgets/common_edit_text_widget.h"
+#include "widgets/common_text.h"
+#include "widgets/show_alert_dialog.h"
 
 using OJson = nlohmann::ordered_json;
 
@@ -144,6 +146,25 @@ protected:
             if (widget->isVisible()) return widget;
         return nullptr;
     }
+    // A button of the confirmation dialog on top (0 "str_cancel", 1 "str_queren").
+    QWidget* alertButton(int index) const
+    {
+        auto* alert = topAlert();
+        return alert ? alert->findChild<QWidget*>(QStringLiteral("button%1").arg(index)) : nullptr;
+    }
+    QString alertMessage() const
+    {
+        auto* alert = topAlert();
+        auto* message = alert ? alert->findChild<CommonTextLabel*>(QStringLiteral("message")) : nullptr;
+        return message ? message->text() : QString();
+    }
+    ShowAlertDialog* topAlert() const
+    {
+        Route* top = frame->navigator()->topRoute();
+        auto* alert = top ? qobject_cast<ShowAlertDialog*>(top->page()) : nullptr;
+        return alert && alert->isVisible() ? alert : nullptr;
+    }
+
     void tap(QWidget* widget)
     {
         ASSERT_NE(widget, nullptr);

@@ -40,7 +40,7 @@ protected:
     {
         typeInto(QStringLiteral("loginPhoneField"), phone);
         typeInto(QStringLiteral("loginPasswordField"), password);
-        tap(find<QPushButton>(QStringLiteral("loginButton")));
+        tap(find(QStringLiteral("loginButton")));
     }
 
     bool shopListOnTop() const { return qobject_cast<ShopListPage*>(topPage()) != nullptr; }
@@ -274,7 +274,7 @@ TEST_F(LoginPageTest, BackFromTheShopListShowsTheLoginPageAsItWas)
     submit();
     ASSERT_TRUE(waitUntil([&] { return shopListOnTop(); }));
     waitForAnswers();
-    tap(find<QPushButton>(QStringLiteral("shopListBackButton")));
+    tap(find(QStringLiteral("shopListBackButton")));
     ASSERT_TRUE(waitUntil([&] { return loginOnTop(); }));
     EXPECT_EQ(find<CommonEditTextWidget>(QStringLiteral("loginPhoneField"))->editor()->text(), QString::fromLatin1(kPhone));
     EXPECT_EQ(preferences().value("isLogin", false), false);

@@ -81,9 +81,9 @@ protected:
     void enterShop(int card)
     {
         tap(find(QStringLiteral("shopCard%1").arg(card)));
-        ASSERT_TRUE(waitUntil([&] { return find<QPushButton>(QStringLiteral("confirmOkButton")) != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return alertButton(1) != nullptr; }));
         flushEvents();
-        tap(find<QPushButton>(QStringLiteral("confirmOkButton")));
+        tap(alertButton(1));
     }
 };
 
@@ -262,9 +262,9 @@ TEST_F(ShopListPageTest, CancellingTheBindingQuestionSendsNothing)
 {
     openShopList();
     tap(find(QStringLiteral("shopCard1")));
-    ASSERT_TRUE(waitUntil([&] { return find<QPushButton>(QStringLiteral("confirmCancelButton")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return alertButton(0) != nullptr; }));
     flushEvents();
-    tap(find<QPushButton>(QStringLiteral("confirmCancelButton")));
+    tap(alertButton(0));
     waitForAnswers();
     EXPECT_EQ(server.requestCount(), 0u);
     ASSERT_NE(state(), nullptr);
@@ -274,7 +274,7 @@ TEST_F(ShopListPageTest, CancellingTheBindingQuestionSendsNothing)
 TEST_F(ShopListPageTest, AcceptingAnInvitationAnswersAtOnceAndReloadsBothLists)
 {
     openShopList();
-    tap(find<QPushButton>(QStringLiteral("acceptButton")));
+    tap(find(QStringLiteral("acceptButton")));
     ASSERT_TRUE(waitUntil([&] { return requestsTo(kShops) == 1 && requestsTo(kInvitations) == 1; }));
     EXPECT_EQ(requestPaths().front(), "PATCH " + kInvitationAnswer);
     EXPECT_EQ(server.requests().front().jsonBody(), (OJson{{"shopId", 300},
@@ -288,12 +288,12 @@ TEST_F(ShopListPageTest, AcceptingAnInvitationAnswersAtOnceAndReloadsBothLists)
 TEST_F(ShopListPageTest, RefusingAsksFirstAndOnlyConfirmationSends)
 {
     openShopList();
-    tap(find<QPushButton>(QStringLiteral("refuseButton")));
-    ASSERT_TRUE(waitUntil([&] { return find<QPushButton>(QStringLiteral("confirmOkButton")) != nullptr; }));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("confirmMessage"))->text(), QStringLiteral("是否拒绝店铺邀请？"));
+    tap(find(QStringLiteral("refuseButton")));
+    ASSERT_TRUE(waitUntil([&] { return alertButton(1) != nullptr; }));
+    EXPECT_EQ(alertMessage(), QStringLiteral("是否拒绝店铺邀请？"));
     waitForAnswers();
     EXPECT_EQ(server.requestCount(), 0u);
-    tap(find<QPushButton>(QStringLiteral("confirmOkButton")));
+    tap(alertButton(1));
     ASSERT_TRUE(waitUntil([&] { return requestsTo(kShops) == 1 && requestsTo(kInvitations) == 1; }));
     EXPECT_EQ(server.requests().front().jsonBody()["status"], "EMPLOYEE_STATUS_REFUSED");
     EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("拒绝完成")});
@@ -302,7 +302,7 @@ TEST_F(ShopListPageTest, RefusingAsksFirstAndOnlyConfirmationSends)
     server.on("PATCH", kInvitationAnswer, ScriptedAnswer::failure(500, "操作失败"));
     server.clearRequests();
     overlay.toasts.clear();
-    tap(find<QPushButton>(QStringLiteral("acceptButton")));
+    tap(find(QStringLiteral("acceptButton")));
     ASSERT_TRUE(waitUntil([&] { return !overlay.toasts.isEmpty(); }));
     waitForAnswers();
     EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("操作失败")});
@@ -313,16 +313,16 @@ TEST_F(ShopListPageTest, OnlyACreatedShopReloadsTheShops)
 {
     server.on("GET", kShops, ScriptedAnswer::failure(1202, "无店铺"));
     openShopList();
-    tap(find<QPushButton>(QStringLiteral("createShopButton")));
+    tap(find(QStringLiteral("createShopButton")));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<CreateShopPage*>(topPage()) != nullptr; }));
     flushEvents();
     // Back without creating: nothing reloads.
-    tap(find<QPushButton>(QStringLiteral("createShopBackButton")));
+    tap(find(QStringLiteral("createShopBackButton")));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<ShopListPage*>(topPage()) != nullptr; }));
     waitForAnswers();
     EXPECT_EQ(server.requestCount(), 0u);
 
-    tap(find<QPushButton>(QStringLiteral("createShopButton")));
+    tap(find(QStringLiteral("createShopButton")));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<CreateShopPage*>(topPage()) != nullptr; }));
     frame->navigator()->pop(QVariant(true));
     ASSERT_TRUE(waitUntil([&] { return requestsTo(kShops) == 1; }));

@@ -10,7 +10,6 @@
 #include "widgets/common_text.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 
 using namespace account_paths;
 
@@ -77,10 +76,14 @@ TEST_F(EnglishTexts, TheShopListsCreateButtonHoldsPictureAndText)
     server.on("GET", kInvitations, ScriptedAnswer::ok(OJson::array()));
     openInEnglish(new ShopListPage());
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("createShopButton")) != nullptr; }));
-    auto* create = find<QPushButton>(QStringLiteral("createShopButton"));
+    QWidget* create = find(QStringLiteral("createShopButton"));
     ASSERT_NE(create, nullptr);
-    EXPECT_EQ(create->text().trimmed(), QStringLiteral("Opening a store"));
+    auto* caption = create->findChild<CommonTextLabel*>(QStringLiteral("createShopCaption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text().trimmed(), QStringLiteral("Opening a store"));
     EXPECT_GE(create->width(), create->sizeHint().width());
+    // The caption shows whole, on one line.
+    EXPECT_EQ(caption->shownLines(caption->width()), QStringList{caption->text()});
 }
 
 }  // namespace

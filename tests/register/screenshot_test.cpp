@@ -50,7 +50,7 @@ TEST_F(RegisterScreenshotTest, RegisterAndResetPages)
 {
     const App app;  // wires the login page's buttons
     openLoginPage();
-    tap(find<QPushButton>(QStringLiteral("registerButton")));
+    tap(find(QStringLiteral("registerButton")));
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("registerConfirmButton")) != nullptr; }));
     typeInto(QStringLiteral("registerPhoneField"), QStringLiteral("13912345678"));
     typeInto(QStringLiteral("registerPasswordField"), QStringLiteral("secret"));
@@ -58,13 +58,13 @@ TEST_F(RegisterScreenshotTest, RegisterAndResetPages)
     frame->navigator()->pop();
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("forgetPasswordButton")) != nullptr; }));
 
-    tap(find<QPushButton>(QStringLiteral("forgetPasswordButton")));
+    tap(find(QStringLiteral("forgetPasswordButton")));
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("forgetConfirmButton")) != nullptr; }));
     EXPECT_EQ(save(QStringLiteral("forget_password_page"), QStringLiteral("forgetConfirmButton")).size(), QSize(1440, 810));
 
     // A low window: the registration page scrolls instead of squeezing its rows.
     frame->navigator()->pop();
-    tap(find<QPushButton>(QStringLiteral("registerButton")));
+    tap(find(QStringLiteral("registerButton")));
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("registerConfirmButton")) != nullptr; }));
     frame->resize(1440, 500);
     flushEvents();

@@ -71,7 +71,7 @@ protected:
     void open(const Screen& screen)
     {
         openLoginPage();
-        tap(find<QPushButton>(QString::fromLatin1(screen.opener)));
+        tap(find(QString::fromLatin1(screen.opener)));
         ASSERT_TRUE(waitUntil([&] { return find(screen.prefix + QStringLiteral("PhoneField")) != nullptr; }))
             << screen.name;
         // The loading overlay is shown only once the first frame is drawn.
@@ -349,7 +349,7 @@ TEST_F(SmsCodePagesTest, ClosingDuringTheCountDownStopsIt)
         clock.advance(60'000);
 
         // Opened again: empty inputs and the count-down at 0.
-        tap(find<QPushButton>(QString::fromLatin1(screen->opener)));
+        tap(find(QString::fromLatin1(screen->opener)));
         ASSERT_TRUE(waitUntil([&] { return find(screen->prefix + QStringLiteral("PhoneField")) != nullptr; }));
         EXPECT_EQ(caption(), QStringLiteral("获取验证码"));
         EXPECT_TRUE(find<CommonEditTextWidget>(screen->prefix + QStringLiteral("PhoneField"))->editor()->text().isEmpty());

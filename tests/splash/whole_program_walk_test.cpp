@@ -82,8 +82,9 @@ TEST_F(WholeProgramWalk, FirstStartOfAStationFromSplashToTheHomePage)
     EXPECT_FALSE(SpUtil::getBool(QStringLiteral("isLogin")).value_or(false));
 
     tapShown(QStringLiteral("shopCard0"));
-    ASSERT_TRUE(waitUntil([&] { return shown<QPushButton>(QStringLiteral("confirmOkButton")) != nullptr; }));
-    tapShown(QStringLiteral("confirmOkButton"));
+    // The binding question, in the kit's confirmation dialog: "str_queren".
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("alertPanel")) != nullptr; }));
+    tapShown(QStringLiteral("button1"));
 
     // Bound, told, shift open, stored: "/main" is the only page, with the home page in it.
     ASSERT_TRUE(waitUntil([&] { return topRoute() && topRoute()->settings().name == QLatin1String("/main"); },

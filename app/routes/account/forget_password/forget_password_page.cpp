@@ -4,12 +4,12 @@
 #include "common/text_editing_controller.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "routes/account/register/sms_form_widget.h"
 #include "routes/account/widget/account_widgets.h"
 #include "utils/keyboard_util.h"
 #include "utils/log_util.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,12 +55,12 @@ QWidget* _ForgetPasswordPageState::createContent()
     addRow(passwordField(QStringLiteral("请输入新密码"), kFormWidth), 24);
     addRow(confirmField(kFormWidth), 40);
 
-    QPointer<_ForgetPasswordPageState> self(this);
     layout->addWidget(SmsFormWidget::confirmButton(QStringLiteral("forgetConfirmButton"),
-                                                   trKey(QStringLiteral("str_queding")), kFormWidth, [self] {
+                                                   trKey(QStringLiteral("str_queding")), kFormWidth,
+                                                   whileAlive(this, [](_ForgetPasswordPageState* self) {
                                                        KeyboardUtil::hide();
-                                                       if (self) self->submitResetPassword();
-                                                   }));
+                                                       self->submitResetPassword();
+                                                   })));
 
     return SmsFormWidget::scrollingPage(column, nullptr);
 }

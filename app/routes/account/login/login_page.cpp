@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "common/global.h"
@@ -27,6 +26,7 @@
 #include "utils/log_util.h"
 #include "utils/sp_util.h"
 #include "widgets/common_edit_text_widget.h"
+#include "widgets/custom_text_button_widget.h"
 #include "widgets/focus_node.h"
 
 const QString LoginPage::kMainRouteName = QStringLiteral("/main");
@@ -120,12 +120,18 @@ QWidget* _LoginPageState::build()
     layout->addWidget(password, 0, Qt::AlignHCenter);
     layout->addSpacing(qRound(SizeAdapter::height(40)));
 
-    auto* login = AccountWidgets::filledButton(trKey(QStringLiteral("str_login")), kFieldWidth, kFieldHeight, 30);
-    login->setObjectName(QStringLiteral("loginButton"));
-    QObject::connect(login, &QPushButton::clicked, this, [this] {
+    CustomTextButtonWidget loginButton;
+    loginButton.onPressed = whileAlive(this, [](_LoginPageState* self) {
         KeyboardUtil::hide();
-        submitLogin();
+        self->submitLogin();
     });
+    loginButton.width = kFieldWidth;
+    loginButton.height = kFieldHeight;
+    loginButton.text = trKey(QStringLiteral("str_login"));
+    loginButton.textSize = 28;
+    loginButton.radius = 10;
+    QWidget* login = loginButton.build();
+    login->setObjectName(QStringLiteral("loginButton"));
     layout->addWidget(login, 0, Qt::AlignHCenter);
     layout->addSpacing(qRound(SizeAdapter::height(20)));
 
@@ -133,12 +139,14 @@ QWidget* _LoginPageState::build()
     links->setFixedWidth(qRound(SizeAdapter::width(kFieldWidth)));
     auto* linkRow = new QHBoxLayout(links);
     linkRow->setContentsMargins(0, 0, 0, 0);
-    auto* forget = AccountWidgets::textButton(trKey(QStringLiteral("str_wangjimima")), 24, QColor(0xFF666666));
+    QWidget* forget = AccountWidgets::textButton(
+        trKey(QStringLiteral("str_wangjimima")), 24, QColor(0xFF666666),
+        whileAlive(this, [](_LoginPageState* self) { self->openPage(LoginPage::forgetPasswordPageFactory); }));
     forget->setObjectName(QStringLiteral("forgetPasswordButton"));
-    QObject::connect(forget, &QPushButton::clicked, this, [this] { openPage(LoginPage::forgetPasswordPageFactory); });
-    auto* reg = AccountWidgets::textButton(trKey(QStringLiteral("str_lijizhuce")), 24, QColor(0xFF3D7CF7));
+    QWidget* reg = AccountWidgets::textButton(
+        trKey(QStringLiteral("str_lijizhuce")), 24, QColor::fromRgba(AccountWidgets::kPrimary),
+        whileAlive(this, [](_LoginPageState* self) { self->openPage(LoginPage::registerPageFactory); }));
     reg->setObjectName(QStringLiteral("registerButton"));
-    QObject::connect(reg, &QPushButton::clicked, this, [this] { openPage(LoginPage::registerPageFactory); });
     linkRow->addWidget(forget, 0, Qt::AlignLeft);
     linkRow->addStretch(1);
     linkRow->addWidget(reg, 0, Qt::AlignRight);

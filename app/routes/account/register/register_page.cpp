@@ -4,6 +4,7 @@
 #include "common/text_editing_controller.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "routes/account/agreement/user_agreement_page.h"
 #include "routes/account/register/sms_form_widget.h"
 #include "routes/account/widget/account_widgets.h"
@@ -13,7 +14,6 @@
 
 #include <QGuiApplication>
 #include <QInputMethod>
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -45,12 +45,10 @@ void _RegisterPageState::initState()
     nameFocusNode = new FocusNode(this);
 
     // The keyboard's inset is read once the window has laid itself out anew.
-    QPointer<_RegisterPageState> self(this);
-    const auto onMetrics = [self] {
-        QTimer::singleShot(0, self, [self] {
-            if (!self) return;
+    const auto onMetrics = [this] {
+        QTimer::singleShot(0, this, [this] {
             QInputMethod* input = QGuiApplication::inputMethod();
-            self->checkKeyboardInset(input->isVisible() ? input->keyboardRectangle().height() : 0);
+            checkKeyboardInset(input->isVisible() ? input->keyboardRectangle().height() : 0);
         });
     };
     connect(QGuiApplication::inputMethod(), &QInputMethod::keyboardRectangleChanged, this, onMetrics);
@@ -105,22 +103,22 @@ QWidget* _RegisterPageState::createContent()
     addRow(passwordField(trKey(QStringLiteral("str_qsrmm")), kColumnWidth), 24);
     addRow(confirmField(kColumnWidth), 40);
 
-    QPointer<_RegisterPageState> self(this);
     addRow(SmsFormWidget::confirmButton(QStringLiteral("registerConfirmButton"), trKey(QStringLiteral("str_queding")),
                                         kColumnWidth,
-                                        [self] {
-                                            KeyboardUtil::hide();
-                                            if (self) self->submitRegister();
-                                        }),
+                                        whileAlive(this,
+                                                   [](_RegisterPageState* self) {
+                                                       KeyboardUtil::hide();
+                                                       self->submitRegister();
+                                                   })),
            20);
 
-    auto* login = AccountWidgets::textButton(trKey(QStringLiteral("str_syyyzhdl")), 24,
-                                             QColor::fromRgba(AccountWidgets::kPrimary));
+    QWidget* login = AccountWidgets::textButton(trKey(QStringLiteral("str_syyyzhdl")), 24,
+                                                QColor::fromRgba(AccountWidgets::kPrimary),
+                                                whileAlive(this, [](_RegisterPageState* self) {
+                                                    self->unfocusAll();
+                                                    SmsFormWidget::closePage(self);
+                                                }));
     login->setObjectName(QStringLiteral("registerLoginLink"));
-    QObject::connect(login, &QPushButton::clicked, this, [this] {
-        unfocusAll();
-        SmsFormWidget::closePage(this);
-    });
     layout->addWidget(login, 0, Qt::AlignHCenter);
 
     return SmsFormWidget::scrollingPage(column, createBottomWidget());
@@ -136,13 +134,13 @@ QWidget* _RegisterPageState::createBottomWidget()
                                         QColor::fromRgba(AccountWidgets::kTextGrey));
     notice->setAlignment(Qt::AlignCenter);
     layout->addWidget(notice, 0, Qt::AlignHCenter);
-    auto* agreement = AccountWidgets::textButton(trKey(QStringLiteral("str_zvyhzcxy")), 22,
-                                                 QColor::fromRgba(AccountWidgets::kPrimary));
+    QWidget* agreement = AccountWidgets::textButton(trKey(QStringLiteral("str_zvyhzcxy")), 22,
+                                                    QColor::fromRgba(AccountWidgets::kPrimary),
+                                                    whileAlive(this, [](_RegisterPageState* self) {
+                                                        self->unfocusAll();
+                                                        UserAgreementPage::showUserAgreement();
+                                                    }));
     agreement->setObjectName(QStringLiteral("registerAgreementLink"));
-    QObject::connect(agreement, &QPushButton::clicked, this, [this] {
-        unfocusAll();
-        UserAgreementPage::showUserAgreement();
-    });
     layout->addWidget(agreement, 0, Qt::AlignHCenter);
     return foot;
 }

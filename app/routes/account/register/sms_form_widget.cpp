@@ -12,7 +12,6 @@
 #include "widgets/custom_text_button_widget.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -59,11 +58,9 @@ QWidget* SmsFormWidget::confirmButton(const QString& objectName, const QString& 
     button.onPressed = std::move(onPressed);
     button.width = width;
     button.height = kRowHeight;
-    button.backgroundColor = QColor::fromRgba(AccountWidgets::kPrimary);
-    button.pressedColor = QColor::fromRgba(AccountWidgets::kPrimary).darker(115);
     button.text = text;
-    button.textSize = 30;
-    button.radius = 8;
+    button.textSize = 28;
+    button.radius = 10;
     QWidget* widget = button.build();
     widget->setObjectName(objectName);
     return widget;

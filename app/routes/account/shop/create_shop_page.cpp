@@ -14,6 +14,7 @@
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
+#include "framework/while_alive.h"
 #include "http/http_answer.h"
 #include "routes/account/service/shop_attr_info_handler.h"
 #include "routes/account/service/shop_binding_service.h"
@@ -23,9 +24,23 @@
 #include "utils/log_util.h"
 #include "utils/sp_util.h"
 #include "widgets/common_choose_image_handler.h"
+#include "widgets/common_dialog_handler.h"
 #include "widgets/network_image_widget.h"
 
 namespace {
+
+// The address of the uploaded logo; none when the upload failed (it has shown
+// its own message).
+QCoro::Task<std::optional<QString>> uploadShopLogo(QString path)
+{
+    CommonImageUploadHandler handler;
+    handler.files = QList<QFileInfo>{QFileInfo(path)};
+    auto upload = handler.upload();
+    const auto results = co_await std::move(upload);
+    if (results && !results->isEmpty() && results->first().success == true && results->first().url)
+        co_return *results->first().url;
+    co_return std::nullopt;
+}
 
 QString shopText(const JText& value)
 {
@@ -126,10 +141,8 @@ QWidget* _CreateShopPageState::buildTitleBar()
     bar->setFixedHeight(designPx(80));
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(designPx(30), 0, designPx(30), 0);
-    auto* back = AccountWidgets::textButton(QStringLiteral("‹ ") + trKey(QStringLiteral("str_back")), 28,
-                                            QColor::fromRgba(AccountWidgets::kTextDark));
+    QWidget* back = AccountWidgets::backButton([] { Nav::back(); });
     back->setObjectName(QStringLiteral("createShopBackButton"));
-    QObject::connect(back, &QPushButton::clicked, this, [] { Nav::back(); });
     layout->addWidget(back, 1, Qt::AlignLeft | Qt::AlignVCenter);
     auto* title = AccountWidgets::text(buildTitleString(), 32, QColor::fromRgba(AccountWidgets::kTextDark), 500);
     title->setAlignment(Qt::AlignCenter);
@@ -178,9 +191,9 @@ QWidget* _CreateShopPageState::build()
     auto* bottom = AccountWidgets::pageBackground(Qt::white);
     bottom->setFixedHeight(designPx(110));
     auto* bottomLayout = new QHBoxLayout(bottom);
-    auto* save = AccountWidgets::filledButton(trKey(QStringLiteral("str_save")), 412, 68, 28);
+    QWidget* save = AccountWidgets::filledButton(trKey(QStringLiteral("str_save")), 412, 68, 28,
+                                                 whileAlive(this, &_CreateShopPageState::submitCreateShop));
     save->setObjectName(QStringLiteral("createShopSaveButton"));
-    QObject::connect(save, &QPushButton::clicked, this, [this] { submitCreateShop(); });
     bottomLayout->addWidget(save, 0, Qt::AlignCenter);
     layout->addWidget(bottom);
     return page;
@@ -276,11 +289,8 @@ std::function<void()> _CreateShopPageState::showAttrClickWidget(const ShopInfoAt
 {
     if (!bean.key) return {};
     const QString key = shopText(bean.key);
-    QPointer<_CreateShopPageState> guard(this);
-    const auto run = [guard](QCoro::Task<> (_CreateShopPageState::*action)()) -> std::function<void()> {
-        return [guard, action] {
-            if (guard) (void)(guard.data()->*action)();
-        };
+    const auto run = [this](void (_CreateShopPageState::*action)()) -> std::function<void()> {
+        return whileAlive(this, action);
     };
     if (bean.textType == 2) {
         if (key == QStringLiteral("softwareVersion")) return run(&_CreateShopPageState::chooseSoftwareVersion);
@@ -293,70 +303,64 @@ std::function<void()> _CreateShopPageState::showAttrClickWidget(const ShopInfoAt
     return {};
 }
 
-QCoro::Task<> _CreateShopPageState::chooseSoftwareVersion()
+void _CreateShopPageState::chooseFromSheet(const QStringList& items, const QString& titleKey,
+                                           void (*apply)(CreateShopParam& shop, int index))
 {
-    QPointer<_CreateShopPageState> self(this);
-    auto choice = AccountDialogs::chooseOne(trKey(QStringLiteral("str_xuanzebanben")),
-                                            ShopAttrInfoHandler::softwareVersions());
-    const std::optional<int> chosen = co_await std::move(choice);
-    if (!self || !chosen) co_return;
-    createShopParam.softwareVersion = ShopAttrInfoHandler::softwareVersions().value(*chosen).toStdString();
-    onRefreshState();
+    (void)CommonDialogHandler::showBottomSheetDialog(
+        context(), whileAlive(this, [apply](_CreateShopPageState* self, int index) {
+            apply(self->createShopParam, index);
+            self->onRefreshState();
+        }),
+        items, trKey(titleKey));
 }
 
-QCoro::Task<> _CreateShopPageState::chooseShopType()
+void _CreateShopPageState::chooseSoftwareVersion()
 {
-    QPointer<_CreateShopPageState> self(this);
-    auto choice = AccountDialogs::chooseOne(trKey(QStringLiteral("str_xzmdlx")), ShopAttrInfoHandler::shopTypeStrs());
-    const std::optional<int> chosen = co_await std::move(choice);
-    if (!self || !chosen) co_return;
-    createShopParam.shopType = *chosen + 1;
-    onRefreshState();
+    chooseFromSheet(ShopAttrInfoHandler::softwareVersions(), QStringLiteral("str_xuanzebanben"), [](CreateShopParam& shop, int index) {
+        shop.softwareVersion = ShopAttrInfoHandler::softwareVersions().value(index).toStdString();
+    });
 }
 
-QCoro::Task<> _CreateShopPageState::chooseTransferPriceType()
+void _CreateShopPageState::chooseShopType()
 {
-    QPointer<_CreateShopPageState> self(this);
-    auto choice = AccountDialogs::chooseOne(trKey(QStringLiteral("str_xzdbjg")),
-                                            ShopAttrInfoHandler::transferPriceTypeStrs());
-    const std::optional<int> chosen = co_await std::move(choice);
-    if (!self || !chosen) co_return;
-    createShopParam.transferPriceType = *chosen + 1;
-    onRefreshState();
+    chooseFromSheet(ShopAttrInfoHandler::shopTypeStrs(), QStringLiteral("str_xzmdlx"),
+                    [](CreateShopParam& shop, int index) { shop.shopType = index + 1; });
 }
 
-QCoro::Task<> _CreateShopPageState::chooseRegion()
+void _CreateShopPageState::chooseTransferPriceType()
 {
-    QPointer<_CreateShopPageState> self(this);
+    chooseFromSheet(ShopAttrInfoHandler::transferPriceTypeStrs(), QStringLiteral("str_xzdbjg"),
+                    [](CreateShopParam& shop, int index) { shop.transferPriceType = index + 1; });
+}
+
+void _CreateShopPageState::chooseRegion()
+{
     const std::optional<QString> code = CityPickerCommonUtil::findLocationCode(
         optionalText(createShopParam.province), optionalText(createShopParam.city), optionalText(createShopParam.area));
-    auto picker = CityPickerWidget::show(code.value_or(QStringLiteral("110000")));
-    const std::optional<CityPickerResult> picked = co_await std::move(picker);
-    if (!self || !picked) co_return;
-    createShopParam.province = picked->provinceName.toStdString();
-    createShopParam.city = picked->cityName.toStdString();
-    createShopParam.area = picked->areaName.toStdString();
-    MLog::d(QStringLiteral("选择地区 = ") + picked->provinceName + picked->cityName + picked->areaName);
-    onRefreshState();
+    QCoro::connect(CityPickerWidget::show(code.value_or(QStringLiteral("110000"))), this,
+                   [this](const std::optional<CityPickerResult>& picked) {
+                       if (!picked) return;
+                       createShopParam.province = picked->provinceName.toStdString();
+                       createShopParam.city = picked->cityName.toStdString();
+                       createShopParam.area = picked->areaName.toStdString();
+                       MLog::d(QStringLiteral("选择地区 = ") + picked->provinceName + picked->cityName +
+                               picked->areaName);
+                       onRefreshState();
+                   });
 }
 
-QCoro::Task<> _CreateShopPageState::chooseLogo()
+void _CreateShopPageState::chooseLogo()
 {
-    QPointer<_CreateShopPageState> self(this);
-    auto choice = CreateShopPage::selectImageFile();
-    const std::optional<QString> path = co_await std::move(choice);
-    if (!self || !path) co_return;
-    showLoading();
-    CommonImageUploadHandler handler;
-    handler.files = QList<QFileInfo>{QFileInfo(*path)};
-    auto upload = handler.upload();
-    const auto results = co_await std::move(upload);
-    if (!self) co_return;
-    hideLoading();
-    if (results && !results->isEmpty() && results->first().success == true && results->first().url) {
-        createShopParam.logoUrl = results->first().url->toStdString();
-        onRefreshState();
-    }
+    QCoro::connect(CreateShopPage::selectImageFile(), this, [this](const std::optional<QString>& path) {
+        if (!path) return;
+        showLoading();
+        QCoro::connect(uploadShopLogo(*path), this, [this](const std::optional<QString>& url) {
+            hideLoading();
+            if (!url) return;
+            createShopParam.logoUrl = url->toStdString();
+            onRefreshState();
+        });
+    });
 }
 
 void _CreateShopPageState::submitCreateShop()

@@ -3,7 +3,7 @@
 // optional logo in a form of labelled rows; closes with true once the back end
 // created the shop, without a result when the cashier goes back.
 
-#include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -43,11 +43,15 @@ public:
     std::function<void()> showAttrClickWidget(const ShopInfoAttrBean& bean);
     void submitCreateShop();
 
-    QCoro::Task<> chooseSoftwareVersion();
-    QCoro::Task<> chooseShopType();
-    QCoro::Task<> chooseTransferPriceType();
-    QCoro::Task<> chooseRegion();
-    QCoro::Task<> chooseLogo();
+    void chooseSoftwareVersion();
+    void chooseShopType();
+    void chooseTransferPriceType();
+    void chooseRegion();
+    void chooseLogo();
+    // Opens the sheet of the items; the chosen position goes into the form by
+    // `apply`, and the page rebuilds.
+    void chooseFromSheet(const QStringList& items, const QString& titleKey,
+                         void (*apply)(CreateShopParam& shop, int index));
 
 private:
     QWidget* buildTitleBar();

@@ -23,7 +23,11 @@
 #include "routes/account/shop/shop_list_rules.h"
 #include "routes/account/widget/account_widgets.h"
 #include "utils/log_util.h"
+#include "widgets/common_dialog_handler.h"
+#include "widgets/common_text.h"
+#include "widgets/custom_click_widget.h"
 #include "widgets/network_image_widget.h"
+#include "widgets/show_alert_dialog.h"
 
 namespace {
 
@@ -84,6 +88,33 @@ QLabel* picture(const QPixmap& pixmap)
     label->setPixmap(pixmap);
     label->setFixedSize(pixmap.size());
     return label;
+}
+
+// The open-a-shop button: our picture beside "str_kaidian" in the accent,
+// outlined; as wide as both need in every language.
+QWidget* shopListCreateButton(std::function<void()> onTap)
+{
+    const QColor accent = QColor::fromRgba(AccountWidgets::kPrimary);
+    auto* content = new QWidget();
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(designPx(16), 0, designPx(16), 0);
+    row->setSpacing(designPx(8));
+    row->addWidget(picture(AccountWidgets::createShopIcon(designPx(30), accent)));
+    auto* caption = CommonText::of(trKey(QStringLiteral("str_kaidian")), 26, accent, {.maxLines = 1, .ellipsis = false});
+    caption->setObjectName(QStringLiteral("createShopCaption"));
+    row->addWidget(caption);
+    auto* button = new CustomClickWidget(content, {.height = 60,
+                                                   .radius = 8,
+                                                   .backgroundColor = QColor(Qt::white),
+                                                   .highlightColor = QColor::fromRgba(AccountWidgets::kPressedLight),
+                                                   .borderColor = accent,
+                                                   .borderWidth = 1,
+                                                   .alignment = Qt::AlignCenter,
+                                                   .onTapCallback = std::move(onTap)});
+    button->setAccessibleName(caption->text());
+    button->setMinimumWidth(std::max(designPx(160), content->sizeHint().width()));
+    return button;
 }
 
 // The card's parts share its height by their stretch alone (two thirds and
@@ -169,21 +200,13 @@ QWidget* _ShopListPageState::buildTitleRow()
     row->setFixedHeight(designPx(100));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(designPx(30), 0, designPx(40), 0);
-    auto* back = AccountWidgets::textButton(QStringLiteral("‹ ") + trKey(QStringLiteral("str_back")), 28,
-                                            QColor::fromRgba(AccountWidgets::kTextDark));
+    QWidget* back = AccountWidgets::backButton([] { Nav::back(); });
     back->setObjectName(QStringLiteral("shopListBackButton"));
-    QObject::connect(back, &QPushButton::clicked, this, [] { Nav::back(); });
     layout->addWidget(back, 0, Qt::AlignVCenter);
     layout->addStretch(1);
     if (canCreateShop) {
-        auto* create = AccountWidgets::outlinedButton(QString(), 160, 60, 26);
+        QWidget* create = shopListCreateButton(whileAlive(this, &_ShopListPageState::openCreateShopPage));
         create->setObjectName(QStringLiteral("createShopButton"));
-        create->setIcon(QIcon(AccountWidgets::createShopIcon(designPx(30), QColor::fromRgba(AccountWidgets::kPrimary))));
-        create->setIconSize(QSize(designPx(30), designPx(30)));
-        create->setText(QStringLiteral(" ") + trKey(QStringLiteral("str_kaidian")));
-        // Wide enough for the picture and the whole text in every language.
-        create->setFixedWidth(std::max(designPx(160), create->sizeHint().width() + designPx(32)));
-        QObject::connect(create, &QPushButton::clicked, this, [this] { openCreateShopPage(); });
         layout->addWidget(create, 0, Qt::AlignVCenter);
     }
     return row;
@@ -254,15 +277,17 @@ QWidget* _ShopListPageState::buildInvitationCard(const InvitationInfoModel& invi
     foot->addWidget(picture(AccountWidgets::userIcon(designPx(26), QColor::fromRgba(AccountWidgets::kTextGrey))));
     foot->addWidget(AccountWidgets::text(qtext(invitation.emp_name), 22, QColor::fromRgba(AccountWidgets::kTextDark)));
     foot->addStretch(1);
-    auto* refuse = AccountWidgets::outlinedButton(QStringLiteral("拒绝"), 96, 40, 20);
-    refuse->setObjectName(QStringLiteral("refuseButton"));
-    auto* accept = AccountWidgets::filledButton(QStringLiteral("接受"), 96, 40, 20);
-    accept->setObjectName(QStringLiteral("acceptButton"));
     const std::optional<int64_t> shopId = invitation.shop_id;
-    QObject::connect(refuse, &QPushButton::clicked, this,
-                     [this, shopId] { onInvitationTapped(ShopListPage::kRefuse, shopId); });
-    QObject::connect(accept, &QPushButton::clicked, this,
-                     [this, shopId] { onInvitationTapped(ShopListPage::kAccept, shopId); });
+    QWidget* refuse = AccountWidgets::outlinedButton(
+        QStringLiteral("拒绝"), 96, 40, 20, whileAlive(this, [shopId](_ShopListPageState* self) {
+            self->onInvitationTapped(ShopListPage::kRefuse, shopId);
+        }));
+    refuse->setObjectName(QStringLiteral("refuseButton"));
+    QWidget* accept = AccountWidgets::filledButton(
+        QStringLiteral("接受"), 96, 40, 20, whileAlive(this, [shopId](_ShopListPageState* self) {
+            self->onInvitationTapped(ShopListPage::kAccept, shopId);
+        }));
+    accept->setObjectName(QStringLiteral("acceptButton"));
     foot->addWidget(refuse);
     foot->addWidget(accept);
     layout->addWidget(footBox, 1);
@@ -339,9 +364,7 @@ void _ShopListPageState::onInvitationTapped(int operation, std::optional<int64_t
         requestInvitationOperation(operation, shopId);
         return;
     }
-    auto question = AccountDialogs::confirm(trKey(QStringLiteral("str_sfjjdpyq")), trKey(QStringLiteral("str_cancel")),
-                                            trKey(QStringLiteral("str_queren")));
-    QCoro::connect(std::move(question), this, [this, operation, shopId](bool confirmed) {
+    QCoro::connect(confirm(trKey(QStringLiteral("str_sfjjdpyq"))), this, [this, operation, shopId](bool confirmed) {
         if (confirmed) requestInvitationOperation(operation, shopId);
     });
 }
@@ -368,14 +391,21 @@ void _ShopListPageState::openCreateShopPage()
     });
 }
 
+QCoro::Task<bool> _ShopListPageState::confirm(const QString& question)
+{
+    auto* dialog =
+        new ShowAlertDialog(question, {trKey(QStringLiteral("str_cancel")), trKey(QStringLiteral("str_queren"))});
+    const RouteFuture closed = CommonDialogHandler::showCommonConfirmDialog(context(), dialog);
+    const QVariant answer = co_await closed;
+    co_return answer.isValid() && answer.toInt() == 1;
+}
+
 void _ShopListPageState::onShopTapped(const ShopInfoModel& shop)
 {
     selectedShop = shop;
     MLog::d(QStringLiteral("选择店铺 shopId = ") + MLog::toLogText(shop.shop_id) + QStringLiteral(" ") +
             qtext(shop.short_name));
-    auto question = AccountDialogs::confirm(trKey(QStringLiteral("str_qrjsbbddgdpmdxm")),
-                                            trKey(QStringLiteral("str_cancel")), trKey(QStringLiteral("str_queren")));
-    QCoro::connect(std::move(question), this, [this](bool confirmed) {
+    QCoro::connect(confirm(trKey(QStringLiteral("str_qrjsbbddgdpmdxm"))), this, [this](bool confirmed) {
         if (confirmed) queryDeviceBindShopInfo();
     });
 }

@@ -58,4 +58,7 @@ private:
     QWidget* buildShopCard(const ShopInfoModel& shop, int index);
     QWidget* buildInvitationCard(const InvitationInfoModel& invitation, int index);
     void enterShop(EnterShopFlow::Step from, std::optional<int64_t> boundShopId = std::nullopt);
+    // Asks in the kit's confirmation dialog with "str_cancel" and "str_queren";
+    // true only for "str_queren".
+    QCoro::Task<bool> confirm(const QString& question);
 };

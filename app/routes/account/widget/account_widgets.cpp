@@ -1,14 +1,13 @@
 #include "routes/account/widget/account_widgets.h"
 
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
-#include "framework/ui/nav.h"
+#include "widgets/common_text.h"
+#include "widgets/custom_click_widget.h"
+#include "widgets/custom_text_button_widget.h"
 
 namespace {
 
@@ -18,16 +17,6 @@ QFont fontOf(double size, int weight)
     font.setPixelSize(designPx(size));
     font.setWeight(static_cast<QFont::Weight>(weight));
     return font;
-}
-
-QPushButton* styled(const QString& text, const QString& style, double fontSize, int weight = 400)
-{
-    auto* button = new QPushButton(text);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setFont(fontOf(fontSize, weight));
-    button->setStyleSheet(style);
-    return button;
 }
 
 }  // namespace
@@ -52,37 +41,66 @@ QLabel* AccountWidgets::text(const QString& value, double fontSize, QColor colou
     return label;
 }
 
-QPushButton* AccountWidgets::filledButton(const QString& value, double width, double height, double fontSize)
+namespace {
+
+// The kit's text button in the accent, filled.
+CustomTextButtonWidget accentButton(const QString& value, double width, double height, int textSize,
+                                    std::function<void()> onPressed, double radius)
 {
-    auto* button = styled(value,
-                          QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; }"
-                                         "QPushButton:pressed { background: %3; }")
-                              .arg(QColor::fromRgba(kPrimary).name())
-                              .arg(designPx(8))
-                              .arg(QColor::fromRgba(kPrimary).darker(120).name()),
-                          fontSize, 500);
-    button->setFixedSize(designPx(width), designPx(height));
+    CustomTextButtonWidget button;
+    button.onPressed = std::move(onPressed);
+    button.width = width;
+    button.height = height;
+    button.text = value;
+    button.textSize = textSize;
+    button.radius = radius;
     return button;
 }
 
-QPushButton* AccountWidgets::outlinedButton(const QString& value, double width, double height, double fontSize)
+}  // namespace
+
+QWidget* AccountWidgets::filledButton(const QString& value, double width, double height, int textSize,
+                                      std::function<void()> onPressed, double radius)
 {
-    auto* button = styled(value,
-                          QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1; "
-                                         "border-radius: %2px; } QPushButton:pressed { background: #EEF3FE; }")
-                              .arg(QColor::fromRgba(kPrimary).name())
-                              .arg(designPx(8)),
-                          fontSize);
-    button->setFixedSize(designPx(width), designPx(height));
-    return button;
+    return accentButton(value, width, height, textSize, std::move(onPressed), radius).build();
 }
 
-QPushButton* AccountWidgets::textButton(const QString& value, double fontSize, QColor colour)
+QWidget* AccountWidgets::outlinedButton(const QString& value, double width, double height, int textSize,
+                                        std::function<void()> onPressed, double radius)
 {
-    return styled(value,
-                  QStringLiteral("QPushButton { background: transparent; color: %1; border: none; padding: 4px; }")
-                      .arg(colour.name()),
-                  fontSize);
+    CustomTextButtonWidget button = accentButton(value, width, height, textSize, std::move(onPressed), radius);
+    button.backgroundColor = Qt::white;
+    button.textColor = QColor::fromRgba(kPrimary);
+    button.borderColor = QColor::fromRgba(kPrimary);
+    button.borderWidth = 1;
+    button.pressedColor = QColor::fromRgba(kPressedLight);
+    return button.build();
+}
+
+QWidget* AccountWidgets::backButton(std::function<void()> onPressed)
+{
+    CustomTextButtonWidget button;
+    button.onPressed = std::move(onPressed);
+    button.width = 110;
+    button.height = 48;
+    button.text = trKey(QStringLiteral("str_back"));
+    button.textSize = 20;
+    button.backgroundColor = Qt::white;
+    button.textColor = QColor::fromRgba(kTextDark);
+    button.borderColor = QColor::fromRgba(kTextGrey);
+    button.borderWidth = 1;
+    button.pressedColor = QColor::fromRgba(kPressedLight);
+    button.radius = 5;
+    return button.build();
+}
+
+QWidget* AccountWidgets::textButton(const QString& value, int textSize, QColor colour, std::function<void()> onTap)
+{
+    auto* label = CommonText::of(value, textSize, colour, {.maxLines = 1, .ellipsis = false, .textAlign = Qt::AlignCenter});
+    auto* button = new CustomClickWidget(label, {.alignment = Qt::AlignCenter, .onTapCallback = std::move(onTap)});
+    button->setAccessibleName(value);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return button;
 }
 
 QLabel* AccountWidgets::outlinedTag(const QString& value, double fontSize, QColor colour)
@@ -179,110 +197,4 @@ QPixmap AccountWidgets::createShopIcon(int size, QColor colour)
     painter.drawLine(QPointF(s * 0.5, s * 0.45), QPointF(s * 0.5, s * 0.75));
     painter.drawLine(QPointF(s * 0.35, s * 0.6), QPointF(s * 0.65, s * 0.6));
     return pixmap;
-}
-
-// ---- dialogs ----------------------------------------------------------------
-
-namespace {
-
-QWidget* panel(double width)
-{
-    auto* box = new QWidget();
-    box->setObjectName(QStringLiteral("accountDialogPanel"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#accountDialogPanel { background: white; border-radius: %1px; }").arg(designPx(12)));
-    box->setFixedWidth(designPx(width));
-    return box;
-}
-
-// A see-through layer that centres the panel.
-QWidget* centred(QWidget* content)
-{
-    auto* layer = new QWidget();
-    auto* layout = new QVBoxLayout(layer);
-    layout->addStretch(1);
-    layout->addWidget(content, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
-    return layer;
-}
-
-}  // namespace
-
-QCoro::Task<bool> AccountDialogs::confirm(QString message, QString cancelText, QString confirmText)
-{
-    auto* box = panel(560);
-    box->setObjectName(QStringLiteral("accountDialogPanel"));
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(designPx(32), designPx(40), designPx(32), designPx(32));
-    layout->setSpacing(designPx(36));
-    auto* label = AccountWidgets::text(message, 28, QColor::fromRgba(AccountWidgets::kTextDark));
-    label->setObjectName(QStringLiteral("confirmMessage"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    // The panel's layout sizes by width hints alone; a wrapped message needs its full height.
-    label->setMinimumHeight(label->heightForWidth(designPx(560) - designPx(32) * 2));
-    layout->addWidget(label);
-    auto* row = new QHBoxLayout();
-    row->setSpacing(designPx(24));
-    auto* cancel = AccountWidgets::outlinedButton(cancelText, 200, 64, 26);
-    cancel->setObjectName(QStringLiteral("confirmCancelButton"));
-    auto* ok = AccountWidgets::filledButton(confirmText, 200, 64, 26);
-    ok->setObjectName(QStringLiteral("confirmOkButton"));
-    row->addStretch(1);
-    row->addWidget(cancel);
-    row->addWidget(ok);
-    row->addStretch(1);
-    layout->addLayout(row);
-    auto* layer = centred(box);
-    layer->setObjectName(QStringLiteral("accountConfirmDialog"));
-    QObject::connect(cancel, &QPushButton::clicked, layer, [] { Nav::back(QVariant(false)); });
-    QObject::connect(ok, &QPushButton::clicked, layer, [] { Nav::back(QVariant(true)); });
-    DialogOptions options;
-    options.barrierDismissible = false;
-    const RouteFuture closed = Nav::dialog(layer, options);
-    const QVariant result = co_await closed;
-    co_return result.isValid() && result.toBool();
-}
-
-QCoro::Task<std::optional<int>> AccountDialogs::chooseOne(QString title, QStringList items)
-{
-    auto* sheet = new QWidget();
-    sheet->setObjectName(QStringLiteral("accountChoiceSheet"));
-    sheet->setAttribute(Qt::WA_StyledBackground);
-    sheet->setStyleSheet(QStringLiteral("#accountChoiceSheet { background: white; border-top-left-radius: %1px; "
-                                        "border-top-right-radius: %1px; }")
-                             .arg(designPx(12)));
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(designPx(32), designPx(20), designPx(32), designPx(20));
-    layout->setSpacing(0);
-    auto* header = new QHBoxLayout();
-    auto* heading = AccountWidgets::text(title, 28, QColor::fromRgba(AccountWidgets::kTextDark), 500);
-    header->addWidget(heading, 1);
-    auto* close = AccountWidgets::textButton(trKey(QStringLiteral("str_cancel")), 24,
-                                             QColor::fromRgba(AccountWidgets::kTextGrey));
-    close->setObjectName(QStringLiteral("choiceCloseButton"));
-    header->addWidget(close);
-    layout->addLayout(header);
-    layout->addSpacing(designPx(12));
-    for (int index = 0; index < items.size(); ++index) {
-        layout->addWidget(AccountWidgets::line());
-        auto* item = AccountWidgets::textButton(items.at(index), 26, QColor::fromRgba(AccountWidgets::kTextDark));
-        item->setObjectName(QStringLiteral("choiceItem%1").arg(index));
-        item->setMinimumHeight(designPx(72));
-        QObject::connect(item, &QPushButton::clicked, sheet, [index] { Nav::back(QVariant(index)); });
-        layout->addWidget(item);
-    }
-    QObject::connect(close, &QPushButton::clicked, sheet, [] { Nav::back(); });
-
-    RouteOptions options;
-    options.opaque = false;
-    options.barrierColor = QColor(0, 0, 0, 138);
-    options.barrierDismissible = true;
-    options.contentAlignment = Qt::AlignBottom;
-    options.maxHeightShare = 0.8;
-    options.transition = RouteTransition::none;
-    const RouteFuture closed = Nav::to(sheet, std::nullopt, options);
-    const QVariant result = co_await closed;
-    if (!result.isValid()) co_return std::nullopt;
-    co_return result.toInt();
 }

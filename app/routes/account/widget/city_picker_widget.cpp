@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "framework/size_adapter.h"
@@ -115,9 +114,13 @@ QCoro::Task<std::optional<CityPickerResult>> CityPickerWidget::show(QString code
     auto* picker = new CityPickerWidget(RegionData::instance(), code);
     layout->addWidget(picker, 1);
     auto* buttons = new QHBoxLayout();
-    auto* cancel = AccountWidgets::outlinedButton(trKey(QStringLiteral("str_cancel")), 180, 60, 24);
+    std::optional<CityPickerResult> picked;
+    QWidget* cancel = AccountWidgets::outlinedButton(trKey(QStringLiteral("str_cancel")), 180, 60, 24, [] { Nav::back(); });
     cancel->setObjectName(QStringLiteral("cityPickerCancel"));
-    auto* ok = AccountWidgets::filledButton(trKey(QStringLiteral("str_queren")), 180, 60, 24);
+    QWidget* ok = AccountWidgets::filledButton(trKey(QStringLiteral("str_queren")), 180, 60, 24, [picker, &picked] {
+        picked = picker->result();
+        if (picked) Nav::back(QVariant(true));
+    });
     ok->setObjectName(QStringLiteral("cityPickerOk"));
     buttons->addStretch(1);
     buttons->addWidget(cancel);
@@ -131,12 +134,6 @@ QCoro::Task<std::optional<CityPickerResult>> CityPickerWidget::show(QString code
     centre->addWidget(box, 0, Qt::AlignHCenter);
     centre->addStretch(1);
 
-    std::optional<CityPickerResult> picked;
-    QObject::connect(cancel, &QPushButton::clicked, layer, [] { Nav::back(); });
-    QObject::connect(ok, &QPushButton::clicked, layer, [picker, &picked] {
-        picked = picker->result();
-        if (picked) Nav::back(QVariant(true));
-    });
     const RouteFuture closed = Nav::dialog(layer);
     const QVariant result = co_await closed;
     if (!result.isValid()) co_return std::nullopt;
