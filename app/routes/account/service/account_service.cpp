@@ -19,6 +19,15 @@ QCoro::Task<jsonmap::Json> AccountService::registerAccount(jsonmap::Json form)
     co_return co_await std::move(request);
 }
 
+QCoro::Task<jsonmap::Json> AccountService::requestVerifyCode(QString mobile, int type, QString deviceModel)
+{
+    jsonmap::Json params = jsonmap::Json::object();
+    params["mobile"] = mobile.toStdString();
+    params["type"] = type;
+    params["deviceModel"] = deviceModel.toStdString();
+    return HttpManager::instance().postAsync<jsonmap::Json>(QStringLiteral("api/captcha"), nullptr, std::move(params));
+}
+
 QCoro::Task<jsonmap::Json> AccountService::resetPassword(jsonmap::Json form)
 {
     auto request = HttpManager::instance().postAsync<jsonmap::Json>(QStringLiteral("api/resetPwd"), std::move(form));

@@ -1,11 +1,10 @@
 #include "routes/account/service/verify_code_count_down.h"
 
-#include <QPointer>
-
 #include "framework/clock.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
-#include "http/http_manager.h"
+#include "http/http_answer.h"
+#include "routes/account/service/account_service.h"
 
 const QString VerifyCodeCountDown::kDeviceModel = QStringLiteral("PLUMEX");
 
@@ -54,21 +53,14 @@ void VerifyCodeCountDown::requestCode(const QString& mobile, int type, const Com
 {
     if (isRunning()) return;
     proxy.showLoading();
-    jsonmap::Json params = jsonmap::Json::object();
-    params["mobile"] = mobile.toStdString();
-    params["type"] = type;
-    params["deviceModel"] = kDeviceModel.toStdString();
-    QPointer<VerifyCodeCountDown> guard(this);
-    HttpManager::instance().post(
-        QStringLiteral("api/captcha"),
-        [guard, proxy](const jsonmap::Json&) {
-            proxy.hideLoading();
-            ToastMan::show(trKey(QStringLiteral("str_fsyzmcg")));
-            if (guard) guard->startCountTimer();
-        },
-        [proxy](const HttpError& error) {
-            proxy.hideLoading();
-            ToastMan::show(error.message);
-        },
-        nullptr, params);
+    QCoro::connect(answerOf(AccountService::requestVerifyCode(mobile, type, kDeviceModel)), this,
+                   [this, proxy](const HttpAnswer& answer) {
+                       proxy.hideLoading();
+                       if (answer.error) {
+                           ToastMan::show(answer.error->message);
+                           return;
+                       }
+                       ToastMan::show(trKey(QStringLiteral("str_fsyzmcg")));
+                       startCountTimer();
+                   });
 }
