@@ -169,17 +169,23 @@ QWidget* memberBar(const MemberInfoBean& info, MemberController* member,
 
 } // namespace
 
-QWidget* CashierCommonWidget::buildCashierOperationButton(const QColor& background, const QString& icon,
-                                                          std::function<void()> onTap, const QString& text,
-                                                          std::optional<int64_t> number, bool visible)
+QWidget* CashierCommonWidget::withCountBadge(QWidget* button, std::optional<int64_t> number)
 {
-    auto* frame = new CashierButtonFrame(cashierButton(background, cashierButtonContent(icon, text, Qt::white),
-                                                       std::move(onTap)));
+    auto* frame = new CashierButtonFrame(button);
     if (number && *number != 0) {
         auto* badge = new CashierButtonBadge(QString::number(*number), frame);
         badge->setObjectName(QStringLiteral("operationButtonBadge"));
         frame->setBadge(badge);
     }
+    return frame;
+}
+
+QWidget* CashierCommonWidget::buildCashierOperationButton(const QColor& background, const QString& icon,
+                                                          std::function<void()> onTap, const QString& text,
+                                                          std::optional<int64_t> number, bool visible)
+{
+    QWidget* frame =
+        withCountBadge(cashierButton(background, cashierButtonContent(icon, text, Qt::white), std::move(onTap)), number);
     frame->setVisible(visible);
     if (!visible) frame->setFixedHeight(0);
     return frame;

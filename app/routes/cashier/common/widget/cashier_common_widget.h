@@ -24,6 +24,9 @@ public:
     // A full-width button 80 high: the icon (24 x 24) at the left, the text
     // (white, at most 2 lines) at the right; a red badge at the top right
     // corner for a `number` other than 0; nothing shown when not `visible`.
+    // `button` in a frame with a red count at its top right corner when
+    // `number` is not 0.
+    static QWidget* withCountBadge(QWidget* button, std::optional<int64_t> number);
     static QWidget* buildCashierOperationButton(const QColor& background, const QString& icon,
                                                 std::function<void()> onTap, const QString& text,
                                                 std::optional<int64_t> number = std::nullopt, bool visible = true);
