@@ -1,21 +1,17 @@
 #include "routes/splash/splash_page.h"
+#include "framework/while_alive.h"
 #include "widgets/linear_percent_indicator.h"
 
-#include "common/common_log_printer.h"
 #include "common/global.h"
-#include "enums/common_enum.h"
 #include "framework/dependency_container.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
-#include "http/http_manager.h"
 #include "routes/cashier/common/service/native_state_controller.h"
-#include "routes/common/database/data_base_manager.h"
 #include "routes/setting/upgrade/app_upgrade_handler.h"
-#include "routes/splash/device_identifier.h"
+#include "routes/splash/app_startup.h"
 #include "routes/splash/start_destination_page.h"
 #include "utils/log_util.h"
-#include "utils/sp_util.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -25,10 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr const char* kDeviceIdKey = "deviceId";
-constexpr const char* kBaseUrlKey = "baseUrl";
-constexpr const char* kIsLoginKey = "isLogin";
 
 // The start picture: the brand colours and the logo, drawn in design units of
 // the 1920 x 1080 screen.
@@ -104,6 +96,7 @@ void _SplashPageState::initState()
     BaseNoTitlePageState::initState();
     // Lives for the whole run, so that every page finds it by type.
     Di::put(new NativeStateController(), true);
+    startup = new AppStartup(this);
     init();
 }
 
@@ -120,57 +113,28 @@ void _SplashPageState::dispose()
     BaseNoTitlePageState::dispose();
 }
 
-QCoro::Task<void> _SplashPageState::init()
+void _SplashPageState::init()
 {
-    if (m_running) co_return;
+    if (m_running) return;
     m_running = true;
     initError.reset();
-    QPointer<_SplashPageState> self(this);
-    try {
-        if (m_completedSteps < 1) {
-            MLog::init();
-            m_completedSteps = 1;
-        }
-        if (m_completedSteps < 2) {
-            co_await SpUtil::init();
-            if (!self) co_return;
-            // The AI switch flag as stored, now that the store can be read.
-            if (auto* nativeState = Di::find<NativeStateController>()) nativeState->readAiSwitchFlag();
-            MLog::d(QStringLiteral("environment : ") + enumName(Environment::production));
-            baseUrl = HttpManager::configuredBaseUrl();
-            HttpManager::instance().init(baseUrl);
-            MLog::d("initLibrary 初始化完成 》》》》》》》");
-            m_completedSteps = 2;
-        }
-        if (m_completedSteps < 3) {
-            const QString deviceId = initDeviceInfo();
-            checkDeviceIdChange(deviceId);
-            SpUtil::putString(QString::fromLatin1(kDeviceIdKey), deviceId);
-            m_completedSteps = 3;
-        }
-        if (m_completedSteps < 4) {
-            co_await DataBaseManager::getInstance().initHive();
-            if (!self) co_return;
-            m_completedSteps = 4;
-        }
-    } catch (const std::exception& error) {
-        if (!self) co_return;
-        // The bar holds at 30 % and the page offers to run the step again.
-        MLog::d(QStringLiteral("系统初始化失败 》》》") + QString::fromUtf8(error.what()));
-        initError = QString::fromUtf8(error.what());
-        m_running = false;
-        onRefreshState();
-        co_return;
-    }
+    QCoro::connect(startup->run(), this, [this](const std::optional<QString>& failure) { onStartupFinished(failure); });
+}
+
+void _SplashPageState::onStartupFinished(const std::optional<QString>& failure)
+{
     m_running = false;
+    if (failure) {
+        // The bar holds at 30 % and the page offers to run the step again.
+        initError = *failure;
+        onRefreshState();
+        return;
+    }
     onRefreshState();
 
-    versionCheckHandler = new AppUpgradeHandler(true, std::nullopt, [self](bool hasNewVersion) {
-        if (self) self->onCheckResult(hasNewVersion);
-    }, this);
-    versionCheckHandler->onDialogClosed = [self] {
-        if (self) self->onUpdateDialogClosed();
-    };
+    versionCheckHandler =
+        new AppUpgradeHandler(true, std::nullopt, whileAlive(this, &_SplashPageState::onCheckResult), this);
+    versionCheckHandler->onDialogClosed = whileAlive(this, &_SplashPageState::onUpdateDialogClosed);
     initStatus = 1;
     versionCheckHandler->checkAppNewVersion();
 }
@@ -195,17 +159,12 @@ void _SplashPageState::onUpdateDialogClosed()
 
 QString _SplashPageState::initDeviceInfo()
 {
-    return DeviceIdentifier::stationDeviceId(DeviceIdentifier::platformDeviceId());
+    return AppStartup::initDeviceInfo();
 }
 
 void _SplashPageState::checkDeviceIdChange(const QString& deviceId)
 {
-    const std::optional<QString> stored = SpUtil::getString(QString::fromLatin1(kDeviceIdKey));
-    if (!stored || stored->isEmpty()) {
-        MLog::d("缓存设备唯一标识为空，如果是首次启动，请忽略");
-    } else if (*stored != deviceId) {
-        MLog::d("缓存设备唯一标识与当前的设备ID不同");
-    }
+    AppStartup::checkDeviceIdChange(deviceId);
 }
 
 void _SplashPageState::initProgress()
@@ -216,10 +175,7 @@ void _SplashPageState::initProgress()
 
 void _SplashPageState::scheduleTick()
 {
-    QPointer<_SplashPageState> self(this);
-    progressTimer = Clock::instance().singleShot(kTickMs, this, [self] {
-        if (self) self->onProgressTick();
-    });
+    progressTimer = Clock::instance().singleShot(kTickMs, this, [this] { onProgressTick(); });
 }
 
 void _SplashPageState::onProgressTick()
@@ -251,19 +207,12 @@ void _SplashPageState::onProgressTick()
 
 bool _SplashPageState::checkUserLogin()
 {
-    return SpUtil::getBool(QString::fromLatin1(kIsLoginKey), false).value_or(false);
+    return AppStartup::checkUserLogin();
 }
 
 bool _SplashPageState::checkEnvironmentChanged()
 {
-    const std::optional<QString> stored = SpUtil::getString(QString::fromLatin1(kBaseUrlKey));
-    SpUtil::putString(QString::fromLatin1(kBaseUrlKey), baseUrl);
-    const bool changed = stored && !stored->isEmpty() && *stored != baseUrl;
-    if (changed) {
-        MLog::d(QStringLiteral("缓存host与当前的host不同，环境改变，如果当前为登录状态，需要重新登录"));
-        MLog::d(QStringLiteral("cached host = ") + *stored + QStringLiteral(" , current host = ") + baseUrl);
-    }
-    return changed;
+    return startup->checkEnvironmentChanged();
 }
 
 void _SplashPageState::navigation()
@@ -276,8 +225,7 @@ void _SplashPageState::navigation()
     Navigator* navigator = Navigator::of(context());
     if (navigator == nullptr) return;
     if (isLogin && !changed) {
-        CommonLogPrinter::printCurrentCacheBindShopInfo();
-        HttpManager::instance().setCookies();
+        AppStartup::resumeSession();
         (void)navigator->pushNamedAndRemoveAll(kMainRouteName);
         return;
     }

@@ -12,8 +12,8 @@
 
 #include <memory>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
+class AppStartup;
 class AppUpgradeHandler;
 
 class SplashPage : public BaseNoTitlePage {
@@ -33,7 +33,6 @@ public:
     int initStatus = 0;
     int progressValue = 0;
     int progressTickCount = 0;
-    QString baseUrl;
     QPointer<AppUpgradeHandler> versionCheckHandler;
     std::unique_ptr<ClockTimer> progressTimer;
     // The message of a start-up step that failed; the page offers a retry.
@@ -47,7 +46,7 @@ public:
     bool isSafeAreaTop() const override { return true; }
 
     // The start-up sequence; after a failed step, runs again from that step.
-    QCoro::Task<void> init();
+    void init();
     void initProgress();
     void onProgressTick();
     void navigation();
@@ -64,8 +63,9 @@ private:
     void scheduleTick();
     void onCheckResult(bool hasNewVersion);
     void onUpdateDialogClosed();
+    void onStartupFinished(const std::optional<QString>& failure);
 
-    int m_completedSteps = 0;
+    AppStartup* startup = nullptr;
     bool m_running = false;
     bool m_navigated = false;
 };
