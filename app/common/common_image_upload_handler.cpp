@@ -1,8 +1,10 @@
 #include "common/common_image_upload_handler.h"
 
+#include "common/file_upload_service.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
-#include "http/http_manager.h"
+#include "http/http_error.h"
+#include "http/multipart_form.h"
 #include "utils/log_util.h"
 
 namespace {
@@ -42,7 +44,7 @@ QCoro::Task<std::optional<QList<FileUploadResultInfo>>> CommonImageUploadHandler
         try {
             // Made before the co_await: GCC 12 mishandles by-value arguments of a
             // coroutine called inside a co_await expression.
-            auto request = HttpManager::instance().uploadAsync<jsonmap::Json>(std::move(form), QStringLiteral("api/upload"));
+            auto request = FileUploadService::upload(std::move(form));
             const jsonmap::Json answer = co_await std::move(request);
             if (answer.is_string()) {
                 result.success = true;
@@ -61,4 +63,15 @@ QCoro::Task<std::optional<QList<FileUploadResultInfo>>> CommonImageUploadHandler
         }
     }
     co_return results;
+}
+
+QCoro::Task<std::optional<QString>> CommonImageUploadHandler::uploadImage(QString path)
+{
+    CommonImageUploadHandler handler;
+    handler.files = QList<QFileInfo>{QFileInfo(path)};
+    auto upload = handler.upload();
+    const auto results = co_await std::move(upload);
+    if (results && !results->isEmpty() && results->first().success == true && results->first().url)
+        co_return *results->first().url;
+    co_return std::nullopt;
 }

@@ -26,4 +26,7 @@ public:
     // One result per file, in the order of the files; absent (after the toast
     // "str_wjbnwk") when there is no file.
     QCoro::Task<std::optional<QList<FileUploadResultInfo>>> upload();
+    // The stored address of one image; none when its upload failed (it has
+    // shown its own message).
+    static QCoro::Task<std::optional<QString>> uploadImage(QString path);
 };

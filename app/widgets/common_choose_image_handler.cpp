@@ -42,3 +42,12 @@ QCoro::Task<> CommonChooseImageHandler::selectImageFile(QWidget* parent)
     if (chosen.isEmpty()) co_return;
     if (callback) callback(chosen);
 }
+
+QCoro::Task<std::optional<QString>> CommonChooseImageHandler::chooseImageFile(QWidget* parent)
+{
+    auto chosen = std::make_shared<std::optional<QString>>();
+    CommonChooseImageHandler chooser([chosen](const QString& path) { *chosen = path; });
+    auto selection = chooser.selectImageFile(parent);
+    co_await std::move(selection);
+    co_return *chosen;
+}

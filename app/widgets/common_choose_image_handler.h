@@ -2,10 +2,10 @@
 // The choice of one image file (jpg, jpeg, png) in the file selector titled
 // "str_tupianxuanze". A cancelled selector reports nothing.
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -21,6 +21,8 @@ public:
     // Opens the selector and completes once the callback has been called (or
     // the selector was cancelled).
     QCoro::Task<> selectImageFile(QWidget* parent = nullptr);
+    // The chosen file's path; none when the selector was cancelled.
+    static QCoro::Task<std::optional<QString>> chooseImageFile(QWidget* parent);
     // The selector while it is open (tests choose a file through it).
     static QFileDialog* openSelector();
 

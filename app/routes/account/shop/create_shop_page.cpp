@@ -29,19 +29,6 @@
 
 namespace {
 
-// The address of the uploaded logo; none when the upload failed (it has shown
-// its own message).
-QCoro::Task<std::optional<QString>> uploadShopLogo(QString path)
-{
-    CommonImageUploadHandler handler;
-    handler.files = QList<QFileInfo>{QFileInfo(path)};
-    auto upload = handler.upload();
-    const auto results = co_await std::move(upload);
-    if (results && !results->isEmpty() && results->first().success == true && results->first().url)
-        co_return *results->first().url;
-    co_return std::nullopt;
-}
-
 QString shopText(const JText& value)
 {
     return value ? QString::fromStdString(*value) : QString();
@@ -109,11 +96,8 @@ QCoro::Task<std::optional<QString>> CreateShopPage::selectImageFile()
         co_return co_await std::move(choice);
     }
     // The kit's image choice: its title and its file types.
-    auto chosen = std::make_shared<std::optional<QString>>();
-    CommonChooseImageHandler chooser([chosen](const QString& path) { *chosen = path; });
-    auto selection = chooser.selectImageFile(QApplication::activeWindow());
-    co_await std::move(selection);
-    co_return *chosen;
+    auto choice = CommonChooseImageHandler::chooseImageFile(QApplication::activeWindow());
+    co_return co_await std::move(choice);
 }
 
 void _CreateShopPageState::initState()
@@ -354,7 +338,7 @@ void _CreateShopPageState::chooseLogo()
     QCoro::connect(CreateShopPage::selectImageFile(), this, [this](const std::optional<QString>& path) {
         if (!path) return;
         showLoading();
-        QCoro::connect(uploadShopLogo(*path), this, [this](const std::optional<QString>& url) {
+        QCoro::connect(CommonImageUploadHandler::uploadImage(*path), this, [this](const std::optional<QString>& url) {
             hideLoading();
             if (!url) return;
             createShopParam.logoUrl = url->toStdString();

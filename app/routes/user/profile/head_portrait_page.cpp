@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QPointer>
 
 #include "common/common_image_upload_handler.h"
 #include "eventbus/event_bus.h"
@@ -10,6 +9,7 @@
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "routes/user/controller/user_center_controller.h"
 #include "routes/user/profile/profile_section_widget.h"
 #include "routes/user/service/user_info_modify_service.h"
@@ -69,34 +69,25 @@ QWidget* _HeadPortraitPageState::buildContentWidget(QWidget*)
                        int(std::lround(SizeAdapter::width(120))));
     row->addWidget(line, 0, Qt::AlignVCenter);
 
-    QPointer<_HeadPortraitPageState> guard(this);
-    auto* choose = ProfileSection::accentButton(trKey(QStringLiteral("str_xuanzetupian")), 160, 64, [guard] {
-        if (guard) guard->pickerImage();
-    });
+    auto* choose = ProfileSection::accentButton(trKey(QStringLiteral("str_xuanzetupian")), 160, 64,
+                                                whileAlive(this, &_HeadPortraitPageState::pickerImage));
     choose->setObjectName(QStringLiteral("choosePictureButton"));
     row->addWidget(choose, 0, Qt::AlignVCenter);
     row->addStretch(1);
     return ProfileSection::body(content);
 }
 
-QCoro::Task<> _HeadPortraitPageState::pickerImage()
+void _HeadPortraitPageState::pickerImage()
 {
-    QPointer<_HeadPortraitPageState> self(this);
-    auto chosen = std::make_shared<std::optional<QString>>();
-    CommonChooseImageHandler chooser([chosen](const QString& path) { *chosen = path; });
-    auto selection = chooser.selectImageFile(widget() ? widget()->window() : nullptr);
-    co_await std::move(selection);
-    if (!self || !*chosen) co_return;
-
-    showLoading();
-    CommonImageUploadHandler uploader;
-    uploader.files = QList<QFileInfo>{QFileInfo(**chosen)};
-    auto upload = uploader.upload();
-    const auto results = co_await std::move(upload);
-    if (!self) co_return;
-    hideLoading();
-    if (!results || results->isEmpty() || results->first().success != true || !results->first().url) co_return;
-    submit(*results->first().url);
+    QWidget* window = widget() ? widget()->window() : nullptr;
+    QCoro::connect(CommonChooseImageHandler::chooseImageFile(window), this, [this](const std::optional<QString>& path) {
+        if (!path) return;
+        showLoading();
+        QCoro::connect(CommonImageUploadHandler::uploadImage(*path), this, [this](const std::optional<QString>& url) {
+            hideLoading();
+            if (url) submit(*url);
+        });
+    });
 }
 
 void _HeadPortraitPageState::submit(const QString& url)
@@ -106,10 +97,11 @@ void _HeadPortraitPageState::submit(const QString& url)
         return;
     }
     MLog::d(QStringLiteral("修改头像 ") + url);
-    QPointer<_HeadPortraitPageState> guard(this);
-    const UserInfoModifyService service(*account, loadingProxy(), [guard, url] {
+    const auto showPortrait =
+        whileAlive(this, [url](_HeadPortraitPageState* self) { self->setState([&] { self->headImageUrl = url; }); });
+    const UserInfoModifyService service(*account, loadingProxy(), [showPortrait] {
         ToastMan::show(trKey(QStringLiteral("str_xiugaichenggong")));
-        if (guard) guard->setState([&] { guard->headImageUrl = url; });
+        showPortrait();
         EventManager::post(UserInfoChangedEvent{});
     });
     service.modifyUserInfo(service.createModifyParam({.headImageUrl = url.toStdString()}));

@@ -36,6 +36,6 @@ public:
     bool isHideBackWidget() const override { return true; }
     QWidget* buildContentWidget(QWidget* context) override;
 
-    QCoro::Task<> pickerImage();
+    void pickerImage();
     void submit(const QString& url);
 };
