@@ -1,9 +1,8 @@
 #include "routes/main/global_controller.h"
 
-#include <QPointer>
-
 #include <exception>
 
+#include "framework/while_alive.h"
 #include "routes/cashier/common/handler/taste_handler.h"
 #include "routes/common/service/cashier_configuration_service.h"
 #include "routes/common/service/mobile_pay_configuration_service.h"
@@ -64,7 +63,10 @@ QString errorText(std::exception_ptr error)
 QCoro::Task<> GlobalController::_queryConfiguration(CommonLoadingProxy loadingProxy, std::function<void()> onComplete)
 {
     loadingProxy.showLoading();
-    QPointer<GlobalController> self(this);
+    // The main page is gone (log-out during the loads): nobody to prompt.
+    const auto complete = whileAlive(this, [onComplete = std::move(onComplete)](GlobalController*) {
+        if (onComplete) onComplete();
+    });
 
     // All six are in flight before the first is awaited.
     auto numberPlate = numberPlateService->queryConfiguration();
@@ -75,6 +77,7 @@ QCoro::Task<> GlobalController::_queryConfiguration(CommonLoadingProxy loadingPr
     auto shopInfo = shopInfoQueryService->doQueryAsync();
 
     std::exception_ptr firstError;
+    // settle() takes its arguments by reference: safe inside the co_await.
     co_await settle(numberPlate, firstError);
     co_await settle(mobilePay, firstError);
     co_await settle(cashier, firstError);
@@ -92,9 +95,7 @@ QCoro::Task<> GlobalController::_queryConfiguration(CommonLoadingProxy loadingPr
     }
     MLog::d(QStringLiteral("统一数据查询业务完成 》》》"));
     loadingProxy.hideLoading();
-    // The main page is gone (log-out during the loads): nobody to prompt.
-    if (!self) co_return;
-    if (onComplete) onComplete();
+    complete();
 }
 
 void GlobalController::updateSettingCenterTipsCounter()

@@ -8,6 +8,7 @@
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
+#include "framework/while_alive.h"
 #include "routes/main/global_controller.h"
 #include "routes/setting/management/management_page.h"
 #include "routes/setting/setting_heading_page.h"
@@ -70,15 +71,17 @@ void _SettingPageState::dispose()
 
 void _SettingPageState::initCheckNewVersionTask()
 {
-    QPointer<_SettingPageState> guard(this);
-    appUpgradeHandler = new AppUpgradeHandler(false, std::nullopt, [guard](bool hasNewVersion) {
-        if (!guard) return;
-        if (GlobalController* controller = guard->_globalController) {
-            controller->hasNewVersion.set(hasNewVersion);
-            controller->updateSettingCenterTipsCounter();
-        }
-        guard->setState();
-    }, this);
+    appUpgradeHandler =
+        new AppUpgradeHandler(false, std::nullopt,
+                              whileAlive(this,
+                                         [](_SettingPageState* self, bool hasNewVersion) {
+                                             if (GlobalController* controller = self->_globalController) {
+                                                 controller->hasNewVersion.set(hasNewVersion);
+                                                 controller->updateSettingCenterTipsCounter();
+                                             }
+                                             self->setState();
+                                         }),
+                              this);
 }
 
 void _SettingPageState::initTimerTask()
@@ -120,16 +123,12 @@ QWidget* _SettingPageState::buildMenu()
     list->setContentsMargins(inset, 0, inset, inset);
     list->setSpacing(0);
 
-    QPointer<_SettingPageState> guard(this);
     for (int item = 0; item < kItemCount; ++item) {
         const SettingMenuItem& entry = kSettingMenu[item];
         QWidget* row = buildMenuItemWidget(
             QString::fromLatin1(entry.icon),
-            [guard, item] {
-                if (guard) guard->onMenuItemTapped(item);
-            },
-            selectedItem == item, trKey(QString::fromLatin1(entry.label)), item == systemUpgrade && newVersion,
-            entry.visible);
+            whileAlive(this, [item](_SettingPageState* self) { self->onMenuItemTapped(item); }), selectedItem == item,
+            trKey(QString::fromLatin1(entry.label)), item == systemUpgrade && newVersion, entry.visible);
         if (row) list->addWidget(row);
     }
     list->addStretch(1);

@@ -1,5 +1,4 @@
 #include "routes/splash/splash_page.h"
-#include "framework/while_alive.h"
 #include "widgets/linear_percent_indicator.h"
 
 #include "common/global.h"
@@ -7,6 +6,7 @@
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
+#include "framework/while_alive.h"
 #include "routes/cashier/common/service/native_state_controller.h"
 #include "routes/setting/upgrade/app_upgrade_handler.h"
 #include "routes/splash/app_startup.h"

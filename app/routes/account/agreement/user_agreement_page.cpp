@@ -4,13 +4,13 @@
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
 #include "framework/ui/rebuild_host.h"
+#include "framework/while_alive.h"
 #include "routes/account/agreement/agreement_html.h"
 #include "routes/account/agreement/agreement_text_view.h"
 #include "routes/account/service/account_service.h"
 #include "utils/log_util.h"
 #include "widgets/custom_activity_indicator.h"
 
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -60,10 +60,7 @@ QWidget* _UserAgreementPageState::buildContentWidget(QWidget*)
         return buildDocument();
     });
     area->setObjectName(QStringLiteral("agreementContent"));
-    QPointer<Obx> guard(area);
-    rebuildContent = [guard] {
-        if (guard) guard->scheduleRebuild();
-    };
+    rebuildContent = whileAlive(area, &Obx::scheduleRebuild);
     return area;
 }
 
@@ -89,9 +86,8 @@ QWidget* _UserAgreementPageState::buildDocument()
     const QString html = AgreementHtml::prepare(htmlText, options);
     const int fontPx = scaled(24);
     const QMargins padding(scaled(30), scaled(20), scaled(30), scaled(20));
-    QPointer<QWidget> guard(box);
-    QTimer::singleShot(0, box, [guard, layout, placeholder, html, fontPx, padding] {
-        if (!guard) return;
+    // Bound to the box: nothing runs once the box is gone.
+    QTimer::singleShot(0, box, [layout, placeholder, html, fontPx, padding] {
         auto* view = new AgreementTextView;
         view->setObjectName(QStringLiteral("agreementView"));
         view->showHtml(html, fontPx, padding);

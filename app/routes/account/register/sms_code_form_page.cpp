@@ -2,13 +2,12 @@
 
 #include "common/text_editing_controller.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "routes/account/register/sms_form_widget.h"
 #include "routes/account/service/verify_code_count_down.h"
 #include "routes/account/widget/verify_code_button.h"
 #include "utils/keyboard_util.h"
 #include "widgets/focus_node.h"
-
-#include <QPointer>
 
 #include <vector>
 
@@ -70,10 +69,8 @@ QWidget* SmsCodeFormPageState::phoneField(double width)
 
 QWidget* SmsCodeFormPageState::codeRow(double width)
 {
-    QPointer<SmsCodeFormPageState> self(this);
-    auto* button = new VerifyCodeButton(countDown, [self] {
-        if (self) self->requestCode();
-    }, VerifyCodeButton::Style::Bordered);
+    auto* button = new VerifyCodeButton(countDown, whileAlive(this, &SmsCodeFormPageState::requestCode),
+                                        VerifyCodeButton::Style::Bordered);
     QWidget* field = SmsFormWidget::field(m_fieldPrefix + QStringLiteral("CodeField"), codeController, codeFocusNode,
                                           trKey(QStringLiteral("str_qsudxyzm")), SmsFormWidget::Kind::code,
                                           width - kCodeButtonWidth - kCodeGap);

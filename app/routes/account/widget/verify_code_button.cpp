@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "framework/ui/rebuild_host.h"
+#include "framework/while_alive.h"
 #include "routes/account/service/verify_code_count_down.h"
 #include "routes/account/widget/account_widgets.h"
 #include "framework/translations.h"
@@ -47,12 +48,10 @@ CustomClickOptions optionsOf(VerifyCodeCountDown* countDown, std::function<void(
         options.width = std::max(220.0, captionWidth);
         options.height = 80;
     }
-    QPointer<VerifyCodeCountDown> guard(countDown);
-    options.onTapCallback = [guard, onTap = std::move(onTap)] {
-        // While a count-down runs the button is inert.
-        if (!guard || guard->isRunning()) return;
-        if (onTap) onTap();
-    };
+    // While a count-down runs the button is inert.
+    options.onTapCallback = whileAlive(countDown, [onTap = std::move(onTap)](VerifyCodeCountDown* running) {
+        if (!running->isRunning() && onTap) onTap();
+    });
     return options;
 }
 

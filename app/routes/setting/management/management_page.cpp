@@ -3,6 +3,7 @@
 #include "framework/dependency_container.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "routes/main/global_controller.h"
 #include "routes/setting/setting_heading_page.h"
 #include "widgets/asset_image.h"
@@ -67,10 +68,7 @@ QWidget* _ManagementPageState::buildContentWidget(QWidget*)
     options.height = 170;
     options.radius = 8;
     options.backgroundColor = QColor(0xFFF5F6FA);
-    QPointer<_ManagementPageState> guard(this);
-    options.onTapCallback = [guard] {
-        if (guard) guard->openStockManagement();
-    };
+    options.onTapCallback = whileAlive(this, &_ManagementPageState::openStockManagement);
     auto* tile = new CustomClickWidget(tileContent, options);
     tile->setObjectName(QStringLiteral("stockManagementTile"));
     inner->addWidget(tile, 0, Qt::AlignLeft);

@@ -11,6 +11,7 @@
 
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "routes/setting/speech/speech_tts_handler.h"
 #include "utils/sp_util.h"
 
@@ -121,10 +122,7 @@ QWidget* _VoiceSpeechPageState::buildContentWidget()
     row->addWidget(text(trKey(QStringLiteral("str_yuyinbobao")), 24, 0xFF333333));
     row->addStretch(1);
     const bool on = SpeechTTSHandler::isSwitchOn();
-    QPointer<_VoiceSpeechPageState> guard(this);
-    row->addWidget(new VoiceSwitch(on, [guard](bool value) {
-        if (guard) guard->onSwitchChanged(value);
-    }));
+    row->addWidget(new VoiceSwitch(on, whileAlive(this, &_VoiceSpeechPageState::onSwitchChanged)));
     innerLayout->addWidget(card);
     innerLayout->addStretch(1);
     scroll->setWidget(inner);

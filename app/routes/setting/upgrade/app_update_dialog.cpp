@@ -4,6 +4,7 @@
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
 #include "framework/ui/rebuild_host.h"
+#include "framework/while_alive.h"
 #include "utils/arithmetic_computor.h"
 #include "utils/numer_util.h"
 
@@ -113,15 +114,12 @@ AppUpdateDialog::AppUpdateDialog(AppUpgradeHandler* handler, AppVersionInfo info
     setObjectName(QStringLiteral("AppUpdateDialog"));
     setFocusPolicy(Qt::StrongFocus);
     if (m_handler) {
-        QPointer<AppUpdateDialog> self(this);
         m_phase.set(m_handler->downloadPhase());
         m_progress.set(m_handler->downloadPhase() == AppUpgradeHandler::DownloadPhase::ready ? 1.0 : 0.0);
-        m_handler->onDownloadProgress = [self](double progress) {
-            if (self) self->m_progress.set(progress);
-        };
-        m_handler->onDownloadPhase = [self](AppUpgradeHandler::DownloadPhase phase) {
-            if (self) self->m_phase.set(phase);
-        };
+        m_handler->onDownloadProgress =
+            whileAlive(this, [](AppUpdateDialog* self, double progress) { self->m_progress.set(progress); });
+        m_handler->onDownloadPhase = whileAlive(
+            this, [](AppUpdateDialog* self, AppUpgradeHandler::DownloadPhase phase) { self->m_phase.set(phase); });
     }
 
     // A white card in the middle of the window, built from the window's
@@ -290,9 +288,12 @@ bool AppUpdateDialog::requestClose()
 {
     if (checkForceUpdate() || m_closed) return false;
     m_closed = true;
-    QPointer<AppUpgradeHandler> handler = m_handler;
+    // Removing the route deletes this dialog; the handler is told if it is still there.
+    const auto tellHandler = whileAlive(m_handler.data(), [](AppUpgradeHandler* handler) {
+        if (handler->onDialogClosed) handler->onDialogClosed();
+    });
     if (Route* route = Route::of(this)) route->navigator()->removeRoute(route);
-    if (handler && handler->onDialogClosed) handler->onDialogClosed();
+    tellHandler();
     return true;
 }
 

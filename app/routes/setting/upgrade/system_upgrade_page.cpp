@@ -61,9 +61,8 @@ void _SystemUpgradePageState::initState()
 void _SystemUpgradePageState::onBuildFinish()
 {
     BaseTitlePageState::onBuildFinish();
-    QPointer<_SystemUpgradePageState> self(this);
-    getVersionInfo().then([self] {
-        if (self && self->appUpgradeHandler) self->appUpgradeHandler->checkAppNewVersion();
+    QCoro::connect(getVersionInfo(), this, [this] {
+        if (appUpgradeHandler) (void)appUpgradeHandler->checkAppNewVersion();
     });
 }
 

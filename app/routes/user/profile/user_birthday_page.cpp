@@ -1,7 +1,6 @@
 #include "routes/user/profile/user_birthday_page.h"
 
 #include <QDateTime>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "eventbus/event_bus.h"
@@ -10,6 +9,7 @@
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "routes/user/controller/user_center_controller.h"
 #include "routes/user/profile/profile_section_widget.h"
 #include "routes/user/service/user_info_modify_service.h"
@@ -60,17 +60,15 @@ QString _UserBirthdayPageState::buildTitleString()
 
 QWidget* _UserBirthdayPageState::buildContentWidget(QWidget*)
 {
-    QPointer<_UserBirthdayPageState> guard(this);
     DateWheelPicker::Options options;
     options.minDate = UserBirthdayPage::kFirstDate;
     options.maxDate = UserBirthdayPage::today();
     options.current = birthDayDateTime;
     options.format = trKey(QStringLiteral("str_nianyuerii"));
     options.accent = QColor::fromRgba(ProfileSection::kAccent);
-    options.onChanged = [guard](const QDate& date) {
-        // Only the state follows the wheel; the wheel already shows the date.
-        if (guard) guard->birthDayDateTime = date;
-    };
+    // Only the state follows the wheel; the wheel already shows the date.
+    options.onChanged =
+        whileAlive(this, [](_UserBirthdayPageState* self, const QDate& date) { self->birthDayDateTime = date; });
     auto* wheel = new DateWheelPicker(options);
     wheel->setObjectName(QStringLiteral("birthdayWheel"));
 
@@ -80,9 +78,8 @@ QWidget* _UserBirthdayPageState::buildContentWidget(QWidget*)
     layout->setContentsMargins(side, 0, side, 0);
     layout->addWidget(wheel);
 
-    auto* confirm = ProfileSection::accentButton(trKey(QStringLiteral("str_queding")), 400, 64, [guard] {
-        if (guard) guard->submit();
-    });
+    auto* confirm = ProfileSection::accentButton(trKey(QStringLiteral("str_queding")), 400, 64,
+                                                 whileAlive(this, &_UserBirthdayPageState::submit));
     confirm->setObjectName(QStringLiteral("birthdayConfirmButton"));
     return ProfileSection::body(content, confirm);
 }

@@ -1,13 +1,13 @@
 #include "routes/user/profile/user_gender_page.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 
 #include "eventbus/event_bus.h"
 #include "eventbus/event_bus_bean.h"
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "routes/user/controller/user_center_controller.h"
 #include "routes/user/profile/profile_section_widget.h"
 #include "routes/user/service/user_info_modify_service.h"
@@ -55,10 +55,7 @@ QWidget* _UserGenderPageState::buildChip(int gender, const QString& text)
     options.borderColor = selected ? QColor::fromRgba(ProfileSection::kAccent) : QColor::fromRgba(kChipBorder);
     options.borderWidth = 1;
     options.alignment = Qt::AlignCenter;
-    QPointer<_UserGenderPageState> guard(this);
-    options.onTapCallback = [guard, gender] {
-        if (guard) guard->onGenderTapped(gender);
-    };
+    options.onTapCallback = whileAlive(this, [gender](_UserGenderPageState* self) { self->onGenderTapped(gender); });
     auto* chip = new CustomClickWidget(label, options);
     chip->setObjectName(gender == UserGenderPage::kMale ? QStringLiteral("genderChipMale")
                                                         : QStringLiteral("genderChipFemale"));
@@ -103,15 +100,14 @@ void _UserGenderPageState::submit(std::optional<int> previous)
         return;
     }
     MLog::d(QStringLiteral("修改性别 ") + QString::number(*selectedGender));
-    QPointer<_UserGenderPageState> guard(this);
     const UserInfoModifyService service(
         *account, loadingProxy(),
         [] {
             ToastMan::show(trKey(QStringLiteral("str_xiugaichenggong")));
             EventManager::post(UserInfoChangedEvent{});
         },
-        [guard, previous] {
-            if (guard) guard->setState([&] { guard->selectedGender = previous; });
-        });
+        whileAlive(this, [previous](_UserGenderPageState* self) {
+            self->setState([&] { self->selectedGender = previous; });
+        }));
     service.modifyUserInfo(service.createModifyParam({.sex = *selectedGender}));
 }

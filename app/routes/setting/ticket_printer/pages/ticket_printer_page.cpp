@@ -1,9 +1,11 @@
 #include "routes/setting/ticket_printer/pages/ticket_printer_page.h"
 
+#include "framework/route_future.h"
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
+#include "framework/while_alive.h"
 #include "routes/setting/setting_heading_page.h"
 #include "routes/setting/setting_page.h"
 #include "routes/setting/ticket_printer/pages/usb_printer_page.h"
@@ -48,12 +50,8 @@ void _TicketPrinterPageState::doQuery()
 
 QWidget* _TicketPrinterPageState::buildTitleBarRightWidget()
 {
-    QPointer<_TicketPrinterPageState> guard(this);
     QWidget* button = CommonWidgetHandler::buildOutlinedButton(
-        trKey(QStringLiteral("str_tjdyj")),
-        [guard] {
-            if (guard) guard->showPrinterTypeBottomSheet();
-        },
+        trKey(QStringLiteral("str_tjdyj")), whileAlive(this, &_TicketPrinterPageState::showPrinterTypeBottomSheet),
         QStringLiteral("addPrinterButton"));
     button->setMinimumWidth(scaledPx(200));
     auto* wrap = new QWidget();
@@ -75,26 +73,21 @@ QWidget* _TicketPrinterPageState::buildContentWidget(QWidget*)
     const int radius = scaledPx(8);
     rows->setContentsMargins(0, radius, 0, radius);
     rows->setSpacing(0);
-    QPointer<_TicketPrinterPageState> guard(this);
     m_openRow = nullptr;
     for (size_t i = 0; i < printers.size(); ++i) {
         const std::shared_ptr<TicketPrinterConfiguration> configuration = printers[i];
         if (i > 0) rows->addWidget(CommonWidgetHandler::buildDivider());
         auto* row = new PrinterConfigurationItemWidget(
             *configuration,
-            [guard, configuration] {
-                if (guard) (void)guard->openConfiguration(configuration);
-            },
-            [guard, configuration] {
-                if (guard) (void)guard->deleteConfiguration(configuration);
-            });
-        QPointer<PrinterConfigurationItemWidget> self(row);
-        row->onActionOpened = [guard, self] {
-            if (!guard) return;
+            whileAlive(this,
+                       [configuration](_TicketPrinterPageState* self) { self->openConfiguration(configuration); }),
+            whileAlive(this,
+                       [configuration](_TicketPrinterPageState* self) { self->deleteConfiguration(configuration); }));
+        row->onActionOpened = whileAlive(this, [row](_TicketPrinterPageState* self) {
             // One row's action open at a time.
-            if (guard->m_openRow && guard->m_openRow != self) guard->m_openRow->closeAction();
-            guard->m_openRow = self;
-        };
+            if (self->m_openRow && self->m_openRow != row) self->m_openRow->closeAction();
+            self->m_openRow = row;
+        });
         rows->addWidget(row);
     }
     card->setVisible(!printers.empty());
@@ -105,47 +98,48 @@ QWidget* _TicketPrinterPageState::buildContentWidget(QWidget*)
 
 void _TicketPrinterPageState::showPrinterTypeBottomSheet()
 {
-    QPointer<_TicketPrinterPageState> guard(this);
     // Only USB printers have settings and a print path; the other kinds just close the sheet.
-    (void)CommonDialogHandler::showBottomSheetDialog(
-        context(),
-        [guard](int index) {
-            if (guard && index == 0) (void)guard->createUsbPrinterConfiguration();
-        },
-        printerTypes, trKey(QStringLiteral("str_xzdyjlx")));
+    (void)CommonDialogHandler::showBottomSheetDialog(context(),
+                                                     whileAlive(this,
+                                                                [](_TicketPrinterPageState* self, int index) {
+                                                                    if (index == 0)
+                                                                        self->createUsbPrinterConfiguration();
+                                                                }),
+                                                     printerTypes, trKey(QStringLiteral("str_xzdyjlx")));
 }
 
-QCoro::Task<> _TicketPrinterPageState::createUsbPrinterConfiguration()
+void _TicketPrinterPageState::createUsbPrinterConfiguration()
 {
-    QPointer<_TicketPrinterPageState> guard(this);
-    // The route is asked for before it is awaited: no temporaries inside the co_await.
-    const RouteFuture edited = Nav::to(new UsbPrinterPage(), SettingPage::kNavigatorId);
-    const QVariant saved = co_await edited;
-    if (guard && saved.toBool()) guard->doQuery();
+    QCoro::connect(routeResult(Nav::to(new UsbPrinterPage(), SettingPage::kNavigatorId)), this,
+                   [this](const QVariant& saved) { doQueryIfSaved(saved); });
 }
 
-QCoro::Task<> _TicketPrinterPageState::openConfiguration(std::shared_ptr<TicketPrinterConfiguration> configuration)
+void _TicketPrinterPageState::openConfiguration(std::shared_ptr<TicketPrinterConfiguration> configuration)
 {
-    QPointer<_TicketPrinterPageState> guard(this);
-    const RouteFuture edited = Nav::to(new UsbPrinterPage(configuration), SettingPage::kNavigatorId);
-    const QVariant saved = co_await edited;
-    if (guard && saved.toBool()) guard->doQuery();
+    QCoro::connect(routeResult(Nav::to(new UsbPrinterPage(configuration), SettingPage::kNavigatorId)), this,
+                   [this](const QVariant& saved) { doQueryIfSaved(saved); });
 }
 
-QCoro::Task<> _TicketPrinterPageState::deleteConfiguration(std::shared_ptr<TicketPrinterConfiguration> configuration)
+void _TicketPrinterPageState::doQueryIfSaved(const QVariant& saved)
 {
-    QPointer<_TicketPrinterPageState> guard(this);
+    if (saved.toBool()) doQuery();
+}
+
+void _TicketPrinterPageState::deleteConfiguration(std::shared_ptr<TicketPrinterConfiguration> configuration)
+{
     auto* dialog = new ShowAlertDialog(trKey(QStringLiteral("str_qdyscgpzm")),
                                        {trKey(QStringLiteral("str_cancel")), trKey(QStringLiteral("str_queren"))});
-    const RouteFuture closed = CommonDialogHandler::showCommonConfirmDialog(context(), dialog);
-    const QVariant answer = co_await closed;
-    if (!guard || !answer.isValid() || answer.toInt() != 1) co_return;
-    try {
-        PrinterConfigurationHandler::deleteConfiguration(QString::fromStdString(configuration->id.value_or("")));
-    } catch (const PrinterConfigurationStoreError&) {
-        ToastMan::show(trKey(QStringLiteral("str_dyjpzscsb")));
-        co_return;
-    }
-    std::erase(guard->printers, configuration);
-    guard->onRefreshState();
+    QCoro::connect(routeResult(CommonDialogHandler::showCommonConfirmDialog(context(), dialog)), this,
+                   [this, configuration](const QVariant& answer) {
+                       if (!answer.isValid() || answer.toInt() != 1) return;
+                       try {
+                           PrinterConfigurationHandler::deleteConfiguration(
+                               QString::fromStdString(configuration->id.value_or("")));
+                       } catch (const PrinterConfigurationStoreError&) {
+                           ToastMan::show(trKey(QStringLiteral("str_dyjpzscsb")));
+                           return;
+                       }
+                       std::erase(printers, configuration);
+                       onRefreshState();
+                   });
 }

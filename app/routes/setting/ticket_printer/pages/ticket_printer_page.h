@@ -9,9 +9,9 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
-#include <qcoro/qcorotask.h>
 #include <vector>
 
 class PrinterConfigurationItemWidget;
@@ -42,9 +42,13 @@ public:
 
     void doQuery();
     void showPrinterTypeBottomSheet();
-    QCoro::Task<> createUsbPrinterConfiguration();
-    QCoro::Task<> openConfiguration(std::shared_ptr<TicketPrinterConfiguration> configuration);
-    QCoro::Task<> deleteConfiguration(std::shared_ptr<TicketPrinterConfiguration> configuration);
+    // The list is read again only while the page is still there.
+    void createUsbPrinterConfiguration();
+    void openConfiguration(std::shared_ptr<TicketPrinterConfiguration> configuration);
+    void deleteConfiguration(std::shared_ptr<TicketPrinterConfiguration> configuration);
+
+private:
+    void doQueryIfSaved(const QVariant& saved);
 
 private:
     QPointer<PrinterConfigurationItemWidget> m_openRow;

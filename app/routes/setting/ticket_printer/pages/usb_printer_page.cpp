@@ -1,9 +1,11 @@
 #include "routes/setting/ticket_printer/pages/usb_printer_page.h"
 
+#include "framework/route_future.h"
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
+#include "framework/while_alive.h"
 #include "routes/common/dialog/common_single_select_dialog.h"
 #include "routes/setting/setting_heading_page.h"
 #include "routes/setting/setting_page.h"
@@ -17,7 +19,6 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -81,20 +82,27 @@ void _UsbPrinterPageState::initState()
         configuration->printCountBean = TicketPrintCountBean{};
     }
     usbAdapter = UsbAdapter::_getInstance();
-    (void)readDevices();
+    readDevices();
 }
 
-QCoro::Task<> _UsbPrinterPageState::readDevices()
+namespace {
+
+// Opening devices for their texts must not cut into a print job's conversation.
+QCoro::Task<std::optional<std::vector<UsbDeviceDescription>>> describeUsbDevicesInTurn(UsbAdapter* usb)
 {
-    QPointer<_UsbPrinterPageState> guard(this);
-    UsbAdapter* usb = usbAdapter;
-    // Opening devices for their texts must not cut into a print job's conversation.
     UsbConversation turn = co_await usb->beginConversation();
-    const auto listed = usb->getDevicesWithDescription();
-    turn.end();
-    if (!guard) co_return;
-    guard->devicesRead = true;
-    if (listed && !listed->empty()) guard->devices = *listed;
+    co_return usb->getDevicesWithDescription();
+}
+
+}  // namespace
+
+void _UsbPrinterPageState::readDevices()
+{
+    QCoro::connect(describeUsbDevicesInTurn(usbAdapter), this,
+                   [this](const std::optional<std::vector<UsbDeviceDescription>>& listed) {
+                       devicesRead = true;
+                       if (listed && !listed->empty()) devices = *listed;
+                   });
 }
 
 void _UsbPrinterPageState::onBuildFinish()
@@ -129,10 +137,7 @@ QWidget* _UsbPrinterPageState::buildCard(const QList<QWidget*>& rows, const QStr
 
 QWidget* _UsbPrinterPageState::buildContentWidget(QWidget*)
 {
-    QPointer<_UsbPrinterPageState> guard(this);
-    const auto rebuild = [guard] {
-        if (guard) guard->onRefreshState();
-    };
+    const auto rebuild = whileAlive(this, &_UsbPrinterPageState::onRefreshState);
     std::shared_ptr<TicketPrinterConfiguration> record = configuration;
 
     auto* body = new QWidget();
@@ -174,79 +179,66 @@ QWidget* _UsbPrinterPageState::buildContentWidget(QWidget*)
     nameLine->addWidget(nameField, 1, Qt::AlignVCenter);
 
     const QString deviceName = QString::fromStdString(record->deviceName.value_or(""));
-    column->addWidget(buildCard(
-        {nameRow,
-         CommonWidgetHandler::buildSettingRow(trKey(QStringLiteral("str_dyzkd")),
-                                              CommonHandler::paperWidthText(record->ticketPaperWidth),
-                                              trKey(QStringLiteral("str_qxzdyz")),
-                                              [guard] {
-                                                  if (guard) (void)guard->choosePaperWidth();
-                                              },
-                                              QStringLiteral("paperWidthRow")),
-         switchRow(trKey(QStringLiteral("str_guanlianqianxiang")), record->relationMoneyBox.value_or(false),
-                   [record, rebuild](bool on) {
-                       record->relationMoneyBox = on;
-                       rebuild();
-                   },
-                   QStringLiteral("drawerSwitch")),
-         CommonWidgetHandler::buildSettingRow(trKey(QStringLiteral("str_dayingshebei")), deviceName,
-                                              trKey(QStringLiteral("str_qxzdysb")),
-                                              [guard] {
-                                                  if (guard) (void)guard->chooseDevice();
-                                              },
-                                              QStringLiteral("deviceRow"))},
-        QStringLiteral("printerCard")));
+    column->addWidget(
+        buildCard({nameRow,
+                   CommonWidgetHandler::buildSettingRow(
+                       trKey(QStringLiteral("str_dyzkd")), CommonHandler::paperWidthText(record->ticketPaperWidth),
+                       trKey(QStringLiteral("str_qxzdyz")), whileAlive(this, &_UsbPrinterPageState::choosePaperWidth),
+                       QStringLiteral("paperWidthRow")),
+                   switchRow(
+                       trKey(QStringLiteral("str_guanlianqianxiang")), record->relationMoneyBox.value_or(false),
+                       [record, rebuild](bool on) {
+                           record->relationMoneyBox = on;
+                           rebuild();
+                       },
+                       QStringLiteral("drawerSwitch")),
+                   CommonWidgetHandler::buildSettingRow(
+                       trKey(QStringLiteral("str_dayingshebei")), deviceName, trKey(QStringLiteral("str_qxzdysb")),
+                       whileAlive(this, &_UsbPrinterPageState::chooseDevice), QStringLiteral("deviceRow"))},
+                  QStringLiteral("printerCard")));
 
     // 3. Till or kitchen, and the copies per ticket kind.
-    column->addWidget(buildCard({CommonWidgetHandler::buildPrintPointType(record, rebuild),
-                                 CommonWidgetHandler::buildTicketPrintCount(
-                                     record,
-                                     [guard] {
-                                         if (guard) guard->onPrintCountChanged();
-                                     },
-                                     printCountItems)},
-                                QStringLiteral("ticketCard")));
+    column->addWidget(
+        buildCard({CommonWidgetHandler::buildPrintPointType(record, rebuild),
+                   CommonWidgetHandler::buildTicketPrintCount(
+                       record, whileAlive(this, &_UsbPrinterPageState::onPrintCountChanged), printCountItems)},
+                  QStringLiteral("ticketCard")));
 
     // 4. Test print and save.
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(scaledPx(24));
     buttons->addWidget(pageButton(trKey(QStringLiteral("str_ceshidaying")), false,
-                                  [guard] {
-                                      if (guard) (void)guard->test();
-                                  },
+                                  whileAlive(this, [](_UsbPrinterPageState* self) { (void)self->test(); }),
                                   QStringLiteral("testPrintButton")));
     buttons->addWidget(pageButton(trKey(QStringLiteral("str_save")), true,
-                                  [guard] {
-                                      if (guard) guard->saveConfiguration();
-                                  },
+                                  whileAlive(this, &_UsbPrinterPageState::saveConfiguration),
                                   QStringLiteral("savePrinterButton")));
     column->addLayout(buttons);
     column->addStretch(1);
     return SettingHeadingPage::clearScrollArea(body);
 }
 
-QCoro::Task<> _UsbPrinterPageState::choosePaperWidth()
+void _UsbPrinterPageState::choosePaperWidth()
 {
-    QPointer<_UsbPrinterPageState> guard(this);
     const QStringList widths = {QStringLiteral("58mm"), QStringLiteral("80mm")};
     const QString current = CommonHandler::paperWidthText(configuration->ticketPaperWidth);
     const RouteFuture closed = GetDialog::show(new CommonSingleSelectDialog(
         trKey(QStringLiteral("str_qxzdyz")), widths, current.isEmpty() ? std::nullopt : std::optional<QString>(current)));
-    const QVariant chosen = co_await closed;
-    if (!guard || !chosen.isValid()) co_return;
-    const int index = widths.indexOf(chosen.toString());
-    if (index < 0) co_return;
-    guard->configuration->ticketPaperWidth = index == 0 ? TicketPaperWidth::mm58 : TicketPaperWidth::mm80;
-    guard->onRefreshState();
+    QCoro::connect(routeResult(closed), this, [this, widths](const QVariant& chosen) {
+        if (!chosen.isValid()) return;
+        const int index = widths.indexOf(chosen.toString());
+        if (index < 0) return;
+        configuration->ticketPaperWidth = index == 0 ? TicketPaperWidth::mm58 : TicketPaperWidth::mm80;
+        onRefreshState();
+    });
 }
 
-QCoro::Task<> _UsbPrinterPageState::chooseDevice()
+void _UsbPrinterPageState::chooseDevice()
 {
     if (devices.empty()) {
         ToastMan::show(trKey(QStringLiteral("str_mykxsb")));
-        co_return;
+        return;
     }
-    QPointer<_UsbPrinterPageState> guard(this);
     QStringList texts;
     for (const UsbDeviceDescription& device : devices) texts << UsbAdapter::getDeviceDescriptionString(device);
     std::optional<QString> current;
@@ -254,21 +246,22 @@ QCoro::Task<> _UsbPrinterPageState::chooseDevice()
         current = QString::fromStdString(*configuration->deviceName);
     const RouteFuture closed =
         GetDialog::show(new CommonSingleSelectDialog(trKey(QStringLiteral("str_xuanzheshebei")), texts, current));
-    const QVariant chosen = co_await closed;
-    if (!guard || !chosen.isValid()) co_return;
-    const int index = texts.indexOf(chosen.toString());
-    if (index < 0) co_return;
-    const UsbDevice& device = guard->devices[static_cast<size_t>(index)].device;
-    guard->configuration->deviceName = texts[index].toStdString();
-    guard->configuration->usbVendorId = device.vendorId;
-    guard->configuration->usbProductId = device.productId;
-    // The transport opens a printer by its ids alone, so of two identical
-    // models only the first can be reached; the cashier is told.
-    const auto twins = std::count_if(guard->devices.begin(), guard->devices.end(), [&](const UsbDeviceDescription& d) {
-        return d.device.vendorId == device.vendorId && d.device.productId == device.productId;
+    QCoro::connect(routeResult(closed), this, [this, texts](const QVariant& chosen) {
+        if (!chosen.isValid()) return;
+        const int index = texts.indexOf(chosen.toString());
+        if (index < 0) return;
+        const UsbDevice& device = devices[static_cast<size_t>(index)].device;
+        configuration->deviceName = texts[index].toStdString();
+        configuration->usbVendorId = device.vendorId;
+        configuration->usbProductId = device.productId;
+        // The transport opens a printer by its ids alone, so of two identical
+        // models only the first can be reached; the cashier is told.
+        const auto twins = std::count_if(devices.begin(), devices.end(), [&](const UsbDeviceDescription& d) {
+            return d.device.vendorId == device.vendorId && d.device.productId == device.productId;
+        });
+        if (twins > 1) ToastMan::show(trKey(QStringLiteral("str_dtxtxhdyj")));
+        onRefreshState();
     });
-    if (twins > 1) ToastMan::show(trKey(QStringLiteral("str_dtxtxhdyj")));
-    guard->onRefreshState();
 }
 
 void _UsbPrinterPageState::onPrintCountChanged()

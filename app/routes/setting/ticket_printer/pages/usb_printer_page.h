@@ -45,9 +45,10 @@ public:
     QWidget* buildContentWidget(QWidget* context) override;
     void onBack() override;
 
-    QCoro::Task<> readDevices();
-    QCoro::Task<> choosePaperWidth();
-    QCoro::Task<> chooseDevice();
+    // Their answers are taken only while the page is still there.
+    void readDevices();
+    void choosePaperWidth();
+    void chooseDevice();
     // Sorts the rows and writes them into the record, then rebuilds.
     void onPrintCountChanged();
     // Shows the first refusal; true when the printer may be saved or test-printed.
