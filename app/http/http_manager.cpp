@@ -97,6 +97,10 @@ TransportFailureKind kindOf(QNetworkReply::NetworkError error)
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyTimeoutError:
         return TransportFailureKind::connectionError;
+    case QNetworkReply::OperationCanceledError:
+        // Only the client itself aborts a reply without a reason of its own:
+        // abortAll() or a new init(); the caller is told as for a cancel tag.
+        return TransportFailureKind::cancel;
     default:
         return TransportFailureKind::unknown;
     }
@@ -131,12 +135,8 @@ HttpManager::~HttpManager() = default;
 
 void HttpManager::init(const QString& baseUrl)
 {
-    // Requests still in flight on a previous client end now, as failures.
-    for (QNetworkAccessManager* old : {m_client, m_downloadClient}) {
-        if (!old) continue;
-        for (QNetworkReply* reply : old->findChildren<QNetworkReply*>()) reply->abort();
-        old->deleteLater();
-    }
+    QNetworkAccessManager* oldClient = m_client;
+    QNetworkAccessManager* oldDownloadClient = m_downloadClient;
 
     m_client = new QNetworkAccessManager(this);
     // Redirects stay on the back end's origin, so the session headers never
@@ -161,6 +161,48 @@ void HttpManager::init(const QString& baseUrl)
     m_downloadLimits = downloadDefaults();
 
     m_shopId = HttpSession::shopId();
+
+    // Requests still in flight on the previous client end now, as failures.
+    // Their callers hear of it with the new client in place, so whatever they
+    // send next goes to the new address, never to a client about to go.
+    for (QNetworkAccessManager* old : {oldClient, oldDownloadClient}) {
+        if (!old) continue;
+        _abortRepliesOf(old);
+        old->deleteLater();
+    }
+}
+
+void HttpManager::_abortRepliesOf(QNetworkAccessManager* client)
+{
+    // A reply finishing during abort() may start another one: take them until none is left.
+    for (int round = 0; round < 100; ++round) {
+        QList<QPointer<QNetworkReply>> replies;
+        for (QNetworkReply* reply : client->findChildren<QNetworkReply*>()) replies << reply;
+        bool aborted = false;
+        for (const QPointer<QNetworkReply>& reply : replies) {
+            if (!reply || reply->isFinished()) continue;
+            reply->abort();
+            aborted = true;
+        }
+        if (!aborted) return;
+    }
+}
+
+void HttpManager::abortAll()
+{
+    for (QNetworkAccessManager* client : {m_client, m_downloadClient})
+        if (client) _abortRepliesOf(client);
+}
+
+int HttpManager::inFlight() const
+{
+    int count = 0;
+    for (QNetworkAccessManager* client : {m_client, m_downloadClient}) {
+        if (!client) continue;
+        for (const QNetworkReply* reply : client->findChildren<QNetworkReply*>())
+            if (!reply->isFinished()) ++count;
+    }
+    return count;
 }
 
 QString HttpManager::configuredBaseUrl()

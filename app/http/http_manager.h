@@ -79,6 +79,12 @@ public:
     void init(const QString& baseUrl);
     QString baseUrl() const { return m_baseUrl; }
 
+    // Ends every request and download in flight as a failure ("cancel"); their
+    // callers hear of it before this returns.
+    void abortAll();
+    // Requests and downloads in flight.
+    int inFlight() const;
+
     // The base address of this build: the environment variable ZARVEK_BASE_URL
     // when set, else the address fixed by the build.
     static QString configuredBaseUrl();
@@ -230,6 +236,7 @@ private:
     Outgoing _compose(QByteArray method, const QString& path, const jsonmap::Json& params, const jsonmap::Json& data,
                       HttpRequestLimits limits, QString cancelTag) const;
     QCoro::Task<Outcome> _transfer(Outgoing request, QNetworkAccessManager* client);
+    static void _abortRepliesOf(QNetworkAccessManager* client);
 
     jsonmap::Json _parseAnswer(const QByteArray& body) const;  // throws UnknownFailure
     // Throws UnknownFailure.

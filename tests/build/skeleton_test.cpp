@@ -2,12 +2,13 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include "support/test_paths.h"
 
 // The program is laid out as the engine expects it, and tests never see the real HOME.
 TEST(Layout, AppLandsInDataFolderBesideHost)
 {
-    EXPECT_TRUE(QFileInfo(QStringLiteral(ZARVEK_BIN_DIR "/pelloria")).isExecutable());
-    EXPECT_TRUE(QFileInfo::exists(QStringLiteral(ZARVEK_BIN_DIR "/data/app")));
+    EXPECT_TRUE(QFileInfo((testBinDir() + QStringLiteral("/pelloria"))).isExecutable());
+    EXPECT_TRUE(QFileInfo::exists((testBinDir() + QStringLiteral("/data/app"))));
 }
 
 TEST(Layout, TestsRunInPrivateHome)

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include "support/test_paths.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class AutoUpdateChannel : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plugin.setFileName(QStringLiteral(ZARVEK_BIN_DIR "/libcorvane.so"));
+        plugin.setFileName((testBinDir() + QStringLiteral("/libcorvane.so")));
         ASSERT_TRUE(plugin.load()) << plugin.errorString().toStdString();
         auto registerPlugin = reinterpret_cast<decltype(&CorvaneRegisterWithRegistrar)>(
             plugin.resolve("CorvaneRegisterWithRegistrar"));

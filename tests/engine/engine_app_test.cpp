@@ -13,12 +13,13 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "support/test_paths.h"
 
 using namespace zv;
 
 namespace {
 
-const std::string probeApp = ZARVEK_BIN_DIR "/../tests/probe_data/app";
+const std::string probeApp = (testBinDir() + QStringLiteral("/../tests/probe_data/app")).toStdString();
 
 ZvEngineRef createEngine(const std::string& appPath, const char* route, std::vector<const char*> arguments = {})
 {

@@ -10,11 +10,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "support/test_paths.h"
 
 namespace {
 
-const QString kBinDir = QStringLiteral(ZARVEK_BIN_DIR);
-const QString kProbeApp = QStringLiteral(ZARVEK_BIN_DIR "/../tests/host_probe_data/app");
+const QString kBinDir = testBinDir();
+const QString kProbeApp = (testBinDir() + QStringLiteral("/../tests/host_probe_data/app"));
 
 class Pelloria : public ::testing::Test {
 protected:

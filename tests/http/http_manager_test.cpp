@@ -236,6 +236,61 @@ TEST_F(HttpFixture, ACancelledTagEndsItsRequestsInFlight)
     EXPECT_EQ(*awaitJson(manager().getAsync(QStringLiteral("tag"), QStringLiteral("api/goods"))).value, "late");
 }
 
+// Asks once; when that fails, asks again at once, as a page retrying would.
+static QCoro::Task<Json> askTwiceOnFailure(HttpManager& manager, std::shared_ptr<Reported> first)
+{
+    bool failed = false;
+    try {
+        auto asked = manager.getAsync(QString(), QStringLiteral("api/goods"));
+        first->value = co_await std::move(asked);
+    } catch (const HttpError& error) {
+        first->error = error;
+        failed = true;
+    }
+    first->done = true;
+    if (!failed) co_return *first->value;
+    auto again = manager.getAsync(QString(), QStringLiteral("api/goods"));
+    co_return co_await std::move(again);
+}
+
+TEST_F(HttpFixture, SettingUpTheClientAnewEndsRequestsInFlightAndLaterOnesGoToTheNewAddress)
+{
+    server.on("GET", "api/goods", ScriptedAnswer::ok("late").after(2s));
+    ScriptedServer next;
+    next.on("GET", "api/goods", ScriptedAnswer::ok("next"));
+
+    auto first = std::make_shared<Reported>();
+    auto retried = askTwiceOnFailure(manager(), first);
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1; }));
+    EXPECT_EQ(manager().inFlight(), 1);
+
+    manager().init(next.baseUrl());
+    // The caller heard of the end before init returned.
+    ASSERT_TRUE(first->done);
+    expectError(*first, QStringLiteral("CANCEL"), httpText("str_qqyqxqcxqr"));
+    const Reported second = awaitJson(std::move(retried));
+    ASSERT_FALSE(second.error) << second.error->toString().toStdString();
+    EXPECT_EQ(*second.value, "next");
+    EXPECT_EQ(next.requestCount(), 1u);
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST_F(HttpFixture, AbortAllEndsEveryRequestInFlightAsCancelled)
+{
+    server.on("GET", "api/goods", ScriptedAnswer::ok("late").after(2s));
+    auto one = manager().getAsync(QString(), QStringLiteral("api/goods"));
+    auto two = manager().getAsync(QStringLiteral("tag"), QStringLiteral("api/goods"));
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 2; }));
+
+    manager().abortAll();
+    EXPECT_EQ(manager().inFlight(), 0);
+    expectError(awaitJson(std::move(one)), "CANCEL", httpText("str_qqyqxqcxqr"));
+    expectError(awaitJson(std::move(two)), "CANCEL", httpText("str_qqyqxqcxqr"));
+    // The client serves later requests as before.
+    server.on("GET", "api/now", ScriptedAnswer::ok("now"));
+    EXPECT_EQ(*awaitJson(manager().getAsync(QString(), QStringLiteral("api/now"))).value, "now");
+}
+
 TEST_F(HttpFixture, WithoutConnectionNothingIsSent)
 {
     setConnected(false);

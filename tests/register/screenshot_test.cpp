@@ -11,13 +11,14 @@
 #include "routes/account/agreement/user_agreement_page.h"
 #include "support/screenshot.h"
 #include "uikit/uikit_fixture.h"
+#include "support/test_paths.h"
 
 namespace {
 
 // The sample back end's terms document.
 std::string sampleDocument()
 {
-    QFile file(QStringLiteral(ZARVEK_TEST_FIXTURES "/static/clause.html"));
+    QFile file((testFixturesDir() + QStringLiteral("/static/clause.html")));
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 

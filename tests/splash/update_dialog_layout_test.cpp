@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include "support/test_paths.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST_P(UpdateDialogLayout, ACentredCardOfTheWindowsScale)
     // A forced update: no way out of the dialog.
     EXPECT_EQ(top->page()->findChild<QWidget*>("closeIcon"), nullptr);
 
-    const QString folder = QStringLiteral(ZARVEK_BIN_DIR "/../screenshots");
+    const QString folder = (testBinDir() + QStringLiteral("/../screenshots"));
     QDir().mkpath(folder);
     frame->grab().save(folder + QStringLiteral("/update_dialog_%1x%2_%3.png")
                                     .arg(c.window.width())

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <vector>
+#include "support/test_paths.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ protected:
 
     void registerRealPlugin()
     {
-        plugin.setFileName(QStringLiteral(ZARVEK_BIN_DIR "/libcorvane.so"));
+        plugin.setFileName((testBinDir() + QStringLiteral("/libcorvane.so")));
         ASSERT_TRUE(plugin.load());
         auto registerPlugin = reinterpret_cast<void (*)(ZvPluginRegistrarRef)>(
             plugin.resolve("CorvaneRegisterWithRegistrar"));

@@ -4,13 +4,14 @@
 #include "support/scripted_server.h"
 
 #include <stdexcept>
+#include "support/test_paths.h"
 
 SampleBackendProcess::SampleBackendProcess() : m_port(ScriptedServer::unusedPort())
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(QStringLiteral(ZARVEK_BIN_DIR "/zarvek-sample-backend"),
+    m_process.start((testBinDir() + QStringLiteral("/zarvek-sample-backend")),
                     {QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--fixtures"),
-                     QStringLiteral(ZARVEK_TEST_FIXTURES)});
+                     testFixturesDir()});
     if (!m_process.waitForStarted()) throw std::runtime_error("zarvek-sample-backend did not start");
     QByteArray output;
     const bool serving = holdsWithin([&] {

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <source_location>
+#include "support/test_paths.h"
 
 // The shown descendant of `window` with that object name, or nullptr.
 inline QWidget* shownChild(const QWidget* window, const QString& name)
@@ -29,7 +30,7 @@ inline QImage shootShowing(QWidget* window, const QString& childName, QString fi
     if (!waitUntil([&] { return shownChild(window, childName) != nullptr; }, std::chrono::seconds(5), what, where))
         return QImage();
     flushEvents();
-    const QString dir = QStringLiteral(ZARVEK_BIN_DIR "/../screenshots");
+    const QString dir = (testBinDir() + QStringLiteral("/../screenshots"));
     QDir().mkpath(dir);
     if (!fileName.endsWith(QStringLiteral(".png"))) fileName += QStringLiteral(".png");
     const QImage image = window->grab().toImage();

@@ -1,10 +1,34 @@
 // Test main shared by every test program: a private HOME so that nothing
 // touches the user's files, Qt's offscreen platform, and one QApplication.
 #include <QApplication>
+#include <QEvent>
 #include <QTemporaryDir>
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+
+#include "http/http_manager.h"
+
+namespace {
+
+// Many cases share a program: each ends with nothing of it left running.
+// Requests still in flight end as failures now, and what they and the case
+// queued (events, deferred deletions) is delivered before the next case
+// starts, instead of reaching it as strange answers.
+class SettleAfterEachCase : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        HttpManager::instance().abortAll();
+        for (int round = 0; round < 8; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        HttpManager::instance().abortAll();
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -19,5 +43,6 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SettleAfterEachCase);
     return RUN_ALL_TESTS();
 }

@@ -23,6 +23,7 @@
 #include <iconv.h>
 #include <iostream>
 #include <memory>
+#include "support/test_paths.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ QByteArray toGbk(const QString& text) { return iconvConvert(text.toUtf8(), "GBK"
 
 QString goldenDir()
 {
-    return QDir(QStringLiteral(ZARVEK_TEST_FIXTURES "/../../ticket_printer/golden/")).absolutePath() + QLatin1Char('/');
+    return QDir((testFixturesDir() + QStringLiteral("/../../ticket_printer/golden/"))).absolutePath() + QLatin1Char('/');
 }
 
 // The bytes that a golden file stands for.

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include "support/test_paths.h"
 
 namespace {
 
@@ -339,7 +340,7 @@ TEST_F(Controls, CardLayoutScreenshot)
     rightColumn->addStretch(1);
     auto* frameWidget = show(new MainPageLeftAndRightContainer(left, right), QSize(1440, 810));
     EXPECT_FALSE(shootShowing(frameWidget, QStringLiteral("card"), QStringLiteral("card_layout")).isNull());
-    EXPECT_TRUE(QFile::exists(QStringLiteral(ZARVEK_BIN_DIR "/../screenshots/card_layout.png")));
+    EXPECT_TRUE(QFile::exists((testBinDir() + QStringLiteral("/../screenshots/card_layout.png"))));
 }
 
 }  // namespace

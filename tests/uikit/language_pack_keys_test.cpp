@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include "support/test_paths.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ QMap<QString, QStringList> keysUsedIn(const QString& folder)
 
 TEST(LanguagePack, EveryKeyTheCodeUsesIsInBothTables)
 {
-    const QString app = QDir::cleanPath(QStringLiteral(ZARVEK_TEST_FIXTURES "/../../../app"));
+    const QString app = QDir::cleanPath((testFixturesDir() + QStringLiteral("/../../../app")));
     const auto used = keysUsedIn(app);
     ASSERT_GT(used.size(), 100) << app.toStdString();
     const QSet<QString> chineseOnly{QStringLiteral("str_huichejian"), QStringLiteral("str_shanchuejian"),

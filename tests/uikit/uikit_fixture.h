@@ -20,6 +20,7 @@
 
 #include "framework/route_future.h"
 #include "support/screenshot.h"
+#include "support/test_paths.h"
 
 // Runs queued work (rebuilds, first-frame callbacks, route results, deletions).
 inline void pump(int rounds = 4)
@@ -112,7 +113,7 @@ inline QWidget* widgetAt(QWidget* window, QPoint at)
 // Saves a picture of the widget under build/screenshots for a look by eye.
 inline QString saveShot(QWidget* widget, const QString& name)
 {
-    const QString dir = QStringLiteral(ZARVEK_BIN_DIR "/../screenshots");
+    const QString dir = (testBinDir() + QStringLiteral("/../screenshots"));
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
     widget->grab().save(path);

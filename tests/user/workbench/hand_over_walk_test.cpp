@@ -23,6 +23,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include "support/test_paths.h"
 
 
 namespace {
@@ -34,7 +35,7 @@ constexpr int64_t kCashier = 1001;
 
 nlohmann::ordered_json fixture(const QString& name)
 {
-    QFile file(QStringLiteral(ZARVEK_TEST_FIXTURES "/") + name);
+    QFile file((testFixturesDir() + QStringLiteral("/")) + name);
     if (!file.open(QIODevice::ReadOnly)) return nullptr;
     return nlohmann::ordered_json::parse(file.readAll().toStdString(), nullptr, false);
 }

@@ -16,6 +16,7 @@
 #include "widgets/show_alert_dialog.h"
 
 #include <QFile>
+#include "support/test_paths.h"
 
 
 using namespace security_paths;
@@ -24,7 +25,7 @@ namespace {
 
 OJson handOverFixture()
 {
-    QFile file(QStringLiteral(ZARVEK_TEST_FIXTURES "/handover.json"));
+    QFile file((testFixturesDir() + QStringLiteral("/handover.json")));
     if (!file.open(QIODevice::ReadOnly)) return nullptr;
     return OJson::parse(file.readAll().toStdString(), nullptr, false);
 }
