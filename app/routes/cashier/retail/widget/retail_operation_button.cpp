@@ -1,5 +1,7 @@
 #include "routes/cashier/retail/widget/retail_operation_button.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QVBoxLayout>
 
 #include "framework/size_adapter.h"
@@ -12,10 +14,19 @@ QWidget* RetailOperationButton::build(const QString& icon, const QString& text, 
                                       const QString& objectName, int badge)
 {
     const QColor textColor = enabled ? QColor(Qt::white) : QColor::fromRgba(0x66FFFFFF);
+    // A label too long for one line (English, say) takes two smaller lines and
+    // less padding, so that both lines fit the 88-high button under the icon.
+    constexpr double kTextSize = 20;
+    constexpr double kTwoLineTextSize = 17;
+    constexpr double kTextWidth = 168 - 2 * 12 - 2 * 6;  // the column less its gaps and the button's padding
+    QFont font;
+    font.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(kTextSize))));
+    const bool twoLines = QFontMetricsF(font).horizontalAdvance(text) > SizeAdapter::width(kTextWidth);
+    const int padding = scaledPx(twoLines ? 4 : 8);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(scaledPx(6), scaledPx(8), scaledPx(6), scaledPx(8));
-    column->setSpacing(scaledPx(4));
+    column->setContentsMargins(scaledPx(6), padding, scaledPx(6), padding);
+    column->setSpacing(scaledPx(twoLines ? 2 : 4));
     const QPixmap picture = enabled ? AssetImage::pixmap(icon) : AssetImage::pixmap(icon, textColor);
     auto* image = new AssetImageView(picture, QSizeF(SizeAdapter::width(28), SizeAdapter::width(28)));
     image->assetName = icon;
@@ -23,7 +34,7 @@ QWidget* RetailOperationButton::build(const QString& icon, const QString& text, 
     CommonTextOptions options;
     options.maxLines = 2;
     options.textAlign = Qt::AlignHCenter;
-    column->addWidget(CommonText::of(text, 20, textColor, options));
+    column->addWidget(CommonText::of(text, twoLines ? kTwoLineTextSize : kTextSize, textColor, options));
 
     CustomClickOptions click;
     click.height = 88;
