@@ -208,8 +208,8 @@ TEST_F(MobilePayPagesTest, TheBankPageReturnsTheChosenBank)
     const std::vector<Case> cases = {
         {"tapped bank", {false, false, false, false}, 3, QStringLiteral("建设银行")},
         {"two marked by the back end", {false, true, true, false}, std::nullopt, QStringLiteral("工商银行")},
-        {"none chosen", {false, false, false, false}, std::nullopt, CardPayBanksPage::kUnSelect},
-        {"chosen bank without a name", {false, false, false, false}, 0, CardPayBanksPage::kUnSelect},
+        {"none chosen", {false, false, false, false}, std::nullopt, CardPaymentHandler::kUnSelect},
+        {"chosen bank without a name", {false, false, false, false}, 0, CardPaymentHandler::kUnSelect},
     };
     const std::vector<std::string> names = {"", "工商银行", "农业银行", "建设银行"};
     for (const Case& c : cases) {

@@ -183,7 +183,7 @@ void _CardPayBanksPageState::onCommit()
 {
     const std::optional<CardPayBankModel> chosen = findSelected();
     const std::string name = chosen ? chosen->name.value_or("") : std::string();
-    const QString result = name.empty() ? CardPayBanksPage::kUnSelect : QString::fromStdString(name);
+    const QString result = name.empty() ? CardPaymentHandler::kUnSelect : QString::fromStdString(name);
     if (Navigator* pane = Navigator::of(context())) pane->pop(QVariant(result));
 }
 

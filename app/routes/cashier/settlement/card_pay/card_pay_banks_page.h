@@ -16,6 +16,7 @@
 
 #include "framework/rx.h"
 #include "models/cashier_desk_model.h"
+#include "routes/cashier/settlement/card_pay/card_payment_handler.h"
 #include "routes/base/base_no_title_page.h"
 
 class CommonTextLabel;
@@ -45,10 +46,9 @@ class CardPayBanksPage : public BaseNoTitlePage
 {
     Q_OBJECT
 public:
-    // The result it is popped with: the chosen bank's name, or kUnSelect when
-    // no bank (or a bank without a name) is chosen; none when it closes otherwise.
-    static inline const QString kUnSelect = QStringLiteral("unSelect");
-
+    // The result it is popped with: the chosen bank's name, or
+    // CardPaymentHandler::kUnSelect when no bank (or a bank without a name) is
+    // chosen; none when it closes otherwise.
     explicit CardPayBanksPage(std::vector<CardPayBankModel> banks, QWidget* parent = nullptr);
     BaseWidgetState* getState() override;
 

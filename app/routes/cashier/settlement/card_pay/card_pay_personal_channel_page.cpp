@@ -3,6 +3,7 @@
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/ui/nav.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_card_pay_service.h"
 #include "utils/amount.h"
 #include "widgets/common_text.h"
@@ -15,6 +16,9 @@
 #include <exception>
 
 namespace {
+
+// The settlement screen's payment pane.
+constexpr int kCardPayPaneId = 5001;
 
 // Our own drawing of a bank card being swiped.
 class CardPaySwipeIcon : public QWidget
@@ -69,6 +73,26 @@ CardPayPersonalChannelPage::CardPayPersonalChannelPage(std::function<void()> onP
 BaseWidgetState* CardPayPersonalChannelPage::getState()
 {
     return new _CardPayPersonalChannelPageState();
+}
+
+QCoro::Task<void> CardPayPersonalChannelPage::startPayment(SettleMakeOrderParam request, CommonLoadingProxy loading)
+{
+    auto handler = std::make_shared<CardPaymentHandler>();
+    handler->loadingProxy = std::move(loading);
+    handler->init();
+    handler->chooseBank = [](std::vector<CardPayBankModel> banks) -> QCoro::Task<std::optional<QString>> {
+        const QVariant chosen = co_await Nav::to(new CardPayBanksPage(std::move(banks)), kCardPayPaneId);
+        if (!chosen.isValid()) co_return std::nullopt;
+        co_return chosen.toString();
+    };
+    handler->openPayPage = [](std::shared_ptr<MobilePaymentHandler> paying) {
+        if (!paying || !paying->orderInfo) return;
+        // The page holds the handler.
+        Nav::to(new CardPayPersonalChannelPage([paying] { paying->paymentSuccess(); }, *paying->orderInfo),
+                kCardPayPaneId);
+    };
+    auto payment = handler->createOrderRequest(std::move(request));
+    co_await std::move(payment);
 }
 
 CardPayPersonalChannelPage* _CardPayPersonalChannelPageState::page() const

@@ -3,9 +3,11 @@
 // and the key by which the cashier confirms that the card payment arrived.
 
 #include <functional>
+#include <memory>
 
 #include <qcoro/qcorotask.h>
 
+#include "framework/common_loading_proxy.h"
 #include "models/order_model.h"
 #include "routes/cashier/settlement/card_pay/card_pay_banks_page.h"
 
@@ -17,6 +19,11 @@ public:
     CardPayPersonalChannelPage(std::function<void()> paymentSuccess, SettleOrderInfoBean order,
                                QWidget* parent = nullptr);
     BaseWidgetState* getState() override;
+
+    // A confirmed settlement in the card pay mode: a new CardPaymentHandler
+    // asks for the bank on CardPayBanksPage, creates the order and opens this
+    // page in the payment pane; ends once the order request has answered.
+    static QCoro::Task<void> startPayment(SettleMakeOrderParam request, CommonLoadingProxy loading);
 
     const std::function<void()> paymentSuccess;
     const SettleOrderInfoBean order;

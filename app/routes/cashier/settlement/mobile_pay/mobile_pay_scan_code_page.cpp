@@ -1,10 +1,12 @@
 #include "routes/cashier/settlement/mobile_pay/mobile_pay_scan_code_page.h"
 
+#include "framework/common_loading.h"
 #include "framework/dependency_container.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_pay_scan_code_flow.h"
+#include "routes/cashier/settlement/mobile_pay/mobile_payment_handler.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "routes/common/service/mobile_pay_configuration_service.h"
 #include "routes/main/global_controller.h"
@@ -24,6 +26,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The settlement screen's payment pane.
+constexpr int kSettlePayPaneId = 5001;
 
 
 // Our own drawing of "scan the customer's code": a code in a scanning frame
@@ -106,6 +111,26 @@ MobilePayScanCodePage::MobilePayScanCodePage(MobilePayScanCodeHandler payHandler
 BaseWidgetState* MobilePayScanCodePage::getState()
 {
     return new _MobilePayScanCodePageState();
+}
+
+QCoro::Task<void> MobilePayScanCodePage::startPayment(SettleMakeOrderParam request, CommonLoadingProxy loading)
+{
+    auto handler = std::make_shared<MobilePaymentHandler>();
+    handler->loadingProxy = std::move(loading);
+    handler->init();
+    handler->openPayPage = &MobilePayScanCodePage::open;
+    auto payment = handler->createOrderRequest(std::move(request));
+    co_await std::move(payment);
+}
+
+void MobilePayScanCodePage::open(std::shared_ptr<MobilePaymentHandler> handler)
+{
+    if (!handler || !handler->orderInfo) return;
+    MobilePayScanCodeHandler pageHandler;
+    // The page (and a last status check after it) holds the handler.
+    pageHandler.paymentSuccess = [handler] { handler->paymentSuccess(); };
+    pageHandler.screenLoading = CommonLoadingProxy([] { CommonLoading::show(); }, [] { CommonLoading::dismiss(); });
+    Nav::to(new MobilePayScanCodePage(std::move(pageHandler), *handler->orderInfo), kSettlePayPaneId);
 }
 
 MobilePayScanCodePage* _MobilePayScanCodePageState::page() const

@@ -11,12 +11,15 @@
 #include <functional>
 #include <memory>
 
+#include <qcoro/qcorotask.h>
+
 #include "framework/common_loading_proxy.h"
 #include "framework/rx.h"
 #include "models/order_model.h"
 #include "routes/base/base_no_title_page.h"
 
 class MobilePayScanCodeFlow;
+class MobilePaymentHandler;
 class SettlementController;
 class TextFieldController;
 
@@ -36,6 +39,13 @@ class MobilePayScanCodePage : public BaseNoTitlePage
 public:
     MobilePayScanCodePage(MobilePayScanCodeHandler handler, SettleOrderInfoBean order, QWidget* parent = nullptr);
     BaseWidgetState* getState() override;
+
+    // A confirmed settlement in the mobile pay mode: a new MobilePaymentHandler
+    // creates the order and opens this page in the payment pane; ends when the
+    // order request has answered.
+    static QCoro::Task<void> startPayment(SettleMakeOrderParam request, CommonLoadingProxy loading);
+    // The page of a handler whose order was created, held by the page.
+    static void open(std::shared_ptr<MobilePaymentHandler> handler);
 
     const MobilePayScanCodeHandler handler;
     const SettleOrderInfoBean order;

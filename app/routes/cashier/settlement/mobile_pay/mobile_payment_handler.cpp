@@ -1,0 +1,104 @@
+#include "routes/cashier/settlement/mobile_pay/mobile_payment_handler.h"
+
+#include <exception>
+#include <utility>
+
+#include "framework/toast_man.h"
+#include "framework/translations.h"
+#include "routes/cashier/settlement/mobile_pay/mobile_card_pay_service.h"
+#include "routes/cashier/settlement/settlement_controller.h"
+#include "utils/amount.h"
+
+MobilePaymentHandler::MobilePaymentHandler() = default;
+
+MobilePaymentHandler::~MobilePaymentHandler() = default;
+
+QCoro::Task<void> MobilePaymentHandler::createOrderRequest(SettleMakeOrderParam request)
+{
+    const auto self = weak_from_this().lock();
+    auto created = createNoPaidOrder(std::move(request));
+    std::optional<SettleOrderInfoBean> order = co_await std::move(created);
+    if (order) onOrderCreated(std::move(*order));
+}
+
+QCoro::Task<std::optional<SettleOrderInfoBean>> MobilePaymentHandler::createNoPaidOrder(SettleMakeOrderParam request)
+{
+    showLoading();
+    std::optional<SettleOrderInfoBean> order;
+    try {
+        auto call = MobileCardPayService::createNoPaidOrder(std::move(request));
+        order = co_await std::move(call);
+    } catch (...) {
+        onRequestFailed(std::current_exception());
+        co_return std::nullopt;
+    }
+    hideLoading();
+    // Without an order there is nothing to collect; the cashier may confirm again.
+    if (!order) ToastMan::show(trKey(QStringLiteral("str_jiesanshibai")));
+    co_return order;
+}
+
+void MobilePaymentHandler::onOrderCreated(SettleOrderInfoBean order)
+{
+    orderInfo = std::move(order);
+    keepSettlementCopy();
+    if (openPayPage) openPayPage(weak_from_this().lock());
+}
+
+void MobilePaymentHandler::keepSettlementCopy()
+{
+    if (!settlementController) return;
+    const SettlementController& live = *settlementController;
+    auto copy = std::make_unique<SettlementController>(live.deskModel, live.settleInfoParam);
+    copy->memberController = live.memberController;
+    copy->mobilePayConfigurationService = live.mobilePayConfigurationService;
+    copy->isRefund = live.isRefund;
+    copy->paymentMode.set(live.paymentModeValue());
+    copy->totalAmount = live.totalAmount;
+    copy->discountAmount = live.discountAmount;
+    copy->pointDeductionAmount = live.pointDeductionAmount;
+    copy->reduceAmount = live.reduceAmount;
+    copy->wipeZeroAmount = live.wipeZeroAmount;
+    copy->totalDiscountAmount = live.totalDiscountAmount;
+    copy->paidAmount = live.paidAmount;
+    copy->collectionAmount = live.collectionAmount;
+    copy->changeAmount = live.changeAmount;
+    copy->numberPlate = live.numberPlate;
+    m_settlementCopy = std::move(copy);
+}
+
+QCoro::Task<void> MobilePaymentHandler::paymentSuccess()
+{
+    const auto self = weak_from_this().lock();
+    if (m_succeeded || !orderInfo) co_return;
+    m_succeeded = true;
+    // The settlement screen closed while the customer paid: the sale is still completed.
+    if (!settlementController && m_settlementCopy) settlementController = m_settlementCopy.get();
+    auto steps = onPaySuccess(orderInfo->toJson());
+    co_await std::move(steps);
+}
+
+QString MobilePaymentHandler::plainSentenceKey() const
+{
+    return QStringLiteral("str_sjzfgxgl");
+}
+
+std::optional<QString> MobilePaymentHandler::successSentence() const
+{
+    if (!settlementController) return std::nullopt;
+    const QString paid = sentenceAmount(settlementController->paidAmount);
+    if (discounted()) {
+        const QString key = memberLoggedIn() ? QStringLiteral("str_cgzfbdywnjsl") : QStringLiteral("str_cgzfhyyhgdbdywnjsl");
+        return trArgs(key, {paid, sentenceAmount(settlementController->totalDiscountAmount)});
+    }
+    return trArgs(plainSentenceKey(), {paid});
+}
+
+PaySuccessRecord MobilePaymentHandler::successRecord() const
+{
+    MobilePaySuccessDialogParam record;
+    record.totalAmount = totalReal();
+    record.discountAmount = discountReal();
+    record.paidAmount = paidReal();
+    return record;
+}
