@@ -98,6 +98,18 @@ SampleAnswer SamplePayDesk::journal()
     std::lock_guard lock(m_mutex);
     Json data = Json::object();
     data["requests"] = m_journal;
+    // The orders created so far and whether each is paid now.
+    Json orders = Json::array();
+    for (const auto& [id, order] : m_orders) {
+        Json entry = Json::object();
+        entry["id"] = id;
+        entry["orderNo"] = order.orderNo;
+        entry["paid"] = order.paid;
+        entry["payWay"] = order.request.is_object() ? order.request.value("payWay", Json()) : Json();
+        entry["bankName"] = order.request.is_object() ? order.request.value("bankName", Json()) : Json();
+        orders.push_back(std::move(entry));
+    }
+    data["orders"] = std::move(orders);
     data["mostPollingInFlight"] = m_mostPollingInFlight;
     return envelope(0, data, "操作成功");
 }
@@ -148,7 +160,18 @@ SampleAnswer SamplePayDesk::createOrder(const SampleRequest& request)
     data["memberId"] = body.is_object() ? body.value("memberId", Json()) : Json();
     data["isPay"] = 0;
     data["point"] = 12;
-    data["createTime"] = "2026-03-05 14:07:09";
+    data["createTime"] = body.is_object() && body.contains("createTime") ? body["createTime"] : Json("2026-03-05 14:07:09");
+    // The goods of the order, as the sale ticket prints them.
+    Json lines = Json::array();
+    if (body.is_object() && body.contains("details") && body["details"].is_array()) {
+        for (const Json& detail : body["details"]) {
+            Json line = Json::object();
+            for (const char* key : {"name", "type", "count", "price", "note", "commodityId", "sumPrice"})
+                line[key] = detail.is_object() ? detail.value(key, Json()) : Json();
+            lines.push_back(std::move(line));
+        }
+    }
+    data["orderOfflineDetail"] = std::move(lines);
     m_orders[order.id] = std::move(order);
     return envelope(0, data, "操作成功");
 }

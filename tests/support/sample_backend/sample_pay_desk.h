@@ -25,8 +25,9 @@
 //   holdMs    [3000]
 //   phonePaid ["ok"]         the cashier's confirmation: "ok", "error"
 //   banks     [two banks]    the shop's banks (an array), or "error"
-// The journal lists, per request, its path, query and body, and the most
-// status and details requests that were in flight at once.
+// The journal lists, per request, its path, query and body, the most status
+// and details requests that were in flight at once, and the orders created so
+// far with whether each is paid.
 
 #include "sample_backend/sample_shop.h"
 

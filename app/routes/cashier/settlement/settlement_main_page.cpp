@@ -8,8 +8,10 @@
 #include "framework/ui/rebuild_host.h"
 #include "routes/cashier/common/controller/member_controller.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "routes/cashier/settlement/card_pay/card_pay_personal_channel_page.h"
 #include "routes/cashier/settlement/dialog/pay_success_dialogs.h"
 #include "routes/cashier/settlement/handler/payment_handler_factory.h"
+#include "routes/cashier/settlement/mobile_pay/mobile_pay_scan_code_page.h"
 #include "routes/cashier/settlement/pages/sign_bill_payment_page.h"
 #include "routes/cashier/settlement/settle_common_page.h"
 #include "routes/cashier/settlement/settlement_controller.h"
@@ -116,6 +118,16 @@ QCoro::Task<void> settleScreenQueries(QPointer<SettlementController> settlement)
     auto mobile = queryMobilePayConfiguration();
     co_await std::move(plate);
     co_await std::move(mobile);
+}
+
+// Mobile and card payments collect the money on their own page in the payment pane.
+QCoro::Task<void> startSettlementPayment(PaymentMode mode, SettleMakeOrderParam request, CommonLoadingProxy loading)
+{
+    switch (mode) {
+    case PaymentMode::mobile: return MobilePayScanCodePage::startPayment(std::move(request), std::move(loading));
+    case PaymentMode::card: return CardPayPersonalChannelPage::startPayment(std::move(request), std::move(loading));
+    default: return PaymentHandlerFactory::pay(mode, std::move(request), std::move(loading));
+    }
 }
 
 }  // namespace
@@ -309,7 +321,7 @@ QWidget* _SettlementMainPageState::buildSettleInfo()
     SettleTextFieldController* login = memberLoginTextFieldController;
     return Nav::nested(kPaymentPaneId, [login]() -> QWidget* {
         SettleOrderStarters starters;
-        starters.pay = &PaymentHandlerFactory::pay;
+        starters.pay = &startSettlementPayment;
         starters.refund = &PaymentHandlerFactory::refund;
         return new SettleCommonPage(login, starters);
     });

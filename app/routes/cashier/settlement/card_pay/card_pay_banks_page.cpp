@@ -3,12 +3,13 @@
 #include "framework/dependency_container.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "framework/ui/navigator.h"
+#include "routes/cashier/settlement/mobile_pay/pay_pane_page_watch.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_text_button_widget.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -110,17 +111,7 @@ void _CardPayPageState::initState()
     BaseNoTitlePageState::initState();
     settlementController = Di::find<SettlementController>();
     if (!settlementController) return;
-    QPointer<_CardPayPageState> guard(this);
-    // A change of pay mode closes the page (without result), once the change has been told to everyone.
-    m_payModeWatch = settlementController->paymentMode.listen([guard] {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard] {
-                if (!guard || !guard->mounted()) return;
-                if (Navigator* pane = Navigator::of(guard->context())) pane->pop();
-            },
-            Qt::QueuedConnection);
-    });
+    m_payModeWatch = closeOnPayModeChange(this, *settlementController);
     settlementController->memberChangeEnabled.set(false);
 }
 
@@ -199,13 +190,11 @@ QWidget* _CardPayBanksPageState::buildContentWidget(QWidget*)
     column->addSpacing(qRound(SizeAdapter::height(32)));
 
     auto* grid = new CardPayBankGrid();
-    QPointer<_CardPayBanksPageState> guard(this);
     const std::vector<CardPayBankModel>& banks = page()->banks;
     for (std::size_t i = 0; i < banks.size(); ++i) {
         auto* tile = new CardPayBankTile(QString::fromStdString(banks[i].name.value_or("")),
-                                         banks[i].select.value_or(false), [guard, i] {
-                                             if (guard) guard->onBankTap(i);
-                                         });
+                                         banks[i].select.value_or(false),
+                                         whileAlive(this, [i](_CardPayBanksPageState* self) { self->onBankTap(i); }));
         tile->setObjectName(QStringLiteral("cardPayBank%1").arg(i));
         grid->addTile(tile);
     }
@@ -217,9 +206,7 @@ QWidget* _CardPayBanksPageState::buildContentWidget(QWidget*)
     commit.width = 380;
     commit.height = 60;
     commit.radius = 8;
-    commit.onPressed = [guard] {
-        if (guard) guard->onCommit();
-    };
+    commit.onPressed = whileAlive(this, &_CardPayBanksPageState::onCommit);
     QWidget* button = commit.build();
     button->setObjectName(QStringLiteral("cardPayCommit"));
     column->addWidget(button, 0, Qt::AlignHCenter);

@@ -4,6 +4,9 @@
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
+#include "framework/while_alive.h"
+#include "routes/cashier/settlement/card_pay/card_payment_handler.h"
+#include "routes/cashier/settlement/handler/payment_handler_factory.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_card_pay_service.h"
 #include "utils/amount.h"
 #include "widgets/common_text.h"
@@ -14,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -77,9 +82,8 @@ BaseWidgetState* CardPayPersonalChannelPage::getState()
 
 QCoro::Task<void> CardPayPersonalChannelPage::startPayment(SettleMakeOrderParam request, CommonLoadingProxy loading)
 {
-    auto handler = std::make_shared<CardPaymentHandler>();
-    handler->loadingProxy = std::move(loading);
-    handler->init();
+    auto handler = std::dynamic_pointer_cast<CardPaymentHandler>(PaymentHandlerFactory::create(PaymentMode::card));
+    if (!handler) co_return;
     handler->chooseBank = [](std::vector<CardPayBankModel> banks) -> QCoro::Task<std::optional<QString>> {
         const QVariant chosen = co_await Nav::to(new CardPayBanksPage(std::move(banks)), kCardPayPaneId);
         if (!chosen.isValid()) co_return std::nullopt;
@@ -91,7 +95,7 @@ QCoro::Task<void> CardPayPersonalChannelPage::startPayment(SettleMakeOrderParam 
         Nav::to(new CardPayPersonalChannelPage([paying] { paying->paymentSuccess(); }, *paying->orderInfo),
                 kCardPayPaneId);
     };
-    auto payment = handler->createOrderRequest(std::move(request));
+    auto payment = PaymentHandlerFactory::start(handler, std::move(request), std::move(loading));
     co_await std::move(payment);
 }
 
@@ -103,24 +107,25 @@ CardPayPersonalChannelPage* _CardPayPersonalChannelPageState::page() const
 QCoro::Task<> _CardPayPersonalChannelPageState::updateOrderPayStatus(int64_t orderId, int64_t point)
 {
     if (m_confirmed) co_return;
-    QPointer<_CardPayPersonalChannelPageState> guard(this);
     const std::function<void()> paid = page()->paymentSuccess;
-    showLoading();
+    const CommonLoadingProxy loading = loadingProxy();
+    loading.showLoading();
+    // Whether this answer is the first confirmation; none when the page is gone by then.
+    std::optional<bool> first;
     try {
-        auto confirmation = MobileCardPayService::confirmReceipt(orderId, point);
-        co_await std::move(confirmation);
+        auto confirmation = continueWhileAlive(this, MobileCardPayService::confirmReceipt(orderId, point),
+                                               [](_CardPayPersonalChannelPageState* self) {
+                                                   return std::optional<bool>(!std::exchange(self->m_confirmed, true));
+                                               });
+        first = co_await std::move(confirmation);
     } catch (const std::exception& error) {
-        if (guard) guard->hideLoading();
+        loading.hideLoading();
         ToastMan::showErrorMessage(error);
         co_return;
     }
+    loading.hideLoading();
     // The back end has the order as paid now: the sale completes even if the page is gone.
-    if (guard) {
-        if (guard->m_confirmed) co_return;
-        guard->m_confirmed = true;
-        guard->hideLoading();
-    }
-    if (paid) paid();
+    if (first.value_or(true) && paid) paid();
 }
 
 QWidget* _CardPayPersonalChannelPageState::buildContentWidget(QWidget*)
@@ -158,12 +163,10 @@ QWidget* _CardPayPersonalChannelPageState::buildContentWidget(QWidget*)
     confirm.width = 380;
     confirm.height = 60;
     confirm.radius = 8;
-    QPointer<_CardPayPersonalChannelPageState> guard(this);
-    confirm.onPressed = [guard] {
-        if (!guard) return;
-        const SettleOrderInfoBean& order = guard->page()->order;
-        guard->updateOrderPayStatus(order.id.value_or(0), order.point.value_or(0));
-    };
+    confirm.onPressed = whileAlive(this, [](_CardPayPersonalChannelPageState* self) {
+        const SettleOrderInfoBean& order = self->page()->order;
+        self->updateOrderPayStatus(order.id.value_or(0), order.point.value_or(0));
+    });
     QWidget* button = confirm.build();
     button->setObjectName(QStringLiteral("cardPayConfirm"));
     column->addWidget(button, 0, Qt::AlignHCenter);

@@ -33,9 +33,8 @@ QCoro::Task<void> CardPaymentHandler::createOrderRequest(SettleMakeOrderParam re
         // The bank page closed without a choice: no order, the amount page shows again.
         if (!chosen || chosen->isEmpty()) co_return;
         if (*chosen != kUnSelect) request.bankName = chosen->toStdString();
-    } else {
-        hideLoading();
     }
+    // Without banks the overlay stays up through the order request.
     auto created = createNoPaidOrder(std::move(request));
     std::optional<SettleOrderInfoBean> order = co_await std::move(created);
     if (order) onOrderCreated(std::move(*order));

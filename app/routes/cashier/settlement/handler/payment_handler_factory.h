@@ -14,11 +14,18 @@ class BasePaymentHandler;
 namespace PaymentHandlerFactory {
 
 // The handler of the mode, or none when the mode pays on a page of its own
-// (sign bill) or has no handler in this build.
-std::unique_ptr<BasePaymentHandler> create(PaymentMode mode);
+// (sign bill). Shared: the mobile and card handlers are held by the payment
+// page they open.
+std::shared_ptr<BasePaymentHandler> create(PaymentMode mode);
 
-// Creates, initialises and runs the handler of the mode with the request;
-// ends when the payment has finished or failed.
+// Gives the handler the loading overlay, initialises it and sends its request
+// with `request`; ends when the request has been answered (and, for a payment
+// of one request, when its steps after payment have finished).
+QCoro::Task<void> start(std::shared_ptr<BasePaymentHandler> handler, SettleMakeOrderParam request,
+                        CommonLoadingProxy loading);
+// create and start in one. The mobile and card handlers open their payment
+// page only through MobilePayScanCodePage::startPayment and
+// CardPayPersonalChannelPage::startPayment.
 QCoro::Task<void> pay(PaymentMode mode, SettleMakeOrderParam request, CommonLoadingProxy loading);
 // The same for the refund of the open return settlement.
 QCoro::Task<void> refund(CommonLoadingProxy loading);

@@ -5,8 +5,11 @@
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
+#include "framework/while_alive.h"
+#include "routes/cashier/settlement/handler/payment_handler_factory.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_pay_scan_code_flow.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_payment_handler.h"
+#include "routes/cashier/settlement/mobile_pay/pay_pane_page_watch.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "routes/common/service/mobile_pay_configuration_service.h"
 #include "routes/main/global_controller.h"
@@ -19,7 +22,6 @@
 #include "widgets/custom_text_button_widget.h"
 #include "widgets/show_alert_dialog.h"
 
-#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
@@ -115,11 +117,10 @@ BaseWidgetState* MobilePayScanCodePage::getState()
 
 QCoro::Task<void> MobilePayScanCodePage::startPayment(SettleMakeOrderParam request, CommonLoadingProxy loading)
 {
-    auto handler = std::make_shared<MobilePaymentHandler>();
-    handler->loadingProxy = std::move(loading);
-    handler->init();
+    auto handler = std::dynamic_pointer_cast<MobilePaymentHandler>(PaymentHandlerFactory::create(PaymentMode::mobile));
+    if (!handler) co_return;
     handler->openPayPage = &MobilePayScanCodePage::open;
-    auto payment = handler->createOrderRequest(std::move(request));
+    auto payment = PaymentHandlerFactory::start(handler, std::move(request), std::move(loading));
     co_await std::move(payment);
 }
 
@@ -146,18 +147,16 @@ void _MobilePayScanCodePageState::initState()
     textFieldController = new TextFieldController(this);
     textFieldController->initFocus();
 
-    QPointer<_MobilePayScanCodePageState> guard(this);
-    QPointer<SettlementController> settlement = settlementController;
+    SettlementController* settlement = settlementController.data();
     MobilePayScanCodeFlow::Actions actions;
     actions.loading = loadingProxy();
     actions.screenLoading = page()->handler.screenLoading;
     actions.paid = page()->handler.paymentSuccess;
-    actions.customerCodeFailed = [guard] {
-        if (guard) guard->showPaymentFailDialog();
-    };
-    actions.sendMessage2SubScreen = [settlement](const SettlementController::SubScreenArgs& args) {
-        if (settlement) settlement->sendMessage2SubScreen(args);
-    };
+    actions.customerCodeFailed = whileAlive(this, &_MobilePayScanCodePageState::showPaymentFailDialog);
+    actions.sendMessage2SubScreen =
+        whileAlive(settlement, [](SettlementController* live, const SettlementController::SubScreenArgs& args) {
+            live->sendMessage2SubScreen(args);
+        });
     flow = std::make_shared<MobilePayScanCodeFlow>(page()->order, std::move(actions));
 
     const MobilePayConfigurationService* configurationService =
@@ -167,18 +166,7 @@ void _MobilePayScanCodePageState::initState()
     }
     flow->open(configurationService ? configurationService->mobilePayConfigurationBean : std::nullopt);
 
-    // A change of pay mode closes the page, once the change has been told to everyone.
-    if (settlement) {
-        m_payModeWatch = settlement->paymentMode.listen([guard] {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [guard] {
-                    if (!guard || !guard->mounted()) return;
-                    if (Navigator* pane = Navigator::of(guard->context())) pane->pop();
-                },
-                Qt::QueuedConnection);
-        });
-    }
+    if (settlement) m_payModeWatch = closeOnPayModeChange(this, *settlement);
 }
 
 void _MobilePayScanCodePageState::onBuildFinish()
@@ -243,11 +231,10 @@ void _MobilePayScanCodePageState::onScannerEnter()
 
 void _MobilePayScanCodePageState::showPaymentFailDialog()
 {
-    QPointer<SettlementController> settlement = settlementController;
     auto* dialog = new ShowAlertDialog(trKey(QStringLiteral("str_ddzfsbqcxjs")), {trKey(QStringLiteral("str_queren"))},
-                                       [settlement](int index) {
-                                           if (index == 0 && settlement) settlement->settleFinished.set(true);
-                                       });
+                                       whileAlive(settlementController.data(), [](SettlementController* live, int index) {
+                                           if (index == 0) live->settleFinished.set(true);
+                                       }));
     CommonDialogHandler::showCommonConfirmDialog(mounted() ? context() : Nav::root(), dialog);
 }
 
@@ -269,10 +256,8 @@ QWidget* _MobilePayScanCodePageState::buildContentWidget(QWidget*)
     options.look.backgroundColor = Qt::transparent;
     options.look.borderColor = Qt::transparent;
     options.look.focusBorderColor = Qt::transparent;
-    QPointer<_MobilePayScanCodePageState> guard(this);
-    auto* scanner = new RawKeyboardTextField(textFieldController, [guard] {
-        if (guard) guard->onScannerEnter();
-    }, options);
+    auto* scanner = new RawKeyboardTextField(textFieldController,
+                                             whileAlive(this, &_MobilePayScanCodePageState::onScannerEnter), options);
     scanner->setObjectName(QStringLiteral("mobilePayScanner"));
     auto* invisible = new QGraphicsOpacityEffect(scanner);
     invisible->setOpacity(0);
@@ -297,11 +282,11 @@ QWidget* _MobilePayScanCodePageState::buildContentWidget(QWidget*)
         button.width = 380;
         button.height = 60;
         button.radius = 8;
-        button.onPressed = [guard] {
-            if (!guard || !guard->flow) return;
-            const SettleOrderInfoBean& order = guard->flow->order();
-            guard->updateOrderPayStatus(order.id.value_or(0), order.point.value_or(0));
-        };
+        button.onPressed = whileAlive(this, [](_MobilePayScanCodePageState* self) {
+            if (!self->flow) return;
+            const SettleOrderInfoBean& order = self->flow->order();
+            self->updateOrderPayStatus(order.id.value_or(0), order.point.value_or(0));
+        });
         QWidget* confirm = button.build();
         confirm->setObjectName(QStringLiteral("mobilePayConfirm"));
         column->addWidget(confirm, 0, Qt::AlignHCenter);

@@ -72,7 +72,9 @@ QCoro::Task<void> MobilePaymentHandler::paymentSuccess()
     const auto self = weak_from_this().lock();
     if (m_succeeded || !orderInfo) co_return;
     m_succeeded = true;
-    // The settlement screen closed while the customer paid: the sale is still completed.
+    // The settlement screen closed while the customer paid: the sale is still
+    // completed. Its success dialog is drawn over the whole window, which the
+    // screen's going does not touch.
     if (!settlementController && m_settlementCopy) settlementController = m_settlementCopy.get();
     auto steps = onPaySuccess(orderInfo->toJson());
     co_await std::move(steps);
