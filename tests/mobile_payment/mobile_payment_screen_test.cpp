@@ -16,7 +16,9 @@
 #include "support/http_wait.h"
 #include "utils/log_util.h"
 #include "widgets/common_text.h"
+#include "widgets/custom_click_widget.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QFile>
 
@@ -93,7 +95,14 @@ protected:
     void openSaleIn(PaymentMode mode)
     {
         openSale({line(1, "可乐", "3.5", "2"), line(2, "面包", "8", "1")});
-        tapNamed(QStringLiteral("settleMode_") + enumName(mode));
+        pickPayMode(mode);
+    }
+    // The entry of the mode in the screen's pay-mode menu.
+    void pickPayMode(PaymentMode mode)
+    {
+        QWidget* entry = shownChild(frame, QStringLiteral("settleMode_") + enumName(mode));
+        ASSERT_NE(entry, nullptr);
+        tap(entry->findChild<CustomClickWidget*>());
         ASSERT_EQ(settlement->paymentModeValue(), mode);
     }
 
@@ -113,6 +122,19 @@ protected:
         clock.advance(ms);
         flushEvents();
         waitForAnswers();
+    }
+
+    // A picture once the page is up and every fade and transition has run out.
+    void shootStill(const QString& childName, const QString& fileName)
+    {
+        ASSERT_TRUE(waitUntil([&] { return shownChild(frame, childName) != nullptr; }));
+        EXPECT_TRUE(waitUntil([&] {
+            const auto animations = frame->findChildren<QAbstractAnimation*>();
+            return std::none_of(animations.begin(), animations.end(), [](const QAbstractAnimation* animation) {
+                return animation->state() == QAbstractAnimation::Running;
+            });
+        }));
+        shootShowing(frame, childName, fileName);
     }
 
     bool successDialogShown() const { return shownChild(frame, QStringLiteral("successCloseButton")) != nullptr; }
@@ -153,7 +175,7 @@ TEST_F(MobilePaymentScreenTest, AMobileSaleIsPaidByTheOfficialCodeAndCompletesAs
 {
     openSaleIn(PaymentMode::mobile);
     confirmToMobilePage();
-    shootShowing(frame, QStringLiteral("mobilePayAmount"), QStringLiteral("settlement_mobile_pay_zh"));
+    shootStill(QStringLiteral("mobilePayAmount"), QStringLiteral("settlement_mobile_pay_zh"));
     EXPECT_EQ(requestsTo("api/order-server/offline/noPaid"), 1);
     const PayJson order = createdOrder();
     EXPECT_EQ(order.at("payWay"), 2);
@@ -233,13 +255,13 @@ TEST_F(MobilePaymentScreenTest, ACardPaymentGoesThroughTheChosenBankAndAFailedCo
     setSwitches({{"phonePaid", "error"}});
     openSaleIn(PaymentMode::card);
     confirm();
-    shootShowing(frame, QStringLiteral("cardPayBank1"), QStringLiteral("settlement_card_banks_zh"));
+    shootStill(QStringLiteral("cardPayBank1"), QStringLiteral("settlement_card_banks_zh"));
     EXPECT_FALSE(loadingShown());
     EXPECT_EQ(requestsTo("api/order-server/offline/noPaid"), 0);
     tapNamed(QStringLiteral("cardPayBank1"));
     tapNamed(QStringLiteral("cardPayCommit"));
 
-    shootShowing(frame, QStringLiteral("cardPayConfirm"), QStringLiteral("settlement_card_confirm_zh"));
+    shootStill(QStringLiteral("cardPayConfirm"), QStringLiteral("settlement_card_confirm_zh"));
     waitForAnswers();
     const PayJson order = createdOrder();
     EXPECT_EQ(order.at("payWay"), 4);
@@ -336,8 +358,9 @@ TEST_F(MobilePaymentScreenTest, AClosedScreenWhoseOrderStayedUnpaidCompletesNoth
     advance(3000);
     QTest::mouseClick(shownChild(frame, QStringLiteral("settleLayer")), Qt::LeftButton, {}, QPoint(4, 4));
     ASSERT_TRUE(waitUntil([&] { return !screenOpen(); }));
+    // The page goes a moment after the screen: then the last look at the status.
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("api/order-server/offline/getOrderPayStatus") == 2; }));
     waitForAnswers();
-    EXPECT_EQ(requestsTo("api/order-server/offline/getOrderPayStatus"), 2);
     EXPECT_FALSE(loadingShown());
     EXPECT_FALSE(successDialogShown());
     EXPECT_FALSE(cart->isEmpty());
@@ -352,19 +375,19 @@ TEST_F(MobilePaymentScreenTest, ThePaymentPagesInEnglish)
     locale = LocaleCode(QStringLiteral("en"), QStringLiteral("US"));
     openSaleIn(PaymentMode::mobile);
     confirmToMobilePage();
-    shootShowing(frame, QStringLiteral("mobilePayAmount"), QStringLiteral("settlement_mobile_pay_en"));
+    shootStill(QStringLiteral("mobilePayAmount"), QStringLiteral("settlement_mobile_pay_en"));
 
     // Another pay mode closes the mobile page; its order stays unpaid.
-    tapNamed(QStringLiteral("settleMode_card"));
+    pickPayMode(PaymentMode::card);
     ASSERT_TRUE(waitUntil([&] { return shownChild(frame, QStringLiteral("mobilePayAmount")) == nullptr; }));
     waitForAnswers();
     EXPECT_TRUE(settlement->memberChangeEnabled.peek());
     EXPECT_FALSE(successDialogShown());
 
     confirm();
-    shootShowing(frame, QStringLiteral("cardPayBank1"), QStringLiteral("settlement_card_banks_en"));
+    shootStill(QStringLiteral("cardPayBank1"), QStringLiteral("settlement_card_banks_en"));
     tapNamed(QStringLiteral("cardPayCommit"));
-    shootShowing(frame, QStringLiteral("cardPayConfirm"), QStringLiteral("settlement_card_confirm_en"));
+    shootStill(QStringLiteral("cardPayConfirm"), QStringLiteral("settlement_card_confirm_en"));
     // No bank chosen: the order goes without one.
     waitForAnswers();
     EXPECT_TRUE(lastBodyOf("api/order-server/offline/noPaid").value("bankName", PayJson()).is_null());
