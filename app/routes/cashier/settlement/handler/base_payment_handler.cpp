@@ -74,6 +74,17 @@ bool BasePaymentHandler::updatesMemberPoints() const
     return false;
 }
 
+std::optional<QString> BasePaymentHandler::saleSentence(const QString& plainKey) const
+{
+    if (!settlementController) return std::nullopt;
+    const QString paid = sentenceAmount(settlementController->paidAmount);
+    if (discounted()) {
+        const QString key = memberLoggedIn() ? QStringLiteral("str_cgzfbdywnjsl") : QStringLiteral("str_cgzfhyyhgdbdywnjsl");
+        return trArgs(key, {paid, sentenceAmount(settlementController->totalDiscountAmount)});
+    }
+    return trArgs(plainKey, {paid});
+}
+
 bool BasePaymentHandler::discounted() const
 {
     return settlementController && settlementController->totalDiscountAmount.value_or(Amount()).sign() > 0;

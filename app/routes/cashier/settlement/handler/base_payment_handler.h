@@ -93,6 +93,10 @@ protected:
     // A return: no "settlement failed" for an empty answer, and its done action at the end.
     virtual bool isRefundFlow() const { return false; }
 
+    // The sentence of a sale: with a discount the amount saved (and, without a
+    // member, that members save more); else `plainKey` with the paid amount.
+    std::optional<QString> saleSentence(const QString& plainKey) const;
+
     bool discounted() const;
     bool memberLoggedIn() const;
     double paidReal() const;

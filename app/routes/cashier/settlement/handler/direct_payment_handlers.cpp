@@ -38,13 +38,7 @@ bool CashPaymentHandler::updatesMemberPoints() const
 
 std::optional<QString> CashPaymentHandler::successSentence() const
 {
-    if (!settlementController) return std::nullopt;
-    const QString paid = sentenceAmount(settlementController->paidAmount);
-    if (discounted()) {
-        const QString key = memberLoggedIn() ? QStringLiteral("str_cgzfbdywnjsl") : QStringLiteral("str_cgzfhyyhgdbdywnjsl");
-        return trArgs(key, {paid, sentenceAmount(settlementController->totalDiscountAmount)});
-    }
-    return trArgs(QStringLiteral("str_xjzfgxgl"), {paid});
+    return saleSentence(QStringLiteral("str_xjzfgxgl"));
 }
 
 PaySuccessRecord CashPaymentHandler::successRecord() const

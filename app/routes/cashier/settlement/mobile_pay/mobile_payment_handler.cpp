@@ -87,13 +87,7 @@ QString MobilePaymentHandler::plainSentenceKey() const
 
 std::optional<QString> MobilePaymentHandler::successSentence() const
 {
-    if (!settlementController) return std::nullopt;
-    const QString paid = sentenceAmount(settlementController->paidAmount);
-    if (discounted()) {
-        const QString key = memberLoggedIn() ? QStringLiteral("str_cgzfbdywnjsl") : QStringLiteral("str_cgzfhyyhgdbdywnjsl");
-        return trArgs(key, {paid, sentenceAmount(settlementController->totalDiscountAmount)});
-    }
-    return trArgs(plainSentenceKey(), {paid});
+    return saleSentence(plainSentenceKey());
 }
 
 PaySuccessRecord MobilePaymentHandler::successRecord() const
