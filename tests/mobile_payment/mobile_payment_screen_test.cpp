@@ -49,6 +49,8 @@ protected:
         configuration.shopCardFlag = 1;
         global->mobilePayConfigurationService->mobilePayConfigurationBean = configuration;
         setSwitches(PayJson::object());
+        // The back end serves the whole suite: earlier tests' orders stay on it.
+        ordersBefore = journal().value("orders", PayJson::array()).size();
     }
     void TearDown() override
     {
@@ -80,8 +82,8 @@ protected:
     PayJson createdOrder()
     {
         const PayJson orders = journal().value("orders", PayJson::array());
-        EXPECT_EQ(orders.size(), 1u);
-        return orders.empty() ? PayJson::object() : orders.back();
+        EXPECT_EQ(orders.size(), ordersBefore + 1);
+        return orders.size() > ordersBefore ? orders.back() : PayJson::object();
     }
     PayJson lastBodyOf(const std::string& path)
     {
@@ -163,6 +165,7 @@ protected:
     }
 
     ManualClock clock;
+    std::size_t ordersBefore = 0;
 
 private:
     httplib::Client payDesk() const
