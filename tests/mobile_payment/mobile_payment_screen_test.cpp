@@ -14,6 +14,7 @@
 #include "routes/cashier/common/widget/number_key_board_widget.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_pay_scan_code_flow.h"
 #include "support/http_wait.h"
+#include "utils/gbk_codec.h"
 #include "utils/log_util.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
@@ -176,6 +177,14 @@ private:
 
 TEST_F(MobilePaymentScreenTest, AMobileSaleIsPaidByTheOfficialCodeAndCompletesAsACashSaleDoes)
 {
+    // A member with 120.6 points buys; the order earns 12.
+    MemberInfoBean customer;
+    customer.id = 501;
+    customer.phone = "13800000501";
+    customer.status = 1;
+    customer.point = 120.6;
+    member->memberInfo = customer;
+    member->memberLoginFlag = true;
     openSaleIn(PaymentMode::mobile);
     confirmToMobilePage();
     shootStill(QStringLiteral("mobilePayAmount"), QStringLiteral("settlement_mobile_pay_zh"));
@@ -205,6 +214,13 @@ TEST_F(MobilePaymentScreenTest, AMobileSaleIsPaidByTheOfficialCodeAndCompletesAs
     // The order was created unpaid once and never paid by another path.
     EXPECT_TRUE(recorded().empty());
     expectTicketWithoutDrawer(order.at("orderNo").get<std::string>());
+    // The ticket shows the member's points with the order's added; then he is logged out.
+    const QByteArray ticket = printed().at(1);
+    const QByteArray balanceLabel = GbkCodec::encode(trKey(QStringLiteral("str_jifenyue8"))).bytes;
+    const qsizetype at = ticket.indexOf(balanceLabel);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(ticket.mid(at + balanceLabel.size()).split('\n').value(0).trimmed(), QByteArray("132"));
+    EXPECT_FALSE(member->isMemberLogin());
 
     // The polling ended with the payment.
     advance(30000);

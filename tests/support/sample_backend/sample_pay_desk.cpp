@@ -158,6 +158,7 @@ SampleAnswer SamplePayDesk::createOrder(const SampleRequest& request)
     data["paidAmount"] = body.is_object() ? body.value("paidAmount", Json()) : Json();
     data["totalPrice"] = body.is_object() ? body.value("totalPrice", Json()) : Json();
     data["memberId"] = body.is_object() ? body.value("memberId", Json()) : Json();
+    data["customerPhone"] = body.is_object() ? body.value("customerPhone", Json()) : Json();
     data["isPay"] = 0;
     data["point"] = 12;
     data["createTime"] = body.is_object() && body.contains("createTime") ? body["createTime"] : Json("2026-03-05 14:07:09");
