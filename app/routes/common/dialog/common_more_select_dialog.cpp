@@ -1,9 +1,9 @@
 #include "routes/common/dialog/common_more_select_dialog.h"
 
+#include "framework/while_alive.h"
 #include "routes/common/dialog/select_dialog_frame.h"
 #include "routes/common/dialog/select_list.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 BaseCenterDialogState* CommonMoreSelectDialog::buildState()
@@ -25,26 +25,17 @@ QWidget* _CommonMoreSelectDialogState::buildChildWidget()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    QPointer<_CommonMoreSelectDialogState> guard(this);
-    column->addWidget(titleBar(dialog->title.value_or(QString()), [guard] {
-        if (guard) guard->closeDialog();
-    }));
+    column->addWidget(titleBar(dialog->title.value_or(QString()),
+                               whileAlive(this, [](_CommonMoreSelectDialogState* self) { self->closeDialog(); })));
     std::vector<SelectListRow> rows;
     for (const auto& item : m_items)
         rows.push_back({QString::fromStdString(item->name.value_or(std::string())),
                         item->status.value_or(false) ? Tick::ticked : Tick::unticked});
-    column->addWidget(SelectList::build(rows,
-                                        [guard](int index) {
-                                            if (guard) guard->tapItem(index);
-                                        }),
+    column->addWidget(SelectList::build(rows, whileAlive(this, [](_CommonMoreSelectDialogState* self,
+                                                                  int index) { self->tapItem(index); })),
                       1);
-    column->addWidget(bottomBar(
-        [guard] {
-            if (guard) guard->closeDialog();
-        },
-        [guard] {
-            if (guard) guard->confirm();
-        }));
+    column->addWidget(bottomBar(whileAlive(this, [](_CommonMoreSelectDialogState* self) { self->closeDialog(); }),
+                                whileAlive(this, [](_CommonMoreSelectDialogState* self) { self->confirm(); })));
     return content;
 }
 

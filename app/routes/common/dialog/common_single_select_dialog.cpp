@@ -1,9 +1,9 @@
 #include "routes/common/dialog/common_single_select_dialog.h"
 
+#include "framework/while_alive.h"
 #include "routes/common/dialog/select_dialog_frame.h"
 #include "routes/common/dialog/select_list.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 BaseCenterDialogState* CommonSingleSelectDialog::buildState()
@@ -25,17 +25,13 @@ QWidget* _CommonSingleSelectDialogState::buildChildWidget()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    QPointer<_CommonSingleSelectDialogState> guard(this);
-    column->addWidget(titleBar(dialog->title.value_or(QString()), [guard] {
-        if (guard) guard->closeDialog();
-    }));
+    column->addWidget(titleBar(dialog->title.value_or(QString()),
+                               whileAlive(this, [](_CommonSingleSelectDialogState* self) { self->closeDialog(); })));
     std::vector<SelectListRow> rows;
     for (const QString& item : m_items)
         rows.push_back({item, dialog->selectedItem && item == *dialog->selectedItem ? Tick::ticked : Tick::unticked});
-    column->addWidget(SelectList::build(rows,
-                                        [guard](int index) {
-                                            if (guard) guard->tapItem(index);
-                                        }),
+    column->addWidget(SelectList::build(rows, whileAlive(this, [](_CommonSingleSelectDialogState* self,
+                                                                  int index) { self->tapItem(index); })),
                       1);
     return content;
 }

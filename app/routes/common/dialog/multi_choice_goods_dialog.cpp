@@ -3,8 +3,9 @@
 #include "common/text_editing_controller.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "routes/common/dialog/select_dialog_frame.h"
-#include "routes/common/service/goods_query_service.h"
+#include "routes/cashier/common/goods/goods_list_service.h"
 #include "utils/numer_util.h"
 #include "widgets/common_divider.h"
 #include "widgets/common_edit_text_widget.h"
@@ -146,24 +147,21 @@ void _MultiChoiceGoodsDialogState::_doQuery(std::optional<QString> key)
     runQuery(std::move(key));
 }
 
-QCoro::Task<> _MultiChoiceGoodsDialogState::runQuery(std::optional<QString> key)
+void _MultiChoiceGoodsDialogState::runQuery(std::optional<QString> key)
 {
     showLoading();
-    QPointer<_MultiChoiceGoodsDialogState> guard(this);
-    std::vector<GoodsBean> found;
     std::optional<std::string> searchKey;
     if (key && !key->isEmpty()) searchKey = key->toStdString();
-    try {
-        co_await GoodsService::queryGoodsList(found, TillMemberState{}, std::nullopt, searchKey);
-    } catch (const std::exception& error) {
-        if (!guard || !guard->mounted()) co_return;
-        guard->hideLoading();
-        ToastMan::showErrorMessage(error);
-        co_return;
-    }
-    if (!guard || !guard->mounted()) co_return;
-    guard->hideLoading();
-    guard->setState([guard, found = std::move(found)]() mutable { guard->shownGoods = std::move(found); });
+    QCoro::connect(goodsAnswerOf(GoodsListService::queryShopGoods(TillMemberState{}, std::nullopt, searchKey)), this,
+                   [this](GoodsAnswer<std::vector<GoodsBean>> answer) {
+                       if (!mounted()) return;
+                       hideLoading();
+                       if (answer.failure) {
+                           ToastMan::show(answer.failure);
+                           return;
+                       }
+                       setState([&] { shownGoods = std::move(answer.value); });
+                   });
 }
 
 void _MultiChoiceGoodsDialogState::tapShownGoods(int index)
@@ -200,15 +198,13 @@ void _MultiChoiceGoodsDialogState::back()
 
 QWidget* _MultiChoiceGoodsDialogState::buildTitleBar()
 {
-    QPointer<_MultiChoiceGoodsDialogState> guard(this);
     auto* bar = filled(new QWidget, SelectDialogFrame::barColor);
     bar->setFixedHeight(units(80));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(units(20), 0, units(20), 0);
     row->setSpacing(0);
-    auto* backButton = titleButton(QStringLiteral("str_back"), true, [guard] {
-        if (guard) guard->back();
-    });
+    auto* backButton = titleButton(QStringLiteral("str_back"), true,
+                                   whileAlive(this, [](_MultiChoiceGoodsDialogState* self) { self->back(); }));
     backButton->setObjectName(QStringLiteral("backButton"));
     row->addWidget(backButton, 0, Qt::AlignVCenter);
     row->addStretch(1);
@@ -221,23 +217,20 @@ QWidget* _MultiChoiceGoodsDialogState::buildTitleBar()
     options.textStyle = FieldTextStyle{24, QColor::fromRgba(textColor)};
     options.showRemoveIcon = true;
     options.autofocus = false;
-    options.onChanged = [guard](const QString& text) {
-        if (guard) guard->keyword = text;
-    };
+    options.onChanged =
+        whileAlive(this, [](_MultiChoiceGoodsDialogState* self, const QString& text) { self->keyword = text; });
     auto* box = new CommonEditTextWidget(searchController, 54, QColor::fromRgba(headerColor),
                                          QMarginsF(24, 0, 24, 0), options);
     box->setObjectName(QStringLiteral("searchBox"));
     row->addWidget(box, 0, Qt::AlignVCenter);
     row->addSpacing(units(20));
-    auto* searchButton = titleButton(QStringLiteral("str_susuo"), false, [guard] {
-        if (guard) guard->search();
-    });
+    auto* searchButton = titleButton(QStringLiteral("str_susuo"), false,
+                                     whileAlive(this, [](_MultiChoiceGoodsDialogState* self) { self->search(); }));
     searchButton->setObjectName(QStringLiteral("searchButton"));
     row->addWidget(searchButton, 0, Qt::AlignVCenter);
     row->addSpacing(units(20));
-    auto* resetButton = titleButton(QStringLiteral("str_chongzhi"), false, [guard] {
-        if (guard) guard->reset();
-    });
+    auto* resetButton = titleButton(QStringLiteral("str_chongzhi"), false,
+                                    whileAlive(this, [](_MultiChoiceGoodsDialogState* self) { self->reset(); }));
     resetButton->setObjectName(QStringLiteral("resetButton"));
     row->addWidget(resetButton, 0, Qt::AlignVCenter);
     return bar;
@@ -245,7 +238,6 @@ QWidget* _MultiChoiceGoodsDialogState::buildTitleBar()
 
 QWidget* _MultiChoiceGoodsDialogState::buildChosenTable()
 {
-    QPointer<_MultiChoiceGoodsDialogState> guard(this);
     auto* side = new QWidget;
     auto* layout = new QVBoxLayout(side);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -262,9 +254,7 @@ QWidget* _MultiChoiceGoodsDialogState::buildChosenTable()
         const GoodsBean& goods = chosenGoods[i];
         CustomClickOptions options;
         options.height = 80;
-        options.onTapCallback = [guard, i] {
-            if (guard) guard->tapChosenGoods(i);
-        };
+        options.onTapCallback = whileAlive(this, [i](_MultiChoiceGoodsDialogState* self) { self->tapChosenGoods(i); });
         auto* row = new CustomClickWidget(tableRow({{goodsText(goods.name), 1}, {goodsText(goods.barcode), 1}}, textColor,
                                                    units(80)),
                                           options);
@@ -279,7 +269,6 @@ QWidget* _MultiChoiceGoodsDialogState::buildChosenTable()
 
 QWidget* _MultiChoiceGoodsDialogState::buildShownTable()
 {
-    QPointer<_MultiChoiceGoodsDialogState> guard(this);
     auto* side = new QWidget;
     auto* layout = new QVBoxLayout(side);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -303,9 +292,7 @@ QWidget* _MultiChoiceGoodsDialogState::buildShownTable()
         const bool chosen = std::find(chosenGoods.begin(), chosenGoods.end(), goods) != chosenGoods.end();
         CustomClickOptions options;
         options.height = 80;
-        options.onTapCallback = [guard, i] {
-            if (guard) guard->tapShownGoods(i);
-        };
+        options.onTapCallback = whileAlive(this, [i](_MultiChoiceGoodsDialogState* self) { self->tapShownGoods(i); });
         auto* row = new CustomClickWidget(
             tableRow({{goodsText(goods.name) + QLatin1Char('/') + goodsText(goods.barcode), 2},
                       {goodsText(goods.categoryName), 1},

@@ -8,7 +8,6 @@
 
 #include <QList>
 #include <QMetaType>
-#include <QPointer>
 
 #include <qcoro/qcorotask.h>
 
@@ -62,5 +61,6 @@ private:
     QWidget* buildTitleBar();
     QWidget* buildChosenTable();
     QWidget* buildShownTable();
-    QCoro::Task<> runQuery(std::optional<QString> key);
+    // The answer is taken only while the dialog is there.
+    void runQuery(std::optional<QString> key);
 };

@@ -2,6 +2,7 @@
 
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "routes/cashier/common/goods/goods_list_service.h"
 #include "routes/common/dialog/select_dialog_frame.h"
 #include "widgets/asset_image.h"
@@ -11,7 +12,6 @@
 #include "widgets/wrap_tags_widget.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -50,25 +50,20 @@ void _SingleChoiceGoodsCategoryDialogState::onBuildFinish()
     doQuery();
 }
 
-QCoro::Task<> _SingleChoiceGoodsCategoryDialogState::doQuery()
+void _SingleChoiceGoodsCategoryDialogState::doQuery()
 {
     showLoading();
-    QPointer<_SingleChoiceGoodsCategoryDialogState> guard(this);
-    std::vector<GoodsCategoryBean> categories;
-    std::exception_ptr failure;
-    try {
-        categories = co_await GoodsListService::queryCategories();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!guard || !guard->mounted()) co_return;
-    hideLoading();
-    if (failure) {
-        ToastMan::showErrorMessage(failure);
-        co_return;
-    }
-    allCategories = std::move(categories);
-    setState([guard] { guard->handleFilterCategoryList(); });
+    QCoro::connect(goodsAnswerOf(GoodsListService::queryCategories()), this,
+                   [this](GoodsAnswer<std::vector<GoodsCategoryBean>> answer) {
+                       if (!mounted()) return;
+                       hideLoading();
+                       if (answer.failure) {
+                           ToastMan::show(answer.failure);
+                           return;
+                       }
+                       allCategories = std::move(answer.value);
+                       setState([this] { handleFilterCategoryList(); });
+                   });
 }
 
 void _SingleChoiceGoodsCategoryDialogState::handleFilterCategoryList()
@@ -202,7 +197,6 @@ QWidget* _SingleChoiceGoodsCategoryDialogState::buildCategoryBlock(int index)
     const GoodsCategoryBean& first = firstLevel[index];
     const bool hasChildren = !first.children.value_or(std::vector<GoodsCategoryBean>{}).empty();
     const bool expanded = first.isExpanded.value_or(0) == 1;
-    QPointer<_SingleChoiceGoodsCategoryDialogState> guard(this);
 
     auto* block = new QWidget;
     block->setObjectName(QStringLiteral("category%1").arg(index));
@@ -233,9 +227,8 @@ QWidget* _SingleChoiceGoodsCategoryDialogState::buildCategoryBlock(int index)
     tickOptions.height = 66;
     tickOptions.radius = 33;
     tickOptions.alignment = Qt::AlignCenter;
-    tickOptions.onTapCallback = [guard, index] {
-        if (guard) guard->tapTick(index);
-    };
+    tickOptions.onTapCallback =
+        whileAlive(this, [index](_SingleChoiceGoodsCategoryDialogState* self) { self->tapTick(index); });
     auto* tick = new CustomClickWidget(
         SelectDialogFrame::tickImage(state == 1 ? Tick::ticked : (state == 2 ? Tick::dot : Tick::unticked)),
         tickOptions);
@@ -243,9 +236,8 @@ QWidget* _SingleChoiceGoodsCategoryDialogState::buildCategoryBlock(int index)
     row->addWidget(tick, 0, Qt::AlignVCenter);
     CustomClickOptions rowOptions;
     rowOptions.height = 66;
-    rowOptions.onTapCallback = [guard, index] {
-        if (guard) guard->tapRow(index);
-    };
+    rowOptions.onTapCallback =
+        whileAlive(this, [index](_SingleChoiceGoodsCategoryDialogState* self) { self->tapRow(index); });
     auto* rowTap = new CustomClickWidget(rowContent, rowOptions);
     rowTap->setObjectName(QStringLiteral("row"));
     column->addWidget(rowTap);
@@ -258,9 +250,8 @@ QWidget* _SingleChoiceGoodsCategoryDialogState::buildCategoryBlock(int index)
         auto* areaLayout = new QVBoxLayout(area);
         areaLayout->setContentsMargins(units(30), units(20), units(30), units(20));
         auto* tags = new WrapTagsWidget(createTwoLevelTagList(first), singleChoice() ? 1 : 2,
-                                        [guard](const TagInfo& tag) {
-                                            if (guard) guard->tapTag(tag);
-                                        });
+                                        whileAlive(this, [](_SingleChoiceGoodsCategoryDialogState* self,
+                                                            const TagInfo& tag) { self->tapTag(tag); }));
         tags->setObjectName(QStringLiteral("tags"));
         areaLayout->addWidget(tags);
         column->addWidget(area);
@@ -276,10 +267,9 @@ QWidget* _SingleChoiceGoodsCategoryDialogState::buildChildWidget()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    QPointer<_SingleChoiceGoodsCategoryDialogState> guard(this);
-    column->addWidget(SelectDialogFrame::titleBar(trKey(QStringLiteral("str_xuanzefenlei")), [guard] {
-        if (guard) guard->closeDialog();
-    }));
+    column->addWidget(SelectDialogFrame::titleBar(
+        trKey(QStringLiteral("str_xuanzefenlei")),
+        whileAlive(this, [](_SingleChoiceGoodsCategoryDialogState* self) { self->closeDialog(); })));
 
     auto* tree = new QWidget;
     auto* treeLayout = new QVBoxLayout(tree);
@@ -290,11 +280,7 @@ QWidget* _SingleChoiceGoodsCategoryDialogState::buildChildWidget()
     column->addWidget(SelectDialogFrame::scrollColumn(tree, QStringLiteral("tree")), 1);
 
     column->addWidget(SelectDialogFrame::bottomBar(
-        [guard] {
-            if (guard) guard->closeDialog();
-        },
-        [guard] {
-            if (guard) guard->confirm();
-        }));
+        whileAlive(this, [](_SingleChoiceGoodsCategoryDialogState* self) { self->closeDialog(); }),
+        whileAlive(this, [](_SingleChoiceGoodsCategoryDialogState* self) { self->confirm(); })));
     return content;
 }

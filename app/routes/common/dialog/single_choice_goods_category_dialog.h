@@ -43,7 +43,8 @@ public:
     void onBuildFinish() override;
     QWidget* buildChildWidget() override;
 
-    QCoro::Task<> doQuery();
+    // The answer is taken only while the dialog is there.
+    void doQuery();
     // Builds the tree from the answer's categories (in `allCategories`).
     void handleFilterCategoryList();
     void cancelAllSelectedStatus();

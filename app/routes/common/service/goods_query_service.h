@@ -1,7 +1,8 @@
 #pragma once
 // Goods of the current shop in one request: the whole catalogue, one category,
 // or the goods that match a search key, priced for the member logged in at the
-// till. The multiple-choice goods dialog and the price-label page use it.
+// till. The multiple-choice goods dialog and the price-label page use it; the
+// request itself is the goods area's (GoodsListService::queryShopGoods).
 
 #include <qcoro/qcorotask.h>
 

@@ -1,13 +1,25 @@
 #include "routes/cashier/common/goods/goods_list_service.h"
 
+#include "models/json_mapping_impl.h"
+
 #include "common/global.h"
 #include "common/page_cursor.h"
 #include "http/http_manager.h"
-#include "routes/common/service/goods_query_service.h"
 
 namespace {
 
 const QString kGoodsTag = QStringLiteral("goodsList");
+
+// The catalogue's one page: read with the goods reader for every item, so a
+// goods item of the wrong kind fails the call as the client reports any answer
+// of the wrong kind.
+struct ShopGoodsPage {
+    JInt total;
+    JInt pages;
+    JList<GoodsBean> list;
+
+    JSON_RECORD(ShopGoodsPage, JF(total), JF(pages), JF(list))
+};
 
 template <class T>
 std::vector<T> goodsListOf(const jsonmap::Json& data)
@@ -39,10 +51,40 @@ QCoro::Task<std::vector<GoodsCategoryBean>> GoodsListService::queryCategories()
     co_return page.items<GoodsCategoryBean>();
 }
 
+GoodsQueryParam GoodsListService::shopGoodsQuery(const TillMemberState& member, std::optional<int64_t> catId,
+                                                 std::optional<std::string> key)
+{
+    GoodsQueryParam param;
+    param.page = 1;
+    param.size = 9999;
+    param.shopId = Global::getShopId();
+    param.parentId = catId;
+    param.login = member.isMemberLogin;
+    if (const MemberInfoBean* loggedIn = member.loggedInMember()) param.memberLevel = loggedIn->emlId;
+    param.systemType = 1;
+    param.isStop = true;
+    param.queryStockTakingStatus = false;
+    param.key = std::move(key);
+    return param;
+}
+
+QCoro::Task<std::vector<GoodsBean>> GoodsListService::queryShopGoods(TillMemberState member,
+                                                                     std::optional<int64_t> catId,
+                                                                     std::optional<std::string> key)
+{
+    const GoodsQueryParam param = shopGoodsQuery(member, catId, std::move(key));
+    auto request = HttpManager::instance().getAsync<ShopGoodsPage>(
+        QStringLiteral("tag"), QStringLiteral("api/commodity-server/sPcommodity/findCommodityList"),
+        {.params = param.toJson()});
+    ShopGoodsPage page = co_await std::move(request);
+    if (!page.list) co_return {};
+    co_return std::move(*page.list);
+}
+
 GoodsQueryParam GoodsListService::pageQuery(const TillMemberState& member, int page, std::optional<int64_t> parentId,
                                             std::optional<std::string> key)
 {
-    GoodsQueryParam param = GoodsService::queryParam(member, parentId, std::move(key));
+    GoodsQueryParam param = shopGoodsQuery(member, parentId, std::move(key));
     param.page = page;
     param.size = PageCursor::kPageSize;
     return param;

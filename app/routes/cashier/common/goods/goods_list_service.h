@@ -1,8 +1,8 @@
 #pragma once
-// The back-end calls of the goods pages of the till: the shop's categories,
-// pages of goods (by category or by search key), the goods of recognised bar
-// codes, the specifications and add-on goods of one goods, the goods of a
-// chosen specification. Failures are HttpError.
+// The back-end calls of the goods area: the shop's categories, pages of goods
+// (by category or by search key), the whole catalogue in one request, the goods
+// of recognised bar codes, the specifications and add-on goods of one goods,
+// the goods of a chosen specification. Failures are HttpError.
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -46,6 +46,14 @@ public:
 
     // Every category of the current shop, in answer order.
     static QCoro::Task<std::vector<GoodsCategoryBean>> queryCategories();
+
+    // The goods of the current shop in one request (at most 9999): all of them,
+    // one category or those matching a search key, priced for the till's member.
+    static GoodsQueryParam shopGoodsQuery(const TillMemberState& member, std::optional<int64_t> catId,
+                                          std::optional<std::string> key);
+    static QCoro::Task<std::vector<GoodsBean>> queryShopGoods(TillMemberState member,
+                                                              std::optional<int64_t> catId = std::nullopt,
+                                                              std::optional<std::string> key = std::nullopt);
 
     // One page of goods of a category (`parentId`, -1 for none) or of a search
     // key, priced for the till's member.
