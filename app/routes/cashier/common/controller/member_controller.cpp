@@ -1,9 +1,9 @@
 #include "routes/cashier/common/controller/member_controller.h"
 
-#include <QPointer>
-
+#include "framework/task_outcome.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "http/http_error.h"
 #include "routes/cashier/common/service/member_query_service.h"
 #include "utils/log_util.h"
@@ -22,33 +22,37 @@ void MemberController::login(const QString& text, std::function<void()> success)
 
 QCoro::Task<bool> MemberController::loginAsync(QString text)
 {
-    QPointer<MemberController> self(this);
     showLoading();
-    std::optional<MemberInfoBean> found;
-    try {
-        found = co_await MemberQueryService::findByPhone(text);
-    } catch (const HttpError& error) {
-        if (self) hideLoading();
-        ToastMan::show(error.message);
-        co_return false;
-    } catch (const std::exception& error) {
-        if (self) hideLoading();
-        MLog::d(QStringLiteral("会员查询失败 = ") + QString::fromUtf8(error.what()));
-        ToastMan::show(trKey(QStringLiteral("str_cxhyxxyc")));
-        co_return false;
-    }
-    if (!self) co_return false;
+    auto search =
+        continueWhileAlive(this, outcomeOf(MemberQueryService::findByPhone(text)), &MemberController::takeFoundMember);
+    co_return co_await std::move(search);
+}
+
+bool MemberController::takeFoundMember(TaskOutcome<std::optional<MemberInfoBean>> search)
+{
     hideLoading();
+    if (search.failure) {
+        try {
+            std::rethrow_exception(search.failure);
+        } catch (const HttpError& error) {
+            ToastMan::show(error.message);
+        } catch (const std::exception& error) {
+            MLog::d(QStringLiteral("会员查询失败 = ") + QString::fromUtf8(error.what()));
+            ToastMan::show(trKey(QStringLiteral("str_cxhyxxyc")));
+        }
+        return false;
+    }
+    std::optional<MemberInfoBean>& found = search.value;
     if (!found) {
         ToastMan::show(trKey(QStringLiteral("str_cxhyxxyc")));
-        co_return false;
+        return false;
     }
     if (!found->canLoginAtTill()) {
         ToastMan::show(trArgs(QStringLiteral("str_ghyztywfdl"), {formatStatus(found->status)}));
-        co_return false;
+        return false;
     }
     setMember(std::move(*found));
-    co_return true;
+    return true;
 }
 
 void MemberController::setMember(MemberInfoBean member)

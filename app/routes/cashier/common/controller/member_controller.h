@@ -18,6 +18,9 @@
 #include "routes/common/service/till_member_state.h"
 #include "utils/amount.h"
 
+template <class T>
+struct TaskOutcome;
+
 class MemberController : public Controller
 {
     Q_OBJECT
@@ -56,4 +59,7 @@ public:
 
     // The translated status name ("" for an unknown status).
     static QString formatStatus(std::optional<int64_t> status);
+
+private:
+    bool takeFoundMember(TaskOutcome<std::optional<MemberInfoBean>> search);
 };

@@ -2,14 +2,16 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include <memory>
 
 #include "common/global.h"
+#include "framework/route_future.h"
+#include "framework/task_outcome.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "http/http_error.h"
 #include "models/cashier_desk_model.h"
 #include "routes/cashier/common/service/commodity_service.h"
@@ -122,15 +124,14 @@ QWidget* _AddNewGoodsDialogState::formRow(const QString& label, QWidget* field)
 QWidget* _AddNewGoodsDialogState::buildChildWidget()
 {
     const auto* dialog = widgetAs<AddNewGoodsDialog>();
-    QPointer<_AddNewGoodsDialogState> guard(this);
     auto* content = new QWidget;
     content->setFixedSize(SelectDialogFrame::units(608), SelectDialogFrame::units(670));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(SelectDialogFrame::titleBar(trKey(QStringLiteral("str_xzsp")), [guard] {
-        if (guard) guard->closeDialog();
-    }));
+    column->addWidget(
+        SelectDialogFrame::titleBar(trKey(QStringLiteral("str_xzsp")),
+                                    whileAlive(this, [](_AddNewGoodsDialogState* self) { self->closeDialog(); })));
 
     auto* form = new QWidget;
     auto* rows = new QVBoxLayout(form);
@@ -157,9 +158,7 @@ QWidget* _AddNewGoodsDialogState::buildChildWidget()
     categoryTap.radius = 6;
     categoryTap.backgroundColor = QColor::fromRgba(0xFFF5F6FA);
     categoryTap.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    categoryTap.onTapCallback = [guard] {
-        if (guard) guard->chooseCategory();
-    };
+    categoryTap.onTapCallback = whileAlive(this, [](_AddNewGoodsDialogState* self) { self->chooseCategory(); });
     auto* categoryRow = new CustomClickWidget(m_category, categoryTap);
     categoryRow->setObjectName(QStringLiteral("categoryRow"));
     rows->addWidget(formRow(trKey(QStringLiteral("str_fenlei")), categoryRow));
@@ -176,13 +175,9 @@ QWidget* _AddNewGoodsDialogState::buildChildWidget()
     rows->addStretch(1);
     column->addWidget(SelectDialogFrame::scrollColumn(form, QStringLiteral("newGoodsForm")), 1);
 
-    column->addWidget(SelectDialogFrame::bottomBar(
-        [guard] {
-            if (guard) guard->closeDialog();
-        },
-        [guard] {
-            if (guard) guard->save();
-        }));
+    column->addWidget(
+        SelectDialogFrame::bottomBar(whileAlive(this, [](_AddNewGoodsDialogState* self) { self->closeDialog(); }),
+                                     whileAlive(this, [](_AddNewGoodsDialogState* self) { self->save(); })));
     return content;
 }
 
@@ -192,21 +187,23 @@ void _AddNewGoodsDialogState::showPrices()
     m_buyPrice->setText(priceText(buyPrice));
 }
 
-QCoro::Task<> _AddNewGoodsDialogState::chooseCategory()
+void _AddNewGoodsDialogState::chooseCategory()
 {
-    QPointer<_AddNewGoodsDialogState> guard(this);
-    const QVariant answer = co_await GetDialog::show(new SingleChoiceGoodsCategoryDialog(true, std::nullopt));
-    if (!guard || !answer.canConvert<GoodsCategoryBean>()) co_return;
-    const GoodsCategoryBean category = answer.value<GoodsCategoryBean>();
-    categoryId = category.id;
-    categoryName = QString::fromStdString(category.categoryName.value_or(""));
-    m_category->setText(categoryName.isEmpty() ? trKey(QStringLiteral("str_qxzspfl")) : categoryName);
-    showPrices();
+    QCoro::connect(
+        routeResult(GetDialog::show(new SingleChoiceGoodsCategoryDialog(true, std::nullopt))), this,
+        [this](const QVariant& answer) {
+            if (!answer.canConvert<GoodsCategoryBean>()) return;
+            const GoodsCategoryBean category = answer.value<GoodsCategoryBean>();
+            categoryId = category.id;
+            categoryName = QString::fromStdString(category.categoryName.value_or(""));
+            m_category->setText(categoryName.isEmpty() ? trKey(QStringLiteral("str_qxzspfl")) : categoryName);
+            showPrices();
+        });
 }
 
-QCoro::Task<> _AddNewGoodsDialogState::save()
+void _AddNewGoodsDialogState::save()
 {
-    if (m_saving) co_return;
+    if (m_saving) return;
     const char* refusal = nullptr;
     if (barcode.isEmpty())
         refusal = "str_qsrsptm";
@@ -220,7 +217,7 @@ QCoro::Task<> _AddNewGoodsDialogState::save()
         refusal = "str_qtxspjj";
     if (refusal) {
         ToastMan::show(trKey(QString::fromLatin1(refusal)));
-        co_return;
+        return;
     }
     const auto* dialog = widgetAs<AddNewGoodsDialog>();
     AddCommodityByScanBarCodeParam param;
@@ -240,22 +237,16 @@ QCoro::Task<> _AddNewGoodsDialogState::save()
     param.parentId = categoryId;
     param.inventoryNum = stock.value_or(0.0);
 
-    QPointer<_AddNewGoodsDialogState> guard(this);
     m_saving = true;
     showLoading();
-    std::optional<QString> failure;
-    try {
-        co_await CommodityService::saveCommodity(std::move(param));
-    } catch (const HttpError& error) {
-        failure = error.message.value_or(QString());
-    }
-    if (!guard) co_return;
-    m_saving = false;
-    hideLoading();
-    if (failure) {
-        ToastMan::show(*failure);
-        co_return;
-    }
-    ToastMan::show(trKey(QStringLiteral("str_spxzcg")));
-    closeDialog(QVariant::fromValue<qlonglong>(*categoryId));
+    QCoro::connect(outcomeOf(CommodityService::saveCommodity(std::move(param))), this, [this](TaskOutcome<void> saved) {
+        m_saving = false;
+        hideLoading();
+        if (saved.failure) {
+            ToastMan::showErrorMessage(saved.failure);
+            return;
+        }
+        ToastMan::show(trKey(QStringLiteral("str_spxzcg")));
+        closeDialog(QVariant::fromValue<qlonglong>(*categoryId));
+    });
 }

@@ -45,8 +45,8 @@ public:
     void initState() override;
     QWidget* buildChildWidget() override;
 
-    QCoro::Task<> chooseCategory();
-    QCoro::Task<> save();
+    void chooseCategory();
+    void save();
 
     // The form as typed.
     QString barcode;

@@ -1,11 +1,12 @@
 #include "routes/cashier/common/dialog/combined_goods_dialog.h"
 
 #include <QGridLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
+#include "framework/task_outcome.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "http/http_error.h"
 #include "routes/cashier/common/service/commodity_service.h"
 #include "routes/common/dialog/select_dialog_frame.h"
@@ -28,15 +29,14 @@ QCoro::Task<bool> CombinedGoodsDialog::confirm(int64_t id)
 
 QWidget* _CombinedGoodsDialogState::buildChildWidget()
 {
-    QPointer<_CombinedGoodsDialogState> guard(this);
     auto* content = new QWidget;
     content->setFixedSize(SelectDialogFrame::units(1168), SelectDialogFrame::units(800));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, SelectDialogFrame::units(24));
     column->setSpacing(SelectDialogFrame::units(16));
-    column->addWidget(SelectDialogFrame::titleBar(trKey(QStringLiteral("str_zuheshangping")), [guard] {
-        if (guard) guard->closeDialog();
-    }));
+    column->addWidget(
+        SelectDialogFrame::titleBar(trKey(QStringLiteral("str_zuheshangping")),
+                                    whileAlive(this, [](_CombinedGoodsDialogState* self) { self->closeDialog(); })));
 
     auto* gridHolder = new QWidget;
     m_grid = new QGridLayout(gridHolder);
@@ -54,9 +54,7 @@ QWidget* _CombinedGoodsDialogState::buildChildWidget()
     button.radius = 8;
     button.backgroundColor = QColor::fromRgba(SelectDialogFrame::accentColor);
     button.alignment = Qt::AlignCenter;
-    button.onTapCallback = [guard] {
-        if (guard) guard->closeDialog(true);
-    };
+    button.onTapCallback = whileAlive(this, [](_CombinedGoodsDialogState* self) { self->closeDialog(true); });
     auto* confirm = new CustomClickWidget(
         CommonText::of(trKey(QStringLiteral("str_qrentianjia")), 28, Qt::white, {.maxLines = 1}), button);
     confirm->setObjectName(QStringLiteral("confirmButton"));
@@ -114,24 +112,18 @@ void _CombinedGoodsDialogState::onBuildFinish()
     queryCombinedGoodsDetails();
 }
 
-QCoro::Task<> _CombinedGoodsDialogState::queryCombinedGoodsDetails()
+void _CombinedGoodsDialogState::queryCombinedGoodsDetails()
 {
-    QPointer<_CombinedGoodsDialogState> guard(this);
     const int64_t id = widgetAs<CombinedGoodsDialog>()->id;
     showLoading();
-    std::vector<CombinedCommodityDetailModel> loaded;
-    std::optional<QString> failure;
-    try {
-        loaded = co_await CommodityService::queryCombinedGoodsDetails(id);
-    } catch (const HttpError& error) {
-        failure = error.message.value_or(QString());
-    }
-    if (!guard) co_return;
-    hideLoading();
-    if (failure) {
-        ToastMan::show(*failure);
-        co_return;
-    }
-    parts = std::move(loaded);
-    fillGrid();
+    QCoro::connect(outcomeOf(CommodityService::queryCombinedGoodsDetails(id)), this,
+                   [this](TaskOutcome<std::vector<CombinedCommodityDetailModel>> loaded) {
+                       hideLoading();
+                       if (loaded.failure) {
+                           ToastMan::showErrorMessage(loaded.failure);
+                           return;
+                       }
+                       parts = std::move(loaded.value);
+                       fillGrid();
+                   });
 }

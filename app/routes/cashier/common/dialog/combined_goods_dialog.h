@@ -35,7 +35,7 @@ public:
     void onBuildFinish() override;
     QWidget* buildChildWidget() override;
 
-    QCoro::Task<> queryCombinedGoodsDetails();
+    void queryCombinedGoodsDetails();
 
     std::vector<CombinedCommodityDetailModel> parts;
 

@@ -1,9 +1,9 @@
 #include "routes/cashier/common/dialog/goods_inventory_query_dialog.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
+#include "framework/task_outcome.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/while_alive.h"
@@ -56,33 +56,35 @@ void _GoodsInventoryQueryDialogState::onBuildFinish()
     doQuery();
 }
 
-QCoro::Task<> _GoodsInventoryQueryDialogState::doQuery()
+void _GoodsInventoryQueryDialogState::doQuery()
 {
-    QPointer<_GoodsInventoryQueryDialogState> self(this);
     const QString barcode = QString::fromStdString(widgetAs<GoodsInventoryQueryDialog>()->goodsBean.barcode.value_or(""));
     showLoading();
-    try {
-        std::vector<QueryShopGoodsInventoryBean> answer = co_await GoodsInventoryService::queryInventory(barcode);
-        if (!self) co_return;
-        hideLoading();
-        rows.clear();
-        totalStock = Amount();
-        for (const QueryShopGoodsInventoryBean& shop : answer) {
-            ShopGoodsInventoryBean row;
-            row.shopName = QString::fromStdString(shop.shopName.value_or(""));
-            row.name = QString::fromStdString(shop.name.value_or(""));
-            row.spec = QString::fromStdString(shop.spec.value_or(""));
-            row.unit = QString::fromStdString(shop.unit.value_or(""));
-            row.inventoryNum = shop.inventoryNum.value_or(0);
-            totalStock = totalStock + Amount::fromReal(row.inventoryNum);
-            rows.push_back(std::move(row));
-        }
-        onRefreshState();
-    } catch (const std::exception& error) {
-        if (!self) co_return;
-        hideLoading();
-        ToastMan::showErrorMessage(error);
+    QCoro::connect(
+        outcomeOf(GoodsInventoryService::queryInventory(barcode)), this,
+        [this](TaskOutcome<std::vector<QueryShopGoodsInventoryBean>> answer) { showInventory(std::move(answer)); });
+}
+
+void _GoodsInventoryQueryDialogState::showInventory(TaskOutcome<std::vector<QueryShopGoodsInventoryBean>> answer)
+{
+    hideLoading();
+    if (answer.failure) {
+        ToastMan::showErrorMessage(answer.failure);
+        return;
     }
+    rows.clear();
+    totalStock = Amount();
+    for (const QueryShopGoodsInventoryBean& shop : answer.value) {
+        ShopGoodsInventoryBean row;
+        row.shopName = QString::fromStdString(shop.shopName.value_or(""));
+        row.name = QString::fromStdString(shop.name.value_or(""));
+        row.spec = QString::fromStdString(shop.spec.value_or(""));
+        row.unit = QString::fromStdString(shop.unit.value_or(""));
+        row.inventoryNum = shop.inventoryNum.value_or(0);
+        totalStock = totalStock + Amount::fromReal(row.inventoryNum);
+        rows.push_back(std::move(row));
+    }
+    onRefreshState();
 }
 
 QWidget* _GoodsInventoryQueryDialogState::buildChildWidget()

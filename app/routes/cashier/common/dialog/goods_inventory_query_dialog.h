@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "framework/task_outcome.h"
+#include "models/cashier_desk_model.h"
 #include "models/goods_model.h"
 #include "utils/amount.h"
 #include "widgets/base_center_dialog.h"
@@ -49,5 +51,9 @@ public:
     void onBuildFinish() override;
     QWidget* buildChildWidget() override;
 
-    QCoro::Task<> doQuery();
+    // The answer is taken only while the dialog is there.
+    void doQuery();
+
+private:
+    void showInventory(TaskOutcome<std::vector<QueryShopGoodsInventoryBean>> answer);
 };

@@ -1,11 +1,11 @@
 #include "routes/cashier/common/dialog/goods_with_no_code_dialog.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "routes/cashier/common/dialog/number_dialog_band.h"
 #include "routes/cashier/common/dialog/number_entry.h"
 #include "routes/cashier/common/dialog/weight_dialog_parts.h"
@@ -24,27 +24,23 @@ void _GoodsWithNoCodeDialogState::initState()
 
 QWidget* _GoodsWithNoCodeDialogState::buildChildWidget()
 {
-    QPointer<_GoodsWithNoCodeDialogState> guard(this);
     auto* content = new QWidget;
     content->setFixedSize(WeightDialogParts::units(576), WeightDialogParts::units(752));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(WeightDialogParts::units(24));
 
-    auto* band = NumberDialogBand::build(trKey(QStringLiteral("str_wumashangping")), [guard] {
-        if (guard) guard->closeDialog();
-    });
+    auto* band =
+        NumberDialogBand::build(trKey(QStringLiteral("str_wumashangping")),
+                                whileAlive(this, [](_GoodsWithNoCodeDialogState* self) { self->closeDialog(); }));
     column->addWidget(band);
 
     auto* field = entry->buildField(
         WeightDialogParts::fieldOptions(trKey(QStringLiteral("str_qsrwmspje")), Qt::AlignLeft),
         QStringLiteral("noCodeAmountField"));
     column->addWidget(WeightDialogParts::fieldRow(QString(), field, QString()));
-    column->addWidget(entry->buildKeyBoard(
-                          [guard] {
-                              if (guard) guard->confirm();
-                          },
-                          QStringLiteral("noCodeKeyBoard")),
+    column->addWidget(entry->buildKeyBoard(whileAlive(this, [](_GoodsWithNoCodeDialogState* self) { self->confirm(); }),
+                                           QStringLiteral("noCodeKeyBoard")),
                       1);
     return content;
 }

@@ -1,9 +1,8 @@
 #include "routes/cashier/common/dialog/number_entry.h"
 
-#include <QPointer>
-
 #include <utility>
 
+#include "framework/while_alive.h"
 #include "routes/cashier/common/widget/number_key_board_widget.h"
 #include "utils/safe_util.h"
 #include "widgets/raw_keyboard_text_field_controller.h"
@@ -13,13 +12,8 @@ NumberEntry::NumberEntry(int maxDecimals, int maxIntegerDigits, QString tag, QOb
       _textFieldController(new RawKeyboardTextFieldController(maxDecimals, maxIntegerDigits, std::move(tag), this))
 {
     _textFieldController->initFocus();
-    QPointer<NumberEntry> guard(this);
-    _textFieldController->textChangedCallback = [guard] {
-        if (guard) guard->followField();
-    };
-    _textFieldController->focusChangedCallback = [guard](bool) {
-        if (guard) guard->followField();
-    };
+    _textFieldController->textChangedCallback = whileAlive(this, [](NumberEntry* self) { self->followField(); });
+    _textFieldController->focusChangedCallback = whileAlive(this, [](NumberEntry* self, bool) { self->followField(); });
 }
 
 void NumberEntry::followField()
@@ -32,10 +26,9 @@ CommonRawKeyboardTextField* NumberEntry::buildField(CommonRawKeyboardTextFieldOp
                                                     const QString& objectName)
 {
     if (!options.enterKeyCallback) {
-        QPointer<NumberEntry> guard(this);
-        options.enterKeyCallback = [guard] {
-            if (guard && guard->m_confirm) guard->m_confirm();
-        };
+        options.enterKeyCallback = whileAlive(this, [](NumberEntry* self) {
+            if (self->m_confirm) self->m_confirm();
+        });
     }
     auto* field = new CommonRawKeyboardTextField(_textFieldController, std::move(options));
     field->setObjectName(objectName);
@@ -47,10 +40,9 @@ NumberKeyBoardWidget* NumberEntry::buildKeyBoard(std::function<void()> onConfirm
     NumberKeyBoardOptions options;
     options.limits.maxIntegerDigits = _textFieldController->maxIntegerDigits;
     options.limits.maxDecimals = _textFieldController->maxDecimals;
-    QPointer<NumberEntry> guard(this);
-    options.onChange = [guard](const std::optional<QString>& text) {
-        if (guard) guard->_textFieldController->text.set(text.value_or(QString()));
-    };
+    options.onChange = whileAlive(this, [](NumberEntry* self, const std::optional<QString>& text) {
+        self->_textFieldController->text.set(text.value_or(QString()));
+    });
     m_confirm = onConfirm;
     options.onConfirm = std::move(onConfirm);
     auto* keyboard = new NumberKeyBoardWidget(&numberKeyBoardController, options);

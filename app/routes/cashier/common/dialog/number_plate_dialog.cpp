@@ -1,6 +1,5 @@
 #include "routes/cashier/common/dialog/number_plate_dialog.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "framework/translations.h"
@@ -26,23 +25,19 @@ void _NumberPlateDialogState::initState()
 
 QWidget* _NumberPlateDialogState::buildChildWidget()
 {
-    QPointer<_NumberPlateDialogState> guard(this);
     auto* content = new QWidget;
     content->setFixedSize(WeightDialogParts::units(576), WeightDialogParts::units(752));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(WeightDialogParts::units(24));
-    column->addWidget(NumberDialogBand::build(trKey(QStringLiteral("str_haomapai")), [guard] {
-        if (guard) guard->closeDialog();
-    }));
+    column->addWidget(
+        NumberDialogBand::build(trKey(QStringLiteral("str_haomapai")),
+                                whileAlive(this, [](_NumberPlateDialogState* self) { self->closeDialog(); })));
     auto* field = entry->buildField(WeightDialogParts::fieldOptions(trKey(QStringLiteral("str_qsrhmp")), Qt::AlignLeft),
                                     QStringLiteral("numberPlateField"));
     column->addWidget(WeightDialogParts::fieldRow(QString(), field, QString()));
-    column->addWidget(entry->buildKeyBoard(
-                          [guard] {
-                              if (guard) guard->confirm();
-                          },
-                          QStringLiteral("numberPlateKeyBoard")),
+    column->addWidget(entry->buildKeyBoard(whileAlive(this, [](_NumberPlateDialogState* self) { self->confirm(); }),
+                                           QStringLiteral("numberPlateKeyBoard")),
                       1);
     return content;
 }

@@ -9,6 +9,7 @@
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
+#include "framework/while_alive.h"
 #include "http/http_answer.h"
 #include "routes/common/service/petty_cash_service.h"
 #include "routes/cashier/common/widget/number_key_board_widget.h"
@@ -88,13 +89,10 @@ void _PettyCashDialogState::initState()
         new RawKeyboardTextFieldController(PettyCashDialog::kMaxDecimals, PettyCashDialog::kMaxIntegerDigits,
                                            std::nullopt, this);
     _textFieldController->initFocus();
-    QPointer<_PettyCashDialogState> guard(this);
-    _textFieldController->textChangedCallback = [guard] {
-        if (guard) guard->followField();
-    };
-    _textFieldController->focusChangedCallback = [guard](bool) {
-        if (guard) guard->followField();
-    };
+    _textFieldController->textChangedCallback =
+        whileAlive(this, [](_PettyCashDialogState* self) { self->followField(); });
+    _textFieldController->focusChangedCallback =
+        whileAlive(this, [](_PettyCashDialogState* self, bool) { self->followField(); });
 }
 
 void _PettyCashDialogState::followField()
@@ -168,10 +166,7 @@ QWidget* _PettyCashDialogState::buildTextField()
     options.look.textStyle.weight = 500;
     options.look.contentPadding = QMarginsF(20, 0, 20, 0);
     options.look.hintText = trKey(QStringLiteral("str_qsrbyje"));
-    QPointer<_PettyCashDialogState> guard(this);
-    options.enterKeyCallback = [guard] {
-        if (guard) guard->submitPettyCash();
-    };
+    options.enterKeyCallback = whileAlive(this, [](_PettyCashDialogState* self) { self->submitPettyCash(); });
     auto* field = new CommonRawKeyboardTextField(_textFieldController, options);
     field->setObjectName(QStringLiteral("pettyCashField"));
     layout->addWidget(field);
@@ -183,13 +178,10 @@ QWidget* _PettyCashDialogState::buildKeyBoard()
     NumberKeyBoardOptions options;
     options.limits.maxIntegerDigits = PettyCashDialog::kMaxIntegerDigits;
     options.limits.maxDecimals = PettyCashDialog::kMaxDecimals;
-    QPointer<_PettyCashDialogState> guard(this);
-    options.onChange = [guard](const std::optional<QString>& text) {
-        if (guard) guard->_textFieldController->text.set(text.value_or(QString()));
-    };
-    options.onConfirm = [guard] {
-        if (guard) guard->submitPettyCash();
-    };
+    options.onChange = whileAlive(this, [](_PettyCashDialogState* self, const std::optional<QString>& text) {
+        self->_textFieldController->text.set(text.value_or(QString()));
+    });
+    options.onConfirm = whileAlive(this, [](_PettyCashDialogState* self) { self->submitPettyCash(); });
     auto* keyboard = new NumberKeyBoardWidget(&numberKeyBoardController, options);
     keyboard->setObjectName(QStringLiteral("pettyCashKeyBoard"));
     return keyboard;

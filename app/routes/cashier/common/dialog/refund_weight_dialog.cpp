@@ -1,10 +1,10 @@
 #include "routes/cashier/common/dialog/refund_weight_dialog.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "routes/cashier/common/dialog/number_entry.h"
 #include "routes/cashier/common/dialog/stock_goods_weight_dialog.h"
 #include "routes/cashier/common/dialog/weight_dialog_parts.h"
@@ -26,16 +26,14 @@ QWidget* _RefundWeightDialogState::buildChildWidget()
 {
     const auto* dialog = widgetAs<RefundWeightDialog>();
     const bool weight = dialog->goodsType == 2;
-    QPointer<_RefundWeightDialogState> guard(this);
     auto* content = new QWidget;
     content->setFixedSize(WeightDialogParts::units(576), WeightDialogParts::units(752));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, WeightDialogParts::units(16));
     column->setSpacing(WeightDialogParts::units(16));
-    column->addWidget(SelectDialogFrame::titleBar(
-        trKey(weight ? QStringLiteral("str_srspzl") : QStringLiteral("str_srspsltwo")), [guard] {
-            if (guard) guard->closeDialog();
-        }));
+    column->addWidget(
+        SelectDialogFrame::titleBar(trKey(weight ? QStringLiteral("str_srspzl") : QStringLiteral("str_srspsltwo")),
+                                    whileAlive(this, [](_RefundWeightDialogState* self) { self->closeDialog(); })));
     column->addWidget(WeightDialogParts::fieldRow(
         trKey(weight ? QStringLiteral("str_shangpingzhongliang") : QStringLiteral("str_shangpingshuliang")),
         entry->buildField(WeightDialogParts::fieldOptions(QStringLiteral("0.00"), Qt::AlignRight),
@@ -45,11 +43,8 @@ QWidget* _RefundWeightDialogState::buildChildWidget()
     name->setObjectName(QStringLiteral("goodsName"));
     auto* nameRow = WeightDialogParts::fieldRow(QString(), name, QString());
     column->addWidget(nameRow);
-    column->addWidget(entry->buildKeyBoard(
-                          [guard] {
-                              if (guard) guard->confirm();
-                          },
-                          QStringLiteral("refundWeightKeyBoard")),
+    column->addWidget(entry->buildKeyBoard(whileAlive(this, [](_RefundWeightDialogState* self) { self->confirm(); }),
+                                           QStringLiteral("refundWeightKeyBoard")),
                       1);
     return content;
 }

@@ -1,9 +1,9 @@
 #include "routes/cashier/common/dialog/shopping_guide_dialog.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
+#include "framework/task_outcome.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/while_alive.h"
@@ -96,21 +96,19 @@ void _ShoppingGuideDialogState::fillRows()
     }
 }
 
-QCoro::Task<> _ShoppingGuideDialogState::loadGuides()
+void _ShoppingGuideDialogState::loadGuides()
 {
-    QPointer<_ShoppingGuideDialogState> self(this);
     showLoading();
-    try {
-        std::vector<ShopSaleManBean> loaded = co_await ShopAssistantService::queryShoppingGuides();
-        if (!self) co_return;
-        hideLoading();
-        guides = std::move(loaded);
-        fillRows();
-    } catch (const std::exception& error) {
-        if (!self) co_return;
-        hideLoading();
-        ToastMan::showErrorMessage(error);
-    }
+    QCoro::connect(outcomeOf(ShopAssistantService::queryShoppingGuides()), this,
+                   [this](TaskOutcome<std::vector<ShopSaleManBean>> loaded) {
+                       hideLoading();
+                       if (loaded.failure) {
+                           ToastMan::showErrorMessage(loaded.failure);
+                           return;
+                       }
+                       guides = std::move(loaded.value);
+                       fillRows();
+                   });
 }
 
 void _ShoppingGuideDialogState::select(int index)

@@ -35,7 +35,8 @@ public:
     void onBuildFinish() override;
     QWidget* buildChildWidget() override;
 
-    QCoro::Task<> loadGuides();
+    // The answer is taken only while the dialog is there.
+    void loadGuides();
     void select(int index);
     void moveSelection(int step);
     void confirm();

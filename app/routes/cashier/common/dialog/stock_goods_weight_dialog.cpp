@@ -1,12 +1,12 @@
 #include "routes/cashier/common/dialog/stock_goods_weight_dialog.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "framework/dependency_container.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "routes/cashier/common/dialog/number_entry.h"
 #include "routes/cashier/common/dialog/weight_dialog_parts.h"
 #include "routes/cashier/common/service/native_state_controller.h"
@@ -64,10 +64,8 @@ void _StockGoodsWeightDialogState::initState()
     const double weight = m_nativeState->weight.peek();
     if (weight != 0.0) entry->_textFieldController->text.set(scaleWeightText(weight));
     // The keypad keeps its own copy: its next key replaces what the scale wrote.
-    QPointer<_StockGoodsWeightDialogState> guard(this);
-    m_scaleWatch = m_nativeState->weight.listenValue([guard](const double& reported) {
-        if (guard) guard->showScaleWeight(reported);
-    });
+    m_scaleWatch = m_nativeState->weight.listenValue(whileAlive(
+        this, [](_StockGoodsWeightDialogState* self, const double& reported) { self->showScaleWeight(reported); }));
 }
 
 void _StockGoodsWeightDialogState::showScaleWeight(double weight)
@@ -130,15 +128,13 @@ QWidget* _StockGoodsWeightDialogState::buildEntryCard()
 {
     const bool weight = weightMode();
     const bool stockIn = widgetAs<StockGoodsWeightDialog>()->isStockIn;
-    QPointer<_StockGoodsWeightDialogState> guard(this);
     auto* card = new QWidget;
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(WeightDialogParts::units(16));
     column->addWidget(SelectDialogFrame::titleBar(
-        trKey(weight ? QStringLiteral("str_shangpingchenzhong") : QStringLiteral("str_srspsltwo")), [guard] {
-            if (guard) guard->closeDialog();
-        }));
+        trKey(weight ? QStringLiteral("str_shangpingchenzhong") : QStringLiteral("str_srspsltwo")),
+        whileAlive(this, [](_StockGoodsWeightDialogState* self) { self->closeDialog(); })));
     column->addWidget(WeightDialogParts::fieldRow(
         trKey(weight ? QStringLiteral("str_zhongliangm") : QStringLiteral("str_shuliangm")),
         entry->buildField(WeightDialogParts::fieldOptions(QStringLiteral("0"), Qt::AlignLeft),
@@ -156,19 +152,16 @@ QWidget* _StockGoodsWeightDialogState::buildEntryCard()
     totals->addWidget(CommonText::of(trKey(QStringLiteral("str_yuan")), 26, QColor::fromRgba(0xFF222222),
                                      {.maxLines = 1}));
     column->addWidget(totalRow);
-    const auto showTotal = [guard] {
-        if (guard)
-            guard->m_total->setText(QStringLiteral("¥") + Amount::fromReal(guard->getTotalPrise()).toMoneyText());
-    };
+    const auto showTotal = whileAlive(this, [](_StockGoodsWeightDialogState* self) {
+        self->m_total->setText(QStringLiteral("¥") + Amount::fromReal(self->getTotalPrise()).toMoneyText());
+    });
     showTotal();
     m_textWatch = entry->_textFieldController->text.listen(showTotal);
 
-    column->addWidget(entry->buildKeyBoard(
-                          [guard] {
-                              if (guard) guard->confirm();
-                          },
-                          QStringLiteral("weightKeyBoard")),
-                      1);
+    column->addWidget(
+        entry->buildKeyBoard(whileAlive(this, [](_StockGoodsWeightDialogState* self) { self->confirm(); }),
+                             QStringLiteral("weightKeyBoard")),
+        1);
     return card;
 }
 

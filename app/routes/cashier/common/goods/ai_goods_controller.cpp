@@ -2,11 +2,11 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
 
 #include "common/native_method_channel.h"
 #include "framework/dependency_container.h"
 #include "framework/toast_man.h"
+#include "framework/while_alive.h"
 #include "routes/cashier/common/goods/goods_list_service.h"
 #include "routes/cashier/common/service/native_state_controller.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
@@ -37,14 +37,15 @@ AiGoodsController::AiGoodsController(CommonLoadingProxy loading, QObject* parent
             if (active) emit closeRequested();
         }));
     }
-    QPointer<AiGoodsController> guard(this);
     NativeMethodChannel& channel = NativeMethodChannel::getInstance();
-    channel.setOnAiRecognitionCallback([guard](const zv::EncodableValue& arguments) {
-        if (guard) guard->onAiRecognitionResult(channelText(arguments));
-    });
-    channel.seOnWeightInfoChangedCallback([guard](const zv::EncodableValue& arguments) {
-        if (guard) guard->onWeightInfoChanged(channelText(arguments));
-    });
+    channel.setOnAiRecognitionCallback(
+        whileAlive(this, [](AiGoodsController* self, const zv::EncodableValue& arguments) {
+            self->onAiRecognitionResult(channelText(arguments));
+        }));
+    channel.seOnWeightInfoChangedCallback(
+        whileAlive(this, [](AiGoodsController* self, const zv::EncodableValue& arguments) {
+            self->onWeightInfoChanged(channelText(arguments));
+        }));
 }
 
 AiGoodsController::~AiGoodsController()
@@ -52,24 +53,27 @@ AiGoodsController::~AiGoodsController()
     if (m_nativeState) m_nativeState->retailAiPageActive.set(false);
 }
 
-QCoro::Task<> AiGoodsController::onAiRecognitionResult(QString text)
+void AiGoodsController::onAiRecognitionResult(QString text)
 {
-    if (text.isEmpty()) co_return;
-    QPointer<AiGoodsController> guard(this);
+    if (text.isEmpty()) return;
     mPageSourceController.resetData();
     const quint64 ticket = mPageSourceController.requestTicket();
     std::vector<std::string> barcodes;
     for (const QString& code : text.split(QLatin1Char(','))) barcodes.push_back(code.toStdString());
-    GoodsAnswer<std::vector<GoodsBean>> answer =
-        co_await goodsAnswerOf(GoodsListService::queryGoodsByBarcodes(std::move(barcodes)));
-    if (!guard) co_return;
+    QCoro::connect(
+        goodsAnswerOf(GoodsListService::queryGoodsByBarcodes(std::move(barcodes))), this,
+        [this, ticket](GoodsAnswer<std::vector<GoodsBean>> answer) { takeRecognisedGoods(ticket, std::move(answer)); });
+}
+
+void AiGoodsController::takeRecognisedGoods(quint64 ticket, GoodsAnswer<std::vector<GoodsBean>> answer)
+{
     if (answer.failure) {
         ToastMan::show(*answer.failure);
-        co_return;
+        return;
     }
     std::vector<GoodsBean>& found = answer.value;
     // Bar codes that match no goods leave the goods shown before.
-    if (found.empty()) co_return;
+    if (found.empty()) return;
     PageModel whole;
     whole.total = 1;
     whole.pages = 1;
@@ -108,9 +112,17 @@ QCoro::Task<> AiGoodsController::addGoods(GoodsBean goods)
         learn.insert(QStringLiteral("unitPrice"), goods.sellPrice ? QJsonValue(*goods.sellPrice) : QJsonValue());
         learn.insert(QStringLiteral("imageUrl"), QString::fromStdString(goods.resUrl.value_or("")));
     }
-    if (ShopCartForRetailController* cart = Di::find<ShopCartForRetailController>()) co_await cart->add(goods);
+    // Nothing of the controller is touched after an await.
+    if (ShopCartForRetailController* cart = Di::find<ShopCartForRetailController>()) {
+        auto added = cart->add(goods);
+        co_await std::move(added);
+    }
     NativeMethodChannel& channel = NativeMethodChannel::getInstance();
-    if (recognised) co_await channel.startTextToSpeech(name);
-    else if (weighed)
-        co_await channel.syncGoodsAndLearn(QString::fromUtf8(QJsonDocument(learn).toJson(QJsonDocument::Compact)));
+    if (recognised) {
+        auto spoken = channel.startTextToSpeech(name);
+        co_await std::move(spoken);
+    } else if (weighed) {
+        auto learnt = channel.syncGoodsAndLearn(QString::fromUtf8(QJsonDocument(learn).toJson(QJsonDocument::Compact)));
+        co_await std::move(learnt);
+    }
 }

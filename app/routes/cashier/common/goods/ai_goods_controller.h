@@ -22,8 +22,9 @@ public:
     // The grid shows recognition results (4 tall tiles a row).
     bool showsRecognition() const { return !goodsBeans.empty() && goodsBeans.front().isAiDerection.value_or(false); }
 
-    // The text of "onAiRecognitionResult": bar codes separated by ",".
-    QCoro::Task<> onAiRecognitionResult(QString text);
+    // The text of "onAiRecognitionResult": bar codes separated by ",". The
+    // answer is taken only while the controller is there.
+    void onAiRecognitionResult(QString text);
     // The text of "onWeightInfoChanged": the weight in kilograms.
     void onWeightInfoChanged(const QString& text);
     // A tap on a tile: weight, key cleared, into the retail cart, then the recogniser is told.
@@ -34,6 +35,8 @@ signals:
     void closeRequested();
 
 private:
+    void takeRecognisedGoods(quint64 ticket, GoodsAnswer<std::vector<GoodsBean>> answer);
+
     NativeStateController* m_nativeState = nullptr;
     std::vector<RxSubscription> m_watches;
 };

@@ -1,12 +1,11 @@
 #include "routes/cashier/common/goods/goods_info_controller.h"
 
-#include <QPointer>
-
 #include <algorithm>
 
 #include "framework/dependency_container.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "routes/cashier/common/controller/member_controller.h"
 #include "routes/cashier/common/goods/goods_list_service.h"
 #include "routes/cashier/common/goods/goods_pane_cart.h"
@@ -53,15 +52,16 @@ std::optional<int64_t> GoodsInfoController::memberLevel() const
 
 QCoro::Task<> GoodsInfoController::load()
 {
-    QPointer<GoodsInfoController> guard(this);
-    if (scanCodeResult)
+    if (scanCodeResult) {
         handleScanMoreSpecsGoodsSpecsAndRelation();
-    else if (goodsBean.type == 4)
-        co_await querySpecsAndRelationGoods();
-    else
-        co_await queryRelationGoods();
-    if (!guard) co_return;
-    queryTasteDataSource();
+        queryTasteDataSource();
+    } else if (goodsBean.type == 4) {
+        auto specs = continueWhileAlive(this, querySpecsAndRelationGoods(), &GoodsInfoController::queryTasteDataSource);
+        co_await std::move(specs);
+    } else {
+        auto relations = continueWhileAlive(this, queryRelationGoods(), &GoodsInfoController::queryTasteDataSource);
+        co_await std::move(relations);
+    }
 }
 
 void GoodsInfoController::takeRelationGoods(const std::vector<GoodsBaseBean>& associated)
@@ -88,15 +88,20 @@ void GoodsInfoController::handleScanMoreSpecsGoodsSpecsAndRelation()
 
 QCoro::Task<> GoodsInfoController::querySpecsAndRelationGoods()
 {
-    QPointer<GoodsInfoController> guard(this);
     m_loading.showLoading();
-    GoodsAnswer<std::optional<GoodsSpecModel>> loaded = co_await goodsAnswerOf(
-        GoodsListService::querySpecsAndRelationGoods(goodsBean.id, goodsBean.barcode, memberLevel()));
-    if (!guard) co_return;
+    auto loaded = continueWhileAlive(
+        this,
+        goodsAnswerOf(GoodsListService::querySpecsAndRelationGoods(goodsBean.id, goodsBean.barcode, memberLevel())),
+        &GoodsInfoController::takeSpecsAndRelationGoods);
+    co_await std::move(loaded);
+}
+
+void GoodsInfoController::takeSpecsAndRelationGoods(GoodsAnswer<std::optional<GoodsSpecModel>> loaded)
+{
     m_loading.hideLoading();
     if (loaded.failure) {
         ToastMan::show(*loaded.failure);
-        co_return;
+        return;
     }
     std::optional<GoodsSpecModel>& answer = loaded.value;
     relationGoodsBeans.clear();
@@ -113,13 +118,17 @@ QCoro::Task<> GoodsInfoController::querySpecsAndRelationGoods()
 
 QCoro::Task<> GoodsInfoController::queryRelationGoods()
 {
-    QPointer<GoodsInfoController> guard(this);
-    GoodsAnswer<std::vector<GoodsBean>> answer =
-        co_await goodsAnswerOf(GoodsListService::queryRelationGoods(goodsBean.id, memberLevel()));
-    if (!guard) co_return;
+    auto loaded =
+        continueWhileAlive(this, goodsAnswerOf(GoodsListService::queryRelationGoods(goodsBean.id, memberLevel())),
+                           &GoodsInfoController::takeRelationGoodsAnswer);
+    co_await std::move(loaded);
+}
+
+void GoodsInfoController::takeRelationGoodsAnswer(GoodsAnswer<std::vector<GoodsBean>> answer)
+{
     if (answer.failure) {
         ToastMan::show(*answer.failure);
-        co_return;
+        return;
     }
     relationGoodsBeans.clear();
     for (GoodsBean& relation : answer.value) {
@@ -154,18 +163,18 @@ void GoodsInfoController::queryTasteDataSource()
     emit changed();
 }
 
-QCoro::Task<> GoodsInfoController::onSpecClicked(int group, int index)
+void GoodsInfoController::onSpecClicked(int group, int index)
 {
-    if (group < 0 || group >= int(allSpecGroups.size())) co_return;
+    if (group < 0 || group >= int(allSpecGroups.size())) return;
     SpecGroup& chosenGroup = allSpecGroups[std::size_t(group)];
-    if (!chosenGroup.list || index < 0 || index >= int(chosenGroup.list->size())) co_return;
+    if (!chosenGroup.list || index < 0 || index >= int(chosenGroup.list->size())) return;
     for (std::size_t i = 0; i < chosenGroup.list->size(); ++i) (*chosenGroup.list)[i].isSelect = int(i) == index;
     emit changed();
 
     QStringList ids;
     QStringList values;
     for (const SpecGroup& specGroup : allSpecGroups) {
-        if (!specGroup.list || specGroup.list->empty()) co_return;
+        if (!specGroup.list || specGroup.list->empty()) return;
         bool any = false;
         for (const Spec& spec : *specGroup.list) {
             if (!spec.isSelect.value_or(false)) continue;
@@ -173,22 +182,26 @@ QCoro::Task<> GoodsInfoController::onSpecClicked(int group, int index)
             ids << (spec.id ? QString::number(*spec.id) : QString());
             values << QString::fromStdString(spec.value.value_or(""));
         }
-        if (!any) co_return;
+        if (!any) return;
     }
 
-    QPointer<GoodsInfoController> guard(this);
     m_loading.showLoading();
-    GoodsAnswer<std::vector<GoodsBean>> answer = co_await goodsAnswerOf(
-        GoodsListService::queryGoodsBySpec(ids.join(QLatin1Char(',')).toStdString(), goodsBean.barcode, memberLevel()));
-    if (!guard) co_return;
+    QCoro::connect(
+        goodsAnswerOf(GoodsListService::queryGoodsBySpec(ids.join(QLatin1Char(',')).toStdString(), goodsBean.barcode,
+                                                         memberLevel())),
+        this, [this, values](GoodsAnswer<std::vector<GoodsBean>> answer) { takeSpecGoods(values, std::move(answer)); });
+}
+
+void GoodsInfoController::takeSpecGoods(const QStringList& values, GoodsAnswer<std::vector<GoodsBean>> answer)
+{
     m_loading.hideLoading();
     if (answer.failure) {
         ToastMan::show(*answer.failure);
-        co_return;
+        return;
     }
     if (answer.value.empty()) {
         ToastMan::show(trKey(QStringLiteral("str_wcdgggsp")));
-        co_return;
+        return;
     }
     GoodsBean next = std::move(answer.value.front());
     // The line being edited, also after a second change of specification

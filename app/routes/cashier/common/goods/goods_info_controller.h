@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -19,6 +20,10 @@
 #include "framework/common_loading_proxy.h"
 #include "models/goods_model.h"
 #include "models/taste_model.h"
+
+struct GoodsSpecModel;
+template <class T>
+struct GoodsAnswer;
 
 class GoodsInfoController : public QObject
 {
@@ -48,8 +53,9 @@ public:
     QCoro::Task<> load();
 
     // Chooses value `index` of group `group`; with a value in every group the
-    // goods of that specification replace the line.
-    QCoro::Task<> onSpecClicked(int group, int index);
+    // goods of that specification replace the line (taken only while the
+    // controller is there).
+    void onSpecClicked(int group, int index);
     void stepNumber(int direction);
     void stepRelation(int index, int direction);
     void toggleTaste(int index);
@@ -74,6 +80,9 @@ signals:
 private:
     QCoro::Task<> querySpecsAndRelationGoods();
     QCoro::Task<> queryRelationGoods();
+    void takeSpecsAndRelationGoods(GoodsAnswer<std::optional<GoodsSpecModel>> loaded);
+    void takeRelationGoodsAnswer(GoodsAnswer<std::vector<GoodsBean>> answer);
+    void takeSpecGoods(const QStringList& values, GoodsAnswer<std::vector<GoodsBean>> answer);
     void handleScanMoreSpecsGoodsSpecsAndRelation();
     void takeRelationGoods(const std::vector<GoodsBaseBean>& associated);
     std::optional<int64_t> memberLevel() const;

@@ -1,7 +1,5 @@
 #include "routes/cashier/common/goods/goods_list_controller.h"
 
-#include <QPointer>
-
 #include "eventbus/event_bus_bean.h"
 #include "framework/dependency_container.h"
 #include "framework/toast_man.h"
@@ -53,19 +51,22 @@ bool GoodsListController::showsAiBar() const
            m_nativeState->aiSwitchFlag.value();
 }
 
-QCoro::Task<> GoodsListController::doQueryGoodsCategory()
+void GoodsListController::doQueryGoodsCategory()
 {
-    QPointer<GoodsListController> guard(this);
     m_categoriesFailed = false;
     m_loading.showLoading();
-    GoodsAnswer<std::vector<GoodsCategoryBean>> answer = co_await goodsAnswerOf(GoodsListService::queryCategories());
-    if (!guard) co_return;
+    QCoro::connect(goodsAnswerOf(GoodsListService::queryCategories()), this,
+                   [this](GoodsAnswer<std::vector<GoodsCategoryBean>> answer) { takeCategories(std::move(answer)); });
+}
+
+void GoodsListController::takeCategories(GoodsAnswer<std::vector<GoodsCategoryBean>> answer)
+{
     m_loading.hideLoading();
     if (answer.failure) {
         ToastMan::show(*answer.failure);
         m_categoriesFailed = true;
         emit categoriesChanged();
-        co_return;
+        return;
     }
     goodsCategoryHandler.clear();
     goodsCategoryHandler.allBeans = std::move(answer.value);
@@ -80,9 +81,8 @@ void GoodsListController::refreshGoodsBeans(bool withLoading)
     doQueryGoodsBeans(withLoading);
 }
 
-QCoro::Task<> GoodsListController::doQueryGoodsBeans(bool withLoading)
+void GoodsListController::doQueryGoodsBeans(bool withLoading)
 {
-    QPointer<GoodsListController> guard(this);
     // The request's category decides where its answer goes, whatever is shown then.
     const int64_t category = findCurrentCategoryId();
     const quint64 ticket = mPageSourceController.requestTicket(category);
@@ -90,9 +90,15 @@ QCoro::Task<> GoodsListController::doQueryGoodsBeans(bool withLoading)
     GoodsQueryParam param =
         GoodsListService::pageQuery(member, mPageSourceController.getCurrentPage(category), category, std::nullopt);
     if (withLoading) m_loading.showLoading();
-    GoodsAnswer<PageModel> answer = co_await goodsAnswerOf(GoodsListService::queryGoodsPage(std::move(param)));
-    if (!guard) co_return;
-    if (withLoading) m_loading.hideLoading();
+    QCoro::connect(goodsAnswerOf(GoodsListService::queryGoodsPage(std::move(param))), this,
+                   [this, ticket, category, withLoading](const GoodsAnswer<PageModel>& answer) {
+                       if (withLoading) m_loading.hideLoading();
+                       takeGoodsPage(ticket, category, answer);
+                   });
+}
+
+void GoodsListController::takeGoodsPage(quint64 ticket, int64_t category, const GoodsAnswer<PageModel>& answer)
+{
     const PageModel& page = answer.value;
     if (answer.failure) {
         ToastMan::show(*answer.failure);
@@ -102,7 +108,7 @@ QCoro::Task<> GoodsListController::doQueryGoodsBeans(bool withLoading)
             syncFooter(category);
             emit goodsChanged();
         }
-        co_return;
+        return;
     }
     const bool taken = mPageSourceController.onLoadSuccess(ticket, page, category, [&](bool isFirstPage) {
         std::vector<GoodsBean>& goods = mPageSourceController.goodsMap[category];

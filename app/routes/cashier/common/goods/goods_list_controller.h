@@ -27,7 +27,11 @@
 
 class MemberController;
 class NativeStateController;
+struct GoodsCategoryBean;
+struct PageModel;
 struct RetailModeRefreshGoodsListEvent;
+template <class T>
+struct GoodsAnswer;
 
 class GoodsListController : public QObject
 {
@@ -60,11 +64,12 @@ public:
     bool showsAiBar() const;
 
     // After the pane's first frame: the categories, then page 1 of the first one.
-    QCoro::Task<> doQueryGoodsCategory();
+    // Answers are taken only while the controller is there.
+    void doQueryGoodsCategory();
     // The current category from page 1.
     void refreshGoodsBeans(bool withLoading);
     // The current page of the current category.
-    QCoro::Task<> doQueryGoodsBeans(bool withLoading);
+    void doQueryGoodsBeans(bool withLoading);
 
     // Taps of the pane.
     void onOneLevelTap(int index);
@@ -87,6 +92,8 @@ private:
     void switchGoodsList();
     void onMemberChanged();
     void syncFooter(int64_t answeredCategory);
+    void takeCategories(GoodsAnswer<std::vector<GoodsCategoryBean>> answer);
+    void takeGoodsPage(quint64 ticket, int64_t category, const GoodsAnswer<PageModel>& answer);
     void bumpGeneration(int64_t categoryId) { ++m_generations[categoryId]; }
 
     MemberController* m_member = nullptr;

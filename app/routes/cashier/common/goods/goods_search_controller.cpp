@@ -1,7 +1,5 @@
 #include "routes/cashier/common/goods/goods_search_controller.h"
 
-#include <QPointer>
-
 #include "framework/dependency_container.h"
 #include "framework/toast_man.h"
 #include "routes/cashier/common/controller/member_controller.h"
@@ -48,19 +46,19 @@ void GoodsSearchController::clearGoods()
     ++m_generation;
 }
 
-QCoro::Task<> GoodsSearchController::doQueryGoodsBeans(bool withLoading)
+void GoodsSearchController::doQueryGoodsBeans(bool withLoading)
 {
-    QPointer<GoodsSearchController> guard(this);
     const quint64 ticket = mPageSourceController.requestTicket();
     const QString key = searchKey.peek();
     GoodsQueryParam param = GoodsListService::pageQuery(
         m_member ? m_member->tillState() : TillMemberState{}, mPageSourceController.mCurPage, std::nullopt,
         key.isEmpty() ? std::string(GoodsListService::kNoKey) : key.toStdString());
     if (withLoading) m_loading.showLoading();
-    GoodsAnswer<PageModel> answer = co_await goodsAnswerOf(GoodsListService::queryGoodsPage(std::move(param)));
-    if (!guard) co_return;
-    if (withLoading) m_loading.hideLoading();
-    takeAnswer(ticket, answer);
+    QCoro::connect(goodsAnswerOf(GoodsListService::queryGoodsPage(std::move(param))), this,
+                   [this, ticket, withLoading](const GoodsAnswer<PageModel>& answer) {
+                       if (withLoading) m_loading.hideLoading();
+                       takeAnswer(ticket, answer);
+                   });
 }
 
 void GoodsSearchController::takeAnswer(quint64 ticket, const GoodsAnswer<PageModel>& answer)
@@ -90,17 +88,16 @@ void GoodsSearchController::deleteKey()
     doSearchGoodsBeans();
 }
 
-QCoro::Task<> GoodsSearchController::doSearchGoodsBeans()
+void GoodsSearchController::doSearchGoodsBeans()
 {
-    if (isSearching) co_return;
-    QPointer<GoodsSearchController> guard(this);
+    if (isSearching) return;
     const QString key = searchKey.peek();
     if (key.isEmpty()) {
         mPageSourceController.resetData();
         clearGoods();
         m_failed = false;
         emit goodsChanged();
-        co_return;
+        return;
     }
     isSearching = true;
     mPageSourceController.resetData();
@@ -108,12 +105,13 @@ QCoro::Task<> GoodsSearchController::doSearchGoodsBeans()
     GoodsQueryParam param = GoodsListService::pageQuery(m_member ? m_member->tillState() : TillMemberState{},
                                                         mPageSourceController.mCurPage, std::nullopt,
                                                         key.toStdString());
-    GoodsAnswer<PageModel> answer = co_await goodsAnswerOf(GoodsListService::queryGoodsPage(std::move(param)));
-    if (!guard) co_return;
-    takeAnswer(ticket, answer);
-    isSearching = false;
-    // Keys typed meanwhile: one more search with the key as it stands now.
-    if (searchKey.peek() != key) doSearchGoodsBeans();
+    QCoro::connect(goodsAnswerOf(GoodsListService::queryGoodsPage(std::move(param))), this,
+                   [this, ticket, key](const GoodsAnswer<PageModel>& answer) {
+                       takeAnswer(ticket, answer);
+                       isSearching = false;
+                       // Keys typed meanwhile: one more search with the key as it stands now.
+                       if (searchKey.peek() != key) doSearchGoodsBeans();
+                   });
 }
 
 void GoodsSearchController::onRefresh()

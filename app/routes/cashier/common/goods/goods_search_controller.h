@@ -47,14 +47,14 @@ public:
     // The current key from page 1, under the loading overlay (member change).
     void refreshGoodsBeans();
     // The current page for the current key (23 nines when empty).
-    QCoro::Task<> doQueryGoodsBeans(bool withLoading);
+    void doQueryGoodsBeans(bool withLoading);
 
     // Keys of the search keyboard: a character appends and searches, the
     // delete key (and the clear button) empties the key and searches.
     void inputKey(const QString& text);
     void deleteKey();
     // The typed search with the current key.
-    QCoro::Task<> doSearchGoodsBeans();
+    void doSearchGoodsBeans();
 
     void onRefresh();
     void onLoadMore();

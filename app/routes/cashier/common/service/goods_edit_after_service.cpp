@@ -1,10 +1,9 @@
 #include "routes/cashier/common/service/goods_edit_after_service.h"
 
-#include <QPointer>
-
 #include "framework/dependency_container.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 
@@ -24,9 +23,11 @@ QCoro::Task<> GoodsEditAfterService::doEditAfter(ShopCartForRetailController& ca
         // Another specification is other goods: the old line goes, the edited goods come in.
         // Observers see one change: the removal is told with the addition.
         const bool removed = cart.removeOneByLocalId(edited.beforeEditSpecMaterialId, false);
-        QPointer<ShopCartForRetailController> alive(&cart);
-        const bool added = co_await cart.add(std::move(edited));
-        if (removed && !added && alive) cart.update();
+        auto add = continueWhileAlive(&cart, cart.add(std::move(edited)),
+                                      [removed](ShopCartForRetailController* alive, bool added) {
+                                          if (removed && !added) alive->update();
+                                      });
+        co_await std::move(add);
         co_return;
     }
     GoodsBean* line = cart.lineByLocalId(edited.addMaterialId);

@@ -43,9 +43,9 @@ GoodsInfoEditPriceWidget::GoodsInfoEditPriceWidget(double price, double listPric
         field->focusChangedCallback = whileAlive(this, [](auto* self, bool) {
             if (RawKeyboardTextFieldController* focused = self->findFocusController()) self->followField(focused);
             // Not while Qt moves the focus: the new keypad comes on the next turn.
-            QMetaObject::invokeMethod(self, [guard = QPointer<GoodsInfoEditPriceWidget>(self)] {
-                if (guard) guard->rebuildKeyBoard();
-            }, Qt::QueuedConnection);
+            // Queued on the widget: it does not run once the widget is gone.
+            QMetaObject::invokeMethod(
+                self, [self] { self->rebuildKeyBoard(); }, Qt::QueuedConnection);
         });
     }
     const Amount start = Amount::fromReal(price);

@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "framework/route_future.h"
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
@@ -362,36 +363,35 @@ QWidget* _GoodsInfoPageState::buildBottomBar()
 
 QWidget* _GoodsInfoPageState::buildEditor()
 {
-    QPointer<_GoodsInfoPageState> guard(this);
     if (showEditPrice) {
-        QWidget* editor = GoodsInfoEditors::price(controller->goodsPrice, controller->goodsBean.originalSellPrice.value_or(0),
-                                                  [guard](double price) {
-                                                      if (!guard) return;
-                                                      guard->controller->goodsPrice = price;
-                                                      guard->setState([g = guard.data()] { g->showEditPrice = false; });
-                                                  });
+        QWidget* editor =
+            GoodsInfoEditors::price(controller->goodsPrice, controller->goodsBean.originalSellPrice.value_or(0),
+                                    whileAlive(this, [](_GoodsInfoPageState* self, double price) {
+                                        self->controller->goodsPrice = price;
+                                        self->setState([self] { self->showEditPrice = false; });
+                                    }));
         if (editor) editor->setObjectName(QStringLiteral("priceEditor"));
         return editor;
     }
     QWidget* editor = GoodsInfoEditors::number(controller->goodsNumber, controller->goodsBean.type == 2,
-                                               [guard](double number) {
-                                                   if (!guard) return;
-                                                   guard->controller->goodsNumber = number;
-                                                   guard->setState([g = guard.data()] { g->showEditNumber = false; });
-                                               });
+                                               whileAlive(this, [](_GoodsInfoPageState* self, double number) {
+                                                   self->controller->goodsNumber = number;
+                                                   self->setState([self] { self->showEditNumber = false; });
+                                               }));
     if (editor) editor->setObjectName(QStringLiteral("numberEditor"));
     return editor;
 }
 
-QCoro::Task<> _GoodsInfoPageState::editRemark()
+void _GoodsInfoPageState::editRemark()
 {
-    QPointer<_GoodsInfoPageState> guard(this);
-    const QVariant answer = co_await CommonTextInputComponent::open(
+    const RouteFuture edited = CommonTextInputComponent::open(
         controller->remark ? std::optional(QString::fromStdString(*controller->remark)) : std::nullopt,
         QStringLiteral("请输入备注内容"), 100);
-    if (!guard || !answer.canConvert<TextInputResult>()) co_return;
-    controller->remark = answer.value<TextInputResult>().text.toStdString();
-    onRefreshState();
+    QCoro::connect(routeResult(edited), this, [this](const QVariant& answer) {
+        if (!answer.canConvert<TextInputResult>()) return;
+        controller->remark = answer.value<TextInputResult>().text.toStdString();
+        onRefreshState();
+    });
 }
 
 void _GoodsInfoPageState::confirm()

@@ -5,7 +5,6 @@
 // with the confirmed line, or with none when cancelled or closed by a tap on
 // the dimmed area. The opener hands the line to its after-edit service.
 
-#include <QPointer>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -58,7 +57,7 @@ public:
 
     void confirm();
     void cancel();
-    QCoro::Task<> editRemark();
+    void editRemark();
 
 private:
     QWidget* buildHeader();

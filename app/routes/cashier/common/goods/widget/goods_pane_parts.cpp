@@ -5,9 +5,8 @@
 #include <QLayout>
 #include <QVBoxLayout>
 
-#include <QPointer>
-
 #include "framework/size_adapter.h"
+#include "framework/while_alive.h"
 #include "routes/cashier/common/goods/goods_search_controller.h"
 #include "framework/translations.h"
 #include "widgets/asset_image.h"
@@ -130,26 +129,14 @@ void refillSearchBar(QWidget* host, GoodsSearchController* controller, std::func
 {
     if (!host || !host->layout()) return;
     clearLayout(host->layout());
-    QPointer<GoodsSearchController> guard(controller);
-    host->layout()->addWidget(searchBar(
-        controller->searchKey.peek(),
-        [guard] {
-            if (guard) guard->deleteKey();
-        },
-        std::move(onBack)));
+    host->layout()->addWidget(searchBar(controller->searchKey.peek(),
+                                        whileAlive(controller, &GoodsSearchController::deleteKey), std::move(onBack)));
 }
 
 QWidget* searchKeyBoard(GoodsSearchController* controller, GoodsSearchKeyBoardWidget::Options options)
 {
-    QPointer<GoodsSearchController> guard(controller);
-    return new GoodsSearchKeyBoardWidget(
-        [guard](const QString& text) {
-            if (guard) guard->inputKey(text);
-        },
-        [guard] {
-            if (guard) guard->deleteKey();
-        },
-        options);
+    return new GoodsSearchKeyBoardWidget(whileAlive(controller, &GoodsSearchController::inputKey),
+                                         whileAlive(controller, &GoodsSearchController::deleteKey), options);
 }
 
 QWidget* retryNotice(std::function<void()> onRetry)
