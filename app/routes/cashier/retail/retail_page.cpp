@@ -14,7 +14,9 @@
 
 #include "framework/clock.h"
 #include "framework/dependency_container.h"
+#include "framework/route_future.h"
 #include "framework/size_adapter.h"
+#include "framework/task_outcome.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/app_frame.h"
@@ -555,18 +557,15 @@ void _RetailPageState::moveSelection(int step)
     }
 }
 
-QCoro::Task<> _RetailPageState::editLine(GoodsBean line)
+void _RetailPageState::editLine(GoodsBean line)
 {
     const auto& edit = RetailPageLinks::installed().editCartLine;
-    QPointer<_RetailPageState> self(this);
-    // Tasks are made before they are awaited: a by-value argument inside a
-    // co_await expression is destroyed twice by GCC 12.
     QCoro::Task<std::optional<GoodsBean>> editing =
         edit ? edit(std::move(line)) : GoodsInfoPage::open(IndustryMode::retail, std::move(line), std::nullopt);
-    std::optional<GoodsBean> edited = co_await std::move(editing);
-    if (!self || !edited) co_return;
-    QCoro::Task<> applying = GoodsEditAfterService::doEditAfter(*shopCartController, std::move(*edited));
-    co_await std::move(applying);
+    QCoro::connect(std::move(editing), this, [this](std::optional<GoodsBean> edited) {
+        // Runs on by itself; it continues only while the cart is there.
+        if (edited) (void)GoodsEditAfterService::doEditAfter(*shopCartController, std::move(*edited));
+    });
 }
 
 void _RetailPageState::deleteLine(const GoodsBean& line)
@@ -576,13 +575,12 @@ void _RetailPageState::deleteLine(const GoodsBean& line)
 
 // ---- the buttons ------------------------------------------------------------------------
 
-QCoro::Task<> _RetailPageState::addNoCodeGoods()
+void _RetailPageState::addNoCodeGoods()
 {
-    QPointer<_RetailPageState> self(this);
-    const QVariant amount = co_await GetDialog::show(new GoodsWithNoCodeDialog());
-    if (!self || !amount.isValid()) co_return;
-    QCoro::Task<bool> adding = shopCartController->add(GoodsCommonHandler::createNoCodeGoodsBean(Amount::fromReal(amount.toDouble())));
-    co_await std::move(adding);
+    QCoro::connect(routeResult(GetDialog::show(new GoodsWithNoCodeDialog())), this, [this](const QVariant& amount) {
+        if (!amount.isValid()) return;
+        (void)shopCartController->add(GoodsCommonHandler::createNoCodeGoodsBean(Amount::fromReal(amount.toDouble())));
+    });
 }
 
 void _RetailPageState::clearGoods()
@@ -639,53 +637,65 @@ QCoro::Task<> _RetailPageState::collectPayment()
     param.goodsBeans = std::move(goods);
     open(std::move(param));
 
-    // The cashier already sees the settlement while the promotions are checked.
-    QPointer<_RetailPageState> self(this);
-    QPointer<ShopCartForRetailController> cart(shopCartController);
+    // The cashier already sees the settlement while the promotions are checked;
+    // nothing of the page is touched after the await but through these two.
     showLoading();
-    const std::optional<std::vector<GoodsBean>> changed = co_await cart->queryGoodsActivityInfo();
-    if (self) hideLoading();
-    if (!cart || !changed || changed->empty()) co_return;
-    ToastMan::show(trKey(QStringLiteral("str_bfsphdbgqcxjs")));
-    cart->activityChanged.set(true);
+    const auto hideLoadingOfPage = whileAlive(this, [](_RetailPageState* self) { self->hideLoading(); });
+    const auto tellActivityChanged = whileAlive(shopCartController, [](ShopCartForRetailController* cart) {
+        ToastMan::show(trKey(QStringLiteral("str_bfsphdbgqcxjs")));
+        cart->activityChanged.set(true);
+    });
+    auto checking = shopCartController->queryGoodsActivityInfo();
+    const std::optional<std::vector<GoodsBean>> changed = co_await std::move(checking);
+    hideLoadingOfPage();
+    if (changed && !changed->empty()) tellActivityChanged();
 }
 
-QCoro::Task<> _RetailPageState::editNumberPlate()
+void _RetailPageState::editNumberPlate()
 {
-    QPointer<_RetailPageState> self(this);
-    const QVariant plate = co_await GetDialog::show(new NumberPlateDialog());
-    if (!self || !plate.isValid()) co_return;
-    shopCartController->numberPlate.set(plate.toString());
+    QCoro::connect(routeResult(GetDialog::show(new NumberPlateDialog())), this, [this](const QVariant& plate) {
+        if (plate.isValid()) shopCartController->numberPlate.set(plate.toString());
+    });
 }
 
-QCoro::Task<> _RetailPageState::chooseShoppingGuide()
+void _RetailPageState::chooseShoppingGuide()
 {
     if (shopCartController->isEmpty()) {
         ToastMan::show(trKey(QStringLiteral("str_qxtjsp")));
-        co_return;
+        return;
     }
-    QPointer<_RetailPageState> self(this);
-    const std::optional<ShopSaleManBean> guide = co_await ShoppingGuideDialog::choose();
-    if (!self || !guide) co_return;
-    shopCartController->shoppingGuide = *guide;
-    shopCartController->sendMessage2SubScreen();
-    fillTotals();
+    QCoro::connect(ShoppingGuideDialog::choose(), this, [this](const std::optional<ShopSaleManBean>& guide) {
+        if (!guide) return;
+        shopCartController->shoppingGuide = *guide;
+        shopCartController->sendMessage2SubScreen();
+        fillTotals();
+    });
 }
 
-QCoro::Task<> _RetailPageState::hangOrPickUpOrder()
+namespace {
+
+// The service lives as long as the parking does.
+QCoro::Task<> parkRetailCart(HangOrderCart parked)
 {
-    QPointer<_RetailPageState> self(this);
+    HangOrderService service;
+    QCoro::Task<void> parking = service.hangOrder(std::move(parked));
+    co_await std::move(parking);
+}
+
+}  // namespace
+
+void _RetailPageState::hangOrPickUpOrder()
+{
     if (shopCartController->isEmpty()) {
         if (parkedOrderCount() == 0) {
             ToastMan::show(trKey(QStringLiteral("str_mygdsj")));
-            co_return;
+            return;
         }
-        const std::optional<HangOrderInfo> order = co_await HangOrderDialog::pick();
-        if (!self || !order) co_return;
-        QCoro::Task<bool> restoring = HangOrderGetService().getOrder(*order);
-        co_await std::move(restoring);
-        if (self) refreshCart();
-        co_return;
+        QCoro::connect(HangOrderDialog::pick(), this, [this](const std::optional<HangOrderInfo>& order) {
+            if (!order) return;
+            QCoro::connect(HangOrderGetService().getOrder(*order), this, [this] { refreshCart(); });
+        });
+        return;
     }
     HangOrderCart parked;
     parked.settleGoods = shopCartController->findSettleGoodsList();
@@ -693,19 +703,15 @@ QCoro::Task<> _RetailPageState::hangOrPickUpOrder()
     parked.numberPlate = shopCartController->numberPlate.peek();
     if (memberController) parked.member = memberController->tillState();
     showLoading();
-    try {
-        HangOrderService service;
-        QCoro::Task<void> parking = service.hangOrder(std::move(parked));
-        co_await std::move(parking);
-    } catch (const std::exception& error) {
-        if (self) hideLoading();
-        ToastMan::showErrorMessage(error);
-        co_return;
-    }
-    if (!self) co_return;
-    hideLoading();
-    shopCartController->clean();
-    if (memberController) memberController->logout();
+    QCoro::connect(outcomeOf(parkRetailCart(std::move(parked))), this, [this](TaskOutcome<void> parking) {
+        hideLoading();
+        if (parking.failure) {
+            ToastMan::showErrorMessage(parking.failure);
+            return;
+        }
+        shopCartController->clean();
+        if (memberController) memberController->logout();
+    });
 }
 
 void _RetailPageState::openMember()

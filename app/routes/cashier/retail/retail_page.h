@@ -90,19 +90,19 @@ public:
 
     // ---- the buttons ----------------------------------------------------------
 
-    QCoro::Task<> addNoCodeGoods();
+    void addNoCodeGoods();
     void returnGoods();
     void clearGoods();
-    QCoro::Task<> editNumberPlate();
-    QCoro::Task<> hangOrPickUpOrder();
-    QCoro::Task<> chooseShoppingGuide();
+    void editNumberPlate();
+    void hangOrPickUpOrder();
+    void chooseShoppingGuide();
     void openMember();
     QCoro::Task<> collectPayment();
     bool numberPlateButtonShown() const;
 
     // ---- the cart lines -------------------------------------------------------
 
-    QCoro::Task<> editLine(GoodsBean line);
+    void editLine(GoodsBean line);
     void deleteLine(const GoodsBean& line);
     void moveSelection(int step);
     const GoodsBean* selectedLine() const;

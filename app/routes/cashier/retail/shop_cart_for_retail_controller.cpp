@@ -1,7 +1,5 @@
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 
-#include <QPointer>
-
 #include <algorithm>
 #include <set>
 #include <unordered_map>
@@ -10,7 +8,9 @@
 #include "common/global.h"
 #include "common/native_method_channel.h"
 #include "framework/dependency_container.h"
+#include "framework/task_outcome.h"
 #include "framework/toast_man.h"
+#include "framework/while_alive.h"
 #include "http/http_error.h"
 #include "routes/cashier/common/controller/member_controller.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
@@ -79,7 +79,8 @@ QCoro::Task<bool> ShopCartForRetailController::add(GoodsBean goods)
     GoodsCommonHandler::initSingleGoodsInfo(copy);
     GoodsCommonHandler::updateCommoditySalePrice(copy, memberLogin());
     GoodsCommonHandler::updateRelationChargingItems(copy);
-    co_return co_await addCopy(std::move(copy), true);
+    auto adding = addCopy(std::move(copy), true);
+    co_return co_await std::move(adding);
 }
 
 QCoro::Task<bool> ShopCartForRetailController::addScanCode(GoodsBean goods)
@@ -91,7 +92,8 @@ QCoro::Task<bool> ShopCartForRetailController::addScanCode(GoodsBean goods)
     if (!copy.originalSellPrice || *copy.originalSellPrice == 0.0) GoodsCommonHandler::initSingleGoodsInfo(copy);
     GoodsCommonHandler::updateCommoditySalePrice(copy, memberLogin());
     GoodsCommonHandler::updateRelationChargingItems(copy);
-    co_return co_await addCopy(std::move(copy), false);
+    auto adding = addCopy(std::move(copy), false);
+    co_return co_await std::move(adding);
 }
 
 QCoro::Task<bool> ShopCartForRetailController::settleQuantity(GoodsBean& copy)
@@ -102,7 +104,8 @@ QCoro::Task<bool> ShopCartForRetailController::settleQuantity(GoodsBean& copy)
             MLog::d("ShopCartForRetailController: no weight dialog for weighed goods");
             co_return false;
         }
-        const std::optional<double> weight = co_await weightAsker(copy);
+        auto asking = weightAsker(copy);
+        const std::optional<double> weight = co_await std::move(asking);
         if (!weight) co_return false;
         copy.number = *weight;
     } else if (!copy.number) {
@@ -113,11 +116,16 @@ QCoro::Task<bool> ShopCartForRetailController::settleQuantity(GoodsBean& copy)
 
 QCoro::Task<bool> ShopCartForRetailController::addCopy(GoodsBean copy, bool merge)
 {
-    QPointer<ShopCartForRetailController> self(this);
-    if (!co_await settleQuantity(copy)) co_return false;
-    // The weight dialog may have outlived the cart.
-    if (!self) co_return false;
+    // The weight dialog may have outlived the cart: the line goes in only while it is there.
+    auto settling =
+        continueWhileAlive(this, settleQuantity(copy), [&copy, merge](ShopCartForRetailController* self, bool settled) {
+            return settled && self->insertLine(std::move(copy), merge);
+        });
+    co_return co_await std::move(settling);
+}
 
+bool ShopCartForRetailController::insertLine(GoodsBean copy, bool merge)
+{
     GoodsBean* same = merge ? GoodsCommonHandler::findGoodsById(m_goodsLines, copy.id, true) : nullptr;
     if (same) {
         GoodsCommonHandler::updateGoodsOperationTime(*same);
@@ -130,7 +138,7 @@ QCoro::Task<bool> ShopCartForRetailController::addCopy(GoodsBean copy, bool merg
     }
     sort();
     update();
-    co_return true;
+    return true;
 }
 
 void ShopCartForRetailController::addBatch(std::vector<GoodsBean> lines)
@@ -292,11 +300,14 @@ void ShopCartForRetailController::hideLoading() const
 
 QCoro::Task<std::optional<std::vector<GoodsBean>>> ShopCartForRetailController::queryGoodsActivityInfo()
 {
-    QPointer<ShopCartForRetailController> self(this);
-    ActivityCheck check = co_await checkActivities(true);
-    if (!self || !check.checked) co_return std::nullopt;
-    update();
-    co_return std::move(check.changed);
+    auto checking = continueWhileAlive(
+        this, checkActivities(true),
+        [](ShopCartForRetailController* self, ActivityCheck check) -> std::optional<std::vector<GoodsBean>> {
+            if (!check.checked) return std::nullopt;
+            self->update();
+            return std::move(check.changed);
+        });
+    co_return co_await std::move(checking);
 }
 
 QCoro::Task<ShopCartForRetailController::ActivityCheck> ShopCartForRetailController::checkActivities(
@@ -308,18 +319,31 @@ QCoro::Task<ShopCartForRetailController::ActivityCheck> ShopCartForRetailControl
     if (!param.commodityBases || param.commodityBases->empty()) co_return check;
     check.checked = true;
 
-    QPointer<ShopCartForRetailController> self(this);
-    std::optional<std::vector<CheckActivityResult>> results;
-    try {
-        results = co_await ShopCartCheckService::makeUpActivityPos(std::move(param));
-    } catch (const HttpError& error) {
+    auto checking = continueWhileAlive(
+        this, outcomeOf(ShopCartCheckService::makeUpActivityPos(std::move(param))),
+        [check, toastFailure](ShopCartForRetailController* self,
+                              TaskOutcome<std::optional<std::vector<CheckActivityResult>>> answer) mutable {
+            return self->takeActivityResults(std::move(check), toastFailure, std::move(answer));
+        });
+    co_return co_await std::move(checking);
+}
+
+ShopCartForRetailController::ActivityCheck ShopCartForRetailController::takeActivityResults(
+    ActivityCheck check, bool toastFailure, TaskOutcome<std::optional<std::vector<CheckActivityResult>>> answer)
+{
+    if (answer.failure) {
         check.failed = true;
-        if (toastFailure) ToastMan::show(error.message);
-    } catch (const std::exception& error) {
-        check.failed = true;
-        MLog::d(QStringLiteral("活动校验失败 = ") + QString::fromUtf8(error.what()));
+        try {
+            std::rethrow_exception(answer.failure);
+        } catch (const HttpError& error) {
+            if (toastFailure) ToastMan::show(error.message);
+        } catch (const std::exception& error) {
+            MLog::d(QStringLiteral("活动校验失败 = ") + QString::fromUtf8(error.what()));
+        }
+        return check;
     }
-    if (!self || !results) co_return check;
+    const std::optional<std::vector<CheckActivityResult>>& results = answer.value;
+    if (!results) return check;
 
     // Applied to the lines in the cart now; a line removed meanwhile is not found.
     const bool member = memberLogin();
@@ -333,7 +357,7 @@ QCoro::Task<ShopCartForRetailController::ActivityCheck> ShopCartForRetailControl
         changed.push_back(*line);
     }
     check.changed = std::move(changed);
-    co_return check;
+    return check;
 }
 
 // ---- member re-pricing --------------------------------------------------------
@@ -353,20 +377,28 @@ void ShopCartForRetailController::onMemberChanged()
 QCoro::Task<> ShopCartForRetailController::repriceForMember(bool login, quint64 generation)
 {
     if (isEmpty()) co_return;
-    QPointer<ShopCartForRetailController> self(this);
     showLoading();
-    bool toasted = false;
     if (login) {
-        toasted = !co_await applyMemberPrices(generation);
-        if (!self) co_return;
+        auto pricing = continueWhileAlive(
+            this, applyMemberPrices(generation),
+            [](ShopCartForRetailController* self, bool priced) { return self->finishRepricing(!priced); });
+        co_await std::move(pricing);
     } else {
         cleanGoodsMemberDiscountInfo();
+        auto finishing = finishRepricing(false);
+        co_await std::move(finishing);
     }
+}
+
+QCoro::Task<> ShopCartForRetailController::finishRepricing(bool toasted)
+{
     // One failure, one message: the promotion check stays quiet after a failed member check.
-    co_await checkActivities(!toasted);
-    if (!self) co_return;
-    hideLoading();
-    update();
+    auto checking =
+        continueWhileAlive(this, checkActivities(!toasted), [](ShopCartForRetailController* self, ActivityCheck) {
+            self->hideLoading();
+            self->update();
+        });
+    co_await std::move(checking);
 }
 
 QCoro::Task<bool> ShopCartForRetailController::applyMemberPrices(quint64 generation)
@@ -381,19 +413,32 @@ QCoro::Task<bool> ShopCartForRetailController::applyMemberPrices(quint64 generat
     for (const GoodsBean& line : settle)
         if (line.addMaterialId) asked.insert(*line.addMaterialId);
 
-    QPointer<ShopCartForRetailController> self(this);
-    std::vector<CheckGoodsAfterMemberLoginBean> results;
-    try {
-        results = co_await ShopCartCheckService::checkMemberPrices(std::move(param));
-    } catch (const HttpError& error) {
-        ToastMan::show(error.message);
-        co_return false;
-    } catch (const std::exception& error) {
-        MLog::d(QStringLiteral("会员价校验失败 = ") + QString::fromUtf8(error.what()));
-        co_return true;
+    auto checking = continueWhileAlive(
+        this, outcomeOf(ShopCartCheckService::checkMemberPrices(std::move(param))),
+        [asked = std::move(asked), generation](ShopCartForRetailController* self,
+                                               TaskOutcome<std::vector<CheckGoodsAfterMemberLoginBean>> answer) {
+            return self->takeMemberPrices(asked, generation, std::move(answer));
+        });
+    co_return co_await std::move(checking);
+}
+
+bool ShopCartForRetailController::takeMemberPrices(const std::set<std::string>& asked, quint64 generation,
+                                                   TaskOutcome<std::vector<CheckGoodsAfterMemberLoginBean>> answer)
+{
+    if (answer.failure) {
+        try {
+            std::rethrow_exception(answer.failure);
+        } catch (const HttpError& error) {
+            ToastMan::show(error.message);
+            return false;
+        } catch (const std::exception& error) {
+            MLog::d(QStringLiteral("会员价校验失败 = ") + QString::fromUtf8(error.what()));
+        }
+        return true;
     }
+    const std::vector<CheckGoodsAfterMemberLoginBean>& results = answer.value;
     // The member changed again while this answer was on its way: its prices are not this member's.
-    if (!self || generation != m_memberGeneration || !memberLogin()) co_return true;
+    if (generation != m_memberGeneration || !memberLogin()) return true;
 
     std::unordered_map<int64_t, const CheckGoodsAfterMemberLoginBean*> byGoods;
     for (const CheckGoodsAfterMemberLoginBean& result : results)
@@ -408,7 +453,7 @@ QCoro::Task<bool> ShopCartForRetailController::applyMemberPrices(quint64 generat
         if (line.chargings)
             for (GoodsBean& addOn : *line.chargings) apply(addOn);
     }
-    co_return true;
+    return true;
 }
 
 void ShopCartForRetailController::cleanGoodsMemberDiscountInfo()

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@
 #include "utils/amount.h"
 
 class MemberController;
+template <class T>
+struct TaskOutcome;
 
 class ShopCartForRetailController : public Controller
 {
@@ -116,12 +119,19 @@ private:
         bool failed = false;
         std::optional<std::vector<GoodsBean>> changed;
     };
+    // Each awaited step goes on only while the cart is there.
     QCoro::Task<ActivityCheck> checkActivities(bool toastFailure);
+    ActivityCheck takeActivityResults(ActivityCheck check, bool toastFailure,
+                                      TaskOutcome<std::optional<std::vector<CheckActivityResult>>> answer);
     QCoro::Task<bool> addCopy(GoodsBean copy, bool merge);
+    bool insertLine(GoodsBean copy, bool merge);
     QCoro::Task<bool> settleQuantity(GoodsBean& copy);
     void onMemberChanged();
     QCoro::Task<> repriceForMember(bool memberLogin, quint64 generation);
+    QCoro::Task<> finishRepricing(bool toasted);
     QCoro::Task<bool> applyMemberPrices(quint64 generation);
+    bool takeMemberPrices(const std::set<std::string>& asked, quint64 generation,
+                          TaskOutcome<std::vector<CheckGoodsAfterMemberLoginBean>> answer);
     // The member prices of a log-out: list terms on every line but no-code ones.
     void cleanGoodsMemberDiscountInfo();
     bool memberLogin() const;

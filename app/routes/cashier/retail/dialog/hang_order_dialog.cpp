@@ -3,12 +3,12 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "common/global.h"
+#include "framework/route_future.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "framework/while_alive.h"
@@ -270,15 +270,20 @@ void _HangOrderDialogState::pickUp(int index)
     closeDialog(QString::fromStdString(JsonText::dump(orders[size_t(index)].toJson())));
 }
 
-QCoro::Task<> _HangOrderDialogState::deleteOrder(int index)
+void _HangOrderDialogState::deleteOrder(int index)
 {
-    if (index < 0 || index >= int(orders.size())) co_return;
-    QPointer<_HangOrderDialogState> self(this);
+    if (index < 0 || index >= int(orders.size())) return;
     const QString orderId = QString::fromStdString(orders[size_t(index)].orderId.value_or(""));
     auto* alert = new ShowAlertDialog(trKey(QStringLiteral("str_qrscdqgqddm")),
                                       {trKey(QStringLiteral("str_cancel")), trKey(QStringLiteral("str_queren"))});
-    const QVariant answer = co_await CommonDialogHandler::showCommonConfirmDialog(widget(), alert);
-    if (!self || answer.toInt() != 1) co_return;
+    QCoro::connect(routeResult(CommonDialogHandler::showCommonConfirmDialog(widget(), alert)), this,
+                   [this, orderId](const QVariant& answer) {
+                       if (answer.toInt() == 1) removeOrder(orderId);
+                   });
+}
+
+void _HangOrderDialogState::removeOrder(const QString& orderId)
+{
     HangOrderService().deleteOrderById(orderId);
     const auto gone = std::find_if(orders.begin(), orders.end(), [&](const HangOrderInfo& order) {
         return QString::fromStdString(order.orderId.value_or("")) == orderId;
@@ -286,7 +291,7 @@ QCoro::Task<> _HangOrderDialogState::deleteOrder(int index)
     if (gone != orders.end()) orders.erase(gone);
     if (orders.empty()) {
         closeDialog();
-        co_return;
+        return;
     }
     onRefreshState();
 }

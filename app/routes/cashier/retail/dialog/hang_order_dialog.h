@@ -50,11 +50,13 @@ public:
 
     void doQuery();
     void pickUp(int index);
-    QCoro::Task<> deleteOrder(int index);
+    // After the confirmation, taken only while the dialog is there.
+    void deleteOrder(int index);
     void move(int step);
 
 private:
     QWidget* buildCard(int index);
+    void removeOrder(const QString& orderId);
 
     QPointer<HangOrderCarousel> m_carousel;
 };
