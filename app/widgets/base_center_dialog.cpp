@@ -2,6 +2,7 @@
 
 #include "framework/size_adapter.h"
 #include "framework/ui/nav.h"
+#include "framework/while_alive.h"
 #include "widgets/rounded_panel.h"
 
 #include <QMouseEvent>
@@ -60,12 +61,10 @@ QWidget* BaseCenterDialogState::buildBottomWidget()
 
 QWidget* BaseCenterDialogState::build()
 {
-    QPointer<BaseCenterDialogState> guard(this);
-    auto* surface = new OutsideSurface([guard] {
-        if (!guard || !guard->mounted()) return;
-        if (!guard->widgetAs<BaseCenterDialog>()->closesOnOutsideTap()) return;
-        guard->closeDialog();
-    });
+    auto* surface = new OutsideSurface(whileAlive(this, [](BaseCenterDialogState* self) {
+        if (!self->mounted() || !self->widgetAs<BaseCenterDialog>()->closesOnOutsideTap()) return;
+        self->closeDialog();
+    }));
     auto* outer = new QVBoxLayout(surface);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

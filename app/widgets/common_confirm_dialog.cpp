@@ -2,6 +2,7 @@
 
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "widgets/common_dialog_handler.h"
 #include "widgets/common_divider.h"
 #include "widgets/common_text.h"
@@ -48,11 +49,9 @@ QWidget* _CommonConfirmDialogState::buildChildWidget()
 
     column->addWidget(CommonDivider::ofSize(1));
 
-    QPointer<_CommonConfirmDialogState> guard(this);
-    column->addWidget(DialogButtonRow::build(dialog->buttonTexts, 80, 26, [](int) { return QColor::fromRgba(0xFF222222); },
-                                             [guard](int index) {
-                                                 if (guard) guard->pressButton(index);
-                                             }));
+    column->addWidget(DialogButtonRow::build(
+        dialog->buttonTexts, 80, 26, [](int) { return QColor::fromRgba(0xFF222222); },
+        whileAlive(this, [](_CommonConfirmDialogState* self, int index) { self->pressButton(index); })));
     return content;
 }
 

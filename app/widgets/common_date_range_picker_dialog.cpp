@@ -4,6 +4,7 @@
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/rounded_panel.h"
@@ -75,10 +76,8 @@ QWidget* _CommonDateRangePickerDialogState::buildChildWidget()
                                            "#qt_calendar_navigationbar QToolButton { color: #333333; }"
                                            "QAbstractItemView { selection-background-color: #6C7DFF;"
                                            " selection-color: white; }"));
-    QPointer<_CommonDateRangePickerDialogState> guard(this);
-    QObject::connect(calendar, &QCalendarWidget::clicked, content, [guard](QDate day) {
-        if (guard) guard->pickDay(day);
-    });
+    QObject::connect(calendar, &QCalendarWidget::clicked, content,
+                     whileAlive(this, [](_CommonDateRangePickerDialogState* self, QDate day) { self->pickDay(day); }));
     m_calendar = calendar;
     column->addWidget(calendar, 1);
 
@@ -86,12 +85,10 @@ QWidget* _CommonDateRangePickerDialogState::buildChildWidget()
     auto* row = new QHBoxLayout(actions);
     row->setContentsMargins(0, roundPx(SizeAdapter::width(10)), roundPx(SizeAdapter::width(20)), roundPx(SizeAdapter::width(16)));
     row->addStretch(1);
-    row->addWidget(actionButton(trKey(QStringLiteral("str_cancel")), QStringLiteral("cancel"), [guard] {
-        if (guard) guard->cancel();
-    }));
-    row->addWidget(actionButton(trKey(QStringLiteral("str_queding")), QStringLiteral("confirm"), [guard] {
-        if (guard) guard->confirm();
-    }));
+    row->addWidget(actionButton(trKey(QStringLiteral("str_cancel")), QStringLiteral("cancel"),
+                                whileAlive(this, [](_CommonDateRangePickerDialogState* self) { self->cancel(); })));
+    row->addWidget(actionButton(trKey(QStringLiteral("str_queding")), QStringLiteral("confirm"),
+                                whileAlive(this, [](_CommonDateRangePickerDialogState* self) { self->confirm(); })));
     column->addWidget(actions);
     showSelection();
     return content;

@@ -1,3 +1,4 @@
+#include "framework/while_alive.h"
 #include "widgets/common_raw_keyboard_text_field.h"
 
 CommonRawKeyboardTextField::CommonRawKeyboardTextField(RawKeyboardTextFieldController* controller,
@@ -22,9 +23,9 @@ void CommonRawKeyboardTextField::onKeyDown(const RawKey& key)
     if (!m_controller) return;
     RawKey::log(QStringLiteral("CommonRawKeyboardTextField"), key, m_controller->text.peek().size());
     // The callbacks may close the dialog that holds the field.
-    QPointer<CommonRawKeyboardTextField> self(this);
+    const auto refreshIfThere = whileAlive(this, &CommonRawKeyboardTextField::refresh);
     m_controller->handleKey(key, m_enterKeyCallback);
-    if (self) refresh();
+    refreshIfThere();
 }
 
 void CommonRawKeyboardTextField::onTap()

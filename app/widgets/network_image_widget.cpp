@@ -88,21 +88,20 @@ void NetworkImageWidget::load(const QString& address)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     request.setTransferTimeout(30000);
     QNetworkReply* reply = network()->get(request);
-    QPointer<NetworkImageWidget> guard(this);
-    connect(reply, &QNetworkReply::finished, this, [guard, reply, address] {
+    // Bound to the widget: once it is gone the reply goes with it (below).
+    connect(reply, &QNetworkReply::finished, this, [this, reply, address] {
         reply->deleteLater();
-        if (!guard) return;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         QPixmap picture;
         if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300)))
             picture.loadFromData(reply->readAll());
         if (picture.isNull()) {
-            guard->showFallback();
+            showFallback();
             return;
         }
         decoded().insert(address, new QPixmap(picture));
-        guard->m_picture = picture;
-        guard->setStatus(Status::loaded);
+        m_picture = picture;
+        setStatus(Status::loaded);
     });
     // The reply goes with the widget when the screen is rebuilt before it ends.
     // Deleting it ends the transfer; abort() would report an error a second

@@ -2,6 +2,7 @@
 
 #include "framework/size_adapter.h"
 #include "framework/ui/navigator.h"
+#include "framework/while_alive.h"
 #include "widgets/common_padding.h"
 #include "widgets/common_text.h"
 #include "widgets/dialog_button_row.h"
@@ -38,12 +39,9 @@ ShowAlertDialog::ShowAlertDialog(QString message_, QStringList buttonTexts_, std
     textLayout->addWidget(text);
     column->addWidget(textBox);
     column->addWidget(hairline(QColor::fromRgba(0xFFE7E8ED)));
-    QPointer<ShowAlertDialog> guard(this);
     column->addWidget(DialogButtonRow::build(
         buttonTexts, 90, 24, [](int i) { return QColor::fromRgba(i == 1 ? 0xFF6C7DFF : 0xFF999999); },
-        [guard](int index) {
-            if (guard) guard->pressButton(index);
-        }));
+        whileAlive(this, [](ShowAlertDialog* self, int index) { self->pressButton(index); })));
     m_panel = panel;
     outer->addWidget(panel, 0, Qt::AlignHCenter);
     outer->addStretch(1);

@@ -4,7 +4,6 @@
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 
-#include <QPointer>
 #include <QTimer>
 
 #include <cmath>
@@ -63,10 +62,7 @@ void WrapTagsWidget::tapTag(int index)
         tapped.selected = !tapped.selected.value_or(false);
     }
     // Rebuilt after the tap has finished: the tapped box is still handling it.
-    QPointer<WrapTagsWidget> guard(this);
-    QTimer::singleShot(0, this, [guard] {
-        if (guard) guard->rebuild();
-    });
+    QTimer::singleShot(0, this, [this] { rebuild(); });
     if (m_onTap) m_onTap(tapped);
 }
 
