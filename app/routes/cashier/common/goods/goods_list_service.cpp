@@ -46,8 +46,9 @@ QCoro::Task<std::vector<GoodsCategoryBean>> GoodsListService::queryCategories()
     params["size"] = 9999;
     params["shopId"] = Global::getShopId() ? jsonmap::Json(*Global::getShopId()) : jsonmap::Json();
     params["systemType"] = 1;
-    const PageModel page = co_await HttpManager::instance().getAsync<PageModel>(
+    auto request = HttpManager::instance().getAsync<PageModel>(
         kGoodsTag, QStringLiteral("api/commodity-server/category/categoryList"), std::move(params));
+    const PageModel page = co_await std::move(request);
     co_return page.items<GoodsCategoryBean>();
 }
 
@@ -92,8 +93,9 @@ GoodsQueryParam GoodsListService::pageQuery(const TillMemberState& member, int p
 
 QCoro::Task<PageModel> GoodsListService::queryGoodsPage(GoodsQueryParam param)
 {
-    co_return co_await HttpManager::instance().getAsync<PageModel>(
+    auto request = HttpManager::instance().getAsync<PageModel>(
         kGoodsTag, QStringLiteral("api/commodity-server/sPcommodity/findList"), param.toJson());
+    co_return co_await std::move(request);
 }
 
 QCoro::Task<std::vector<GoodsBean>> GoodsListService::queryGoodsByBarcodes(std::vector<std::string> barcodes)
@@ -101,8 +103,9 @@ QCoro::Task<std::vector<GoodsBean>> GoodsListService::queryGoodsByBarcodes(std::
     jsonmap::Json params = jsonmap::Json::object();
     params["barcodes"] = barcodes;
     params["shopId"] = Global::getShopId() ? jsonmap::Json(*Global::getShopId()) : jsonmap::Json();
-    const jsonmap::Json data = co_await HttpManager::instance().getAsync<jsonmap::Json>(
+    auto request = HttpManager::instance().getAsync<jsonmap::Json>(
         kGoodsTag, QStringLiteral("api/commodity-server/sPcommodity/findListByBarcode"), std::move(params));
+    const jsonmap::Json data = co_await std::move(request);
     co_return goodsListOf<GoodsBean>(data);
 }
 
@@ -113,8 +116,9 @@ QCoro::Task<std::optional<GoodsSpecModel>> GoodsListService::querySpecsAndRelati
     params["id"] = id ? jsonmap::Json(*id) : jsonmap::Json();
     params["barcode"] = barcode ? jsonmap::Json(*barcode) : jsonmap::Json();
     putMemberLevel(params, memberLevel);
-    const jsonmap::Json data = co_await HttpManager::instance().getAsync<jsonmap::Json>(
+    auto request = HttpManager::instance().getAsync<jsonmap::Json>(
         kGoodsTag, QStringLiteral("api/commodity-server/sPcommodity/getPosSpessProperties"), std::move(params));
+    const jsonmap::Json data = co_await std::move(request);
     if (!data.is_object()) co_return std::nullopt;
     co_return GoodsSpecModel::fromJson(data);
 }
@@ -125,8 +129,9 @@ QCoro::Task<std::vector<GoodsBean>> GoodsListService::queryRelationGoods(std::op
     jsonmap::Json params = jsonmap::Json::object();
     params["id"] = id ? jsonmap::Json(*id) : jsonmap::Json();
     putMemberLevel(params, memberLevel);
-    const jsonmap::Json data = co_await HttpManager::instance().getAsync<jsonmap::Json>(
+    auto request = HttpManager::instance().getAsync<jsonmap::Json>(
         kGoodsTag, QStringLiteral("api/commodity-server/sPcommodity/getRelateGoods"), std::move(params));
+    const jsonmap::Json data = co_await std::move(request);
     co_return goodsListOf<GoodsBean>(data);
 }
 
@@ -138,7 +143,8 @@ QCoro::Task<std::vector<GoodsBean>> GoodsListService::queryGoodsBySpec(std::stri
     params["specs"] = specs;
     params["barcode"] = barcode ? jsonmap::Json(*barcode) : jsonmap::Json();
     putMemberLevel(params, memberLevel);
-    const jsonmap::Json data = co_await HttpManager::instance().getAsync<jsonmap::Json>(
+    auto request = HttpManager::instance().getAsync<jsonmap::Json>(
         kGoodsTag, QStringLiteral("api/commodity-server/sPcommodity/getGoodsBySpec"), std::move(params));
+    const jsonmap::Json data = co_await std::move(request);
     co_return goodsListOf<GoodsBean>(data);
 }

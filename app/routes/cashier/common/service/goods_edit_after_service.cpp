@@ -9,7 +9,10 @@
 
 QCoro::Task<> GoodsEditAfterService::doEditAfter(GoodsBean edited)
 {
-    if (auto* cart = Di::find<ShopCartForRetailController>()) co_await doEditAfter(*cart, std::move(edited));
+    if (auto* cart = Di::find<ShopCartForRetailController>()) {
+        auto editing = doEditAfter(*cart, std::move(edited));
+        co_await std::move(editing);
+    }
 }
 
 QCoro::Task<> GoodsEditAfterService::doEditAfter(ShopCartForRetailController& cart, GoodsBean edited)
