@@ -369,6 +369,33 @@ TEST_F(MobilePaymentScreenTest, ACustomerWhoPaidAsTheScreenClosedGetsACompletedS
     EXPECT_EQ(requestsTo("api/order-server/offline/getOrderPayStatus"), 1);
 }
 
+TEST_F(MobilePaymentScreenTest, ACustomerWhoPaidAsTheCashierSwitchedToCashGetsAMobileSale)
+{
+    setSwitches({{"statuses", {-1}}});
+    openSaleIn(PaymentMode::mobile);
+    confirmToMobilePage();
+    advance(3000);
+    const PayJson order = createdOrder();
+
+    // The customer pays as the cashier switches to cash: the page closes and
+    // its last look at the pay status finds the order paid. (New switches
+    // start a new journal.)
+    setSwitches({{"statuses", {1}}});
+    pickPayMode(PaymentMode::cash);
+    ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
+    EXPECT_EQ(requestsTo("api/order-server/offline/getOrderPayStatus"), 1);
+    EXPECT_TRUE(cart->isEmpty());
+    EXPECT_EQ(orders->refreshCount.peek(), 1);
+    // Paid by mobile: no cash drawer, no cash figures, no cash order.
+    expectTicketWithoutDrawer(order.at("orderNo").get<std::string>());
+    EXPECT_EQ(shownChild(frame, QStringLiteral("successCollected")), nullptr);
+    EXPECT_EQ(successRows().at(QStringLiteral("str_shishoujine")), QStringLiteral("¥15.00"));
+    EXPECT_TRUE(recorded().empty());
+    // The screen goes with the completed sale.
+    ASSERT_TRUE(waitUntil([&] { return !screenOpen() && !successDialogShown(); }, std::chrono::seconds(6)));
+    EXPECT_NE(shownChild(frame, QStringLiteral("sellingPage")), nullptr);
+}
+
 TEST_F(MobilePaymentScreenTest, AClosedScreenWhoseOrderStayedUnpaidCompletesNothing)
 {
     setSwitches({{"statuses", {-1}}});

@@ -5,6 +5,7 @@
 
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_card_pay_service.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "utils/amount.h"
@@ -72,11 +73,15 @@ QCoro::Task<void> MobilePaymentHandler::paymentSuccess()
     const auto self = weak_from_this().lock();
     if (m_succeeded || !orderInfo) co_return;
     m_succeeded = true;
-    // The settlement screen closed while the customer paid: the sale is still
-    // completed. Its success dialog is drawn over the whole window, which the
-    // screen's going does not touch.
-    if (!settlementController && m_settlementCopy) settlementController = m_settlementCopy.get();
-    auto steps = onPaySuccess(orderInfo->toJson());
+    // The steps read the settlement as it was when the order was made: the
+    // screen may have closed since (its success dialog is drawn over the whole
+    // window, which the screen's going does not touch), or gone over to
+    // another pay mode, whose drawer and figures are not this payment's.
+    SettlementController* screen = settlementController.data();
+    if (m_settlementCopy) settlementController = m_settlementCopy.get();
+    // A screen still open goes with the completed sale.
+    auto steps = continueWhileAlive(screen, onPaySuccess(orderInfo->toJson()),
+                                    [](SettlementController* open, bool) { open->settleFinished.set(true); });
     co_await std::move(steps);
 }
 

@@ -6,8 +6,8 @@
 //
 // The page holds the handler (shared), so the handler lives as long as the
 // page, and as long as a last look at the pay status after the page closed.
-// When the settlement screen has closed by then, the sale is completed on a
-// copy of the settlement taken when the order was created.
+// The sale is completed on a copy of the settlement taken when the order was
+// created: the screen may have closed by then, or changed its pay mode.
 //
 // Made with std::make_shared: the page it opens shares it.
 
