@@ -16,20 +16,20 @@
 namespace {
 
 // Picture, a gap of 10 and the label, centred.
-QWidget* column(const QString& picture, const QString& label, QColor color)
+QWidget* column(const QString& picture, CommonTextLabel* text)
 {
     auto* box = new QWidget;
     box->setAttribute(Qt::WA_TranslucentBackground);
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
+    const int side = roundPx(SizeAdapter::width(4));
+    layout->setContentsMargins(side, 0, side, 0);
     layout->setSpacing(0);
     layout->addStretch(1);
     auto* image = new AssetImageView(AssetImage::pixmap(picture), QSizeF(SizeAdapter::width(30), SizeAdapter::width(30)));
     image->assetName = picture;
     layout->addWidget(image, 0, Qt::AlignHCenter);
     layout->addWidget(CommonSpace::ofHeight(10));
-    auto* text = new CommonTextLabel(label, CommonTextStyle::setStyle(16, color), 1, true, Qt::AlignHCenter);
     text->setObjectName(QStringLiteral("label"));
     layout->addWidget(text, 0, Qt::AlignHCenter);
     layout->addStretch(1);
@@ -55,7 +55,8 @@ TabBarItem::TabBarItem(QString selectedImage, QString image, QString label, bool
         return;
     }
     const QColor color = QColor::fromRgba(selected ? 0xFF6C7DFF : 0xFF7C7C7C);
-    auto* tapBox = new CustomClickWidget(column(selected ? selectedImage : image, label, color),
+    auto* text = new CommonTextLabel(label, CommonTextStyle::setStyle(16, color), 1, true, Qt::AlignHCenter);
+    auto* tapBox = new CustomClickWidget(column(selected ? selectedImage : image, text),
                                          {.height = 120, .onTapCallback = std::move(onTap)});
     layout->addWidget(tapBox);
     m_label = tapBox->findChild<CommonTextLabel*>(QStringLiteral("label"));
@@ -108,8 +109,11 @@ SettleTabBarItem::SettleTabBarItem(QString selectedImage, QString image, QString
     setAttribute(Qt::WA_TranslucentBackground);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // A long label (English) wraps to a second line and, where a word is still
+    // wider than the column, is drawn smaller.
+    auto* text = new FittingTextLabel(label, CommonTextStyle::setStyle(16, Qt::white), 2, Qt::AlignHCenter, 0.6);
     layout->addWidget(new CustomClickWidget(
-        column(selected ? selectedImage : image, label, Qt::white),
+        column(selected ? selectedImage : image, text),
         {.height = 100,
          .backgroundColor = selected ? QColor::fromRgba(0xFF6C7DFF) : QColor(Qt::transparent),
          .onTapCallback = std::move(onTap)}));

@@ -1,7 +1,10 @@
 #include "widgets/text_fit.h"
 
 #include <QFontMetricsF>
+#include <QResizeEvent>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 QFont TextFit::fitted(const QFont& font, const QString& text, int width, double minimumShare)
@@ -16,10 +19,62 @@ QFont TextFit::fitted(const QFont& font, const QString& text, int width, double 
     return result;
 }
 
+bool TextFit::fitsInLines(const QFont& font, const QString& text, double width, int maxLines)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    bool fits = true;
+    while (fits) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        // A word longer than the line runs past it.
+        fits = ++lines <= maxLines && line.naturalTextWidth() <= width + 0.5;
+    }
+    layout.endLayout();
+    return fits;
+}
+
+QFont TextFit::fittedLines(const QFont& font, const QString& text, int width, int maxLines, double minimumShare)
+{
+    if (text.isEmpty() || width <= 0 || font.pixelSize() <= 0) return font;
+    QFont result = font;
+    const int smallest = std::max(1, int(std::ceil(font.pixelSize() * minimumShare)));
+    for (int size = font.pixelSize(); size >= smallest; --size) {
+        result.setPixelSize(size);
+        if (fitsInLines(result, text, width, std::max(1, maxLines))) return result;
+    }
+    return result;
+}
+
 double TextFit::designWidth(const QString& text, double fontSize, int weight)
 {
     QFont font;
     font.setPixelSize(std::max(1, int(std::lround(fontSize))));
     font.setWeight(QFont::Weight(weight));
     return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+FittingTextLabel::FittingTextLabel(const QString& text, const TextStyle& style, int maxLines, Qt::Alignment align,
+                                   double minimumShare, QWidget* parent)
+    : CommonTextLabel(text, style, maxLines, true, align, parent), m_minimumShare(minimumShare)
+{
+    m_baseFont = font();
+}
+
+void FittingTextLabel::resizeEvent(QResizeEvent* event)
+{
+    CommonTextLabel::resizeEvent(event);
+    // One line is read more easily than two, down to a modest shrink.
+    QFont fitted = TextFit::fittedLines(m_baseFont, text(), width(), 1, 0.8);
+    if (maxLines() > 1 && !TextFit::fitsInLines(fitted, text(), width(), 1))
+        fitted = TextFit::fittedLines(m_baseFont, text(), width(), maxLines(), m_minimumShare);
+    if (fitted == font()) return;
+    setFont(fitted);
+    updateGeometry();
+    update();
 }

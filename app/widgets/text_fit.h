@@ -4,11 +4,38 @@
 #include <QFont>
 #include <QString>
 
+#include "widgets/common_text.h"
+
 class TextFit {
 public:
     // `font`, or a smaller size of it at which `text` is at most `width` pixels
     // wide; never below `minimumShare` of the size.
     static QFont fitted(const QFont& font, const QString& text, int width, double minimumShare = 0.6);
+    // The same for a text wrapped at word boundaries: the size at which it
+    // takes at most `maxLines` lines of at most `width` pixels, no word broken.
+    static QFont fittedLines(const QFont& font, const QString& text, int width, int maxLines,
+                             double minimumShare = 0.6);
+    // Whether `text` wraps at word boundaries into at most `maxLines` lines of
+    // at most `width` pixels in `font`, no word broken.
+    static bool fitsInLines(const QFont& font, const QString& text, double width, int maxLines);
     // The width in design units of the text at a design font size.
     static double designWidth(const QString& text, double fontSize, int weight = 400);
+};
+
+// A text of at most `maxLines` lines that shows whole at its width: a little
+// smaller on one line where that is enough, else wrapped at word boundaries
+// and, where a word or the lines still do not fit (English in a box sized for
+// Chinese), smaller still, down to `minimumShare` of its size.
+class FittingTextLabel : public CommonTextLabel {
+    Q_OBJECT
+public:
+    FittingTextLabel(const QString& text, const TextStyle& style, int maxLines, Qt::Alignment align,
+                     double minimumShare = 0.6, QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QFont m_baseFont;
+    double m_minimumShare;
 };

@@ -25,13 +25,17 @@
 #include "support/screenshot.h"
 #include "utils/date_util.h"
 #include "utils/sp_util.h"
+#include "widgets/common_text.h"
 
 #include <httplib.h>
 
+#include <QGraphicsEffect>
 #include <QLabel>
 #include <QTest>
 
 #include <cstdlib>
+#include <initializer_list>
+#include <map>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
@@ -53,6 +57,20 @@ protected:
     }
 
     void SetUp() override
+    {
+        prepareStation();
+        global = Di::put(new GlobalController(), true);
+        global->init();
+        // The shop's ticket settings, as the main page loads them.
+        QCoro::waitFor(global->ticketTemplateConfigurationService->doQuery());
+        member = Di::put(new MemberController(), true);
+        cart = Di::put(new ShopCartForRetailController(), true);
+        orders = Di::put(new OfflineOrderController(), true);
+    }
+
+    // The session of a bound shop, the sample back end with an empty order
+    // record, and the till printer linked to the cash drawer.
+    void prepareStation()
     {
         SpUtil::resetForTesting();
         QCoro::waitFor(SpUtil::init());
@@ -97,14 +115,6 @@ protected:
         counts.returnOrderCount = 1;
         till.printCountBean = counts;
         PrinterConfigurationHandler::saveConfiguration(till);
-
-        global = Di::put(new GlobalController(), true);
-        global->init();
-        // The shop's ticket settings, as the main page loads them.
-        QCoro::waitFor(global->ticketTemplateConfigurationService->doQuery());
-        member = Di::put(new MemberController(), true);
-        cart = Di::put(new ShopCartForRetailController(), true);
-        orders = Di::put(new OfflineOrderController(), true);
     }
 
     void TearDown() override
@@ -127,6 +137,11 @@ protected:
             page->setObjectName(QStringLiteral("sellingPage"));
             return page;
         };
+        showFrame(std::move(options));
+    }
+    // The window at 1440 x 810 in the test's language, active.
+    void showFrame(AppFrameOptions options)
+    {
         options.locale = locale;
         frame = new AppFrame(options);
         frame->resize(1440, 810);
@@ -152,6 +167,24 @@ protected:
         return g;
     }
 
+    // A member as the till holds him after a log-in.
+    static MemberInfoBean memberRecord(int64_t id, const char* phone, const char* balance, const char* point)
+    {
+        MemberInfoBean m;
+        m.id = id;
+        m.name = "陈静";
+        m.phone = phone;
+        m.status = 1;
+        m.balance = Amount::fromText(QString::fromLatin1(balance)).toReal();
+        m.point = Amount::fromText(QString::fromLatin1(point)).toReal();
+        m.memberLevelName = "金卡会员";
+        m.registDate = "2024-05-01";
+        m.growthValue = 360;
+        m.countAddBalance = 4;
+        m.email = "chen.jing@example.com";
+        return m;
+    }
+
     // Fills the retail cart and opens the settlement of a retail sale.
     void openSale(std::vector<GoodsBean> lines)
     {
@@ -167,8 +200,18 @@ protected:
     {
         if (!frame) openWindow();
         SettlementMainPage::open(std::move(param));
+        waitForScreenLoaded();
+    }
+    // The screen is drawn and its loads (plate, mobile-pay settings), which
+    // start after its first frame, have ended.
+    void waitForScreenLoaded()
+    {
         ASSERT_TRUE(waitUntil([&] { return shownChild(frame, QStringLiteral("settleKeyBoard")) != nullptr; }));
-        ASSERT_TRUE(waitUntil([&] { return !loadingShown(); }));
+        ASSERT_TRUE(waitUntil([&] {
+            auto* page = frame->findChild<SettlementMainPage*>();
+            BaseWidgetState* state = page ? page->state() : nullptr;
+            return state && state->isBuildFinish && !state->isShowLoading && !loadingShown();
+        }));
         settlement = Di::find<SettlementController>();
         ASSERT_NE(settlement, nullptr);
     }
@@ -202,19 +245,67 @@ protected:
         return order;
     }
 
+    // No page of the window is still fading or zooming in.
+    bool transitionsDone() const
+    {
+        Route* top = frame->navigator()->topRoute();
+        QWidget* page = top ? top->page() : nullptr;
+        return page && page->isVisible() && !page->graphicsEffect();
+    }
     bool loadingShown() const { return frame->overlay()->kind() == OverlaySlot::Kind::loading; }
     bool screenOpen() const { return shownChild(frame, QStringLiteral("settleCard")) != nullptr; }
     QString toast() const { return frame->overlay()->toastText(); }
 
+    // A click where the cashier would put it: on the innermost widget under
+    // the centre of `widget`.
     void tap(QWidget* widget)
     {
         ASSERT_NE(widget, nullptr);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        const QPoint centre = widget->rect().center();
+        QWidget* target = widget->childAt(centre);
+        if (!target) target = widget;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, centre));
         flushEvents();
     }
     void tapNamed(const QString& name) { tap(shownChild(frame, name)); }
+    // A tap on the dimmed layer beside the settlement card.
+    void tapBesideCard()
+    {
+        QWidget* layer = shownChild(frame, QStringLiteral("settleLayer"));
+        ASSERT_NE(layer, nullptr);
+        QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
+        flushEvents();
+    }
     // The confirm key of the amount page's keypad.
     void confirm();
+    // Keys of the amount page's keypad, "D" for delete.
+    void padKeys(const QString& keys);
+
+    // The text of a shown text element, empty when none.
+    QString shownText(const QString& name) const
+    {
+        auto* label = qobject_cast<CommonTextLabel*>(shownChild(frame, name));
+        return label ? label->text() : QString();
+    }
+    // The rows of the shown success dialog, label key -> amount text.
+    std::map<QString, QString> successRows() const
+    {
+        std::map<QString, QString> rows;
+        for (QWidget* row : frame->findChildren<QWidget*>()) {
+            if (!row->isVisible() || !row->objectName().startsWith(QStringLiteral("successRow_"))) continue;
+            auto* value = row->findChild<CommonTextLabel*>(QStringLiteral("successValue"));
+            rows[row->objectName().mid(11)] = value ? value->text() : QString();
+        }
+        return rows;
+    }
+    bool successDialogShown() const { return shownChild(frame, QStringLiteral("successCloseButton")) != nullptr; }
+    // Taps the success dialog's button and waits until the screen has closed.
+    void closeSuccessDialog()
+    {
+        ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
+        tapNamed(QStringLiteral("successCloseButton"));
+        ASSERT_TRUE(waitUntil([&] { return !screenOpen(); }));
+    }
 
     // What the station sent to the order, payment and refund paths, in order.
     static std::vector<nlohmann::json> recorded()
@@ -227,6 +318,40 @@ protected:
         if (body.is_object() && body["data"].is_object())
             for (const auto& request : body["data"]["requests"]) out.push_back(request);
         return out;
+    }
+    // The bodies sent to one path, in order.
+    static std::vector<nlohmann::json> sentTo(const std::string& path)
+    {
+        std::vector<nlohmann::json> out;
+        for (const auto& request : recorded())
+            if (request["path"] == path) out.push_back(request["body"]);
+        return out;
+    }
+
+    // The one request recorded is a cash order of these amounts.
+    static void expectOneCashOrder(double total, double collection, double change)
+    {
+        const auto sent = recorded();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0]["path"], "api/order-server/offline/cashPaid");
+        const nlohmann::json& body = sent[0]["body"];
+        EXPECT_EQ(body["payWay"], 1);
+        EXPECT_EQ(body["totalPrice"], total);
+        EXPECT_EQ(body["paidAmount"], total);
+        EXPECT_EQ(body["collection"], collection);
+        EXPECT_EQ(body["changes"], change);
+    }
+    // The till printer got the reset, the drawer pulse, one ticket holding
+    // `texts`, the feed and the cut.
+    void expectDrawerAndTicket(std::initializer_list<const char*> texts) const
+    {
+        ASSERT_TRUE(waitUntil([&] { return printed().size() >= 5; }));
+        const std::vector<QByteArray> bytes = printed();
+        EXPECT_EQ(bytes[0], QByteArray::fromHex("1b40"));
+        EXPECT_EQ(bytes[1], QByteArray::fromHex("1b70005050"));
+        for (const char* text : texts) EXPECT_TRUE(bytes[2].contains(text)) << text;
+        EXPECT_EQ(bytes[3], QByteArray::fromHex("0a0a0a0a"));
+        EXPECT_EQ(bytes[4], QByteArray::fromHex("1b6d"));
     }
 
     // What the till printer took, transfer by transfer.

@@ -21,10 +21,7 @@ void SettlementScreenTest::confirm()
     tap(keyboard->keyButton(QStringLiteral("OK")));
 }
 
-namespace {
-
-// The keypad keys, "D" for delete.
-void padKeys(SettlementScreenTest* test, QWidget* frame, const QString& keys)
+void SettlementScreenTest::padKeys(const QString& keys)
 {
     for (const QChar key : keys) {
         auto* keyboard = static_cast<NumberKeyBoardWidget*>(shownChild(frame, QStringLiteral("settleKeyBoard")));
@@ -34,28 +31,11 @@ void padKeys(SettlementScreenTest* test, QWidget* frame, const QString& keys)
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         flushEvents();
     }
-    (void)test;
 }
 
-// The texts of the shown success dialog's rows, label -> value.
-std::map<QString, QString> successRows(QWidget* frame)
-{
-    std::map<QString, QString> rows;
-    for (QWidget* row : frame->findChildren<QWidget*>()) {
-        if (!row->isVisible() || !row->objectName().startsWith(QStringLiteral("successRow_"))) continue;
-        auto* value = row->findChild<CommonTextLabel*>(QStringLiteral("successValue"));
-        rows[row->objectName().mid(11)] = value ? value->text() : QString();
-    }
-    return rows;
-}
+namespace {
 
 const std::string kCashPaid = "api/order-server/offline/cashPaid";
-
-QString shownText(QWidget* frame, const QString& name)
-{
-    auto* label = qobject_cast<CommonTextLabel*>(shownChild(frame, name));
-    return label ? label->text() : QString();
-}
 
 } // namespace
 
@@ -64,15 +44,15 @@ TEST_F(SettlementScreenTest, CashSaleRunsFromTheCartToTheNextScan)
     openSale({line(1, "可乐", "3.5", "2"), line(2, "面包", "8", "1")});
     EXPECT_EQ(settlement->paidAmount->toShortestText(), QStringLiteral("15"));
     tap(shownChild(frame, QStringLiteral("settleField_str_shoukuan")));
-    padKeys(this, frame, QStringLiteral("DDDD20"));
+    padKeys(QStringLiteral("DDDD20"));
     EXPECT_EQ(settlement->changeAmount->toShortestText(), QStringLiteral("5"));
     confirm();
 
     // The success dialog, with the figures of the settlement.
-    ASSERT_TRUE(waitUntil([&] { return shownChild(frame, QStringLiteral("successCloseButton")) != nullptr; }));
-    EXPECT_EQ(shownText(frame, QStringLiteral("successCollected")), QStringLiteral("¥20.00"));
-    EXPECT_EQ(shownText(frame, QStringLiteral("successChange")), QStringLiteral("¥5.00"));
-    const auto rows = successRows(frame);
+    ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
+    EXPECT_EQ(shownText(QStringLiteral("successCollected")), QStringLiteral("¥20.00"));
+    EXPECT_EQ(shownText(QStringLiteral("successChange")), QStringLiteral("¥5.00"));
+    const auto rows = successRows();
     EXPECT_EQ(rows.at(QStringLiteral("str_yinshoujine")), QStringLiteral("¥15.00"));
     EXPECT_EQ(rows.at(QStringLiteral("str_youhuijine")), QStringLiteral("¥0.00"));
     EXPECT_EQ(rows.at(QStringLiteral("str_shishoujine")), QStringLiteral("¥15.00"));
@@ -81,19 +61,12 @@ TEST_F(SettlementScreenTest, CashSaleRunsFromTheCartToTheNextScan)
     EXPECT_EQ(orders->refreshCount.peek(), 1);
 
     // One order, as the station built it.
-    const auto sent = recorded();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0]["path"], "api/order-server/offline/cashPaid");
-    const nlohmann::json& body = sent[0]["body"];
+    expectOneCashOrder(15.0, 20.0, 5.0);
+    const nlohmann::json body = recorded()[0]["body"];
     EXPECT_EQ(body["shopId"], 101);
     EXPECT_EQ(body["hqId"], 100);
     EXPECT_EQ(body["userId"], 1001);
     EXPECT_EQ(body["orderType"], 1);
-    EXPECT_EQ(body["payWay"], 1);
-    EXPECT_EQ(body["totalPrice"], 15.0);
-    EXPECT_EQ(body["paidAmount"], 15.0);
-    EXPECT_EQ(body["collection"], 20.0);
-    EXPECT_EQ(body["changes"], 5.0);
     EXPECT_EQ(body["createTime"], "2026-03-05 14:07:09");
     EXPECT_EQ(body["orderSource"], 3);
     ASSERT_EQ(body["details"].size(), 2u);
@@ -102,15 +75,7 @@ TEST_F(SettlementScreenTest, CashSaleRunsFromTheCartToTheNextScan)
     EXPECT_EQ(body["details"][0]["sumPrice"], 7.0);
 
     // The sale ticket reached the till printer after the drawer pulse.
-    ASSERT_TRUE(waitUntil([&] { return printed().size() >= 5; }));
-    const std::vector<QByteArray> bytes = printed();
-    EXPECT_EQ(bytes[0], QByteArray::fromHex("1b40"));
-    EXPECT_EQ(bytes[1], QByteArray::fromHex("1b70005050"));
-    EXPECT_TRUE(bytes[2].contains("XS100001"));
-    EXPECT_TRUE(bytes[2].contains("15.00"));
-    EXPECT_TRUE(bytes[2].contains("20.00"));
-    EXPECT_EQ(bytes[3], QByteArray::fromHex("0a0a0a0a"));
-    EXPECT_EQ(bytes[4], QByteArray::fromHex("1b6d"));
+    expectDrawerAndTicket({"XS100001", "15.00", "20.00"});
 
     // The dialog closes itself after its three seconds, the screen follows,
     // and the selling page is in front again with an empty cart for the next scan.
@@ -130,7 +95,7 @@ TEST_F(SettlementScreenTest, ADoubleConfirmDuringASlowAnswerSendsOneOrder)
     openSale({line(1, "可乐", "12", "1")});
     confirm();
     confirm();
-    ASSERT_TRUE(waitUntil([&] { return shownChild(frame, QStringLiteral("successCloseButton")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
     confirm();  // behind the dialog: nothing happens
     EXPECT_EQ(scriptedCount(kCashPaid), 1u);
     tapNamed(QStringLiteral("successCloseButton"));

@@ -4,6 +4,7 @@
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "framework/ui/nav.h"
 #include "framework/ui/rebuild_host.h"
 #include "routes/cashier/common/controller/member_controller.h"
@@ -90,7 +91,7 @@ QWidget* settleSwitchRow(const char* labelKey, bool value, std::function<void(bo
 }
 
 // The number plate drawn by the back end replaces the cart's; none keeps no plate.
-QCoro::Task<void> queryNumberPlate(QPointer<SettlementController> settlement)
+QCoro::Task<void> queryNumberPlate(SettlementController* settlement)
 {
     if (!settlement) co_return;
     const OrderType type = settlement->settleInfoParam.orderType.value_or(OrderType::cashier);
@@ -100,8 +101,11 @@ QCoro::Task<void> queryNumberPlate(QPointer<SettlementController> settlement)
     if (!plates || !plates->numberPlateStatusBean) co_return;
     const NumberPlateStatusBean& status = *plates->numberPlateStatusBean;
     if (!status.enableNumberPlate.value_or(false) || status.numberPlateType != 1) co_return;
-    const std::optional<QString> plate = co_await plates->autoGenerateNumberPlate();
-    if (settlement) settlement->numberPlate = plate;
+    auto generated = continueWhileAlive(settlement, plates->autoGenerateNumberPlate(),
+                                        [](SettlementController* self, std::optional<QString> plate) {
+                                            self->numberPlate = std::move(plate);
+                                        });
+    co_await std::move(generated);
 }
 
 QCoro::Task<void> queryMobilePayConfiguration()
@@ -112,7 +116,7 @@ QCoro::Task<void> queryMobilePayConfiguration()
     co_await service->queryConfiguration();
 }
 
-QCoro::Task<void> settleScreenQueries(QPointer<SettlementController> settlement)
+QCoro::Task<void> settleScreenQueries(SettlementController* settlement)
 {
     auto plate = queryNumberPlate(settlement);
     auto mobile = queryMobilePayConfiguration();
@@ -164,20 +168,18 @@ void _SettlementMainPageState::initState()
     memberLoginTextFieldController = new SettleTextFieldController(std::nullopt, std::nullopt, std::nullopt, this);
     memberLoginTextFieldController->initFocus();
 
-    QPointer<_SettlementMainPageState> guard(this);
     // Closed from the event loop, not inside the notification that asks for it.
-    m_finishedWatch = settlementController->settleFinished.listen([guard] {
-        if (guard) guard->closeLater();
-    });
+    m_finishedWatch = settlementController->settleFinished.listen(whileAlive(this, &_SettlementMainPageState::closeLater));
     // A sale whose goods activities changed on the back end is settled again
-    // from the re-priced cart: the selling screen raises the flag.
+    // from the re-priced cart: the selling screen raises the flag. (Only the
+    // live cart notifies.)
     if (auto* cart = Di::find<ShopCartForRetailController>()) {
-        QPointer<ShopCartForRetailController> cartGuard(cart);
-        m_activityWatch = cart->activityChanged.listenValue([guard, cartGuard](const bool& changed) {
-            if (!guard || !cartGuard || !changed) return;
-            cartGuard->activityChanged.set(false);
-            guard->closeLater();
-        });
+        m_activityWatch = cart->activityChanged.listenValue(
+            whileAlive(this, [cart](_SettlementMainPageState* self, const bool& changed) {
+                if (!changed) return;
+                cart->activityChanged.set(false);
+                self->closeLater();
+            }));
     }
 }
 
@@ -289,30 +291,34 @@ QWidget* _SettlementMainPageState::buildMenuWidget()
         {PaymentMode::card, "str_shuakazhifu", "images/icon_select_card.png", "images/icon_default_card.png"},
         {PaymentMode::signBill, "str_qiandan", "images/icon_qiandan_selectde.png", "images/icon_qiandan_normal.png"},
     };
-    QPointer<_SettlementMainPageState> guard(this);
     const PaymentMode current = settlementController->paymentModeValue();
     for (const Entry& entry : entries) {
         const PaymentMode mode = entry.mode;
         auto* item = new SettleTabBarItem(QLatin1String(entry.selected), QLatin1String(entry.normal),
-                                          trKey(QLatin1String(entry.text)), mode == current, [guard, mode] {
-                                              if (!guard || !guard->settlementController) return;
-                                              if (guard->settlementController->paymentModeValue() == mode) return;
-                                              if (guard->setupPayMode(mode) && mode == PaymentMode::signBill)
-                                                  guard->openSignBillPage();
-                                          });
+                                          trKey(QLatin1String(entry.text)), mode == current,
+                                          whileAlive(this, [mode](_SettlementMainPageState* self) {
+                                              if (!self->settlementController) return;
+                                              if (self->settlementController->paymentModeValue() == mode) return;
+                                              if (self->setupPayMode(mode) && mode == PaymentMode::signBill)
+                                                  self->openSignBillPage();
+                                          }));
         item->setObjectName(QStringLiteral("settleMode_") + enumName(mode));
         column->addWidget(item);
     }
     column->addStretch(1);
-    column->addWidget(settleSwitchRow("str_biaoqiandayin", SettlementController::enablePrintLabelSwitch(), [guard](bool on) {
-        SettlementController::updatePrintLabelSwitch(on);
-        if (guard) guard->onRefreshState();
-    }, "settleLabelSwitch"));
+    column->addWidget(settleSwitchRow("str_biaoqiandayin", SettlementController::enablePrintLabelSwitch(),
+                                      whileAlive(this, [](_SettlementMainPageState* self, bool on) {
+                                          SettlementController::updatePrintLabelSwitch(on);
+                                          self->onRefreshState();
+                                      }),
+                                      "settleLabelSwitch"));
     column->addSpacing(roundPx(SizeAdapter::width(20)));
-    column->addWidget(settleSwitchRow("str_xiaopiaodayin", SettlementController::enablePrintTicketSwitch(), [guard](bool on) {
-        SettlementController::updatePrintTicketSwitch(on);
-        if (guard) guard->onRefreshState();
-    }, "settleTicketSwitch"));
+    column->addWidget(settleSwitchRow("str_xiaopiaodayin", SettlementController::enablePrintTicketSwitch(),
+                                      whileAlive(this, [](_SettlementMainPageState* self, bool on) {
+                                          SettlementController::updatePrintTicketSwitch(on);
+                                          self->onRefreshState();
+                                      }),
+                                      "settleTicketSwitch"));
     return menu;
 }
 
@@ -342,10 +348,7 @@ QWidget* _SettlementMainPageState::buildMemberInfo()
 
 QWidget* _SettlementMainPageState::buildContentWidget(QWidget*)
 {
-    QPointer<_SettlementMainPageState> guard(this);
-    auto* layer = new SettleDimLayer([guard] {
-        if (guard) guard->close();
-    });
+    auto* layer = new SettleDimLayer(whileAlive(this, &_SettlementMainPageState::close));
     layer->setObjectName(QStringLiteral("settleLayer"));
     auto* outer = new QVBoxLayout(layer);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "framework/ui/rebuild_host.h"
 #include "routes/cashier/settlement/service/count_down_timer_service.h"
 #include "utils/amount.h"
@@ -11,7 +12,6 @@
 #include "widgets/custom_text_button_widget.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -126,10 +126,8 @@ BaseCenterDialogState* BasePaySuccessDialog::buildState()
 
 void _PaySuccessDialogState::initState()
 {
-    QPointer<_PaySuccessDialogState> guard(this);
-    countDownTimer = new CountDownTimerService(3, [guard] {
-        if (guard) guard->closeDialog();
-    }, this);
+    countDownTimer = new CountDownTimerService(
+        3, whileAlive(this, [](_PaySuccessDialogState* self) { self->closeDialog(); }), this);
 }
 
 void _PaySuccessDialogState::onBuildFinish()
@@ -177,9 +175,9 @@ QWidget* _PaySuccessDialogState::buildChildWidget()
     for (const PaySuccessRow& row : layout.rows) column->addWidget(successRow(row));
     column->addStretch(1);
 
-    QPointer<_PaySuccessDialogState> guard(this);
     CountDownTimerService* timer = countDownTimer;
-    column->addWidget(new Obx([guard, timer]() -> QWidget* {
+    const auto close = whileAlive(this, &_PaySuccessDialogState::closeByButton);
+    column->addWidget(new Obx([close, timer]() -> QWidget* {
         CustomTextButtonWidget button;
         button.width = 268;
         button.height = 68;
@@ -190,9 +188,7 @@ QWidget* _PaySuccessDialogState::buildChildWidget()
         button.borderColor = QColor::fromRgba(0xFF6C7DFF);
         button.textColor = QColor::fromRgba(0xFF6C7DFF);
         button.text = trArgs(QStringLiteral("str_guanbi"), {QString::number(timer->count.value())});
-        button.onPressed = [guard] {
-            if (guard) guard->closeByButton();
-        };
+        button.onPressed = close;
         QWidget* built = button.build();
         built->setObjectName(QStringLiteral("successCloseButton"));
         return built;

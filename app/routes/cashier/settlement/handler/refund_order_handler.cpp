@@ -60,6 +60,12 @@ std::optional<QString> RefundOrderHandler::refundRefusal() const
         for (const GoodsBean& line : *param.goodsBeans) {
             const Amount amount = line.sumPrice ? Amount::fromNumber(*line.sumPrice) : Amount();
             if (amount.sign() < 0) return trKey(QStringLiteral("str_tkjebnwfs"));
+            // A line gives back at most its paid unit price for each piece returned
+            // (a part of a line is floored to the cent, never above that).
+            if (line.refundPrice && line.number) {
+                const Amount paid = (Amount::fromReal(*line.refundPrice) * Amount::fromReal(*line.number)).roundedMoney();
+                if (amount > paid) return trKey(QStringLiteral("str_tkjebndyddsfje"));
+            }
             lines += amount;
         }
     }

@@ -5,6 +5,7 @@
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "routes/cashier/common/controller/member_controller.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "routes/cashier/settlement/widget/settle_text_field_controller.h"
@@ -14,13 +15,13 @@
 #include "widgets/custom_click_widget.h"
 #include "widgets/custom_text_button_widget.h"
 #include "widgets/network_image_widget.h"
+#include "widgets/text_fit.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -75,17 +76,24 @@ QWidget* memberFigure(const QString& value, const char* labelKey, const char* na
     return box;
 }
 
+// A button of the member column; a long label (English) wraps to a second
+// line and shrinks where a word is still too wide.
 QWidget* memberActionButton(const char* key)
 {
-    CustomTextButtonWidget button;
-    button.height = 48;
-    button.radius = 6;
-    button.backgroundColor = QColor::fromRgba(0xFFF0F2FF);
-    button.pressedColor = QColor::fromRgba(0xFFE0E4FF);
-    button.textColor = QColor::fromRgba(0xFF6C7DFF);
-    button.textSize = 18;
-    button.text = trKey(QLatin1String(key));
-    return button.build();
+    auto* label = new FittingTextLabel(trKey(QLatin1String(key)), CommonTextStyle::setStyle(16, QColor::fromRgba(0xFF6C7DFF)),
+                                       2, Qt::AlignCenter);
+    auto* box = new QWidget;
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* layout = new QVBoxLayout(box);
+    const int side = roundPx(SizeAdapter::width(4));
+    layout->setContentsMargins(side, 0, side, 0);
+    layout->addWidget(label, 0, Qt::AlignVCenter);
+    auto* button = new CustomClickWidget(box, {.height = 48,
+                                               .radius = 6,
+                                               .backgroundColor = QColor::fromRgba(0xFFF0F2FF),
+                                               .highlightColor = QColor::fromRgba(0xFFE0E4FF)});
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    return button;
 }
 
 } // namespace
@@ -136,6 +144,8 @@ QWidget* _MemberInfoState::build()
     // Later changes of the record (points after a payment) show at the next build.
     if (memberController && memberController->memberInfo && memberController->memberInfo->id == member.id)
         member = *memberController->memberInfo;
+    // Rows made anew: their labels follow the language, their values the record.
+    if (loaded) showAttrDatas = SettleMemberInfoService::createShowAttrDatas(member, info);
 
     auto* root = new QWidget;
     root->setObjectName(QStringLiteral("memberInfo"));
@@ -159,11 +169,13 @@ QWidget* _MemberInfoState::build()
     auto* mark = new MemberLogoutMark;
     mark->setFixedSize(roundPx(SizeAdapter::width(22)), roundPx(SizeAdapter::width(22)));
     logoutRow->addWidget(mark);
-    logoutRow->addWidget(CommonText::of(trKey(QStringLiteral("str_tuichu")), 18, Qt::white, {.maxLines = 1}));
-    QPointer<_MemberInfoState> guard(this);
-    auto* logoutButton = new CustomClickWidget(logoutContent, {.onTapCallback = [guard] {
-                                                                   if (guard) guard->logout();
-                                                               }});
+    auto* logoutText = CommonText::of(trKey(QStringLiteral("str_tuichu")), 18, Qt::white, {.maxLines = 1});
+    // Whole in every language: the header has the room (with a pixel or two
+    // more than the size hint, which measures a little short of the wrapping).
+    logoutText->setMinimumWidth(logoutText->sizeHint().width() + roundPx(SizeAdapter::width(4)));
+    logoutRow->addWidget(logoutText);
+    auto* logoutButton =
+        new CustomClickWidget(logoutContent, {.onTapCallback = whileAlive(this, &_MemberInfoState::logout)});
     logoutButton->setObjectName(QStringLiteral("memberLogout"));
     topRow->addWidget(logoutButton);
     headerColumn->addLayout(topRow);
@@ -209,7 +221,8 @@ QWidget* _MemberInfoState::build()
     auto* buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(pad, 0, pad, pad);
     buttonRow->setSpacing(roundPx(SizeAdapter::width(8)));
-    for (const char* key : {"str_goumaicika", "str_jifendikou", "str_chuzhichonzhi"}) buttonRow->addWidget(memberActionButton(key));
+    for (const char* key : {"str_goumaicika", "str_jifendikou", "str_chuzhichonzhi"})
+        buttonRow->addWidget(memberActionButton(key), 1);
     column->addWidget(buttons);
 
     auto* rows = new QWidget;
@@ -221,8 +234,12 @@ QWidget* _MemberInfoState::build()
         auto* line = new QWidget;
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(CommonText::of(QString::fromStdString(row.key.value_or("")) + QStringLiteral("："), 18,
-                                         QColor::fromRgba(0xFF8B95AA), {.maxLines = 1}), 1);
+        // A long label (English) wraps and, where a word is still too wide, shrinks.
+        auto* label = new FittingTextLabel(QString::fromStdString(row.key.value_or("")) + QStringLiteral("："),
+                                           CommonTextStyle::setStyle(18, QColor::fromRgba(0xFF8B95AA)), 2,
+                                           Qt::AlignLeft);
+        label->setObjectName(QStringLiteral("memberRowLabel"));
+        layout->addWidget(label, 1);
         auto* value = CommonText::of(QString::fromStdString(row.value.value_or("")), 18, QColor::fromRgba(0xFF222222),
                                      {.maxLines = 2});
         value->setObjectName(QStringLiteral("memberRowValue"));
@@ -274,14 +291,15 @@ void SettleMemberLoginTextField::keyPressEvent(QKeyEvent* event)
         m_controller->text.set(before + label);
         if (m_controller->onTextChanged) m_controller->onTextChanged();
     }
-    QPointer<SettleMemberLoginTextField> self(this);
+    // The login may rebuild the member column, this field with it.
+    const auto redraw = whileAlive(this, [](SettleMemberLoginTextField* self) { self->update(); });
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (m_onSubmit) m_onSubmit();
     } else if (event->key() == Qt::Key_Backspace && !before.isEmpty()) {
         m_controller->text.set(before.chopped(1));
         if (m_controller->onTextChanged) m_controller->onTextChanged();
     }
-    if (self) update();
+    redraw();
 }
 
 void SettleMemberLoginTextField::mousePressEvent(QMouseEvent* event)
@@ -348,10 +366,7 @@ MemberLoginWidget::MemberLoginWidget(SettleTextFieldController* controller, QWid
     headerColumn->addStretch(1);
     column->addWidget(header);
 
-    QPointer<MemberLoginWidget> guard(this);
-    const auto submit = [guard] {
-        if (guard) guard->login();
-    };
+    const auto submit = whileAlive(this, &MemberLoginWidget::login);
     column->addWidget(new SettleMemberLoginTextField(controller, submit), 0, Qt::AlignHCenter);
     CustomTextButtonWidget button;
     button.width = 225;
@@ -379,8 +394,7 @@ void MemberLoginWidget::login()
         ToastMan::show(trKey(*refusal));
         return;
     }
-    QPointer<SettleTextFieldController> field(m_controller);
-    member->login(text, [field] {
-        if (field) field->text.set(QString());
-    });
+    member->login(text, whileAlive(m_controller, [](SettleTextFieldController* field) {
+                      field->text.set(QString());
+                  }));
 }
