@@ -126,6 +126,28 @@ TEST_F(SettlementMemberAreaTest, TheScreenWithAMemberInChineseAndEnglish)
     EXPECT_FALSE(shootShowing(frame, QStringLiteral("memberInfo"), QStringLiteral("settlement_member_en")).isNull());
 }
 
+TEST_F(SettlementMemberAreaTest, TheLoadingOverlaySpeaksTheLanguageChosenWhileItShows)
+{
+    // The screen's mobile-pay settings take a while to come.
+    useScriptedServer();
+    scripted.on("GET", "api/es-server/shopCode/getByShopId",
+                ScriptedAnswer::ok(nlohmann::ordered_json{{"id", 1}, {"mobilePaymentFlag", false}})
+                    .after(std::chrono::milliseconds(1500)));
+    openWindow();
+    cart->addBatch({line(1, "可乐", "3", "2")});
+    SettleInfoParam param;
+    param.industryMode = IndustryMode::retail;
+    param.orderType = OrderType::cashier;
+    param.goodsBeans = cart->findSettleGoodsList();
+    (void)SettlementMainPage::open(std::move(param));
+    ASSERT_TRUE(waitUntil([&] { return loadingShown(); }));
+    EXPECT_EQ(frame->overlay()->shownText(), QStringLiteral("加载中..."));
+    frame->relocalise(LocaleCode(QStringLiteral("en"), QStringLiteral("US")));
+    flushEvents();
+    EXPECT_EQ(frame->overlay()->shownText(), QStringLiteral("Loading"));
+    ASSERT_TRUE(waitUntil([&] { return !loadingShown(); }, std::chrono::seconds(4)));
+}
+
 TEST_F(SettlementMemberAreaTest, SuccessDialogsCountDownAndIgnoreTapsOutside)
 {
     openWindow();

@@ -79,6 +79,11 @@ public:
     }
 
     QString text() const { return m_look.text; }
+    void setText(const QString& text)
+    {
+        m_look.text = text;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -166,6 +171,20 @@ void removeNow(QWidget* item)
 OverlaySlot::OverlaySlot(QWidget* window) : QObject(window), m_window(window)
 {
     OverlayPresenter::install(this);
+    // The subscription ends with the slot.
+    m_languageWatch = Translations::changes().listen([this] { retranslate(); });
+}
+
+void OverlaySlot::retranslate()
+{
+    if (m_kind != Kind::loading || !m_item) return;
+    asItem(m_item)->setText(trKey(QStringLiteral("str_jiazaizhong")));
+    place(m_item);
+}
+
+QString OverlaySlot::shownText() const
+{
+    return m_item ? asItem(m_item)->text() : QString();
 }
 
 OverlaySlot::~OverlaySlot()

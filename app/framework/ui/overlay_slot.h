@@ -5,6 +5,7 @@
 // the loading overlay swallows every tap in the window.
 #include "framework/clock.h"
 #include "framework/overlay_presenter.h"
+#include "framework/rx.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,6 +28,9 @@ public:
 
     Kind kind() const { return m_kind; }
     QString toastText() const { return m_text; }
+    // The text the current item shows (the toast's, or the loading overlay's
+    // in the current language); empty when the slot is empty.
+    QString shownText() const;
     // The widget that shows the current item (nullptr when empty).
     QWidget* itemWidget() const { return m_item; }
     // Keeps the item placed when the window changes size.
@@ -39,6 +43,8 @@ private:
     void clear();
     void leave();
     void place(QWidget* item);
+    // A loading overlay shown before the language changed speaks the new one.
+    void retranslate();
 
     QWidget* m_window;
     Kind m_kind = Kind::none;
@@ -50,4 +56,5 @@ private:
     // The facility keeps its last corner radius: 5 pixels until the loading
     // overlay has been shown once, then 10 design units.
     bool m_loadingShownOnce = false;
+    RxSubscription m_languageWatch;
 };
