@@ -12,12 +12,13 @@
 #include "models/order_model.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/common/handler/taste_handler.h"
+#include "support/test_paths.h"
 
 namespace {
 
 jsonmap::Json readLinesFixture(const char* name)
 {
-    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("fixtures/") + QLatin1String(name)));
+    QFile file(testSourceDir() + QStringLiteral("/cashier/fixtures/") + QLatin1String(name));
     if (!file.open(QIODevice::ReadOnly)) return nullptr;
     return JsonText::parse(file.readAll().toStdString());
 }

@@ -433,5 +433,7 @@ TEST_F(MobilePayFlowTest, TheCustomersPayCodeReachesNoLogLineToastOrFile)
     for (const QString& line : log.lines()) EXPECT_FALSE(line.contains(code)) << line.toStdString();
     for (const QString& toast : overlay.toasts) EXPECT_FALSE(toast.contains(code));
     QFile preferences(SpUtil::storeFilePath());
-    if (preferences.open(QIODevice::ReadOnly)) EXPECT_FALSE(preferences.readAll().contains(code.toUtf8()));
+    if (preferences.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(preferences.readAll().contains(code.toUtf8()));
+    }
 }

@@ -266,7 +266,9 @@ TEST_F(MobilePaymentScreenTest, AScannedCustomerCodeIsChargedAfterThePhoneConfir
     for (const QString& line : log.lines()) EXPECT_FALSE(line.contains(code)) << line.toStdString();
     EXPECT_FALSE(toast().contains(code));
     QFile preferences(SpUtil::storeFilePath());
-    if (preferences.open(QIODevice::ReadOnly)) EXPECT_FALSE(preferences.readAll().contains(code.toUtf8()));
+    if (preferences.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(preferences.readAll().contains(code.toUtf8()));
+    }
 }
 
 TEST_F(MobilePaymentScreenTest, ACardPaymentGoesThroughTheChosenBankAndAFailedConfirmationCanBeRepeated)

@@ -13,12 +13,13 @@
 
 #include <string>
 #include <vector>
+#include "support/test_paths.h"
 
 namespace {
 
 jsonmap::Json readSettleFixture(const char* name)
 {
-    QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("fixtures/") + QLatin1String(name)));
+    QFile file(testSourceDir() + QStringLiteral("/settlement/fixtures/") + QLatin1String(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return jsonmap::Json::parse(file.readAll().toStdString());
 }

@@ -9,3 +9,8 @@ QString testFixturesDir()
 {
     return QStringLiteral(ZARVEK_TEST_FIXTURES);
 }
+
+QString testSourceDir()
+{
+    return QStringLiteral(ZARVEK_TEST_SOURCE_DIR);
+}

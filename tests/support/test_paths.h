@@ -8,3 +8,6 @@
 QString testBinDir();
 // tests/support/fixtures of this checkout.
 QString testFixturesDir();
+// The tests/ folder of this checkout (__FILE__ names it only relative to the
+// checkout: "./tests/...").
+QString testSourceDir();
