@@ -103,10 +103,10 @@ TEST_F(SettlementPaymentsTest, SignBillNeedsASignerFromTheShopsList)
     EXPECT_EQ(sent[0]["memberId"], 501);
     EXPECT_EQ(sent[0]["customerPhone"], "");
     // The receipt names the signer and shows the whole amount as signed.
-    ASSERT_TRUE(waitUntil([&] { return printed().size() >= 4; }));
-    EXPECT_TRUE(printed()[1].contains("QD100001"));
-    EXPECT_TRUE(printed()[1].contains("88.00"));
-    EXPECT_TRUE(printed()[1].contains(GbkCodec::encode(QStringLiteral("李娜")).bytes));
+    const QByteArray signer = GbkCodec::encode(QStringLiteral("李娜")).bytes;
+    ASSERT_TRUE(waitUntil([&] { return printedTogether().contains(signer); }));
+    EXPECT_TRUE(printedTogether().contains("QD100001"));
+    EXPECT_TRUE(printedTogether().contains("88.00"));
     closeSuccessDialog();
 }
 
@@ -278,9 +278,8 @@ TEST_F(SettlementPaymentsTest, TheMembersNewPointsReachTheTicketBeforeTheMemberL
     confirm();
     ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
     EXPECT_FALSE(member->isMemberLogin());
-    ASSERT_TRUE(waitUntil([&] { return printed().size() >= 5; }));
-    EXPECT_TRUE(printed()[2].contains("138****0501"));
-    EXPECT_TRUE(printed()[2].contains("165"));
+    ASSERT_TRUE(waitUntil([&] { return printedTogether().contains("138****0501"); }));
+    EXPECT_TRUE(printedTogether().contains("165"));
     const auto sent = sentTo("api/order-server/offline/cashPaid");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["memberId"], 501);

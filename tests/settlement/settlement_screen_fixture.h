@@ -366,6 +366,14 @@ protected:
         return out;
     }
 
+    // Everything the till printer took, in one piece.
+    QByteArray printedTogether() const
+    {
+        QByteArray all;
+        for (const QByteArray& bytes : printed()) all += bytes;
+        return all;
+    }
+
     static SampleBackendProcess* backend;
     ScriptedServer scripted;
     std::optional<LocaleCode> locale = LocaleCode(QStringLiteral("zh"), QStringLiteral("CN"));

@@ -56,6 +56,7 @@ void SampleOrders::reset()
     m_members.clear();
     m_orders.clear();
     m_refundedCents.clear();
+    m_nextOrder = 1;
     for (const Json& member : m_fixture.value("members", Json::array()))
         if (member.contains("id")) m_members[member.at("id").get<long long>()] = member;
 }
