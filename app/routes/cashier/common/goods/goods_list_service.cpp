@@ -52,6 +52,18 @@ QCoro::Task<std::vector<GoodsCategoryBean>> GoodsListService::queryCategories()
     co_return page.items<GoodsCategoryBean>();
 }
 
+QCoro::Task<jsonmap::Json> GoodsListService::queryTastes()
+{
+    jsonmap::Json params = jsonmap::Json::object();
+    const auto shopId = Global::getShopId();
+    params["shopId"] = shopId ? jsonmap::Json(*shopId) : jsonmap::Json(nullptr);
+    params["page"] = 1;
+    params["size"] = 9999;
+    auto request = HttpManager::instance().getAsync<jsonmap::Json>(
+        QString(), QStringLiteral("api/commodity-server/uniqueProperty/propertyList"), std::move(params));
+    co_return co_await std::move(request);
+}
+
 GoodsQueryParam GoodsListService::shopGoodsQuery(const TillMemberState& member, std::optional<int64_t> catId,
                                                  std::optional<std::string> key)
 {

@@ -47,6 +47,9 @@ public:
     // Every category of the current shop, in answer order.
     static QCoro::Task<std::vector<GoodsCategoryBean>> queryCategories();
 
+    // The shop's tastes (up to 9999), as the answer's data.
+    static QCoro::Task<jsonmap::Json> queryTastes();
+
     // The goods of the current shop in one request (at most 9999): all of them,
     // one category or those matching a search key, priced for the till's member.
     static GoodsQueryParam shopGoodsQuery(const TillMemberState& member, std::optional<int64_t> catId,

@@ -2,9 +2,8 @@
 
 #include <QStringList>
 
-#include "common/global.h"
 #include "framework/toast_man.h"
-#include "http/http_manager.h"
+#include "routes/cashier/common/goods/goods_list_service.h"
 #include "utils/log_util.h"
 #include "utils/safe_util.h"
 
@@ -19,13 +18,7 @@ TasteHandler& TasteHandler::getInstance()
 QCoro::Task<> TasteHandler::doQueryAsync()
 {
     try {
-        jsonmap::Json params = jsonmap::Json::object();
-        const auto shopId = Global::getShopId();
-        params["shopId"] = shopId ? jsonmap::Json(*shopId) : jsonmap::Json(nullptr);
-        params["page"] = 1;
-        params["size"] = 9999;
-        auto request = HttpManager::instance().getAsync<jsonmap::Json>(
-            QString(), QStringLiteral("api/commodity-server/uniqueProperty/propertyList"), params);
+        auto request = GoodsListService::queryTastes();
         const jsonmap::Json data = co_await std::move(request);
         // Read in full before the list is replaced, so a damaged answer keeps the old one.
         const TasteDto dto = TasteDto::fromJson(data);

@@ -2,11 +2,11 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
+#include "framework/while_alive.h"
 #include "routes/account/widget/account_widgets.h"
 #include "routes/account/widget/verify_code_button.h"
 #include "utils/keyboard_util.h"
@@ -105,12 +105,8 @@ QWidget* SecurityFormWidgets::codeRow(VerifyCodeCountDown* countDown, TextEditin
                                       FocusNode* focusNode, QObject* owner, std::function<void()> requestCode,
                                       const QString& fieldName)
 {
-    QPointer<QObject> guard(owner);
     auto* button = new VerifyCodeButton(
-        countDown,
-        [guard, requestCode = std::move(requestCode)] {
-            if (guard) requestCode();
-        },
+        countDown, whileAlive(owner, [requestCode = std::move(requestCode)](QObject*) { requestCode(); }),
         VerifyCodeButton::Style::Row);
     return row(trKey(QStringLiteral("str_yanzhengma")),
                input(controller, focusNode, QStringLiteral("str_qsfyzm"), Kind::number, Qt::AlignLeft, fieldName), button);
@@ -119,7 +115,6 @@ QWidget* SecurityFormWidgets::codeRow(VerifyCodeCountDown* countDown, TextEditin
 QWidget* SecurityFormWidgets::confirmButton(const QString& text, QObject* owner, std::function<void()> onTap,
                                             const QString& objectName)
 {
-    QPointer<QObject> guard(owner);
     CustomTextButtonWidget button;
     button.text = text;
     button.width = 400;
@@ -127,11 +122,10 @@ QWidget* SecurityFormWidgets::confirmButton(const QString& text, QObject* owner,
     button.radius = 6;
     button.textSize = 28;
     button.backgroundColor = QColor::fromRgba(MaterialColorUtil::kBaseColor);
-    button.onPressed = [guard, onTap = std::move(onTap)] {
-        if (!guard) return;
+    button.onPressed = whileAlive(owner, [onTap = std::move(onTap)](QObject*) {
         KeyboardUtil::hide();
         onTap();
-    };
+    });
     QWidget* built = button.build();
     built->setObjectName(objectName);
     return built;
