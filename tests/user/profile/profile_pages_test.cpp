@@ -222,7 +222,8 @@ TEST_F(ProfileFixture, ARefusedBirthdayKeepsTheChosenDateOnTheWheel)
 
 TEST_F(ProfileFixture, ARefusedGenderChangeTakesTheStoredGenderBack)
 {
-    server.on("PATCH", kUpdate, ScriptedAnswer::envelope(1500, nullptr, "暂不允许修改性别"));
+    // The refusal comes late enough for the tapped chip to be seen selected first.
+    server.on("PATCH", kUpdate, ScriptedAnswer::envelope(1500, nullptr, "暂不允许修改性别").after(std::chrono::seconds(1)));
     holdAccount(sampleAccount());  // female
     ChangedEvents events;
     openInPane([] { return new UserGenderPage; });
