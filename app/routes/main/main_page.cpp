@@ -1,6 +1,7 @@
 #include "routes/main/main_page.h"
 
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -111,10 +112,17 @@ void _MainPageState::updateUserCurrentShopId()
 
 void _MainPageState::showPettyCashDialog()
 {
-    // A session that ended while the loads ran (an expired token) has no till to fill.
-    if (!SpUtil::getBool(QStringLiteral("isLogin")).value_or(false)) return;
-    // Runs on by itself; the service outlives the page.
-    PettyCashService::getInstance().showPettyCashDialog();
+    // An expired token is reported by a queued event, which may still be on its
+    // way when the last load ends: it is delivered before this queued call.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // A session that ended while the loads ran has no till to fill.
+            if (m_sessionEnded || !SpUtil::getBool(QStringLiteral("isLogin")).value_or(false)) return;
+            // Runs on by itself; the service outlives the page.
+            PettyCashService::getInstance().showPettyCashDialog();
+        },
+        Qt::QueuedConnection);
 }
 
 bool _MainPageState::onWillPop()
