@@ -68,6 +68,12 @@ BaseWidget::~BaseWidget()
 {
     if (m_state) {
         m_state->m_disposed = true;
+        // The window-wide loading overlay this page put up goes with it: left
+        // up, it would block every tap in the window with nobody to hide it.
+        if (m_state->isShowLoading) {
+            m_state->isShowLoading = false;
+            CommonLoading::dismiss();
+        }
         m_state->dispose();
         delete m_state;
         m_state = nullptr;

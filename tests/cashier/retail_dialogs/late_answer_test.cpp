@@ -68,6 +68,7 @@ TEST_F(LateAnswers, ADialogClosedBeforeItsAnswerIsNotTouchedByIt)
                 static_cast<BaseCenterDialogState*>(dialog->state())->closeDialog();
                 pump();
                 ASSERT_TRUE(closed->done);
+                EXPECT_NE(frame->overlay()->kind(), OverlaySlot::Kind::loading) << "the closed dialog's loading stayed up";
             }
             waitForEarlierAnswers();
             if (closedFirst) {
