@@ -21,21 +21,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-        gradient.setColorAt(0, QColor::fromRgba(0xFF8D9BFF));
-        gradient.setColorAt(1, QColor::fromRgba(0xFF5F6FF0));
-        painter.fillRect(rect(), gradient);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 28));
-        painter.drawEllipse(QPointF(width() * 0.85, height() * 0.2), height() * 0.7, height() * 0.7);
-        painter.drawEllipse(QPointF(width() * 0.1, height() * 1.1), height() * 0.5, height() * 0.5);
-        QFont font = this->font();
-        font.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(36))));
-        font.setWeight(QFont::Medium);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(rect(), Qt::AlignCenter, m_title);
+        NumberDialogBand::paint(painter, *this, m_title);
     }
 
 private:
@@ -58,6 +44,32 @@ protected:
 };
 
 } // namespace
+
+void NumberDialogBand::paint(QPainter& painter, const QWidget& band, const QString& title, const QPixmap& picture)
+{
+    const QRect rect = band.rect();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!picture.isNull()) {
+        painter.drawPixmap(rect, picture);
+    } else {
+        QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
+        gradient.setColorAt(0, QColor::fromRgba(0xFF8D9BFF));
+        gradient.setColorAt(1, QColor::fromRgba(0xFF5F6FF0));
+        painter.fillRect(rect, gradient);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 28));
+        const double w = rect.width();
+        const double h = rect.height();
+        painter.drawEllipse(QPointF(w * 0.85, h * 0.2), h * 0.7, h * 0.7);
+        painter.drawEllipse(QPointF(w * 0.1, h * 1.1), h * 0.5, h * 0.5);
+    }
+    QFont font = band.font();
+    font.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(36))));
+    font.setWeight(QFont::Medium);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(rect, Qt::AlignCenter, title);
+}
 
 QWidget* NumberDialogBand::build(const QString& title, std::function<void()> onClose)
 {

@@ -11,6 +11,7 @@
 #include "framework/ui/nav.h"
 #include "framework/while_alive.h"
 #include "http/http_answer.h"
+#include "routes/cashier/common/dialog/number_dialog_band.h"
 #include "routes/common/service/petty_cash_service.h"
 #include "routes/cashier/common/widget/number_key_board_widget.h"
 #include "utils/log_util.h"
@@ -41,25 +42,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (!m_picture.isNull()) {
-            painter.drawPixmap(rect(), m_picture);
-        } else {
-            QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-            gradient.setColorAt(0, QColor::fromRgba(0xFF8D9BFF));
-            gradient.setColorAt(1, QColor::fromRgba(0xFF5F6FF0));
-            painter.fillRect(rect(), gradient);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(255, 255, 255, 28));
-            painter.drawEllipse(QPointF(width() * 0.85, height() * 0.2), height() * 0.7, height() * 0.7);
-            painter.drawEllipse(QPointF(width() * 0.1, height() * 1.1), height() * 0.5, height() * 0.5);
-        }
-        QFont font = this->font();
-        font.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(36))));
-        font.setWeight(QFont::Medium);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(rect(), Qt::AlignCenter, m_title);
+        NumberDialogBand::paint(painter, *this, m_title, m_picture);
     }
 
 private:
