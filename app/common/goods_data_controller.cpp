@@ -1,4 +1,5 @@
 #include "common/goods_data_controller.h"
+#include "common/refresh_controller.h"
 
 GoodsDataController::GoodsDataController(Action notify, Action firstPage, Action nextPage,
                                          RefreshController* refreshController)

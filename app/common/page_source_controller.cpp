@@ -1,4 +1,5 @@
 #include "common/page_source_controller.h"
+#include "common/refresh_controller.h"
 
 PageSourceController::PageSourceController(Action notify, Action firstPage, Action nextPage,
                                            RefreshController* refreshController)

@@ -1,4 +1,5 @@
 #include "models/desk_order_type.h"
+#include "models/cashier_desk_model.h"
 
 void DeskOrderType::setSelectAll(bool selected) {
     isSelectAll = selected;

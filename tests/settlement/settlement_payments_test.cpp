@@ -9,6 +9,7 @@
 #include "routes/cashier/settlement/handler/refund_order_handler.h"
 #include "utils/gbk_codec.h"
 #include "widgets/common_text.h"
+#include "routes/cashier/common/handler/goods_common_handler.h"
 
 namespace {
 

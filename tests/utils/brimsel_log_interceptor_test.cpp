@@ -2,6 +2,7 @@
 #include "utils/log_util.h"
 
 #include <gtest/gtest.h>
+#include "utils/log_mask.h"
 
 namespace {
 

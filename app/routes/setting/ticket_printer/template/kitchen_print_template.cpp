@@ -3,6 +3,7 @@
 #include "routes/setting/ticket_printer/template/print_templates.h"
 #include "routes/setting/ticket_printer/template/template_text.h"
 #include "utils/string_util.h"
+#include "models/ticket_printer_configuration.h"
 
 namespace {
 constexpr int64_t kGoodsWithSpecifications = 4;

@@ -13,6 +13,8 @@
 #include "utils/material_color_util.h"
 #include "widgets/custom_card_widget.h"
 #include "widgets/custom_text_button_widget.h"
+#include "widgets/focus_node.h"
+#include "routes/account/service/verify_code_count_down.h"
 
 namespace {
 
