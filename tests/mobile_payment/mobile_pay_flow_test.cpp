@@ -121,7 +121,7 @@ TEST_F(MobilePayFlowTest, AnswersThatStopThePolling)
         const char* name;
         PayJson statuses;
     };
-    const std::vector<Case> cases = {{"unknown status", {-1, 7}}, {"answer without data", {-1, nullptr}}};
+    const std::vector<Case> cases = {{"unknown status", {-1, 7}}, {"negative unknown status", {-1, -5}}};
     for (const Case& stop : cases) {
         SCOPED_TRACE(stop.name);
         setSwitches({{"statuses", stop.statuses}});
@@ -256,20 +256,27 @@ TEST_F(MobilePayFlowTest, AWaitThatRunsOutOfTimeEndsInTheFailureAlert)
     EXPECT_EQ(pageLoadingShown, pageLoadingHidden);
 }
 
-TEST_F(MobilePayFlowTest, ARefusedCodeOrADeadBackEndEndsInTheFailureAlert)
+TEST_F(MobilePayFlowTest, ARefusedCodeEndsInTheFailureAlertAndALostAnswerInAStatusCheck)
 {
     setSwitches({{"sweep", "refused"}});
     auto flow = openFlow(std::nullopt);
     flow->businessScanConsumerQrCodePay(QStringLiteral("134567890123456789"));
     ASSERT_TRUE(waitUntil([&] { return failed == 1; }));
     EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("付款码已失效，请刷新后重试")});
+    EXPECT_EQ(statusQueries(), 0);
 
+    // Without an answer nobody knows whether the code was charged: the status
+    // is asked (and fails with the back end) instead of calling the charge failed.
     auto second = openFlow(std::nullopt);
     HttpManager::instance().init(QStringLiteral("http://127.0.0.1:%1/").arg(ScriptedServer::unusedPort()));
     second->businessScanConsumerQrCodePay(QStringLiteral("134567890123456789"));
-    ASSERT_TRUE(waitUntil([&] { return failed == 2; }));
-    EXPECT_EQ(overlay.toasts.size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return overlay.toasts.size() == 2 && httpIdle(); }));
+    EXPECT_TRUE(second->chargeInDoubt());
+    EXPECT_EQ(failed, 1);
     EXPECT_EQ(paid, 0);
+    EXPECT_EQ(pageLoadingShown, pageLoadingHidden + 1);
+    second->close();
+    settle();
     EXPECT_EQ(pageLoadingShown, pageLoadingHidden);
 }
 
@@ -294,7 +301,8 @@ TEST_F(MobilePayFlowTest, ClosingThePageWhileTheOfficialCodeIsShownLooksAtThePay
         flow.reset();  // the page is gone; the last check keeps what it needs
         settle();
         EXPECT_EQ(statusQueries(), 2);
-        EXPECT_EQ(detailQueries(), 0);
+        // "Paid" is believed as the polling believes it: with the order's details.
+        EXPECT_EQ(detailQueries(), c.paid);
         EXPECT_EQ(paid, c.paid);
         EXPECT_EQ(screenLoadingShown, screenLoadingHidden);
         EXPECT_TRUE(alive.expired());
@@ -327,10 +335,9 @@ TEST_F(MobilePayFlowTest, AStatusAnswerThatArrivesAfterThePageClosedIsIgnored)
     ASSERT_TRUE(waitUntil([&] { return statusQueries() == 1; }));
     setSwitches({{"statuses", {1}}, {"statusDelayMs", 400}});
     flow->close();
-    settle();
-    // The held answer (waiting) is dropped; the last check finds the order paid.
-    EXPECT_EQ(paid, 1);
-    EXPECT_EQ(detailQueries(), 0);
+    // The held answer is dropped; the last check, once it has come, finds the order paid.
+    ASSERT_TRUE(waitUntil([&] { return paid == 1 && httpIdle(); }));
+    EXPECT_EQ(detailQueries(), 1);
     advance(30000);
     EXPECT_EQ(paid, 1);
 }
