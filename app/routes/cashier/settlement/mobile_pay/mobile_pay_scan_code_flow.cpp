@@ -130,7 +130,7 @@ void MobilePayScanCodeFlow::freeRequestSlot()
 }
 
 QCoro::Task<MobilePayScanCodeFlow::PayCheck> MobilePayScanCodeFlow::checkPayStatus(
-    bool fromDetails, std::optional<std::chrono::milliseconds> timeOut)
+    bool fromDetails, bool forPolling, std::optional<std::chrono::milliseconds> timeOut)
 {
     const auto self = shared_from_this();
     auto slot = takeRequestSlot();
@@ -142,7 +142,12 @@ QCoro::Task<MobilePayScanCodeFlow::PayCheck> MobilePayScanCodeFlow::checkPayStat
     } release{this};
 
     PayCheck check;
+    const auto stopped = [&] { return forPolling && (!isPollingPayStatus || m_confirmed); };
     try {
+        if (stopped()) {
+            check.kind = PayCheck::stopped;
+            co_return check;
+        }
         if (!fromDetails) {
             auto query = MobileCardPayService::queryOrderPayStatus(
                 QString::fromStdString(m_order.orderNo.value_or("")), timeOut);
@@ -157,6 +162,10 @@ QCoro::Task<MobilePayScanCodeFlow::PayCheck> MobilePayScanCodeFlow::checkPayStat
             case MobileCardPayService::failed: check.kind = PayCheck::failed; co_return check;
             case MobileCardPayService::paid: break;
             default: check.kind = PayCheck::unknown; co_return check;
+            }
+            if (stopped()) {
+                check.kind = PayCheck::stopped;
+                co_return check;
             }
         }
         // "Paid" is believed only when the order's details say so too.
@@ -181,7 +190,7 @@ QCoro::Task<MobilePayScanCodeFlow::PayCheck> MobilePayScanCodeFlow::checkPayStat
 QCoro::Task<> MobilePayScanCodeFlow::pollStep(bool fromDetails)
 {
     const auto self = shared_from_this();
-    auto query = checkPayStatus(fromDetails, std::nullopt);
+    auto query = checkPayStatus(fromDetails, true, std::nullopt);
     const PayCheck check = co_await std::move(query);
     // Answers that come after the polling stopped are ignored.
     if (!isPollingPayStatus || m_confirmed) co_return;
@@ -220,6 +229,8 @@ QCoro::Task<> MobilePayScanCodeFlow::pollStep(bool fromDetails)
         } else {
             ToastMan::show(trKey(QStringLiteral("str_ddzfsb")));
         }
+        break;
+    case PayCheck::stopped:
         break;
     case PayCheck::unknown:
         MLog::d(QStringLiteral("未知的支付状态：") + QString::number(check.status.value_or(0)));
@@ -327,7 +338,7 @@ QCoro::Task<> MobilePayScanCodeFlow::lastStatusCheck()
     const auto self = shared_from_this();
     // Held until the request still out has been answered: one at a time.
     m_actions.screenLoading.showLoading();
-    auto query = checkPayStatus(false, kLastCheckTimeOut);
+    auto query = checkPayStatus(false, false, kLastCheckTimeOut);
     const PayCheck check = co_await std::move(query);
     m_actions.screenLoading.hideLoading();
     m_chargeInDoubt = false;

@@ -117,14 +117,16 @@ private:
     // What one look at the pay status found.
     struct PayCheck
     {
-        enum Kind { paid, waiting, inProgress, detailsUnpaid, failed, unknown, checkFailed };
+        enum Kind { paid, waiting, inProgress, detailsUnpaid, failed, unknown, checkFailed, stopped };
         Kind kind = checkFailed;
         std::optional<int64_t> status;
         QString problem;  // the back end's word on a failed check; empty for an unreadable answer
     };
     // The status (unless `fromDetails`), then on "paid" the details; waits for
-    // the request in flight first.
-    QCoro::Task<PayCheck> checkPayStatus(bool fromDetails, std::optional<std::chrono::milliseconds> timeOut);
+    // the request in flight first. A check of the polling sends nothing more
+    // once the polling has stopped (its result is then `stopped`).
+    QCoro::Task<PayCheck> checkPayStatus(bool fromDetails, bool forPolling,
+                                         std::optional<std::chrono::milliseconds> timeOut);
     QCoro::Task<> pollStep(bool fromDetails);
     QCoro::Task<> takeRequestSlot();
     void freeRequestSlot();
