@@ -203,9 +203,9 @@ TEST_F(SettlementRetriedOrderTest, WhenTheBackEndMadeNothingTheRetriedConfirmSen
 
 TEST_F(SettlementRetriedOrderTest, AnOrderAnsweredTooLateIsFoundAndABackEndThatCannotBeAskedGetsNothingSent)
 {
-    HttpManager::instance().setDefaultLimits(std::chrono::seconds(2), std::chrono::milliseconds(300));
     book->firstTry = OrderBook::FirstTry::recordPaidAndLate;
     openSaleOnTheBook();
+    HttpManager::instance().setDefaultLimits(std::chrono::seconds(2), std::chrono::milliseconds(300));
     TransportFailure timeout;
     timeout.kind = TransportFailureKind::receiveTimeout;
     firstConfirmFails(HttpError::fromTransportError(timeout).message.value_or(QString()));
