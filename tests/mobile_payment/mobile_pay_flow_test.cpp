@@ -4,7 +4,6 @@
 
 #include "mobile_payment/mobile_pay_fixture.h"
 
-#include "routes/cashier/settlement/mobile_pay/mobile_pay_scan_code_flow.h"
 #include "utils/log_util.h"
 
 #include <QFile>
@@ -12,46 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-MobilePayConfigurationBean officialCodeShop()
-{
-    MobilePayConfigurationBean configuration;
-    configuration.mobilePaymentFlag = true;
-    configuration.shopCodeFlag = 0;
-    configuration.wechatQRCodeUrl = "";
-    configuration.alipayQRCodeUrl = "";
-    return configuration;
-}
-
-}  // namespace
-
-class MobilePayFlowTest : public MobilePayFixture
-{
-protected:
-    // The flow of the page for a new order, its actions counted.
-    std::shared_ptr<MobilePayScanCodeFlow> openFlow(const std::optional<MobilePayConfigurationBean>& configuration)
-    {
-        MobilePayScanCodeFlow::Actions actions;
-        actions.loading = CommonLoadingProxy([this] { ++pageLoadingShown; }, [this] { ++pageLoadingHidden; });
-        actions.screenLoading = CommonLoadingProxy([this] { ++screenLoadingShown; }, [this] { ++screenLoadingHidden; });
-        actions.paid = [this] { ++paid; };
-        actions.customerCodeFailed = [this] { ++failed; };
-        actions.sendMessage2SubScreen = [this](const SettlementController::SubScreenArgs& args) { messages.push_back(args); };
-        auto flow = std::make_shared<MobilePayScanCodeFlow>(createOrder(), actions);
-        flow->open(configuration);
-        settle();
-        return flow;
-    }
-
-    int paid = 0;
-    int failed = 0;
-    int pageLoadingShown = 0;
-    int pageLoadingHidden = 0;
-    int screenLoadingShown = 0;
-    int screenLoadingHidden = 0;
-    std::vector<SettlementController::SubScreenArgs> messages;
-};
+using MobilePayFlowTest = MobilePayFlowFixture;
 
 TEST_F(MobilePayFlowTest, OfficialCodeIsPaidAfterTwoWaitingAnswersOneRequestAtATimeThreeSecondsApart)
 {

@@ -5,56 +5,32 @@
 
 #include "mobile_payment/mobile_pay_fixture.h"
 
-#include "routes/cashier/settlement/mobile_pay/mobile_pay_scan_code_flow.h"
-
 #include <memory>
 #include <vector>
 
 namespace {
 
-MobilePayConfigurationBean officialPayCodeShop()
-{
-    MobilePayConfigurationBean configuration;
-    configuration.mobilePaymentFlag = true;
-    configuration.shopCodeFlag = 0;
-    configuration.wechatQRCodeUrl = "";
-    configuration.alipayQRCodeUrl = "";
-    return configuration;
-}
-
 const QString kCustomerCode = QStringLiteral("134567890123456789");
 
 }  // namespace
 
-class MobilePayStatusChecksTest : public MobilePayFixture
+class MobilePayStatusChecksTest : public MobilePayFlowFixture
 {
 protected:
     void TearDown() override
     {
         HttpManager::instance().setDefaultLimits(HttpRequestLimits{});
-        MobilePayFixture::TearDown();
+        MobilePayFlowFixture::TearDown();
     }
 
-    std::shared_ptr<MobilePayScanCodeFlow> openFlow(const std::optional<MobilePayConfigurationBean>& configuration)
+    // A new case: nothing counted, nothing toasted.
+    void startCase()
     {
-        paid = failed = screenLoadingShown = screenLoadingHidden = 0;
+        paid = failed = pageLoadingShown = pageLoadingHidden = screenLoadingShown = screenLoadingHidden = 0;
         overlay.toasts.clear();
-        MobilePayScanCodeFlow::Actions actions;
-        actions.loading = CommonLoadingProxy([this] { ++pageLoading; }, [this] { --pageLoading; });
-        actions.screenLoading = CommonLoadingProxy([this] { ++screenLoadingShown; }, [this] { ++screenLoadingHidden; });
-        actions.paid = [this] { ++paid; };
-        actions.customerCodeFailed = [this] { ++failed; };
-        auto flow = std::make_shared<MobilePayScanCodeFlow>(createOrder(), actions);
-        flow->open(configuration);
-        settle();
-        return flow;
     }
-
-    int paid = 0;
-    int failed = 0;
-    int pageLoading = 0;
-    int screenLoadingShown = 0;
-    int screenLoadingHidden = 0;
+    // The page's loading overlay is up.
+    int pageLoading() const { return pageLoadingShown - pageLoadingHidden; }
 };
 
 TEST_F(MobilePayStatusChecksTest, TheCloseTimeCheckWaitsForThePollStillOutAndBelievesPaidOnlyWithTheDetails)
@@ -75,7 +51,8 @@ TEST_F(MobilePayStatusChecksTest, TheCloseTimeCheckWaitsForThePollStillOutAndBel
         SCOPED_TRACE(c.name);
         // The poll's answer is held back, so that it is still out when the page closes.
         setSwitches({{"statuses", c.statuses}, {"statusDelayMs", 400}, {"detailsUnpaid", c.detailsUnpaid}});
-        auto flow = openFlow(officialPayCodeShop());
+        startCase();
+    auto flow = openFlow(officialCodeShop());
         clock.advance(3000);
         ASSERT_TRUE(waitUntil([&] { return statusQueries() == 1; }));
 
@@ -106,7 +83,8 @@ TEST_F(MobilePayStatusChecksTest, UnreadablePollAnswersAreToastedAsFailedChecksA
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setSwitches({{"statuses", {-1, c.answer, 1}}});
-        auto flow = openFlow(officialPayCodeShop());
+        startCase();
+    auto flow = openFlow(officialCodeShop());
         advance(3000);
         advance(3000);
         EXPECT_EQ(overlay.toasts, QStringList{trKey(QStringLiteral("str_zfztcxsb"))});
@@ -136,7 +114,8 @@ TEST_F(MobilePayStatusChecksTest, AChargeAnsweredAfterTheTimeOutIsDecidedByThePa
         SCOPED_TRACE(c.name);
         HttpManager::instance().setDefaultLimits(std::chrono::seconds(2), std::chrono::milliseconds(300));
         setSwitches({{"sweep", c.sweep}, {"sweepDelayMs", 1200}, {"statuses", {-1}}});
-        auto flow = openFlow(std::nullopt);
+        startCase();
+    auto flow = openFlow(std::nullopt);
         flow->businessScanConsumerQrCodePay(kCustomerCode);
         ASSERT_TRUE(waitUntil([&] { return paid + failed == 1 && httpIdle(); }));
         flushEvents();
@@ -144,7 +123,7 @@ TEST_F(MobilePayStatusChecksTest, AChargeAnsweredAfterTheTimeOutIsDecidedByThePa
         EXPECT_EQ(failed, c.failed);
         EXPECT_EQ(statusQueries(), 1);
         EXPECT_EQ(detailQueries(), c.details);
-        EXPECT_EQ(pageLoading, 0);
+        EXPECT_EQ(pageLoading(), 0);
         // A second scan while nothing is settled any more charges nothing twice.
         flow->businessScanConsumerQrCodePay(kCustomerCode);
         settle();
@@ -158,6 +137,7 @@ TEST_F(MobilePayStatusChecksTest, NoSecondChargeWhileTheFirstOneIsStillInDoubt)
 {
     HttpManager::instance().setDefaultLimits(std::chrono::seconds(2), std::chrono::milliseconds(300));
     setSwitches({{"sweep", "paid"}, {"sweepDelayMs", 1200}});
+    startCase();
     auto flow = openFlow(std::nullopt);
     flow->businessScanConsumerQrCodePay(kCustomerCode);
     ASSERT_TRUE(waitUntil([&] { return requestsTo("api/pay-server/pay/passiveSweepPay") == 1; }));
@@ -169,7 +149,7 @@ TEST_F(MobilePayStatusChecksTest, NoSecondChargeWhileTheFirstOneIsStillInDoubt)
     settle();
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(paid, 0);
-    EXPECT_EQ(pageLoading, 1);
+    EXPECT_EQ(pageLoading(), 1);
 
     // It comes back; the order was charged: paid, once, with one charge.
     HttpManager::instance().init(backend.baseUrl());
@@ -177,7 +157,7 @@ TEST_F(MobilePayStatusChecksTest, NoSecondChargeWhileTheFirstOneIsStillInDoubt)
     advance(3000);
     EXPECT_EQ(paid, 1);
     EXPECT_FALSE(flow->chargeInDoubt());
-    EXPECT_EQ(pageLoading, 0);
+    EXPECT_EQ(pageLoading(), 0);
     EXPECT_EQ(requestsTo("api/pay-server/pay/passiveSweepPay"), 1);
     EXPECT_EQ(statusQueries(), 1);
     EXPECT_EQ(detailQueries(), 1);
@@ -186,6 +166,7 @@ TEST_F(MobilePayStatusChecksTest, NoSecondChargeWhileTheFirstOneIsStillInDoubt)
 TEST_F(MobilePayStatusChecksTest, TwoTapsOnReceivedBeforeTheAnswerSendOneConfirmation)
 {
     setSwitches({{"phonePaidDelayMs", 300}});
+    startCase();
     auto flow = openFlow(std::nullopt);
     const SettleOrderInfoBean order = flow->order();
     flow->updateOrderPayStatus(*order.id, order.point.value_or(0));
@@ -194,5 +175,5 @@ TEST_F(MobilePayStatusChecksTest, TwoTapsOnReceivedBeforeTheAnswerSendOneConfirm
     flushEvents();
     EXPECT_EQ(requestsTo("api/order-server/offline/phonePaid"), 1);
     EXPECT_EQ(paid, 1);
-    EXPECT_EQ(pageLoading, 0);
+    EXPECT_EQ(pageLoading(), 0);
 }
