@@ -6,6 +6,7 @@
 
 #include "framework/translations.h"
 #include "http/http_error.h"
+#include "routes/cashier/common/widget/number_key_board_widget.h"
 
 #include <memory>
 #include <mutex>
@@ -136,6 +137,15 @@ protected:
         EXPECT_FALSE(loadingShown());
         EXPECT_TRUE(screenOpen());
         EXPECT_EQ(cart->goodsLines().size(), 2u);
+        // The confirm key takes taps again once the failed payment has ended.
+        ASSERT_TRUE(waitUntil([&] { return confirmKeyReady(); }));
+    }
+
+    bool confirmKeyReady() const
+    {
+        auto* keyboard = static_cast<NumberKeyBoardWidget*>(shownChild(frame, QStringLiteral("settleKeyBoard")));
+        QWidget* ok = keyboard ? keyboard->keyButton(QStringLiteral("OK")) : nullptr;
+        return ok && ok->isEnabled();
     }
 
     // The first confirm fails with a server fault though the book made the
@@ -214,6 +224,7 @@ TEST_F(SettlementRetriedOrderTest, AnOrderAnsweredTooLateIsFoundAndABackEndThatC
     scripted.on("GET", kListPath, ScriptedAnswer::empty(502));
     confirm();
     ASSERT_TRUE(waitUntil([&] { return scriptedCount(kListPath) == 1 && !loadingShown(); }));
+    ASSERT_TRUE(waitUntil([&] { return confirmKeyReady(); }));
     EXPECT_TRUE(screenOpen());
     EXPECT_EQ(scriptedCount(kCashPaidPath), 1u);
 
