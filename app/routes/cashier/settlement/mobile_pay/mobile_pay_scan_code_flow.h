@@ -103,7 +103,8 @@ public:
 
     // ---- end ------------------------------------------------------------------
     // The page closed: nothing more is polled; the last check when the official
-    // code was shown.
+    // code was shown or a charge was still in doubt (after the request still
+    // out, if any, has been answered).
     void close();
 
     bool isClosed() const { return m_closed; }
