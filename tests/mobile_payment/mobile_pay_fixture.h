@@ -7,6 +7,7 @@
 
 #include "framework/clock.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_card_pay_service.h"
+#include "routes/cashier/settlement/mobile_pay/mobile_pay_scan_code_flow.h"
 #include "support/await_task.h"
 #include "support/event_wait.h"
 #include "support/http_wait.h"
@@ -19,7 +20,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 class MobilePayFixture : public SettlementFixture
 {
@@ -114,4 +117,43 @@ private:
         EXPECT_TRUE(answer.is_object() && answer.value("code", -1) == 0) << "sample back end: " << answer.dump();
         return answer.is_object() ? answer : PayJson::object({{"data", nullptr}});
     }
+};
+
+// The mobile-payment page's flow for a new order of the sample back end, its
+// actions counted.
+class MobilePayFlowFixture : public MobilePayFixture
+{
+protected:
+    std::shared_ptr<MobilePayScanCodeFlow> openFlow(const std::optional<MobilePayConfigurationBean>& configuration)
+    {
+        MobilePayScanCodeFlow::Actions actions;
+        actions.loading = CommonLoadingProxy([this] { ++pageLoadingShown; }, [this] { ++pageLoadingHidden; });
+        actions.screenLoading = CommonLoadingProxy([this] { ++screenLoadingShown; }, [this] { ++screenLoadingHidden; });
+        actions.paid = [this] { ++paid; };
+        actions.customerCodeFailed = [this] { ++failed; };
+        actions.sendMessage2SubScreen = [this](const SettlementController::SubScreenArgs& args) { messages.push_back(args); };
+        auto flow = std::make_shared<MobilePayScanCodeFlow>(createOrder(), actions);
+        flow->open(configuration);
+        settle();
+        return flow;
+    }
+
+    // A shop that collects by the official pay code.
+    static MobilePayConfigurationBean officialCodeShop()
+    {
+        MobilePayConfigurationBean configuration;
+        configuration.mobilePaymentFlag = true;
+        configuration.shopCodeFlag = 0;
+        configuration.wechatQRCodeUrl = "";
+        configuration.alipayQRCodeUrl = "";
+        return configuration;
+    }
+
+    int paid = 0;
+    int failed = 0;
+    int pageLoadingShown = 0;
+    int pageLoadingHidden = 0;
+    int screenLoadingShown = 0;
+    int screenLoadingHidden = 0;
+    std::vector<SettlementController::SubScreenArgs> messages;
 };

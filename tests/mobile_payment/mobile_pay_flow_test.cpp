@@ -4,7 +4,6 @@
 
 #include "mobile_payment/mobile_pay_fixture.h"
 
-#include "routes/cashier/settlement/mobile_pay/mobile_pay_scan_code_flow.h"
 #include "utils/log_util.h"
 
 #include <QFile>
@@ -12,46 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-MobilePayConfigurationBean officialCodeShop()
-{
-    MobilePayConfigurationBean configuration;
-    configuration.mobilePaymentFlag = true;
-    configuration.shopCodeFlag = 0;
-    configuration.wechatQRCodeUrl = "";
-    configuration.alipayQRCodeUrl = "";
-    return configuration;
-}
-
-}  // namespace
-
-class MobilePayFlowTest : public MobilePayFixture
-{
-protected:
-    // The flow of the page for a new order, its actions counted.
-    std::shared_ptr<MobilePayScanCodeFlow> openFlow(const std::optional<MobilePayConfigurationBean>& configuration)
-    {
-        MobilePayScanCodeFlow::Actions actions;
-        actions.loading = CommonLoadingProxy([this] { ++pageLoadingShown; }, [this] { ++pageLoadingHidden; });
-        actions.screenLoading = CommonLoadingProxy([this] { ++screenLoadingShown; }, [this] { ++screenLoadingHidden; });
-        actions.paid = [this] { ++paid; };
-        actions.customerCodeFailed = [this] { ++failed; };
-        actions.sendMessage2SubScreen = [this](const SettlementController::SubScreenArgs& args) { messages.push_back(args); };
-        auto flow = std::make_shared<MobilePayScanCodeFlow>(createOrder(), actions);
-        flow->open(configuration);
-        settle();
-        return flow;
-    }
-
-    int paid = 0;
-    int failed = 0;
-    int pageLoadingShown = 0;
-    int pageLoadingHidden = 0;
-    int screenLoadingShown = 0;
-    int screenLoadingHidden = 0;
-    std::vector<SettlementController::SubScreenArgs> messages;
-};
+using MobilePayFlowTest = MobilePayFlowFixture;
 
 TEST_F(MobilePayFlowTest, OfficialCodeIsPaidAfterTwoWaitingAnswersOneRequestAtATimeThreeSecondsApart)
 {
@@ -121,7 +81,7 @@ TEST_F(MobilePayFlowTest, AnswersThatStopThePolling)
         const char* name;
         PayJson statuses;
     };
-    const std::vector<Case> cases = {{"unknown status", {-1, 7}}, {"answer without data", {-1, nullptr}}};
+    const std::vector<Case> cases = {{"unknown status", {-1, 7}}, {"negative unknown status", {-1, -5}}};
     for (const Case& stop : cases) {
         SCOPED_TRACE(stop.name);
         setSwitches({{"statuses", stop.statuses}});
@@ -256,20 +216,27 @@ TEST_F(MobilePayFlowTest, AWaitThatRunsOutOfTimeEndsInTheFailureAlert)
     EXPECT_EQ(pageLoadingShown, pageLoadingHidden);
 }
 
-TEST_F(MobilePayFlowTest, ARefusedCodeOrADeadBackEndEndsInTheFailureAlert)
+TEST_F(MobilePayFlowTest, ARefusedCodeEndsInTheFailureAlertAndALostAnswerInAStatusCheck)
 {
     setSwitches({{"sweep", "refused"}});
     auto flow = openFlow(std::nullopt);
     flow->businessScanConsumerQrCodePay(QStringLiteral("134567890123456789"));
     ASSERT_TRUE(waitUntil([&] { return failed == 1; }));
     EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("付款码已失效，请刷新后重试")});
+    EXPECT_EQ(statusQueries(), 0);
 
+    // Without an answer nobody knows whether the code was charged: the status
+    // is asked (and fails with the back end) instead of calling the charge failed.
     auto second = openFlow(std::nullopt);
     HttpManager::instance().init(QStringLiteral("http://127.0.0.1:%1/").arg(ScriptedServer::unusedPort()));
     second->businessScanConsumerQrCodePay(QStringLiteral("134567890123456789"));
-    ASSERT_TRUE(waitUntil([&] { return failed == 2; }));
-    EXPECT_EQ(overlay.toasts.size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return overlay.toasts.size() == 2 && httpIdle(); }));
+    EXPECT_TRUE(second->chargeInDoubt());
+    EXPECT_EQ(failed, 1);
     EXPECT_EQ(paid, 0);
+    EXPECT_EQ(pageLoadingShown, pageLoadingHidden + 1);
+    second->close();
+    settle();
     EXPECT_EQ(pageLoadingShown, pageLoadingHidden);
 }
 
@@ -294,7 +261,8 @@ TEST_F(MobilePayFlowTest, ClosingThePageWhileTheOfficialCodeIsShownLooksAtThePay
         flow.reset();  // the page is gone; the last check keeps what it needs
         settle();
         EXPECT_EQ(statusQueries(), 2);
-        EXPECT_EQ(detailQueries(), 0);
+        // "Paid" is believed as the polling believes it: with the order's details.
+        EXPECT_EQ(detailQueries(), c.paid);
         EXPECT_EQ(paid, c.paid);
         EXPECT_EQ(screenLoadingShown, screenLoadingHidden);
         EXPECT_TRUE(alive.expired());
@@ -327,10 +295,9 @@ TEST_F(MobilePayFlowTest, AStatusAnswerThatArrivesAfterThePageClosedIsIgnored)
     ASSERT_TRUE(waitUntil([&] { return statusQueries() == 1; }));
     setSwitches({{"statuses", {1}}, {"statusDelayMs", 400}});
     flow->close();
-    settle();
-    // The held answer (waiting) is dropped; the last check finds the order paid.
-    EXPECT_EQ(paid, 1);
-    EXPECT_EQ(detailQueries(), 0);
+    // The held answer is dropped; the last check, once it has come, finds the order paid.
+    ASSERT_TRUE(waitUntil([&] { return paid == 1 && httpIdle(); }));
+    EXPECT_EQ(detailQueries(), 1);
     advance(30000);
     EXPECT_EQ(paid, 1);
 }

@@ -87,6 +87,20 @@ protected:
 
     QString toast() const { return frame->overlay()->toastText(); }
 
+    // Two taps on the confirmation key while the back end holds its answer:
+    // one confirmation goes out and the payment completes once.
+    void tapTwiceBeforeTheAnswer(const QString& key)
+    {
+        setSwitches({{"phonePaidDelayMs", 300}});
+        ASSERT_TRUE(waitUntil([&] { return shownChild(frame, key) != nullptr; }));
+        tap(shownChild(frame, key));
+        tap(shownChild(frame, key));
+        ASSERT_TRUE(waitUntil([&] { return paid == 1 && httpIdle(); }));
+        settle();
+        EXPECT_EQ(requestsTo("api/order-server/offline/phonePaid"), 1);
+        EXPECT_EQ(paid, 1);
+    }
+
     static QString textOf(QWidget* widget)
     {
         auto* text = qobject_cast<CommonTextLabel*>(widget);
@@ -270,4 +284,18 @@ TEST_F(MobilePayPagesTest, TheCardConfirmationShowsTheOrdersAmountAndCanBeRetrie
     tap(shownChild(frame, QStringLiteral("cardPayConfirm")));
     ASSERT_TRUE(waitUntil([&] { return paid == 1; }));
     EXPECT_EQ(journal().at("requests").back().at("query").at("point"), "12");
+}
+
+TEST_F(MobilePayPagesTest, TwoTapsOnReceivedBeforeItsAnswerSendOneConfirmation)
+{
+    openSettlement(PaymentMode::mobile, payConfiguration(1, false, "https://img.sample.test/wx.png"));
+    openMobilePage(createOrder());
+    tapTwiceBeforeTheAnswer(QStringLiteral("mobilePayConfirm"));
+}
+
+TEST_F(MobilePayPagesTest, TwoTapsOnTheCardConfirmationBeforeItsAnswerSendOneConfirmation)
+{
+    openSettlement(PaymentMode::card, payConfiguration(0, false));
+    Nav::to(new CardPayPersonalChannelPage([this] { ++paid; }, createOrder()), kPayPane);
+    tapTwiceBeforeTheAnswer(QStringLiteral("cardPayConfirm"));
 }

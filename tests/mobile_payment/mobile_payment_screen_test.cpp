@@ -398,6 +398,35 @@ TEST_F(MobilePaymentScreenTest, ACustomerWhoPaidAsTheCashierSwitchedToCashGetsAM
     EXPECT_NE(shownChild(frame, QStringLiteral("sellingPage")), nullptr);
 }
 
+TEST_F(MobilePaymentScreenTest, ACustomerCodeChargedAsTheScreenClosedCompletesTheSaleOnce)
+{
+    // The charge's answer comes a moment late, after the cashier closed the screen.
+    setSwitches({{"statuses", {-1}}, {"sweep", "paid"}, {"sweepDelayMs", 700}});
+    openSaleIn(PaymentMode::mobile);
+    confirmToMobilePage();
+    const PayJson order = createdOrder();
+    QWidget* scanner = shownChild(frame, QStringLiteral("mobilePayScanner"));
+    ASSERT_NE(scanner, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return scanner->hasFocus() || scanner->isAncestorOf(QApplication::focusWidget()); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("134567890123456789"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("api/pay-server/pay/passiveSweepPay") == 1; }));
+
+    QTest::mouseClick(shownChild(frame, QStringLiteral("settleLayer")), Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_TRUE(waitUntil([&] { return !screenOpen(); }));
+
+    // The paid answer still completes the sale: ticket, cart, order list, dialog.
+    ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
+    EXPECT_TRUE(cart->isEmpty());
+    EXPECT_EQ(orders->refreshCount.peek(), 1);
+    expectTicketWithoutDrawer(order.at("orderNo").get<std::string>());
+    ASSERT_TRUE(waitUntil([&] { return !successDialogShown(); }, std::chrono::seconds(6)));
+    advance(30000);
+    EXPECT_EQ(orders->refreshCount.peek(), 1);
+    EXPECT_EQ(printed().size(), 4u);
+    EXPECT_EQ(requestsTo("api/order-server/offline/getOrderPayStatus"), 0);
+}
+
 TEST_F(MobilePaymentScreenTest, AClosedScreenWhoseOrderStayedUnpaidCompletesNothing)
 {
     setSwitches({{"statuses", {-1}}});

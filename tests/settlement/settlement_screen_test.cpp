@@ -124,7 +124,9 @@ TEST_F(SettlementScreenTest, AnOrderThatTimesOutKeepsTheCartAndIsNotSentAgain)
     EXPECT_FALSE(holdsWithin([&] { return scriptedCount(kCashPaid) > 1; }, std::chrono::milliseconds(800)));
     EXPECT_EQ(scriptedCount(kCashPaid), 1u);
 
-    // The back end refuses the next try with its own words, and the cart stays.
+    // The next try finds no order of the first one, and the back end refuses
+    // it with its own words; the cart stays.
+    scripted.on("GET", "api/order-server/offline/list", ScriptedAnswer::ok({{"list", nlohmann::ordered_json::array()}}));
     scripted.on("POST", "api/order-server/offline/cashPaid", ScriptedAnswer::failure(4003, "实收金额不足"));
     confirm();
     ASSERT_TRUE(waitUntil([&] { return toast() == QStringLiteral("实收金额不足"); }));

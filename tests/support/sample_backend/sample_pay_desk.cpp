@@ -46,6 +46,8 @@ PayJson SamplePayDesk::defaultSwitches()
     switches["wait"] = "paid";
     switches["holdMs"] = 3000;
     switches["phonePaid"] = "ok";
+    switches["sweepDelayMs"] = 0;
+    switches["phonePaidDelayMs"] = 0;
     PayJson banks = PayJson::array();
     banks.push_back({{"name", "中国银行"}, {"id", 1}, {"shopId", 101}, {"select", false}});
     banks.push_back({{"name", "工商银行"}, {"id", 2}, {"shopId", 101}, {"select", false}});
@@ -240,6 +242,12 @@ SampleAnswer SamplePayDesk::orderDetails(long long id)
 
 SampleAnswer SamplePayDesk::phonePaid(const SampleRequest& request)
 {
+    long long delay = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        delay = payDeskNumber(m_switches, "phonePaidDelayMs", 0);
+    }
+    if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     std::lock_guard lock(m_mutex);
     if (text("phonePaid") == "error") return envelope(1505, nullptr, "确认收款失败");
     const auto id = payDeskInteger(request.param("id"));
@@ -251,8 +259,18 @@ SampleAnswer SamplePayDesk::phonePaid(const SampleRequest& request)
 
 SampleAnswer SamplePayDesk::sweep(const SampleRequest& request)
 {
+    long long delay = 0;
+    SampleAnswer answer = chargeCode(request, delay);
+    // The charge stands; only its answer is late.
+    if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    return answer;
+}
+
+SampleAnswer SamplePayDesk::chargeCode(const SampleRequest& request, long long& delay)
+{
     const Json body = Json::parse(request.body, nullptr, false);
     std::lock_guard lock(m_mutex);
+    delay = payDeskNumber(m_switches, "sweepDelayMs", 0);
     if (!body.is_object() || !body.contains("authCode") || !body["authCode"].is_string())
         return envelope(1402, nullptr, "参数错误");
     const auto it = body.contains("ordId") && body["ordId"].is_number_integer()
@@ -262,7 +280,8 @@ SampleAnswer SamplePayDesk::sweep(const SampleRequest& request)
     const std::string mode = text("sweep");
     if (mode == "refused") return envelope(1003, nullptr, "付款码已失效，请刷新后重试");
     if (mode == "1002") return envelope(1002, nullptr, "等待用户输入密码");
-    it->second.paid = true;
+    // "lost": the charge did not go through, and its answer never comes in time.
+    if (mode != "lost") it->second.paid = true;
     return envelope(0, nullptr, "操作成功");
 }
 

@@ -18,12 +18,16 @@
 //                            the order was paid
 //   qrCode    ["ok"]         "ok", "error", "noUrl"
 //   order     ["ok"]         the order creation: "ok", "error", "noData"
-//   sweep     ["paid"]       the customer-code charge: "paid", "1002", "refused"
+//   sweep     ["paid"]       the customer-code charge: "paid", "1002", "refused",
+//                            "lost" (not charged; meant with a late answer)
+//   sweepDelayMs [0]         how long the charge's answer is held back (the
+//                            charge itself is made at once)
 //   wait      ["paid"]       the wait for the customer: "paid", "unpaid" (answers
 //                            success, the order stays unpaid), "error", "hold"
 //                            (answers success after holdMs)
 //   holdMs    [3000]
 //   phonePaid ["ok"]         the cashier's confirmation: "ok", "error"
+//   phonePaidDelayMs [0]     how long the confirmation's answer is held back
 //   banks     [two banks]    the shop's banks (an array), or "error"
 // The journal lists, per request, its path, query and body, the most status
 // and details requests that were in flight at once, and the orders created so
@@ -66,6 +70,7 @@ private:
     SampleAnswer orderDetails(long long id);
     SampleAnswer phonePaid(const SampleRequest& request);
     SampleAnswer sweep(const SampleRequest& request);
+    SampleAnswer chargeCode(const SampleRequest& request, long long& delay);
     SampleAnswer wait(const SampleRequest& request);
     SampleAnswer banks();
 

@@ -106,7 +106,10 @@ CardPayPersonalChannelPage* _CardPayPersonalChannelPageState::page() const
 
 QCoro::Task<> _CardPayPersonalChannelPageState::updateOrderPayStatus(int64_t orderId, int64_t point)
 {
-    if (m_confirmed) co_return;
+    // One confirmation per tap: a tap while one is out sends nothing.
+    if (m_confirmed || m_confirming) co_return;
+    m_confirming = true;
+    const QPointer<_CardPayPersonalChannelPageState> alive(this);
     const std::function<void()> paid = page()->paymentSuccess;
     const CommonLoadingProxy loading = loadingProxy();
     loading.showLoading();
@@ -115,10 +118,12 @@ QCoro::Task<> _CardPayPersonalChannelPageState::updateOrderPayStatus(int64_t ord
     try {
         auto confirmation = continueWhileAlive(this, MobileCardPayService::confirmReceipt(orderId, point),
                                                [](_CardPayPersonalChannelPageState* self) {
+                                                   self->m_confirming = false;
                                                    return std::optional<bool>(!std::exchange(self->m_confirmed, true));
                                                });
         first = co_await std::move(confirmation);
     } catch (const std::exception& error) {
+        if (alive) m_confirming = false;
         loading.hideLoading();
         ToastMan::showErrorMessage(error);
         co_return;

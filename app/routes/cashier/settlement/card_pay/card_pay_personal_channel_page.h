@@ -41,4 +41,5 @@ public:
 private:
     CardPayPersonalChannelPage* page() const;
     bool m_confirmed = false;
+    bool m_confirming = false;
 };

@@ -16,8 +16,11 @@
 #include "utils/log_util.h"
 #include "utils/numer_util.h"
 
+#include <QStringList>
+
 #include <cmath>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -38,6 +41,24 @@ void runPaidStep(const char* name, Step step)
     } catch (...) {
         MLog::d(QStringLiteral("支付后步骤失败 %1").arg(QLatin1String(name)));
     }
+}
+
+// Runs the ticket job and names the printers that did not print: the sale
+// stands, but the cashier has to know that the customer got no receipt.
+QCoro::Task<> printAndReport(std::shared_ptr<const BaseTicketPrinterService> service)
+{
+    auto job = service->printJob();
+    const PrintJobResult result = co_await std::move(job);
+    QStringList failed;
+    for (const PrinterPrintOutcome& printer : result.printers)
+        if (printer.served() && !printer.complete()) failed << printer.name;
+    if (!failed.isEmpty()) ToastMan::show(trArgs(QStringLiteral("str_xpwndy"), {failed.join(QStringLiteral(", "))}));
+}
+
+void startTicketJob(std::shared_ptr<const BaseTicketPrinterService> service)
+{
+    // Not awaited: the steps after payment go on while the printers work.
+    [[maybe_unused]] auto job = printAndReport(std::move(service));
 }
 
 } // namespace
@@ -198,11 +219,11 @@ void BasePaymentHandler::printTicket(const SettleOrderInfoBean& order, std::opti
     const bool cash = settlement.paymentModeValue() == PaymentMode::cash;
     switch (type) {
     case OrderType::memberRecharge:
-        MemberRechargeOrderTicketPrinterService(SettleTicketParams::recharge(order, cash)).print();
+        startTicketJob(std::make_shared<MemberRechargeOrderTicketPrinterService>(SettleTicketParams::recharge(order, cash)));
         return;
     case OrderType::refundByGoods:
     case OrderType::refundByOrder:
-        RefundOrderTicketPrinterService(SettleTicketParams::refund(order, sendAmount)).print();
+        startTicketJob(std::make_shared<RefundOrderTicketPrinterService>(SettleTicketParams::refund(order, sendAmount)));
         return;
     default: {
         const bool signBill = settlement.paymentModeValue() == PaymentMode::signBill;
@@ -213,7 +234,7 @@ void BasePaymentHandler::printTicket(const SettleOrderInfoBean& order, std::opti
         std::vector<GoodsBean> noLines;
         std::vector<GoodsBean>& lines =
             settlement.settleInfoParam.goodsBeans ? *settlement.settleInfoParam.goodsBeans : noLines;
-        OrderTicketPrinterService(sale, SettleTicketParams::kitchen(sale, lines)).print();
+        startTicketJob(std::make_shared<OrderTicketPrinterService>(sale, SettleTicketParams::kitchen(sale, lines)));
         return;
     }
     }

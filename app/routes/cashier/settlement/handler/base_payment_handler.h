@@ -59,8 +59,8 @@ public:
     virtual QCoro::Task<void> createOrderRequest(SettleMakeOrderParam request);
 
     // Starts printing the paid order's tickets when the receipt switch is on;
-    // does not wait for the printers. `sendAmount`: a take-out refund's
-    // delivery fee.
+    // does not wait for the printers, and toasts the names of those that did
+    // not print. `sendAmount`: a take-out refund's delivery fee.
     void printTicket(const SettleOrderInfoBean& order, std::optional<double> sendAmount = std::nullopt);
     // Recharge notice, cart emptied (sale or return by goods), member logged
     // out, order list told to reload.

@@ -1,10 +1,19 @@
 #include "routes/cashier/settlement/handler/direct_payment_handlers.h"
 
 #include "framework/translations.h"
+#include "routes/cashier/settlement/mobile_pay/mobile_card_pay_service.h"
+#include "utils/date_util.h"
+#include "utils/log_util.h"
 #include "routes/cashier/common/controller/member_controller.h"
 #include "routes/cashier/settlement/service/settle_pay_service.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "utils/amount.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+#include <exception>
+#include <vector>
 
 namespace {
 
@@ -13,15 +22,113 @@ bool isRechargeSettlement(const SettlementController* settlement)
     return settlement && settlement->settleInfoParam.orderType == OrderType::memberRecharge;
 }
 
+// The settlements whose last order request may have made an order, with the
+// time of the first such try.
+struct TryInDoubt
+{
+    QPointer<SettlementController> settlement;
+    QDateTime firstTry;
+};
+
+std::vector<TryInDoubt>& triesInDoubt()
+{
+    static std::vector<TryInDoubt> tries;
+    return tries;
+}
+
+TryInDoubt* tryInDoubtOf(const SettlementController* settlement)
+{
+    auto& tries = triesInDoubt();
+    // Closed screens leave null entries behind.
+    std::erase_if(tries, [](const TryInDoubt& entry) { return entry.settlement.isNull(); });
+    for (TryInDoubt& entry : tries)
+        if (settlement && entry.settlement == settlement) return &entry;
+    return nullptr;
+}
+
+void forgetTryInDoubt(const SettlementController* settlement)
+{
+    std::erase_if(triesInDoubt(),
+                  [&](const TryInDoubt& entry) { return entry.settlement.isNull() || entry.settlement == settlement; });
+}
+
 } // namespace
 
 QCoro::Task<void> DirectPaymentHandler::createOrderRequest(SettleMakeOrderParam request)
 {
     showLoading();
-    // Tasks made before the co_await: GCC 12 mishandles by-value arguments of
-    // a coroutine called inside a co_await expression.
-    auto finish = sendAndFinish(sendRequest(std::move(request)));
-    co_await std::move(finish);
+    const QPointer<SettlementController> settlement = settlementController;
+    const TryInDoubt* doubt = looksForEarlierTry() ? tryInDoubtOf(settlement) : nullptr;
+    const QDateTime thisTry = doubt ? doubt->firstTry : DateUtil::now();
+    if (doubt) {
+        std::optional<jsonmap::Json> earlier;
+        try {
+            auto lookup = earlierOrder(request);
+            earlier = co_await std::move(lookup);
+        } catch (...) {
+            // Nothing is known of the earlier try: nothing is sent.
+            onRequestFailed(std::current_exception());
+            co_return;
+        }
+        if (earlier) {
+            forgetTryInDoubt(settlement);
+            auto steps = onPaySuccess(std::move(*earlier));
+            co_await std::move(steps);
+            co_return;
+        }
+    }
+
+    jsonmap::Json data;
+    std::exception_ptr failure;
+    try {
+        auto send = sendRequest(std::move(request));
+        data = co_await std::move(send);
+    } catch (const HttpError& error) {
+        failure = std::current_exception();
+        if (looksForEarlierTry() && settlement && SettlePayService::mayHaveBeenDone(error)) {
+            if (!tryInDoubtOf(settlement)) triesInDoubt().push_back({settlement, thisTry});
+        } else {
+            forgetTryInDoubt(settlement);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        onRequestFailed(failure);
+        co_return;
+    }
+    forgetTryInDoubt(settlement);
+    auto steps = onPaySuccess(std::move(data));
+    co_await std::move(steps);
+}
+
+QCoro::Task<std::optional<jsonmap::Json>> DirectPaymentHandler::earlierOrder(const SettleMakeOrderParam& request)
+{
+    const TryInDoubt* doubt = tryInDoubtOf(settlementController);
+    if (!doubt) co_return std::nullopt;
+    auto lookup = SettlePayService::findOrderOfEarlierTry(request, doubt->firstTry);
+    std::optional<jsonmap::Json> order = co_await std::move(lookup);
+    if (!order) {
+        MLog::d(QStringLiteral("未找到上次提交的订单，重新提交"));
+        co_return std::nullopt;
+    }
+    const int64_t isPay = order->contains("isPay") && (*order)["isPay"].is_number_integer()
+                              ? (*order)["isPay"].get<int64_t>()
+                              : 0;
+    const bool numbered = order->contains("orderNo") && (*order)["orderNo"].is_string();
+    MLog::d(QStringLiteral("找到上次提交的订单 %1，已支付：%2")
+                .arg(numbered ? QString::fromStdString((*order)["orderNo"].get<std::string>()) : QString(),
+                     QString::number(isPay)));
+    if (isPay == 1) co_return order;
+    if (!confirmsUnpaidEarlierOrder() || !order->contains("id") || !(*order)["id"].is_number_integer()) {
+        co_return std::nullopt;
+    }
+    const int64_t point =
+        order->contains("point") && (*order)["point"].is_number_integer() ? (*order)["point"].get<int64_t>() : 0;
+    auto confirmation = MobileCardPayService::confirmReceipt((*order)["id"].get<int64_t>(), point);
+    co_await std::move(confirmation);
+    (*order)["isPay"] = 1;
+    co_return order;
 }
 
 // ---- cash -----------------------------------------------------------------------

@@ -8,18 +8,21 @@
 #include "framework/translations.h"
 #include "http/http_error.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_card_pay_service.h"
+#include "routes/cashier/settlement/service/settle_pay_service.h"
 #include "routes/setting/speech/speech_tts_handler.h"
 #include "utils/log_util.h"
 
 BusinessScanConsumerQrCodePayService::BusinessScanConsumerQrCodePayService(SettleOrderInfoBean order,
                                                                            std::function<void()> paid,
                                                                            CommonLoadingProxy loadingProxy,
-                                                                           std::function<void()> failAction)
+                                                                           std::function<void()> failAction,
+                                                                           std::function<void()> decide)
     : waitTimeOut(MobileCardPayService::kWaitPaymentTimeOut),
       m_order(std::move(order)),
       m_paid(std::move(paid)),
       m_loadingProxy(std::move(loadingProxy)),
-      m_failAction(std::move(failAction))
+      m_failAction(std::move(failAction)),
+      m_decide(std::move(decide))
 {
 }
 
@@ -36,6 +39,10 @@ QCoro::Task<> BusinessScanConsumerQrCodePayService::requestPayment(QString code)
         hideLoading();
         if (error.code == MobileCardPayService::kWaitForCustomerCode) {
             customerMustConfirm = true;
+        } else if (SettlePayService::mayHaveBeenDone(error)) {
+            MLog::d(QStringLiteral("付款码支付结果未知，查询支付状态：") + error.toString());
+            leaveToPayStatus();
+            co_return;
         } else {
             ToastMan::showErrorMessage(error);
             paymentFail();
@@ -66,14 +73,10 @@ QCoro::Task<> BusinessScanConsumerQrCodePayService::queryBScanCSceneOrderPayStat
 {
     const auto self = shared_from_this();
     showLoading();
-    std::optional<int64_t> status;
     try {
         const QString orderNo = QString::fromStdString(m_order.orderNo.value_or(""));
         auto wait = MobileCardPayService::waitCustomerPayment(orderNo, waitTimeOut);
         co_await std::move(wait);
-        // The wait's answer does not say whether the customer paid: the pay status does.
-        auto query = MobileCardPayService::queryOrderPayStatus(orderNo);
-        status = co_await std::move(query);
     } catch (const std::exception& error) {
         hideLoading();
         ToastMan::showErrorMessage(error);
@@ -81,31 +84,34 @@ QCoro::Task<> BusinessScanConsumerQrCodePayService::queryBScanCSceneOrderPayStat
         co_return;
     }
     hideLoading();
-    if (status == MobileCardPayService::paid) {
-        paymentSuccess();
-        co_return;
-    }
-    MLog::d(QStringLiteral("付款码支付未完成，支付状态：") +
-            (status ? QString::number(*status) : QStringLiteral("null")));
-    ToastMan::show(trKey(QStringLiteral("str_ddzfsb")));
-    paymentFail();
+    // The wait's answer does not say whether the customer paid: the pay status does.
+    leaveToPayStatus();
 }
 
 void BusinessScanConsumerQrCodePayService::paymentSuccess()
 {
     m_running = false;
-    if (auto paid = std::exchange(m_paid, {})) {
-        m_failAction = {};
-        paid();
-    }
+    auto paid = std::exchange(m_paid, {});
+    m_failAction = {};
+    m_decide = {};
+    if (paid) paid();
 }
 
 void BusinessScanConsumerQrCodePayService::paymentFail()
 {
     m_running = false;
-    if (auto fail = std::exchange(m_failAction, {})) {
-        m_paid = {};
-        fail();
-    }
+    auto fail = std::exchange(m_failAction, {});
+    m_paid = {};
+    m_decide = {};
+    if (fail) fail();
     SpeechTTSHandler::speech(trKey(QStringLiteral("str_ddzfsb")));
+}
+
+void BusinessScanConsumerQrCodePayService::leaveToPayStatus()
+{
+    m_running = false;
+    auto decide = std::exchange(m_decide, {});
+    m_paid = {};
+    m_failAction = {};
+    if (decide) decide();
 }

@@ -3,8 +3,9 @@
 // back end either takes the money at once, or answers "1002" while the
 // customer still has to confirm on the phone: then the till asks the customer
 // for the payment password and waits (up to two minutes) for the back end, and
-// afterwards asks for the order's pay status once, since only a paid status
-// means the money arrived. Anything else ends in the page's failure action.
+// afterwards the order's pay status decides, since only a paid order means the
+// money arrived. A charge whose answer was lost may have taken the money: the
+// pay status decides that too. A refusal ends in the page's failure action.
 //
 // The scanned code goes only into the charge request's body.
 
@@ -23,9 +24,11 @@ class BusinessScanConsumerQrCodePayService : public std::enable_shared_from_this
 {
 public:
     // `paid`: the work after a confirmed payment; `failAction`: the page's
-    // failure alert. Both run at most once, and never both.
+    // failure alert; `decide`: the pay status is to say whether the charge
+    // went through. At most one of them runs, once.
     BusinessScanConsumerQrCodePayService(SettleOrderInfoBean order, std::function<void()> paid,
-                                         CommonLoadingProxy loadingProxy, std::function<void()> failAction);
+                                         CommonLoadingProxy loadingProxy, std::function<void()> failAction,
+                                         std::function<void()> decide);
 
     std::chrono::milliseconds waitTimeOut;
 
@@ -41,10 +44,12 @@ private:
     QCoro::Task<> queryBScanCSceneOrderPayStatus();
     void paymentSuccess();
     void paymentFail();
+    void leaveToPayStatus();
 
     SettleOrderInfoBean m_order;
     std::function<void()> m_paid;
     CommonLoadingProxy m_loadingProxy;
     std::function<void()> m_failAction;
+    std::function<void()> m_decide;
     bool m_running = false;
 };

@@ -6,7 +6,9 @@
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "routes/cashier/settlement/mobile_pay/business_scan_consumer_qr_code_pay_service.h"
+#include "http/http_error.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_card_pay_service.h"
+#include "routes/setting/speech/speech_tts_handler.h"
 #include "utils/log_util.h"
 
 MobilePayScanCodeFlow::MobilePayScanCodeFlow(SettleOrderInfoBean order, Actions actions)
@@ -101,64 +103,144 @@ void MobilePayScanCodeFlow::executeDelayTask()
 
 QCoro::Task<> MobilePayScanCodeFlow::queryOrderPaymentStatus()
 {
-    const auto self = shared_from_this();
-    std::optional<int64_t> status;
-    try {
-        auto query = MobileCardPayService::queryOrderPayStatus(QString::fromStdString(m_order.orderNo.value_or("")));
-        status = co_await std::move(query);
-    } catch (const std::exception& error) {
-        if (!isPollingPayStatus) co_return;
-        ToastMan::showErrorMessage(error);
-        executeDelayTask();
-        co_return;
-    }
-    if (!isPollingPayStatus) co_return;
-    if (!status) {
-        isPollingPayStatus = false;
-        co_return;
-    }
-    switch (*status) {
-    case MobileCardPayService::waiting:
-    case MobileCardPayService::inProgress:
-        executeDelayTask();
-        break;
-    case MobileCardPayService::paid:
-        co_await queryOrderDetail();
-        break;
-    case MobileCardPayService::failed:
-        isPollingPayStatus = false;
-        ToastMan::show(trKey(QStringLiteral("str_ddzfsb")));
-        break;
-    default:
-        isPollingPayStatus = false;
-        MLog::d(QStringLiteral("未知的支付状态：") + QString::number(*status));
-        break;
-    }
+    auto step = pollStep(false);
+    co_await std::move(step);
 }
 
 QCoro::Task<> MobilePayScanCodeFlow::queryOrderDetail()
 {
+    auto step = pollStep(true);
+    co_await std::move(step);
+}
+
+QCoro::Task<> MobilePayScanCodeFlow::takeRequestSlot()
+{
+    while (m_requestOut) {
+        Completer<bool> freed;
+        m_slotWaiters.push_back(freed);
+        co_await freed;
+    }
+    m_requestOut = true;
+}
+
+void MobilePayScanCodeFlow::freeRequestSlot()
+{
+    m_requestOut = false;
+    for (Completer<bool>& waiter : std::exchange(m_slotWaiters, {})) waiter.complete(true);
+}
+
+QCoro::Task<MobilePayScanCodeFlow::PayCheck> MobilePayScanCodeFlow::checkPayStatus(
+    bool fromDetails, bool forPolling, std::optional<std::chrono::milliseconds> timeOut)
+{
     const auto self = shared_from_this();
-    std::optional<int64_t> isPay;
+    auto slot = takeRequestSlot();
+    co_await std::move(slot);
+    struct SlotRelease
+    {
+        MobilePayScanCodeFlow* flow;
+        ~SlotRelease() { flow->freeRequestSlot(); }
+    } release{this};
+
+    PayCheck check;
+    const auto stopped = [&] { return forPolling && (!isPollingPayStatus || m_confirmed); };
     try {
-        auto query = MobileCardPayService::queryOrderIsPay(m_order.id.value_or(0));
-        isPay = co_await std::move(query);
+        if (stopped()) {
+            check.kind = PayCheck::stopped;
+            co_return check;
+        }
+        if (!fromDetails) {
+            auto query = MobileCardPayService::queryOrderPayStatus(
+                QString::fromStdString(m_order.orderNo.value_or("")), timeOut);
+            check.status = co_await std::move(query);
+            if (!check.status) {
+                MLog::d(QStringLiteral("支付状态无法读取"));
+                co_return check;
+            }
+            switch (*check.status) {
+            case MobileCardPayService::waiting: check.kind = PayCheck::waiting; co_return check;
+            case MobileCardPayService::inProgress: check.kind = PayCheck::inProgress; co_return check;
+            case MobileCardPayService::failed: check.kind = PayCheck::failed; co_return check;
+            case MobileCardPayService::paid: break;
+            default: check.kind = PayCheck::unknown; co_return check;
+            }
+            if (stopped()) {
+                check.kind = PayCheck::stopped;
+                co_return check;
+            }
+        }
+        // "Paid" is believed only when the order's details say so too.
+        auto details = MobileCardPayService::queryOrderIsPay(m_order.id.value_or(0));
+        const std::optional<int64_t> isPay = co_await std::move(details);
+        if (!isPay) {
+            MLog::d(QStringLiteral("订单详情无法读取"));
+            check.kind = PayCheck::checkFailed;
+            co_return check;
+        }
+        check.kind = *isPay == 1 ? PayCheck::paid : PayCheck::detailsUnpaid;
+    } catch (const HttpError& error) {
+        check.kind = PayCheck::checkFailed;
+        check.problem = error.message.value_or(QString());
     } catch (const std::exception& error) {
-        if (!isPollingPayStatus) co_return;
-        ToastMan::showErrorMessage(error);
-        executeDelayTask();
-        co_return;
+        MLog::d(QStringLiteral("支付状态查询出错：") + QString::fromUtf8(error.what()));
+        check.kind = PayCheck::checkFailed;
     }
-    if (!isPollingPayStatus) co_return;
-    if (!isPay) {
+    co_return check;
+}
+
+QCoro::Task<> MobilePayScanCodeFlow::pollStep(bool fromDetails)
+{
+    const auto self = shared_from_this();
+    auto query = checkPayStatus(fromDetails, true, std::nullopt);
+    const PayCheck check = co_await std::move(query);
+    // Answers that come after the polling stopped are ignored.
+    if (!isPollingPayStatus || m_confirmed) co_return;
+    const bool charge = m_chargeInDoubt;
+    const auto settled = [this] {
         isPollingPayStatus = false;
-        co_return;
-    }
-    if (*isPay == 1) {
-        isPollingPayStatus = false;
+        if (m_chargeInDoubt) hideLoading();
+        m_chargeInDoubt = false;
+    };
+    switch (check.kind) {
+    case PayCheck::paid:
+        settled();
         confirm();
-    } else {
+        break;
+    case PayCheck::waiting:
+        // A charged code whose order still waits for its money was not taken.
+        if (charge) {
+            settled();
+            chargeFailed();
+        } else {
+            executeDelayTask();
+        }
+        break;
+    case PayCheck::inProgress:
+    case PayCheck::detailsUnpaid:
         executeDelayTask();
+        break;
+    case PayCheck::checkFailed:
+        ToastMan::show(check.problem.isEmpty() ? trKey(QStringLiteral("str_zfztcxsb")) : check.problem);
+        executeDelayTask();
+        break;
+    case PayCheck::failed:
+        settled();
+        if (charge) {
+            chargeFailed();
+        } else {
+            ToastMan::show(trKey(QStringLiteral("str_ddzfsb")));
+        }
+        break;
+    case PayCheck::stopped:
+        break;
+    case PayCheck::unknown:
+        MLog::d(QStringLiteral("未知的支付状态：") + QString::number(check.status.value_or(0)));
+        // A charge in doubt is not given up on a status nobody knows.
+        if (charge) {
+            executeDelayTask();
+        } else {
+            isPollingPayStatus = false;
+        }
+        break;
     }
 }
 
@@ -167,16 +249,19 @@ QCoro::Task<> MobilePayScanCodeFlow::queryOrderDetail()
 QCoro::Task<> MobilePayScanCodeFlow::updateOrderPayStatus(int64_t orderId, int64_t point)
 {
     const auto self = shared_from_this();
-    if (m_confirmed) co_return;
+    if (m_confirmed || m_confirming) co_return;
+    m_confirming = true;
     showLoading();
     try {
         auto confirmation = MobileCardPayService::confirmReceipt(orderId, point);
         co_await std::move(confirmation);
     } catch (const std::exception& error) {
+        m_confirming = false;
         hideLoading();
         ToastMan::showErrorMessage(error);
         co_return;
     }
+    m_confirming = false;
     hideLoading();
     confirm();
 }
@@ -185,21 +270,42 @@ QCoro::Task<> MobilePayScanCodeFlow::updateOrderPayStatus(int64_t orderId, int64
 
 void MobilePayScanCodeFlow::businessScanConsumerQrCodePay(const QString& code)
 {
-    if (code.isEmpty() || m_confirmed) return;
-    // One charge at a time: a second code must not be charged while the first is under way.
-    if (m_customerCode && m_customerCode->isRunning()) return;
-    std::weak_ptr<MobilePayScanCodeFlow> weak = weak_from_this();
+    if (code.isEmpty() || m_confirmed || m_closed) return;
+    // One charge at a time: a second code must not be charged while the first
+    // is under way, nor while the pay status still has to say how it went.
+    if ((m_customerCode && m_customerCode->isRunning()) || m_chargeInDoubt) return;
+    // The charge's outcome reaches the flow even when the page has gone
+    // meanwhile; the service lets go of these actions once it has used one.
+    const auto self = shared_from_this();
     m_customerCode = std::make_shared<BusinessScanConsumerQrCodePayService>(
-        m_order,
-        [weak] {
-            if (const auto self = weak.lock()) self->confirm();
-        },
-        m_actions.loading, m_actions.customerCodeFailed);
+        m_order, [self] { self->confirm(); }, m_actions.loading, m_actions.customerCodeFailed,
+        [self] { self->decideCharge(); });
     m_customerCode->waitTimeOut = waitPaymentTimeOut;
     // A status answer still under way is ignored from here on.
     isPollingPayStatus = false;
     m_delay.reset();
     m_customerCode->requestPayment(code);
+}
+
+void MobilePayScanCodeFlow::decideCharge()
+{
+    if (m_confirmed) return;
+    m_chargeInDoubt = true;
+    if (m_closed) {
+        lastStatusCheck();
+        return;
+    }
+    showLoading();
+    isPollingPayStatus = true;
+    m_delay.reset();
+    queryOrderPaymentStatus();
+}
+
+void MobilePayScanCodeFlow::chargeFailed()
+{
+    ToastMan::show(trKey(QStringLiteral("str_ddzfsb")));
+    if (m_actions.customerCodeFailed) m_actions.customerCodeFailed();
+    SpeechTTSHandler::speech(trKey(QStringLiteral("str_ddzfsb")));
 }
 
 // ---- end ------------------------------------------------------------------------
@@ -217,25 +323,28 @@ void MobilePayScanCodeFlow::close()
 {
     if (m_closed) return;
     m_closed = true;
+    const bool chargeBeingChecked = m_chargeInDoubt && isPollingPayStatus;
     isPollingPayStatus = false;
     m_delay.reset();
-    if (m_officialCodeShown && !m_confirmed && !m_customerCode) lastStatusCheck();
+    if (m_confirmed) return;
+    if ((m_officialCodeShown && !m_customerCode) || chargeBeingChecked) {
+        if (chargeBeingChecked) hideLoading();
+        lastStatusCheck();
+    }
 }
 
 QCoro::Task<> MobilePayScanCodeFlow::lastStatusCheck()
 {
     const auto self = shared_from_this();
+    // Held until the request still out has been answered: one at a time.
     m_actions.screenLoading.showLoading();
-    std::optional<int64_t> status;
-    try {
-        auto query = MobileCardPayService::queryOrderPayStatus(QString::fromStdString(m_order.orderNo.value_or("")),
-                                                               kLastCheckTimeOut);
-        status = co_await std::move(query);
-    } catch (const std::exception& error) {
-        m_actions.screenLoading.hideLoading();
-        ToastMan::showErrorMessage(error);
-        co_return;
-    }
+    auto query = checkPayStatus(false, false, kLastCheckTimeOut);
+    const PayCheck check = co_await std::move(query);
     m_actions.screenLoading.hideLoading();
-    if (status == MobileCardPayService::paid) confirm();
+    m_chargeInDoubt = false;
+    if (check.kind == PayCheck::paid) {
+        confirm();
+    } else if (check.kind == PayCheck::checkFailed) {
+        ToastMan::show(check.problem.isEmpty() ? trKey(QStringLiteral("str_chaxunshibai")) : check.problem);
+    }
 }

@@ -4,15 +4,25 @@
 // confirmation of a merchant-code payment, and the charge of a scanned
 // customer code.
 //
-// Polling: one status (or details) request at a time, the next one 3 s after
-// the previous answer, until the order is paid, the back end reports a failed
-// or unknown status, an answer lacks data, a customer code is scanned or the
-// page closes. The payment is confirmed at most once, however late an answer
-// comes.
+// Every look at the pay status goes one way: the status, and on "paid" the
+// order's details, whose paid flag alone confirms the payment. The flow never
+// has more than one status or details request out; a check that wants one
+// while another is out waits for its answer.
+//
+// Polling: the next check 3 s after the previous answer, until the order is
+// paid, the back end reports a failed or unknown status, a customer code is
+// scanned or the page closes. An answer that cannot be read (no data, a status
+// that is no whole number) is a failed check: toasted, and asked again. The
+// payment is confirmed at most once, however late an answer comes.
 //
 // When the page closes while the official code was on the customer display and
 // nothing confirmed the payment, the pay status is asked once more: a customer
 // who paid in the last seconds gets a paid sale, not an unpaid order.
+//
+// A customer-code charge whose answer was lost (time-out, dropped connection,
+// server fault) may have taken the money: the pay status decides, and only a
+// confirmed unpaid order is reported as failed. So does the pay status after
+// the customer confirmed a charge on the phone.
 //
 // Held by the page through a shared pointer; requests under way keep it alive
 // until they have answered, so the last check may outlive the page.
@@ -23,11 +33,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
 #include "framework/clock.h"
 #include "framework/common_loading_proxy.h"
+#include "framework/completer.h"
 #include "models/order_model.h"
 #include "models/shop_model.h"
 #include "routes/cashier/settlement/settlement_controller.h"
@@ -80,6 +92,7 @@ public:
     QCoro::Task<> queryOrderDetail();
 
     // ---- merchant code: the cashier confirms the receipt --------------------
+    // One confirmation at a time: a tap while one is out sends nothing.
     QCoro::Task<> updateOrderPayStatus(int64_t orderId, int64_t point);
 
     // ---- customer code ------------------------------------------------------
@@ -90,15 +103,39 @@ public:
 
     // ---- end ------------------------------------------------------------------
     // The page closed: nothing more is polled; the last check when the official
-    // code was shown.
+    // code was shown or a charge was still in doubt (after the request still
+    // out, if any, has been answered).
     void close();
 
     bool isClosed() const { return m_closed; }
     bool isConfirmed() const { return m_confirmed; }
     bool officialCodeShown() const { return m_officialCodeShown; }
     bool customerCodeScanned() const { return m_customerCode != nullptr; }
+    // A charged customer code waits for the pay status to say how it went.
+    bool chargeInDoubt() const { return m_chargeInDoubt; }
 
 private:
+    // What one look at the pay status found.
+    struct PayCheck
+    {
+        enum Kind { paid, waiting, inProgress, detailsUnpaid, failed, unknown, checkFailed, stopped };
+        Kind kind = checkFailed;
+        std::optional<int64_t> status;
+        QString problem;  // the back end's word on a failed check; empty for an unreadable answer
+    };
+    // The status (unless `fromDetails`), then on "paid" the details; waits for
+    // the request in flight first. A check of the polling sends nothing more
+    // once the polling has stopped (its result is then `stopped`).
+    QCoro::Task<PayCheck> checkPayStatus(bool fromDetails, bool forPolling,
+                                         std::optional<std::chrono::milliseconds> timeOut);
+    QCoro::Task<> pollStep(bool fromDetails);
+    QCoro::Task<> takeRequestSlot();
+    void freeRequestSlot();
+    // The charge of a customer code may have gone through: the pay status decides.
+    void decideCharge();
+    // The charged code was not paid: toast, the page's failure alert, spoken.
+    void chargeFailed();
+
     // Runs the paid action unless the payment was confirmed already.
     void confirm();
     QCoro::Task<> lastStatusCheck();
@@ -112,4 +149,8 @@ private:
     bool m_officialCodeShown = false;
     bool m_confirmed = false;
     bool m_closed = false;
+    bool m_confirming = false;
+    bool m_chargeInDoubt = false;
+    bool m_requestOut = false;
+    std::vector<Completer<bool>> m_slotWaiters;
 };

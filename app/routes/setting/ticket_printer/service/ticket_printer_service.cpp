@@ -145,6 +145,7 @@ QCoro::Task<PrintJobResult> BaseTicketPrinterService::printJob(PrintOptions opti
     for (const TicketPrinterConfiguration& configuration : configurations) {
         PrinterPrintOutcome outcome;
         outcome.printer = Printer::describe(configuration);
+        outcome.name = QString::fromStdString(configuration.name.value_or(""));
         const bool kitchen = configuration.ticketPointType == TicketPointType::kitchen;
         const int copies = options.isMakeUp ? 1
                            : kitchen        ? getKitChenPrintCount(configuration)
@@ -338,6 +339,7 @@ QCoro::Task<PrintJobResult> OpenMoneyBoxService::openJob()
     for (const TicketPrinterConfiguration& configuration : configurations) {
         PrinterPrintOutcome outcome;
         outcome.printer = Printer::describe(configuration);
+        outcome.name = QString::fromStdString(configuration.name.value_or(""));
         BaseAdapter* transport = nullptr;
         if (configuration.status == PrinterConfigurationStatus::disable) {
             outcome.skipped = QStringLiteral("disabled");

@@ -33,6 +33,7 @@ struct PrintOptions {
 // What one printer of a job got.
 struct PrinterPrintOutcome {
     QString printer;            // name and USB ids
+    QString name;               // the name the shop gave the printer
     QString skipped;            // why the printer was passed over; empty when it was served
     bool connected = false;
     bool drawerWanted = false;
