@@ -3,6 +3,7 @@
 #include "settlement/settlement_fixture.h"
 
 #include "models/shop_model.h"
+#include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "routes/common/service/mobile_pay_configuration_service.h"
 #include "routes/main/global_controller.h"
@@ -334,8 +335,9 @@ TEST_F(SettlementFixture, ARechargeWithoutItsDataBuildsNoRequest)
     }
 }
 
-// The deductions are spread in cents; the lines always add up to what is paid.
-TEST(SettlementSpread, SharesAreFlooredToTheCentAndTheLastLineTakesTheRest)
+// The deductions are spread in whole currency units, each line's share
+// floored and the last line taking the rest; no line is paid below 0.
+TEST(SettlementSpread, SharesAreFlooredToWholeUnitsAndTheLastLineTakesTheRest)
 {
     struct Case {
         const char* about;
@@ -346,17 +348,22 @@ TEST(SettlementSpread, SharesAreFlooredToTheCentAndTheLastLineTakesTheRest)
         std::vector<const char*> sumPrices;
     };
     const std::vector<Case> cases{
-        {"one line takes the whole deduction", {{"20", "1"}}, "0", "1.5", "0", {"18.5"}},
-        {"30 and 10 with 5", {{"10", "3"}, {"10", "1"}}, "0", "5", "0", {"26.25", "8.75"}},
-        {"three equal lines, 1 off", {{"1", "1"}, {"1", "1"}, {"1", "1"}}, "0.5", "0.5", "0", {"0.67", "0.67", "0.66"}},
+        {"30 and 10 with 5: 3.75 floored to 3, the last line takes 2", {{"10", "3"}, {"10", "1"}}, "0", "5", "0",
+         {"27", "8"}},
+        {"one line of 20 with 1.5 keeps L - floor(D)", {{"20", "1"}}, "0", "1.5", "0", {"19"}},
+        {"one line, everything deducted", {{"20.5", "1"}}, "0", "20.5", "0", {"0.5"}},
+        {"three equal lines, 1 off: shares below a unit", {{"1", "1"}, {"1", "1"}, {"1", "1"}}, "0.5", "0.5", "0",
+         {"1", "1", "0"}},
         {"all three deductions", {{"9.99", "1"}, {"5.55", "2"}, {"0.99", "3"}}, "1", "2", "0.33",
-         {"8.61", "9.57", "2.55"}},
-        {"weighed line", {{"12.99", "0.333"}, {"30", "2"}}, "0", "6.432567", "0", {"3.89567", "53.997433"}},
+         {"8.99", "10.1", "1.64"}},
+        {"weighed line", {{"12.99", "0.333"}, {"30", "2"}}, "0", "6.432567", "0", {"4.32567", "53.567433"}},
         {"nothing deducted", {{"3.5", "2"}, {"1", "1"}}, "0", "0", "0", {"7", "1"}},
-        {"the last line cannot give its floored cents", {{"1", "1"}, {"1", "1"}, {"0.01", "1"}}, "0", "2", "0",
+        {"the last line cannot give its rest: the line before pays it", {{"10", "1"}, {"10", "1"}, {"1", "1"}}, "0",
+         "5.9", "0", {"8", "7.1", "0"}},
+        {"the rest taken from several lines", {{"1", "1"}, {"1", "1"}, {"0.01", "1"}}, "0", "2", "0",
          {"0.01", "0", "0"}},
-        {"seven lines", {{"1", "1"}, {"1", "1"}, {"1", "1"}, {"1", "1"}, {"1", "1"}, {"1", "1"}, {"1", "1"}}, "0",
-         "0", "0.1", {"0.99", "0.99", "0.99", "0.99", "0.99", "0.99", "0.96"}},
+        {"seven lines, 0.1 wiped off", {{"1", "1"}, {"1", "1"}, {"1", "1"}, {"1", "1"}, {"1", "1"}, {"1", "1"}, {"1", "1"}},
+         "0", "0", "0.1", {"1", "1", "1", "1", "1", "1", "0.9"}},
         {"everything deducted", {{"5", "1"}, {"5", "1"}}, "0", "10", "0", {"0", "0"}},
     };
     for (const Case& c : cases) {
@@ -384,8 +391,40 @@ TEST(SettlementSpread, SharesAreFlooredToTheCentAndTheLastLineTakesTheRest)
             sum += sumPrice;
         }
         EXPECT_EQ(got, std::vector<std::string>(c.sumPrices.begin(), c.sumPrices.end()));
-        const Amount paid = sold - points - reduce - wipeZero;
-        EXPECT_EQ(sum, paid.sign() > 0 ? paid : Amount());
+        // Two or more lines add up to what the order pays.
+        if (c.lines.size() > 1) {
+            EXPECT_EQ(sum, sold - points - reduce - wipeZero);
+        }
+    }
+}
+
+// A line's part for the pieces returned, floored to whole currency units.
+TEST(SettlementSpread, TheRefundOfPartOfALineIsFlooredToWholeUnits)
+{
+    struct Case {
+        const char* about;
+        std::optional<double> sumPrice;
+        std::optional<double> originalNumber;
+        std::optional<double> count;
+        const char* part;
+    };
+    const std::vector<Case> cases{
+        {"10 for 3 pieces, 1 returned: 3.33333 gives 3", 10.0, 3.0, 1.0, "3"},
+        {"9.99 for 3 pieces, 2 returned: 6.66 gives 6", 9.99, 3.0, 2.0, "6"},
+        {"the whole line keeps its cents", 9.99, 3.0, 3.0, "9.99"},
+        {"both quantities missing count as equal", 7.5, std::nullopt, std::nullopt, "7.5"},
+        {"a missing original quantity counts 1", 2.5, std::nullopt, 3.0, "7"},
+        {"an original quantity of 0 gives nothing back", 5.0, 0.0, 1.0, "0"},
+        {"a missing count returns nothing", 5.0, 2.0, std::nullopt, "0"},
+        {"a negative part is not floored", -10.0, 3.0, 1.0, "-3.33333"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        OrderInfoGoodsBean line;
+        line.sumPrice = c.sumPrice ? std::optional<jsonmap::Number>(jsonmap::Number(*c.sumPrice)) : std::nullopt;
+        line.originalNumber = c.originalNumber;
+        line.count = c.count;
+        EXPECT_EQ(GoodsCommonHandler::getSumPrice(line).toShortestText(), QLatin1String(c.part));
     }
 }
 

@@ -125,7 +125,9 @@ public:
     // decimals; 0 when total - deduction is 0.
     static Amount onCalOrderCommodityAveragePercent(const Amount& amount, const Amount& deduction, const Amount& total);
     // The refund amount of an order line: its sumPrice for the whole quantity,
-    // else its share for `count` pieces, a positive share floored to the cent.
+    // else its share for `count` pieces, a positive share floored to whole
+    // currency units (3.33333 gives 3); a missing original quantity counts 1,
+    // a zero one gives 0.
     static Amount getSumPrice(const OrderInfoGoodsBean& line);
 
     // ---- order lines ----------------------------------------------------------
