@@ -595,11 +595,16 @@ void _RetailPageState::returnGoods()
         ToastMan::show(trKey(QStringLiteral("str_qxtjsp")));
         return;
     }
+    // Each line gives back its amount to the cent, and the refund is what the
+    // lines give back: a weighed line (0.333 kg x 12.99 = 4.33) is compared
+    // with a refund in cents, not with the cart's unrounded 4.32567.
+    Amount refund;
     for (GoodsBean& line : goods) {
         line.refundPrice = line.sellPrice;
-        line.sumPrice = (GoodsCommonHandler::amountOf(line.sellPrice) * GoodsCommonHandler::amountOf(line.number))
-                            .roundedMoney()
-                            .toNumber();
+        const Amount amount =
+            (GoodsCommonHandler::amountOf(line.sellPrice) * GoodsCommonHandler::amountOf(line.number)).roundedMoney();
+        line.sumPrice = amount.toNumber();
+        refund += amount;
     }
     if (memberController && memberController->isMemberLogin()) {
         ToastMan::show(trKey(QStringLiteral("str_thspbnsyhy")));
@@ -614,7 +619,7 @@ void _RetailPageState::returnGoods()
     }
     guide.isSelect = false;
     param.saleManInfo = guide;
-    param.refundAmount = shopCartController->getPaidAmount().toReal();
+    param.refundAmount = refund.toReal();
     param.goodsBeans = std::move(goods);
     if (const auto& open = RetailPageLinks::installed().openSettlement) open(std::move(param));
 }
