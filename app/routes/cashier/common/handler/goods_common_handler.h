@@ -38,6 +38,12 @@ public:
     // A reals' field as an amount; absent reads 0.
     static Amount amountOf(const std::optional<double>& value);
 
+    // Why a line may not be sold (translated, naming the goods); none when it
+    // may. A price or quantity of the line or of an add-on line that is
+    // negative or not finite is refused, and so is a price or line amount
+    // beyond what an order request carries to the cent.
+    static std::optional<QString> saleLineRefusal(const GoodsBean& line);
+
     // The list price the rules start from: originalSellPrice, else the line's
     // own sellPrice (a line that never got a list price keeps its price).
     static Amount listPrice(const GoodsBean& line);
