@@ -140,6 +140,9 @@ TEST_F(SettlementScreenTest, AnOrderThatTimesOutKeepsTheCartAndIsNotSentAgain)
 TEST_F(SettlementScreenTest, TheKeysTypeIntoTheFocusedBoxWhichKeepsTheFocus)
 {
     openSale({line(1, "大米", "85", "1")});
+    // The till's window sits in the engine's view, which takes a click's
+    // focus where no widget under the click does.
+    frame->setFocusPolicy(Qt::StrongFocus);
     const auto box = [&](const char* title) {
         return shownChild(frame, QStringLiteral("settleField_") + QLatin1String(title));
     };
