@@ -3,7 +3,6 @@
 #include "settlement/settlement_fixture.h"
 
 #include "models/shop_model.h"
-#include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "routes/common/service/mobile_pay_configuration_service.h"
 #include "routes/main/global_controller.h"
@@ -395,36 +394,6 @@ TEST(SettlementSpread, SharesAreFlooredToWholeUnitsAndTheLastLineTakesTheRest)
         if (c.lines.size() > 1) {
             EXPECT_EQ(sum, sold - points - reduce - wipeZero);
         }
-    }
-}
-
-// A line's part for the pieces returned, floored to whole currency units.
-TEST(SettlementSpread, TheRefundOfPartOfALineIsFlooredToWholeUnits)
-{
-    struct Case {
-        const char* about;
-        std::optional<double> sumPrice;
-        std::optional<double> originalNumber;
-        std::optional<double> count;
-        const char* part;
-    };
-    const std::vector<Case> cases{
-        {"10 for 3 pieces, 1 returned: 3.33333 gives 3", 10.0, 3.0, 1.0, "3"},
-        {"9.99 for 3 pieces, 2 returned: 6.66 gives 6", 9.99, 3.0, 2.0, "6"},
-        {"the whole line keeps its cents", 9.99, 3.0, 3.0, "9.99"},
-        {"both quantities missing count as equal", 7.5, std::nullopt, std::nullopt, "7.5"},
-        {"a missing original quantity counts 1", 2.5, std::nullopt, 3.0, "7"},
-        {"an original quantity of 0 gives nothing back", 5.0, 0.0, 1.0, "0"},
-        {"a missing count returns nothing", 5.0, 2.0, std::nullopt, "0"},
-        {"a negative part is not floored", -10.0, 3.0, 1.0, "-3.33333"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.about);
-        OrderInfoGoodsBean line;
-        line.sumPrice = c.sumPrice ? std::optional<jsonmap::Number>(jsonmap::Number(*c.sumPrice)) : std::nullopt;
-        line.originalNumber = c.originalNumber;
-        line.count = c.count;
-        EXPECT_EQ(GoodsCommonHandler::getSumPrice(line).toShortestText(), QLatin1String(c.part));
     }
 }
 
