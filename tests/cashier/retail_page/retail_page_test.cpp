@@ -388,7 +388,8 @@ TEST_F(RetailPageScriptedTest, ASwipeRevealsTheDeleteButtonOfThatVeryLine)
 // line, and the scanner hint stays beside a long shop name, not over it.
 TEST_F(RetailPageScriptedTest, EnglishFitsTheSmallestWindow)
 {
-    SpUtil::putString(QStringLiteral("shopName"), QStringLiteral("晓林便利文三路店（西湖区文三路478号华星时代广场）"));
+    const QString shopName = QStringLiteral("晓林便利文三路店（西湖区文三路478号华星时代广场）");
+    SpUtil::putString(QStringLiteral("shopName"), shopName);
     RetailPageLinks::installed().openSettlement = [](SettleInfoParam) {};
     openPage(QSize(960, 540), LocaleCode{QStringLiteral("en"), QStringLiteral("US")});
     cart->addBatch({retailLine(100, "东方树叶茉莉花茶 500ml", 3.5, 1)});
@@ -398,7 +399,9 @@ TEST_F(RetailPageScriptedTest, EnglishFitsTheSmallestWindow)
     EXPECT_EQ(checkout->shownLines(checkout->width()), QStringList{QStringLiteral("Checkout")});
     EXPECT_LE(QFontMetricsF(checkout->font()).horizontalAdvance(QStringLiteral("Checkout")), checkout->width());
 
-    QWidget* shop = named(QStringLiteral("shopNameText"));
+    QWidget* shop = nullptr;
+    for (CommonTextLabel* label : frame->findChildren<CommonTextLabel*>())
+        if (label->isVisible() && label->text() == shopName) shop = label;
     QWidget* scanner = named(QStringLiteral("scannerField"));
     ASSERT_NE(shop, nullptr);
     ASSERT_NE(scanner, nullptr);

@@ -223,9 +223,7 @@ QWidget* CashierCommonWidget::buildShopAndUserInfo()
     column->setContentsMargins(scaledPx(16), 0, scaledPx(16), 0);
     column->setSpacing(scaledPx(4));
     column->addStretch();
-    QWidget* shopName = CommonText::of(Global::getShopName(), 26, Qt::white, {.maxLines = 1});
-    shopName->setObjectName(QStringLiteral("shopNameText"));
-    column->addWidget(shopName);
+    column->addWidget(CommonText::of(Global::getShopName(), 26, Qt::white, {.maxLines = 1}));
     column->addWidget(CommonText::of(trKey(QStringLiteral("str_shouyinyuan")) + QLatin1Char(' ') + Global::getUserName().value_or(QString()),
                                      20, QColor(0xFFB3B6C7), {.maxLines = 1}));
     column->addStretch();
