@@ -373,7 +373,7 @@ QWidget* _SettleCommonPageState::buildAmountWidget(const std::optional<Amount>& 
     layout->addWidget(settlePageLabel(new SettleFittingLabel(label, 0.6), 24, 0xFF666666));
     // The amount takes the rest of the box, right-aligned.
     QLabel* value =
-        settlePageLabel(new SettleFittingLabel(amount.value_or(Amount()).toMoneyText(), 0.4), 30, 0xFF222222);
+        settlePageLabel(new SettleFittingLabel(amount.value_or(Amount()).toMoneyText(), 0.6), 30, 0xFF222222);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setObjectName(QStringLiteral("settleAmountBoxValue"));
     layout->addWidget(value, 1);
