@@ -14,6 +14,7 @@
 #include "utils/log_util.h"
 #include "widgets/text_fit.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -63,9 +64,15 @@ class SettleFittingLabel : public QLabel
 public:
     SettleFittingLabel(const QString& text, double minimumShare) : QLabel(text), m_minimumShare(minimumShare) {}
 
+    // Measured in the label's own size, so that a shrunk font never asks for less room.
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(m_base.value_or(font()));
+        return QSize(metrics.horizontalAdvance(text()) + 2, QLabel::sizeHint().height());
+    }
     QSize minimumSizeHint() const override
     {
-        const QSize whole = QLabel::minimumSizeHint();
+        const QSize whole = sizeHint();
         return QSize(qCeil(whole.width() * m_minimumShare), whole.height());
     }
 
