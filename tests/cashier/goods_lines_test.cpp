@@ -217,14 +217,16 @@ TEST_F(GoodsLines, ShareOfAnOrderAmountAndRefundAmounts)
     };
     const std::optional<double> none;
     const Case cases[] = {
-        {"1 of 3 for 10: floored to the cent, not the yuan", 10.0, 3.0, 1.0, "3.33"},
-        {"2 of 3 for 10", 10.0, 3.0, 2.0, "6.66"},
-        {"all of them", 10.0, 3.0, 3.0, "10"},
+        {"1 of 3 for 10: 3.33333 floored to whole units", 10.0, 3.0, 1.0, "3"},
+        {"2 of 3 for 10", 10.0, 3.0, 2.0, "6"},
+        {"2 of 3 for 9.99: 6.66 gives 6", 9.99, 3.0, 2.0, "6"},
+        {"all of them keep their cents", 9.99, 3.0, 3.0, "9.99"},
         {"both missing count as equal", 7.77, none, none, "7.77"},
-        {"missing original counts as 1", 4.2, none, 1.0, "4.2"},
+        {"missing original counts as 1", 4.2, none, 2.0, "8"},
         {"missing count counts as 0", 4.2, 2.0, none, "0"},
-        {"1.5 kg of 2.5 kg for 25.99", 25.99, 2.5, 1.5, "15.59"},
+        {"1.5 kg of 2.5 kg for 25.99", 25.99, 2.5, 1.5, "15"},
         {"nothing of an order line of no pieces", 5.0, 0.0, 1.0, "0"},
+        {"a negative part is not floored", -10.0, 3.0, 1.0, "-3.33333"},
     };
     for (const Case& c : cases) {
         OrderInfoGoodsBean line;

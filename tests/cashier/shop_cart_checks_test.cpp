@@ -3,6 +3,11 @@
 
 #include "cashier/cart_fixture.h"
 
+#include "framework/translations.h"
+#include "routes/cashier/retail/service/retail_scan_action.h"
+
+#include <cmath>
+
 #include "support/await_task.h"
 #include "support/event_wait.h"
 
@@ -266,4 +271,66 @@ TEST_F(CartChecks, DeductionChangesTheAmountToPay)
 
     expectOneRepricing([&] { member->logout(); });
     EXPECT_EQ(cart->getOrderPaidAmount().toShortestText(), "10");
+}
+
+// Goods whose price from the back end cannot be sold are refused with a
+// message naming them before they enter the cart: negative, not finite, or
+// beyond what an order request carries to the cent.
+TEST_F(CartChecks, GoodsThatCannotBeSoldNeverEnterTheCart)
+{
+    struct Case {
+        const char* what;
+        const char* price;   // as the back end writes it
+        const char* number;  // "" when the scan gives none
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a negative price", "-5", "", true},
+        {"the largest real as a price", "1.7e308", "", true},
+        {"a price beyond the cents a real holds", "1e300", "", true},
+        {"a line amount beyond the cents a real holds", "90000000000", "10000", true},
+        {"a negative quantity", "5", "-2", true},
+        {"a plain price", "5.5", "", false},
+        {"a price of 0", "0", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cart->clean();
+        overlay.toasts.clear();
+        std::string goods = std::string(R"({"id":7001,"name":"问题酸奶","type":1,"barcode":"6901","shopId":101,)")
+                            + R"("goodsStatus":1,"sellPrice":)" + c.price;
+        if (*c.number) goods += std::string(R"(,"number":)") + c.number;
+        goods += "}";
+        server.on("GET", "api/commodity-server/sPcommodity/scan",
+                  ScriptedAnswer::text(R"({"code":0,"message":"ok","data":{"isSpecs":0,"list":[)" + goods + "]}}"));
+        awaitTask(RetailScanAction::queryGoodsByBarcode(QStringLiteral("6901"), std::nullopt, ScanCodeDialogs()));
+        if (c.refused) {
+            ASSERT_TRUE(waitUntil([&] { return !overlay.toasts.isEmpty(); }));
+            EXPECT_EQ(overlay.toasts, QStringList{trArgs(QStringLiteral("str_spjgjebzq"), {QStringLiteral("问题酸奶")})});
+            EXPECT_TRUE(cart->goodsLines().empty());
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return cart->goodsLines().size() == 1; }));
+            EXPECT_TRUE(overlay.toasts.isEmpty());
+        }
+    }
+
+    // Prices that are not finite (JSON has none, but a label or an edit could
+    // hand them over) are refused as well.
+    cart->clean();
+    for (const double price : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        overlay.toasts.clear();
+        EXPECT_FALSE(awaitTask(cart->add(goods(7002, price, "问题饼干"))));
+        EXPECT_EQ(overlay.toasts, QStringList{trArgs(QStringLiteral("str_spjgjebzq"), {QStringLiteral("问题饼干")})});
+    }
+    EXPECT_TRUE(cart->goodsLines().empty());
+
+    // Merging into a line may not take it beyond what an order carries either.
+    GoodsBean big = goods(7003, 90000000000000.0, "大件");
+    big.number = 1.0;
+    ASSERT_TRUE(awaitTask(cart->add(big)));
+    overlay.toasts.clear();
+    EXPECT_FALSE(awaitTask(cart->add(big)));
+    ASSERT_EQ(cart->goodsLines().size(), 1u);
+    EXPECT_EQ(exact(cart->goodsLines().front().number), "1");
+    EXPECT_EQ(overlay.toasts.size(), 1);
 }

@@ -246,3 +246,43 @@ TEST_F(GoodsInfoPageTest, AScannedGoodsWithSpecificationsOpensThePageAndEndsAsIt
     EXPECT_EQ(cart->goodsLines().front().number, 1.0);
     ScanCodeDialogs::installed() = ScanCodeDialogs();
 }
+
+// The quantity and price editors open beside the row they edit, over the
+// dimmed card, not at its top left over the goods' picture and name.
+TEST_F(GoodsInfoPageTest, TheEditorsOpenBesideTheirRows)
+{
+    ASSERT_TRUE(awaitTask(cart->add(juice())));
+    auto opened = open(cart->goodsLines().front());
+    ASSERT_TRUE(waitUntil([&] { return state() && state()->controller->relationGoodsBeans.size() == 2; }));
+    const struct {
+        const char* row;
+        const char* editor;
+    } editors[] = {{"infoNumber", "numberEditor"}, {"infoPrice", "priceEditor"}};
+    for (const auto& e : editors) {
+        SCOPED_TRACE(e.editor);
+        QWidget* row = shownChild(frame.get(), QLatin1String(e.row));
+        ASSERT_NE(row, nullptr);
+        tap(row, row->rect().center());  // the price, or the quantity between minus and plus
+        ASSERT_TRUE(waitUntil([&] { return shownChild(frame.get(), QLatin1String(e.editor)) != nullptr; }));
+        flushEvents();
+        // The page was built anew with the editor open.
+        row = shownChild(frame.get(), QLatin1String(e.row));
+        ASSERT_NE(row, nullptr);
+        QWidget* editor = shownChild(frame.get(), QLatin1String(e.editor));
+        const QRect editorArea(editor->mapTo(frame.get(), QPoint()), editor->size());
+        const QRect rowArea(row->mapTo(frame.get(), QPoint()), row->size());
+        QWidget* card = shownChild(frame.get(), QStringLiteral("infoCard"));
+        ASSERT_NE(card, nullptr);
+        const QRect cardArea(card->mapTo(frame.get(), QPoint()), card->size());
+        EXPECT_FALSE(editorArea.intersects(rowArea)) << "the editor hides its row";
+        EXPECT_GE(editorArea.left(), rowArea.right()) << "the editor stands beside its row";
+        EXPECT_TRUE(editorArea.top() <= rowArea.center().y() && rowArea.center().y() <= editorArea.bottom());
+        EXPECT_TRUE(cardArea.contains(editorArea));
+        if (QLatin1String(e.editor) == QLatin1String("numberEditor"))
+            EXPECT_FALSE(shootShowing(frame.get(), QLatin1String(e.editor), QStringLiteral("goods_info_number_editor")).isNull());
+        tap(shownChild(frame.get(), QStringLiteral("editorShade")), QPoint(10, 10));
+        ASSERT_TRUE(waitUntil([&] { return shownChild(frame.get(), QLatin1String(e.editor)) == nullptr; }));
+    }
+    tapNamed(QStringLiteral("cancelButton"));
+    ASSERT_TRUE(waitUntil([&] { return opened->done; }));
+}

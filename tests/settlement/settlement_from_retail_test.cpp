@@ -149,3 +149,32 @@ TEST_F(SettlementFromRetailTest, ACashSaleFromTheScannerBackToTheNextScan)
     ASSERT_TRUE(waitUntil([&] { return cartLines() == std::map<int64_t, double>{{200005, 1.0}}; }));
     EXPECT_EQ(recorded().size(), 1u);
 }
+
+// Goods scanned back into the cart, a weighed line among them, are returned
+// from the retail page: each line gives back its amount to the cent, and the
+// refund is what the lines give back.
+TEST_F(SettlementFromRetailTest, AWeighedReturnFromTheRetailPageIsRefunded)
+{
+    openTill();
+    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, std::chrono::seconds(5), "the till ready"));
+    cart->addBatch({line(7, "散装花生", "12.99", "0.333", 2), line(8, "矿泉水", "3.5", "2")});
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* button = shownChild(frame, QStringLiteral("returnButton"));
+        return button && button->isEnabled();
+    }));
+    tapNamed(QStringLiteral("returnButton"));
+    waitForScreenLoaded();
+    EXPECT_TRUE(settlement->isRefund);
+    confirm();
+    closeSuccessDialog();
+
+    const auto refunds = sentTo("api/order-server/offline/refund");
+    ASSERT_EQ(refunds.size(), 1u);
+    EXPECT_EQ(refunds[0]["refundAmount"], 11.33);
+    ASSERT_EQ(refunds[0]["refundDetails"].size(), 2u);
+    std::map<std::string, double> lines;
+    for (const auto& detail : refunds[0]["refundDetails"])
+        lines[detail["name"].get<std::string>()] = detail["sumPrice"].get<double>();
+    EXPECT_EQ(lines, (std::map<std::string, double>{{"散装花生", 4.33}, {"矿泉水", 7.0}}));
+    EXPECT_TRUE(cart->isEmpty());
+}

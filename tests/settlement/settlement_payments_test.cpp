@@ -6,6 +6,7 @@
 #include "framework/translations.h"
 #include "routes/cashier/common/widget/number_key_board_widget.h"
 #include "routes/cashier/settlement/dialog/pay_success_dialogs.h"
+#include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/settlement/handler/refund_order_handler.h"
 #include "utils/gbk_codec.h"
 #include "widgets/common_text.h"
@@ -135,13 +136,13 @@ TEST_F(SettlementPaymentsTest, AReturnOfAWholeOrderAndOfPartOfALine)
     closeSuccessDialog();
     const std::string orderNo = "XS100001";
 
-    // Two of the three yoghurts: their part of the line, to the cent.
+    // Two of the three yoghurts: their part of the line, in whole units.
     OrderInfoGoodsBean sold;
     sold.sumPrice = jsonmap::Number(9.99);
     sold.originalNumber = 3.0;
     sold.count = 2.0;
     const Amount part = GoodsCommonHandler::getSumPrice(sold);
-    EXPECT_EQ(part.toShortestText(), QStringLiteral("6.66"));
+    EXPECT_EQ(part.toShortestText(), QStringLiteral("6"));
     GoodsBean yoghurt = line(1, "酸奶", "3.33", "2");
     yoghurt.refundPrice = 3.33;
     yoghurt.sumPrice = jsonmap::Number(part.toReal());
@@ -166,9 +167,9 @@ TEST_F(SettlementPaymentsTest, AReturnOfAWholeOrderAndOfPartOfALine)
     ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
     EXPECT_FALSE(done);
     const auto rows = successRows();
-    EXPECT_EQ(rows.at(QStringLiteral("str_yinshoujine")), QStringLiteral("¥-6.66"));
+    EXPECT_EQ(rows.at(QStringLiteral("str_yinshoujine")), QStringLiteral("¥-6.00"));
     EXPECT_EQ(rows.at(QStringLiteral("str_youhuijine")), QStringLiteral("¥0.00"));
-    EXPECT_EQ(rows.at(QStringLiteral("str_shishoujine")), QStringLiteral("¥-6.66"));
+    EXPECT_EQ(rows.at(QStringLiteral("str_shishoujine")), QStringLiteral("¥-6.00"));
     closeSuccessDialog();
     EXPECT_TRUE(done);
     EXPECT_TRUE(doneAfterFinish);
@@ -176,18 +177,15 @@ TEST_F(SettlementPaymentsTest, AReturnOfAWholeOrderAndOfPartOfALine)
     auto refunds = sentTo("api/order-server/offline/refund");
     ASSERT_EQ(refunds.size(), 1u);
     EXPECT_EQ(refunds[0]["originalOrderNo"], orderNo);
-    EXPECT_EQ(refunds[0]["refundAmount"], 6.66);
+    EXPECT_EQ(refunds[0]["refundAmount"], 6.0);
     EXPECT_EQ(refunds[0]["refundType"], 2);
     EXPECT_EQ(refunds[0]["isOriginalRefund"], false);
     EXPECT_EQ(refunds[0]["orderSource"], 3);
     ASSERT_EQ(refunds[0]["refundDetails"].size(), 1u);
     EXPECT_EQ(refunds[0]["refundDetails"][0]["refundCount"], 2.0);
-    EXPECT_EQ(refunds[0]["refundDetails"][0]["sumPrice"], 6.66);
+    EXPECT_EQ(refunds[0]["refundDetails"][0]["sumPrice"], 6.0);
 
-    // The rest of the order: the third yoghurt and the bread, 13.33. A cent
-    // more passes the till (the order was paid 19.99) but not the back end,
-    // which knows what was refunded already; its words are shown and the
-    // screen stays for the cashier.
+    // The rest of the order: the third yoghurt and the bread, 13.99 at most.
     GoodsBean lastYoghurt = line(1, "酸奶", "3.33", "1");
     lastYoghurt.refundPrice = 3.33;
     lastYoghurt.sumPrice = jsonmap::Number(3.33);
@@ -196,24 +194,61 @@ TEST_F(SettlementPaymentsTest, AReturnOfAWholeOrderAndOfPartOfALine)
     bread.sumPrice = jsonmap::Number(10.0);
     param.goodsBeans = std::vector<GoodsBean>{lastYoghurt, bread};
     param.refundSuccessCallback = nullptr;
-    param.refundAmount = 13.34;
-    openSettlement(param);
-    confirm();
-    ASSERT_TRUE(waitUntil([&] { return toast() == QStringLiteral("退款金额超过订单实付金额"); })) << toast().toStdString();
-    EXPECT_TRUE(screenOpen());
-    EXPECT_FALSE(successDialogShown());
-    EXPECT_EQ(sentTo("api/order-server/offline/refund").size(), 2u);
-    tapBesideCard();
-    ASSERT_TRUE(waitUntil([&] { return !screenOpen(); }));
-
-    param.refundAmount = 13.33;
+    param.refundAmount = 13.99;
     openSettlement(param);
     confirm();
     closeSuccessDialog();
     refunds = sentTo("api/order-server/offline/refund");
-    ASSERT_EQ(refunds.size(), 3u);
-    EXPECT_EQ(refunds[2]["refundAmount"], 13.33);
-    ASSERT_EQ(refunds[2]["refundDetails"].size(), 2u);
+    ASSERT_EQ(refunds.size(), 2u);
+    EXPECT_EQ(refunds[1]["refundAmount"], 13.99);
+    ASSERT_EQ(refunds[1]["refundDetails"].size(), 2u);
+}
+
+TEST_F(SettlementPaymentsTest, PartialRefundsOfOneOrderNeverAddUpToMoreThanItWasPaid)
+{
+    openSale({line(1, "酸奶", "3.33", "3"), line(2, "面包", "10", "1")});
+    confirm();
+    closeSuccessDialog();
+
+    // Each refund alone is within the 19.99 paid; together they are not.
+    const auto refundOf = [](const char* amount) {
+        GoodsBean bread = line(2, "面包", "10", "1");
+        bread.refundPrice = 10.0;
+        bread.sumPrice = jsonmap::Number(Amount::fromText(QString::fromLatin1(amount)).toReal());
+        SettleInfoParam param;
+        param.orderType = OrderType::refundByOrder;
+        param.originalOrderNo = "XS100001";
+        param.originalPayWay = 1;
+        param.originalAmount = 19.99;
+        param.refundAmount = Amount::fromText(QString::fromLatin1(amount)).toReal();
+        param.goodsBeans = std::vector<GoodsBean>{bread};
+        return param;
+    };
+    openSettlement(refundOf("10"));
+    confirm();
+    closeSuccessDialog();
+
+    openSettlement(refundOf("10"));
+    confirm();
+    EXPECT_EQ(toast(), trKey(QStringLiteral("str_tkjebndyddsfje")));
+    EXPECT_FALSE(loadingShown());
+    EXPECT_TRUE(screenOpen());
+    EXPECT_EQ(sentTo("api/order-server/offline/refund").size(), 1u) << "the second refund never leaves the till";
+    tapBesideCard();
+    ASSERT_TRUE(waitUntil([&] { return !screenOpen(); }));
+
+    // What is left of the order can still be refunded; then nothing more.
+    openSettlement(refundOf("9.99"));
+    confirm();
+    closeSuccessDialog();
+    openSettlement(refundOf("0.01"));
+    confirm();
+    EXPECT_EQ(toast(), trKey(QStringLiteral("str_tkjebndyddsfje")));
+    tapBesideCard();
+    ASSERT_TRUE(waitUntil([&] { return !screenOpen(); }));
+    const auto refunds = sentTo("api/order-server/offline/refund");
+    ASSERT_EQ(refunds.size(), 2u);
+    EXPECT_EQ(refunds[1]["refundAmount"], 9.99);
 }
 
 TEST_F(SettlementPaymentsTest, ARefundAboveWhatWasPaidNeverLeavesTheTill)

@@ -7,10 +7,12 @@
 #include "framework/translations.h"
 #include "routes/cashier/common/widget/number_key_board_widget.h"
 #include "routes/cashier/settlement/dialog/pay_success_dialogs.h"
+#include "routes/cashier/settlement/widget/settle_amount_text_field.h"
 #include "routes/cashier/settlement/widget/settle_text_field_controller.h"
 #include "widgets/common_text.h"
 
 #include <QByteArray>
+#include <QFontMetricsF>
 
 SampleBackendProcess* SettlementScreenTest::backend = nullptr;
 
@@ -134,3 +136,121 @@ TEST_F(SettlementScreenTest, AnOrderThatTimesOutKeepsTheCartAndIsNotSentAgain)
     EXPECT_EQ(cart->goodsLines().size(), 1u);
     EXPECT_TRUE(screenOpen());
 }
+
+// The keypad, the quick keys and the wipe-off keys tapped as on a touch
+// screen: each types into the box that has the focus, which keeps it.
+TEST_F(SettlementScreenTest, TheKeysTypeIntoTheFocusedBoxWhichKeepsTheFocus)
+{
+    openSale({line(1, "大米", "85", "1")});
+    // The till's window sits in the engine's view, which takes a click's
+    // focus where no widget under the click does.
+    frame->setFocusPolicy(Qt::StrongFocus);
+    const auto box = [&](const char* title) {
+        return shownChild(frame, QStringLiteral("settleField_") + QLatin1String(title));
+    };
+    const auto focused = [&](const char* title) {
+        QWidget* field = box(title);
+        return field && field->hasFocus();
+    };
+
+    tap(box("str_shoukuan"));
+    ASSERT_TRUE(waitUntil([&] { return focused("str_shoukuan"); }));
+    padKeys(QStringLiteral("DD"));
+    EXPECT_TRUE(focused("str_shoukuan"));
+    padKeys(QStringLiteral("100"));
+    EXPECT_TRUE(focused("str_shoukuan"));
+    EXPECT_EQ(settlement->collectionAmount->toShortestText(), QStringLiteral("100"));
+    EXPECT_EQ(settlement->changeAmount->toShortestText(), QStringLiteral("15"));
+
+    tapNamed(QStringLiteral("settleCashKey50"));
+    EXPECT_TRUE(focused("str_shoukuan"));
+    EXPECT_EQ(settlement->collectionAmount->toShortestText(), QStringLiteral("50"));
+    padKeys(QStringLiteral("D"));
+    EXPECT_EQ(settlement->collectionAmount->toShortestText(), QStringLiteral("5"));
+    tapNamed(QStringLiteral("settleCashKey100"));
+    EXPECT_EQ(settlement->collectionAmount->toShortestText(), QStringLiteral("100"));
+
+    // A wipe-off key leaves the cash box with the focus.
+    tapNamed(QStringLiteral("settleMoLingKey3"));
+    EXPECT_EQ(settlement->wipeZeroAmount->toShortestText(), QStringLiteral("5"));
+    EXPECT_EQ(settlement->paidAmount->toShortestText(), QStringLiteral("80"));
+    EXPECT_TRUE(focused("str_shoukuan"));
+    padKeys(QStringLiteral("D"));
+    EXPECT_EQ(settlement->collectionAmount->toShortestText(), QStringLiteral("10"));
+
+    // The reduction box.
+    tap(box("str_jianmian"));
+    ASSERT_TRUE(waitUntil([&] { return focused("str_jianmian"); }));
+    padKeys(QStringLiteral("5.5"));
+    EXPECT_TRUE(focused("str_jianmian"));
+    EXPECT_EQ(settlement->reduceAmount->toShortestText(), QStringLiteral("5.5"));
+    EXPECT_EQ(settlement->paidAmount->toShortestText(), QStringLiteral("79.5"));
+
+    // The discount box, with its percentage keys.
+    tap(box("str_zhekoum"));
+    ASSERT_TRUE(waitUntil([&] { return shownChild(frame, QStringLiteral("settleDiscountKey80")) != nullptr; }));
+    tapNamed(QStringLiteral("settleDiscountKey80"));
+    EXPECT_TRUE(focused("str_zhekoum"));
+    EXPECT_EQ(settlement->paidAmount->toShortestText(), QStringLiteral("68"));
+    padKeys(QStringLiteral("D5"));
+    EXPECT_TRUE(focused("str_zhekoum"));
+    EXPECT_EQ(settlement->paidAmount->toShortestText(), QStringLiteral("72.25"));
+    EXPECT_NE(shownChild(frame, QStringLiteral("settleDiscountKey80")), nullptr) << "the percentage keys stay";
+}
+
+// The amount boxes with five-digit amounts, in both languages: every box
+// shows its whole value beside its label, and a picture for a look by eye.
+class SettlementAmountShots : public SettlementScreenTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(SettlementAmountShots, FiveDigitAmountsShowWhole)
+{
+    const bool english = QString::fromLatin1(GetParam()) == QLatin1String("en");
+    if (english) locale = LocaleCode(QStringLiteral("en"), QStringLiteral("US"));
+    openSale({line(1, "大米", "12345.67", "1")});
+    const auto box = [&](const char* title) {
+        return static_cast<SettleAmountTextField*>(
+            shownChild(frame, QStringLiteral("settleField_") + QLatin1String(title)));
+    };
+    const auto expectWhole = [&](const char* title, const QString& value) {
+        SCOPED_TRACE(title);
+        SettleAmountTextField* field = box(title);
+        ASSERT_NE(field, nullptr);
+        const SettleAmountTextField::Layout parts = field->layout();
+        EXPECT_EQ(parts.value, value);
+        const double width = QFontMetricsF(parts.valueFont).horizontalAdvance(parts.value);
+        EXPECT_LE(width, parts.valueRect.width() + 0.5) << "the amount is cut";
+        EXPECT_GE(parts.valueRect.left(), parts.titleRect.right()) << "the label runs into the amount";
+        EXPECT_TRUE(QRectF(field->rect()).contains(parts.valueRect)) << "the amount leaves its box";
+        EXPECT_GE(parts.valueFont.pixelSize(), 12);
+    };
+    expectWhole("str_shoukuan", QStringLiteral("12345.67"));
+    expectWhole("str_zhekoum", QStringLiteral("100"));
+
+    tap(box("str_zhekoum"));
+    padKeys(QStringLiteral("DDD85"));
+    EXPECT_EQ(settlement->paidAmount->toShortestText(), QStringLiteral("10493.8195"));
+    expectWhole("str_zhekoum", QStringLiteral("85"));
+    // The change beside the cash box, 1851.85, fits its box too.
+    EXPECT_TRUE(waitUntil([&] {
+        auto* change = qobject_cast<QLabel*>(shownChild(frame, QStringLiteral("settleAmountBoxValue")));
+        return change && change->text() == QStringLiteral("1851.85")
+               && QFontMetricsF(change->font()).horizontalAdvance(change->text()) <= change->contentsRect().width();
+    }));
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("settleKeyBoard"),
+                              QStringLiteral("settle_amounts_discount_%1").arg(QLatin1String(GetParam())))
+                     .isNull());
+
+    tap(box("str_jianmian"));
+    padKeys(QStringLiteral("12345"));
+    expectWhole("str_jianmian", QStringLiteral("12345"));
+    tap(box("str_shoukuan"));
+    padKeys(QStringLiteral("DDDDDDDD99999.99"));
+    expectWhole("str_shoukuan", QStringLiteral("99999.99"));
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("settleKeyBoard"),
+                              QStringLiteral("settle_amounts_reduce_%1").arg(QLatin1String(GetParam())))
+                     .isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SettlementAmountShots, ::testing::Values("zh", "en"));

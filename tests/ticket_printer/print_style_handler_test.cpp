@@ -76,6 +76,19 @@ TEST(PrintStyleHandler, GoodsTitleRowInBothWidths)
                   + QStringLiteral("小计") + "\r\n");
     for (const auto* h : {&mm80, &mm58})
         EXPECT_EQ(GbkCodec::encode(h->createGoodsListTitleLine()).bytes.size(), h->lineWidth() + 2);
+
+    // English titles as wide as their columns keep a space between them; on
+    // 58 mm the name has a line of its own, as a long goods name has.
+    Translations::setLocale(LocaleCode(QStringLiteral("en"), QStringLiteral("US")));
+    EXPECT_EQ(mm80.createGoodsListTitleLine(),
+              "name" + sp(15) + "unit price" + sp(1) + "quantity" + sp(2) + "Subtotal" + "\r\n");
+    EXPECT_EQ(mm58.createGoodsListTitleLine(),
+              "name\r\n" + sp(4) + "unit price" + sp(1) + "quantity" + sp(1) + "Subtotal" + "\r\n");
+    for (const auto* h : {&mm80, &mm58}) {
+        for (const QString& line : h->createGoodsListTitleLine().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            EXPECT_LE(GbkCodec::encode(line).bytes.size(), size_t(h->lineWidth())) << line.toStdString();
+    }
+    Translations::setLocale(LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")));
 }
 
 TEST(PrintStyleHandler, ByteLengthsAndCommands)

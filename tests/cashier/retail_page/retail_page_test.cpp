@@ -5,6 +5,7 @@
 
 #include "cashier/retail_page/retail_page_fixture.h"
 
+#include <QFontMetricsF>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -381,6 +382,33 @@ TEST_F(RetailPageScriptedTest, ASwipeRevealsTheDeleteButtonOfThatVeryLine)
     tap(button);
     ASSERT_TRUE(waitUntil([&] { return cart->goodsLines().size() == 1; }));
     EXPECT_EQ(cart->goodsLines().front().addMaterialId, std::optional<std::string>("W2"));
+}
+
+// English at the smallest window: the checkout key shows its word on one
+// line, and the scanner hint stays beside a long shop name, not over it.
+TEST_F(RetailPageScriptedTest, EnglishFitsTheSmallestWindow)
+{
+    const QString shopName = QStringLiteral("晓林便利文三路店（西湖区文三路478号华星时代广场）");
+    SpUtil::putString(QStringLiteral("shopName"), shopName);
+    RetailPageLinks::installed().openSettlement = [](SettleInfoParam) {};
+    openPage(QSize(960, 540), LocaleCode{QStringLiteral("en"), QStringLiteral("US")});
+    cart->addBatch({retailLine(100, "东方树叶茉莉花茶 500ml", 3.5, 1)});
+    pump();
+    auto* checkout = qobject_cast<CommonTextLabel*>(named(QStringLiteral("collectText")));
+    ASSERT_NE(checkout, nullptr);
+    EXPECT_EQ(checkout->shownLines(checkout->width()), QStringList{QStringLiteral("Checkout")});
+    EXPECT_LE(QFontMetricsF(checkout->font()).horizontalAdvance(QStringLiteral("Checkout")), checkout->width());
+
+    QWidget* shop = nullptr;
+    for (CommonTextLabel* label : frame->findChildren<CommonTextLabel*>())
+        if (label->isVisible() && label->text() == shopName) shop = label;
+    QWidget* scanner = named(QStringLiteral("scannerField"));
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(scanner, nullptr);
+    const QRect shopArea(shop->mapTo(frame.get(), QPoint()), shop->size());
+    const QRect scannerArea(scanner->mapTo(frame.get(), QPoint()), scanner->size());
+    EXPECT_FALSE(shopArea.intersects(scannerArea)) << "the hint runs over the shop name";
+    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("cartTotals"), QStringLiteral("retail_page_960x540_en")).isNull());
 }
 
 // The page with a full cart for a look by eye: nothing cut, nothing overlapping.

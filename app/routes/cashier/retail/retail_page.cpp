@@ -2,7 +2,6 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -54,6 +53,7 @@
 #include "widgets/custom_click_widget.h"
 #include "widgets/dash_line.h"
 #include "widgets/nested_route_navigator.h"
+#include "widgets/text_fit.h"
 
 namespace {
 
@@ -192,11 +192,13 @@ QWidget* _RetailPageState::buildCartColumn()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    // The header with the scanner field laid over its right end.
+    // The header: the shop and the cashier, then the scanner field beside
+    // them, so that a long name or the English hint never runs under the other.
     auto* top = new QWidget;
-    auto* grid = new QGridLayout(top);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(CashierCommonWidget::buildShopAndUserInfo(), 0, 0);
+    auto* header = new QHBoxLayout(top);
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(0);
+    header->addWidget(CashierCommonWidget::buildShopAndUserInfo(), 1);
     RawKeyboardTextFieldOptions scannerOptions;
     scannerOptions.look.height = 80;
     // 220 wide, wider where the hint needs it (English).
@@ -213,7 +215,7 @@ QWidget* _RetailPageState::buildCartColumn()
     auto* scanner = new RawKeyboardTextField(scannerController, whileAlive(this, &_RetailPageState::onScannerEnter),
                                              scannerOptions);
     scanner->setObjectName(QStringLiteral("scannerField"));
-    grid->addWidget(scanner, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
+    header->addWidget(scanner, 0, Qt::AlignVCenter);
     layout->addWidget(top);
 
     if (memberController) {
@@ -333,8 +335,12 @@ QWidget* _RetailPageState::buildButtonColumn()
     const bool canSettle = bool(links.openSettlement);
     collectOptions.backgroundColor = canSettle ? kCollectColor : QColor(0xFF7A3A40);
     if (canSettle) collectOptions.onTapCallback = whileAlive(this, [](auto* self) { self->collectPayment(); });
-    auto* collectText = CommonText::ofMedium(trKey(QStringLiteral("str_shouyin")), 32,
-                                             canSettle ? QColor(Qt::white) : QColor(0x88FFFFFF));
+    // One line, a little smaller where the word is wider than the button
+    // (English at a small window), never broken inside the word.
+    auto* collectText = new FittingTextLabel(
+        trKey(QStringLiteral("str_shouyin")),
+        CommonTextStyle::setMediumStyle(32, canSettle ? QColor(Qt::white) : QColor(0x88FFFFFF)), 1, Qt::AlignCenter,
+        0.5);
     collectText->setObjectName(QStringLiteral("collectText"));
     auto* collect = new CustomClickWidget(collectText, collectOptions);
     collect->setObjectName(QStringLiteral("collectButton"));
@@ -595,11 +601,16 @@ void _RetailPageState::returnGoods()
         ToastMan::show(trKey(QStringLiteral("str_qxtjsp")));
         return;
     }
+    // Each line gives back its amount to the cent, and the refund is what the
+    // lines give back: a weighed line (0.333 kg x 12.99 = 4.33) is compared
+    // with a refund in cents, not with the cart's unrounded 4.32567.
+    Amount refund;
     for (GoodsBean& line : goods) {
         line.refundPrice = line.sellPrice;
-        line.sumPrice = (GoodsCommonHandler::amountOf(line.sellPrice) * GoodsCommonHandler::amountOf(line.number))
-                            .roundedMoney()
-                            .toNumber();
+        const Amount amount =
+            (GoodsCommonHandler::amountOf(line.sellPrice) * GoodsCommonHandler::amountOf(line.number)).roundedMoney();
+        line.sumPrice = amount.toNumber();
+        refund += amount;
     }
     if (memberController && memberController->isMemberLogin()) {
         ToastMan::show(trKey(QStringLiteral("str_thspbnsyhy")));
@@ -614,7 +625,7 @@ void _RetailPageState::returnGoods()
     }
     guide.isSelect = false;
     param.saleManInfo = guide;
-    param.refundAmount = shopCartController->getPaidAmount().toReal();
+    param.refundAmount = refund.toReal();
     param.goodsBeans = std::move(goods);
     if (const auto& open = RetailPageLinks::installed().openSettlement) open(std::move(param));
 }

@@ -73,6 +73,7 @@ bool ShopCartForRetailController::memberLogin() const
 
 QCoro::Task<bool> ShopCartForRetailController::add(GoodsBean goods)
 {
+    if (refuseLine(goods)) co_return false;
     GoodsBean copy = GoodsBean::from(goods);
     copy.addMaterialId = UidGenerator::instance().generateUid().toStdString();
     copy.commodityExtraType = 1;
@@ -85,6 +86,7 @@ QCoro::Task<bool> ShopCartForRetailController::add(GoodsBean goods)
 
 QCoro::Task<bool> ShopCartForRetailController::addScanCode(GoodsBean goods)
 {
+    if (refuseLine(goods)) co_return false;
     GoodsBean copy = GoodsBean::from(goods);
     copy.addMaterialId = UidGenerator::instance().generateUid().toStdString();
     copy.commodityExtraType = 1;
@@ -124,10 +126,24 @@ QCoro::Task<bool> ShopCartForRetailController::addCopy(GoodsBean copy, bool merg
     co_return co_await std::move(settling);
 }
 
+bool ShopCartForRetailController::refuseLine(const GoodsBean& line)
+{
+    const std::optional<QString> refusal = GoodsCommonHandler::saleLineRefusal(line);
+    if (!refusal) return false;
+    MLog::d(QStringLiteral("ShopCartForRetailController: refused goods ") + *refusal);
+    ToastMan::show(*refusal);
+    return true;
+}
+
 bool ShopCartForRetailController::insertLine(GoodsBean copy, bool merge)
 {
+    // Checked again with the quantity and the price the rules gave it.
+    if (refuseLine(copy)) return false;
     GoodsBean* same = merge ? GoodsCommonHandler::findGoodsById(m_goodsLines, copy.id, true) : nullptr;
     if (same) {
+        GoodsBean merged = *same;
+        merged.number = same->number.value_or(0.0) + copy.number.value_or(0.0);
+        if (refuseLine(merged)) return false;
         GoodsCommonHandler::updateGoodsOperationTime(*same);
         // Quantities of merged lines add as plain reals.
         same->number = same->number.value_or(0.0) + copy.number.value_or(0.0);

@@ -63,7 +63,9 @@ public:
     // ---- adding, removing -------------------------------------------------
 
     // Adds a priced copy of the goods; an unedited line of the same goods takes
-    // its quantity instead. False when nothing was added (weight not given).
+    // its quantity instead. False when nothing was added (weight not given, or
+    // a price, quantity or line amount that cannot be sold, told by a toast
+    // naming the goods).
     QCoro::Task<bool> add(GoodsBean goods);
     // Adds a copy as a line of its own (a label price stays).
     QCoro::Task<bool> addScanCode(GoodsBean goods);
@@ -125,6 +127,8 @@ private:
                                       TaskOutcome<std::optional<std::vector<CheckActivityResult>>> answer);
     QCoro::Task<bool> addCopy(GoodsBean copy, bool merge);
     bool insertLine(GoodsBean copy, bool merge);
+    // Toasts why the line may not be sold and answers true; false when it may.
+    static bool refuseLine(const GoodsBean& line);
     QCoro::Task<bool> settleQuantity(GoodsBean& copy);
     void onMemberChanged();
     QCoro::Task<> repriceForMember(bool memberLogin, quint64 generation);

@@ -12,12 +12,15 @@
 #include "routes/cashier/settlement/widget/settle_key_boards_widget.h"
 #include "routes/cashier/settlement/widget/settle_text_field_controller.h"
 #include "utils/log_util.h"
+#include "widgets/text_fit.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <qcoro/qcorotask.h>
 
@@ -53,9 +56,43 @@ protected:
     }
 };
 
-QLabel* settlePageLabel(const QString& text, double size, QRgb color)
+// A text of an amount box whose font shrinks, down to `minimumShare` of its
+// size, where the box is narrower than the text (English labels beside
+// five-digit amounts), so that it shows whole.
+class SettleFittingLabel : public QLabel
 {
-    auto* label = new QLabel(text);
+public:
+    SettleFittingLabel(const QString& text, double minimumShare) : QLabel(text), m_minimumShare(minimumShare) {}
+
+    // Measured in the label's own size, so that a shrunk font never asks for less room.
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(m_base.value_or(font()));
+        return QSize(metrics.horizontalAdvance(text()) + 2, QLabel::sizeHint().height());
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QSize whole = sizeHint();
+        return QSize(qCeil(whole.width() * m_minimumShare), whole.height());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        if (!m_base) m_base = font();
+        const QFont fitted = TextFit::fitted(*m_base, text(), width(), m_minimumShare);
+        if (fitted != font()) setFont(fitted);
+    }
+
+private:
+    double m_minimumShare;
+    std::optional<QFont> m_base;
+};
+
+// `label` with the page's text size and colour.
+QLabel* settlePageLabel(QLabel* label, double size, QRgb color)
+{
     QFont font = label->font();
     font.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(size))));
     label->setFont(font);
@@ -63,6 +100,11 @@ QLabel* settlePageLabel(const QString& text, double size, QRgb color)
     palette.setColor(QPalette::WindowText, QColor::fromRgba(color));
     label->setPalette(palette);
     return label;
+}
+
+QLabel* settlePageLabel(const QString& text, double size, QRgb color)
+{
+    return settlePageLabel(new QLabel(text), size, color);
 }
 
 } // namespace
@@ -104,7 +146,8 @@ void _SettleCommonPageState::initState()
         const bool discount = field == discountTextFieldController;
         field->onFocusChanged = [guard, field, discount](bool focused) {
             if (!guard) return;
-            guard->followField(field);
+            if (focused) guard->keepFocusOnKeys(field);
+            guard->followFocusedField();
             if (discount) guard->discountFocused.set(focused);
         };
         field->onTextChanged = [guard, field] {
@@ -113,8 +156,10 @@ void _SettleCommonPageState::initState()
         field->initFocus();
     }
     if (SettleTextFieldController* login = page()->memberLoginField) {
-        login->onFocusChanged = [guard, login](bool) {
-            if (guard) guard->followField(login);
+        login->onFocusChanged = [guard, login](bool focused) {
+            if (!guard) return;
+            if (focused) guard->keepFocusOnKeys(login);
+            guard->followFocusedField();
         };
         login->onTextChanged = [guard, login] {
             if (guard) guard->followField(login);
@@ -182,6 +227,41 @@ void _SettleCommonPageState::followField(SettleTextFieldController* field)
 {
     numberKeyBoardController.dataSource = field->text.peek();
     keyBoardVersion.set(keyBoardVersion.peek() + 1);
+}
+
+void _SettleCommonPageState::followFocusedField()
+{
+    // The field that lost the focus may hear of it after the one that took
+    // it: the keypad always takes the text of the field focused now.
+    SettleTextFieldController* focused = findFocusController();
+    numberKeyBoardController.dataSource = focused ? std::optional<QString>(focused->text.peek()) : std::nullopt;
+    keyBoardVersion.set(keyBoardVersion.peek() + 1);
+}
+
+void _SettleCommonPageState::keepFocusOnKeys(SettleTextFieldController* field)
+{
+    // A tap on a key would otherwise hand the keyboard focus to a widget
+    // around the keys, and the keys would type into no field: the key area
+    // takes the tap's focus and passes it to the field that had it.
+    m_keysField = field;
+    if (!m_keyArea) return;
+    QObject::disconnect(m_keysFieldGone);
+    QWidget* widget = field->focusNode->widget();
+    if (!widget) {
+        m_keyArea->setFocusProxy(nullptr);
+        m_keyArea->setFocusPolicy(Qt::NoFocus);
+        return;
+    }
+    m_keyArea->setFocusPolicy(Qt::ClickFocus);
+    m_keyArea->setFocusProxy(widget);
+    // A rebuilt page replaces the field's box: the keys follow the new one.
+    m_keysFieldGone = connect(widget, &QObject::destroyed, this, [this](QObject* gone) {
+        if (!m_keyArea) return;
+        m_keyArea->setFocusProxy(nullptr);
+        m_keyArea->setFocusPolicy(Qt::NoFocus);
+        if (m_keysField && m_keysField->focusNode->widget() && m_keysField->focusNode->widget() != gone)
+            keepFocusOnKeys(m_keysField);
+    });
 }
 
 void _SettleCommonPageState::cutLastCharacter(SettleTextFieldController* field, const char* message)
@@ -294,13 +374,16 @@ QWidget* _SettleCommonPageState::buildAmountWidget(const std::optional<Amount>& 
     auto* box = new SettleCard();
     box->setMinimumHeight(qRound(SizeAdapter::width(80)));
     auto* layout = new QHBoxLayout(box);
-    const int padding = qRound(SizeAdapter::width(24));
+    const int padding = qRound(SizeAdapter::width(20));
     layout->setContentsMargins(padding, 0, padding, 0);
-    layout->addWidget(settlePageLabel(label, 24, 0xFF666666));
-    layout->addStretch(1);
-    QLabel* value = settlePageLabel(amount.value_or(Amount()).toMoneyText(), 30, 0xFF222222);
+    layout->setSpacing(qRound(SizeAdapter::width(12)));
+    layout->addWidget(settlePageLabel(new SettleFittingLabel(label, 0.6), 24, 0xFF666666));
+    // The amount takes the rest of the box, right-aligned.
+    QLabel* value =
+        settlePageLabel(new SettleFittingLabel(amount.value_or(Amount()).toMoneyText(), 0.6), 30, 0xFF222222);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setObjectName(QStringLiteral("settleAmountBoxValue"));
-    layout->addWidget(value);
+    layout->addWidget(value, 1);
     return box;
 }
 
@@ -465,7 +548,10 @@ QWidget* _SettleCommonPageState::buildAmountArea()
 QWidget* _SettleCommonPageState::buildKeyArea()
 {
     auto* area = new QWidget();
+    area->setObjectName(QStringLiteral("settleKeyArea"));
     area->setFixedSize(qRound(SizeAdapter::width(800)), qRound(SizeAdapter::width(400)));
+    m_keyArea = area;
+    if (SettleTextFieldController* focused = findFocusController()) keepFocusOnKeys(focused);
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(qRound(SizeAdapter::width(12)));

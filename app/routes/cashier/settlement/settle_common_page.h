@@ -84,6 +84,8 @@ public:
 private:
     SettleCommonPage* page() const;
     void followField(SettleTextFieldController* field);
+    void followFocusedField();
+    void keepFocusOnKeys(SettleTextFieldController* field);
     void onDiscountChanged();
     void onReduceChanged();
     void cutLastCharacter(SettleTextFieldController* field, const char* message);
@@ -96,4 +98,7 @@ private:
     std::vector<RxSubscription> m_watches;
     RxSubscription m_detailWatch;
     QPointer<QWidget> m_detail;
+    QPointer<QWidget> m_keyArea;
+    QPointer<SettleTextFieldController> m_keysField;
+    QMetaObject::Connection m_keysFieldGone;
 };

@@ -358,27 +358,29 @@ void SettlementController::computeGoodsActualReceiptsTotalAmount(SettleMakeOrder
         lineAmounts.push_back(GoodsCommonHandler::amountOf(line.price) * GoodsCommonHandler::amountOf(line.count));
         sum += lineAmounts.back();
     }
-    // Nothing sold, or everything deducted: nothing is paid on any line.
-    if (sum.sign() <= 0 || deduction >= sum) {
+    if (sum.sign() <= 0) {
         for (OrderGoodsInfoBean& line : lines) line.sumPrice = 0.0;
         return;
     }
 
-    // Shares in cents: each floored, the last line taking what is left, so
-    // the lines add up to exactly what the order pays.
+    // Each line's share in whole currency units, floored; the last line of
+    // two or more takes what is left, a single line keeps its floored share.
     const size_t last = lines.size() - 1;
     std::vector<Amount> paid(lines.size());
     Amount given;
-    for (size_t i = 0; i < last; ++i) {
-        const Amount share = (deduction * lineAmounts[i]).divide(sum, Amount::kMoneyDecimals, Amount::Rounding::Down);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i == last && lines.size() > 1) {
+            paid[i] = lineAmounts[i] - (deduction - given);
+            break;
+        }
+        Amount share = deduction * lineAmounts[i].divideKeepingTerminating(sum, 5);
+        if (share.sign() > 0) share = share.rounded(0, Amount::Rounding::Down);
         paid[i] = lineAmounts[i] - share;
         given += share;
     }
-    paid[last] = lineAmounts[last] - (deduction - given);
 
-    // The floored cents can leave the last line more than it holds: earlier
-    // lines, from the back, take the excess (their total is large enough,
-    // since the order's paid amount is above 0).
+    // The floored shares can leave the last line more than it holds: earlier
+    // lines, from the back, take the excess, so that no line is paid below 0.
     if (paid[last].sign() < 0) {
         Amount excess = -paid[last];
         paid[last] = Amount();

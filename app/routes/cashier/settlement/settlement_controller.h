@@ -129,10 +129,11 @@ public:
     // discount types. Throws OrderParamsError for a recharge without its data
     // and for a times-card purchase.
     SettleMakeOrderParam createOrderParams();
-    // Spreads the whole-order deductions over the order lines in cents: each
-    // line's share in proportion to its amount, floored to the cent, the last
-    // line taking the remainder, so that the lines' sumPrice add up to what is
-    // paid; no line goes below 0.
+    // Spreads the whole-order deductions over the order lines: each line's
+    // share in proportion to its amount, floored to whole currency units, the
+    // last line of two or more taking the remainder (a single line keeps its
+    // amount less the floored deduction); no line goes below 0, the excess of
+    // the last one taken from the lines before it.
     static void computeGoodsActualReceiptsTotalAmount(SettleMakeOrderParam& request, const Amount& pointDeduction,
                                                       const Amount& reduce, const Amount& wipeZero);
 

@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 #include "framework/dependency_container.h"
 #include "framework/translations.h"
 #include "routes/cashier/common/controller/member_controller.h"
@@ -37,6 +39,43 @@ bool GoodsCommonHandler::isMemberLogin()
 Amount GoodsCommonHandler::amountOf(const std::optional<double>& value)
 {
     return value ? Amount::fromReal(*value) : Amount();
+}
+
+namespace {
+
+// The largest amount a real still holds to the cent (2^53 cents).
+const Amount& largestOrderAmount()
+{
+    static const Amount largest = Amount::fromText(QStringLiteral("90071992547409.92"));
+    return largest;
+}
+
+bool saleFieldUsable(const std::optional<double>& value)
+{
+    return !value || (std::isfinite(*value) && *value >= 0.0 && Amount::fromReal(*value) <= largestOrderAmount());
+}
+
+bool saleLineUsable(const GoodsBean& line)
+{
+    if (!saleFieldUsable(line.sellPrice) || !saleFieldUsable(line.originalSellPrice)
+        || !saleFieldUsable(line.memberPrice) || !saleFieldUsable(line.number) || !saleFieldUsable(line.fold)
+        || !saleFieldUsable(line.memberDiscount))
+        return false;
+    if (line.sellPrice && line.number
+        && GoodsCommonHandler::amountOf(line.sellPrice) * GoodsCommonHandler::amountOf(line.number) > largestOrderAmount())
+        return false;
+    if (line.chargings)
+        for (const GoodsBean& addOn : *line.chargings)
+            if (!saleLineUsable(addOn)) return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> GoodsCommonHandler::saleLineRefusal(const GoodsBean& line)
+{
+    if (saleLineUsable(line)) return std::nullopt;
+    return trArgs(QStringLiteral("str_spjgjebzq"), {QString::fromStdString(line.name.value_or(std::string()))});
 }
 
 Amount GoodsCommonHandler::listPrice(const GoodsBean& line)

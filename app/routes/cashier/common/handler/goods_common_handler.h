@@ -38,6 +38,12 @@ public:
     // A reals' field as an amount; absent reads 0.
     static Amount amountOf(const std::optional<double>& value);
 
+    // Why a line may not be sold (translated, naming the goods); none when it
+    // may. A price or quantity of the line or of an add-on line that is
+    // negative or not finite is refused, and so is a price or line amount
+    // beyond what an order request carries to the cent.
+    static std::optional<QString> saleLineRefusal(const GoodsBean& line);
+
     // The list price the rules start from: originalSellPrice, else the line's
     // own sellPrice (a line that never got a list price keeps its price).
     static Amount listPrice(const GoodsBean& line);
@@ -125,7 +131,9 @@ public:
     // decimals; 0 when total - deduction is 0.
     static Amount onCalOrderCommodityAveragePercent(const Amount& amount, const Amount& deduction, const Amount& total);
     // The refund amount of an order line: its sumPrice for the whole quantity,
-    // else its share for `count` pieces, a positive share floored to the cent.
+    // else its share for `count` pieces, a positive share floored to whole
+    // currency units (3.33333 gives 3); a missing original quantity counts 1,
+    // a zero one gives 0.
     static Amount getSumPrice(const OrderInfoGoodsBean& line);
 
     // ---- order lines ----------------------------------------------------------

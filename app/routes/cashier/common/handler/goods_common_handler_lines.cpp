@@ -207,8 +207,8 @@ Amount GoodsCommonHandler::getSumPrice(const OrderInfoGoodsBean& line)
     // An order line of no pieces has nothing to give back.
     if (original.isZero()) return Amount();
     const Amount share = sumPrice.divideKeepingTerminating(original, 5) * amountOf(line.count);
-    // Floored to the cent, never to the whole yuan: the customer gets back what was paid.
-    return share.sign() > 0 ? share.rounded(Amount::kMoneyDecimals, Amount::Rounding::Down) : share;
+    // Floored to whole currency units, as the back end takes a line's part.
+    return share.sign() > 0 ? share.rounded(0, Amount::Rounding::Down) : share;
 }
 
 std::optional<std::string> GoodsCommonHandler::generationRelationJsonString(const GoodsBean& line)

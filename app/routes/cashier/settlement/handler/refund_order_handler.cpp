@@ -10,6 +10,45 @@
 #include "utils/amount.h"
 #include "utils/date_util.h"
 
+#include "framework/dependency_container.h"
+
+#include <map>
+#include <string>
+
+namespace {
+
+// What this till has refunded of each returned order while it runs. Each
+// refund is checked against the order's paid amount less these, so partial
+// refunds of one order never add up to more than it was paid.
+struct RefundedOrders {
+    std::map<std::string, Amount> amounts;
+
+    static RefundedOrders& instance()
+    {
+        if (!Di::isRegistered<RefundedOrders>()) Di::put(new RefundedOrders(), true);
+        return *Di::find<RefundedOrders>();
+    }
+};
+
+Amount refundedBefore(const std::optional<std::string>& orderNo)
+{
+    if (!orderNo || orderNo->empty()) return Amount();
+    const auto& amounts = RefundedOrders::instance().amounts;
+    const auto it = amounts.find(*orderNo);
+    return it == amounts.end() ? Amount() : it->second;
+}
+
+// Awaits the refund request and books it to its order once the back end took it.
+QCoro::Task<jsonmap::Json> bookRefund(QCoro::Task<jsonmap::Json> request, std::optional<std::string> orderNo,
+                                      Amount amount)
+{
+    jsonmap::Json answer = co_await std::move(request);
+    if (orderNo && !orderNo->empty()) RefundedOrders::instance().amounts[*orderNo] += amount;
+    co_return answer;
+}
+
+} // namespace
+
 std::vector<RefundDetailsEntity> RefundOrderHandler::getRefundGoodsList() const
 {
     std::vector<RefundDetailsEntity> lines;
@@ -53,7 +92,8 @@ std::optional<QString> RefundOrderHandler::refundRefusal() const
     const SettleInfoParam& param = settlementController->settleInfoParam;
     const Amount refund = GoodsCommonHandler::amountOf(param.refundAmount);
     if (refund.sign() < 0) return trKey(QStringLiteral("str_tkjebnwfs"));
-    if (param.originalAmount && refund > Amount::fromReal(*param.originalAmount))
+    if (param.originalAmount
+        && refund + refundedBefore(param.originalOrderNo) > Amount::fromReal(*param.originalAmount))
         return trKey(QStringLiteral("str_tkjebndyddsfje"));
     Amount lines;
     if (param.goodsBeans) {
@@ -81,8 +121,11 @@ QCoro::Task<void> RefundOrderHandler::createRefundOrder()
         co_return;
     }
     RefundSettleMakeOrderParam request = buildRefundParam();
+    const Amount amount = GoodsCommonHandler::amountOf(request.refundAmount);
+    const std::optional<std::string> orderNo = request.originalOrderNo;
     showLoading();
-    auto finish = sendAndFinish(SettlePayService::refund(std::move(request)));
+    auto refunding = bookRefund(SettlePayService::refund(std::move(request)), orderNo, amount);
+    auto finish = sendAndFinish(std::move(refunding));
     co_await std::move(finish);
 }
 

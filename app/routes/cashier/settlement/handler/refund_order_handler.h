@@ -21,7 +21,8 @@ public:
     RefundSettleMakeOrderParam buildRefundParam() const;
     std::vector<RefundDetailsEntity> getRefundGoodsList() const;
     // Why the refund may not be sent (translated); none when it may: the
-    // refund exceeds what the returned order was paid, a line's refund amount
+    // refund exceeds what the returned order was paid less what this till
+    // refunded of it before, a line's refund amount
     // exceeds its unit price times the pieces returned, or the lines' refund
     // amounts add up to more than the refund.
     std::optional<QString> refundRefusal() const;

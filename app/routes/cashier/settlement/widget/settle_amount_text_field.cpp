@@ -1,7 +1,9 @@
 #include "routes/cashier/settlement/widget/settle_amount_text_field.h"
 
 #include "framework/size_adapter.h"
+#include "widgets/text_fit.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -67,6 +69,53 @@ void SettleAmountTextField::focusInEvent(QFocusEvent* event)
     if (m_controller) m_controller->focusNode->attach(this);
 }
 
+SettleAmountTextField::Layout SettleAmountTextField::layout() const
+{
+    Layout parts;
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const double padding = SizeAdapter::width(20);
+    const double spacing = SizeAdapter::width(12);
+    parts.titleFont = font();
+    parts.titleFont.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(24))));
+    parts.suffixFont = parts.titleFont;
+    parts.valueFont = parts.titleFont;
+    parts.valueFont.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(32))));
+    parts.valueFont.setWeight(QFont::Medium);
+    parts.value = formatValue();
+
+    const QFontMetricsF titleMetrics(parts.titleFont);
+    const double suffixWidth =
+        m_options.suffix.isEmpty() ? 0.0 : titleMetrics.horizontalAdvance(m_options.suffix) + spacing / 2;
+    const double inner = qMax(0.0, box.width() - 2 * padding - suffixWidth);
+    double titleWidth = titleMetrics.horizontalAdvance(m_options.title);
+    if (m_options.titleWidth) titleWidth = qMin(titleWidth, SizeAdapter::width(*m_options.titleWidth));
+
+    // The amount is never cut: the label gives way first, down to two fifths
+    // of the box, then the amount's font shrinks until it fits.
+    double valueWidth = QFontMetricsF(parts.valueFont).horizontalAdvance(parts.value);
+    double titleRoom = inner - spacing - valueWidth;
+    const double titleLeast = qMin(titleWidth, inner * 0.45);
+    if (titleRoom < titleLeast) {
+        titleRoom = titleLeast;
+        const double valueRoom = qMax(1.0, inner - spacing - titleRoom);
+        parts.valueFont = TextFit::fitted(parts.valueFont, parts.value, int(valueRoom), 0.3);
+        valueWidth = QFontMetricsF(parts.valueFont).horizontalAdvance(parts.value);
+    }
+    // A label wider than its room gets smaller before it is cut.
+    if (titleWidth > titleRoom && titleRoom > 0) {
+        parts.titleFont = TextFit::fitted(parts.titleFont, m_options.title, int(titleRoom), 0.75);
+        titleWidth = QFontMetricsF(parts.titleFont).horizontalAdvance(m_options.title);
+    }
+    titleWidth = qMax(0.0, qMin(titleWidth, titleRoom));
+    parts.title = QFontMetricsF(parts.titleFont).elidedText(m_options.title, Qt::ElideRight, titleWidth);
+    parts.titleRect = QRectF(box.left() + padding, box.top(), titleWidth, box.height());
+    const double valueRight = box.right() - padding - suffixWidth;
+    const double valueLeft = qMax(parts.titleRect.right() + spacing, valueRight - qMax(valueWidth, 0.0));
+    parts.valueRect = QRectF(valueLeft, box.top(), valueRight - valueLeft, box.height());
+    parts.suffixRect = QRectF(valueRight, box.top(), suffixWidth, box.height());
+    return parts;
+}
+
 void SettleAmountTextField::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -80,28 +129,18 @@ void SettleAmountTextField::paintEvent(QPaintEvent*)
     painter.setPen(QPen(border, focused && m_options.enable ? 2 : 1));
     painter.drawPath(frame);
 
-    const double gap = SizeAdapter::width(48);
-    const double titleWidth = SizeAdapter::width(m_options.titleWidth.value_or(70));
-    QFont font = this->font();
-    font.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(24))));
-    painter.setFont(font);
+    const Layout parts = layout();
+    painter.setFont(parts.titleFont);
     painter.setPen(QColor::fromRgba(0xFF666666));
-    const QRectF titleRect(box.left() + gap, box.top(), titleWidth, box.height());
-    painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft, m_options.title);
+    painter.drawText(parts.titleRect, Qt::AlignVCenter | Qt::AlignLeft, parts.title);
 
-    const double suffixWidth = m_options.suffix.isEmpty() ? gap : SizeAdapter::width(48);
-    const QRectF valueRect(titleRect.right(), box.top(), box.right() - suffixWidth - titleRect.right(), box.height());
-    QFont valueFont = font;
-    valueFont.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(32))));
-    valueFont.setWeight(QFont::Medium);
-    painter.setFont(valueFont);
+    painter.setFont(parts.valueFont);
     const bool showingHint = m_controller && m_controller->text.peek().isEmpty();
     painter.setPen(showingHint ? QColor::fromRgba(0xFFAAAAAA) : QColor::fromRgba(0xFF222222));
-    painter.drawText(valueRect, Qt::AlignVCenter | Qt::AlignRight, formatValue());
+    painter.drawText(parts.valueRect, Qt::AlignVCenter | Qt::AlignRight, parts.value);
     if (!m_options.suffix.isEmpty()) {
-        painter.setFont(font);
+        painter.setFont(parts.suffixFont);
         painter.setPen(QColor::fromRgba(0xFF222222));
-        painter.drawText(QRectF(valueRect.right(), box.top(), suffixWidth, box.height()), Qt::AlignCenter,
-                         m_options.suffix);
+        painter.drawText(parts.suffixRect, Qt::AlignVCenter | Qt::AlignRight, m_options.suffix);
     }
 }

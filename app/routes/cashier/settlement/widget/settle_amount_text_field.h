@@ -6,7 +6,9 @@
 #include "framework/rx.h"
 #include "routes/cashier/settlement/widget/settle_text_field_controller.h"
 
+#include <QFont>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -29,6 +31,19 @@ public:
     // The text when not empty, else the hint when not empty, else "0".
     static QString formatValue(const QString& text, const QString& hintText);
     QString formatValue() const;
+
+    // Where the label, the amount and the suffix are drawn, and with which fonts.
+    struct Layout {
+        QString title;  // elided when the box is narrow
+        QString value;
+        QFont titleFont;
+        QFont valueFont;
+        QFont suffixFont;
+        QRectF titleRect;
+        QRectF valueRect;
+        QRectF suffixRect;
+    };
+    Layout layout() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -338,7 +338,10 @@ void SettleMemberLoginTextField::paintEvent(QPaintEvent*)
     painter.setFont(font);
     const bool typed = m_controller && !m_controller->text.peek().isEmpty();
     painter.setPen(typed ? QColor::fromRgba(0xFF222222) : QColor::fromRgba(0xFFA8B1C8));
-    painter.drawText(box, Qt::AlignCenter, formatValue());
+    // The English hint is wider than the box made for the Chinese one.
+    const QRectF room = box.adjusted(SizeAdapter::width(8), 0, -SizeAdapter::width(8), 0);
+    painter.setFont(TextFit::fitted(font, formatValue(), int(room.width()), 0.5));
+    painter.drawText(room, Qt::AlignCenter, formatValue());
 }
 
 // ---- login ------------------------------------------------------------------------------

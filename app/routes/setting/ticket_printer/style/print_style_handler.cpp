@@ -60,10 +60,32 @@ QString PrintStyleHandler::createCenterTextLine(const QString& text) const
 QString PrintStyleHandler::createGoodsListTitleLine() const
 {
     const GoodsColumns c = goodsColumns();
-    return createTextColumn2(trKey(QStringLiteral("str_mingcheng2")), c.name)
-        + createTextColumn2(trKey(QStringLiteral("str_danjia")), c.unitPrice, Align::right)
-        + createTextColumn2(trKey(QStringLiteral("str_shuliang")), c.quantity, Align::right)
-        + createTextColumn2(trKey(QStringLiteral("str_xiaojitwo")), c.subtotal, Align::right) + kLineEnd;
+    const QString name = trKey(QStringLiteral("str_mingcheng2"));
+    const QString titles[3] = {trKey(QStringLiteral("str_danjia")), trKey(QStringLiteral("str_shuliang")),
+                               trKey(QStringLiteral("str_xiaojitwo"))};
+    const int columnEnds[3] = {c.name + c.unitPrice, c.name + c.unitPrice + c.quantity,
+                               c.name + c.unitPrice + c.quantity + c.subtotal};
+    // Each title ends where its column ends, or a space before the next title
+    // when it is as wide as its column ("unit price" and "quantity" in
+    // English), so that no two titles run together.
+    int starts[3];
+    int limit = columnEnds[2] + 1;
+    for (int i = 2; i >= 0; --i) {
+        starts[i] = qMin(columnEnds[i], limit - 1) - getByteLen(titles[i]);
+        limit = starts[i];
+    }
+    // Without room beside the name, the name stands on a line of its own, as
+    // a long goods name does in the goods rows.
+    const int nameLength = getByteLen(name);
+    const bool nameAlone = starts[0] < nameLength + 1;
+    QString line = nameAlone ? name + kLineEnd : name;
+    int position = nameAlone ? 0 : nameLength;
+    for (int i = 0; i < 3; ++i) {
+        const int start = qMax(starts[i], position == 0 ? 0 : position + 1);
+        line += space(start - position) + titles[i];
+        position = start + getByteLen(titles[i]);
+    }
+    return line + kLineEnd;
 }
 
 QString PrintStyleHandler::createGoodsInfoLine(const QString& name, const QString& quantity, const QString& unitPrice,

@@ -1,7 +1,9 @@
 #include "routes/cashier/common/goods/pages/goods_info_page.h"
 
 #include <QGridLayout>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -52,6 +54,50 @@ QWidget* infoChip(const QString& text, bool selected, std::function<void()> onTa
                                                 {.maxLines = 1, .textAlign = Qt::AlignCenter}),
                                  chip);
 }
+
+// Keeps an editor over the card beside the row it edits (`anchor`, found by
+// name in the card), moving it whenever the card is laid out again.
+class GoodsInfoEditorPlacer : public QObject
+{
+public:
+    GoodsInfoEditorPlacer(QWidget* card, QWidget* editor, QString anchor)
+        : QObject(editor), m_card(card), m_editor(editor), m_anchor(std::move(anchor))
+    {
+        card->installEventFilter(this);
+        QMetaObject::invokeMethod(this, [this] { place(); }, Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_card && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest
+                                  || event->type() == QEvent::Show))
+            QMetaObject::invokeMethod(this, [this] { place(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void place()
+    {
+        if (!m_card || !m_editor) return;
+        QWidget* anchor = m_card->findChild<QWidget*>(m_anchor);
+        if (!anchor) return;
+        const QRect row(anchor->mapTo(m_card, QPoint()), anchor->size());
+        const int gap = designPx(16);
+        const QSize size = m_editor->size();
+        // Right of the row when it fits in the card, else against the card's right edge.
+        int x = row.right() + gap;
+        if (x + size.width() > m_card->width() - gap) x = qMax(gap, m_card->width() - size.width() - gap);
+        const int y = qBound(gap, row.center().y() - size.height() / 2, qMax(gap, m_card->height() - size.height() - gap));
+        m_editor->move(x, y);
+        m_editor->raise();
+        m_editor->show();
+    }
+
+    QPointer<QWidget> m_card;
+    QPointer<QWidget> m_editor;
+    QString m_anchor;
+};
 
 }  // namespace
 
@@ -150,7 +196,13 @@ QWidget* _GoodsInfoPageState::buildContentWidget(QWidget*)
                                  {});
         layer->setObjectName(QStringLiteral("editorShade"));
         stack->addWidget(layer, 0, 0);
-        if (QWidget* editor = buildEditor()) stack->addWidget(editor, 0, 0, Qt::AlignTop | Qt::AlignLeft);
+        if (QWidget* editor = buildEditor()) {
+            // Over the dim layer, beside the price or the quantity it edits.
+            editor->setParent(card);
+            editor->hide();
+            new GoodsInfoEditorPlacer(card, editor,
+                                      showEditPrice ? QStringLiteral("infoPrice") : QStringLiteral("infoNumber"));
+        }
     }
     row->addWidget(card, 5);
     return page;
