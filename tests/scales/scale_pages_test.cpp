@@ -15,6 +15,7 @@
 #include "framework/ui/transitions.h"
 #include "http/http_manager.h"
 #include "routes/setting/es_balance/dahua/dahua_es_balance_connect_controller.h"
+#include "routes/setting/es_balance/dahua/dahua_plu_handler.h"
 #include "routes/setting/es_balance/es_balance_configuration_handler.h"
 #include "routes/setting/es_balance/pages/dahua_upload_pages.h"
 #include "routes/setting/es_balance/pages/dingjian_upload_pages.h"

@@ -1,6 +1,7 @@
 #include "routes/setting/setting_page.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "framework/clock.h"

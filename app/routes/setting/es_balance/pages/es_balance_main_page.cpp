@@ -16,6 +16,7 @@
 #include "widgets/custom_text_button_widget.h"
 #include "widgets/show_alert_dialog.h"
 
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 BaseWidgetState* EsBalanceMainPage::getState()

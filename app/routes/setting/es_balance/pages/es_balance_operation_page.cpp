@@ -10,6 +10,7 @@
 #include "routes/setting/setting_heading_page.h"
 #include "routes/setting/setting_page.h"
 
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 BaseWidgetState* EsBalanceOperationPage::getState()

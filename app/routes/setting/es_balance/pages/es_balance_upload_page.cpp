@@ -12,6 +12,7 @@
 #include "routes/setting/setting_page.h"
 #include "utils/numer_util.h"
 
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 void _EsBalanceUploadPageState::onBack()
