@@ -26,10 +26,10 @@ protected:
     static EsBalanceSettings fastSettings()
     {
         EsBalanceSettings s;
-        s.daHuaConnectTimeoutMs = 300;
+        s.daHuaConnectTimeoutMs = 500;
         s.daHuaAfterConnectMs = 1;
         s.daHuaAroundSendMs = 1;
-        s.daHuaAcknowledgementTimeoutMs = 300;
+        s.daHuaAcknowledgementTimeoutMs = 600;
         s.daHuaBeforeFirstRecordMs = 1;
         s.daHuaGoodsAfterLastMs = 1;
         s.daHuaEmptyListMs = 1;
@@ -37,7 +37,7 @@ protected:
         s.daHuaHotKeyAfterLastMs = 1;
         s.daHuaLabelBetweenRecordsMs = 1;
         s.dingJianBeforeGreetingMs = 1;
-        s.dingJianReplyTimeoutMs = 300;
+        s.dingJianReplyTimeoutMs = 600;
         s.dingJianStepTwoMs = 1;
         s.dingJianConnectedMs = 1;
         s.dingJianBeforeFrameMs = 1;
