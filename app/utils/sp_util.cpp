@@ -207,6 +207,31 @@ void SpUtil::putString(const QString& key, const std::optional<QString>& value)
     if (auto& store = instance().m_store) store->put(key, value.value_or(QString()).toStdString());
 }
 
+std::optional<std::vector<jsonmap::Json>> SpUtil::getJsonArray(const QString& key)
+{
+    const std::optional<QString> text = getString(key);
+    if (!text || text->isEmpty()) return std::vector<jsonmap::Json>{};
+    jsonmap::Json array;
+    try {
+        array = JsonText::parse(text->toStdString());
+    } catch (const std::exception& e) {
+        MLog::d(QStringLiteral("stored list %1 is damaged: %2").arg(key, QString::fromUtf8(e.what())));
+        return std::nullopt;
+    }
+    if (!array.is_array()) {
+        MLog::d(QStringLiteral("stored list %1 is not a list").arg(key));
+        return std::nullopt;
+    }
+    return std::vector<jsonmap::Json>(array.begin(), array.end());
+}
+
+void SpUtil::putJsonArray(const QString& key, const std::vector<jsonmap::Json>& entries)
+{
+    jsonmap::Json array = jsonmap::Json::array();
+    for (const jsonmap::Json& e : entries) array.push_back(e);
+    putString(key, QString::fromStdString(JsonText::dump(array)));
+}
+
 std::optional<QString> SpUtil::getString(const QString& key)
 {
     const jsonmap::Json v = get(key);

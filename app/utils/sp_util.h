@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <vector>
 
 #include "models/json_mapping.h"
 
@@ -78,6 +79,10 @@ public:
     static void putBool(const QString& key, std::optional<bool> value);
     // The default applies to a missing key of an open store; a closed store gives absent.
     static std::optional<bool> getBool(const QString& key, bool defaultValue = false);
+    // A list kept as the JSON text of an array under `key`: no entries for an
+    // absent or empty text; none (logged) when the text is not a JSON array.
+    static std::optional<std::vector<jsonmap::Json>> getJsonArray(const QString& key);
+    static void putJsonArray(const QString& key, const std::vector<jsonmap::Json>& entries);
     // The stored value of any type; null when absent or not open.
     static jsonmap::Json get(const QString& key);
 

@@ -1,6 +1,7 @@
 #include "routes/setting/setting_page.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "framework/clock.h"
@@ -10,6 +11,7 @@
 #include "framework/ui/nav.h"
 #include "framework/while_alive.h"
 #include "routes/main/global_controller.h"
+#include "routes/setting/es_balance/pages/es_balance_main_page.h"
 #include "routes/setting/management/management_page.h"
 #include "routes/setting/setting_heading_page.h"
 #include "routes/setting/speech/voice_speech_page.h"
@@ -177,6 +179,7 @@ QWidget* _SettingPageState::itemPage(int item)
     case voiceSpeech: return new VoiceSpeechPage();
     case faceRecognition: return new FaceRecognitionPage();
     case ticketPrinter: return new TicketPrinterPage();
+    case esBalance: return new EsBalanceMainPage();
     case systemUpgrade: return new SystemUpgradePage();
     default: break;
     }

@@ -101,6 +101,7 @@ SampleShop::SampleShop(std::filesystem::path fixtures)
     m_handover = readJsonFile(m_fixtures / "handover.json");
     m_barcodeChecks = readJsonFile(m_fixtures / "barcode_checks.json");
     m_combinations = readJsonFile(m_fixtures / "combinations.json");
+    m_scaleHotKeys = readJsonFile(m_fixtures / "scale_hot_keys.json");
     for (const Json* list : {&m_accounts, &m_shops, &m_categories, &m_goods})
         if (!list->is_array()) throw std::runtime_error("fixture lists must be JSON arrays");
     m_goodsDetails = std::make_unique<SampleGoodsDetails>(m_fixtures, m_categories);
@@ -151,6 +152,13 @@ SampleAnswer SampleShop::handle(const SampleRequest& request)
         const auto id = toInteger(request.param("id"));
         const std::string key = id ? std::to_string(*id) : std::string();
         return ok(m_combinations.contains(key) ? m_combinations.at(key) : Json::array());
+    }
+    if (method == "GET" && path.rfind("api/commodity-server/plu/list/", 0) == 0) {
+        const std::string shop = path.substr(std::string("api/commodity-server/plu/list/").size());
+        Json keys = m_scaleHotKeys.contains(shop) ? m_scaleHotKeys.at(shop) : Json::array();
+        const long long size = toInteger(request.param("size")).value_or(71);
+        if (static_cast<long long>(keys.size()) > size) keys.erase(keys.begin() + size, keys.end());
+        return ok(keys);
     }
     if (method == "GET" && path == "api/es-server/employee/accountInfo") return accountInfo(request);
     if (method == "PATCH" && path == "api/es-server/employee/updateAccountInfo") return updateAccountInfo(request);
@@ -267,9 +275,11 @@ SampleAnswer SampleShop::goodsPage(const SampleRequest& request, bool wholeList)
     const auto shopId = toInteger(request.param("shopId"));
     const auto category = toInteger(request.param("parentId"));
     const std::string key = request.param("key").value_or("");
+    const auto type = toInteger(request.param("type"));  // 2: weighed goods only
     std::vector<Json> items;
     for (const Json& goods : m_goods) {
         if (shopId && integerMember(goods, "shopId") != shopId) continue;
+        if (type && integerMember(goods, "type") != type) continue;
         if (category && *category != -1 && integerMember(goods, "parentId") != category &&
             integerMember(goods, "childId") != category)
             continue;

@@ -79,6 +79,7 @@ private:
     Json m_handover;    // HandOverInfoModel of a running shift
     Json m_barcodeChecks;  // barcode -> the check's refusal {code, message, data}
     Json m_combinations;   // combined goods id (as text) -> its parts
+    Json m_scaleHotKeys;   // shop id (as text) -> its weighed-goods scale hot keys
 
     std::unique_ptr<SampleGoodsDetails> m_goodsDetails;  // the goods pages' paths
     std::unique_ptr<SamplePayDesk> m_payDesk;            // mobile and card payments

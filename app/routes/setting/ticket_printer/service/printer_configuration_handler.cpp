@@ -10,33 +10,19 @@ namespace {
 using jsonmap::Json;
 
 // The stored entries as they stand; an absent or empty text is an empty list.
-// A text that is not a JSON array throws when `strict`, else reads as empty.
+// A text that is not a JSON array throws when `strict`, else reads as empty;
+// either way it is left as it is.
 std::vector<Json> readEntries(bool strict)
 {
-    const std::optional<QString> text = SpUtil::getString(QString::fromLatin1(PrinterConfigurationHandler::kStoreKey));
-    if (!text || text->isEmpty()) return {};
-    Json array;
-    try {
-        array = JsonText::parse(text->toStdString());
-    } catch (const std::exception& e) {
-        array = Json();
-        MLog::d(QStringLiteral("ticket printer store is damaged: ") + QString::fromUtf8(e.what()));
-    }
-    if (!array.is_array()) {
-        if (array.is_null() && !strict) return {};
-        MLog::d(QStringLiteral("ticket printer store is not a list; left as it is"));
-        if (strict) throw PrinterConfigurationStoreError("the stored receipt printers cannot be read");
-        return {};
-    }
-    return std::vector<Json>(array.begin(), array.end());
+    std::optional<std::vector<Json>> entries = SpUtil::getJsonArray(QString::fromLatin1(PrinterConfigurationHandler::kStoreKey));
+    if (entries) return std::move(*entries);
+    if (strict) throw PrinterConfigurationStoreError("the stored receipt printers cannot be read");
+    return {};
 }
 
 void writeEntries(const std::vector<Json>& entries)
 {
-    Json array = Json::array();
-    for (const Json& e : entries) array.push_back(e);
-    SpUtil::putString(QString::fromLatin1(PrinterConfigurationHandler::kStoreKey),
-                      QString::fromStdString(JsonText::dump(array)));
+    SpUtil::putJsonArray(QString::fromLatin1(PrinterConfigurationHandler::kStoreKey), entries);
 }
 
 std::optional<TicketPrinterConfiguration> decode(const Json& entry, size_t index)

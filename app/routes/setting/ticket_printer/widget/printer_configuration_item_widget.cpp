@@ -8,44 +8,26 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 
 #include <algorithm>
-#include <cstdlib>
-
-namespace {
-
-// A drag shorter than this is a tap.
-constexpr int kDragSlopPx = 8;
-
-}  // namespace
 
 PrinterConfigurationItemWidget::PrinterConfigurationItemWidget(const TicketPrinterConfiguration& configuration,
                                                                std::function<void()> onTap,
                                                                std::function<void()> onDelete, QWidget* parent)
-    : QWidget(parent), m_onTap(std::move(onTap)), m_onDelete(std::move(onDelete))
+    : SlidableActionRow({SlideAction{trKey(QStringLiteral("str_shanchu")), QColor(0xFFFF5B3C), std::move(onDelete),
+                                     QStringLiteral("printerDeleteAction")}},
+                        [](int) { return scaledPx(140); }, std::move(onTap), parent)
 {
     setObjectName(QStringLiteral("printerConfigurationItem"));
     const QString name = QString::fromStdString(configuration.name.value_or(""));
     setAccessibleName(name);
     setFixedHeight(scaledPx(88));
-    setCursor(Qt::PointingHandCursor);
 
-    m_action = new QWidget(this);
-    m_action->setObjectName(QStringLiteral("printerDeleteAction"));
-    m_action->setAttribute(Qt::WA_StyledBackground);
-    m_action->setStyleSheet(QStringLiteral("#printerDeleteAction { background: #FF5B3C; }"));
-    auto* actionLayout = new QHBoxLayout(m_action);
-    actionLayout->setContentsMargins(0, 0, 0, 0);
-    actionLayout->addWidget(CommonText::of(trKey(QStringLiteral("str_shanchu")), 24, Qt::white,
-                                           CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignCenter}));
-
-    m_content = new QWidget(this);
-    m_content->setObjectName(QStringLiteral("printerRowContent"));
-    m_content->setAttribute(Qt::WA_StyledBackground);
-    m_content->setStyleSheet(QStringLiteral("#printerRowContent { background: white; }"));
-    m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* line = new QHBoxLayout(m_content);
+    auto* face = new QWidget();
+    face->setObjectName(QStringLiteral("printerRowContent"));
+    face->setAttribute(Qt::WA_StyledBackground);
+    face->setStyleSheet(QStringLiteral("#printerRowContent { background: white; }"));
+    auto* line = new QHBoxLayout(face);
     const int inset = scaledPx(24);
     line->setContentsMargins(inset, 0, inset, 0);
     line->setSpacing(scaledPx(16));
@@ -74,74 +56,5 @@ PrinterConfigurationItemWidget::PrinterConfigurationItemWidget(const TicketPrint
     line->addWidget(new AssetImageView(AssetImage::pixmap(QStringLiteral("images/icon_right_arrow.png")),
                                        QSizeF(SizeAdapter::width(24), SizeAdapter::width(24))),
                     0, Qt::AlignVCenter);
-}
-
-int PrinterConfigurationItemWidget::actionWidth() const
-{
-    return scaledPx(140);
-}
-
-void PrinterConfigurationItemWidget::placeContent(int offset)
-{
-    m_offset = std::clamp(offset, 0, actionWidth());
-    m_content->setGeometry(-m_offset, 0, width(), height());
-}
-
-void PrinterConfigurationItemWidget::resizeEvent(QResizeEvent*)
-{
-    m_action->setGeometry(width() - actionWidth(), 0, actionWidth(), height());
-    placeContent(m_open ? actionWidth() : 0);
-}
-
-void PrinterConfigurationItemWidget::openAction()
-{
-    const bool wasOpen = m_open;
-    m_open = true;
-    placeContent(actionWidth());
-    if (!wasOpen && onActionOpened) onActionOpened();
-}
-
-void PrinterConfigurationItemWidget::closeAction()
-{
-    m_open = false;
-    placeContent(0);
-}
-
-void PrinterConfigurationItemWidget::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) return;
-    m_pressX = qRound(event->position().x());
-    m_dragging = false;
-}
-
-void PrinterConfigurationItemWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!(event->buttons() & Qt::LeftButton)) return;
-    const int dx = qRound(event->position().x()) - m_pressX;
-    if (!m_dragging && std::abs(dx) < kDragSlopPx) return;
-    m_dragging = true;
-    placeContent((m_open ? actionWidth() : 0) - dx);
-}
-
-void PrinterConfigurationItemWidget::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) return;
-    if (m_dragging) {
-        m_dragging = false;
-        // Past half the action's width it snaps open, else shut.
-        if (m_offset > actionWidth() / 2) openAction();
-        else closeAction();
-        return;
-    }
-    if (!rect().contains(event->position().toPoint())) return;
-    if (m_open) {
-        if (event->position().x() >= width() - actionWidth()) {
-            closeAction();
-            if (m_onDelete) m_onDelete();
-        } else {
-            closeAction();
-        }
-        return;
-    }
-    if (m_onTap) m_onTap();
+    setContent(face);
 }

@@ -1,0 +1,94 @@
+#pragma once
+// The two DingJian uploads over UDP: goods as 128-byte PLU frames, and a label
+// format as its fixed frame list. Both bind the local port, greet the scale and
+// send one frame per answer. Only datagrams from the scale's own address count;
+// every answer is awaited at most the reply time-out; the socket is closed once
+// when the upload ends, and nothing received after that is looked at. A
+// controller serves one upload and keeps itself alive until it ends in exactly
+// one of its callbacks.
+
+#include "routes/setting/es_balance/dingjian/data_convert_handler.h"
+#include "routes/setting/es_balance/dingjian/label_data_creator.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QPointer>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <vector>
+
+class QUdpSocket;
+template <typename T>
+class Completer;
+
+class DingJianUdpConversation : public std::enable_shared_from_this<DingJianUdpConversation>
+{
+public:
+    using Callback = std::function<void(const std::optional<QString>&)>;
+
+    DingJianUdpConversation(QString ipAddress, Callback onSuccess, Callback onFailure);
+    virtual ~DingJianUdpConversation();
+
+    const QString ipAddress;
+    bool connected = false;  // the scale answered the greeting
+    bool isClosed() const { return m_closed; }
+
+protected:
+    // Binds the local port; false (logged) when it cannot.
+    bool open();
+    bool send(const QByteArray& bytes, quint16 port);
+    // The next datagram from the scale, or none after `timeoutMs`.
+    QCoro::Task<std::optional<QByteArray>> nextReply(int timeoutMs);
+    QCoro::Task<> wait(int ms);
+    // Binds the port, greets the scale and returns its first answer; none
+    // once the upload failed (`socketFailure` when the socket cannot be used,
+    // the connection time-out when the scale does not answer).
+    QCoro::Task<std::optional<QByteArray>> greet(QString socketFailure);
+    void _close();
+    // Each ends the upload once, with a translated text.
+    void succeed(const QString& text);
+    void fail(const QString& text);
+    bool ended() const { return m_ended; }
+
+private:
+    void onReadyRead();
+
+    Callback m_onSuccess;
+    Callback m_onFailure;
+    QHostAddress m_scale;
+    QPointer<QUdpSocket> m_socket;
+    std::deque<QByteArray> m_replies;
+    std::shared_ptr<Completer<std::optional<QByteArray>>> m_waiting;
+    bool m_ended = false;
+    bool m_closed = false;
+};
+
+enum class OperationStep { connectStepOne, connectStepTwo, sendGoodsInfo };
+
+class DingJianTransformGoodsController : public DingJianUdpConversation
+{
+public:
+    using DingJianUdpConversation::DingJianUdpConversation;
+
+    OperationStep step = OperationStep::connectStepOne;
+    int sentCount = 0;
+
+    // Goods that do not fit a frame are refused by name before anything is sent.
+    QCoro::Task<> transformGoodsInfo(std::vector<DingJianGoodsInfo> goods);
+};
+
+class DingJianTransformLabelController : public DingJianUdpConversation
+{
+public:
+    using DingJianUdpConversation::DingJianUdpConversation;
+
+    int sentCount = 0;
+    int acknowledgedCount = 0;
+
+    QCoro::Task<> transformLabel(std::vector<SendParam> frames);
+};

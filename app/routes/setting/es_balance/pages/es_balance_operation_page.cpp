@@ -1,0 +1,88 @@
+#include "routes/setting/es_balance/pages/es_balance_operation_page.h"
+
+#include "framework/size_adapter.h"
+#include "framework/translations.h"
+#include "framework/ui/nav.h"
+#include "framework/while_alive.h"
+#include "routes/setting/es_balance/pages/dahua_upload_pages.h"
+#include "routes/setting/es_balance/pages/dingjian_upload_pages.h"
+#include "routes/setting/es_balance/widget/es_balance_common_widget.h"
+#include "routes/setting/setting_heading_page.h"
+#include "routes/setting/setting_page.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+BaseWidgetState* EsBalanceOperationPage::getState()
+{
+    return new _EsBalanceOperationPageState();
+}
+
+void _EsBalanceOperationPageState::initState()
+{
+    BaseTitlePageState::initState();
+    configuration = widgetAs<EsBalanceOperationPage>()->configuration;
+    brand = configuration.brand;
+}
+
+QString _EsBalanceOperationPageState::buildTitleString()
+{
+    return trKey(QStringLiteral("str_dianzicheng"));
+}
+
+void _EsBalanceOperationPageState::onBack()
+{
+    Nav::back(QVariant(), SettingPage::kNavigatorId);
+}
+
+QWidget* _EsBalanceOperationPageState::buildContentWidget(QWidget*)
+{
+    auto* body = new QWidget();
+    auto* column = new QVBoxLayout(body);
+    const int inset = scaledPx(24);
+    column->setContentsMargins(inset, 0, inset, inset);
+    column->setSpacing(scaledPx(24));
+    column->addWidget(EsBalanceCommonWidget::buildCard(
+        {EsBalanceCommonWidget::buildInfoRow(trKey(QStringLiteral("str_mingcheng2")),
+                                             QString::fromStdString(configuration.name.value_or("")),
+                                             QStringLiteral("scaleNameRow")),
+         EsBalanceCommonWidget::buildInfoRow(trKey(QStringLiteral("str_pingpai")),
+                                             EsBalanceConfiguration::formatBrandName(brand).value_or(QString()),
+                                             QStringLiteral("scaleBrandRow")),
+         EsBalanceCommonWidget::buildInfoRow(trKey(QStringLiteral("str_ipdizhi")),
+                                             QString::fromStdString(configuration.ipAddress.value_or("")),
+                                             QStringLiteral("scaleAddressRow"))},
+        QStringLiteral("scaleInfoCard")));
+    QList<QWidget*> rows{EsBalanceCommonWidget::buildForwardRow(
+        trKey(QStringLiteral("str_biaoqian")), whileAlive(this, &_EsBalanceOperationPageState::openLabel),
+        QStringLiteral("scaleLabelRow"))};
+    if (brand != EsBalanceBrand::dingJian)
+        rows << EsBalanceCommonWidget::buildForwardRow(trKey(QStringLiteral("str_rejian")),
+                                                       whileAlive(this, &_EsBalanceOperationPageState::openHotKeys),
+                                                       QStringLiteral("scaleHotKeyRow"));
+    rows << EsBalanceCommonWidget::buildForwardRow(trKey(QStringLiteral("str_shangping")),
+                                                   whileAlive(this, &_EsBalanceOperationPageState::openGoods),
+                                                   QStringLiteral("scaleGoodsRow"));
+    column->addWidget(EsBalanceCommonWidget::buildCard(rows, QStringLiteral("scaleUploadCard")));
+    column->addStretch(1);
+    return SettingHeadingPage::clearScrollArea(body);
+}
+
+void _EsBalanceOperationPageState::openLabel()
+{
+    QWidget* page = brand == EsBalanceBrand::dingJian ? static_cast<QWidget*>(new DingJianUploadLabelPage(configuration))
+                                                      : new DaHuaUploadLabelPage(configuration);
+    (void)Nav::to(page, SettingPage::kNavigatorId);
+}
+
+void _EsBalanceOperationPageState::openHotKeys()
+{
+    (void)Nav::to(new DaHuaUploadHotKeyPage(configuration), SettingPage::kNavigatorId);
+}
+
+void _EsBalanceOperationPageState::openGoods()
+{
+    QWidget* page = brand == EsBalanceBrand::dingJian ? static_cast<QWidget*>(new DingJianUploadGoodsPage(configuration))
+                                                      : new DaHuaUploadGoodsPage(configuration);
+    (void)Nav::to(page, SettingPage::kNavigatorId);
+}

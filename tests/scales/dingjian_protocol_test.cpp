@@ -1,0 +1,368 @@
+// DingJian scales over UDP against a fake scale on loopback: the PLU frame
+// byte for byte, the label frame lists and their checks, each upload end to
+// end, a wrong or missing reply at each step, a stranger's datagrams, and
+// goods refused before anything is sent.
+
+#include "scale_fixture.h"
+
+#include "support/fake_scales.h"
+
+#include "routes/setting/es_balance/dingjian/data_convert_handler.h"
+#include "routes/setting/es_balance/dingjian/dingjian_transform_controllers.h"
+#include "routes/setting/es_balance/dingjian/label_data_creator.h"
+#include "utils/hex_util.h"
+
+#include <QUdpSocket>
+
+#include <zlib.h>
+
+namespace {
+
+class DingJianTest : public ScaleTest
+{
+protected:
+    void SetUp() override
+    {
+        ScaleTest::SetUp();
+        scale = std::make_unique<FakeDingJianScale>();
+        stationPort = freeUdpPort();
+        setSettings([&](EsBalanceSettings& s) {
+            s.dingJianLocalPort = stationPort;
+            s.dingJianGreetingPort = scale->greetingPort();
+            s.dingJianLabelPort = scale->labelPort();
+        });
+    }
+
+    std::shared_ptr<DingJianTransformGoodsController> goodsController()
+    {
+        return std::make_shared<DingJianTransformGoodsController>(QStringLiteral("127.0.0.1"), outcome.onSuccessWithText(),
+                                                                  outcome.onFailure());
+    }
+    std::shared_ptr<DingJianTransformLabelController> labelController()
+    {
+        return std::make_shared<DingJianTransformLabelController>(QStringLiteral("127.0.0.1"), outcome.onSuccessWithText(),
+                                                                  outcome.onFailure());
+    }
+    // A fresh scale, so that datagrams count from 0 again.
+    void newScale()
+    {
+        scale = std::make_unique<FakeDingJianScale>();
+        setSettings([&](EsBalanceSettings& s) {
+            s.dingJianGreetingPort = scale->greetingPort();
+            s.dingJianLabelPort = scale->labelPort();
+        });
+    }
+    // The station's port is free again: the upload's socket is closed.
+    bool stationPortFree() const
+    {
+        QUdpSocket probe;
+        return probe.bind(QHostAddress::AnyIPv4, stationPort);
+    }
+
+    std::unique_ptr<FakeDingJianScale> scale;
+    quint16 stationPort = 0;
+    UploadOutcome outcome;
+};
+
+DingJianGoodsInfo dingJianGoods(const QString& name, const QString& barcode, const QString& cents)
+{
+    return DingJianGoodsInfo{name, barcode, cents};
+}
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values) out.append(static_cast<char>(v));
+    return out;
+}
+
+QByteArray gunzip(const QByteArray& packed)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return {};
+    QByteArray out(1 << 16, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    stream.avail_in = static_cast<uInt>(packed.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = inflate(&stream, Z_FINISH);
+    out.resize(static_cast<qsizetype>(stream.total_out));
+    inflateEnd(&stream);
+    return result == Z_STREAM_END ? out : QByteArray();
+}
+
+QByteArray unhex(const QString& text)
+{
+    return HexUtil::createUint8ListFromHexString(text).value_or(QByteArray());
+}
+
+}  // namespace
+
+TEST(DingJianFrames, PluFrameIsByteExact)
+{
+    const QByteArray frame = DataConvertHandler::packDataPlu(
+        DataConvertHandler::getPluBean(dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1250"))));
+    QByteArray expected(128, '\0');
+    expected.replace(0, 5, bytes({0xCF, 0x00, 0x00, 0x00, 0x12}));
+    expected.replace(5, 4, bytes({0xC6, 0xBB, 0xB9, 0xFB}));  // 苹果 in GBK
+    expected.replace(46, 4, bytes({0x00, 0x00, 0x12, 0x50}));
+    expected.replace(50, 4, bytes({4, 7, 1, 0x22}));
+    expected.replace(63, 4, bytes({0x00, 0x00, 0x00, 0x12}));
+    expected[127] = 0x3B;
+    EXPECT_EQ(frame.toHex(), expected.toHex());
+}
+
+TEST(DingJianFrames, BcdNamesAndRefusals)
+{
+    EXPECT_EQ(DataConvertHandler::transToBcd(12, 4), bytes({0, 0, 0, 0x12}));
+    EXPECT_EQ(DataConvertHandler::transToBcd(1250, 4), bytes({0, 0, 0x12, 0x50}));
+    EXPECT_EQ(DataConvertHandler::transToBcd(123, 4), bytes({0, 0, 0x01, 0x23}));
+    EXPECT_EQ(DataConvertHandler::transToBcd(123456789, 4), bytes({0, 0, 0, 0}));
+    EXPECT_EQ(DataConvertHandler::transToBcd(0, 3), bytes({0, 0, 0}));
+
+    // 23 Chinese characters are 46 GBK bytes: 20 of them (40 bytes) stand, the price is untouched.
+    const QString longName = QStringLiteral("苹").repeated(23);
+    const QByteArray frame = DataConvertHandler::packDataPlu(
+        DataConvertHandler::getPluBean(dingJianGoods(longName, QStringLiteral("1"), QStringLiteral("350"))));
+    EXPECT_EQ(frame.mid(5, 41), QByteArray("\xC6\xBB").repeated(20) + QByteArray(1, '\0'));
+    EXPECT_EQ(frame.mid(46, 4), bytes({0, 0, 0x03, 0x50}));
+    EXPECT_EQ(frame.mid(59, 4), QByteArray(4, '\0'));
+    EXPECT_EQ(frame.mid(67, 60), QByteArray(60, '\0'));
+    // An odd cut falls before a two-byte character: "a" + 20 characters is 41 bytes.
+    EXPECT_EQ(DataConvertHandler::nameBytes(QStringLiteral("a") + QStringLiteral("苹").repeated(21)).size(), 41);
+    EXPECT_EQ(DataConvertHandler::nameBytes(QStringLiteral("ab") + QStringLiteral("苹").repeated(21)).size(), 40);
+
+    const DingJianGoodsInfo shortBarcode{std::nullopt, QStringLiteral("7"), std::nullopt};
+    EXPECT_EQ(shortBarcode.formatBarcode(), QStringLiteral("0007"));
+    EXPECT_EQ(DingJianGoodsInfo{}.formatBarcode(), QStringLiteral("0000"));
+
+    const struct {
+        const char* barcode;
+        const char* cents;
+        bool refused;
+    } cases[] = {{"12", "1250", false},        {"99999999", "99999999", false}, {"00000000012", "1", false},
+                 {"abc", "1", true},           {"", "1", true},                 {"2200001000000", "1", true},
+                 {"123456789", "1", true},     {"12", "100000000", true},       {"12", "-350", true},
+                 {"12", "", true}};
+    for (const auto& c : cases) {
+        const auto refusal = DataConvertHandler::refusal(
+            dingJianGoods(QStringLiteral("香蕉"), QString::fromLatin1(c.barcode), QString::fromLatin1(c.cents)));
+        EXPECT_EQ(refusal.has_value(), c.refused) << c.barcode << " " << c.cents;
+        if (refusal) {
+            EXPECT_TRUE(refusal->contains(QStringLiteral("香蕉")));
+        }
+    }
+}
+
+TEST(DingJianFrames, LabelFrameListsHaveTheirStructureAndChecks)
+{
+    const struct {
+        std::vector<SendParam> frames;
+        size_t count;
+        int width, height;
+        int pictureBytes;
+    } sizes[] = {{LabelDataCreator::create40X30(), 46, 320, 240, 9600},
+                 {LabelDataCreator::create56X40(), 78, 448, 320, 17920}};
+    for (const auto& s : sizes) {
+        ASSERT_EQ(s.frames.size(), s.count);
+        QByteArray picture;
+        QByteArray packed;
+        QString order;
+        for (const SendParam& p : s.frames) {
+            EXPECT_EQ(p.port, 5002);
+            const QByteArray f = unhex(p.hexData);
+            ASSERT_GE(f.size(), 15);
+            quint8 sum = 0;
+            for (int i = 0; i < 12; ++i) sum = static_cast<quint8>(sum + static_cast<quint8>(f[i]));
+            EXPECT_EQ(static_cast<quint8>(f[12]), sum);
+            const int n = (static_cast<quint8>(f[10]) << 8) | static_cast<quint8>(f[11]);
+            ASSERT_EQ(f.size(), 13 + n + 2);
+            const QByteArray data = f.mid(13, n);
+            const quint16 crc = LabelDataCreator::crc16Xmodem(data);
+            EXPECT_EQ(static_cast<quint8>(f[13 + n]), crc >> 8);
+            EXPECT_EQ(static_cast<quint8>(f[14 + n]), crc & 0xFF);
+            const quint8 command = static_cast<quint8>(f[6]);
+            order += command == 0x03 ? QLatin1Char('g') : command == 0x1E ? QLatin1Char('t') : command == 0x1F ? QLatin1Char('p') : QLatin1Char('d');
+            if (command == 0x03) {
+                EXPECT_EQ(data, QByteArray("\x0F" "ACLAS"));
+            }
+            if (command == 0x1E) {
+                ASSERT_EQ(data.size(), 208);
+                EXPECT_TRUE(data.startsWith("V1"));
+                EXPECT_EQ(static_cast<quint8>(data[19]) | static_cast<quint8>(data[20]) << 8, s.width);
+                EXPECT_EQ(static_cast<quint8>(data[21]) | static_cast<quint8>(data[22]) << 8, s.height);
+                EXPECT_EQ(data[23], 7);
+            }
+            if (command == 0x1F) picture += data;
+            if (command == 0x20) packed += data;
+        }
+        const int pictureFrames = (s.pictureBytes + 255) / 256;
+        EXPECT_EQ(order, QStringLiteral("gggtg") + QString(pictureFrames, QLatin1Char('p')) + QStringLiteral("gdd"));
+        EXPECT_EQ(picture.size(), s.pictureBytes);
+        EXPECT_NE(picture.count('\0'), picture.size()) << "the captions are printed";
+        // The description text: gzip, UTF-8 with a byte-order mark, 11 lines.
+        ASSERT_TRUE(packed.startsWith("\x1F\x8B\x08"));
+        const QByteArray text = gunzip(packed);
+        ASSERT_TRUE(text.startsWith("\xEF\xBB\xBF"));
+        const QList<QByteArray> lines = text.mid(3).split('\n');
+        ASSERT_EQ(lines.size(), 12);  // eleven lines, each ending in CR LF
+        EXPECT_EQ(lines[0], QStringLiteral("%1,%2,0,0,0,0,0,\r").arg(s.width).arg(s.height).toUtf8());
+        for (int i = 1; i <= 10; ++i) {
+            EXPECT_TRUE(lines[i].endsWith(",\r"));
+            EXPECT_EQ(lines[i].count(','), 50) << i;
+        }
+        EXPECT_TRUE(lines[10].contains("7031"));
+    }
+}
+
+TEST_F(DingJianTest, GoodsUploadOfThreeSendsThreeFrames)
+{
+    const std::vector<DingJianGoodsInfo> goods = {dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1250")),
+                                                  dingJianGoods(QStringLiteral("香蕉"), QStringLiteral("20006"), QStringLiteral("698")),
+                                                  dingJianGoods(QStringLiteral("梨"), QStringLiteral("7"), QStringLiteral("350"))};
+    auto controller = goodsController();
+    auto run = controller->transformGoodsInfo(goods);
+    ASSERT_TRUE(outcome.wait());
+    EXPECT_EQ(outcome.successes, 1);
+    EXPECT_EQ(outcome.text, trKey(QStringLiteral("str_scspxxcg")));
+    const std::vector<QByteArray> sent = scale->receivedAt(scale->greetingPort());
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(sent[0], QByteArray("ACLAS\0", 6));
+    EXPECT_EQ(sent[1], bytes({0x03, 0x05, 0x01, 0x04, 0x0C, 0x04, 0x03, 0x04, 0x01, 0x04, 0x00}));
+    for (size_t i = 0; i < goods.size(); ++i)
+        EXPECT_EQ(sent[2 + i], DataConvertHandler::packDataPlu(DataConvertHandler::getPluBean(goods[i])));
+    EXPECT_TRUE(stationPortFree());
+}
+
+TEST_F(DingJianTest, LabelUploadsSendEveryFrameOnce)
+{
+    for (const bool large : {false, true}) {
+        newScale();
+        outcome = UploadOutcome();
+        const std::vector<SendParam> frames = large ? LabelDataCreator::create56X40() : LabelDataCreator::create40X30();
+        auto controller = labelController();
+        auto run = controller->transformLabel(frames);
+        ASSERT_TRUE(outcome.wait());
+        EXPECT_EQ(outcome.successes, 1);
+        EXPECT_EQ(outcome.text, trKey(QStringLiteral("str_fsbqsjcg")));
+        const std::vector<QByteArray> sent = scale->receivedAt(scale->labelPort());
+        ASSERT_EQ(sent.size(), large ? 78u : 46u);
+        for (size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(sent[i], unhex(frames[i].hexData)) << i;
+        EXPECT_EQ(scale->receivedAt(scale->greetingPort()).size(), 1u);
+        EXPECT_TRUE(stationPortFree());
+    }
+}
+
+TEST_F(DingJianTest, AWrongOrMissingReplyAtEachStepFails)
+{
+    const QByteArray wrong("\x00", 1);
+    const auto answerAt = [](int step, std::optional<QByteArray> answer) -> FakeDingJianScale::Policy {
+        return [step, answer](int index, const QByteArray& received, quint16 port) -> std::optional<QByteArray> {
+            if (index == step) return answer;
+            return FakeDingJianScale::protocolAnswer(received, port, 0);
+        };
+    };
+    const struct {
+        const char* what;
+        int step;
+        std::optional<QByteArray> answer;
+        const char* key;
+    } cases[] = {
+        {"greeting answered 03", 0, QByteArray("\x03", 1), "str_scspxxsb"},
+        {"greeting unanswered", 0, std::nullopt, "str_ljcsqjcdzcipsfzq"},
+        {"second greeting answered A", 1, QByteArray("A"), "str_scspxxsb"},
+        {"second greeting unanswered", 1, std::nullopt, "str_scspxxsb"},
+        {"first frame answered wrongly", 2, wrong, "str_scspxxsb"},
+        {"last frame unanswered", 3, std::nullopt, "str_scspxxsb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        newScale();
+        scale->policy = answerAt(c.step, c.answer);
+        outcome = UploadOutcome();
+        auto controller = goodsController();
+        auto run = controller->transformGoodsInfo({dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1")),
+                                                   dingJianGoods(QStringLiteral("梨"), QStringLiteral("13"), QStringLiteral("2"))});
+        ASSERT_TRUE(outcome.wait());
+        flushEvents();
+        EXPECT_EQ(outcome.failures, 1);
+        EXPECT_EQ(outcome.successes, 0);
+        EXPECT_EQ(outcome.text, trKey(QString::fromLatin1(c.key)));
+        EXPECT_TRUE(stationPortFree());
+    }
+
+    // Labels: a wrong reply, and silence after the greeting was answered.
+    const struct {
+        int step;
+        std::optional<QByteArray> answer;
+        const char* key;
+    } labelCases[] = {{0, std::nullopt, "str_ljcsqjcdzcipsfzq"}, {0, QByteArray("\x03", 1), "str_fsbqsjsb"},
+                      {5, wrong, "str_fsbqsjsb"}, {5, std::nullopt, "str_fsbqsjsb"}};
+    for (const auto& c : labelCases) {
+        newScale();
+        const quint16 labelPort = scale->labelPort();
+        scale->policy = [c, labelPort](int index, const QByteArray& received, quint16 port) -> std::optional<QByteArray> {
+            if (index == c.step) return c.answer;
+            return FakeDingJianScale::protocolAnswer(received, port, labelPort);
+        };
+        outcome = UploadOutcome();
+        auto controller = labelController();
+        auto run = controller->transformLabel(LabelDataCreator::create40X30());
+        ASSERT_TRUE(outcome.wait());
+        EXPECT_EQ(outcome.failures, 1);
+        EXPECT_EQ(outcome.text, trKey(QString::fromLatin1(c.key)));
+    }
+}
+
+TEST_F(DingJianTest, OnlyTheScalesOwnAddressIsHeard)
+{
+    // Answers from another address are not the scale's: the greeting times out.
+    scale->answerFromForeignAddress = true;
+    auto controller = goodsController();
+    auto run = controller->transformGoodsInfo({dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1"))});
+    ASSERT_TRUE(outcome.wait());
+    EXPECT_EQ(outcome.text, trKey(QStringLiteral("str_ljcsqjcdzcipsfzq")));
+    EXPECT_EQ(controller->connected, false);
+
+    // A stranger's wrong byte in the middle of a working upload changes nothing.
+    scale->answerFromForeignAddress = false;
+    scale->policy = [this](int index, const QByteArray& received, quint16 port) {
+        if (index == 1) scale->sendFromStranger(QByteArray("\x00", 1), stationPort);
+        return FakeDingJianScale::protocolAnswer(received, port, scale->labelPort());
+    };
+    outcome = UploadOutcome();
+    auto second = goodsController();
+    auto run2 = second->transformGoodsInfo({dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1"))});
+    ASSERT_TRUE(outcome.wait());
+    EXPECT_EQ(outcome.successes, 1);
+}
+
+TEST_F(DingJianTest, RefusedGoodsSendNothing)
+{
+    auto controller = goodsController();
+    auto run = controller->transformGoodsInfo({dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1")),
+                                               dingJianGoods(QStringLiteral("散装花生"), QStringLiteral("2200001000000"), QStringLiteral("1600"))});
+    ASSERT_TRUE(outcome.wait());
+    EXPECT_EQ(outcome.failures, 1);
+    ASSERT_TRUE(outcome.text);
+    EXPECT_TRUE(outcome.text->contains(QStringLiteral("散装花生")));
+    flushEvents();
+    EXPECT_TRUE(scale->received().empty());
+    EXPECT_TRUE(stationPortFree());
+}
+
+TEST_F(DingJianTest, ExtraGreetingAnswersRunPastTheListAndFail)
+{
+    // The scale answers the greeting twice: one frame goes out ahead, and the
+    // frame wanted after the last one is the failure.
+    const quint16 labelPort = scale->labelPort();
+    scale->policy = [this, labelPort](int index, const QByteArray& received, quint16 port) -> std::optional<QByteArray> {
+        if (index == 0) scale->sendAsScale(QByteArray("A"), stationPort);
+        return FakeDingJianScale::protocolAnswer(received, port, labelPort);
+    };
+    auto controller = labelController();
+    auto run = controller->transformLabel(LabelDataCreator::create40X30());
+    ASSERT_TRUE(outcome.wait());
+    EXPECT_EQ(outcome.text, trKey(QStringLiteral("str_fsbqsjyc")));
+    EXPECT_EQ(scale->receivedAt(labelPort).size(), 46u);
+}

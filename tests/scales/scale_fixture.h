@@ -1,0 +1,82 @@
+#pragma once
+// The scale tests' fixture: short waits and time-outs, the ports of the fake
+// scales, the Chinese texts, and a recorder for the outcome of one upload.
+
+#include "support/event_wait.h"
+
+#include "framework/translations.h"
+#include "routes/setting/es_balance/es_balance_settings.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+#include <optional>
+
+class ScaleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Translations::setLocale(LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")));
+        EsBalanceSettings::set(fastSettings());
+    }
+    void TearDown() override { EsBalanceSettings::reset(); }
+
+    // Every wait a millisecond, every time-out short enough to be awaited.
+    static EsBalanceSettings fastSettings()
+    {
+        EsBalanceSettings s;
+        s.daHuaConnectTimeoutMs = 500;
+        s.daHuaAfterConnectMs = 1;
+        s.daHuaAroundSendMs = 1;
+        s.daHuaAcknowledgementTimeoutMs = 600;
+        s.daHuaBeforeFirstRecordMs = 1;
+        s.daHuaGoodsAfterLastMs = 1;
+        s.daHuaEmptyListMs = 1;
+        s.daHuaHotKeyBetweenFramesMs = 1;
+        s.daHuaHotKeyAfterLastMs = 1;
+        s.daHuaLabelBetweenRecordsMs = 1;
+        s.dingJianBeforeGreetingMs = 1;
+        s.dingJianReplyTimeoutMs = 600;
+        s.dingJianStepTwoMs = 1;
+        s.dingJianConnectedMs = 1;
+        s.dingJianBeforeFrameMs = 1;
+        s.dingJianLabelFirstFrameMs = 1;
+        s.dingJianLabelNextFrameMs = 1;
+        return s;
+    }
+    static void setSettings(const std::function<void(EsBalanceSettings&)>& change)
+    {
+        EsBalanceSettings s = EsBalanceSettings::current();
+        change(s);
+        EsBalanceSettings::set(s);
+    }
+};
+
+// How one upload ended; counts every callback so that a second one shows.
+struct UploadOutcome {
+    int successes = 0;
+    int failures = 0;
+    std::optional<QString> text;
+
+    bool ended() const { return successes + failures > 0; }
+    auto onSuccess()
+    {
+        return [this] { ++successes; };
+    }
+    auto onSuccessWithText()
+    {
+        return [this](const std::optional<QString>& t) {
+            ++successes;
+            text = t;
+        };
+    }
+    auto onFailure()
+    {
+        return [this](const std::optional<QString>& t) {
+            ++failures;
+            text = t;
+        };
+    }
+    bool wait() { return waitUntil([this] { return ended(); }, std::chrono::seconds(10), "the upload's outcome"); }
+};

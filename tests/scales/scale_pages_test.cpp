@@ -1,0 +1,420 @@
+// The scale pages in the settings hub, against the sample shop back end and
+// fake scales on loopback: the list, the configuration checks in order, the
+// list order, edit (on a copy) and delete; the operation rows by brand; and
+// each upload page end to end with its toast and the overlay gone.
+
+#include "scale_fixture.h"
+
+#include "support/fake_scales.h"
+#include "support/sample_backend_process.h"
+#include "support/screenshot.h"
+
+#include "framework/overlay_presenter.h"
+#include "framework/ui/app_frame.h"
+#include "framework/ui/nav.h"
+#include "framework/ui/transitions.h"
+#include "http/http_manager.h"
+#include "routes/setting/es_balance/dahua/dahua_es_balance_connect_controller.h"
+#include "routes/setting/es_balance/dahua/dahua_plu_handler.h"
+#include "routes/setting/es_balance/es_balance_configuration_handler.h"
+#include "routes/setting/es_balance/pages/dahua_upload_pages.h"
+#include "routes/setting/es_balance/pages/dingjian_upload_pages.h"
+#include "routes/setting/es_balance/pages/es_balance_configuration_page.h"
+#include "routes/setting/es_balance/pages/es_balance_main_page.h"
+#include "routes/setting/es_balance/pages/es_balance_operation_page.h"
+#include "routes/setting/es_balance/widget/es_balance_common_widget.h"
+#include "routes/setting/setting_page.h"
+#include "utils/sp_util.h"
+#include "widgets/show_alert_dialog.h"
+#include "widgets/show_sheet_dialog.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+// Toasts as shown, and whether the loading overlay is up.
+class ScaleOverlayLog : public OverlayPresenter
+{
+public:
+    void showToast(const QString& text) override
+    {
+        toasts.append(text);
+        loading = false;
+    }
+    void showLoading() override
+    {
+        loading = true;
+        ++loadingShown;
+    }
+    void dismiss() override { loading = false; }
+    QStringList toasts;
+    bool loading = false;
+    int loadingShown = 0;
+};
+
+class ScalePagesTest : public ScaleTest
+{
+protected:
+    static void SetUpTestSuite() { backend = new SampleBackendProcess(); }
+    static void TearDownTestSuite()
+    {
+        delete backend;
+        backend = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ScaleTest::SetUp();
+        Transitions::setEnabled(false);
+        SpUtil::resetForTesting();
+        ASSERT_NE(QCoro::waitFor(SpUtil::init()), nullptr);
+        SpUtil::putInt("shopId", 101);
+        SpUtil::putString(QString::fromLatin1(EsBalanceConfigurationHandler::kStoreKey), std::nullopt);
+        SpUtil::putString(QStringLiteral("accessToken"), SampleBackendProcess::tokenOf(1001));
+        HttpManager::instance().init(backend->baseUrl());
+        HttpManager::instance().setCookies();
+        HttpManager::instance().setConnectivityCheck([] { return true; });
+        daHua = std::make_unique<FakeDaHuaScale>();
+        dingJian = std::make_unique<FakeDingJianScale>();
+        setSettings([&](EsBalanceSettings& s) {
+            s.daHuaPort = daHua->port();
+            s.dingJianLocalPort = freeUdpPort();
+            s.dingJianGreetingPort = dingJian->greetingPort();
+            s.dingJianLabelPort = dingJian->labelPort();
+        });
+    }
+    void TearDown() override
+    {
+        OverlayPresenter::remove(&overlay);
+        delete frame;
+        frame = nullptr;
+        DaHuaEsBalanceConnectController::instance()->closeConnect();
+        HttpManager::instance().setConnectivityCheck({});
+        Transitions::setEnabled(true);
+        SpUtil::resetForTesting();
+        ScaleTest::TearDown();
+    }
+
+    // The hub in a 1440 x 810 window, on its scale item.
+    void openScaleList()
+    {
+        AppFrameOptions options;
+        options.home = [] { return new SettingPage(); };
+        options.locale = LocaleCode(QStringLiteral("zh"), QStringLiteral("CN"));
+        frame = new AppFrame(options);
+        frame->resize(1440, 810);
+        frame->show();
+        OverlayPresenter::install(&overlay);
+        QWidget* item = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QWidget* w : frame->findChildren<QWidget*>(QStringLiteral("settingMenuItem")))
+                if (w->isVisible() && w->accessibleName() == trKey(QStringLiteral("str_dzcsz"))) item = w;
+            return item != nullptr;
+        }));
+        tap(item);
+        ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceMainPage*>(top()) != nullptr; }));
+        flushEvents();
+    }
+    // A page pushed on the hub's pane over the list.
+    template <class Page>
+    Page* push(Page* page)
+    {
+        (void)Nav::to(page, SettingPage::kNavigatorId);
+        waitUntil([&] { return top() == page && page->state() && page->state()->isBuildFinish; });
+        flushEvents();
+        return page;
+    }
+    static Navigator* pane() { return Nav::byId(SettingPage::kNavigatorId); }
+    static QWidget* top() { return pane() && pane()->topRoute() ? pane()->topRoute()->page() : nullptr; }
+    template <class W = QWidget>
+    W* find(const QString& name) const
+    {
+        for (W* widget : frame->findChildren<W*>(name))
+            if (widget->isVisible()) return widget;
+        return nullptr;
+    }
+    QList<EsBalanceItemWidget*> cards() const
+    {
+        QList<EsBalanceItemWidget*> out;
+        for (auto* card : frame->findChildren<EsBalanceItemWidget*>())
+            if (card->isVisible()) out << card;
+        return out;
+    }
+    QStringList cardNames() const
+    {
+        QStringList out;
+        for (auto* card : cards()) out << card->accessibleName();
+        return out;
+    }
+    QStringList lines(const QString& name) const
+    {
+        QStringList out;
+        for (QWidget* row : frame->findChildren<QWidget*>(name))
+            if (row->isVisible()) out << row->accessibleName();
+        return out;
+    }
+    void tap(QWidget* widget, QPoint at = {})
+    {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
+        flushEvents();
+    }
+    void tapNamed(const QString& name) { tap(find(name)); }
+    void type(const QString& fieldName, const QString& text)
+    {
+        auto* field = find<QLineEdit>(fieldName);
+        ASSERT_NE(field, nullptr) << fieldName.toStdString();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(field, &press);
+        flushEvents();
+    }
+    void chooseBrand(int index)
+    {
+        tapNamed(QStringLiteral("scaleBrandRow"));
+        ShowSheetDialog* sheet = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (sheet = frame->findChild<ShowSheetDialog*>()) != nullptr && sheet->isVisible(); }));
+        EXPECT_EQ(sheet->items, (QStringList{trKey("str_dahua"), trKey("str_dinjian")}));
+        sheet->pressItem(index);
+        flushEvents();
+    }
+    ShowAlertDialog* alert() const
+    {
+        ShowAlertDialog* found = nullptr;
+        waitUntil([&] { return (found = frame->findChild<ShowAlertDialog*>()) != nullptr && found->isVisible(); });
+        return found;
+    }
+    QString lastToast() const { return overlay.toasts.isEmpty() ? QString() : overlay.toasts.last(); }
+    bool waitToast(const QString& text)
+    {
+        return waitUntil([&] { return overlay.toasts.contains(text); }, std::chrono::seconds(10), text.toStdString());
+    }
+    static EsBalanceConfiguration config(int64_t id, const char* name, EsBalanceBrand brand, const char* time)
+    {
+        EsBalanceConfiguration c;
+        c.id = id;
+        c.name = name;
+        c.brand = brand;
+        c.ipAddress = "127.0.0.1";
+        c.createOrUpdateTime = time;
+        return c;
+    }
+
+    static inline SampleBackendProcess* backend = nullptr;
+    std::unique_ptr<FakeDaHuaScale> daHua;
+    std::unique_ptr<FakeDingJianScale> dingJian;
+    ScaleOverlayLog overlay;
+    AppFrame* frame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ScalePagesTest, AddingAScaleChecksItsFieldsInOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(openScaleList());
+    EXPECT_TRUE(cards().isEmpty());
+    tapNamed(QStringLiteral("addScaleButton"));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceConfigurationPage*>(top()) != nullptr; }));
+    flushEvents();
+
+    // Each step fixes one field; the toast names the first field still wrong.
+    tapNamed(QStringLiteral("saveScaleButton"));
+    EXPECT_EQ(lastToast(), trKey("str_mcbnwk")) << "empty name and no brand: only the name";
+    type(QStringLiteral("scaleNameField"), QStringLiteral("一二三四五六七八九十一二三四五六"));
+    tapNamed(QStringLiteral("saveScaleButton"));
+    EXPECT_EQ(lastToast(), trKey("str_mccdbndy15w"));
+    type(QStringLiteral("scaleNameField"), QStringLiteral("一二三四五六七八九十一二三四五"));
+    tapNamed(QStringLiteral("saveScaleButton"));
+    EXPECT_EQ(lastToast(), trKey("str_ppbnwk"));
+    ASSERT_NO_FATAL_FAILURE(chooseBrand(0));
+    tapNamed(QStringLiteral("saveScaleButton"));
+    EXPECT_EQ(lastToast(), trKey("str_ipdzbnwk"));
+    for (const char* wrong : {"192.168.1.300", "0.1.2.3"}) {
+        type(QStringLiteral("scaleIpField"), QString::fromLatin1(wrong));
+        tapNamed(QStringLiteral("saveScaleButton"));
+        EXPECT_EQ(lastToast(), trKey("str_ipdzgsbzq")) << wrong;
+    }
+    EXPECT_TRUE(EsBalanceConfigurationHandler::queryConfigurations().empty()) << "no failed check stores anything";
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("saveScaleButton"), QStringLiteral("scale_configuration_page")).isNull());
+    type(QStringLiteral("scaleIpField"), QStringLiteral("192.168.1.30"));
+    tapNamed(QStringLiteral("saveScaleButton"));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceMainPage*>(top()) && cards().size() == 1; }));
+    const auto stored = EsBalanceConfigurationHandler::queryConfigurations();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].brand, EsBalanceBrand::daHua);
+    EXPECT_EQ(stored[0].ipAddress, std::optional<std::string>("192.168.1.30"));
+    EXPECT_TRUE(stored[0].id.has_value());
+}
+
+TEST_F(ScalePagesTest, ListOrderEditOnACopyAndDelete)
+{
+    EsBalanceConfigurationHandler::saveConfiguration(config(1, "前台秤", EsBalanceBrand::daHua, "2024-05-01 08:00:00"));
+    EsBalanceConfigurationHandler::saveConfiguration(config(2, "生鲜秤", EsBalanceBrand::dingJian, "2024-05-02 08:00:00"));
+    ASSERT_NO_FATAL_FAILURE(openScaleList());
+    ASSERT_TRUE(waitUntil([&] { return cards().size() == 2; }));
+    EXPECT_EQ(cardNames(), (QStringList{QStringLiteral("生鲜秤"), QStringLiteral("前台秤")}));
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("addScaleButton"), QStringLiteral("scale_list_page")).isNull());
+
+    // One card open at a time; edit is the left one of the two actions.
+    cards()[0]->openAction();
+    cards()[1]->openAction();
+    EXPECT_FALSE(cards()[0]->isActionOpen());
+    EsBalanceItemWidget* older = cards()[1];
+    tap(older, older->action(0)->geometry().center());
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceConfigurationPage*>(top()) != nullptr; }));
+    flushEvents();
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("scaleNameField"))->text(), QStringLiteral("前台秤"));
+    type(QStringLiteral("scaleNameField"), QStringLiteral("改了名"));
+    tapNamed(QStringLiteral("backRow"));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceMainPage*>(top()) != nullptr; }));
+    flushEvents();
+    EXPECT_EQ(cardNames(), (QStringList{QStringLiteral("生鲜秤"), QStringLiteral("前台秤")})) << "an abandoned edit shows nowhere";
+
+    // A saved edit keeps the id and comes first.
+    older = cards()[1];
+    older->openAction();
+    tap(older, older->action(0)->geometry().center());
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceConfigurationPage*>(top()) != nullptr; }));
+    flushEvents();
+    type(QStringLiteral("scaleNameField"), QStringLiteral("收银秤"));
+    tapNamed(QStringLiteral("saveScaleButton"));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceMainPage*>(top()) && cardNames().first() == QStringLiteral("收银秤"); }));
+    EXPECT_EQ(EsBalanceConfigurationHandler::queryConfigurations().front().id, 1);
+    EXPECT_EQ(EsBalanceConfigurationHandler::queryConfigurations().size(), 2u);
+
+    // Delete: cancel keeps the scale, confirm removes it.
+    for (const int button : {0, 1}) {
+        EsBalanceItemWidget* first = cards()[0];
+        first->openAction();
+        tap(first, first->action(1)->geometry().center());
+        ShowAlertDialog* confirm = alert();
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_EQ(confirm->message, trKey("str_qdscm"));
+        confirm->pressButton(button);
+        flushEvents();
+    }
+    ASSERT_TRUE(waitUntil([&] { return cards().size() == 1; }));
+    EXPECT_EQ(cardNames(), QStringList{QStringLiteral("生鲜秤")});
+    EXPECT_EQ(EsBalanceConfigurationHandler::queryConfigurations().size(), 1u);
+}
+
+TEST_F(ScalePagesTest, OperationPageRowsFollowTheBrand)
+{
+    ASSERT_NO_FATAL_FAILURE(openScaleList());
+    push(new EsBalanceOperationPage(config(1, "前台秤", EsBalanceBrand::daHua, "2024-05-01 08:00:00")));
+    EXPECT_NE(find(QStringLiteral("scaleHotKeyRow")), nullptr);
+    EXPECT_EQ(find(QStringLiteral("scaleBrandRow"))->accessibleName(), trKey("str_dahua"));
+    tapNamed(QStringLiteral("scaleHotKeyRow"));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<DaHuaUploadHotKeyPage*>(top()) != nullptr; }));
+    Nav::back(QVariant(), SettingPage::kNavigatorId);
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceOperationPage*>(top()) != nullptr; }));
+
+    push(new EsBalanceOperationPage(config(2, "生鲜秤", EsBalanceBrand::dingJian, "2024-05-01 08:00:00")));
+    EXPECT_EQ(find(QStringLiteral("scaleHotKeyRow")), nullptr);
+    tapNamed(QStringLiteral("scaleLabelRow"));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<DingJianUploadLabelPage*>(top()) != nullptr; }));
+    Nav::back(QVariant(), SettingPage::kNavigatorId);
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceOperationPage*>(top()) != nullptr; }));
+    tapNamed(QStringLiteral("scaleGoodsRow"));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<DingJianUploadGoodsPage*>(top()) != nullptr; }));
+}
+
+TEST_F(ScalePagesTest, DaHuaGoodsPageUploadsTheShopsWeighedGoods)
+{
+    ASSERT_NO_FATAL_FAILURE(openScaleList());
+    push(new DaHuaUploadGoodsPage(config(1, "前台秤", EsBalanceBrand::daHua, "2024-05-01 08:00:00")));
+    ASSERT_TRUE(waitUntil([&] { return !lines(QStringLiteral("scaleGoodsLine")).isEmpty(); }));
+    const QStringList table = lines(QStringLiteral("scaleGoodsLine"));
+    EXPECT_EQ(table.first(), QStringLiteral("1|富士苹果|2200001000000|12.80"));
+    EXPECT_FALSE(overlay.loading);
+
+    tapNamed(QStringLiteral("uploadGoodsButton"));
+    EXPECT_TRUE(overlay.loading);
+    ASSERT_TRUE(waitToast(trKey("str_spsccg")));
+    EXPECT_FALSE(overlay.loading);
+    ASSERT_EQ(daHua->records().size(), static_cast<size_t>(table.size()));
+    EXPECT_TRUE(daHua->records()[0].startsWith("!0V2200001000000A0002200001000000001280"));
+
+    // A scale that stops acknowledging: the overlay goes and the fault is named.
+    const int firstUpload = static_cast<int>(table.size());
+    daHua->policy = [firstUpload](int index) {
+        return index > firstUpload ? FakeDaHuaScale::Reply::never : FakeDaHuaScale::Reply::whole;
+    };
+    tapNamed(QStringLiteral("uploadGoodsButton"));
+    ASSERT_TRUE(waitToast(trKey("str_dzcczfsyc")));
+    EXPECT_FALSE(overlay.loading);
+}
+
+TEST_F(ScalePagesTest, AShopWithoutWeighedGoodsRefusesTheUpload)
+{
+    SpUtil::putInt("shopId", 999);
+    ASSERT_NO_FATAL_FAILURE(openScaleList());
+    auto* page = push(new DaHuaUploadGoodsPage(config(1, "前台秤", EsBalanceBrand::daHua, "2024-05-01 08:00:00")));
+    auto* state = static_cast<_DaHuaUploadGoodsPageState*>(page->state());
+    ASSERT_TRUE(waitUntil([&] { return overlay.loadingShown > 0 && !overlay.loading; }));
+    EXPECT_TRUE(state->goodsList.empty());
+    tapNamed(QStringLiteral("uploadGoodsButton"));
+    EXPECT_EQ(lastToast(), trKey("str_splbbnwk"));
+    flushEvents();
+    EXPECT_EQ(daHua->connections(), 0);
+}
+
+TEST_F(ScalePagesTest, DaHuaHotKeyPageShowsAndUploadsTheKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(openScaleList());
+    push(new DaHuaUploadHotKeyPage(config(1, "前台秤", EsBalanceBrand::daHua, "2024-05-01 08:00:00")));
+    ASSERT_TRUE(waitUntil([&] { return lines(QStringLiteral("scaleHotKeyLine")).size() == 5; }));
+    // Without a plu the row shows its position; a key without goods shows "add product".
+    EXPECT_EQ(lines(QStringLiteral("scaleHotKeyLine")),
+              (QStringList{QStringLiteral("1|0001|富士苹果"), QStringLiteral("2|0002|香蕉"), QStringLiteral("3|0003|砂糖橘"),
+                           QStringLiteral("4|0004|"), QStringLiteral("12|0005|散装花生")}));
+    tapNamed(QStringLiteral("uploadHotKeyButton"));
+    ASSERT_TRUE(waitToast(trKey("str_rjsccg")));
+    ASSERT_EQ(daHua->records().size(), 2u);
+    EXPECT_TRUE(daHua->records()[0].startsWith("!0L00A00010002000300040012000"));
+}
+
+TEST_F(ScalePagesTest, DaHuaLabelPageSendsTheChosenType)
+{
+    ASSERT_NO_FATAL_FAILURE(openScaleList());
+    push(new DaHuaUploadLabelPage(config(1, "前台秤", EsBalanceBrand::daHua, "2024-05-01 08:00:00")));
+    EXPECT_EQ(find(QStringLiteral("labelTypeOneRow"))->accessibleName(), QStringLiteral("chosen"));
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("scaleLabelSample"), QStringLiteral("scale_dahua_label_page")).isNull());
+    tapNamed(QStringLiteral("uploadLabelButton"));
+    ASSERT_TRUE(waitToast(trKey("str_bqsccg")));
+    ASSERT_EQ(daHua->records().size(), 35u);
+    EXPECT_EQ(daHua->records()[0], (DaHuaConfiguration::labelFormatRecord(LabelSize::LabelTypeA)).toUtf8());
+
+    tapNamed(QStringLiteral("labelTypeTwoRow"));
+    EXPECT_EQ(find(QStringLiteral("labelTypeTwoRow"))->accessibleName(), QStringLiteral("chosen"));
+    tapNamed(QStringLiteral("uploadLabelButton"));
+    ASSERT_TRUE(waitUntil([&] { return overlay.toasts.count(trKey("str_bqsccg")) == 2; }));
+    ASSERT_EQ(daHua->records().size(), 70u);
+    EXPECT_EQ(daHua->records()[35], (DaHuaConfiguration::labelFormatRecord(LabelSize::LabelTypeB)).toUtf8());
+}
+
+TEST_F(ScalePagesTest, DingJianPagesUploadLabelsAndRefuseGoodsThatDoNotFit)
+{
+    ASSERT_NO_FATAL_FAILURE(openScaleList());
+    // The sample shop's weighed goods carry 13-digit barcodes: no PLU number fits.
+    push(new DingJianUploadGoodsPage(config(2, "生鲜秤", EsBalanceBrand::dingJian, "2024-05-01 08:00:00")));
+    ASSERT_TRUE(waitUntil([&] { return !lines(QStringLiteral("scaleGoodsLine")).isEmpty(); }));
+    tapNamed(QStringLiteral("uploadGoodsButton"));
+    ASSERT_TRUE(waitUntil([&] { return !overlay.loading && !overlay.toasts.isEmpty(); }));
+    EXPECT_TRUE(lastToast().contains(QStringLiteral("富士苹果"))) << lastToast().toStdString();
+    flushEvents();
+    EXPECT_TRUE(dingJian->received().empty());
+
+    push(new DingJianUploadLabelPage(config(2, "生鲜秤", EsBalanceBrand::dingJian, "2024-05-01 08:00:00")));
+    EXPECT_EQ(find(QStringLiteral("labelSmallRow"))->accessibleName(), QStringLiteral("chosen"));
+    tapNamed(QStringLiteral("labelLargeRow"));
+    tapNamed(QStringLiteral("uploadLabelButton"));
+    EXPECT_TRUE(overlay.loading);
+    ASSERT_TRUE(waitToast(trKey("str_scbqcg")));
+    EXPECT_FALSE(overlay.loading);
+    EXPECT_EQ(dingJian->receivedAt(dingJian->labelPort()).size(), 78u);
+}
