@@ -120,7 +120,7 @@ struct AmountAccess {
     }
 
     // The value of a shortest text: fixed-point when it fits, a Big otherwise.
-    static Amount fromShortest(std::string text)
+    static Amount fromShortest(std::string&& text)
     {
         if (const auto value = readFixed(text)) return *value;
         const int sign = text.front() == '-' ? Amount::kBigNegative : Amount::kBigPositive;
@@ -338,7 +338,7 @@ namespace {
 
 using A = AmountAccess;
 
-Amount viaGmp(std::string text)
+Amount viaGmp(std::string&& text)
 {
     return A::fromShortest(std::move(text));
 }
