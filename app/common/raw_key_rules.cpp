@@ -2,6 +2,7 @@
 
 #include "framework/translations.h"
 #include "utils/log_util.h"
+#include "utils/string_util.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -95,4 +96,28 @@ RawKeyResult RawKeyRules::scannerKey(const QString& text, const RawKey& key)
         applyEditKey(result, key);
     }
     return result;
+}
+
+namespace {
+// No pay code is longer.
+constexpr qsizetype kLongestPayCode = 24;
+}  // namespace
+
+std::optional<QString> PayCodeGuard::dropped(const RawKey& key, const QString& text)
+{
+    if (key.isEnter()) {
+        const bool payCode = StringUtil::matcherMobilePayCode(m_digits);
+        m_digits.clear();
+        if (payCode) return m_before;
+        return std::nullopt;
+    }
+    if (key.label.isEmpty()) return std::nullopt;  // Shift and the like end no run
+    if (!key.isDigitLabel()) {
+        m_digits.clear();
+        return std::nullopt;
+    }
+    if (m_digits.isEmpty()) m_before = text;
+    // One digit past the longest code keeps a longer run from matching.
+    if (m_digits.size() <= kLongestPayCode) m_digits += key.label;
+    return std::nullopt;
 }

@@ -4,6 +4,8 @@
 // for Shift, arrows and the like) and its logical name ("Enter", "Backspace").
 #include <QString>
 
+#include <optional>
+
 class QKeyEvent;
 
 struct RawKey {
@@ -41,4 +43,22 @@ public:
     static RawKeyResult numberKey(const QString& text, const RawKey& key, int maxIntegerDigits, int maxDecimals);
     // The scanner field: digits without limit, Backspace, Enter; all else dropped.
     static RawKeyResult scannerKey(const QString& text, const RawKey& key);
+};
+
+// Keeps a customer's pay code out of a field that is no pay field. A scanner
+// types a code as digit keys and ends it with Enter, into whichever field has
+// the focus. The guard keeps the digit keys since the last Enter or other key,
+// those a field's digit limits refuse included; when the Enter comes after
+// digits that make a pay code (StringUtil::matcherMobilePayCode), the field
+// goes back to its text from before those digits and runs no Enter action, so
+// the code reaches no request.
+class PayCodeGuard {
+public:
+    // Feeds one key of a field whose text, before the key, is `text`. Returns the
+    // text to go back to when `key` is the Enter that ends a pay code.
+    std::optional<QString> dropped(const RawKey& key, const QString& text);
+
+private:
+    QString m_digits;  // the run of digits, cut off past the longest pay code
+    QString m_before;  // the field's text when the run began
 };

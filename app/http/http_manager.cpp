@@ -588,11 +588,15 @@ QCoro::Task<HttpManager::Outcome> HttpManager::_transfer(Outgoing out, QNetworkA
     qint64 lastReceived = 0;
     qint64 lastTotal = -1;
 
+    // The abort is posted, not made here: aborting finishes the reply at once,
+    // which resumes this coroutine to its end, and the handler that asked
+    // (a progress report, a timer) would then run on in a freed frame. Posted
+    // to the guard, it is dropped when the transfer ends first.
     const auto abortFor = [&](TransportFailureKind kind, QString description = QString()) {
         if (abortedFor || reply->isFinished()) return;
         abortedFor = kind;
         abortDescription = description.isEmpty() ? kindDescription(kind, out.limits) : description;
-        reply->abort();
+        QMetaObject::invokeMethod(&guard, [reply] { reply->abort(); }, Qt::QueuedConnection);
     };
     // A larger answer is refused as soon as it announces or reaches its size.
     const auto checkSize = [&](qint64 size) {

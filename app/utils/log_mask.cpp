@@ -14,7 +14,7 @@ namespace {
 
 // A key made of word characters and dashes that contains a secret word; the
 // key stands alone (no key character right before it).
-#define SECRET_KEY R"((?<![\w\-.])[\w\-.]*(?:password|captcha|token|authcode)[\w\-.]*)"
+#define SECRET_KEY R"((?<![\w\-.])[\w\-.]*(?:password|pwd|captcha|token|authcode)[\w\-.]*)"
 
 // A quoted key and its colon, the quotes possibly escaped (JSON inside a JSON
 // string) and the key possibly spelled with \u escapes.
@@ -47,6 +47,14 @@ const QRegularExpression& entry()
 }
 
 #undef SECRET_KEY
+
+// A bearer credential in free text ("Authorization: Bearer eyJ...", "bearer abc").
+const QRegularExpression& bearer()
+{
+    static const QRegularExpression re(QStringLiteral(R"((?<![\w\-])(bearer)(\s+)([\w\-.~+/]+=*))"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
 
 QString decodedKey(const QString& key)
 {
@@ -155,7 +163,7 @@ QString replaceValues(const QString& text, const QRegularExpression& re, int val
 
 bool LogMask::isSecretKey(QStringView key)
 {
-    for (const auto word : {u"password", u"captcha", u"token", u"authcode"}) {
+    for (const auto word : {u"password", u"pwd", u"captcha", u"token", u"authcode"}) {
         if (key.contains(QStringView(word), Qt::CaseInsensitive)) return true;
     }
     return false;
@@ -165,7 +173,8 @@ QString LogMask::maskText(const QString& text)
 {
     QString out = maskJsonMembers(text);
     out = replaceValues(out, pair(), 2, kMask);
-    return replaceValues(out, entry(), 3, kMask);
+    out = replaceValues(out, entry(), 3, kMask);
+    return replaceValues(out, bearer(), 3, kMask);
 }
 
 QString LogMask::maskUrl(const QString& url)

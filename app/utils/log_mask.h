@@ -13,13 +13,13 @@ public:
     // What a secret value is replaced by.
     static const QString kMask;
 
-    // A key names a secret when it contains "password", "captcha", "token" or
-    // "authCode", in any case ("access-token", "accessToken", "newPassword").
+    // A key names a secret when it contains "password", "pwd", "captcha", "token"
+    // or "authCode", in any case ("access-token", "accessToken", "newPwd").
     static bool isSecretKey(QStringView key);
 
     // Masks secret values in free text: JSON members ("password":"x", also
     // escaped inside a JSON string), query and form pairs (password=x) and
-    // header or map entries (access-token: x).
+    // header or map entries (access-token: x) and bearer credentials (Bearer x).
     static QString maskText(const QString& text);
 
     // Masks the values of secret query items of an address.

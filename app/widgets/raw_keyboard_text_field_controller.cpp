@@ -22,6 +22,13 @@ void RawKeyboardTextFieldController::initFocus()
 
 void RawKeyboardTextFieldController::handleKey(const RawKey& key, const std::function<void()>& enterKeyCallback)
 {
+    if (const std::optional<QString> before = m_payCodeGuard.dropped(key, text.peek())) {
+        if (*before != text.peek()) {
+            text.set(*before);
+            if (textChangedCallback) textChangedCallback();
+        }
+        return;
+    }
     const RawKeyResult result = RawKeyRules::numberKey(text.peek(), key, maxIntegerDigits, maxDecimals);
     if (result.textChanged) {
         text.set(result.text);

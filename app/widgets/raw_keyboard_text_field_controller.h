@@ -36,9 +36,12 @@ public:
     // Makes hasFocus follow focusNode. Called once by the owner.
     void initFocus();
 
-    // One key-down of the field: the number rules, then the callbacks.
+    // One key-down of the field: the number rules, then the callbacks. A
+    // scanned pay code is dropped (PayCodeGuard): the text goes back and the
+    // Enter callback does not run.
     void handleKey(const RawKey& key, const std::function<void()>& enterKeyCallback);
 
 private:
     bool m_focusFollowed = false;
+    PayCodeGuard m_payCodeGuard;
 };

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
-#include <cstring>
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -161,7 +161,7 @@ TEST_P(CodecRefusal, IsRefusedWithReason)
     // Copy into a buffer of exactly the message's size so that a read past
     // its end would touch memory outside it.
     std::unique_ptr<uint8_t[]> exact(new uint8_t[row.bytes.size() + 1]);
-    std::memcpy(exact.get(), row.bytes.data(), row.bytes.size());
+    std::copy(row.bytes.begin(), row.bytes.end(), exact.get());  // no memcpy: data() of empty bytes may be null
     CodecResult<EncodableValue> decoded = codec().decodeMessage(exact.get(), row.bytes.size());
     ASSERT_FALSE(decoded.ok());
     EXPECT_NE(decoded.error().find(row.reason), std::string::npos) << decoded.error();

@@ -3,6 +3,7 @@
 #include "http_fixture.h"
 #include "utils/log_util.h"
 
+#include <optional>
 #include <stdexcept>
 
 using namespace std::chrono_literals;
@@ -529,4 +530,31 @@ TEST_F(HttpFixture, AnAnswerAboveTheSizeLimitIsRefused)
     manager().init(QStringLiteral("http://127.0.0.1:%1/").arg(unannounced.port()));
     manager().setDefaultLimits(limits);
     expectError(awaitJson(manager().getAsync(QString(), QStringLiteral("api/big"))), "UNKNOWN", unknownText());
+}
+
+TEST_F(HttpFixture, AChunkedAnswerAboveTheCapFailsWhileItStreams)
+{
+    // No Content-Length: the cap is met while the answer streams in, inside a
+    // progress report, with the debug log on and off. The abort must not run
+    // on in the finished call (the sanitizer build sees it if it does).
+    const std::string piece = std::string(R"({"code":0,"data":")") + std::string((256 << 10) - 17, 'x');
+    server.on("GET", "api/endless", ScriptedAnswer::chunked(piece, 400));  // 100 MB
+    const QString tooLarge = QStringLiteral("The answer is larger than %1 bytes");
+    HttpRequestLimits limits;
+    limits.maxBytes = 1 << 20;
+    manager().setDefaultLimits(limits);
+    for (const bool logged : {false, true}) {
+        SCOPED_TRACE(logged ? "debug log on" : "debug log off");
+        std::optional<MLog::Capture> log;
+        if (logged) log.emplace();
+        expectError(call(Method::get, QStringLiteral("api/endless")), "UNKNOWN", unknownText());
+        expectError(awaitJson(manager().getAsync(QString(), QStringLiteral("api/endless"))), "UNKNOWN",
+                    unknownText());
+        if (logged) EXPECT_TRUE(log->lines().join(u'\n').contains(tooLarge.arg(limits.maxBytes)));
+    }
+    // The default cap of 64 MB alike.
+    manager().setDefaultLimits(HttpRequestLimits{});
+    MLog::Capture log;
+    expectError(awaitJson(manager().getAsync(QString(), QStringLiteral("api/endless"))), "UNKNOWN", unknownText());
+    EXPECT_TRUE(log.lines().join(u'\n').contains(tooLarge.arg(qint64(64) << 20)));
 }

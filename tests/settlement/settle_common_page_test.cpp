@@ -20,7 +20,9 @@
 
 #include <array>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
 
 namespace {
 
@@ -39,7 +41,12 @@ protected:
         SettleOrderStarters starters;
         starters.pay = [this](PaymentMode mode, SettleMakeOrderParam request, CommonLoadingProxy) -> QCoro::Task<void> {
             paid.push_back({mode, request});
-            if (holdPayment) co_await qCoro(&paymentAnswer, &QTimer::timeout);
+            if (holdPayment) {
+                // Held until the test answers with paymentAnswer.start(0). The timer's own
+                // awaiter, not its timeout signal: that signal carries a private argument.
+                paymentAnswer.start(std::chrono::hours(1));
+                co_await paymentAnswer;
+            }
         };
         starters.refund = [this](CommonLoadingProxy) -> QCoro::Task<void> {
             ++refunds;

@@ -178,6 +178,15 @@ ScriptedAnswer ScriptedAnswer::dropped()
     return answer;
 }
 
+ScriptedAnswer ScriptedAnswer::chunked(std::string piece, std::size_t repeats, std::string contentType)
+{
+    ScriptedAnswer answer;
+    answer.body = std::move(piece);
+    answer.chunkRepeats = repeats;
+    answer.contentType = std::move(contentType);
+    return answer;
+}
+
 ScriptedServer::ScriptedServer() : m_server(std::make_unique<httplib::Server>())
 {
     // One request per connection, so that stopping the server waits for no idle
@@ -206,6 +215,18 @@ ScriptedServer::ScriptedServer() : m_server(std::make_unique<httplib::Server>())
         if (answer.dropConnection) {
             res.set_content_provider(
                 64, "application/json", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+        } else if (answer.chunkRepeats > 0) {
+            res.set_chunked_content_provider(
+                answer.contentType, [this, piece = answer.body, left = answer.chunkRepeats](
+                                        std::size_t, httplib::DataSink& sink) mutable {
+                    if (stopping()) return false;
+                    if (left == 0) {
+                        sink.done();
+                        return true;
+                    }
+                    --left;
+                    return sink.write(piece.data(), piece.size());
+                });
         } else if (!answer.body.empty() || !answer.contentType.empty()) {
             res.set_content(answer.body, answer.contentType.c_str());
         }
@@ -298,6 +319,12 @@ bool ScriptedServer::waitOrStop(std::chrono::milliseconds delay)
 {
     std::unique_lock lock(m_mutex);
     return !m_stopping.wait_for(lock, delay, [this] { return m_stopped; });
+}
+
+bool ScriptedServer::stopping() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stopped;
 }
 
 int ScriptedServer::unusedPort()

@@ -63,6 +63,7 @@ struct ScriptedAnswer
     std::vector<std::pair<std::string, std::string>> headers;
     std::chrono::milliseconds delay{0};  // waits before answering
     bool dropConnection = false;         // sends the headers, then closes the connection
+    std::size_t chunkRepeats = 0;        // > 0: the body is sent this many times, chunked (no Content-Length)
 
     // {"code": code, "message": message, "data": data}; a message or data that is
     // a discarded JSON value is left out.
@@ -78,6 +79,11 @@ struct ScriptedAnswer
                                std::string contentType = "text/plain; charset=utf-8");
     static ScriptedAnswer empty(int status);
     static ScriptedAnswer dropped();
+    // `piece` sent `repeats` times as chunks, without a Content-Length; made as
+    // it is sent, so that a huge answer costs the server no memory. It stops
+    // when the client goes.
+    static ScriptedAnswer chunked(std::string piece, std::size_t repeats,
+                                  std::string contentType = "application/json; charset=utf-8");
 
     ScriptedAnswer& after(std::chrono::milliseconds wait)
     {
@@ -117,6 +123,7 @@ private:
     void record(const RecordedRequest& request);
     std::optional<Handler> handlerFor(const std::string& method, const std::string& path) const;
     bool waitOrStop(std::chrono::milliseconds delay);
+    bool stopping() const;
 
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;

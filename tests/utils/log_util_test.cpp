@@ -94,6 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"HeaderLine", " access-token: eyJhbGci", " access-token: ***"},
         MaskCase{"MapEntry", "{access-token: abc, shop-id: 9}", "{access-token: ***, shop-id: 9}"},
         MaskCase{"PathWordIsNoKey", "GET api/captcha/send?phone=13800000000", "GET api/captcha/send?phone=13800000000"},
+        MaskCase{"JsonPwd", R"({"pwd":"s3cret","oldPwd":"a1","user":"amy"})", R"({"pwd":"***","oldPwd":"***","user":"amy"})"},
+        MaskCase{"PwdPairAndEntry", "POST api/login?phone=1&pwd=s3cret {newPwd: abc}", "POST api/login?phone=1&pwd=*** {newPwd: ***}"},
+        MaskCase{"BearerHeader", "Authorization: Bearer eyJhbGci.eyJzdWIi.sig-_x=", "Authorization: Bearer ***"},
+        MaskCase{"BearerInFreeText", "refused bearer abc123~+/ for shop 9", "refused bearer *** for shop 9"},
         MaskCase{"PlainText", "no secrets here: 42", "no secrets here: 42"}),
     [](const auto& info) { return std::string(info.param.name); });
 

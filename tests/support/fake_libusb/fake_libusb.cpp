@@ -277,7 +277,8 @@ FAKEUSB_EXPORT int libusb_get_config_descriptor(libusb_device* dev, uint8_t inde
         if (!dev->spec.no_out_endpoint) endpoints.push_back(endpoint(outEndpoint(*dev)));
         auto* eps = new libusb_endpoint_descriptor[endpoints.size()];
         std::copy(endpoints.begin(), endpoints.end(), eps);
-        auto* alt = new libusb_interface_descriptor{};
+        // Arrays throughout, as libusb_free_config_descriptor frees them.
+        auto* alt = new libusb_interface_descriptor[1]{};
         alt->bLength = LIBUSB_DT_INTERFACE_SIZE;
         alt->bDescriptorType = LIBUSB_DT_INTERFACE;
         alt->bInterfaceNumber = 0;

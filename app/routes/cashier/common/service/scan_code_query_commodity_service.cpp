@@ -1,7 +1,5 @@
 #include "routes/cashier/common/service/scan_code_query_commodity_service.h"
 
-#include <QRegularExpression>
-
 #include <utility>
 
 #include "common/global.h"
@@ -15,6 +13,7 @@
 #include "routes/cashier/common/controller/member_controller.h"
 #include "routes/cashier/common/service/goods_edit_after_service.h"
 #include "routes/common/service/cashier_configuration_service.h"
+#include "utils/string_util.h"
 
 namespace {
 
@@ -80,10 +79,7 @@ ScanCodeDialogs& ScanCodeDialogs::installed()
 
 bool ScanCodeQueryCommodityService::isPaymentCode(const QString& scanned)
 {
-    static const QRegularExpression first(QStringLiteral("^1[0-5]\\d{14,16}$"));
-    static const QRegularExpression second(QStringLiteral("^(2[5-9]|30)\\d{14,22}$"));
-    if (scanned.size() <= 14) return false;
-    return first.match(scanned).hasMatch() || second.match(scanned).hasMatch();
+    return StringUtil::matcherMobilePayCode(scanned);
 }
 
 ScanCodeQueryCommodityService::ScanVerdict ScanCodeQueryCommodityService::classify(const QString& scanned)

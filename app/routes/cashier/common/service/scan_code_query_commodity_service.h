@@ -73,7 +73,7 @@ public:
         lookUp,       // look up lookUpCode(text)
     };
     static ScanVerdict classify(const QString& scanned);
-    // A customer's payment code: more than 14 digits matching one of the pay-code patterns.
+    // A customer's payment code (StringUtil::matcherMobilePayCode).
     static bool isPaymentCode(const QString& scanned);
     // The code sent to the back end: an 18-digit label becomes "22" + its characters 2 to 12 + "0".
     static QString lookUpCode(const QString& scanned);

@@ -283,6 +283,11 @@ void SettleMemberLoginTextField::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
     if (!m_controller) return;
+    // A customer's pay code scanned in here is no member's number.
+    if (m_controller->dropsPayCode(RawKey::fromEvent(*event))) {
+        update();
+        return;
+    }
     const QString label = event->text();
     bool digits = true;
     for (const QChar c : label) digits = digits && c.isDigit();
@@ -393,6 +398,11 @@ void MemberLoginWidget::login()
     auto* member = Di::find<MemberController>();
     if (!settlement || !member || !m_controller) return;
     const QString text = m_controller->text.peek();
+    // A customer's pay code is no member's number: dropped, never sent.
+    if (StringUtil::matcherMobilePayCode(text)) {
+        m_controller->text.set(QString());
+        return;
+    }
     if (const std::optional<QString> refusal = settlement->memberLoginRefusal(text)) {
         ToastMan::show(trKey(*refusal));
         return;

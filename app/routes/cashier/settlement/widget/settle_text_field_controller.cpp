@@ -43,8 +43,23 @@ std::optional<QString> SettleTextFieldController::applyKey(const QString& text, 
     return std::nullopt;
 }
 
+bool SettleTextFieldController::dropsPayCode(const RawKey& key)
+{
+    const std::optional<QString> before = m_payCodeGuard.dropped(key, text.peek());
+    if (!before) return false;
+    if (*before != text.peek()) {
+        text.set(*before);
+        if (onTextChanged) onTextChanged();
+    }
+    return true;
+}
+
 void SettleTextFieldController::handleKey(const RawKey& key)
 {
+    if (dropsPayCode(key)) {
+        RawKey::log(QStringLiteral("SettleAmountTextField"), key, text.peek().size());
+        return;
+    }
     const std::optional<QString> next = applyKey(text.peek(), key, maxIntegerPoint, maxDecimalPoint);
     RawKey::log(QStringLiteral("SettleAmountTextField"), key, next ? next->size() : text.peek().size());
     if (!next) return;

@@ -41,8 +41,14 @@ public:
     static std::optional<QString> applyKey(const QString& text, const RawKey& key, std::optional<int> maxIntegerPoint,
                                            std::optional<int> maxDecimalPoint);
     // One key-down: the rule above, then onTextChanged when the text changed.
+    // A scanned pay code is dropped (dropsPayCode).
     void handleKey(const RawKey& key);
+    // Feeds a key-down to the field's PayCodeGuard. True on the Enter that ends
+    // a pay code: the text has gone back (onTextChanged when it changed) and
+    // the key does nothing more.
+    bool dropsPayCode(const RawKey& key);
 
 private:
     bool m_focusFollowed = false;
+    PayCodeGuard m_payCodeGuard;
 };
