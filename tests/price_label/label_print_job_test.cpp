@@ -68,11 +68,32 @@ protected:
 TEST_F(PrintJobTest, WithoutAChosenPrinterTheJobSaysSoAndTouchesNoDevice)
 {
     plug(30);
-    const PrintProcessor job = processor(PriceLabelPrinter::fromLocalCache(), {}, defaultDesign(), 1, true);
-    const LabelPrintReport report = run(job);
-    EXPECT_FALSE(report.printerChosen);
-    EXPECT_EQ(toasts.toasts, QStringList{QStringLiteral("未设置打印设备")});
-    EXPECT_EQ(fakeusb_event_count(), 0);
+    // Nothing stored, and a stored text that is no printer: both are no printer chosen.
+    for (const std::optional<QString>& stored : {std::optional<QString>(), std::optional<QString>(QStringLiteral("{\"usbDeviceName\":1}"))}) {
+        SpUtil::putString(QString::fromLatin1(PriceLabelPrinter::kStoreKey), stored);
+        toasts.toasts.clear();
+        const PrintProcessor job = processor(PriceLabelPrinter::fromLocalCache(), {}, defaultDesign(), 1, true);
+        const LabelPrintReport report = run(job);
+        EXPECT_FALSE(report.printerChosen);
+        EXPECT_EQ(toasts.toasts, QStringList{QStringLiteral("未设置打印设备")});
+        EXPECT_EQ(fakeusb_event_count(), 0);
+    }
+}
+
+TEST_F(PrintJobTest, AStartedJobRunsOnItsOwnCopy)
+{
+    const int device = plug(39);
+    const GoodsBean a = goodsNamed("苹果", 5, 1);
+    const PriceLabelModel design = defaultDesign();
+    {
+        PrintProcessor job = processor(printerOf(39), {a}, design, 2);
+        job.start();
+    }  // the caller's processor is gone at once
+    ASSERT_TRUE(waitUntil([&] {
+        clock.advance(50);
+        return fakeusb_event_count() > 0 && fakeusb_open_handles() == 0 && !usb->isBusy();
+    }));
+    EXPECT_EQ(transfersTo(device), (std::vector<QByteArray>{labelOf(a, design), labelOf(a, design)}));
 }
 
 TEST_F(PrintJobTest, AnAbsentPrinterIsNamedAndNothingStaysOpen)

@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString kCommandEnd = QStringLiteral("\r\n");
+const QString kTsplLineEnd = QStringLiteral("\r\n");
 
 } // namespace
 
@@ -40,7 +40,7 @@ void LabelCommand::addStrToCommand(const QString& text)
 
 void LabelCommand::addLine(const QString& line)
 {
-    addStrToCommand(line + kCommandEnd);
+    addStrToCommand(line + kTsplLineEnd);
 }
 
 void LabelCommand::addSize(qint64 width, qint64 height)

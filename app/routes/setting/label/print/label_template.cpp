@@ -15,7 +15,7 @@ constexpr int kLabelFieldOrder[] = {LabelMark::shopName,    LabelMark::goodsName
                                     LabelMark::addOns,      LabelMark::quantity,  LabelMark::totalPrice};
 
 // Half of a price, for prices per 500 g or per catty; "" for no price.
-QString halfPrice(const std::optional<QString>& price)
+QString labelHalfPrice(const std::optional<QString>& price)
 {
     if (!price || price->isEmpty()) return QString();
     return Amount::fromText(*price).divide(Amount(2), Amount::kMoneyDecimals, Amount::Rounding::HalfAwayFromZero)
@@ -80,8 +80,8 @@ LabelParam LabelParam::make(const GoodsParam& goods, const std::vector<SubLabelI
         const int64_t priceUnit = unit.value_or(0);
         if (priceUnit == 1 || priceUnit == 2) {
             p.unitName = unitName;
-            p.sellPrice = halfPrice(goods.sellPrice);
-            p.memberPrice = halfPrice(goods.memberPrice);
+            p.sellPrice = labelHalfPrice(goods.sellPrice);
+            p.memberPrice = labelHalfPrice(goods.memberPrice);
         } else if (priceUnit == 3) {
             p.unitName = unitName;
         } else if (unitName && !unitName->isEmpty()) {

@@ -28,7 +28,7 @@ struct LabelJobPause {
     void await_resume() const noexcept {}
 };
 
-std::optional<QString> labelText(const JText& text)
+std::optional<QString> labelTextOf(const JText& text)
 {
     if (!text) return std::nullopt;
     return QString::fromStdString(*text);
@@ -84,10 +84,10 @@ GoodsParam PrintProcessor::convert(const GoodsBean& goods)
 {
     GoodsParam p;
     p.shopName = Global::getShopName();
-    p.goodsName = labelText(goods.name);
-    p.barcode = labelText(goods.barcode);
-    p.spec = labelText(goods.spec);
-    p.unit = labelText(goods.unit);
+    p.goodsName = labelTextOf(goods.name);
+    p.barcode = labelTextOf(goods.barcode);
+    p.spec = labelTextOf(goods.spec);
+    p.unit = labelTextOf(goods.unit);
     if (goods.sellPrice) p.sellPrice = Amount::fromReal(*goods.sellPrice).toMoneyText();
     p.memberPrice = getMemberPrice(goods).toMoneyText();
     QString supplier;
