@@ -3,7 +3,9 @@
 #include "framework/translations.h"
 
 #include <atomic>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace {
 

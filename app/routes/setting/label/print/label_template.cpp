@@ -5,6 +5,8 @@
 #include "utils/amount.h"
 #include "utils/log_util.h"
 
+#include <QStringList>
+
 namespace {
 
 // The fields in the order their commands are written.

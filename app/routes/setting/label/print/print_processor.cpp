@@ -11,8 +11,10 @@
 #include <coroutine>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -130,7 +132,7 @@ QCoro::Task<LabelPrintReport> PrintProcessor::printLabel() const
         ToastMan::show(trKey(QStringLiteral("str_wszdysb")));
         co_return report;
     }
-    UsbAdapter* usb = usbAdapter;
+    UsbAdapter* usb = usbAdapter ? usbAdapter : UsbAdapter::_getInstance();
     UsbConversation turn = co_await usb->beginConversation();
     report.connected = usb->connectWithDevice(printer.usbProductId, printer.usbVendorId);
     if (!report.connected) {

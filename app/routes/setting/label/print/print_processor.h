@@ -40,7 +40,7 @@ public:
     PriceLabelPrinter printer;
     std::vector<GoodsBean> goodsList;
     PriceLabelModel labelModel;
-    UsbAdapter* usbAdapter = nullptr;
+    UsbAdapter* usbAdapter = nullptr;  // none: the program's one adapter
     int printCount = 1;        // copies of each label; none for 0 or less
     bool isTestPrint = false;  // one label of the test texts; goodsList is ignored
 
