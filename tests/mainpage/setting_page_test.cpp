@@ -9,6 +9,7 @@
 #include "routes/setting/management/management_page.h"
 #include "routes/setting/management/stock_management_page.h"
 #include "routes/setting/setting_heading_page.h"
+#include "routes/setting/label/pages/price_label_printer_page.h"
 #include "routes/setting/setting_page.h"
 #include "routes/setting/speech/voice_speech_page.h"
 #include "routes/setting/upgrade/package_info.h"
@@ -122,8 +123,12 @@ TEST_F(SettingPageTest, ItemsOpenTheirPagesInTheRightPane)
     EXPECT_NE(qobject_cast<SystemUpgradePage*>(rightPage()), nullptr);
     waitForAnswers();
 
+    tap(menuItem("str_jqdyj"));
+    EXPECT_NE(qobject_cast<PriceLabelPrinterPage*>(rightPage()), nullptr);
+    EXPECT_TRUE(selected("str_jqdyj"));
+
     // Items whose settings come later open a page with their title.
-    for (const char* key : {"str_jqdyj", "str_dzcsz", "str_kxpkg", "str_yewukongzhi"}) {
+    for (const char* key : {"str_dzcsz", "str_kxpkg", "str_yewukongzhi"}) {
         SCOPED_TRACE(key);
         tap(menuItem(key));
         auto* page = qobject_cast<SettingHeadingPage*>(rightPage());

@@ -10,6 +10,7 @@
 #include "framework/ui/nav.h"
 #include "framework/while_alive.h"
 #include "routes/main/global_controller.h"
+#include "routes/setting/label/pages/price_label_printer_page.h"
 #include "routes/setting/management/management_page.h"
 #include "routes/setting/setting_heading_page.h"
 #include "routes/setting/speech/voice_speech_page.h"
@@ -177,6 +178,7 @@ QWidget* _SettingPageState::itemPage(int item)
     case voiceSpeech: return new VoiceSpeechPage();
     case faceRecognition: return new FaceRecognitionPage();
     case ticketPrinter: return new TicketPrinterPage();
+    case priceLabel: return new PriceLabelPrinterPage();
     case systemUpgrade: return new SystemUpgradePage();
     default: break;
     }

@@ -5,6 +5,7 @@
 
 #include "models/json_mapping.h"
 
+#include <QMetaType>
 #include <QString>
 
 #include <cstdint>
@@ -92,6 +93,9 @@ struct PriceLabelModel {
     // paperTypeName is left unset.
     static PriceLabelModel copy(const PriceLabelModel& other);
 };
+
+// A design handed back by the designer as its result.
+Q_DECLARE_METATYPE(PriceLabelModel)
 
 // Caption text to mark code, in the order the designer offers them, built once
 // with the captions of the language current at the first call.

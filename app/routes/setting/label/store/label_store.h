@@ -66,6 +66,9 @@ public:
     std::vector<GoodsBean> chosenGoodsList;
     std::vector<std::optional<int64_t>> chosenCategoryIds;
     int chosenCategoryCount = 0;
+    // False when the page went before every chosen category's goods had come:
+    // the next visit asks for them again.
+    bool categoryGoodsComplete = true;
 
 private:
     LabelStore();
