@@ -44,6 +44,27 @@ inline QStringList tsplLines(const QByteArray& bytes)
     return lines;
 }
 
+// A label printer of vendor 4611 plugged into the fake libusb; its index there.
+inline int plugLabelPrinter(unsigned short productId, const char* product = "Label-58")
+{
+    fakeusb_device_spec spec{};
+    spec.vendor_id = 4611;
+    spec.product_id = productId;
+    spec.manufacturer = "Zarvek Test";
+    spec.product = product;
+    return fakeusb_add_device(&spec);
+}
+
+// That printer as the device choice stores it.
+inline PriceLabelPrinter labelPrinterOf(unsigned short productId, const char* product = "Label-58")
+{
+    PriceLabelPrinter p;
+    p.usbDeviceName = QStringLiteral("%1(4611:%2)").arg(QLatin1String(product)).arg(productId);
+    p.usbVendorId = 4611;
+    p.usbProductId = productId;
+    return p;
+}
+
 class LabelToasts : public OverlayPresenter
 {
 public:
@@ -101,21 +122,11 @@ protected:
 
     static int plug(unsigned short productId, const char* product = "Label-58")
     {
-        fakeusb_device_spec spec{};
-        spec.vendor_id = 4611;
-        spec.product_id = productId;
-        spec.manufacturer = "Zarvek Test";
-        spec.product = product;
-        return fakeusb_add_device(&spec);
+        return plugLabelPrinter(productId, product);
     }
-
     static PriceLabelPrinter printerOf(unsigned short productId, const char* product = "Label-58")
     {
-        PriceLabelPrinter p;
-        p.usbDeviceName = QStringLiteral("%1(4611:%2)").arg(QLatin1String(product)).arg(productId);
-        p.usbVendorId = 4611;
-        p.usbProductId = productId;
-        return p;
+        return labelPrinterOf(productId, product);
     }
 
     PrintProcessor processor(PriceLabelPrinter printer, std::vector<GoodsBean> goods, PriceLabelModel design,

@@ -319,12 +319,12 @@ QCoro::Task<std::optional<std::vector<GoodsBean>>> PriceLabelPrinterController::
             co_return std::nullopt;
         }
     }
-    switch (scope) {
-    case allScope: co_return allGoods;
-    case categoryScope: co_return categoryGoods;
-    case goodsScope: co_return chosenGoods;
-    default: co_return std::vector<GoodsBean>{};
-    }
+    // Copies: the job takes a list of its own (QCoro moves from what co_return names).
+    std::vector<GoodsBean> goods;
+    if (scope == allScope) goods = allGoods;
+    else if (scope == categoryScope) goods = categoryGoods;
+    else if (scope == goodsScope) goods = chosenGoods;
+    co_return goods;
 }
 
 void PriceLabelPrinterController::print(std::vector<GoodsBean> goods) const

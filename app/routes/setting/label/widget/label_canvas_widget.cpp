@@ -88,11 +88,12 @@ void LabelFieldWidget::mousePressEvent(QMouseEvent* event)
 
 void LabelFieldWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    // Only the selected field moves; dragging another one moves nothing.
-    if (!m_pressed || !m_selected) return;
+    if (!m_pressed) return;
     const QPoint global = event->globalPosition().toPoint();
     if (!m_dragging && (global - m_pressGlobal).manhattanLength() < kDragStartPx) return;
     m_dragging = true;
+    // Only the selected field moves; dragging another one moves (and selects) nothing.
+    if (!m_selected) return;
     raise();
     move(m_canvas->mapFromGlobal(global) - m_grab);
     event->accept();
@@ -103,6 +104,10 @@ void LabelFieldWidget::mouseReleaseEvent(QMouseEvent* event)
     if (!m_pressed || event->button() != Qt::LeftButton) return;
     m_pressed = false;
     event->accept();
+    if (m_dragging && !m_selected) {
+        m_dragging = false;
+        return;
+    }
     if (m_dragging) {
         m_dragging = false;
         const QPoint dropped = m_canvas->mapFromGlobal(event->globalPosition().toPoint()) - m_grab;
