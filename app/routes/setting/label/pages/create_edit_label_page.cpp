@@ -11,6 +11,7 @@
 #include "routes/setting/label/print/print_processor.h"
 #include "routes/setting/label/store/label_store.h"
 #include "routes/setting/label/widget/label_canvas_widget.h"
+#include "routes/setting/label/widget/label_setting_row_widget.h"
 #include "routes/setting/setting_heading_page.h"
 #include "routes/setting/setting_page.h"
 #include "routes/setting/ticket_printer/widget/common_widget_handler.h"
@@ -201,9 +202,9 @@ QWidget* CreateEditLabelState::buildSettingsCard()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     auto row = [this](int code, const QString& key, const QString& value) {
-        return CommonWidgetHandler::buildSettingRow(
-            trKey(key), value, QString(), whileAlive(this, [code](CreateEditLabelState* self) { self->editSetting(code); }),
-            QStringLiteral("settingRow%1").arg(code));
+        return labelSettingRow(trKey(key), value,
+                               whileAlive(this, [code](CreateEditLabelState* self) { self->editSetting(code); }),
+                               QStringLiteral("settingRow%1").arg(code));
     };
     rows->addWidget(row(1, QStringLiteral("str_biaoqianmingcheng"), design.name));
     rows->addWidget(CommonWidgetHandler::buildDivider());
@@ -250,14 +251,15 @@ QWidget* CreateEditLabelState::buildSideColumn()
     auto* rows = new QVBoxLayout(rowsCard);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    rows->addWidget(CommonWidgetHandler::buildSettingRow(
-        trKey(QStringLiteral("str_biaoqianchicun")),
-        QStringLiteral("%1mm*%2mm").arg(labelWidth).arg(labelHeight), QString(),
-        whileAlive(this, [](CreateEditLabelState* self) { self->editSetting(5); }), QStringLiteral("settingRow5")));
+    rows->addWidget(labelSettingRow(trKey(QStringLiteral("str_biaoqianchicun")),
+                                    QStringLiteral("%1mm*%2mm").arg(labelWidth).arg(labelHeight),
+                                    whileAlive(this, [](CreateEditLabelState* self) { self->editSetting(5); }),
+                                    QStringLiteral("settingRow5")));
     rows->addWidget(CommonWidgetHandler::buildDivider());
-    rows->addWidget(CommonWidgetHandler::buildSettingRow(
-        trKey(QStringLiteral("str_dayindanwei")), design.unitName.value_or(trKey(QStringLiteral("str_qianke"))), QString(),
-        whileAlive(this, [](CreateEditLabelState* self) { self->editSetting(6); }), QStringLiteral("settingRow6")));
+    rows->addWidget(labelSettingRow(trKey(QStringLiteral("str_dayindanwei")),
+                                    design.unitName.value_or(trKey(QStringLiteral("str_qianke"))),
+                                    whileAlive(this, [](CreateEditLabelState* self) { self->editSetting(6); }),
+                                    QStringLiteral("settingRow6")));
     rows->addWidget(CommonWidgetHandler::buildDivider());
     rows->addWidget(buildFontRow());
     column->addWidget(rowsCard);
@@ -277,7 +279,8 @@ QWidget* CreateEditLabelState::buildFontRow()
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(scaledPx(24), 0, scaledPx(24), 0);
     line->setSpacing(scaledPx(12));
-    line->addWidget(CommonText::of(trKey(QStringLiteral("str_biaoqianziti")), 26, kDesignerText, {.maxLines = 1}), 1,
+    // A long caption wraps rather than being cut: the buttons keep their room.
+    line->addWidget(CommonText::of(trKey(QStringLiteral("str_biaoqianziti")), 26, kDesignerText, {.maxLines = 2}), 1,
                     Qt::AlignVCenter);
     const QString keys[3] = {QStringLiteral("str_xiao"), QStringLiteral("str_zhong"), QStringLiteral("str_da")};
     for (int size = 1; size <= 3; ++size) {
@@ -331,9 +334,13 @@ QWidget* CreateEditLabelState::buildChipCard(const QString& titleKey, const std:
         const SubLabelItem& item = *fields[std::size_t(i)];
         const int64_t id = item.id;
         const bool selected = id == selectedField;
+        // The chip face sits 8 units in from the top and right; the delete icon takes that corner.
         auto* chip = new QWidget();
         auto* chipLayout = new QGridLayout(chip);
-        chipLayout->setContentsMargins(0, scaledPx(8), scaledPx(8), 0);
+        chipLayout->setContentsMargins(0, 0, 0, 0);
+        auto* faceHolder = new QWidget();
+        auto* faceLayout = new QVBoxLayout(faceHolder);
+        faceLayout->setContentsMargins(0, scaledPx(10), scaledPx(10), 0);
         CustomClickOptions options;
         options.height = 46;
         options.radius = 6;
@@ -351,22 +358,21 @@ QWidget* CreateEditLabelState::buildChipCard(const QString& titleKey, const std:
         face->setObjectName(QStringLiteral("chip"));
         face->setAccessibleName(caption);
         face->setProperty("itemId", QVariant::fromValue<qlonglong>(id));
-        chipLayout->addWidget(face, 0, 0);
+        faceLayout->addWidget(face);
+        chipLayout->addWidget(faceHolder, 0, 0);
         if (selected) {
             CustomClickOptions del;
-            del.width = 28;
-            del.height = 28;
-            del.radius = 14;
+            del.width = 22;
+            del.height = 22;
+            del.radius = 11;
             del.backgroundColor = kDesignerRed;
             del.alignment = Qt::AlignCenter;
             del.onTapCallback = whileAlive(this, [id](CreateEditLabelState* self) { self->removeField(id); });
             auto* cross = new CustomClickWidget(
-                CommonText::of(QStringLiteral("×"), 20, Qt::white, {.maxLines = 1, .textAlign = Qt::AlignCenter}), del);
+                CommonText::of(QStringLiteral("×"), 18, Qt::white, {.maxLines = 1, .textAlign = Qt::AlignCenter}), del);
             cross->setObjectName(QStringLiteral("chipDelete"));
             chipLayout->addWidget(cross, 0, 0, Qt::AlignTop | Qt::AlignRight);
             cross->raise();
-            // The cross sits over the chip's top right corner.
-            chipLayout->setContentsMargins(0, scaledPx(8), scaledPx(8), 0);
         }
         grid->addWidget(chip, i / 3, i % 3);
     }

@@ -19,7 +19,57 @@ const QColor kDesignCardGrey(0xFFD8DBE2);
 const QColor kDesignCardText(0xFF333333);
 const QColor kDesignCardMuted(0xFF888888);
 constexpr double kDesignCardRatio = 1.75;
+constexpr double kDesignCardHeight = 358;
 const char* const kDefaultLabelPicture = "images/icon_default_price_label.png";
+
+// The design's picture with the round check box at its top right.
+class LabelPicturePreview : public QWidget
+{
+public:
+    LabelPicturePreview(QPixmap picture, bool stretch, bool selected)
+        : m_picture(std::move(picture)), m_stretch(stretch), m_selected(selected)
+    {
+        setObjectName(QStringLiteral("designPicture"));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRect box = rect();
+        painter.fillRect(box, QColor(0xFFF5F6F8));
+        if (m_stretch) {
+            painter.drawPixmap(box, m_picture);
+        } else {
+            const QSize fitted = m_picture.size().scaled(box.size(), Qt::KeepAspectRatio);
+            painter.drawPixmap(QRect(box.x() + (box.width() - fitted.width()) / 2,
+                                     box.y() + (box.height() - fitted.height()) / 2, fitted.width(), fitted.height()),
+                               m_picture);
+        }
+        const double d = SizeAdapter::width(32);
+        const QRectF check(box.right() - d - SizeAdapter::width(8), box.top() + SizeAdapter::width(8), d, d);
+        painter.setPen(QPen(m_selected ? kDesignCardBlue : QColor(0xFFAFB4BE), 1.5));
+        painter.setBrush(m_selected ? kDesignCardBlue : QColor(Qt::white));
+        painter.drawEllipse(check);
+        if (m_selected) {
+            QPainterPath tick;
+            tick.moveTo(check.left() + d * 0.27, check.top() + d * 0.52);
+            tick.lineTo(check.left() + d * 0.44, check.top() + d * 0.69);
+            tick.lineTo(check.left() + d * 0.74, check.top() + d * 0.36);
+            painter.setPen(QPen(Qt::white, std::max(1.5, d / 10), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(tick);
+        }
+    }
+
+private:
+    QPixmap m_picture;
+    bool m_stretch;
+    bool m_selected;
+};
 
 }  // namespace
 
@@ -28,6 +78,8 @@ LabelDesignCardWidget::LabelDesignCardWidget(const PriceLabelModel& design, bool
     : QWidget(parent), m_selected(selected), m_onTap(std::move(onTap))
 {
     setObjectName(QStringLiteral("labelDesignCard"));
+    // 1.75 times as wide as high in the hub's pane, whose width scales with the window.
+    setFixedHeight(scaledPx(kDesignCardHeight));
     setAccessibleName(design.name);
     if (!defaultPicture && design.labelImageUrl) {
         m_source = *design.labelImageUrl;
@@ -44,7 +96,7 @@ LabelDesignCardWidget::LabelDesignCardWidget(const PriceLabelModel& design, bool
     const int pad = scaledPx(16);
     column->setContentsMargins(pad, pad, pad, pad);
     column->setSpacing(scaledPx(6));
-    column->addStretch(1);  // the picture is painted above the texts
+    column->addWidget(new LabelPicturePreview(m_picture, m_stretch, m_selected), 1);
     auto* name = CommonText::of(design.name, 24, kDesignCardText, {.fontWeight = 600, .maxLines = 1});
     name->setObjectName(QStringLiteral("designName"));
     column->addWidget(name);
@@ -76,61 +128,19 @@ LabelDesignCardWidget::LabelDesignCardWidget(const PriceLabelModel& design, bool
     column->addLayout(line);
 }
 
-int LabelDesignCardWidget::heightForWidth(int width) const
-{
-    return int(width / kDesignCardRatio);
-}
-
 QSize LabelDesignCardWidget::sizeHint() const
 {
-    const int w = scaledPx(480);
-    return QSize(w, heightForWidth(w));
-}
-
-QRect LabelDesignCardWidget::pictureRect() const
-{
-    const int pad = scaledPx(16);
-    const int textBlock = scaledPx(96);
-    return QRect(pad, pad, width() - 2 * pad, std::max(1, height() - 2 * pad - textBlock));
+    return QSize(scaledPx(kDesignCardHeight * kDesignCardRatio), scaledPx(kDesignCardHeight));
 }
 
 void LabelDesignCardWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const double radius = SizeAdapter::width(8);
     QPainterPath outline;
     outline.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius, radius);
     painter.fillPath(outline, Qt::white);
-
-    const QRect box = pictureRect();
-    painter.fillRect(box, QColor(0xFFF5F6F8));
-    if (m_stretch) {
-        painter.drawPixmap(box, m_picture);
-    } else {
-        const QSize fitted = m_picture.size().scaled(box.size(), Qt::KeepAspectRatio);
-        const QRect target(box.x() + (box.width() - fitted.width()) / 2, box.y() + (box.height() - fitted.height()) / 2,
-                           fitted.width(), fitted.height());
-        painter.drawPixmap(target, m_picture);
-    }
-
-    // The round check box.
-    const double d = SizeAdapter::width(32);
-    const QRectF check(box.right() - d - SizeAdapter::width(8), box.top() + SizeAdapter::width(8), d, d);
-    painter.setPen(QPen(m_selected ? kDesignCardBlue : QColor(0xFFAFB4BE), 1.5));
-    painter.setBrush(m_selected ? kDesignCardBlue : QColor(Qt::white));
-    painter.drawEllipse(check);
-    if (m_selected) {
-        QPainterPath tick;
-        tick.moveTo(check.left() + d * 0.27, check.top() + d * 0.52);
-        tick.lineTo(check.left() + d * 0.44, check.top() + d * 0.69);
-        tick.lineTo(check.left() + d * 0.74, check.top() + d * 0.36);
-        painter.setPen(QPen(Qt::white, std::max(1.5, d / 10), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(tick);
-    }
-
     painter.setPen(QPen(m_selected ? kDesignCardBlue : kDesignCardGrey, m_selected ? 2 : 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);

@@ -1,7 +1,7 @@
 #pragma once
 // A design of the printing page's grid: its picture with the round check box at
 // the top right, and under it the name, the size, the gap and an edit button.
-// The cell keeps 1.75 times as wide as high. The system's default design, and
+// The cell is 1.75 times as wide as high in the settings hub's pane. The system's default design, and
 // a design saved without picture, show the built-in label picture.
 
 #include "routes/setting/label/model/price_label_model.h"
@@ -18,8 +18,6 @@ public:
     LabelDesignCardWidget(const PriceLabelModel& design, bool selected, bool defaultPicture,
                           std::function<void()> onTap, std::function<void()> onEdit, QWidget* parent = nullptr);
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
     bool isSelected() const { return m_selected; }
@@ -32,8 +30,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    QRect pictureRect() const;
-
     bool m_selected;
     bool m_stretch;
     QString m_source;
