@@ -11,7 +11,6 @@
 #include "routes/setting/label/print/print_processor.h"
 #include "routes/setting/label/store/label_store.h"
 #include "routes/setting/label/widget/label_canvas_widget.h"
-#include "routes/setting/label/widget/label_setting_row_widget.h"
 #include "routes/setting/setting_heading_page.h"
 #include "routes/setting/setting_page.h"
 #include "routes/setting/ticket_printer/widget/common_widget_handler.h"
@@ -202,9 +201,9 @@ QWidget* CreateEditLabelState::buildSettingsCard()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     auto row = [this](int code, const QString& key, const QString& value) {
-        return labelSettingRow(trKey(key), value,
-                               whileAlive(this, [code](CreateEditLabelState* self) { self->editSetting(code); }),
-                               QStringLiteral("settingRow%1").arg(code));
+        return CommonWidgetHandler::buildSettingRow(
+            trKey(key), value, QString(), whileAlive(this, [code](CreateEditLabelState* self) { self->editSetting(code); }),
+            QStringLiteral("settingRow%1").arg(code));
     };
     rows->addWidget(row(1, QStringLiteral("str_biaoqianmingcheng"), design.name));
     rows->addWidget(CommonWidgetHandler::buildDivider());
@@ -251,15 +250,15 @@ QWidget* CreateEditLabelState::buildSideColumn()
     auto* rows = new QVBoxLayout(rowsCard);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    rows->addWidget(labelSettingRow(trKey(QStringLiteral("str_biaoqianchicun")),
-                                    QStringLiteral("%1mm*%2mm").arg(labelWidth).arg(labelHeight),
-                                    whileAlive(this, [](CreateEditLabelState* self) { self->editSetting(5); }),
-                                    QStringLiteral("settingRow5")));
+    rows->addWidget(CommonWidgetHandler::buildSettingRow(
+        trKey(QStringLiteral("str_biaoqianchicun")), QStringLiteral("%1mm*%2mm").arg(labelWidth).arg(labelHeight),
+        QString(), whileAlive(this, [](CreateEditLabelState* self) { self->editSetting(5); }),
+        QStringLiteral("settingRow5")));
     rows->addWidget(CommonWidgetHandler::buildDivider());
-    rows->addWidget(labelSettingRow(trKey(QStringLiteral("str_dayindanwei")),
-                                    design.unitName.value_or(trKey(QStringLiteral("str_qianke"))),
-                                    whileAlive(this, [](CreateEditLabelState* self) { self->editSetting(6); }),
-                                    QStringLiteral("settingRow6")));
+    rows->addWidget(CommonWidgetHandler::buildSettingRow(
+        trKey(QStringLiteral("str_dayindanwei")), design.unitName.value_or(trKey(QStringLiteral("str_qianke"))),
+        QString(), whileAlive(this, [](CreateEditLabelState* self) { self->editSetting(6); }),
+        QStringLiteral("settingRow6")));
     rows->addWidget(CommonWidgetHandler::buildDivider());
     rows->addWidget(buildFontRow());
     column->addWidget(rowsCard);

@@ -13,7 +13,6 @@
 #include "routes/setting/label/controller/price_label_printer_controller.h"
 #include "routes/setting/label/pages/create_edit_label_page.h"
 #include "routes/setting/label/widget/label_design_card_widget.h"
-#include "routes/setting/label/widget/label_setting_row_widget.h"
 #include "routes/setting/setting_heading_page.h"
 #include "routes/setting/setting_page.h"
 #include "routes/setting/ticket_printer/widget/common_widget_handler.h"
@@ -108,10 +107,10 @@ QWidget* _PriceLabelPrinterPageState::buildPrinterRow()
     QWidget* card = SettingHeadingPage::whiteCard(QStringLiteral("printerCard"));
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(0, 0, 0, 0);
-    // The caption shows whole; a long device name gives way.
-    QWidget* tap = labelSettingRow(trKey(QStringLiteral("str_jqdyj")), controller->printerStatus,
-                                   whileAlive(this, &_PriceLabelPrinterPageState::chooseDevice),
-                                   QStringLiteral("printerRow"));
+    QWidget* tap = CommonWidgetHandler::buildSettingRow(trKey(QStringLiteral("str_jqdyj")), controller->printerStatus,
+                                                        QString(),
+                                                        whileAlive(this, &_PriceLabelPrinterPageState::chooseDevice),
+                                                        QStringLiteral("printerRow"));
     rows->addWidget(tap);
     return card;
 }
