@@ -10,6 +10,7 @@
 #include "routes/setting/label/widget/label_design_card_widget.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -262,7 +263,16 @@ TEST_F(LabelDesigner, SaveStoresTheDesignWithItsPictureAndDeleteHandsBackItsId)
     EXPECT_FALSE(saved.isSelected);
     EXPECT_EQ(saved.labelInterval, 4);
     ASSERT_TRUE(saved.labelImageUrl.has_value());
-    EXPECT_TRUE(QFileInfo(*saved.labelImageUrl).size() > 0);
+    // The picture is the label area as it stood: the new field was selected, so it shows in blue.
+    const QImage picture(*saved.labelImageUrl);
+    ASSERT_FALSE(picture.isNull());
+    bool highlighted = false;
+    for (int y = 0; y < picture.height() && !highlighted; ++y)
+        for (int x = 0; x < picture.width() && !highlighted; ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            highlighted = c.blue() > 200 && c.red() < 120 && c.green() > 80 && c.green() < 170;
+        }
+    EXPECT_TRUE(highlighted);
     EXPECT_EQ(page()->selectedIndex, 0) << "the default design stays selected";
     // The document holds it under its id.
     QFile document(LabelStore::documentPath());
