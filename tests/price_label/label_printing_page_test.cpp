@@ -288,3 +288,30 @@ TEST_F(LabelPrintingPage, TheChoicesComeBackOnTheNextVisit)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LabelPrintingPage, AnUnreadableDesignDocumentIsNamedAndLeftInPlace)
+{
+    QFile file(LabelStore::documentPath());
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{ not json");
+    file.close();
+    makeFrame(QSize(1920, 1080), [] { return new SettingPage(); });
+    OverlayPresenter::remove(&overlay);
+    OverlayPresenter::install(&overlay);
+    ASSERT_TRUE(waitUntil([&] { return menuItem(QStringLiteral("str_jqdyj")) != nullptr; }));
+    click(menuItem(QStringLiteral("str_jqdyj")));
+    ASSERT_TRUE(runUntil([&] { return printingState() && page()->allGoodsCount > 0; }));
+    ASSERT_TRUE(runUntil([&] { return !overlay.toasts.isEmpty(); }));
+    EXPECT_TRUE(overlay.toasts.first().contains(QStringLiteral("price_label.json"))) << overlay.toasts.first().toStdString();
+    EXPECT_TRUE(page()->designs.empty());
+    clickNamed(QStringLiteral("scopeRow1"));
+    clickNamed(QStringLiteral("printButton"));
+    EXPECT_EQ(overlay.toasts.last(), trKey(QStringLiteral("str_wxzmb")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("{ not json"));
+}
+
+}  // namespace

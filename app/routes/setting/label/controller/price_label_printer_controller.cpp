@@ -102,8 +102,16 @@ QCoro::Task<> PriceLabelPrinterController::_loadLabelTemplate()
     auto init = outcomeOf(LabelStore::instance().init());
     auto loaded = continueWhileAlive(this, std::move(init), [](PriceLabelPrinterController* self, TaskOutcome<bool> outcome) {
         if (outcome.failure) {
-            // The grid stays empty and nothing is selected; the document stays for a look.
-            ToastMan::showErrorMessage(outcome.failure);
+            // The grid stays empty and nothing is selected; the document stays for a look,
+            // and the cashier is told which file could not be read and why.
+            try {
+                std::rethrow_exception(outcome.failure);
+            } catch (const std::exception& e) {
+                MLog::d(QStringLiteral("label designs not read: ") + QString::fromUtf8(e.what()));
+                ToastMan::show(QString::fromUtf8(e.what()));
+            } catch (...) {
+                ToastMan::showErrorMessage(outcome.failure);
+            }
             return;
         }
         self->designs.clear();
