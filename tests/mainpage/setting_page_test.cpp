@@ -10,6 +10,7 @@
 #include "routes/setting/management/stock_management_page.h"
 #include "routes/setting/setting_heading_page.h"
 #include "routes/setting/es_balance/pages/es_balance_main_page.h"
+#include "routes/setting/label/pages/price_label_printer_page.h"
 #include "routes/setting/setting_page.h"
 #include "routes/setting/speech/voice_speech_page.h"
 #include "routes/setting/upgrade/package_info.h"
@@ -126,8 +127,12 @@ TEST_F(SettingPageTest, ItemsOpenTheirPagesInTheRightPane)
     tap(menuItem("str_dzcsz"));
     EXPECT_NE(qobject_cast<EsBalanceMainPage*>(rightPage()), nullptr);
 
+    tap(menuItem("str_jqdyj"));
+    EXPECT_NE(qobject_cast<PriceLabelPrinterPage*>(rightPage()), nullptr);
+    EXPECT_TRUE(selected("str_jqdyj"));
+
     // Items whose settings come later open a page with their title.
-    for (const char* key : {"str_jqdyj", "str_kxpkg", "str_yewukongzhi"}) {
+    for (const char* key : {"str_kxpkg", "str_yewukongzhi"}) {
         SCOPED_TRACE(key);
         tap(menuItem(key));
         auto* page = qobject_cast<SettingHeadingPage*>(rightPage());

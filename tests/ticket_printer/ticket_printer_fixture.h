@@ -4,6 +4,7 @@
 // each printer read back from the fake's record.
 
 #include "fake_libusb_control.h"
+#include "fake_libusb_records.h"
 
 #include "framework/overlay_presenter.h"
 #include "models/ticket_printer_configuration.h"
@@ -86,25 +87,10 @@ protected:
 
     static int plug(fakeusb_device_spec spec) { return fakeusb_add_device(&spec); }
 
-    static std::vector<fakeusb_event> events(int kind = 0)
-    {
-        std::vector<fakeusb_event> out;
-        for (int i = 0; i < fakeusb_event_count(); ++i) {
-            const fakeusb_event* e = fakeusb_event_at(i);
-            if (kind == 0 || e->kind == kind) out.push_back(*e);
-        }
-        return out;
-    }
+    static std::vector<fakeusb_event> events(int kind = 0) { return fakeusbEvents(kind); }
 
     // The bulk transfers that reached `device`, each as its bytes; failed ones included.
-    static std::vector<QByteArray> transfersTo(int device)
-    {
-        std::vector<QByteArray> out;
-        for (const fakeusb_event& e : events(FAKEUSB_BULK_OUT))
-            if (e.device == device)
-                out.emplace_back(reinterpret_cast<const char*>(e.data), e.data ? e.length : 0);
-        return out;
-    }
+    static std::vector<QByteArray> transfersTo(int device) { return fakeusbTransfersTo(device); }
 
     // What the printer received, in order: the bytes of transfers it took whole.
     static QByteArray receivedBy(int device)

@@ -12,6 +12,7 @@
 #include "framework/while_alive.h"
 #include "routes/main/global_controller.h"
 #include "routes/setting/es_balance/pages/es_balance_main_page.h"
+#include "routes/setting/label/pages/price_label_printer_page.h"
 #include "routes/setting/management/management_page.h"
 #include "routes/setting/setting_heading_page.h"
 #include "routes/setting/speech/voice_speech_page.h"
@@ -180,6 +181,7 @@ QWidget* _SettingPageState::itemPage(int item)
     case faceRecognition: return new FaceRecognitionPage();
     case ticketPrinter: return new TicketPrinterPage();
     case esBalance: return new EsBalanceMainPage();
+    case priceLabel: return new PriceLabelPrinterPage();
     case systemUpgrade: return new SystemUpgradePage();
     default: break;
     }

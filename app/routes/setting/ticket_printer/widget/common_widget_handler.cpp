@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 const QColor kPrinterLabel(0xFF333333);
@@ -26,12 +28,16 @@ QWidget* CommonWidgetHandler::buildSettingRow(const QString& label, const QStrin
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(scaledPx(24), 0, scaledPx(24), 0);
     line->setSpacing(scaledPx(12));
-    line->addWidget(CommonText::of(label, 26, kPrinterLabel, CommonTextOptions{.maxLines = 1}), 0, Qt::AlignVCenter);
-    line->addStretch(1);
+    // The label shows whole; the value takes the rest of the row and is cut at its end only when it must give way.
+    auto* caption = CommonText::of(label, 26, kPrinterLabel, CommonTextOptions{.maxLines = 1});
+    TextStyle captionStyle;
+    captionStyle.fontSize = SizeAdapter::textSize(26);
+    caption->setMinimumWidth(int(std::ceil(boundingTextSize(label, captionStyle).width())) + 2);
+    line->addWidget(caption, 0, Qt::AlignVCenter);
     auto* shown = CommonText::of(value.isEmpty() ? hint : value, 26, value.isEmpty() ? kPrinterHint : kPrinterLabel,
                                  CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignRight});
     shown->setObjectName(QStringLiteral("settingValue"));
-    line->addWidget(shown, 0, Qt::AlignVCenter);
+    line->addWidget(shown, 1, Qt::AlignVCenter);
     line->addWidget(new AssetImageView(AssetImage::pixmap(QStringLiteral("images/icon_right_arrow.png")),
                                        QSizeF(SizeAdapter::width(24), SizeAdapter::width(24))),
                     0, Qt::AlignVCenter);

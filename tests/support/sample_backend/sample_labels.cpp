@@ -1,0 +1,98 @@
+#include "sample_backend/sample_labels.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using LabelJson = nlohmann::ordered_json;
+
+SampleAnswer labelEnvelope(int code, LabelJson data, const std::string& message)
+{
+    LabelJson body = LabelJson::object();
+    body["code"] = code;
+    body["message"] = message;
+    body["data"] = std::move(data);
+    return {200, body.dump(), "application/json; charset=utf-8"};
+}
+
+std::optional<long long> labelInteger(const std::optional<std::string>& text)
+{
+    if (!text || text->empty()) return std::nullopt;
+    try {
+        std::size_t used = 0;
+        const long long value = std::stoll(*text, &used);
+        if (used != text->size()) return std::nullopt;
+        return value;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+SampleLabels::SampleLabels(const std::filesystem::path& fixtures)
+{
+    std::ifstream in(fixtures / "suppliers.json");
+    if (!in) throw std::runtime_error("cannot read fixture " + (fixtures / "suppliers.json").string());
+    m_suppliers = Json::parse(in, nullptr, false);
+    if (!m_suppliers.is_array()) throw std::runtime_error("suppliers.json must be a JSON array");
+}
+
+std::optional<SampleAnswer> SampleLabels::handle(const SampleRequest& request)
+{
+    if (request.method == "POST" && request.path == "sample/labels/switches") return setSwitches(request);
+    if (request.method == "GET" && request.path == "api/commodity-server/supplier/list") return suppliers(request);
+    if (request.method != "GET" || request.path != "api/commodity-server/sPcommodity/findCommodityList")
+        return std::nullopt;
+    const auto category = labelInteger(request.param("parentId"));
+    if (!category) return std::nullopt;
+    const std::string key = std::to_string(*category);
+    long long delay = 0;
+    bool fail = false;
+    {
+        std::lock_guard lock(m_mutex);
+        const Json& delays = m_switches.value("categoryDelayMs", Json::object());
+        if (delays.is_object() && delays.contains(key) && delays.at(key).is_number_integer())
+            delay = delays.at(key).get<long long>();
+        const Json& failing = m_switches.value("categoryFail", Json::array());
+        fail = failing.is_array() && std::find(failing.begin(), failing.end(), Json(*category)) != failing.end();
+    }
+    // The server answers each request on a thread of its own; the others go on.
+    if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    if (fail) return labelEnvelope(5001, nullptr, "分类" + key + "商品查询失败");
+    return std::nullopt;
+}
+
+SampleAnswer SampleLabels::suppliers(const SampleRequest& request) const
+{
+    // The page writes its query into the path: the sort must arrive as "id desc".
+    if (request.param("sort").value_or("") != "id desc" || request.param("page").value_or("") != "1" ||
+        request.param("size").value_or("") != "9999")
+        return labelEnvelope(1402, nullptr, "参数错误");
+    const auto shopId = labelInteger(request.param("shopId"));
+    std::vector<Json> list;
+    for (const Json& supplier : m_suppliers)
+        if (shopId && supplier.value("shopId", Json()) == Json(*shopId)) list.push_back(supplier);
+    std::stable_sort(list.begin(), list.end(), [](const Json& a, const Json& b) {
+        return a.value("id", 0LL) > b.value("id", 0LL);
+    });
+    Json data = Json::object();
+    data["total"] = list.size();
+    data["pages"] = 1;
+    data["list"] = list;
+    return labelEnvelope(0, data, "操作成功");
+}
+
+SampleAnswer SampleLabels::setSwitches(const SampleRequest& request)
+{
+    const Json body = Json::parse(request.body, nullptr, false);
+    if (!body.is_object()) return labelEnvelope(1402, nullptr, "参数错误");
+    std::lock_guard lock(m_mutex);
+    m_switches = body;
+    return labelEnvelope(0, m_switches, "操作成功");
+}
