@@ -34,15 +34,6 @@ void _AdvertisementPageState::initState()
 {
     BaseNoTitlePageState::initState();
     armReloadTimer();
-    m_player = new QMediaPlayer(this);
-    m_videoWidget = new QVideoWidget;
-    m_videoWidget->setObjectName(QStringLiteral("advertisementVideo"));
-    m_videoWidget->setAspectRatioMode(Qt::KeepAspectRatio);
-    QPalette palette = m_videoWidget->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    m_videoWidget->setPalette(palette);
-    m_videoWidget->setAutoFillBackground(true);
-    m_player->setVideoOutput(m_videoWidget.data());
     m_shopSubscription = EventManager::on<ShopIdChangedEvent>([this](const ShopIdChangedEvent&) {
         if (!isVisible) return;
         auto reload = queryMediaResource();
@@ -54,10 +45,33 @@ void _AdvertisementPageState::initState()
     }
 }
 
+QMediaPlayer* _AdvertisementPageState::ensurePlayer()
+{
+    // Made with the first video: a carousel of pictures needs no media stack.
+    if (m_player != nullptr) return m_player;
+    m_player = new QMediaPlayer(this);
+    m_videoWidget = new QVideoWidget;
+    m_videoWidget->setObjectName(QStringLiteral("advertisementVideo"));
+    m_videoWidget->setAspectRatioMode(Qt::KeepAspectRatio);
+    QPalette palette = m_videoWidget->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    m_videoWidget->setPalette(palette);
+    m_videoWidget->setAutoFillBackground(true);
+    m_player->setVideoOutput(m_videoWidget.data());
+    return m_player;
+}
+
+void _AdvertisementPageState::releasePlayer()
+{
+    if (m_player == nullptr) return;
+    m_player->stop();
+    m_player->setSource(QUrl());
+}
+
 void _AdvertisementPageState::onPauseChanged(bool pause)
 {
     isPause = pause;
-    if (mediaResources.empty() || currentKind != MediaKind::video) return;
+    if (mediaResources.empty() || currentKind != MediaKind::video || m_player == nullptr) return;
     if (pause && m_player->playbackState() == QMediaPlayer::PlayingState) {
         m_player->pause();
     } else if (!pause && m_player->playbackState() == QMediaPlayer::PausedState) {
@@ -87,7 +101,7 @@ void _AdvertisementPageState::dispose()
     if (m_playTimer) m_playTimer->cancel();
     if (m_reloadTimer) m_reloadTimer->cancel();
     ++m_playGeneration;
-    if (m_player) m_player->stop();
+    releasePlayer();
     delete m_videoWidget.data();
     m_shopSubscription.cancel();
     m_pauseSubscription.cancel();
@@ -157,8 +171,7 @@ void _AdvertisementPageState::resetMediaResource()
     elapsedSeconds = 0;
     if (m_playTimer) m_playTimer->cancel();
     ++m_playGeneration;
-    m_player->stop();
-    m_player->setSource(QUrl());
+    releasePlayer();
     onRefreshState();
 }
 
@@ -171,15 +184,14 @@ void _AdvertisementPageState::startPlayMedia()
     if (media.resouceType == 0) {
         currentUrl = url;
         currentKind = MediaKind::picture;
-        m_player->stop();
-        m_player->setSource(QUrl());
+        releasePlayer();
         onRefreshState();
     } else if (media.resouceType == 1) {
         currentUrl = url;
         currentKind = MediaKind::video;
+        ensurePlayer();
         onRefreshState();
-        m_player->stop();
-        m_player->setSource(QUrl());
+        releasePlayer();
         auto play = playVideo(url, generation);
         (void)play;
     }

@@ -66,6 +66,8 @@ public:
 
 private:
     bool portrait() const;
+    QMediaPlayer* ensurePlayer();
+    void releasePlayer();
     void onTick();
     void armReloadTimer();
     void onPauseChanged(bool pause);
