@@ -10,6 +10,7 @@
 #include "routes/setting/management/stock_management_page.h"
 #include "routes/setting/setting_heading_page.h"
 #include "routes/setting/setting_page.h"
+#include "routes/subscreen/pages/ad_screen_switch_page.h"
 #include "routes/setting/speech/voice_speech_page.h"
 #include "routes/setting/upgrade/package_info.h"
 #include "routes/setting/upgrade/system_upgrade_page.h"
@@ -122,8 +123,12 @@ TEST_F(SettingPageTest, ItemsOpenTheirPagesInTheRightPane)
     EXPECT_NE(qobject_cast<SystemUpgradePage*>(rightPage()), nullptr);
     waitForAnswers();
 
+    tap(menuItem("str_kxpkg"));
+    EXPECT_NE(qobject_cast<AdScreenSwitchPage*>(rightPage()), nullptr);
+    waitForAnswers();
+
     // Items whose settings come later open a page with their title.
-    for (const char* key : {"str_jqdyj", "str_dzcsz", "str_kxpkg", "str_yewukongzhi"}) {
+    for (const char* key : {"str_jqdyj", "str_dzcsz", "str_yewukongzhi"}) {
         SCOPED_TRACE(key);
         tap(menuItem(key));
         auto* page = qobject_cast<SettingHeadingPage*>(rightPage());
