@@ -49,6 +49,9 @@ QMediaPlayer* _AdvertisementPageState::ensurePlayer()
 {
     // Made with the first video: a carousel of pictures needs no media stack.
     if (m_player != nullptr) return m_player;
+    // The FFmpeg back end plays a file on its own; the GStreamer one needs
+    // plug-in packages a station may lack and then fails on the first player.
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     m_player = new QMediaPlayer(this);
     m_videoWidget = new QVideoWidget;
     m_videoWidget->setObjectName(QStringLiteral("advertisementVideo"));
@@ -134,11 +137,14 @@ QCoro::Task<void> _AdvertisementPageState::queryMediaResource()
     HttpManager::instance().setCookies();
     AdvertisementService::queryMediaResource(
         *shopId, [self](std::vector<MediaResource> media) {
-            if (self) self->takeMediaResources(std::move(media));
+            if (!self) return;
+            ++self->answeredQueries;
+            self->takeMediaResources(std::move(media));
         },
-        [](const HttpError& error) {
+        [self](const HttpError& error) {
             // The current list goes on playing.
             MLog::d(QStringLiteral("advertisements not loaded: ") + error.message.value_or(QString()));
+            if (self) ++self->answeredQueries;
         });
 }
 

@@ -61,6 +61,8 @@ public:
     MediaKind currentKind = MediaKind::none;
     int elapsedSeconds = 0;
     bool isPause = false;
+    // Back-end answers (or failures) of the media query so far.
+    int answeredQueries = 0;
     QMediaPlayer* player() const { return m_player; }
     bool isPlayTimerActive() const { return m_playTimer && m_playTimer->isActive(); }
 
