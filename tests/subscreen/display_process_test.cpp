@@ -8,6 +8,7 @@
 
 #include "support/display_host.h"
 #include "support/event_wait.h"
+#include "support/sample_backend_process.h"
 #include "support/test_paths.h"
 
 #include "engine/app_binding.h"
@@ -22,6 +23,8 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+
+#include <signal.h>
 
 namespace {
 
@@ -202,7 +205,44 @@ TEST_F(DisplayProcess, AKilledDisplayCostsTheMainWindowNothing)
     sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage()));
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_TRUE(host->relayed.empty());
+    EXPECT_TRUE(cart->subScreenMessage().commodities.has_value());
     EXPECT_FALSE(QCoro::waitFor(NativeMethodChannel::getInstance().getShowSubScreenStatus()));
+}
+
+TEST_F(DisplayProcess, AHangingDisplayCostsTheMainWindowNothing)
+{
+    startDisplay(QSize(960, 540));
+    ASSERT_TRUE(displayShows("welcomeLayer"));
+    const qint64 pid = host->process()->processId();
+    ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
+    auto* cart = Di::put(new ShopCartForRetailController());
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 200; ++i) {
+        cart->addBatch({goods(100 + i, "矿泉水", 2, 1, 1)});
+        flushEvents(1);
+    }
+    sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage()));
+    EXPECT_LT(clock.elapsed(), 5000);
+    ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
+    // Woken, it shows the last cart.
+    ASSERT_TRUE(waitUntil([&] { return displayTexts("goodsCount").size() == 200; }, std::chrono::seconds(20)));
+}
+
+TEST_F(DisplayProcess, TheDisplayLoadsTheShopsAdvertisementsWithTheTokenItIsGiven)
+{
+    SampleBackendProcess backend;
+    host = std::make_unique<DisplayHost>(ZvEngineGetMessenger(engine), QSize(1280, 720),
+                                         testBinDir() + QStringLiteral("/../screenshots"));
+    host->baseUrl = backend.baseUrl();
+    host->localeName = QStringLiteral("zh_CN.UTF-8");
+    host->answers.accessToken = [] { return std::optional<std::string>(SampleBackendProcess::tokenOf(1001).toStdString()); };
+    host->answers.shopId = [] { return std::optional<std::string>("101"); };
+    ASSERT_TRUE(host->start());
+    ASSERT_TRUE(displayShows("advertisementPicture:loaded"));
+    ASSERT_TRUE(displayShows("welcomeLayer"));
+    EXPECT_NE(std::find(host->asked.begin(), host->asked.end(), "getCurrentShopId"), host->asked.end());
+    ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_advert_zh")));
 }
 
 TEST_F(DisplayProcess, ThePortraitDisplayLaysTheCartOverTheAdvertisements)

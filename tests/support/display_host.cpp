@@ -90,13 +90,14 @@ bool DisplayHost::start(std::chrono::milliseconds limit)
 
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!localeName.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LANG"), localeName);
         environment.insert(QStringLiteral("LC_ALL"), localeName);
         environment.insert(QStringLiteral("LANGUAGE"), localeName.section(QLatin1Char('.'), 0, 0));
-        m_process->setProcessEnvironment(environment);
     }
+    if (!baseUrl.isEmpty()) environment.insert(QStringLiteral("ZARVEK_BASE_URL"), baseUrl);
+    m_process->setProcessEnvironment(environment);
     QStringList arguments{socketPath(), QString::number(m_size.width()), QString::number(m_size.height())};
     if (!m_shotFolder.isEmpty()) arguments << m_shotFolder;
     m_process->start(testBinDir() + QStringLiteral("/zarvek-display-host"), arguments);

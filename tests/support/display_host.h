@@ -56,6 +56,8 @@ public:
     Answers answers;
     // The display's language (LANG and LC_ALL of its process); empty: this process's.
     QString localeName;
+    // The back end's base address the display is started with (ZARVEK_BASE_URL); empty: this process's.
+    QString baseUrl;
 
     // Starts the display process; true once it is started and has proved itself.
     bool start(std::chrono::milliseconds limit = std::chrono::seconds(20));

@@ -11,6 +11,7 @@
 #include "engine/engine_api.h"
 #include "engine/method_channel.h"
 #include "widgets/common_text.h"
+#include "widgets/network_image_widget.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -140,6 +141,10 @@ private:
             // The app's own label class, read through its inline accessor.
             if (widget->inherits("CommonTextLabel"))
                 texts[name].push_back(static_cast<CommonTextLabel*>(widget)->text().toStdString());
+            // A network picture is reported once it is drawn.
+            if (widget->inherits("NetworkImageWidget") &&
+                static_cast<NetworkImageWidget*>(widget)->status() == NetworkImageWidget::Status::loaded)
+                shown.push_back(name + ":loaded");
         }
         return {{"op", "probed"}, {"id", id}, {"shown", shown}, {"texts", texts}};
     }
