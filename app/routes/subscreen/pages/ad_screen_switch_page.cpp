@@ -2,6 +2,7 @@
 
 #include "common/native_method_channel.h"
 #include "framework/clock.h"
+#include "framework/completer.h"
 #include "framework/route_future.h"
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
