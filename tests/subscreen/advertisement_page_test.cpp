@@ -1,4 +1,6 @@
 // The advertisement carousel against the sample back end, its clock moved by hand.
+#include "eventbus/event_bus.h"
+#include "eventbus/event_bus_bean.h"
 #include "framework/clock.h"
 #include "http/http_manager.h"
 #include "routes/subscreen/native_method_channel_fro_sub_screen.h"
@@ -193,6 +195,11 @@ TEST_F(Carousel, InPortraitTheCartPanelPausesTheCarouselAndItsReloads)
     clock.advance(_AdvertisementPageState::kReloadIntervalMs);
     flushEvents();
     EXPECT_EQ(asked.size(), before);
+    // A change of shop reloads all the same.
+    const int answered = state->answeredQueries;
+    EventManager::post(ShopIdChangedEvent{});
+    ASSERT_TRUE(waitUntil([&] { return state->answeredQueries == answered + 1; }));
+    EXPECT_EQ(nameOf(state->currentUrl), QStringLiteral("spring.bmp"));
     controller.isShowShopCartView.set(false);
     seconds(3);
     EXPECT_EQ(nameOf(state->currentUrl), QStringLiteral("summer.bmp"));
