@@ -4,6 +4,8 @@
 #include "framework/dependency_container.h"
 #include "models/cashier_model.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "routes/cashier/settlement/settlement_controller.h"
+#include "utils/amount.h"
 #include "utils/sp_util.h"
 
 #include "support/display_host.h"
@@ -120,11 +122,20 @@ TEST_F(DisplayProcess, TheRetailCartAndItsSettlementReachTheLandscapeDisplay)
     EXPECT_EQ(displayTexts("totalAmount"), (std::vector<std::string>{"¥15.70"}));
     ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_cart_en")));
 
-    sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::settleInfoChanged,
-                                       settlement(R"({"collection":20,"change":4.3,"totalAmount":15.7,"paidAmount":15.7,
-                                           "preferential":0,"payType":1,"isAdShowSettleView":true})")));
+    // The real settlement of that cart, paid in cash with 20 given.
+    SettleInfoParam param;
+    param.industryMode = IndustryMode::retail;
+    param.orderType = OrderType::cashier;
+    param.goodsBeans = cart->findSettleGoodsList();
+    auto* settle = Di::put(new SettlementController(std::nullopt, param));
+    settle->init();
+    settle->setupPaymentMode(PaymentMode::cash);
+    settle->collectionAmount = Amount(20);
+    settle->updateSettlementInfo();
     ASSERT_TRUE(displayShows("settleLayer"));
-    EXPECT_EQ(displayTexts("change"), (std::vector<std::string>{"¥4.30"}));
+    ASSERT_TRUE(waitUntil([&] { return displayTexts("change") == std::vector<std::string>{"¥4.30"}; },
+                          std::chrono::seconds(10)));
+    EXPECT_EQ(displayTexts("collection"), (std::vector<std::string>{"¥20.00"}));
     EXPECT_EQ(displayTexts("payWayName"), (std::vector<std::string>{"Cash payment"}));
     ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_cash_en")));
 
@@ -135,13 +146,26 @@ TEST_F(DisplayProcess, TheRetailCartAndItsSettlementReachTheLandscapeDisplay)
     ASSERT_TRUE(displayShows("qrCode"));
     ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_qr_en")));
 
+    // The shop's own codes, only WeChat's given; then a pay way the display does not know.
+    sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::settleInfoChanged,
+                                       settlement(R"({"payType":2,"mobilePayType":3,"isAdShowSettleView":true,
+                                           "merchantWechatPayCodeImageUrl":"http://127.0.0.1:1/wechat.png"})")));
+    ASSERT_TRUE(displayShows("wechatPayCode"));
+    EXPECT_FALSE(displayShowsNow("aliPayCode"));
+    sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::settleInfoChanged,
+                                       settlement(R"({"payType":8,"collection":3,"isAdShowSettleView":true})")));
+    ASSERT_TRUE(waitUntil([&] { return displayTexts("collection") == std::vector<std::string>{"¥3.00"}; },
+                          std::chrono::seconds(10)));
+    EXPECT_FALSE(displayShowsNow("payWayName"));
+    EXPECT_FALSE(displayShowsNow("mobilePayLayer"));
+
     // The table of a restaurant: no goods yet, its number shown.
     sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::settleInfoChanged, settlement(R"({"payType":1})")));
     sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged,
                                        ShopCartOrderInfoMessage::fromJson(nlohmann::json::parse(R"({"deskNumber":"A3"})"))));
     ASSERT_TRUE(waitUntil([&] { return displayTexts("deskNumber") == std::vector<std::string>{"Table number:A3"}; },
                           std::chrono::seconds(10)));
-    EXPECT_GE(host->relayed.size(), 5u);
+    EXPECT_GE(host->relayed.size(), 7u);
 }
 
 TEST_F(DisplayProcess, MalformedArgumentsAreAnsweredWithAnErrorAndShowNothing)
