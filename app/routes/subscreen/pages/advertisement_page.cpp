@@ -120,8 +120,7 @@ QCoro::Task<void> _AdvertisementPageState::queryMediaResource()
     // No answer: this reload changes nothing; an empty one: no media.
     if (!shopId) co_return;
     if (shopId->isEmpty()) {
-        mediaResources.clear();
-        resetMediaResource();
+        takeMediaResources({});
         co_return;
     }
     auto askToken = NativeMethodChannelFroSubScreen::getInstance().getAccessToken();
@@ -129,8 +128,7 @@ QCoro::Task<void> _AdvertisementPageState::queryMediaResource()
     if (!self) co_return;
     if (!token) co_return;
     if (token->isEmpty()) {
-        mediaResources.clear();
-        resetMediaResource();
+        takeMediaResources({});
         co_return;
     }
     SpUtil::putString(QStringLiteral("accessToken"), *token);
