@@ -28,6 +28,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>

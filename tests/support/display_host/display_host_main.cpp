@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <memory>
