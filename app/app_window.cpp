@@ -14,6 +14,8 @@
 #include "routes/setting/upgrade/app_update_dialog.h"
 #include "routes/splash/splash_page.h"
 #include "routes/splash/start_destination_page.h"
+#include "routes/subscreen/native_method_channel_fro_sub_screen.h"
+#include "routes/subscreen/ui/ad_screen_app.h"
 #include "routes/user/service/common_logout_and_unbind_service.h"
 #include "utils/log_util.h"
 #include "utils/material_color_util.h"
@@ -96,14 +98,10 @@ QCoro::Task<> startAdScreenApp()
 {
     MLog::init();
     co_await SpUtil::init();
-    // The customer display's root; the display's own screen fills it.
-    auto* root = new QWidget;
-    root->setObjectName(QStringLiteral("AdScreenApp"));
-    root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    root->setPalette(palette);
-    putRoot(root);
+    AppFrame* frame = AdScreenApp().build();
+    if (hostView() == nullptr) frame->resize(AdScreenApp::designSize() * 2 / 3);
+    putRoot(frame);
+    NativeMethodChannelFroSubScreen::getInstance().init();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "routes/setting/es_balance/pages/es_balance_main_page.h"
 #include "routes/setting/label/pages/price_label_printer_page.h"
 #include "routes/setting/setting_page.h"
+#include "routes/subscreen/pages/ad_screen_switch_page.h"
 #include "routes/setting/speech/voice_speech_page.h"
 #include "routes/setting/upgrade/package_info.h"
 #include "routes/setting/upgrade/system_upgrade_page.h"
@@ -131,8 +132,12 @@ TEST_F(SettingPageTest, ItemsOpenTheirPagesInTheRightPane)
     EXPECT_NE(qobject_cast<PriceLabelPrinterPage*>(rightPage()), nullptr);
     EXPECT_TRUE(selected("str_jqdyj"));
 
+    tap(menuItem("str_kxpkg"));
+    EXPECT_NE(qobject_cast<AdScreenSwitchPage*>(rightPage()), nullptr);
+    waitForAnswers();
+
     // Items whose settings come later open a page with their title.
-    for (const char* key : {"str_kxpkg", "str_yewukongzhi"}) {
+    for (const char* key : {"str_yewukongzhi"}) {
         SCOPED_TRACE(key);
         tap(menuItem(key));
         auto* page = qobject_cast<SettingHeadingPage*>(rightPage());

@@ -1,5 +1,7 @@
 // The entry of the application logic for each route name a host may give.
 #include "splash/start_fixture.h"
+#include "routes/subscreen/native_method_channel_fro_sub_screen.h"
+#include "routes/subscreen/pages/ad_screen_main_page.h"
 
 #include "support/event_wait.h"
 
@@ -33,7 +35,9 @@ protected:
     static AppFrame* mainWindow()
     {
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* frame = qobject_cast<AppFrame*>(window)) return frame;
+            auto* frame = qobject_cast<AppFrame*>(window);
+            // The customer display's frame is not the cashier's window.
+            if (frame != nullptr && frame->objectName() != QLatin1String("AdScreenApp")) return frame;
         }
         return nullptr;
     }
@@ -79,6 +83,14 @@ TEST_F(AppEntry, CustomerDisplayRouteStartsItsRootAfterThePreferences)
     }));
     EXPECT_TRUE(SpUtil::isOpen());
     EXPECT_EQ(mainWindow(), nullptr);
+    // Its frame opens the display's only screen.
+    AppFrame* display = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("AdScreenApp")) display = qobject_cast<AppFrame*>(window);
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return display->navigator()->topRoute() != nullptr; }));
+    EXPECT_NE(qobject_cast<AdScreenMainPage*>(display->navigator()->topRoute()->page()), nullptr);
+    NativeMethodChannelFroSubScreen::resetForTesting();
 }
 
 TEST_F(AppEntry, AnyOtherRouteStartsNothing)

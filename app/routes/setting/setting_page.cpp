@@ -19,6 +19,7 @@
 #include "routes/setting/ticket_printer/pages/ticket_printer_page.h"
 #include "routes/setting/upgrade/app_upgrade_handler.h"
 #include "routes/setting/upgrade/system_upgrade_page.h"
+#include "routes/subscreen/pages/ad_screen_switch_page.h"
 #include "widgets/asset_image.h"
 #include "widgets/common_text.h"
 #include "widgets/main_page_left_and_right_container.h"
@@ -183,6 +184,7 @@ QWidget* _SettingPageState::itemPage(int item)
     case esBalance: return new EsBalanceMainPage();
     case priceLabel: return new PriceLabelPrinterPage();
     case systemUpgrade: return new SystemUpgradePage();
+    case adScreen: return new AdScreenSwitchPage();
     default: break;
     }
     // The settings of the other items are not part of the program yet.

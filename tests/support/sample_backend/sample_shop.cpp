@@ -1,4 +1,6 @@
 #include "sample_backend/sample_shop.h"
+
+#include "sample_backend/sample_adverts.h"
 #include "sample_backend/sample_goods_details.h"
 #include "sample_backend/sample_labels.h"
 #include "sample_backend/sample_pay_desk.h"
@@ -93,7 +95,8 @@ std::optional<std::string> SampleRequest::header(const std::string& name) const
 }
 
 SampleShop::SampleShop(std::filesystem::path fixtures)
-    : m_fixtures(std::move(fixtures)), m_payDesk(std::make_unique<SamplePayDesk>())
+    : m_fixtures(std::move(fixtures)), m_payDesk(std::make_unique<SamplePayDesk>()),
+      m_adverts(std::make_unique<SampleAdverts>())
 {
     m_accounts = readJsonFile(m_fixtures / "accounts.json");
     m_shops = readJsonFile(m_fixtures / "shops.json");
@@ -124,6 +127,9 @@ SampleAnswer SampleShop::handle(const SampleRequest& request)
         return {200, text.str(), "text/html; charset=utf-8"};
     }
     if (auto picture = m_goodsDetails->openAnswer(request)) return *picture;
+    if (path.rfind("sample/advert/", 0) == 0) {
+        if (auto advert = m_adverts->handle(request)) return *advert;
+    }
     if (!isOpenPath(path) && !sessionUser(request)) return envelope(-1, nullptr, "登录已失效，请重新登录");
     if (auto details = m_goodsDetails->answer(request, m_goods)) return *details;
     if (auto answer = m_orders->handle(request)) return *answer;
@@ -167,6 +173,7 @@ SampleAnswer SampleShop::handle(const SampleRequest& request)
     if (method == "PATCH" && path == "api/es-server/employee/updateAccountInfo") return updateAccountInfo(request);
 
     if (auto answer = m_payDesk->handle(request)) return *answer;
+    if (auto answer = m_adverts->handle(request)) return *answer;
     if (auto answer = fromRouteFile(request)) return *answer;
     SampleAnswer missing = envelope(404, nullptr, "Not Found");
     missing.status = 404;

@@ -36,6 +36,7 @@ struct SampleAnswer
 
 class SampleGoodsDetails;
 class SamplePayDesk;
+class SampleAdverts;
 class SampleOrders;
 class SampleLabels;
 
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<SampleGoodsDetails> m_goodsDetails;  // the goods pages' paths
     std::unique_ptr<SamplePayDesk> m_payDesk;            // mobile and card payments
     std::unique_ptr<SampleLabels> m_labels;  // suppliers and the category switches (sample_labels.h)
+    std::unique_ptr<SampleAdverts> m_adverts;            // customer-display advertisements
     std::unique_ptr<SampleOrders> m_orders;  // orders, payments and refunds (sample_orders.h)
 
     std::mutex m_mutex;

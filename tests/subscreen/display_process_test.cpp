@@ -1,0 +1,294 @@
+// The customer display as a second process, started by the display host and
+// fed by the main window's channel of this test process.
+#include "common/native_method_channel.h"
+#include "framework/dependency_container.h"
+#include "models/cashier_model.h"
+#include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "routes/cashier/settlement/settlement_controller.h"
+#include "utils/amount.h"
+#include "utils/sp_util.h"
+
+#include "support/display_host.h"
+#include "support/event_wait.h"
+#include "support/sample_backend_process.h"
+#include "support/test_paths.h"
+
+#include "engine/app_binding.h"
+#include "engine/engine_api.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocalSocket>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <memory>
+
+#include <signal.h>
+
+namespace {
+
+class DisplayProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SpUtil::resetForTesting();
+        ASSERT_NE(QCoro::waitFor(SpUtil::init()), nullptr);
+        ZvEngineProperties project{};
+        engine = ZvEngineCreate(&project);
+        zv::AppBinding::bindMessenger(ZvEngineGetAppMessenger(engine));
+    }
+    void TearDown() override
+    {
+        host.reset();
+        Di::reset();
+        NativeMethodChannel::resetForTesting();
+        zv::AppBinding::unbind();
+        ZvEngineDestroy(engine);
+    }
+
+    void startDisplay(QSize size, int64_t direction = 0, const QString& locale = QStringLiteral("en_US.UTF-8"))
+    {
+        host = std::make_unique<DisplayHost>(ZvEngineGetMessenger(engine), size,
+                                             testBinDir() + QStringLiteral("/../screenshots"));
+        host->localeName = locale;
+        host->answers.direction = [direction] { return std::optional<int64_t>(direction); };
+        ASSERT_TRUE(host->start());
+    }
+
+    // The display shows a part by that name (asked of the display's own process).
+    bool displayShows(const std::string& name)
+    {
+        return waitUntil([&] { return displayShowsNow(name); }, std::chrono::seconds(10), name);
+    }
+    // One look, without waiting.
+    bool displayShowsNow(const std::string& name)
+    {
+        const auto probed = host->probe();
+        if (!probed) return false;
+        for (const auto& shown : (*probed)["shown"])
+            if (shown == name) return true;
+        return false;
+    }
+    std::vector<std::string> displayTexts(const std::string& name)
+    {
+        const auto probed = host->probe();
+        if (!probed || !(*probed)["texts"].contains(name)) return {};
+        return (*probed)["texts"][name].get<std::vector<std::string>>();
+    }
+
+    static void sendToDisplay(const SubScreenMessage& message)
+    {
+        auto sent = NativeMethodChannel::getInstance().dispatchBusinessMessageToSubScreen(
+            QString::fromStdString(message.toText()));
+        QCoro::waitFor(sent);
+    }
+    static SettleInfoMessage settlement(const char* json)
+    {
+        return SettleInfoMessage::fromJson(nlohmann::json::parse(json));
+    }
+
+    static GoodsBean goods(int64_t id, const char* name, double price, double number, int64_t type)
+    {
+        GoodsBean g;
+        g.id = id;
+        g.name = name;
+        g.sellPrice = price;
+        g.originalSellPrice = price;
+        g.number = number;
+        g.type = type;
+        g.addMaterialId = "line" + std::to_string(id);
+        return g;
+    }
+
+    ZvEngineRef engine = nullptr;
+    std::unique_ptr<DisplayHost> host;
+};
+
+} // namespace
+
+TEST_F(DisplayProcess, TheRetailCartAndItsSettlementReachTheLandscapeDisplay)
+{
+    startDisplay(QSize(1280, 720));
+    ASSERT_TRUE(displayShows("welcomeLayer"));
+    ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_welcome_en")));
+
+    auto* cart = Di::put(new ShopCartForRetailController());
+    cart->addBatch({goods(1, "散装苹果", 7.8, 1.5, 2), goods(2, "矿泉水", 2, 2, 1)});
+    ASSERT_TRUE(displayShows("cartLayer"));
+    EXPECT_EQ(displayTexts("goodsCount"), (std::vector<std::string>{"1.500", "2.00"}));
+    EXPECT_EQ(displayTexts("totalAmount"), (std::vector<std::string>{"¥15.70"}));
+    ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_cart_en")));
+
+    // The real settlement of that cart, paid in cash with 20 given.
+    SettleInfoParam param;
+    param.industryMode = IndustryMode::retail;
+    param.orderType = OrderType::cashier;
+    param.goodsBeans = cart->findSettleGoodsList();
+    auto* settle = Di::put(new SettlementController(std::nullopt, param));
+    settle->init();
+    settle->setupPaymentMode(PaymentMode::cash);
+    settle->collectionAmount = Amount(20);
+    settle->updateSettlementInfo();
+    ASSERT_TRUE(displayShows("settleLayer"));
+    ASSERT_TRUE(waitUntil([&] { return displayTexts("change") == std::vector<std::string>{"¥4.30"}; },
+                          std::chrono::seconds(10)));
+    EXPECT_EQ(displayTexts("collection"), (std::vector<std::string>{"¥20.00"}));
+    EXPECT_EQ(displayTexts("payWayName"), (std::vector<std::string>{"Cash payment"}));
+    ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_cash_en")));
+
+    // Mobile payment by the order's link: a QR code on the display.
+    sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::settleInfoChanged,
+                                       settlement(R"({"totalAmount":15.7,"payType":2,"mobilePayType":2,
+                                           "wtPayCodeImageUrl":"https://pay.example.test/o/AbC123","isAdShowSettleView":true})")));
+    ASSERT_TRUE(displayShows("qrCode"));
+    ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_qr_en")));
+
+    // The shop's own codes, only WeChat's given; then a pay way the display does not know.
+    sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::settleInfoChanged,
+                                       settlement(R"({"payType":2,"mobilePayType":3,"isAdShowSettleView":true,
+                                           "merchantWechatPayCodeImageUrl":"http://127.0.0.1:1/wechat.png"})")));
+    ASSERT_TRUE(displayShows("wechatPayCode"));
+    EXPECT_FALSE(displayShowsNow("aliPayCode"));
+    sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::settleInfoChanged,
+                                       settlement(R"({"payType":8,"collection":3,"isAdShowSettleView":true})")));
+    ASSERT_TRUE(waitUntil([&] { return displayTexts("collection") == std::vector<std::string>{"¥3.00"}; },
+                          std::chrono::seconds(10)));
+    EXPECT_FALSE(displayShowsNow("payWayName"));
+    EXPECT_FALSE(displayShowsNow("mobilePayLayer"));
+
+    // The table of a restaurant: no goods yet, its number shown.
+    sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::settleInfoChanged, settlement(R"({"payType":1})")));
+    sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged,
+                                       ShopCartOrderInfoMessage::fromJson(nlohmann::json::parse(R"({"deskNumber":"A3"})"))));
+    ASSERT_TRUE(waitUntil([&] { return displayTexts("deskNumber") == std::vector<std::string>{"Table number:A3"}; },
+                          std::chrono::seconds(10)));
+    EXPECT_GE(host->relayed.size(), 7u);
+}
+
+TEST_F(DisplayProcess, MalformedArgumentsAreAnsweredWithAnErrorAndShowNothing)
+{
+    startDisplay(QSize(960, 540));
+    ASSERT_TRUE(displayShows("welcomeLayer"));
+    const std::vector<std::pair<nlohmann::json, bool>> cases = {
+        {nlohmann::json(901), false},
+        {nlohmann::json("{not json"), false},
+        {nlohmann::json(R"({"code":901,"message":[1]})"), false},
+        {nlohmann::json(R"({"code":901})"), true},
+    };
+    std::vector<int> calls;
+    for (const auto& [argument, ok] : cases) calls.push_back(host->callDisplay("dispatchMessage", argument));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        ASSERT_TRUE(waitUntil([&] { return host->answerTo(calls[i]).has_value(); }, std::chrono::seconds(10)));
+        EXPECT_EQ(host->answerTo(calls[i])->first, cases[i].second) << cases[i].first.dump();
+    }
+    EXPECT_TRUE(displayShowsNow("welcomeLayer"));
+    EXPECT_FALSE(displayShowsNow("cartLayer"));
+}
+
+TEST_F(DisplayProcess, AnotherLocalProcessIsRefused)
+{
+    startDisplay(QSize(960, 540));
+    ASSERT_TRUE(displayShows("welcomeLayer"));
+    // The socket's folder is the user's alone.
+    const QFileInfo folder(host->socketFolder());
+    EXPECT_EQ(folder.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeGroup |
+                                      QFileDevice::ExeOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+
+    // One that reaches the socket all the same is refused: a wrong token, and
+    // no second display once the first proved itself.
+    for (const char* token : {"not-the-token", ""}) {
+        QLocalSocket intruder;
+        intruder.connectToServer(host->socketPath());
+        ASSERT_TRUE(intruder.waitForConnected(3000));
+        intruder.write(QByteArray("{\"token\":\"") + token + "\"}\n" +
+                       R"({"op":"ask","id":1,"method":"getAccessToken","arguments":null})" + "\n");
+        intruder.flush();
+        ASSERT_TRUE(waitUntil([&] { return intruder.state() == QLocalSocket::UnconnectedState; }));
+        EXPECT_EQ(intruder.readAll(), QByteArray());
+    }
+    EXPECT_EQ(host->refusedPeers, 2);
+    EXPECT_TRUE(host->asked.empty() || std::count(host->asked.begin(), host->asked.end(), "getAccessToken") <= 2);
+    EXPECT_TRUE(host->isConnected());
+}
+
+TEST_F(DisplayProcess, AKilledDisplayCostsTheMainWindowNothing)
+{
+    startDisplay(QSize(960, 540));
+    ASSERT_TRUE(displayShows("welcomeLayer"));
+    host->process()->kill();
+    ASSERT_TRUE(waitUntil([&] { return !host->isConnected(); }));
+
+    auto* cart = Di::put(new ShopCartForRetailController());
+    QElapsedTimer clock;
+    clock.start();
+    cart->addBatch({goods(1, "矿泉水", 2, 1, 1)});
+    sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage()));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(host->relayed.empty());
+    EXPECT_TRUE(cart->subScreenMessage().commodities.has_value());
+    EXPECT_FALSE(QCoro::waitFor(NativeMethodChannel::getInstance().getShowSubScreenStatus()));
+}
+
+TEST_F(DisplayProcess, AHangingDisplayCostsTheMainWindowNothing)
+{
+    startDisplay(QSize(960, 540));
+    ASSERT_TRUE(displayShows("welcomeLayer"));
+    const qint64 pid = host->process()->processId();
+    ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
+    auto* cart = Di::put(new ShopCartForRetailController());
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 200; ++i) {
+        cart->addBatch({goods(100 + i, "矿泉水", 2, 1, 1)});
+        flushEvents(1);
+    }
+    sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage()));
+    EXPECT_LT(clock.elapsed(), 5000);
+    ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
+    // Woken, it shows the last cart.
+    ASSERT_TRUE(waitUntil([&] { return displayTexts("goodsCount").size() == 200; }, std::chrono::seconds(20)));
+}
+
+TEST_F(DisplayProcess, TheDisplayLoadsTheShopsAdvertisementsWithTheTokenItIsGiven)
+{
+    SampleBackendProcess backend;
+    host = std::make_unique<DisplayHost>(ZvEngineGetMessenger(engine), QSize(1280, 720),
+                                         testBinDir() + QStringLiteral("/../screenshots"));
+    host->baseUrl = backend.baseUrl();
+    host->localeName = QStringLiteral("zh_CN.UTF-8");
+    host->answers.accessToken = [] { return std::optional<std::string>(SampleBackendProcess::tokenOf(1001).toStdString()); };
+    host->answers.shopId = [] { return std::optional<std::string>("101"); };
+    ASSERT_TRUE(host->start());
+    ASSERT_TRUE(displayShows("advertisementPicture:loaded"));
+    ASSERT_TRUE(displayShows("welcomeLayer"));
+    EXPECT_NE(std::find(host->asked.begin(), host->asked.end(), "getCurrentShopId"), host->asked.end());
+    ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_advert_zh")));
+}
+
+TEST_F(DisplayProcess, ThePortraitDisplayLaysTheCartOverTheAdvertisements)
+{
+    SpUtil::putInt(QStringLiteral("subScreenUiDirection"), 1);
+    startDisplay(QSize(540, 960), 1, QStringLiteral("zh_CN.UTF-8"));
+    ASSERT_TRUE(displayShows("advertisementDefault"));
+    EXPECT_FALSE(displayShowsNow("verticalSettleInfoPage"));
+    ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_portrait_empty_zh")));
+
+    auto* cart = Di::put(new ShopCartForRetailController());
+    cart->addBatch({goods(1, "散装苹果", 7.8, 1.5, 2), goods(2, "矿泉水", 2, 2, 1)});
+    ASSERT_TRUE(displayShows("verticalSettleInfoPage"));
+    EXPECT_EQ(displayTexts("goodsCount"), (std::vector<std::string>{"x1.500", "x2.00"}));
+    ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_portrait_cart_zh")));
+
+    sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::settleInfoChanged,
+                                       settlement(R"({"totalAmount":15.7,"payType":2,"mobilePayType":1,"isAdShowSettleView":true})")));
+    ASSERT_TRUE(displayShows("payCodePicture"));
+    ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_portrait_paycode_zh")));
+
+    cart->clean();
+    ASSERT_TRUE(waitUntil([&] { return !displayShowsNow("verticalSettleInfoPage"); }, std::chrono::seconds(10)));
+}

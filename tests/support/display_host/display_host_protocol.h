@@ -1,0 +1,34 @@
+#pragma once
+// What the main window's side of the display host and the display's process
+// say to each other over their local socket: one JSON object a line.
+//   display -> main   {"token": t}                         first line, else refused
+//   main -> display   {"op":"call","seq":n,"method":m,"argument":a}
+//   display -> main   {"op":"answer","seq":n,"ok":b,"error":code}
+//   display -> main   {"op":"ask","id":n,"method":m,"arguments":a}
+//   main -> display   {"op":"reply","id":n,"value":v}       null: no answer
+//   main -> display   {"op":"probe","id":n} / {"op":"shoot","id":n,"name":s}
+//   display -> main   {"op":"probed","id":n,"shown":[...],"texts":{...}} / {"op":"shot","id":n,"ok":b}
+#include <nlohmann/json.hpp>
+
+#include <QByteArray>
+
+namespace display_host {
+
+inline QByteArray line(const nlohmann::json& object)
+{
+    return QByteArray::fromStdString(object.dump()) + '\n';
+}
+
+// A screenshot name kept to letters, digits, '_' and '-' (it names a file).
+inline bool isSafeShotName(const std::string& name)
+{
+    if (name.empty() || name.size() > 80) return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+} // namespace display_host
