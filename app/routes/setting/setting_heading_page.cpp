@@ -5,6 +5,7 @@
 #include "widgets/common_text.h"
 
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 BaseWidgetState* SettingHeadingPage::getState()
@@ -39,6 +40,18 @@ QScrollArea* SettingHeadingPage::clearScrollArea(QWidget* content)
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     scroll->setWidget(content);
     scroll->viewport()->setAutoFillBackground(false);
+    return scroll;
+}
+
+QScrollArea* SettingHeadingPage::clearScrollArea(QWidget* content, QObject* owner, int* scrollY)
+{
+    QScrollArea* scroll = clearScrollArea(content);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    QObject::connect(bar, &QScrollBar::valueChanged, owner, [scrollY](int value) { *scrollY = value; });
+    const int keep = *scrollY;
+    QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar, keep](int, int max) {
+        if (keep > 0 && max >= keep && bar->value() == 0) bar->setValue(keep);
+    });
     return scroll;
 }
 

@@ -27,6 +27,10 @@ public:
     static QWidget* whiteCard(const QString& objectName);
     // A frameless scroll area over `content` through which the page's background shows.
     static QScrollArea* clearScrollArea(QWidget* content);
+    // The same, keeping the place the cashier scrolled to across redraws of
+    // the page: *scrollY (owned by the page's state, alive as long as owner)
+    // follows the bar and is restored once the new content is tall enough.
+    static QScrollArea* clearScrollArea(QWidget* content, QObject* owner, int* scrollY);
 
     const QString titleKey;
     const bool withEmptyCard;

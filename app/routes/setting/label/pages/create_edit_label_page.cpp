@@ -182,15 +182,9 @@ QWidget* CreateEditLabelState::buildContentWidget(QWidget*)
     column->addWidget(buildButtons());
     column->addStretch(1);
 
-    QScrollArea* scroll = SettingHeadingPage::clearScrollArea(body);
-    scroll->setObjectName(QStringLiteral("designerScroll"));
     // A redraw of the page keeps the place the cashier scrolled to.
-    QScrollBar* bar = scroll->verticalScrollBar();
-    QObject::connect(bar, &QScrollBar::valueChanged, this, [this](int value) { m_scrollY = value; });
-    const int keep = m_scrollY;
-    QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar, keep](int, int max) {
-        if (keep > 0 && max >= keep && bar->value() == 0) bar->setValue(keep);
-    });
+    QScrollArea* scroll = SettingHeadingPage::clearScrollArea(body, this, &m_scrollY);
+    scroll->setObjectName(QStringLiteral("designerScroll"));
     return scroll;
 }
 

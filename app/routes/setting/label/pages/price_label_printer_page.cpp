@@ -91,14 +91,9 @@ QWidget* _PriceLabelPrinterPageState::buildContentWidget(QWidget*)
     column->addWidget(buildScopeCard());
     column->addWidget(buildBottomRow());
     column->addStretch(1);
-    QScrollArea* scroll = SettingHeadingPage::clearScrollArea(body);
+    // A redraw of the page keeps the place the cashier scrolled to.
+    QScrollArea* scroll = SettingHeadingPage::clearScrollArea(body, this, &m_scrollY);
     scroll->setObjectName(QStringLiteral("priceLabelScroll"));
-    QScrollBar* bar = scroll->verticalScrollBar();
-    QObject::connect(bar, &QScrollBar::valueChanged, this, [this](int value) { m_scrollY = value; });
-    const int keep = m_scrollY;
-    QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar, keep](int, int max) {
-        if (keep > 0 && max >= keep && bar->value() == 0) bar->setValue(keep);
-    });
     return scroll;
 }
 
