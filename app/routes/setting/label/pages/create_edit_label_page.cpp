@@ -11,6 +11,7 @@
 #include "routes/setting/label/print/print_processor.h"
 #include "routes/setting/label/store/label_store.h"
 #include "routes/setting/label/widget/label_canvas_widget.h"
+#include "routes/setting/label/widget/label_stepper_button.h"
 #include "routes/setting/setting_heading_page.h"
 #include "routes/setting/setting_page.h"
 #include "routes/setting/ticket_printer/widget/common_widget_handler.h"
@@ -41,22 +42,6 @@ const QColor kDesignerRed(0xFFFF5B3C);
 QWidget* designerCard(const QString& name)
 {
     return SettingHeadingPage::whiteCard(name);
-}
-
-QWidget* stepperButton(const QString& text, std::function<void()> onTap, const QString& name)
-{
-    CustomClickOptions options;
-    options.width = 56;
-    options.height = 56;
-    options.radius = 6;
-    options.borderColor = QColor(0xFFD8DBE2);
-    options.borderWidth = 1;
-    options.alignment = Qt::AlignCenter;
-    options.onTapCallback = std::move(onTap);
-    auto* button = new CustomClickWidget(
-        CommonText::of(text, 30, kDesignerText, {.maxLines = 1, .textAlign = Qt::AlignCenter}), options);
-    button->setObjectName(name);
-    return button;
 }
 
 QWidget* designerButton(const QString& text, QColor textColor, QColor background, std::function<void()> onTap,
@@ -218,14 +203,14 @@ QWidget* CreateEditLabelState::buildSettingsCard()
     line->setSpacing(scaledPx(16));
     line->addWidget(CommonText::of(trKey(QStringLiteral("str_biaoqianjianju")), 26, kDesignerText, {.maxLines = 1}), 1,
                     Qt::AlignVCenter);
-    line->addWidget(stepperButton(QStringLiteral("−"), whileAlive(this, [](CreateEditLabelState* self) { self->changeGap(-1); }),
+    line->addWidget(labelStepperButton(QStringLiteral("−"), whileAlive(this, [](CreateEditLabelState* self) { self->changeGap(-1); }),
                                   QStringLiteral("gapMinus")),
                     0, Qt::AlignVCenter);
     auto* value = CommonText::of(QString::number(gap), 26, kDesignerText, {.maxLines = 1, .textAlign = Qt::AlignCenter});
     value->setObjectName(QStringLiteral("gapValue"));
     value->setMinimumWidth(scaledPx(60));
     line->addWidget(value, 0, Qt::AlignVCenter);
-    line->addWidget(stepperButton(QStringLiteral("+"), whileAlive(this, [](CreateEditLabelState* self) { self->changeGap(1); }),
+    line->addWidget(labelStepperButton(QStringLiteral("+"), whileAlive(this, [](CreateEditLabelState* self) { self->changeGap(1); }),
                                   QStringLiteral("gapPlus")),
                     0, Qt::AlignVCenter);
     rows->addWidget(stepper);

@@ -13,6 +13,7 @@
 #include "routes/setting/label/controller/price_label_printer_controller.h"
 #include "routes/setting/label/pages/create_edit_label_page.h"
 #include "routes/setting/label/widget/label_design_card_widget.h"
+#include "routes/setting/label/widget/label_stepper_button.h"
 #include "routes/setting/setting_heading_page.h"
 #include "routes/setting/setting_page.h"
 #include "routes/setting/ticket_printer/widget/common_widget_handler.h"
@@ -201,21 +202,7 @@ QWidget* _PriceLabelPrinterPageState::buildBottomRow()
     copies->setSpacing(scaledPx(16));
     copies->addWidget(CommonText::of(trKey(QStringLiteral("str_dayinshuliang")), 26, kPrintPageText, {.maxLines = 1}), 1,
                       Qt::AlignVCenter);
-    auto stepper = [](const QString& text, std::function<void()> onTap, const QString& name) {
-        CustomClickOptions options;
-        options.width = 56;
-        options.height = 56;
-        options.radius = 6;
-        options.borderColor = QColor(0xFFD8DBE2);
-        options.borderWidth = 1;
-        options.alignment = Qt::AlignCenter;
-        options.onTapCallback = std::move(onTap);
-        auto* button = new CustomClickWidget(
-            CommonText::of(text, 30, kPrintPageText, {.maxLines = 1, .textAlign = Qt::AlignCenter}), options);
-        button->setObjectName(name);
-        return button;
-    };
-    copies->addWidget(stepper(QStringLiteral("−"),
+    copies->addWidget(labelStepperButton(QStringLiteral("−"),
                               whileAlive(this, [](_PriceLabelPrinterPageState* self) { self->controller->changeCopies(-1); }),
                               QStringLiteral("copiesMinus")),
                       0, Qt::AlignVCenter);
@@ -224,7 +211,7 @@ QWidget* _PriceLabelPrinterPageState::buildBottomRow()
     number->setObjectName(QStringLiteral("copiesValue"));
     number->setMinimumWidth(scaledPx(60));
     copies->addWidget(number, 0, Qt::AlignVCenter);
-    copies->addWidget(stepper(QStringLiteral("+"),
+    copies->addWidget(labelStepperButton(QStringLiteral("+"),
                               whileAlive(this, [](_PriceLabelPrinterPageState* self) { self->controller->changeCopies(1); }),
                               QStringLiteral("copiesPlus")),
                       0, Qt::AlignVCenter);
