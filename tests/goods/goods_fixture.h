@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/smart_refresh_list_widget.h"
+#include "framework/ui/overlay_slot.h"
 #include "routes/cashier/common/controller/member_controller.h"
 #include "routes/cashier/common/goods/widget/goods_grid_widget.h"
 #include "routes/cashier/common/goods/widget/goods_item_builder.h"

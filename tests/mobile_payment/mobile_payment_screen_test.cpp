@@ -12,6 +12,7 @@
 #include "framework/clock.h"
 #include "framework/translations.h"
 #include "routes/cashier/common/widget/number_key_board_widget.h"
+#include "routes/common/service/mobile_pay_configuration_service.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_pay_scan_code_flow.h"
 #include "support/http_wait.h"
 #include "utils/gbk_codec.h"
