@@ -9,7 +9,7 @@
 #include "http/http_error.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_card_pay_service.h"
 #include "routes/cashier/settlement/service/settle_pay_service.h"
-#include "routes/setting/speech/speech_tts_handler.h"
+#include "routes/cashier/settlement/service/settlement_services.h"
 #include "utils/log_util.h"
 
 BusinessScanConsumerQrCodePayService::BusinessScanConsumerQrCodePayService(SettleOrderInfoBean order,
@@ -65,7 +65,7 @@ QCoro::Task<> BusinessScanConsumerQrCodePayService::requestPayment(QString code)
 
 QCoro::Task<> BusinessScanConsumerQrCodePayService::waitPayment()
 {
-    SpeechTTSHandler::speech(trKey(QStringLiteral("str_qsrzfmm")));
+    SettlementServices::say(trKey(QStringLiteral("str_qsrzfmm")));
     co_await queryBScanCSceneOrderPayStatus();
 }
 
@@ -104,7 +104,7 @@ void BusinessScanConsumerQrCodePayService::paymentFail()
     m_paid = {};
     m_decide = {};
     if (fail) fail();
-    SpeechTTSHandler::speech(trKey(QStringLiteral("str_ddzfsb")));
+    SettlementServices::say(trKey(QStringLiteral("str_ddzfsb")));
 }
 
 void BusinessScanConsumerQrCodePayService::leaveToPayStatus()

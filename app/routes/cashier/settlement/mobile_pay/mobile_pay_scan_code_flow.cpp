@@ -8,7 +8,7 @@
 #include "routes/cashier/settlement/mobile_pay/business_scan_consumer_qr_code_pay_service.h"
 #include "http/http_error.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_card_pay_service.h"
-#include "routes/setting/speech/speech_tts_handler.h"
+#include "routes/cashier/settlement/service/settlement_services.h"
 #include "utils/log_util.h"
 
 MobilePayScanCodeFlow::MobilePayScanCodeFlow(SettleOrderInfoBean order, Actions actions)
@@ -305,7 +305,7 @@ void MobilePayScanCodeFlow::chargeFailed()
 {
     ToastMan::show(trKey(QStringLiteral("str_ddzfsb")));
     if (m_actions.customerCodeFailed) m_actions.customerCodeFailed();
-    SpeechTTSHandler::speech(trKey(QStringLiteral("str_ddzfsb")));
+    SettlementServices::say(trKey(QStringLiteral("str_ddzfsb")));
 }
 
 // ---- end ------------------------------------------------------------------------
