@@ -16,8 +16,10 @@ BusinessScanConsumerQrCodePayService::BusinessScanConsumerQrCodePayService(Settl
                                                                            std::function<void()> paid,
                                                                            CommonLoadingProxy loadingProxy,
                                                                            std::function<void()> failAction,
-                                                                           std::function<void()> decide)
-    : waitTimeOut(MobileCardPayService::kWaitPaymentTimeOut),
+                                                                           std::function<void()> decide,
+                                                                           QObject* parent)
+    : QObject(parent),
+      waitTimeOut(MobileCardPayService::kWaitPaymentTimeOut),
       m_order(std::move(order)),
       m_paid(std::move(paid)),
       m_loadingProxy(std::move(loadingProxy)),
@@ -28,7 +30,6 @@ BusinessScanConsumerQrCodePayService::BusinessScanConsumerQrCodePayService(Settl
 
 QCoro::Task<> BusinessScanConsumerQrCodePayService::requestPayment(QString code)
 {
-    const auto self = shared_from_this();
     m_running = true;
     showLoading();
     bool customerMustConfirm = false;
@@ -56,7 +57,8 @@ QCoro::Task<> BusinessScanConsumerQrCodePayService::requestPayment(QString code)
         co_return;
     }
     if (customerMustConfirm) {
-        co_await waitPayment();
+        auto wait = waitPayment();
+        co_await std::move(wait);
         co_return;
     }
     hideLoading();
@@ -66,12 +68,12 @@ QCoro::Task<> BusinessScanConsumerQrCodePayService::requestPayment(QString code)
 QCoro::Task<> BusinessScanConsumerQrCodePayService::waitPayment()
 {
     SettlementServices::say(trKey(QStringLiteral("str_qsrzfmm")));
-    co_await queryBScanCSceneOrderPayStatus();
+    auto status = queryBScanCSceneOrderPayStatus();
+    co_await std::move(status);
 }
 
 QCoro::Task<> BusinessScanConsumerQrCodePayService::queryBScanCSceneOrderPayStatus()
 {
-    const auto self = shared_from_this();
     showLoading();
     try {
         const QString orderNo = QString::fromStdString(m_order.orderNo.value_or(""));

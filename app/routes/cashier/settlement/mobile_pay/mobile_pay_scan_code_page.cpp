@@ -147,7 +147,8 @@ void _MobilePayScanCodePageState::initState()
         whileAlive(settlement, [](SettlementController* live, const SettlementController::SubScreenArgs& args) {
             live->sendMessage2SubScreen(args);
         });
-    flow = std::make_shared<MobilePayScanCodeFlow>(page()->order, std::move(actions));
+    // Closed in dispose; it goes by itself once its last requests have answered.
+    flow = new MobilePayScanCodeFlow(page()->order, std::move(actions));
 
     const MobilePayConfigurationService* configurationService =
         settlement ? settlement->mobilePayConfigurationService : nullptr;

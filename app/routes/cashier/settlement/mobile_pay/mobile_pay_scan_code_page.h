@@ -72,7 +72,7 @@ public:
     void showPaymentFailDialog();
 
     QPointer<SettlementController> settlementController;
-    std::shared_ptr<MobilePayScanCodeFlow> flow;
+    QPointer<MobilePayScanCodeFlow> flow;
     TextFieldController* textFieldController = nullptr;
 
 private:
