@@ -103,7 +103,8 @@ QCoro::Task<> _CardPayPersonalChannelPageState::updateOrderPayStatus(int64_t ord
     // One confirmation per tap: a tap while one is out sends nothing.
     if (m_confirmed || m_confirming) co_return;
     m_confirming = true;
-    const QPointer<_CardPayPersonalChannelPageState> alive(this);
+    // A failed confirmation may be tapped again, if the page is still there.
+    const auto release = whileAlive(this, [](_CardPayPersonalChannelPageState* self) { self->m_confirming = false; });
     const std::function<void()> paid = page()->paymentSuccess;
     const CommonLoadingProxy loading = loadingProxy();
     loading.showLoading();
@@ -117,7 +118,7 @@ QCoro::Task<> _CardPayPersonalChannelPageState::updateOrderPayStatus(int64_t ord
                                                });
         first = co_await std::move(confirmation);
     } catch (const std::exception& error) {
-        if (alive) m_confirming = false;
+        release();
         loading.hideLoading();
         ToastMan::showErrorMessage(error);
         co_return;

@@ -1,5 +1,8 @@
 #include "routes/cashier/settlement/service/settlement_services.h"
 
+#include "routes/common/service/mobile_pay_configuration_service.h"
+#include "routes/common/service/number_plate_service.h"
+
 SettlementServices& SettlementServices::installed()
 {
     static SettlementServices services;
