@@ -144,6 +144,12 @@ class Pelloria(unittest.TestCase):
         self.assertTrue(probe["viewFillsClient"])
         self.assertTrue(probe["viewHasFocus"])
         self.assertEqual(probe["channelOrder"].split(), PLUGIN_CHANNELS)
+        self.assertEqual(probe["iconImages"], [[256, 256, 32]])
+        self.assertTrue(probe["classHasIcon"])
+        # Windows reports itself as 10 only to a program that declares it.
+        for declared in ('level="asInvoker"', ">PerMonitorV2<", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",
+                         "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"):
+            self.assertIn(declared, probe["manifest"])
 
         self.assertEqual(probe["getPlatformVersion"], {"success": "Windows 10+"})
         self.assertEqual(probe["getProductAndVersion"], {"success": ["pelloria", "1.0.1+2"]})

@@ -125,6 +125,31 @@ std::string rectangle(const RECT& r)
            std::to_string(r.bottom - r.top) + "]";
 }
 
+// The program file's resources: its manifest, and the size and depth of the
+// images of icon group 101.
+std::string resource(const wchar_t* type, int id)
+{
+    HMODULE program = GetModuleHandleW(nullptr);
+    HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(id), type);
+    if (found == nullptr) return {};
+    const auto* data = static_cast<const char*>(LockResource(LoadResource(program, found)));
+    return data != nullptr ? std::string(data, SizeofResource(program, found)) : std::string();
+}
+
+std::string iconImages()
+{
+    const std::string group = resource(MAKEINTRESOURCEW(14), 101); // RT_GROUP_ICON
+    std::string out = "[";
+    for (std::size_t at = 6; at + 14 <= group.size(); at += 14) {
+        const int width = static_cast<unsigned char>(group[at]) == 0 ? 256 : static_cast<unsigned char>(group[at]);
+        const int height = static_cast<unsigned char>(group[at + 1]) == 0 ? 256 : static_cast<unsigned char>(group[at + 1]);
+        const int bits = static_cast<unsigned char>(group[at + 6]) | static_cast<unsigned char>(group[at + 7]) << 8;
+        out += (out.size() > 1 ? ",[" : "[") + std::to_string(width) + "," + std::to_string(height) + "," +
+               std::to_string(bits) + "]";
+    }
+    return out + "]";
+}
+
 } // namespace
 
 extern "C" __declspec(dllexport) int ZvAppMain(const ZvAppLaunchInfo* info)
@@ -156,6 +181,11 @@ extern "C" __declspec(dllexport) int ZvAppMain(const ZvAppLaunchInfo* info)
         probe.add("viewHasFocus", GetFocus() == view ? "true" : "false");
     }
     probe.add("channelOrder", quoted(ZvStandinChannelOrder()));
+    probe.add("manifest", quoted(resource(MAKEINTRESOURCEW(24), 1))); // RT_MANIFEST
+    probe.add("iconImages", iconImages());
+    probe.add("classHasIcon", probe.mainWindow != nullptr && GetClassLongPtrW(probe.mainWindow, GCLP_HICON) != 0
+                                  ? "true"
+                                  : "false");
 
     probe.ask("getPlatformVersion", "getPlatformVersion", {});
     probe.ask("getDocumentsFolder", "getDocumentsFolder", {});
