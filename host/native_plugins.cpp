@@ -17,11 +17,11 @@ __declspec(dllimport) void ScreenInformationRegisterWithRegistrar(ZvPluginRegist
 __declspec(dllimport) void UrlLauncherRegisterWithRegistrar(ZvPluginRegistrarRef registrar);
 __declspec(dllimport) void WindowManagerRegisterWithRegistrar(ZvPluginRegistrarRef registrar);
 }
-#define ZARVEK_PLUGIN(name) {#name, &name##RegisterWithRegistrar}
+#define ZARVEK_PLUGIN(name, registration) {name, &registration}
 #else
 // Elsewhere the engine serves these services itself; their places in the
 // order are kept for the platform where they are libraries.
-#define ZARVEK_PLUGIN(name) {#name, nullptr}
+#define ZARVEK_PLUGIN(name, registration) {name, nullptr}
 #endif
 
 namespace host {
@@ -30,15 +30,15 @@ namespace {
 
 const std::array<NativePlugin, 10> kPlugins{{
     {"Corvane", &CorvaneRegisterWithRegistrar},
-    ZARVEK_PLUGIN(NetworkConnectivity),
-    ZARVEK_PLUGIN(FileDialogs),
-    ZARVEK_PLUGIN(TextToSpeech),
-    ZARVEK_PLUGIN(Permissions),
-    ZARVEK_PLUGIN(DeviceIdentifier),
-    ZARVEK_PLUGIN(Usb),
-    ZARVEK_PLUGIN(ScreenInformation),
-    ZARVEK_PLUGIN(UrlLauncher),
-    ZARVEK_PLUGIN(WindowManager),
+    ZARVEK_PLUGIN("NetworkConnectivity", NetworkConnectivityRegisterWithRegistrar),
+    ZARVEK_PLUGIN("FileDialogs", FileDialogsRegisterWithRegistrar),
+    ZARVEK_PLUGIN("TextToSpeech", TextToSpeechRegisterWithRegistrar),
+    ZARVEK_PLUGIN("Permissions", PermissionsRegisterWithRegistrar),
+    ZARVEK_PLUGIN("DeviceIdentifier", DeviceIdentifierRegisterWithRegistrar),
+    ZARVEK_PLUGIN("Usb", UsbRegisterWithRegistrar),
+    ZARVEK_PLUGIN("ScreenInformation", ScreenInformationRegisterWithRegistrar),
+    ZARVEK_PLUGIN("UrlLauncher", UrlLauncherRegisterWithRegistrar),
+    ZARVEK_PLUGIN("WindowManager", WindowManagerRegisterWithRegistrar),
 }};
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <shlobj.h>
 #include <versionhelpers.h>
 
+#include <cwchar>
+#include <utility>
 #include <vector>
 
 namespace corvane::platform {
