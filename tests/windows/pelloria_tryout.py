@@ -143,6 +143,8 @@ class Pelloria(unittest.TestCase):
         self.assertEqual(probe["window"], [10, 10, 1280, 720])
         self.assertTrue(probe["viewFillsClient"])
         self.assertTrue(probe["viewHasFocus"])
+        self.assertEqual(probe["afterDpiChange"], [40, 30, 1000, 600])
+        self.assertTrue(probe["viewFillsResizedClient"])
         self.assertEqual(probe["channelOrder"].split(), PLUGIN_CHANNELS)
         self.assertEqual(probe["iconImages"], [[256, 256, 32]])
         self.assertTrue(probe["classHasIcon"])

@@ -179,6 +179,17 @@ extern "C" __declspec(dllexport) int ZvAppMain(const ZvAppLaunchInfo* info)
         GetClientRect(view, &content);
         probe.add("viewFillsClient", EqualRect(&client, &content) ? "true" : "false");
         probe.add("viewHasFocus", GetFocus() == view ? "true" : "false");
+
+        // The system proposes another placement on a monitor of another DPI;
+        // the view keeps filling the client area of the resized window.
+        RECT proposed{40, 30, 40 + 1000, 30 + 600};
+        SendMessageW(probe.mainWindow, WM_DPICHANGED, MAKEWPARAM(120, 120), reinterpret_cast<LPARAM>(&proposed));
+        RECT moved;
+        GetWindowRect(probe.mainWindow, &moved);
+        probe.add("afterDpiChange", rectangle(moved));
+        GetClientRect(probe.mainWindow, &client);
+        GetClientRect(view, &content);
+        probe.add("viewFillsResizedClient", EqualRect(&client, &content) ? "true" : "false");
     }
     probe.add("channelOrder", quoted(ZvStandinChannelOrder()));
     probe.add("manifest", quoted(resource(MAKEINTRESOURCEW(24), 1))); // RT_MANIFEST
