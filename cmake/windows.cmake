@@ -1,9 +1,9 @@
 # The Windows programs, cross-built with mingw-w64: pelloria.exe and
 # corvane.dll, and, to try them under wine where no Windows engine exists, a
 # stand-in engine, stand-ins of the published plug-ins and a probe app
-# (tests/windows). Everything lands in bin/ with data/ beside the program.
+# (tests/windows). The programs and libraries land in bin/; the try-out puts
+# them into a folder of its own with data\ beside them.
 set(ZARVEK_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
-set(ZARVEK_DATA_DIR ${ZARVEK_BIN_DIR}/data)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${ZARVEK_BIN_DIR})
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${ZARVEK_BIN_DIR})
 # Plain names, as the programs look them up: corvane.dll, not libcorvane.dll.
