@@ -1,5 +1,7 @@
 #include "routes/takeout/worker/take_out_new_order_pull_worker.h"
 
+#include <QSet>
+
 #include <utility>
 
 #include "common/global.h"
@@ -119,18 +121,29 @@ void compareWithBox(const std::shared_ptr<TakeOutPollState>& state, const std::v
         return;
     }
     const std::optional<int64_t> shopId = Global::getShopId();
+    // The shop's marked numbers, read from the box once (a day's marks are
+    // thousands) and read again after the box changed.
+    const auto markedNumbers = [&marks, &shopId] {
+        QSet<QString> numbers;
+        if (!shopId) return numbers;
+        for (const auto& mark : marks->orderBox.values())
+            if (mark->shopId == shopId && mark->orderNo) numbers.insert(*mark->orderNo);
+        return numbers;
+    };
+    QSet<QString> marked = markedNumbers();
     // No await in this loop: a look-up and its record are one step, so
     // overlapping ticks and a number twice in one answer act on it once.
     for (const TakeOutOrderModel& order : orders) {
         if (!order.orderNo) continue;
         const QString orderNo = QString::fromStdString(*order.orderNo);
-        if (marks->contain(orderNo)) continue;
+        if (marked.contains(orderNo)) continue;
         marks->saveOrder(orderNo);
         TakeOutOrderMessageModel message;
         message.shopId = shopId;
         message.orderNo = *order.orderNo;
         message.receiptType = receiptType;
         if (shopId) marks->deleteExpiredOrder(*shopId);
+        marked = markedNumbers();
         handleNewOrder(state, message);
     }
 }
