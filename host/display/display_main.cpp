@@ -4,6 +4,8 @@
 // standard input, hands what it receives to "sub_screen_method_channel" and
 // asks the relay what the display asks its host.
 //   pelloria-display --socket PATH --size WxH [--at X,Y] [--inspect FOLDER]
+// A station with a second screen gets the display on it, filling it; with one
+// screen the window takes the given size and place.
 // With --inspect (the tests) it also tells what it shows and saves pictures of
 // itself into FOLDER.
 #include "display/display_link.h"
@@ -17,6 +19,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
 #include <QLocalSocket>
 #include <QString>
 #include <QStringList>
@@ -175,6 +180,27 @@ struct Options {
     QString inspectFolder;
 };
 
+// The screen for the display: the first one besides the primary screen; none
+// on a station with one screen.
+QScreen* secondScreen()
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) return screen;
+    return nullptr;
+}
+
+// The window's place and size in physical pixels: the second screen whole,
+// where there is one.
+QRect displayArea(const Options& options, const QScreen* screen)
+{
+    if (screen == nullptr) return QRect(options.x, options.y, options.width, options.height);
+    const QRect logical = screen->geometry();
+    const qreal ratio = screen->devicePixelRatio();
+    return QRect(qRound(logical.x() * ratio), qRound(logical.y() * ratio), qRound(logical.width() * ratio),
+                 qRound(logical.height() * ratio));
+}
+
 // "AxB" (or "A,B") as two whole numbers above `least`.
 bool readPair(const QString& text, QChar separator, int least, int& first, int& second)
 {
@@ -231,13 +257,23 @@ int main(int argc, char** argv)
     properties.initial_route = "adScreenApp";
     ZvEngineRef engine = ZvEngineCreate(&properties);
     if (engine == nullptr) return 1;
-    ZvViewControllerRef controller = ZvViewControllerCreate(options->width, options->height, engine);
+    QScreen* screen = secondScreen();
+    const QRect area = displayArea(*options, screen);
+    ZvViewControllerRef controller = ZvViewControllerCreate(area.width(), area.height(), engine);
     if (controller == nullptr) return 1;
-    ZvWindowRef window =
-        ZvWindowCreate("customer display", options->x, options->y, options->width, options->height, nullptr, nullptr);
+    ZvWindowRef window = ZvWindowCreate("customer display", area.x(), area.y(), area.width(), area.height(), nullptr, nullptr);
     if (window == nullptr) return 1;
     auto* view = static_cast<QWidget*>(ZvViewGetNativeHandle(ZvViewControllerGetView(controller)));
     ZvWindowSetContent(window, view);
+    // A second screen may be a desktop of its own (an X screen apart), where a
+    // place alone does not take the window.
+    if (screen != nullptr) {
+        QWidget* frame = view->window();
+        frame->hide();
+        frame->setScreen(screen);
+        frame->setGeometry(screen->geometry());
+        frame->show();
+    }
 
     DisplayProcess display(ZvEngineGetMessenger(engine), view, options->inspectFolder);
     if (!display.connectTo(options->socket, token)) return 3;
