@@ -125,8 +125,16 @@ SampleAnswer SampleMembers::find(const SampleRequest& request) const
     return membersOk(nullptr);
 }
 
-SampleAnswer SampleMembers::list(const SampleRequest& request) const
+SampleAnswer SampleMembers::list(const SampleRequest& request)
 {
+    Json entry = Json::object();
+    entry["method"] = request.method;
+    entry["path"] = request.path;
+    Json query = Json::object();
+    for (const auto& [name, value] : request.query) query[name] = value;
+    entry["query"] = query;
+    m_recorded.push_back(entry);
+
     const std::string key = request.param("key").value_or("");
     long long page = std::atoll(request.param("page").value_or("1").c_str());
     long long size = std::atoll(request.param("size").value_or("20").c_str());

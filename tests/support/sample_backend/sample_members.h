@@ -9,7 +9,8 @@
 //                                 "bonusTime": 2, "refuse": true}
 //       the form answered (unset: the settlement side's form), the growth
 //       setting's years, and a refusal (code 5001) of registration and change
-//   GET  sample/members/recorded -> {"requests": [{"method", "path", "body"}, ...]}
+//   GET  sample/members/recorded -> {"requests": [{"method", "path", "body" or "query"}, ...]}
+//       registrations and changes with their bodies, archive pages with their query
 //   POST sample/members/reset    -> forgets the record and the switches
 
 #include "sample_backend/sample_shop.h"
@@ -34,7 +35,7 @@ public:
 
 private:
     SampleAnswer find(const SampleRequest& request) const;
-    SampleAnswer list(const SampleRequest& request) const;
+    SampleAnswer list(const SampleRequest& request);
     SampleAnswer save(const SampleRequest& request);
     void reset();
 

@@ -154,6 +154,8 @@ SampleAnswer SampleOrders::pay(const SampleRequest&, const Json& body, const std
     order["customerPhone"] = member ? ordersValue(*member, "phone") : Json();
     order["point"] = member ? Json(paid / 100) : Json();
     order["pointDeduction"] = ordersValue(body, "pointDeduction");
+    order["orderType"] = ordersValue(body, "orderType");
+    order["givenBalance"] = ordersValue(body, "givenBalance");
     order["areaName"] = ordersValue(body, "areaName");
     order["deskName"] = ordersValue(body, "deskName");
     order["number"] = ordersValue(body, "number");

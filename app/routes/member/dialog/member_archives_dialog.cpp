@@ -65,7 +65,6 @@ void _MemberArchivesDialogState::initState()
     initPageSourceController();
     searchController = new TextEditingController(QString(), this);
     searchFocus = new FocusNode(this);
-    connect(searchController, &TextEditingController::textChanged, this, &_MemberArchivesDialogState::onSearchKeyChanged);
 }
 
 void _MemberArchivesDialogState::initPageSourceController()
@@ -144,6 +143,8 @@ QWidget* _MemberArchivesDialogState::buildChildWidget()
     search.showRemoveIcon = true;
     search.borderRadius = 28;
     search.focusNode = searchFocus;
+    // Typing and the clear button both report here.
+    search.onChanged = whileAlive(this, &_MemberArchivesDialogState::onSearchKeyChanged);
     auto* searchField = new CommonEditTextWidget(searchController, 56, QColor(0xFFE0E0E0), QMarginsF(20, 0, 20, 0), search);
     searchField->setObjectName(QStringLiteral("memberSearchField"));
     auto* searchBox = new QWidget();

@@ -93,6 +93,8 @@ QWidget* _MemberLoginDialogState::buildInputLabel()
     options.look.backgroundColor = QColor::fromRgba(MemberUi::kFieldGrey);
     auto* field = new RawKeyboardTextField(inputController, whileAlive(this, &_MemberLoginDialogState::login), options);
     field->setObjectName(QStringLiteral("memberLoginInput"));
+    // The focus given to the dialog (when it opens, after a tap on a key) goes to the input.
+    widget()->setFocusProxy(field);
     return field;
 }
 

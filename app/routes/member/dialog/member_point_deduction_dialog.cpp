@@ -121,6 +121,8 @@ QWidget* _MemberPointDeductionDialogState::buildContentView()
     field.look.textStyle.fontSize = 22;
     auto* points = new CommonRawKeyboardTextField(pointController, field);
     points->setObjectName(QStringLiteral("deductionPointField"));
+    // The focus given to the dialog (when it opens, after a tap on a key) goes to the field.
+    widget()->setFocusProxy(points);
     rowsColumn->addWidget(greyRow(QStringLiteral("integral"), trKey(QStringLiteral("str_jifen")), points), 1);
     blockRow->addWidget(rows, 1);
     blockRow->addWidget(MemberUi::outlinedButton(trKey(QStringLiteral("str_chaxun")), 120, 136,
@@ -134,9 +136,11 @@ QWidget* _MemberPointDeductionDialogState::buildContentView()
     keyboardHost->setFixedWidth(MemberUi::units(528));
     auto* hostLayout = new QVBoxLayout(keyboardHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
-    (void)refreshCount.value();  // rebuilt on every change of the field
+    // The keypad keeps no text but its controller's, which follows the
+    // focused field (refreshCount): it need not be built again for that.
     NumberKeyBoardOptions options;
-    if (findFocusController()) options.limits.maxIntegerDigits = MemberPointDeductionDialog::kMaxDigits;
+    // The field's limits; without the field's focus a key changes nothing anyway.
+    options.limits.maxIntegerDigits = MemberPointDeductionDialog::kMaxDigits;
     options.limits.maxDecimals = 0;
     options.confirmLabel = trKey(QStringLiteral("str_dikou"));
     options.onChange = whileAlive(this, [](_MemberPointDeductionDialogState* self, const std::optional<QString>& typed) {

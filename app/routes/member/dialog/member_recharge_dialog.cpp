@@ -98,7 +98,10 @@ QWidget* _MemberRechargeDialogState::buildContentView()
     auto* fieldRow = new QHBoxLayout(fields);
     fieldRow->setContentsMargins(0, 0, 0, 0);
     fieldRow->setSpacing(MemberUi::units(16));
-    const auto amountField = [](RawKeyboardTextFieldController* controller, const QString& label, const QString& name) {
+    RawKeyboardTextFieldController* focused = findFocusController();
+    if (!focused) focused = rechargeController;
+    const auto amountField = [this, focused](RawKeyboardTextFieldController* controller, const QString& label,
+                                             const QString& name) {
         auto* box = new QWidget();
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
@@ -113,6 +116,9 @@ QWidget* _MemberRechargeDialogState::buildContentView()
         options.look.contentPadding = QMarginsF(16, 0, 16, 0);
         auto* field = new CommonRawKeyboardTextField(controller, options);
         field->setObjectName(name);
+        // The focus given to the dialog (when it opens, after a tap on a key)
+        // goes back to the field that had it.
+        if (controller == focused) widget()->setFocusProxy(field);
         column->addWidget(field);
         return box;
     };
@@ -123,13 +129,12 @@ QWidget* _MemberRechargeDialogState::buildContentView()
     layout->addWidget(fields, 0, Qt::AlignHCenter);
     layout->addSpacing(MemberUi::units(32));
 
-    (void)refreshCount.value();  // rebuilt with the limits of the focused field
-    const RawKeyboardTextFieldController* focused = findFocusController();
+    // The keypad keeps no text but its controller's, which follows the
+    // focused field (refreshCount): it need not be built again for that.
+    // Both fields have the same limits; without a focused field a key changes nothing.
     NumberKeyBoardOptions options;
-    if (focused) {
-        options.limits.maxIntegerDigits = focused->maxIntegerDigits;
-        options.limits.maxDecimals = focused->maxDecimals;
-    }
+    options.limits.maxIntegerDigits = rechargeController->maxIntegerDigits;
+    options.limits.maxDecimals = rechargeController->maxDecimals;
     options.confirmLabel = trKey(QStringLiteral("str_chongzhiy"));
     options.onChange = whileAlive(this, [](_MemberRechargeDialogState* self, const std::optional<QString>& typed) {
         if (RawKeyboardTextFieldController* field = self->findFocusController()) field->text.set(typed.value_or(QString()));
