@@ -303,3 +303,4 @@ TEST_F(MemberRegisterFlow, Screenshots)
         EXPECT_FALSE(result.isValid()) << "the close button returns no result";
     }
 }
+

@@ -1,5 +1,7 @@
 #include "routes/member/dialog/member_info_dialog.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -43,11 +45,13 @@ QWidget* statisticsCell(const QString& label, const QString& figure, const QStri
     auto* row = new QHBoxLayout(cell);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(MemberUi::text(label, 22, MemberUi::kGrey));
+    CommonTextOptions wrapping;
+    wrapping.maxLines = 2;
+    row->addWidget(CommonText::of(label, 20, QColor::fromRgba(MemberUi::kGrey), wrapping), 1);
     auto* value = MemberUi::text(figure, 22, MemberUi::kText, 500);
+    value->setMinimumWidth(value->sizeHint().width());
     value->setObjectName(name);
     row->addWidget(value);
-    row->addStretch(1);
     return cell;
 }
 
@@ -287,6 +291,7 @@ QWidget* _MemberInfoDialogState::buildRows()
         row->setSpacing(MemberUi::units(8));
         auto* shown = MemberUi::text(infoText(bean.key) + QStringLiteral("：") + infoText(bean.value), 22, MemberUi::kText);
         shown->setObjectName(QStringLiteral("memberInfoRowText"));
+        shown->setMinimumWidth(std::min(shown->sizeHint().width(), MemberUi::units(300)));
         row->addWidget(shown);
         if (bean.extraKey == "growthValue") {
             auto* badge = new QWidget();
@@ -311,6 +316,8 @@ QWidget* _MemberInfoDialogState::buildRows()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setAutoFillBackground(true);
+    list->setPalette(QPalette(Qt::white));
     scroll->setWidget(list);
     scroll->setObjectName(QStringLiteral("memberInfoRows"));
     return scroll;
@@ -325,6 +332,7 @@ QWidget* _MemberInfoDialogState::buildStatistics()
     auto* grid = new QGridLayout(block);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(MemberUi::units(12));
+    grid->setHorizontalSpacing(MemberUi::units(24));
     grid->addWidget(statisticsCell(trKey(QStringLiteral("str_ljxfjem")),
                                    NumberUtil::formatDoubleNumber(s.amount.value_or(0.0), 2, true), QStringLiteral("statAmount")), 0, 0);
     grid->addWidget(statisticsCell(QStringLiteral("累计消费次数："), QString::number(s.count.value_or(0)), QStringLiteral("statCount")), 0, 1);

@@ -423,6 +423,8 @@ QWidget* _MemberRegisterAndModifyDialogState::buildContentView()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(form);
+    form->setAutoFillBackground(true);
+    form->setPalette(QPalette(Qt::white));
     layout->addWidget(scroll, 1);
 
     auto* buttons = new QWidget();
@@ -461,9 +463,9 @@ QWidget* _MemberRegisterAndModifyDialogState::createMemberGenderWidget(int gende
     layout->setSpacing(MemberUi::units(24));
     const auto genderButton = [&](const char* key, int code, const char* value, const char* objectName) {
         const bool filled = genderCode == code;
-        auto* caption = MemberUi::text(trKey(QLatin1String(key)), 22, filled ? 0xFFFFFFFF : MemberUi::kText, 400, Qt::AlignCenter);
+        auto* caption = MemberUi::text(trKey(QLatin1String(key)), 18, filled ? 0xFFFFFFFF : MemberUi::kText, 400, Qt::AlignCenter);
         CustomClickOptions options;
-        options.width = 64;
+        options.width = 80;  // room for the English words
         options.height = 36;
         options.radius = 18;
         options.backgroundColor = filled ? QColor::fromRgba(MemberUi::kAccent) : QColor(Qt::white);
@@ -492,7 +494,8 @@ QWidget* _MemberRegisterAndModifyDialogState::createMemberPointExPiredDateWidget
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* date = MemberUi::text(integralTime, 22, MemberUi::kText);
+    auto* date = MemberUi::text(integralTime, 20, MemberUi::kText);
+    date->setMinimumWidth(MemberUi::units(110));
     date->setObjectName(QStringLiteral("expiryDateText"));
     CustomClickOptions dateOptions;
     dateOptions.height = 48;
@@ -501,17 +504,17 @@ QWidget* _MemberRegisterAndModifyDialogState::createMemberPointExPiredDateWidget
         dateOptions.onTapCallback = whileAlive(this, [row](_MemberRegisterAndModifyDialogState* self) { self->showDatePicker(row); });
     auto* dateArea = new CustomClickWidget(date, dateOptions);
     dateArea->setObjectName(QStringLiteral("expiryDateArea"));
-    layout->addSpacing(MemberUi::units(12));
+    layout->addSpacing(MemberUi::units(8));
     layout->addWidget(dateArea, 1);
 
     auto* tick = new QWidget();
     auto* tickRow = new QHBoxLayout(tick);
-    tickRow->setContentsMargins(MemberUi::units(12), 0, MemberUi::units(12), 0);
-    tickRow->setSpacing(MemberUi::units(8));
+    tickRow->setContentsMargins(MemberUi::units(4), 0, MemberUi::units(8), 0);
+    tickRow->setSpacing(MemberUi::units(4));
     auto* mark = new SquareHookSelctorWidget(longTerm);
     mark->setObjectName(QStringLiteral("longTermMark"));
     tickRow->addWidget(mark);
-    tickRow->addWidget(MemberUi::text(trKey(QStringLiteral("str_zhangqi")), 22, MemberUi::kAccent));
+    tickRow->addWidget(MemberUi::text(trKey(QStringLiteral("str_zhangqi")), 18, MemberUi::kAccent));
     CustomClickOptions tickOptions;
     tickOptions.height = 48;
     tickOptions.alignment = Qt::AlignCenter;

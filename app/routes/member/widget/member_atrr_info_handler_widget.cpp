@@ -1,10 +1,13 @@
 // The drawing part of MemberAtrrInfoHandler: one line of the member form.
 #include "routes/member/handler/member_atrr_info_handler.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 
+#include "framework/size_adapter.h"
 #include "routes/member/widget/member_dialog_parts.h"
 #include "widgets/asset_image.h"
 #include "widgets/common_text.h"
@@ -30,27 +33,24 @@ QWidget* MemberAtrrInfoHandler::createLeftAndRightLabelWidget(const MemberInfoAt
     labelRow->setContentsMargins(0, 0, 0, 0);
     labelRow->setSpacing(0);
     labelRow->addStretch(1);
-    if (required) labelRow->addWidget(MemberUi::text(QStringLiteral("*"), 24, 0xFFFF3B30));
+    if (required) labelRow->addWidget(MemberUi::text(QStringLiteral("*"), 24, 0xFFFF3B30), 0, Qt::AlignVCenter);
     auto* caption = MemberUi::text(label, 24, MemberUi::kText, 400, Qt::AlignRight);
-    caption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    labelRow->addWidget(caption);
+    caption->setMinimumWidth(std::min(caption->sizeHint().width() + MemberUi::units(8), MemberUi::units(164)));
+    labelRow->addWidget(caption, 0, Qt::AlignVCenter);
     layout->addWidget(labelColumn);
     layout->addSpacing(MemberUi::units(32));
 
     if (options.rightWidget) {
-        layout->addWidget(options.rightWidget, 1);
+        layout->addWidget(options.rightWidget, 1, Qt::AlignVCenter);
         return line;
     }
-    const QString style = QStringLiteral("border: 1px solid #E0E0E0; border-radius: %1px; background: white;")
-                              .arg(MemberUi::units(4));
     if (type == DataType::text) {
         auto* editor = new QLineEdit();
         editor->setObjectName(QStringLiteral("attrEditor"));
-        editor->setFixedHeight(MemberUi::units(48));
-        editor->setStyleSheet(QStringLiteral("QLineEdit { %1 padding: 0 %2px; font-size: %3px; }")
-                                  .arg(style)
-                                  .arg(MemberUi::units(12))
-                                  .arg(MemberUi::units(22)));
+        editor->setFrame(false);
+        QFont font = editor->font();
+        font.setPixelSize(qRound(SizeAdapter::textSize(22)));
+        editor->setFont(font);
         editor->setPlaceholderText(hint);
         editor->setText(value.value_or(QString()));
         editor->setCursorPosition(editor->text().size());
@@ -59,7 +59,19 @@ QWidget* MemberAtrrInfoHandler::createLeftAndRightLabelWidget(const MemberInfoAt
         QObject::connect(editor, &QLineEdit::textEdited, editor, [member, copy](const QString& typed) {
             MemberAtrrInfoHandler::onFieldValueChanged(member, typed, std::nullopt, copy);
         });
-        layout->addWidget(editor, 1);
+        // The thin grey box around the input.
+        auto* inner = new QWidget();
+        auto* innerRow = new QHBoxLayout(inner);
+        innerRow->setContentsMargins(MemberUi::units(12), 0, MemberUi::units(12), 0);
+        innerRow->addWidget(editor);
+        CustomClickOptions frame;
+        frame.height = 48;
+        frame.radius = 4;
+        frame.borderColor = QColor(0xFFE0E0E0);
+        frame.borderWidth = 1;
+        frame.backgroundColor = QColor(Qt::white);
+        auto* box = new CustomClickWidget(inner, frame);
+        layout->addWidget(box, 1, Qt::AlignVCenter);
         return line;
     }
     auto* box = new QWidget();
@@ -89,6 +101,6 @@ QWidget* MemberAtrrInfoHandler::createLeftAndRightLabelWidget(const MemberInfoAt
     }
     auto* tapBox = new CustomClickWidget(box, click);
     tapBox->setObjectName(QStringLiteral("attrChooser"));
-    layout->addWidget(tapBox, 1);
+    layout->addWidget(tapBox, 1, Qt::AlignVCenter);
     return line;
 }

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/size_adapter.h"
@@ -136,16 +137,23 @@ QWidget* button(const QString& label, double width, double height, std::function
                 const QString& objectName, bool filled)
 {
     auto* caption = text(label, 24, filled ? 0xFFFFFFFF : kAccent, 400, Qt::AlignCenter);
+    // The caption sits centred in a box that fills the button, cut only when it does not fit.
+    // A little slack: the painted text can come out a few pixels wider than measured.
+    caption->setMinimumWidth(caption->sizeHint().width() + units(8));
+    auto* box = new QWidget();
+    auto* boxLayout = new QHBoxLayout(box);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    boxLayout->addWidget(caption, 0, Qt::AlignCenter);
     CustomClickOptions options;
-    options.width = width;
+    // Wider than designed when the words need it (English).
+    options.width = std::max(width, (caption->sizeHint().width() + units(32)) / SizeAdapter::widthFactor());
     options.height = height;
     options.radius = 4;
     options.backgroundColor = filled ? QColor::fromRgba(kAccent) : QColor(Qt::white);
     options.borderColor = QColor::fromRgba(kAccent);
     options.borderWidth = 1;
-    options.alignment = Qt::AlignCenter;
     options.onTapCallback = std::move(onTap);
-    auto* widget = new CustomClickWidget(caption, options);
+    auto* widget = new CustomClickWidget(box, options);
     widget->setObjectName(objectName);
     return widget;
 }
