@@ -9,7 +9,8 @@
 #include "routes/member/dialog/member_login_dialog.h"
 #include "routes/member/handler/member_event_handler.h"
 
-SampleBackendProcess* MemberDialogsTest::backend = nullptr;
+// The settlement fixture's back end, defined once per test program.
+SampleBackendProcess* SettlementScreenTest::backend = nullptr;
 
 namespace {
 

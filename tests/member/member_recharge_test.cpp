@@ -12,10 +12,7 @@ class MemberRechargeTest : public MemberDialogsTest
 protected:
     static std::vector<nlohmann::json> cashOrders()
     {
-        std::vector<nlohmann::json> out;
-        for (const auto& request : recordedOrders())
-            if (request["path"] == "api/order-server/offline/cashPaid") out.push_back(request["body"]);
-        return out;
+        return sentTo("api/order-server/offline/cashPaid");
     }
 };
 

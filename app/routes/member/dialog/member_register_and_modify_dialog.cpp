@@ -49,6 +49,28 @@ std::string idText(std::optional<int64_t> id)
     return id ? std::to_string(*id) : std::string();
 }
 
+// The fields a registration and a change both take from the member record.
+template <class Param>
+void fillMemberFields(Param& param, const MemberInfoBean& m)
+{
+    param.hqId = idText(Global::getHqId());
+    param.shopId = idText(Global::getShopId());
+    param.levelId = m.emlId;
+    param.phone = m.phone;
+    param.name = m.name;
+    param.address = m.address;
+    param.birthDay = birthDayText(m.birthDay);
+    param.email = m.email;
+    param.gender = m.gender;
+    param.educationBackground = m.educationBackground;
+    param.habit = m.habit;
+    param.idcard = m.idcard;
+    param.income = m.income;
+    param.industry = m.industry;
+    param.nfcCardNo = m.nfcCardNo;
+    param.integralTime = m.integralTime;
+}
+
 bool isChoice(const MemberInfoAttrBean& row)
 {
     return row.textType == 3 || row.textType == 4;
@@ -590,49 +612,19 @@ void _MemberRegisterAndModifyDialogState::send(bool modify)
     QCoro::Task<> request = [&]() -> QCoro::Task<> {
         if (modify) {
             ModifyMemberInfoParam param;
+            fillMemberFields(param, m);
             param.id = m.id;
-            param.hqId = idText(Global::getHqId());
-            param.shopId = idText(Global::getShopId());
             param.cardNo = m.cardNo;
-            param.phone = m.phone;
-            param.name = m.name;
-            param.address = m.address;
-            param.birthDay = birthDayText(m.birthDay);
-            param.email = m.email;
-            param.gender = m.gender;
-            param.educationBackground = m.educationBackground;
-            param.habit = m.habit;
-            param.idcard = m.idcard;
-            param.income = m.income;
-            param.industry = m.industry;
             param.imageUrl = m.imageUrl;
             param.feature = m.feature;
             param.disable = m.disable;
             param.propertyList = m.properties;
-            param.nfcCardNo = m.nfcCardNo;
-            param.levelId = m.emlId;
             param.status = m.status;
-            param.integralTime = m.integralTime;
             return MemberService::modifyMember(std::move(param));
         }
         MembeRegisterParam param;
-        param.hqId = idText(Global::getHqId());
-        param.shopId = idText(Global::getShopId());
-        param.levelId = m.emlId;
-        param.phone = m.phone;
-        param.name = m.name;
-        param.address = m.address;
-        param.birthDay = birthDayText(m.birthDay);
-        param.email = m.email;
-        param.gender = m.gender;
-        param.educationBackground = m.educationBackground;
-        param.habit = m.habit;
-        param.idcard = m.idcard;
-        param.income = m.income;
-        param.industry = m.industry;
+        fillMemberFields(param, m);
         param.properties = m.properties;
-        param.nfcCardNo = m.nfcCardNo;
-        param.integralTime = m.integralTime;
         return MemberService::registerMember(std::move(param));
     }();
     m_sending = true;

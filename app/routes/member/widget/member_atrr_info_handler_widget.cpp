@@ -13,6 +13,22 @@
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 
+namespace {
+
+// The 48-high white box with a thin grey border around an editor.
+CustomClickOptions editorFrame()
+{
+    CustomClickOptions frame;
+    frame.height = 48;
+    frame.radius = 4;
+    frame.borderColor = QColor(0xFFE0E0E0);
+    frame.borderWidth = 1;
+    frame.backgroundColor = QColor(Qt::white);
+    return frame;
+}
+
+}  // namespace
+
 QWidget* MemberAtrrInfoHandler::createLeftAndRightLabelWidget(const MemberInfoAttrBean& row, QWidget* context,
                                                               DataType type, const QString& hint, const QString& label,
                                                               MemberInfoBean* member, bool required,
@@ -64,13 +80,7 @@ QWidget* MemberAtrrInfoHandler::createLeftAndRightLabelWidget(const MemberInfoAt
         auto* innerRow = new QHBoxLayout(inner);
         innerRow->setContentsMargins(MemberUi::units(12), 0, MemberUi::units(12), 0);
         innerRow->addWidget(editor);
-        CustomClickOptions frame;
-        frame.height = 48;
-        frame.radius = 4;
-        frame.borderColor = QColor(0xFFE0E0E0);
-        frame.borderWidth = 1;
-        frame.backgroundColor = QColor(Qt::white);
-        auto* box = new CustomClickWidget(inner, frame);
+        auto* box = new CustomClickWidget(inner, editorFrame());
         layout->addWidget(box, 1, Qt::AlignVCenter);
         return line;
     }
@@ -85,12 +95,7 @@ QWidget* MemberAtrrInfoHandler::createLeftAndRightLabelWidget(const MemberInfoAt
     auto* arrowView = new AssetImageView(AssetImage::pixmap(arrow), QSizeF(MemberUi::units(24), MemberUi::units(24)));
     arrowView->assetName = arrow;
     boxRow->addWidget(arrowView);
-    CustomClickOptions click;
-    click.height = 48;
-    click.radius = 4;
-    click.borderColor = QColor(0xFFE0E0E0);
-    click.borderWidth = 1;
-    click.backgroundColor = QColor(Qt::white);
+    CustomClickOptions click = editorFrame();
     if (options.onTap) {
         click.onTapCallback = [context, onTap = options.onTap] {
             // Whichever input holds the keyboard lets it go before a chooser opens.
