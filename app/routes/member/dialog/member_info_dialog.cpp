@@ -1,6 +1,7 @@
 #include "routes/member/dialog/member_info_dialog.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -123,34 +124,30 @@ void _MemberInfoDialogState::followUpQueries()
         }
         followUpDone();
     });
-    auto consumption = outcomeOf(MemberService::totalConsumption(memberId));
-    QCoro::connect(std::move(consumption), this, [this](const TaskOutcome<jsonmap::Json>& answer) {
-        try {
-            if (answer.failure) std::rethrow_exception(answer.failure);
-            if (!answer.value.is_null()) {
-                const MemberInfoStatisticsInfoBean read = MemberInfoStatisticsInfoBean::fromJson(answer.value);
-                statisticsInfoBean.amount = read.amount;
-                statisticsInfoBean.count = read.count;
+    // Each totals query fills its own two figures; a null answer leaves them.
+    const auto takeTotals = [this](QCoro::Task<jsonmap::Json> query,
+                                   std::function<void(MemberInfoStatisticsInfoBean&, const MemberInfoStatisticsInfoBean&)> copy) {
+        QCoro::connect(outcomeOf(std::move(query)), this, [this, copy](const TaskOutcome<jsonmap::Json>& answer) {
+            try {
+                if (answer.failure) std::rethrow_exception(answer.failure);
+                if (!answer.value.is_null())
+                    copy(statisticsInfoBean, MemberInfoStatisticsInfoBean::fromJson(answer.value));
+            } catch (...) {
+                ToastMan::showErrorMessage(std::current_exception());
             }
-        } catch (...) {
-            ToastMan::showErrorMessage(std::current_exception());
-        }
-        followUpDone();
-    });
-    auto recharge = outcomeOf(MemberService::totalRecharge(memberId));
-    QCoro::connect(std::move(recharge), this, [this](const TaskOutcome<jsonmap::Json>& answer) {
-        try {
-            if (answer.failure) std::rethrow_exception(answer.failure);
-            if (!answer.value.is_null()) {
-                const MemberInfoStatisticsInfoBean read = MemberInfoStatisticsInfoBean::fromJson(answer.value);
-                statisticsInfoBean.recharge = read.recharge;
-                statisticsInfoBean.integral = read.integral;
-            }
-        } catch (...) {
-            ToastMan::showErrorMessage(std::current_exception());
-        }
-        followUpDone();
-    });
+            followUpDone();
+        });
+    };
+    takeTotals(MemberService::totalConsumption(memberId),
+               [](MemberInfoStatisticsInfoBean& to, const MemberInfoStatisticsInfoBean& read) {
+                   to.amount = read.amount;
+                   to.count = read.count;
+               });
+    takeTotals(MemberService::totalRecharge(memberId),
+               [](MemberInfoStatisticsInfoBean& to, const MemberInfoStatisticsInfoBean& read) {
+                   to.recharge = read.recharge;
+                   to.integral = read.integral;
+               });
 }
 
 void _MemberInfoDialogState::followUpDone()
