@@ -36,7 +36,8 @@ TEST_F(MemberDeductionTest, TheOpenersCartLimitsTheDeduction)
     typeKeys(QStringLiteral("100"));
     tapNamed(QStringLiteral("deductionQueryButton"));
     ASSERT_TRUE(waitToast(trKey(QStringLiteral("str_chaxunchengong"))));
-    EXPECT_EQ(shownText(QStringLiteral("deductionAmount")), QStringLiteral("1.00"));
+    // The amount row is drawn again on the next turn of the event loop.
+    EXPECT_TRUE(waitUntil([&] { return shownText(QStringLiteral("deductionAmount")) == QStringLiteral("1.00"); }));
     padKeys(QStringLiteral("deductionKeyBoard"), QStringLiteral("K"));
     EXPECT_TRUE(waitToast(trKey(QStringLiteral("str_dkjebncgspze"))));
     EXPECT_TRUE(member->deductionAmount.peek().isZero());
