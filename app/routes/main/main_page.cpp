@@ -17,8 +17,12 @@
 #include "routes/cashier/common/dialog/petty_cash_dialog.h"
 #include "routes/cashier/common/dialog/scan_code_dialogs_ui.h"
 #include "routes/cashier/retail/retail_page_links.h"
+#include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/cashier/settlement/settlement_main_page.h"
 #include "routes/common/service/petty_cash_service.h"
+#include "routes/member/dialog/member_info_dialog.h"
+#include "routes/member/dialog/member_login_dialog.h"
+#include "routes/member/member_links.h"
 #include "utils/sp_util.h"
 #include "routes/main/global_controller.h"
 #include "routes/order/controller/offline_order_controller.h"
@@ -73,12 +77,34 @@ void _MainPageState::initState()
     RetailPageLinks::installed().openSettlement = [](SettleInfoParam param) {
         (void)SettlementMainPage::open(std::move(param));
     };
+    installMemberDialogs();
 
     m_unauthorizedSubscription =
         EventManager::on<UnauthorizedEvent>([this](const UnauthorizedEvent& event) { onUnauthorized(event); });
 
     // Not awaited: the engine is set up while the page builds.
     SpeechTtsManager::_getInstance().initTts();
+}
+
+void _MainPageState::installMemberDialogs()
+{
+    // A stored-value recharge is paid on the settlement screen.
+    MemberLinks::installed().openSettlement = [](SettleInfoParam param) {
+        return SettlementMainPage::open(std::move(param));
+    };
+    // The retail page's member button and label: a deduction is limited by the retail cart.
+    const auto retailCart = [] {
+        MemberCartContext cart;
+        cart.paidAmount = [] {
+            auto* retail = Di::find<ShopCartForRetailController>();
+            return retail ? retail->getPaidAmount() : Amount();
+        };
+        return cart;
+    };
+    RetailPageLinks::installed().openMemberLogin = [retailCart] { MemberLoginDialog::show(retailCart()); };
+    RetailPageLinks::installed().openMemberInfo = [retailCart](QString phone) {
+        MemberInfoDialog::show(std::move(phone), retailCart());
+    };
 }
 
 QWidget* _MainPageState::build()

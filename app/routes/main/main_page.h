@@ -44,6 +44,8 @@ public:
 
     void updateUserCurrentShopId();
     void showPettyCashDialog();
+    // The member dialogs that the retail page opens, and the settlement a recharge is paid on.
+    void installMemberDialogs();
 
     // The platform's request to close the main page: true (and the page closes)
     // for the second request within 2.5 s, else a toast and false.

@@ -137,6 +137,9 @@ SampleAnswer SampleOrders::pay(const SampleRequest&, const Json& body, const std
         (*member)["balance"] = ordersYuan(balance - paid);
     }
 
+    if (member && ordersValue(body, "orderType") == Json(2))
+        (*member)["balance"] = ordersYuan(ordersCents(*member, "balance") + paid + ordersCents(body, "givenBalance"));
+
     const std::string orderNo = (kind == "credit" ? "QD" : "XS") + std::to_string(100000 + m_nextOrder++);
     Json order = Json::object();
     order["orderNo"] = orderNo;
@@ -151,6 +154,8 @@ SampleAnswer SampleOrders::pay(const SampleRequest&, const Json& body, const std
     order["customerPhone"] = member ? ordersValue(*member, "phone") : Json();
     order["point"] = member ? Json(paid / 100) : Json();
     order["pointDeduction"] = ordersValue(body, "pointDeduction");
+    order["orderType"] = ordersValue(body, "orderType");
+    order["givenBalance"] = ordersValue(body, "givenBalance");
     order["areaName"] = ordersValue(body, "areaName");
     order["deskName"] = ordersValue(body, "deskName");
     order["number"] = ordersValue(body, "number");
@@ -207,6 +212,17 @@ SampleAnswer SampleOrders::refund(const Json& body)
     }
     order["orderOfflineDetail"] = lineOut;
     return ordersOk(order);
+}
+
+nlohmann::ordered_json SampleOrders::memberFigures(long long memberId)
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_members.find(memberId);
+    if (it == m_members.end()) return Json();
+    Json figures = Json::object();
+    figures["balance"] = ordersValue(it->second, "balance");
+    figures["point"] = ordersValue(it->second, "point");
+    return figures;
 }
 
 SampleAnswer SampleOrders::recorded() const

@@ -5,7 +5,8 @@
 // request is recorded as it arrived, and a test reads the record back:
 //   GET  sample/orders/recorded  -> {"requests": [{"method", "path", "body"}, ...]}
 //   POST sample/orders/reset     -> forgets the record and restores the balances
-// Members' balances and points, the signers and the member form come from
+// A paid member recharge (orderType 2) adds its amount and gift to the
+// member's balance. Members' balances and points, the signers and the member form come from
 // <fixtures>/sample_orders.json.
 
 #include "sample_backend/sample_shop.h"
@@ -26,6 +27,8 @@ public:
 
     // The answer of a settlement path; none for any other path.
     std::optional<SampleAnswer> handle(const SampleRequest& request);
+    // A member's {balance, point} as the payments left them; null for another id.
+    nlohmann::ordered_json memberFigures(long long memberId);
 
 private:
     using Json = nlohmann::ordered_json;

@@ -4,6 +4,7 @@
 #include "sample_backend/sample_goods_details.h"
 #include "sample_backend/sample_labels.h"
 #include "sample_backend/sample_takeout.h"
+#include "sample_backend/sample_members.h"
 #include "sample_backend/sample_pay_desk.h"
 
 #include "sample_backend/sample_orders.h"
@@ -111,6 +112,8 @@ SampleShop::SampleShop(std::filesystem::path fixtures)
         if (!list->is_array()) throw std::runtime_error("fixture lists must be JSON arrays");
     m_goodsDetails = std::make_unique<SampleGoodsDetails>(m_fixtures, m_categories);
     m_orders = std::make_unique<SampleOrders>(m_fixtures);
+    m_members = std::make_unique<SampleMembers>(
+        m_fixtures, [orders = m_orders.get()](long long memberId) { return orders->memberFigures(memberId); });
     m_labels = std::make_unique<SampleLabels>(m_fixtures);
     m_takeOut = std::make_unique<SampleTakeOut>(m_fixtures);
 }
@@ -134,6 +137,7 @@ SampleAnswer SampleShop::handle(const SampleRequest& request)
     }
     if (!isOpenPath(path) && !sessionUser(request)) return envelope(-1, nullptr, "登录已失效，请重新登录");
     if (auto details = m_goodsDetails->answer(request, m_goods)) return *details;
+    if (auto answer = m_members->handle(request)) return *answer;
     if (auto answer = m_orders->handle(request)) return *answer;
     if (auto answer = m_labels->handle(request)) return *answer;
     if (auto answer = m_takeOut->handle(request)) return *answer;

@@ -40,6 +40,7 @@ class SampleAdverts;
 class SampleOrders;
 class SampleLabels;
 class SampleTakeOut;
+class SampleMembers;
 
 class SampleShop
 {
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<SampleAdverts> m_adverts;            // customer-display advertisements
     std::unique_ptr<SampleOrders> m_orders;  // orders, payments and refunds (sample_orders.h)
     std::unique_ptr<SampleTakeOut> m_takeOut;  // take-out settings, orders and switches (sample_takeout.h)
+    std::unique_ptr<SampleMembers> m_members;  // look-up, archive, form, registration (sample_members.h)
 
     std::mutex m_mutex;
     std::map<std::string, long long> m_bindings;  // macNo -> shop id

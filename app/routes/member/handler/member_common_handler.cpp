@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 QString MemberCommonHandler::formatMemberStatusStr(std::optional<int64_t> status)
 {
     switch (status.value_or(0)) {
@@ -15,11 +17,30 @@ QString MemberCommonHandler::formatMemberStatusStr(std::optional<int64_t> status
     }
 }
 
-MemberInfoAttrShowInfoBean MemberCommonHandler::createShowBean(const QString& key, const QString& value)
+int MemberCommonHandler::getMemberGender(const MemberInfoBean* member)
+{
+    if (!member) return 0;
+    if (member->gender == "0") {
+        const QString sex = QString::fromStdString(member->sex.value_or(""));
+        if (sex.isEmpty()) return 0;
+        if (sex == trKey(QStringLiteral("str_lan"))) return 1;
+        if (sex == trKey(QStringLiteral("str_nv"))) return 2;
+        return 0;
+    }
+    if (member->gender == "1") return 1;
+    if (member->gender == "2") return 2;
+    return 0;
+}
+
+MemberInfoAttrShowInfoBean MemberCommonHandler::createShowBean(const QString& key, const QString& value,
+                                                               const std::optional<QString>& extraKey,
+                                                               const std::optional<QString>& extraValue)
 {
     MemberInfoAttrShowInfoBean bean;
     bean.key = key.toStdString();
     bean.value = value.toStdString();
+    if (extraKey) bean.extraKey = extraKey->toStdString();
+    if (extraValue) bean.extraValue = extraValue->toStdString();
     return bean;
 }
 
@@ -32,6 +53,35 @@ QString MemberCommonHandler::convertMutliData(const std::optional<std::string>& 
     for (const auto& item : list)
         parts << (item.is_string() ? QString::fromStdString(item.get<std::string>()) : QString::fromStdString(item.dump()));
     return parts.join(QStringLiteral("，"));
+}
+
+QStringList MemberCommonHandler::convertJosn2List(const MemberInfoAttrBean& attribute)
+{
+    QStringList choices;
+    if (!attribute.textValue || attribute.textValue->empty()) return choices;
+    // A choice list that is not JSON offers nothing rather than failing the form.
+    const nlohmann::json list = nlohmann::json::parse(*attribute.textValue, nullptr, false);
+    if (!list.is_array()) return choices;
+    for (const auto& item : list) {
+        if (attribute.type == 1) {
+            if (item.is_string()) choices << QString::fromStdString(item.get<std::string>());
+            continue;
+        }
+        if (!item.is_object()) continue;
+        const auto value = item.find("value");
+        if (value == item.end() || !value->is_string() || value->get<std::string>().empty()) continue;
+        choices << QString::fromStdString(value->get<std::string>());
+    }
+    return choices;
+}
+
+std::optional<MemberLevelBean> MemberCommonHandler::findDefault(std::vector<MemberLevelBean>* levels)
+{
+    if (!levels || levels->empty()) return std::nullopt;
+    std::stable_sort(levels->begin(), levels->end(), [](const MemberLevelBean& a, const MemberLevelBean& b) {
+        return a.minValue.value_or(0) < b.minValue.value_or(0);
+    });
+    return levels->front();
 }
 
 std::optional<MemberInfoAttrShowInfoBean> MemberCommonHandler::createItem(const MemberInfoAttrBean& attribute,
