@@ -124,9 +124,12 @@ void _RetailPageState::initState()
             if (index == RetailPage::kTabIndex) self->scannerController->focusNode->requestFocus();
         })));
         if (NumberPlateService* plates = globalController->numberPlateService)
-            m_watches.push_back(plates->refreshCounter.listen(whileAlive(this, [](auto* self) { self->refreshCart(); })));
+            m_watches.push_back(plates->refreshCounter.listen(whileAlive(this, [](auto* self) { self->refreshTotals(); })));
     }
-    m_watches.push_back(shopCartController->version.listen(whileAlive(this, [](auto* self) { self->refreshCart(); })));
+    // The rows follow the lines that changed; the totals follow every change.
+    QObject::connect(&shopCartController->lines(), &ShopCart::committed, this,
+                     [this](const ShopCartChange& change) { applyRowChanges(change); });
+    m_watches.push_back(shopCartController->version.listen(whileAlive(this, [](auto* self) { self->refreshTotals(); })));
     m_watches.push_back(shopCartController->numberPlate.listen(whileAlive(this, [](auto* self) { self->fillTotals(); })));
     scheduleFocusKeeper();
 }
@@ -366,11 +369,32 @@ QWidget* _RetailPageState::buildParkButton()
 void _RetailPageState::refreshCart()
 {
     if (!mounted()) return;
+    fillRows();
+    refreshTotals();
+}
+
+void _RetailPageState::refreshTotals()
+{
+    if (!mounted()) return;
     const int lines = int(shopCartController->goodsLines().size());
     if (selectedRow >= lines) selectedRow = lines - 1;
-    fillRows();
+    markSelectedRow();
     fillTotals();
     fillParkButton();
+}
+
+ShopCartGoodsItemWidget* _RetailPageState::makeRow(const GoodsBean& line)
+{
+    return new ShopCartGoodsItemWidget(
+        line, whileAlive(this, [line](auto* self) { self->editLine(line); }),
+        whileAlive(this, [](auto* self, const GoodsBean& chosen) { self->deleteLine(chosen); }), rowGroup);
+}
+
+void _RetailPageState::dropRow(QWidget* row)
+{
+    m_rowsLayout->removeWidget(row);
+    row->hide();
+    row->deleteLater();
 }
 
 void _RetailPageState::fillRows()
@@ -379,24 +403,64 @@ void _RetailPageState::fillRows()
     // One repaint for the whole list: the old rows go and the new ones come in the same frame.
     m_rows->setUpdatesEnabled(false);
     rowGroup->closeAll();
-    while (m_rowsLayout->count() > 1) {
-        QLayoutItem* item = m_rowsLayout->takeAt(0);
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
+    for (auto& [key, row] : m_rowByKey)
+        if (row) dropRow(row);
+    m_rowByKey.clear();
+    const ShopCart& cart = shopCartController->lines();
+    for (std::size_t i = 0; i < cart.size(); ++i) {
+        auto* row = makeRow(cart.lines()[i]);
+        m_rowsLayout->insertWidget(int(i), row);
+        m_rowByKey[*cart.keyAt(i)] = row;
     }
-    const std::vector<GoodsBean>& lines = shopCartController->goodsLines();
-    for (int i = 0; i < int(lines.size()); ++i) {
-        const GoodsBean& line = lines[size_t(i)];
-        auto* row = new ShopCartGoodsItemWidget(
-            line, whileAlive(this, [line](auto* self) { self->editLine(line); }),
-            whileAlive(this, [](auto* self, const GoodsBean& chosen) { self->deleteLine(chosen); }), rowGroup);
-        row->setSelected(i == selectedRow);
-        m_rowsLayout->insertWidget(i, row);
+    m_selectedRowWidget.clear();
+    m_rows->setUpdatesEnabled(true);
+}
+
+void _RetailPageState::applyRowChanges(const ShopCartChange& change)
+{
+    if (!mounted() || !m_rows || !m_rowsLayout || change.empty()) return;
+    if (change.reset) {
+        fillRows();
+        return;
+    }
+    m_rows->setUpdatesEnabled(false);
+    for (const CartLineKey key : change.removed) {
+        const auto found = m_rowByKey.find(key);
+        if (found == m_rowByKey.end()) continue;
+        if (found->second) dropRow(found->second);
+        m_rowByKey.erase(found);
+    }
+    // A changed line gets a new row where it now stands. Placed in the order
+    // of the cart, each goes in after every row that stands before it.
+    const ShopCart& cart = shopCartController->lines();
+    std::vector<std::pair<std::size_t, CartLineKey>> placed;
+    placed.reserve(change.changed.size());
+    for (const CartLineKey key : change.changed) {
+        if (const auto index = cart.indexOf(key)) placed.emplace_back(*index, key);
+        const auto found = m_rowByKey.find(key);
+        if (found == m_rowByKey.end()) continue;
+        if (found->second) dropRow(found->second);
+        m_rowByKey.erase(found);
+    }
+    std::sort(placed.begin(), placed.end());
+    for (const auto& [index, key] : placed) {
+        auto* row = makeRow(*cart.line(key));
+        m_rowsLayout->insertWidget(int(index), row);
+        m_rowByKey[key] = row;
     }
     m_rows->setUpdatesEnabled(true);
+}
+
+void _RetailPageState::markSelectedRow()
+{
+    QWidget* chosen = selectedRow >= 0 && m_rowsLayout && selectedRow < m_rowsLayout->count()
+                          ? m_rowsLayout->itemAt(selectedRow)->widget()
+                          : nullptr;
+    auto* row = qobject_cast<ShopCartGoodsItemWidget*>(chosen);
+    if (row == m_selectedRowWidget) return;
+    if (m_selectedRowWidget) m_selectedRowWidget->setSelected(false);
+    m_selectedRowWidget = row;
+    if (row) row->setSelected(true);
 }
 
 void _RetailPageState::fillTotals()
@@ -554,13 +618,8 @@ void _RetailPageState::moveSelection(int step)
         return;
     }
     selectedRow = selectedRow < 0 ? (step > 0 ? 0 : count - 1) : qBound(0, selectedRow + step, count - 1);
-    if (!m_rowsLayout) return;
-    for (int i = 0; i < m_rowsLayout->count(); ++i) {
-        if (auto* row = qobject_cast<ShopCartGoodsItemWidget*>(m_rowsLayout->itemAt(i)->widget())) {
-            row->setSelected(i == selectedRow);
-            if (i == selectedRow && m_scroll) m_scroll->ensureWidgetVisible(row, 0, 0);
-        }
-    }
+    markSelectedRow();
+    if (m_selectedRowWidget && m_scroll) m_scroll->ensureWidgetVisible(m_selectedRowWidget, 0, 0);
 }
 
 void _RetailPageState::editLine(GoodsBean line)
