@@ -41,6 +41,7 @@
 #include "routes/cashier/retail/service/hang_order_get_service.h"
 #include "routes/cashier/retail/service/retail_scan_action.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "routes/cashier/retail/widget/cart_row_list.h"
 #include "routes/cashier/retail/widget/retail_operation_button.h"
 #include "routes/cashier/retail/widget/shop_cart_goods_item_widget.h"
 #include "routes/common/service/hang_order_service.h"
@@ -242,19 +243,13 @@ QWidget* _RetailPageState::buildCartColumn()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFocusPolicy(Qt::NoFocus);
-    auto* rows = new QWidget;
+    auto* rows = new CartRowList(scroll);
     rows->setAutoFillBackground(true);
     rows->setPalette(white);
-    auto* rowsLayout = new QVBoxLayout(rows);
-    rowsLayout->setContentsMargins(0, 0, 0, 0);
-    rowsLayout->setSpacing(0);
-    rowsLayout->addStretch(1);
-    scroll->setWidget(rows);
     // Scrolling closes an open row.
     QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, rowGroup, &SlidableRowGroup::closeAll);
     m_scroll = scroll;
     m_rows = rows;
-    m_rowsLayout = rowsLayout;
     cardLayout->addWidget(scroll, 1);
 
     auto* dash = new DashLine(1, QColor(0xFFCCCCCC), SizeAdapter::width(8));
@@ -392,16 +387,14 @@ ShopCartGoodsItemWidget* _RetailPageState::makeRow(const GoodsBean& line)
 
 void _RetailPageState::dropRow(QWidget* row)
 {
-    m_rowsLayout->removeWidget(row);
-    row->hide();
+    m_rows->takeRow(row);
     row->deleteLater();
 }
 
 void _RetailPageState::fillRows()
 {
-    if (!m_rows || !m_rowsLayout) return;
-    // One repaint for the whole list: the old rows go and the new ones come in the same frame.
-    m_rows->setUpdatesEnabled(false);
+    if (!m_rows) return;
+    // The old rows go and the new ones come in the same frame: the list places them at the end of the turn.
     rowGroup->closeAll();
     for (auto& [key, row] : m_rowByKey)
         if (row) dropRow(row);
@@ -409,21 +402,19 @@ void _RetailPageState::fillRows()
     const ShopCart& cart = shopCartController->lines();
     for (std::size_t i = 0; i < cart.size(); ++i) {
         auto* row = makeRow(cart.lines()[i]);
-        m_rowsLayout->insertWidget(int(i), row);
+        m_rows->insertRow(int(i), row);
         m_rowByKey[*cart.keyAt(i)] = row;
     }
     m_selectedRowWidget.clear();
-    m_rows->setUpdatesEnabled(true);
 }
 
 void _RetailPageState::applyRowChanges(const ShopCartChange& change)
 {
-    if (!mounted() || !m_rows || !m_rowsLayout || change.empty()) return;
+    if (!mounted() || !m_rows || change.empty()) return;
     if (change.reset) {
         fillRows();
         return;
     }
-    m_rows->setUpdatesEnabled(false);
     for (const CartLineKey key : change.removed) {
         const auto found = m_rowByKey.find(key);
         if (found == m_rowByKey.end()) continue;
@@ -445,18 +436,14 @@ void _RetailPageState::applyRowChanges(const ShopCartChange& change)
     std::sort(placed.begin(), placed.end());
     for (const auto& [index, key] : placed) {
         auto* row = makeRow(*cart.line(key));
-        m_rowsLayout->insertWidget(int(index), row);
+        m_rows->insertRow(int(index), row);
         m_rowByKey[key] = row;
     }
-    m_rows->setUpdatesEnabled(true);
 }
 
 void _RetailPageState::markSelectedRow()
 {
-    QWidget* chosen = selectedRow >= 0 && m_rowsLayout && selectedRow < m_rowsLayout->count()
-                          ? m_rowsLayout->itemAt(selectedRow)->widget()
-                          : nullptr;
-    auto* row = qobject_cast<ShopCartGoodsItemWidget*>(chosen);
+    auto* row = m_rows ? qobject_cast<ShopCartGoodsItemWidget*>(m_rows->rowAt(selectedRow)) : nullptr;
     if (row == m_selectedRowWidget) return;
     if (m_selectedRowWidget) m_selectedRowWidget->setSelected(false);
     m_selectedRowWidget = row;
@@ -619,7 +606,11 @@ void _RetailPageState::moveSelection(int step)
     }
     selectedRow = selectedRow < 0 ? (step > 0 ? 0 : count - 1) : qBound(0, selectedRow + step, count - 1);
     markSelectedRow();
-    if (m_selectedRowWidget && m_scroll) m_scroll->ensureWidgetVisible(m_selectedRowWidget, 0, 0);
+    if (m_selectedRowWidget && m_scroll && m_rows) {
+        // The row may lie out of view, where the list has not placed it.
+        const QRect place = m_rows->placeOf(m_selectedRowWidget);
+        m_scroll->ensureVisible(place.center().x(), place.center().y(), 0, place.height() / 2);
+    }
 }
 
 void _RetailPageState::editLine(GoodsBean line)

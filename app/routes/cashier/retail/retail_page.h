@@ -27,6 +27,7 @@
 #include "framework/rx.h"
 #include "models/goods_model.h"
 #include "routes/cashier/common/cart/shop_cart.h"
+#include "routes/cashier/retail/widget/cart_row_list.h"
 #include "routes/cashier/retail/widget/shop_cart_goods_item_widget.h"
 #include "routes/base/base_keep_alive_with_no_title_page.h"
 
@@ -131,8 +132,7 @@ private:
 
     std::unique_ptr<ClockTimer> m_focusTimer;
     std::vector<RxSubscription> m_watches;
-    QPointer<QWidget> m_rows;
-    QPointer<QVBoxLayout> m_rowsLayout;
+    QPointer<CartRowList> m_rows;
     QPointer<QScrollArea> m_scroll;
     // A row per cart line, by the line's key.
     std::unordered_map<CartLineKey, QPointer<ShopCartGoodsItemWidget>> m_rowByKey;
