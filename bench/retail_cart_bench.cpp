@@ -21,6 +21,7 @@
 #include "routes/cashier/retail/service/retail_scan_action.h"
 #include "routes/cashier/retail/service/shop_cart_check_service.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "routes/cashier/retail/widget/cart_row_list.h"
 #include "routes/cashier/retail/widget/shop_cart_goods_item_widget.h"
 #include "routes/main/global_controller.h"
 #include "cart_check_answers.h"
@@ -31,6 +32,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <qcoro/qcorotask.h>
@@ -122,11 +124,13 @@ QCoro::Task<> bareScan(int64_t id)
         QStringLiteral("scan"), QStringLiteral("api/commodity-server/sPcommodity/scan"), std::move(params));
 }
 
+// The newest line's row is the list's first: found without walking the window.
 bool rowShown(AppFrame& frame, const std::string& name)
 {
-    for (auto* row : frame.findChildren<ShopCartGoodsItemWidget*>())
-        if (row->isVisible() && row->line().name == name) return true;
-    return false;
+    static QPointer<CartRowList> list;
+    if (!list) list = frame.findChild<CartRowList*>();
+    auto* row = list ? qobject_cast<ShopCartGoodsItemWidget*>(list->rowAt(0)) : nullptr;
+    return row && row->isVisible() && row->line().name == name;
 }
 
 // Scans the goods through the till's scan action and waits for its row.
