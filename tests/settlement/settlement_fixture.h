@@ -4,6 +4,7 @@
 
 #include "cashier/cart_fixture.h"
 
+#include "app_window.h"
 #include "framework/translations.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "routes/common/service/mobile_pay_configuration_service.h"
@@ -28,6 +29,8 @@ protected:
         previousClock = DateUtil::setClock([] { return QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)); });
         global = Di::put(new GlobalController());
         global->init();
+        // The shop services and the steps of a sale's end, as at start.
+        App::installSaleHooks();
     }
     void TearDown() override
     {
