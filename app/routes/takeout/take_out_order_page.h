@@ -1,11 +1,17 @@
 #pragma once
-// Tab 3 of the home page: take-out orders.
+// Tab 3 of the home page: take-out orders. It owns the take-out poll, which
+// runs from the home page's start whether the tab is shown or not.
 
 #include "routes/main/widget/empty_tab_page.h"
+
+class TakeOutNewOrderPullWorker;
 
 class TakeOutOrderPage : public EmptyTabPage
 {
     Q_OBJECT
 public:
-    explicit TakeOutOrderPage(QWidget* parent = nullptr) : EmptyTabPage(QColor(0xFF232433), parent) {}
+    explicit TakeOutOrderPage(QWidget* parent = nullptr);
+    ~TakeOutOrderPage() override;
+
+    TakeOutNewOrderPullWorker* const newOrderWorker;
 };

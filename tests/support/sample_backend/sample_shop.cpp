@@ -3,6 +3,7 @@
 #include "sample_backend/sample_adverts.h"
 #include "sample_backend/sample_goods_details.h"
 #include "sample_backend/sample_labels.h"
+#include "sample_backend/sample_takeout.h"
 #include "sample_backend/sample_pay_desk.h"
 
 #include "sample_backend/sample_orders.h"
@@ -111,6 +112,7 @@ SampleShop::SampleShop(std::filesystem::path fixtures)
     m_goodsDetails = std::make_unique<SampleGoodsDetails>(m_fixtures, m_categories);
     m_orders = std::make_unique<SampleOrders>(m_fixtures);
     m_labels = std::make_unique<SampleLabels>(m_fixtures);
+    m_takeOut = std::make_unique<SampleTakeOut>(m_fixtures);
 }
 
 SampleShop::~SampleShop() = default;
@@ -134,6 +136,7 @@ SampleAnswer SampleShop::handle(const SampleRequest& request)
     if (auto details = m_goodsDetails->answer(request, m_goods)) return *details;
     if (auto answer = m_orders->handle(request)) return *answer;
     if (auto answer = m_labels->handle(request)) return *answer;
+    if (auto answer = m_takeOut->handle(request)) return *answer;
 
     if (method == "POST" && path == "api/login") return login(request);
     if (method == "POST" && path == "api/logout") return ok();

@@ -39,6 +39,7 @@ class SamplePayDesk;
 class SampleAdverts;
 class SampleOrders;
 class SampleLabels;
+class SampleTakeOut;
 
 class SampleShop
 {
@@ -88,6 +89,7 @@ private:
     std::unique_ptr<SampleLabels> m_labels;  // suppliers and the category switches (sample_labels.h)
     std::unique_ptr<SampleAdverts> m_adverts;            // customer-display advertisements
     std::unique_ptr<SampleOrders> m_orders;  // orders, payments and refunds (sample_orders.h)
+    std::unique_ptr<SampleTakeOut> m_takeOut;  // take-out settings, orders and switches (sample_takeout.h)
 
     std::mutex m_mutex;
     std::map<std::string, long long> m_bindings;  // macNo -> shop id

@@ -16,10 +16,7 @@ QCoro::Task<> askTakeOutOpenStatus(std::function<void(bool opened)> callback)
     auto request = answerOf(TakeOutService::queryOpenStatus());
     const HttpAnswer answer = co_await std::move(request);
     if (answer.error) {
-        // An ended session (it has raised its own event) and a cancelled request
-        // answer nobody.
-        const QString code = answer.error->code.value_or(QString());
-        if (code == QStringLiteral("-1") || code == QStringLiteral("CANCEL")) co_return;
+        if (TakeOutService::isUntold(*answer.error)) co_return;
         ToastMan::show(answer.error->message);
         if (callback) callback(false);
         co_return;

@@ -2,9 +2,37 @@
 
 #include <QString>
 
+#include "http/http_error.h"
 #include "http/http_manager.h"
+#include "models/take_out_model.h"
 
 QCoro::Task<jsonmap::Json> TakeOutService::queryOpenStatus()
 {
     return HttpManager::instance().getAsync<jsonmap::Json>(QString(), QStringLiteral("/api/es-server/wechat/getMiniproparm"));
+}
+
+QCoro::Task<jsonmap::Json> TakeOutService::querySetting()
+{
+    return HttpManager::instance().getAsync<jsonmap::Json>(QString(),
+                                                           QStringLiteral("api/es-server/wechat/getMiniproparmSetting"));
+}
+
+QCoro::Task<jsonmap::Json> TakeOutService::queryOrders(const QueryTakeOutOrdersParam& param)
+{
+    return HttpManager::instance().getAsync<jsonmap::Json>(
+        QString(), QStringLiteral("api/order-server/takeOutOrder/list-take-out-food-order"), param.toJson());
+}
+
+QCoro::Task<jsonmap::Json> TakeOutService::queryOrderInfo(const QString& orderNo)
+{
+    jsonmap::Json params = jsonmap::Json::object();
+    params["orderNo"] = orderNo.toStdString();
+    return HttpManager::instance().getAsync<jsonmap::Json>(
+        QString(), QStringLiteral("api/order-server/takeOutOrder/get-take-out-food-order-info"), std::move(params));
+}
+
+bool TakeOutService::isUntold(const HttpError& error)
+{
+    const QString code = error.code.value_or(QString());
+    return code == QStringLiteral("-1") || code == QStringLiteral("CANCEL");
 }

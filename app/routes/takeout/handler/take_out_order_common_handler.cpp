@@ -1,0 +1,159 @@
+#include "routes/takeout/handler/take_out_order_common_handler.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+#include "framework/translations.h"
+#include "routes/cashier/common/handler/goods_common_handler.h"
+#include "utils/amount.h"
+
+namespace {
+
+Amount takeOutAmountOf(const std::optional<double>& value)
+{
+    return Amount::fromReal(value.value_or(0.0));
+}
+
+QString takeOutTwoDigits(int64_t value)
+{
+    return value < 10 ? QStringLiteral("0") + QString::number(value) : QString::number(value);
+}
+
+}  // namespace
+
+QString TakeOutOrderCommonHandler::getOrderStatus(std::optional<int64_t> status)
+{
+    if (!status) return QString();
+    switch (*status) {
+    case 1: return trKey(QStringLiteral("str_daifukuan"));
+    case 2: return trKey(QStringLiteral("str_daijiedan"));
+    case 3: return trKey(QStringLiteral("str_cswjd"));
+    case 4: return trKey(QStringLiteral("str_shangjiajudan"));
+    case 5: return trKey(QStringLiteral("str_yiwancheng"));
+    case 6: return trKey(QStringLiteral("str_tuikuanzhong"));
+    case 7: return trKey(QStringLiteral("str_tuikuanchenggong"));
+    case 8: return trKey(QStringLiteral("str_tuikuanshibai"));
+    case 10: return trKey(QStringLiteral("str_daiquhuo"));
+    default: return QString();
+    }
+}
+
+QString TakeOutOrderCommonHandler::getTakeOutPayWay(std::optional<int64_t> paySoft)
+{
+    if (!paySoft) return QString();
+    switch (*paySoft) {
+    case 0: return trKey(QStringLiteral("str_weixinzhifu"));
+    case 1: return trKey(QStringLiteral("str_yuezhifu"));
+    case -1: return trKey(QStringLiteral("str_xianjinzhifu"));
+    default: return QString();
+    }
+}
+
+QString TakeOutOrderCommonHandler::getOrderTimerStr(const QString& caption, int64_t milliseconds)
+{
+    const int64_t duration = std::max<int64_t>(milliseconds, 0);
+    const int64_t hours = duration / 3'600'000;
+    const int64_t minutes = (duration % 3'600'000) / 60'000;
+    const int64_t seconds = (duration % 60'000) / 1'000;
+    return caption + QLatin1Char(' ') + takeOutTwoDigits(hours) + QLatin1Char(':') + takeOutTwoDigits(minutes) +
+           QLatin1Char(':') + takeOutTwoDigits(seconds);
+}
+
+bool TakeOutOrderCommonHandler::isRefundOrder(std::optional<int64_t> status,
+                                              const std::optional<std::string>& originalOrderNo)
+{
+    if (!status || (*status != 6 && *status != 7 && *status != 8)) return false;
+    return originalOrderNo && !originalOrderNo->empty();
+}
+
+std::vector<ChargingRelationItem> TakeOutOrderCommonHandler::relationsOf(const TakeOutCommodityVOS& line)
+{
+    if (!line.sunId || line.sunId->empty()) return {};
+    std::vector<ChargingRelationItem> relations =
+        GoodsCommonHandler::recoveryChargingRelationData(line.sunId).value_or(std::vector<ChargingRelationItem>{});
+    for (ChargingRelationItem& relation : relations)
+        relation.addMaterialId = relation.id ? std::to_string(*relation.id) : std::string();
+    return relations;
+}
+
+QString TakeOutOrderCommonHandler::wholeCount(double count)
+{
+    return Amount::fromReal(count).rounded(0).toFixed(0);
+}
+
+std::optional<std::vector<TakeOutCommodityVOS>> TakeOutOrderCommonHandler::filterOrderGoodsList(
+    TakeOutOrderDetailModel* order)
+{
+    if (!order) return std::nullopt;
+    if (!order->takeOutFoodOrderCommodityInfoVOS || order->takeOutFoodOrderCommodityInfoVOS->empty())
+        return std::vector<TakeOutCommodityVOS>{};
+    std::vector<TakeOutCommodityVOS>& lines = *order->takeOutFoodOrderCommodityInfoVOS;
+    std::vector<const TakeOutCommodityVOS*> addOns;
+    for (const TakeOutCommodityVOS& line : lines)
+        if (line.commodityType == kAddOnLine) addOns.push_back(&line);
+    // The add-on lists are built first and stored after, so that no add-on line
+    // is read while a main line of the same list is being changed.
+    std::vector<std::pair<std::size_t, std::vector<TakeOutCommodityVOS>>> grouped;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TakeOutCommodityVOS& line = lines[i];
+        if (line.commodityType != kMainLine || !line.sunId || line.sunId->empty()) continue;
+        std::vector<TakeOutCommodityVOS> charging;
+        for (const ChargingRelationItem& relation : relationsOf(line))
+            for (const TakeOutCommodityVOS* addOn : addOns)
+                if (addOn->addMaterialId == relation.addMaterialId) charging.push_back(*addOn);
+        grouped.emplace_back(i, std::move(charging));
+    }
+    for (auto& [index, charging] : grouped) lines[index].charging = std::move(charging);
+    std::vector<TakeOutCommodityVOS> printed;
+    printed.reserve(lines.size() - addOns.size());
+    for (const TakeOutCommodityVOS& line : lines)
+        if (line.commodityType != kAddOnLine) printed.push_back(line);
+    return printed;
+}
+
+std::optional<QString> TakeOutOrderCommonHandler::formatChargingRelationGoodsString(
+    const std::optional<std::vector<TakeOutCommodityVOS>>& addOns)
+{
+    if (!addOns || addOns->empty()) return std::nullopt;
+    QString text;
+    for (const TakeOutCommodityVOS& addOn : *addOns) {
+        if (addOn.commodityName && !addOn.commodityName->empty()) text += QString::fromStdString(*addOn.commodityName);
+        const Amount total = takeOutAmountOf(addOn.price) * takeOutAmountOf(addOn.count);
+        // Two decimals without trailing zeros: 3.50 reads 3.5, 4.00 reads 4.
+        QString amount = total.toFixed(2);
+        while (amount.endsWith(QLatin1Char('0'))) amount.chop(1);
+        if (amount.endsWith(QLatin1Char('.'))) amount.chop(1);
+        text += QStringLiteral("x") + wholeCount(addOn.count.value_or(0.0)) + QStringLiteral(" (") + amount +
+                trKey(QStringLiteral("str_yuankhr"));
+    }
+    return text;
+}
+
+double TakeOutOrderCommonHandler::computeGoodsDiscountAmount(const TakeOutOrderDetailModel* order)
+{
+    if (!order || !order->takeOutFoodOrderCommodityInfoVOS) return 0.0;
+    Amount sum;
+    for (const TakeOutCommodityVOS& line : *order->takeOutFoodOrderCommodityInfoVOS)
+        sum += (takeOutAmountOf(line.totalPrice) - takeOutAmountOf(line.price)) * takeOutAmountOf(line.count);
+    return sum.toReal();
+}
+
+GoodsBean TakeOutOrderCommonHandler::convertOrderInfoGoodsBean2GoodsBean(const TakeOutCommodityVOS& line)
+{
+    GoodsBean goods;
+    goods.id = line.id;
+    goods.barcode = line.barcode;
+    goods.name = line.commodityName;
+    goods.originalSellPrice = line.totalPrice;
+    goods.sellPrice = line.price;
+    goods.refundPrice = line.refundUnitPrice;
+    goods.spec = line.specification;
+    goods.resUrl = line.resUrl;
+    goods.number = line.count;
+    goods.commodityExtraType = line.commodityType;
+    goods.chargingRelationItems = GoodsCommonHandler::recoveryChargingRelationData(
+        line.sunId && !line.sunId->empty() ? line.sunId : std::nullopt);
+    goods.addMaterialId = line.addMaterialId;
+    return goods;
+}
