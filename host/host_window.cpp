@@ -1,8 +1,11 @@
 #include "host_window.h"
 
+#include "display/customer_display.h"
 #include "host_platform.h"
 #include "native_plugins.h"
+#include "window_metrics.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -84,12 +87,22 @@ int runMainWindow(std::vector<std::string> entryArguments)
     EngineProject project(dataFolderBesideProgram());
     project.setEntryArguments(std::move(entryArguments));
 
+    constexpr Point kOrigin{10, 10};
+    constexpr Size kSize{1280, 720};
     HostWindow window(project);
     // COM stays initialised on this way out, as the system ends the process.
-    if (!window.openWindow("ZARVEK-POS", {10, 10}, {1280, 720})) return 1;
+    if (!window.openWindow("ZARVEK-POS", kOrigin, kSize)) return 1;
     window.setQuitWhenClosed(true);
 
+    // The customer display, when asked for: on a second screen, else to the
+    // right of the main window.
+    const WindowPlacement beside = scaledPlacement({kOrigin.x + kSize.width + kOrigin.x, kOrigin.y}, {},
+                                                   unsigned(ZvPlatformGetDpiForPoint(kOrigin.x, kOrigin.y)));
+    std::unique_ptr<CustomerDisplay> display = serveCustomerDisplayIfAsked(
+        ZvEngineGetMessenger(ZvViewControllerGetEngine(window.viewController())), {beside.x, beside.y});
+
     platform::runMessageLoop();
+    display.reset();
 
     platform::uninitialiseCom();
     return 0;

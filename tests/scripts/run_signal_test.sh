@@ -2,7 +2,8 @@
 # scripts/run, stopped by SIGTERM, SIGINT or SIGHUP, ends everything it started
 # (the program and the sample back end) before it exits. The program runs on
 # Qt's offscreen platform, so no display is needed; the display branch of the
-# script ends its children through the same clean-up.
+# script ends its children through the same clean-up. Asked for the customer
+# display, the program starts it, and it ends with the script too.
 #   run_signal_test.sh <checkout> <program folder>
 set -uo pipefail
 root=$1
@@ -52,22 +53,33 @@ freePort() {
 
 [ -x "$bin/pelloria" ] || fail "no program in $bin"
 [ -x "$bin/zarvek-sample-backend" ] || fail "no sample back end in $bin"
+[ -x "$bin/pelloria-display" ] || fail "no customer display in $bin"
 
-for signal in TERM INT HUP; do
+displayUp() {
+  pgrep -g "$script" -f "$bin/pelloria-display" >/dev/null
+}
+
+for round in TERM INT HUP TERM-with-display; do
+  signal=${round%%-*}
+  asked=
+  [ "$round" = "$signal" ] || asked=1
   mkdir -p "$work/home"
   # A session of its own, so that everything the script starts is in its process
   # group, and SIGINT handled as in a terminal (a background job ignores it).
   setsid env --default-signal=INT HOME="$work/home" XDG_RUNTIME_DIR="$work" DISPLAY=offscreen QT_QPA_PLATFORM=offscreen \
-    ZARVEK_RUN_NO_BUILD=1 ZARVEK_BIN_DIR="$bin" ZARVEK_SAMPLE_PORT="$(freePort)" \
+    ZARVEK_RUN_NO_BUILD=1 ZARVEK_BIN_DIR="$bin" ZARVEK_SAMPLE_PORT="$(freePort)" ZARVEK_CUSTOMER_DISPLAY="$asked" \
     "$root/scripts/run" >"$work/run.log" 2>&1 &
   script=$!
   waitFor childrenUp || fail "SIG$signal: the program and the back end did not start"
+  if [ -n "$asked" ]; then
+    waitFor displayUp || fail "SIG$signal: the program did not start the customer display"
+  fi
   kill "-$signal" "$script"
   waitFor scriptEnded || fail "SIG$signal: the script did not end"
   wait "$script"
   status=$?
   [ "$status" -ge 128 ] || fail "SIG$signal: the script ended with $status"
-  groupGone || fail "SIG$signal: left running: $(pgrep -a -g "$script")"
+  waitFor groupGone || fail "SIG$signal: left running: $(pgrep -a -g "$script")"
   script=
-  echo "SIG$signal: the program and the back end ended with the script"
+  echo "$round: the program and the back end${asked:+ and the customer display} ended with the script"
 done

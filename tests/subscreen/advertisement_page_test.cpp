@@ -12,6 +12,7 @@
 #include "support/event_wait.h"
 #include "support/sample_backend_process.h"
 #include "support/screenshot.h"
+#include "support/test_paths.h"
 
 #include "engine/app_binding.h"
 #include "engine/binary_messenger.h"
@@ -19,6 +20,11 @@
 #include "engine/method_channel.h"
 
 #include <QEventLoop>
+#include <QImage>
+#include <QMediaPlayer>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QVideoWidget>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
@@ -49,8 +55,18 @@ protected:
                     result->answer(zv::MethodResponse::success(
                         zv::EncodableValue(SampleBackendProcess::tokenOf(1001).toStdString())));
                 } else if (call.method == "getVideoProxyUrl") {
-                    // Left unanswered: a host that hangs over the video.
-                    pendingVideo.push_back(std::move(result));
+                    // Unless answered, a host that hangs over the video.
+                    if (answerVideo) {
+                        // The address unchanged, as the program's host answers.
+                        zv::EncodableValue url;
+                        if (const zv::EncodableMap* arguments = call.arguments.mapValue()) {
+                            const auto found = arguments->find(zv::EncodableValue(std::string("url")));
+                            if (found != arguments->end()) url = found->second;
+                        }
+                        result->answer(zv::MethodResponse::success(url));
+                    } else {
+                        pendingVideo.push_back(std::move(result));
+                    }
                 }
             });
         Clock::install(&clock);
@@ -99,7 +115,9 @@ protected:
         const int before = state->answeredQueries;
         auto query = state->queryMediaResource();
         QCoro::waitFor(query);
-        if (!shopId.empty()) ASSERT_TRUE(waitUntil([&] { return state->answeredQueries == before + 1; }));
+        if (!shopId.empty()) {
+            ASSERT_TRUE(waitUntil([&] { return state->answeredQueries == before + 1; }));
+        }
         flushEvents();
     }
 
@@ -108,6 +126,7 @@ protected:
     std::unique_ptr<zv::BinaryMessengerImpl> messenger;
     std::vector<std::string> asked;
     std::vector<std::unique_ptr<zv::MethodResult>> pendingVideo;
+    bool answerVideo = false;
     std::string shopId = "101";
     ManualClock clock;
     std::unique_ptr<AdvertisementPage> page;
@@ -121,8 +140,12 @@ TEST_F(Carousel, PlaysEachMediumForItsSecondsAndPassesOverAVideoThatCannotStart)
     ASSERT_TRUE(waitUntil([&] { return state->mediaResources.size() == 3; }));
     EXPECT_EQ(nameOf(state->currentUrl), QStringLiteral("spring.bmp"));
     EXPECT_EQ(state->currentKind, _AdvertisementPageState::MediaKind::picture);
-    auto* picture = qobject_cast<NetworkImageWidget*>(shownChild(page.get(), QStringLiteral("advertisementPicture")));
-    ASSERT_NE(picture, nullptr);
+    // The page is redrawn on the next turn of the event loop.
+    NetworkImageWidget* picture = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        picture = qobject_cast<NetworkImageWidget*>(shownChild(page.get(), QStringLiteral("advertisementPicture")));
+        return picture != nullptr;
+    }));
     ASSERT_TRUE(waitUntil([&] { return picture->status() == NetworkImageWidget::Status::loaded; }));
     EXPECT_FALSE(shootShowing(page.get(), QStringLiteral("advertisementPicture"), QStringLiteral("subscreen_advert_picture")).isNull());
 
@@ -203,4 +226,77 @@ TEST_F(Carousel, InPortraitTheCartPanelPausesTheCarouselAndItsReloads)
     controller.isShowShopCartView.set(false);
     seconds(3);
     EXPECT_EQ(nameOf(state->currentUrl), QStringLiteral("summer.bmp"));
+}
+
+TEST_F(Carousel, TheShopsFilmPlaysAndTheCartPanelPausesItUntilItGoesAway)
+{
+    answerVideo = true;
+    VerticalModeController controller;
+    _AdvertisementPageState* state = open(&controller);
+    ASSERT_TRUE(waitUntil([&] { return state->mediaResources.size() == 3; }));
+    seconds(8); // 3 s and 5 s of the two pictures
+    ASSERT_EQ(nameOf(state->currentUrl), QStringLiteral("promo.mp4"));
+    QMediaPlayer* player = state->player();
+    ASSERT_NE(player, nullptr);
+    // The film really plays: the player runs and its position moves on.
+    ASSERT_TRUE(waitUntil([&] { return player->playbackState() == QMediaPlayer::PlayingState && player->position() > 200; },
+                          std::chrono::seconds(10), "the film playing"));
+    EXPECT_EQ(player->error(), QMediaPlayer::NoError);
+    EXPECT_TRUE(player->hasVideo());
+    // Its pictures reach the view: the red disc of the film is in them.
+    auto* view = qobject_cast<QVideoWidget*>(shownChild(page.get(), QStringLiteral("advertisementVideo")));
+    ASSERT_NE(view, nullptr);
+    QImage frame;
+    QObject::connect(view->videoSink(), &QVideoSink::videoFrameChanged, view,
+                     [&frame](const QVideoFrame& shown) { frame = shown.toImage(); });
+    ASSERT_TRUE(waitUntil([&] { return !frame.isNull(); }, std::chrono::seconds(10), "a picture of the film"));
+    EXPECT_EQ(frame.size(), QSize(320, 180));
+    bool disc = false;
+    for (int x = 0; x < frame.width() && !disc; x += 2) {
+        const QColor c = frame.pixelColor(x, 90);
+        disc = c.red() > 180 && c.green() < 140 && c.blue() < 130;
+    }
+    EXPECT_TRUE(disc);
+    frame.save(testBinDir() + QStringLiteral("/../screenshots/subscreen_advert_video_frame.png"));
+
+    // The cart comes over it: the film pauses and the carousel rests.
+    controller.isShowShopCartView.set(true);
+    EXPECT_EQ(player->playbackState(), QMediaPlayer::PausedState);
+    const qint64 pausedAt = player->position();
+    seconds(10);
+    EXPECT_EQ(nameOf(state->currentUrl), QStringLiteral("promo.mp4"));
+    EXPECT_EQ(player->playbackState(), QMediaPlayer::PausedState);
+
+    // The cart goes: the film plays on from where it stood, until its 2.5 s are up.
+    controller.isShowShopCartView.set(false);
+    EXPECT_EQ(player->playbackState(), QMediaPlayer::PlayingState);
+    ASSERT_TRUE(waitUntil([&] { return player->position() > pausedAt + 200; }, std::chrono::seconds(10),
+                          "the film playing on"));
+    EXPECT_GE(player->position(), pausedAt);
+    seconds(3);
+    EXPECT_EQ(nameOf(state->currentUrl), QStringLiteral("spring.bmp"));
+    EXPECT_EQ(player->playbackState(), QMediaPlayer::StoppedState);
+}
+
+TEST_F(Carousel, AFilmThePlayerCannotOpenIsPassedOverWhenItsTimeIsUp)
+{
+    answerVideo = true;
+    setSwitches(R"({"mode":"ok","video":"broken"})");
+    _AdvertisementPageState* state = open();
+    ASSERT_TRUE(waitUntil([&] { return state->mediaResources.size() == 3; }));
+    seconds(8);
+    ASSERT_EQ(nameOf(state->currentUrl), QStringLiteral("broken.mp4"));
+    QMediaPlayer* player = state->player();
+    ASSERT_NE(player, nullptr);
+    // The player is given the address and finds no picture in it (this back
+    // end of the player reports no error for it).
+    ASSERT_TRUE(waitUntil([&] { return nameOf(player->source().toString()) == QStringLiteral("broken.mp4"); }));
+    seconds(2);
+    EXPECT_EQ(nameOf(state->currentUrl), QStringLiteral("broken.mp4"));
+    EXPECT_FALSE(player->hasVideo());
+    EXPECT_EQ(player->position(), 0);
+    seconds(1);
+    EXPECT_EQ(nameOf(state->currentUrl), QStringLiteral("spring.bmp"));
+    EXPECT_EQ(state->currentKind, _AdvertisementPageState::MediaKind::picture);
+    EXPECT_EQ(player->playbackState(), QMediaPlayer::StoppedState);
 }

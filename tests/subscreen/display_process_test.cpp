@@ -1,17 +1,22 @@
-// The customer display as a second process, started by the display host and
+// The customer display as a second process, started by the program's relay and
 // fed by the main window's channel of this test process.
 #include "common/native_method_channel.h"
 #include "framework/dependency_container.h"
+#include "framework/translations.h"
+#include "languagepack/messages.h"
 #include "models/cashier_model.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/cashier/settlement/settlement_controller.h"
+#include "routes/subscreen/pages/ad_screen_switch_page.h"
 #include "utils/amount.h"
 #include "utils/sp_util.h"
 
-#include "support/display_host.h"
+#include "display_host.h"
 #include "support/event_wait.h"
 #include "support/sample_backend_process.h"
+#include "support/screenshot.h"
 #include "support/test_paths.h"
+#include "widgets/custom_switch.h"
 
 #include "engine/app_binding.h"
 #include "engine/engine_api.h"
@@ -37,6 +42,8 @@ protected:
     {
         SpUtil::resetForTesting();
         ASSERT_NE(QCoro::waitFor(SpUtil::init()), nullptr);
+        // The relay answers the orientation from the store; each case starts in landscape.
+        SpUtil::putInt(QStringLiteral("subScreenUiDirection"), std::nullopt);
         ZvEngineProperties project{};
         engine = ZvEngineCreate(&project);
         zv::AppBinding::bindMessenger(ZvEngineGetAppMessenger(engine));
@@ -50,12 +57,11 @@ protected:
         ZvEngineDestroy(engine);
     }
 
-    void startDisplay(QSize size, int64_t direction = 0, const QString& locale = QStringLiteral("en_US.UTF-8"))
+    // The relay answers the orientation, token and shop from the preference store.
+    void startDisplay(QSize size, const QString& locale = QStringLiteral("en_US.UTF-8"))
     {
-        host = std::make_unique<DisplayHost>(ZvEngineGetMessenger(engine), size,
-                                             testBinDir() + QStringLiteral("/../screenshots"));
+        host = std::make_unique<DisplayHost>(ZvEngineGetMessenger(engine), size);
         host->localeName = locale;
-        host->answers.direction = [direction] { return std::optional<int64_t>(direction); };
         ASSERT_TRUE(host->start());
     }
 
@@ -257,8 +263,7 @@ TEST_F(DisplayProcess, AHangingDisplayCostsTheMainWindowNothing)
 TEST_F(DisplayProcess, TheDisplayLoadsTheShopsAdvertisementsWithTheTokenItIsGiven)
 {
     SampleBackendProcess backend;
-    host = std::make_unique<DisplayHost>(ZvEngineGetMessenger(engine), QSize(1280, 720),
-                                         testBinDir() + QStringLiteral("/../screenshots"));
+    host = std::make_unique<DisplayHost>(ZvEngineGetMessenger(engine), QSize(1280, 720));
     host->baseUrl = backend.baseUrl();
     host->localeName = QStringLiteral("zh_CN.UTF-8");
     host->answers.accessToken = [] { return std::optional<std::string>(SampleBackendProcess::tokenOf(1001).toStdString()); };
@@ -273,7 +278,7 @@ TEST_F(DisplayProcess, TheDisplayLoadsTheShopsAdvertisementsWithTheTokenItIsGive
 TEST_F(DisplayProcess, ThePortraitDisplayLaysTheCartOverTheAdvertisements)
 {
     SpUtil::putInt(QStringLiteral("subScreenUiDirection"), 1);
-    startDisplay(QSize(540, 960), 1, QStringLiteral("zh_CN.UTF-8"));
+    startDisplay(QSize(540, 960), QStringLiteral("zh_CN.UTF-8"));
     ASSERT_TRUE(displayShows("advertisementDefault"));
     EXPECT_FALSE(displayShowsNow("verticalSettleInfoPage"));
     ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_portrait_empty_zh")));
@@ -291,4 +296,46 @@ TEST_F(DisplayProcess, ThePortraitDisplayLaysTheCartOverTheAdvertisements)
 
     cart->clean();
     ASSERT_TRUE(waitUntil([&] { return !displayShowsNow("verticalSettleInfoPage"); }, std::chrono::seconds(10)));
+}
+
+TEST_F(DisplayProcess, TheSwitchPageTurnsTheRunningDisplayToPortrait)
+{
+    startDisplay(QSize(960, 540));
+    host->portraitSize = QSize(540, 960);
+    ASSERT_TRUE(displayShows("settleInfoLayers"));
+    const qint64 landscapePid = host->process()->processId();
+
+    // The settings page of the main window, answered by the relay.
+    Translations::setKeys(Messages::keys());
+    Translations::setLocale(LocaleCode{QStringLiteral("en"), QStringLiteral("US")});
+    AdScreenSwitchPage page;
+    page.resize(1000, 700);
+    page.show();
+    ASSERT_TRUE(waitUntil([&] { return page.state() && page.state()->isBuildFinish; }));
+    auto* state = static_cast<_AdScreenSwitchPageState*>(page.state());
+    ASSERT_TRUE(waitUntil([&] { return state->isShowSubScreen; }));
+    ASSERT_NE(shootShowing(&page, QStringLiteral("adScreenDirectionRow"), QStringLiteral("subscreen_switch_page_relay_en")),
+              QImage());
+
+    // Portrait: stored, the display stopped and started again, now upright.
+    auto apply = state->applyDirection(1);
+    QCoro::waitFor(apply);
+    ASSERT_TRUE(host->isConnected());
+    EXPECT_NE(host->process()->processId(), landscapePid);
+    ASSERT_TRUE(displayShows("advertisementDefault"));
+    EXPECT_FALSE(displayShowsNow("settleInfoLayers"));
+    ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_switched_portrait_en")));
+    EXPECT_TRUE(QCoro::waitFor(NativeMethodChannel::getInstance().getShowSubScreenStatus()));
+}
+
+TEST_F(DisplayProcess, ADisplayThatCannotStartIsReportedOff)
+{
+    host::display::DisplayRelay relay(ZvEngineGetMessenger(engine), testBinDir() + QStringLiteral("/no-such-display"));
+    auto started = NativeMethodChannel::getInstance().startSubScreenService();
+    EXPECT_FALSE(QCoro::waitFor(started));
+    EXPECT_FALSE(QCoro::waitFor(NativeMethodChannel::getInstance().getShowSubScreenStatus()));
+    // Messages meanwhile are dropped, and answered at once.
+    auto sent = NativeMethodChannel::getInstance().dispatchBusinessMessageToSubScreen(QStringLiteral(R"({"code":903})"));
+    QCoro::waitFor(sent);
+    EXPECT_TRUE(relay.relayed.empty());
 }

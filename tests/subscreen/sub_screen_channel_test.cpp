@@ -114,7 +114,9 @@ TEST(SubScreenChannel, DispatchMessageDecodesOrRefusesEachArgument)
         PostedEvents events;
         const MethodResponse answer = host.callDisplay("dispatchMessage", c.argument);
         EXPECT_EQ(answer.isSuccess(), !c.answersError);
-        if (!c.answersError) EXPECT_TRUE(answer.result.isNull());
+        if (!c.answersError) {
+            EXPECT_TRUE(answer.result.isNull());
+        }
         flushEvents();
         EXPECT_EQ(int(events.cart.size()), c.carts);
         EXPECT_EQ(int(events.settle.size()), c.settles);

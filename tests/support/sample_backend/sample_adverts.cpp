@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,7 +51,17 @@ std::string bmpOf(int width, int height, uint8_t r, uint8_t g, uint8_t b)
     return file;
 }
 
+// A file's bytes; none when it cannot be read.
+std::optional<std::string> fileBytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 } // namespace
+
+SampleAdverts::SampleAdverts(std::filesystem::path mediaFolder) : m_mediaFolder(std::move(mediaFolder)) {}
 
 std::optional<SampleAnswer> SampleAdverts::handle(const SampleRequest& request)
 {
@@ -60,13 +72,18 @@ std::optional<SampleAnswer> SampleAdverts::handle(const SampleRequest& request)
         m_mode = body.is_object() && body.contains("mode") && body["mode"].is_string() ? body["mode"].get<std::string>()
                                                                                         : "ok";
         m_reversed = body.is_object() && body.value("reversed", false);
+        m_brokenVideo = body.is_object() && body.value("video", "plays") == "broken";
         return advertEnvelope(0, nullptr, "操作成功");
     }
     if (request.method == "GET" && path.rfind("sample/advert/media/", 0) == 0) {
         const std::string name = path.substr(std::string("sample/advert/media/").size());
         if (name == "spring.bmp") return SampleAnswer{200, bmpOf(320, 180, 0xE8, 0x5D, 0x4A), "image/bmp"};
         if (name == "summer.bmp") return SampleAnswer{200, bmpOf(320, 180, 0x2F, 0x80, 0xED), "image/bmp"};
-        if (name == "promo.mp4") return SampleAnswer{200, std::string(64, '\0'), "video/mp4"};
+        if (name == "promo.mp4") {
+            if (auto film = fileBytes(m_mediaFolder / "promo.mp4")) return SampleAnswer{200, std::move(*film), "video/mp4"};
+            return SampleAnswer{404, "", "text/plain"};
+        }
+        if (name == "broken.mp4") return SampleAnswer{200, std::string(64, '\0'), "video/mp4"};
         return SampleAnswer{404, "", "text/plain"};
     }
     const std::string prefix = "api/es-server/advert/findPos/";
@@ -83,7 +100,7 @@ std::optional<SampleAnswer> SampleAdverts::handle(const SampleRequest& request)
             {{"id", 32}, {"adCode", "AD32"}, {"type", 1}, {"resouceId", 320}, {"resUrl", base + "summer.bmp"},
              {"resouceType", 0}},
             {{"id", 33}, {"adCode", "AD33"}, {"type", 1}, {"adSecond", 2.5}, {"resouceId", 330},
-             {"resUrl", base + "promo.mp4"}, {"resouceType", 1}},
+             {"resUrl", base + (m_brokenVideo ? "broken.mp4" : "promo.mp4")}, {"resouceType", 1}},
         };
         if (m_reversed) std::reverse(media.begin(), media.end());
         for (auto& entry : media) list.push_back(std::move(entry));

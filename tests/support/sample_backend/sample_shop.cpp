@@ -97,7 +97,7 @@ std::optional<std::string> SampleRequest::header(const std::string& name) const
 
 SampleShop::SampleShop(std::filesystem::path fixtures)
     : m_fixtures(std::move(fixtures)), m_payDesk(std::make_unique<SamplePayDesk>()),
-      m_adverts(std::make_unique<SampleAdverts>())
+      m_adverts(std::make_unique<SampleAdverts>(m_fixtures / "adverts"))
 {
     m_accounts = readJsonFile(m_fixtures / "accounts.json");
     m_shops = readJsonFile(m_fixtures / "shops.json");

@@ -1,10 +1,14 @@
 // The customer display's process: starts the engine with the route
-// "adScreenApp" in a window of its own, connects to the main window's side
+// "adScreenApp" in a window of its own, connects to the main window's relay
 // over the local socket it is given, proves itself with the token read from
-// standard input, relays what it receives to "sub_screen_method_channel" and
-// asks the main side what the display asks its host.
-//   zarvek-display-host <socket path> <width> <height> [screenshot folder]
-#include "display_host/display_host_protocol.h"
+// standard input, hands what it receives to "sub_screen_method_channel" and
+// asks the relay what the display asks its host.
+//   pelloria-display --socket PATH --size WxH [--at X,Y] [--inspect FOLDER]
+// A station with a second screen gets the display on it, filling it; with one
+// screen the window takes the given size and place.
+// With --inspect (the tests) it also tells what it shows and saves pictures of
+// itself into FOLDER.
+#include "display/display_link.h"
 #include "engine_project.h"
 
 #include "engine/binary_messenger.h"
@@ -15,17 +19,24 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
 #include <QLocalSocket>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
+
+using host::display::line;
 
 zv::EncodableValue encodableOf(const nlohmann::json& value)
 {
@@ -63,8 +74,8 @@ nlohmann::json jsonOf(const zv::EncodableValue& value)
 
 class DisplayProcess {
 public:
-    DisplayProcess(ZvMessengerRef messenger, QWidget* view, QString shotFolder)
-        : m_messenger(messenger), m_view(view), m_shotFolder(std::move(shotFolder)),
+    DisplayProcess(ZvMessengerRef messenger, QWidget* view, QString inspectFolder)
+        : m_messenger(messenger), m_view(view), m_inspectFolder(std::move(inspectFolder)),
           m_channel(&m_messenger, "sub_screen_method_channel")
     {
         m_channel.setMethodCallHandler([this](const zv::MethodCall& call, std::unique_ptr<zv::MethodResult> result) {
@@ -86,7 +97,7 @@ public:
     }
 
 private:
-    void send(const nlohmann::json& object) { m_socket.write(display_host::line(object)); }
+    void send(const nlohmann::json& object) { m_socket.write(line(object)); }
 
     void readLines()
     {
@@ -116,15 +127,15 @@ private:
             const nlohmann::json value = message.value("value", nlohmann::json());
             if (value.is_null()) result->answer(zv::MethodResponse::error("0", "no answer"));
             else result->answer(zv::MethodResponse::success(encodableOf(value)));
-        } else if (op == "probe") {
+        } else if (op == "probe" && !m_inspectFolder.isEmpty()) {
             send(probe(message.value("id", 0)));
-        } else if (op == "shoot") {
+        } else if (op == "shoot" && !m_inspectFolder.isEmpty()) {
             const std::string name = message.value("name", "");
             bool saved = false;
-            if (!m_shotFolder.isEmpty() && display_host::isSafeShotName(name)) {
-                QDir().mkpath(m_shotFolder);
-                saved = m_view->window()->grab().toImage().save(m_shotFolder + QLatin1Char('/') +
-                                                                 QString::fromStdString(name) + QStringLiteral(".png"));
+            if (host::display::isSafeShotName(name)) {
+                QDir().mkpath(m_inspectFolder);
+                saved = m_view->window()->grab().toImage().save(m_inspectFolder + QLatin1Char('/') +
+                                                                QString::fromStdString(name) + QStringLiteral(".png"));
             }
             send({{"op", "shot"}, {"id", message.value("id", 0)}, {"ok", saved}});
         }
@@ -152,19 +163,85 @@ private:
 
     zv::BinaryMessengerImpl m_messenger;
     QWidget* m_view;
-    QString m_shotFolder;
+    QString m_inspectFolder;
     zv::MethodChannel m_channel;
     QLocalSocket m_socket;
     int m_nextAsk = 0;
     std::map<int, std::unique_ptr<zv::MethodResult>> m_pending;
 };
 
+// What the command line asks for; none when it is not understood.
+struct Options {
+    QString socket;
+    int width = 0;
+    int height = 0;
+    int x = 0;
+    int y = 0;
+    QString inspectFolder;
+};
+
+// The screen for the display: the first one besides the primary screen; none
+// on a station with one screen.
+QScreen* secondScreen()
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) return screen;
+    return nullptr;
+}
+
+// The window's place and size in physical pixels: the second screen whole,
+// where there is one.
+QRect displayArea(const Options& options, const QScreen* screen)
+{
+    if (screen == nullptr) return QRect(options.x, options.y, options.width, options.height);
+    const QRect logical = screen->geometry();
+    const qreal ratio = screen->devicePixelRatio();
+    return QRect(qRound(logical.x() * ratio), qRound(logical.y() * ratio), qRound(logical.width() * ratio),
+                 qRound(logical.height() * ratio));
+}
+
+// "AxB" (or "A,B") as two whole numbers above `least`.
+bool readPair(const QString& text, QChar separator, int least, int& first, int& second)
+{
+    const QStringList parts = text.split(separator);
+    if (parts.size() != 2) return false;
+    bool okFirst = false;
+    bool okSecond = false;
+    first = parts[0].toInt(&okFirst);
+    second = parts[1].toInt(&okSecond);
+    return okFirst && okSecond && first >= least && second >= least && first <= 16384 && second <= 16384;
+}
+
+std::optional<Options> readOptions(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        const QString value = QString::fromLocal8Bit(argv[i + 1]);
+        if (name == "--socket") {
+            options.socket = value;
+        } else if (name == "--size") {
+            if (!readPair(value, QLatin1Char('x'), 1, options.width, options.height)) return std::nullopt;
+        } else if (name == "--at") {
+            if (!readPair(value, QLatin1Char(','), -16384, options.x, options.y)) return std::nullopt;
+        } else if (name == "--inspect") {
+            options.inspectFolder = value;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if ((argc - 1) % 2 != 0 || options.socket.isEmpty() || options.width == 0) return std::nullopt;
+    return options;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <socket> <width> <height> [screenshot folder]\n", argv[0]);
+    const std::optional<Options> options = readOptions(argc, argv);
+    if (!options) {
+        std::fprintf(stderr, "usage: %s --socket PATH --size WxH [--at X,Y] [--inspect FOLDER]\n", argv[0]);
         return 2;
     }
     // The token comes on standard input, never on the command line.
@@ -180,17 +257,26 @@ int main(int argc, char** argv)
     properties.initial_route = "adScreenApp";
     ZvEngineRef engine = ZvEngineCreate(&properties);
     if (engine == nullptr) return 1;
-    const int width = std::atoi(argv[2]);
-    const int height = std::atoi(argv[3]);
-    ZvViewControllerRef controller = ZvViewControllerCreate(width, height, engine);
+    QScreen* screen = secondScreen();
+    const QRect area = displayArea(*options, screen);
+    ZvViewControllerRef controller = ZvViewControllerCreate(area.width(), area.height(), engine);
     if (controller == nullptr) return 1;
-    ZvWindowRef window = ZvWindowCreate("customer display", 0, 0, width, height, nullptr, nullptr);
+    ZvWindowRef window = ZvWindowCreate("customer display", area.x(), area.y(), area.width(), area.height(), nullptr, nullptr);
     if (window == nullptr) return 1;
     auto* view = static_cast<QWidget*>(ZvViewGetNativeHandle(ZvViewControllerGetView(controller)));
     ZvWindowSetContent(window, view);
+    // A second screen may be a desktop of its own (an X screen apart), where a
+    // place alone does not take the window.
+    if (screen != nullptr) {
+        QWidget* frame = view->window();
+        frame->hide();
+        frame->setScreen(screen);
+        frame->setGeometry(screen->geometry());
+        frame->show();
+    }
 
-    DisplayProcess display(ZvEngineGetMessenger(engine), view, argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString());
-    if (!display.connectTo(QString::fromLocal8Bit(argv[1]), token)) return 3;
+    DisplayProcess display(ZvEngineGetMessenger(engine), view, options->inspectFolder);
+    if (!display.connectTo(options->socket, token)) return 3;
     const int code = ZvPlatformRunMessageLoop();
     ZvWindowDestroy(window);
     ZvViewControllerDestroy(controller);

@@ -1,18 +1,21 @@
 #pragma once
-// What the main window's side of the display host and the display's process
-// say to each other over their local socket: one JSON object a line.
+// What the main window's relay and the customer display's process say to each
+// other over their local socket: one JSON object a line.
 //   display -> main   {"token": t}                         first line, else refused
 //   main -> display   {"op":"call","seq":n,"method":m,"argument":a}
 //   display -> main   {"op":"answer","seq":n,"ok":b,"error":code}
 //   display -> main   {"op":"ask","id":n,"method":m,"arguments":a}
 //   main -> display   {"op":"reply","id":n,"value":v}       null: no answer
+// Only a display started with an inspection folder (--inspect) also takes:
 //   main -> display   {"op":"probe","id":n} / {"op":"shoot","id":n,"name":s}
 //   display -> main   {"op":"probed","id":n,"shown":[...],"texts":{...}} / {"op":"shot","id":n,"ok":b}
 #include <nlohmann/json.hpp>
 
 #include <QByteArray>
 
-namespace display_host {
+#include <string>
+
+namespace host::display {
 
 inline QByteArray line(const nlohmann::json& object)
 {
@@ -31,4 +34,4 @@ inline bool isSafeShotName(const std::string& name)
     return true;
 }
 
-} // namespace display_host
+} // namespace host::display

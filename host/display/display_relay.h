@@ -1,0 +1,146 @@
+#pragma once
+// The main window's side of the customer display on Linux. It serves the
+// display calls of "main_native_channel" on the host end of the main window's
+// engine, starts the display as a second process (pelloria-display, which
+// starts the engine with the route "adScreenApp") and relays
+// "dispatchBusinessMessageToSubScreen" to it unchanged as "dispatchMessage".
+// It answers the display's questions from the preference store that both
+// processes share: the orientation (subScreenUiDirection), the session token
+// (accessToken) and the current shop (shopId); the video address is answered
+// unchanged.
+//
+// The relay takes only the process it started: the local socket lives in a
+// folder only the user can open, and the display proves itself with a random
+// token handed to it on its standard input; after that no other connection is
+// taken. Nothing here waits for the display: every call of the main window is
+// answered at once (a start once the display has proved itself or failed), a
+// display that died or hangs costs the main window nothing, its messages are
+// dropped while it is gone and at most kMaxQueuedBytes wait unsent.
+#include "engine/binary_messenger.h"
+#include "engine/client_visibility.h"
+#include "engine/engine_api.h"
+#include "engine/method_channel.h"
+#include "engine/method_result.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QByteArray>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QProcess>
+#include <QSize>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Private to the module, like the engine client types it holds.
+ZV_CLIENT_BEGIN
+
+namespace host::display {
+
+// A value of the preference store file; none when the file or the key is missing or unreadable.
+std::optional<nlohmann::json> storedPreference(const std::string& key);
+
+class DisplayRelay : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 kMaxQueuedBytes = 4 << 20;
+    // How long a start may take before the display counts as failed.
+    static constexpr int kStartLimitMs = 20000;
+
+    struct Answers {
+        // What the display's questions are answered with; none: the question fails.
+        std::function<std::optional<int64_t>()> direction;
+        std::function<std::optional<std::string>()> accessToken;
+        std::function<std::optional<std::string>()> shopId;
+        // The video address; none: the question is left unanswered.
+        std::function<std::optional<std::string>(const std::string& url)> videoProxyUrl;
+    };
+
+    // Serves the display calls of main_native_channel on `hostMessenger`;
+    // `displayProgram` is the display's program file.
+    DisplayRelay(ZvMessengerRef hostMessenger, QString displayProgram, QObject* parent = nullptr);
+    ~DisplayRelay() override;
+
+    // By default from the preference store.
+    Answers answers;
+    // The display's language (LANG and LC_ALL of its process); empty: this process's.
+    QString localeName;
+    // The back end's base address the display is started with (ZARVEK_BASE_URL); empty: this process's.
+    QString baseUrl;
+    // A display started with a folder here answers probes of what it shows and
+    // saves pictures of itself there; empty (the program's case): it does neither.
+    QString inspectFolder;
+    // The display's window, by the orientation at its start.
+    QSize landscapeSize{1280, 720};
+    QSize portraitSize{540, 960};
+    QPoint position{0, 0};
+
+    // Starts the display's process; false when it cannot be started at all.
+    // connectedChanged(true) follows once it has proved itself.
+    bool start();
+    void stop();
+    bool isConnected() const { return m_peer != nullptr && m_peer->state() == QLocalSocket::ConnectedState; }
+    QProcess* process() const { return m_process.get(); }
+    QString socketPath() const;
+    QString socketFolder() const { return m_folder ? m_folder->path() : QString(); }
+
+    // Sends a call of sub_screen_method_channel straight to the display and
+    // gives its sequence number; the display's answer (ok, error code) once it arrived.
+    int callDisplay(const std::string& method, const nlohmann::json& argument);
+    std::optional<std::pair<bool, std::string>> answerTo(int seq) const;
+
+    // Sends an inspection request (probe or shoot) and gives its id; its reply once it arrived.
+    int inspect(nlohmann::json request);
+    std::optional<nlohmann::json> takeInspection(int id);
+
+    // The messages relayed and the questions asked, in order.
+    std::vector<std::string> relayed;
+    std::vector<std::string> asked;
+    int refusedPeers = 0;
+
+signals:
+    void connectedChanged(bool connected);
+
+private:
+    void onMainCall(const zv::MethodCall& call, std::unique_ptr<zv::MethodResult> result);
+    void onNewConnection();
+    void onPeerLine(QLocalSocket* socket, const QByteArray& line);
+    void onAsk(const nlohmann::json& message);
+    void onProcessGone(QProcess* process);
+    // Closes the connection and the socket; true when the display was connected.
+    bool closeLink();
+    void answerStarts(bool started);
+    void send(const nlohmann::json& object);
+
+    zv::BinaryMessengerImpl m_messenger;
+    zv::MethodChannel m_mainChannel;
+    QString m_program;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QLocalServer m_server;
+    std::unique_ptr<QProcess> m_process;
+    QPointer<QLocalSocket> m_peer;
+    QByteArray m_token;
+    QTimer m_startLimit;
+    // The main window's start calls waiting for the display to prove itself.
+    std::vector<std::unique_ptr<zv::MethodResult>> m_waitingStarts;
+    int m_seq = 0;
+    std::map<int, std::pair<bool, std::string>> m_answers;
+    std::map<int, nlohmann::json> m_inspections;
+};
+
+} // namespace host::display
+
+ZV_CLIENT_END
