@@ -9,6 +9,7 @@
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "support/await_task.h"
+#include "cart_check_answers.h"
 #include "support/scripted_server.h"
 #include "utils/log_util.h"
 #include "utils/sp_util.h"
@@ -86,13 +87,7 @@ int main(int argc, char** argv)
     SpUtil::putInt("hqId", 9);
 
     ScriptedServer server;
-    server.on("POST", "/api/order-server/shop/memAct/addPostMacParam", [](const RecordedRequest& request) {
-        nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (const auto& check : request.jsonBody()["commodityChecks"])
-            list.push_back({{"commodityId", check["commodityId"]}, {"memberDiscount", 90}});
-        return ScriptedAnswer::ok(list);
-    });
-    server.on("POST", "/api/es-server/activity/makeUpActivityPos", ScriptedAnswer::ok(nlohmann::ordered_json::array()));
+    answerCartChecks(server);
     HttpManager::instance().init(server.baseUrl());
     HttpManager::instance().setConnectivityCheck([] { return true; });
 

@@ -85,3 +85,24 @@ TEST_F(CartDisplay, EachOperationSendsTheCartOnce)
     EXPECT_EQ(display.last().cardNumber, "");
     EXPECT_TRUE(display.last().commodities->empty());
 }
+
+TEST_F(CartDisplay, ABurstOfChangesInOneTurnSendsTheCartOnceAsItEnds)
+{
+    DisplayHost display;
+    const auto single = [](GoodsBean line) {
+        line.number = 1.0;
+        return line;
+    };
+    // Three changes before the event loop runs again, as a fast scanner makes them.
+    cart->addBatch({single(goods(1, 2.5, "豆浆"))});
+    cart->addBatch({single(goods(2, 1, "油条"))});
+    cart->numberPlate.set(QStringLiteral("12"));
+    ASSERT_TRUE(waitUntil([&] { return !display.messages.empty(); }));
+    flushEvents();
+    ASSERT_EQ(display.messages.size(), 1u);
+    EXPECT_EQ(display.last().cardNumber, "12");
+    ASSERT_TRUE(display.last().commodities);
+    ASSERT_EQ(display.last().commodities->size(), 2u);
+    EXPECT_EQ(display.last().commodities->front().name, "油条");
+    EXPECT_EQ(display.last().totalAmount, 3.5);
+}

@@ -19,6 +19,8 @@
 #include "widgets/nested_route_navigator.h"
 
 #include <QVBoxLayout>
+
+#include <algorithm>
 #include "widgets/common_text.h"
 
 namespace {
@@ -130,8 +132,10 @@ TEST_F(AiMainPageTest, TwoRecognisedGoodsAndAWeightGoIntoTheCartWithTheirSpeech)
     ASSERT_TRUE(waitUntil([&] { return cart->goodsLines().size() == 1; }));
     EXPECT_EQ(cart->goodsLines().front().id, 200025);
     EXPECT_EQ(cart->goodsLines().front().number, 0.5);
-    ASSERT_TRUE(waitUntil([&] { return !hostCalls.empty(); }));
-    EXPECT_EQ(hostCalls.back(), "startTextToSpeech:富士苹果");
+    // Said, before or after the customer display hears of the cart.
+    ASSERT_TRUE(waitUntil([&] {
+        return std::find(hostCalls.begin(), hostCalls.end(), "startTextToSpeech:富士苹果") != hostCalls.end();
+    }));
     // The grid keeps its goods.
     EXPECT_EQ(page->grid()->count(), 2);
 
@@ -165,9 +169,14 @@ TEST_F(AiMainPageTest, AWeighedGoodsFoundByKeyboardIsWeighedAndTaughtToTheRecogn
     // The key is cleared; the grid stays.
     EXPECT_EQ(page->controller->searchKey.peek(), QString());
     EXPECT_GE(page->grid()->count(), 1);
-    ASSERT_TRUE(waitUntil([&] { return !hostCalls.empty(); }));
-    EXPECT_EQ(hostCalls.back().rfind("syncGoodsAndLearn:", 0), 0u);
-    EXPECT_NE(hostCalls.back().find("\"goodsCode\":\"" + barcode + "\""), std::string::npos);
+    // The customer display hears of the cart at the end of the turn, so the
+    // learn call need not be the last one.
+    const auto learnCall = [&] {
+        return std::find_if(hostCalls.begin(), hostCalls.end(),
+                            [](const std::string& call) { return call.rfind("syncGoodsAndLearn:", 0) == 0; });
+    };
+    ASSERT_TRUE(waitUntil([&] { return learnCall() != hostCalls.end(); }));
+    EXPECT_NE(learnCall()->find("\"goodsCode\":\"" + barcode + "\""), std::string::npos);
 }
 
 TEST_F(AiMainPageTest, TheAiFeatureTurnedOffClosesThePage)

@@ -193,6 +193,8 @@ ScriptedServer::ScriptedServer() : m_server(std::make_unique<httplib::Server>())
     // client connection.
     m_server->set_keep_alive_max_count(1);
     m_server->set_idle_interval(0, 20000);
+    // Answers leave at once instead of waiting out the client's delayed acknowledgement.
+    m_server->set_tcp_nodelay(true);
 
     const auto dispatch = [this](const httplib::Request& req, httplib::Response& res) {
         RecordedRequest request;

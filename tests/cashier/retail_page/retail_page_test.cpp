@@ -10,6 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
+
+#include <functional>
+#include <map>
 
 #include "framework/toast_man.h"
 #include "framework/translations.h"
@@ -20,6 +24,7 @@
 #include "routes/cashier/retail/dialog/hang_order_dialog.h"
 #include "routes/common/service/hang_order_service.h"
 #include "routes/common/service/number_plate_service.h"
+#include "support/await_task.h"
 #include "support/sample_backend_process.h"
 #include "support/scripted_server.h"
 
@@ -382,6 +387,59 @@ TEST_F(RetailPageScriptedTest, ASwipeRevealsTheDeleteButtonOfThatVeryLine)
     tap(button);
     ASSERT_TRUE(waitUntil([&] { return cart->goodsLines().size() == 1; }));
     EXPECT_EQ(cart->goodsLines().front().addMaterialId, std::optional<std::string>("W2"));
+}
+
+// A long cart stays cheap to change: each change redraws the rows of the lines
+// it touched and leaves every other row widget as it was.
+TEST_F(RetailPageScriptedTest, EachChangeRedrawsOnlyTheRowsOfTheLinesItTouched)
+{
+    openPage();
+    cart->addBatch({retailLine(1, "豆浆", 2.5, 1), retailLine(2, "油条", 1.5, 1), retailLine(3, "包子", 2, 1)});
+    pump();
+    const auto names = [&] {
+        QStringList shown;
+        for (ShopCartGoodsItemWidget* row : rows()) shown << rowText(row, QStringLiteral("rowName")).section(' ', 0, 0);
+        return shown;
+    };
+    const auto rowOf = [&](const QString& name) -> QPointer<ShopCartGoodsItemWidget> {
+        for (ShopCartGoodsItemWidget* row : rows())
+            if (rowText(row, QStringLiteral("rowName")).startsWith(name)) return row;
+        return nullptr;
+    };
+    ASSERT_EQ(names(), (QStringList{"豆浆", "油条", "包子"}));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QStringList order;
+        QString redrawn;  // the one row made anew; empty: none
+        QString gone;
+    };
+    const std::vector<Step> steps = {
+        {"a new line comes in on top", [&] { awaitTask(cart->add(retailLine(4, "豆腐脑", 3, 1))); },
+         {"豆腐脑", "豆浆", "油条", "包子"}, "豆腐脑", ""},
+        {"the same goods again moves its line on top",
+         [&] { awaitTask(cart->add(retailLine(2, "油条", 1.5, 1))); }, {"油条", "豆腐脑", "豆浆", "包子"}, "油条", ""},
+        {"a line edited in place", [&] {
+             cart->lineByLocalId(std::string("L3"))->number = 3.0;
+             cart->update();
+         }, {"油条", "豆腐脑", "豆浆", "包子"}, "包子", ""},
+        {"a line removed", [&] { cart->removeOneByLocalId(std::string("L1")); }, {"油条", "豆腐脑", "包子"}, "", "豆浆"},
+    };
+    for (const Step& step : steps) {
+        std::map<QString, QPointer<ShopCartGoodsItemWidget>> before;
+        for (ShopCartGoodsItemWidget* row : rows()) before[rowText(row, QStringLiteral("rowName")).section(' ', 0, 0)] = row;
+        step.change();
+        pump();
+        EXPECT_EQ(names(), step.order) << step.what;
+        for (const auto& [name, row] : before) {
+            if (name == step.redrawn || name == step.gone) EXPECT_TRUE(row.isNull()) << step.what << ": " << name.toStdString();
+            else EXPECT_EQ(row.data(), rowOf(name).data()) << step.what << ": " << name.toStdString() << " was redrawn";
+        }
+    }
+    EXPECT_EQ(rowText(rowOf(QStringLiteral("油条")), QStringLiteral("rowQuantity")), QStringLiteral("x2"));
+    EXPECT_EQ(rowText(rowOf(QStringLiteral("包子")), QStringLiteral("rowQuantity")), QStringLiteral("x3"));
+    EXPECT_EQ(textOf(QStringLiteral("sumText")), trKey(QStringLiteral("str_hejim")) + QStringLiteral("12.00"));
 }
 
 // English at the smallest window: the checkout key shows its word on one

@@ -58,6 +58,9 @@ int main(int argc, char** argv)
     try {
         SampleShop shop(fixtures);
         httplib::Server server;
+        // Answers on a kept-alive connection leave at once instead of waiting
+        // out the client's delayed acknowledgement.
+        server.set_tcp_nodelay(true);
         const auto serve = [&shop](const httplib::Request& req, httplib::Response& res) {
             SampleRequest request;
             request.method = req.method;

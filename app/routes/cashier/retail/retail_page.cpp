@@ -41,6 +41,7 @@
 #include "routes/cashier/retail/service/hang_order_get_service.h"
 #include "routes/cashier/retail/service/retail_scan_action.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "routes/cashier/retail/widget/cart_row_list.h"
 #include "routes/cashier/retail/widget/retail_operation_button.h"
 #include "routes/cashier/retail/widget/shop_cart_goods_item_widget.h"
 #include "routes/common/service/hang_order_service.h"
@@ -124,9 +125,12 @@ void _RetailPageState::initState()
             if (index == RetailPage::kTabIndex) self->scannerController->focusNode->requestFocus();
         })));
         if (NumberPlateService* plates = globalController->numberPlateService)
-            m_watches.push_back(plates->refreshCounter.listen(whileAlive(this, [](auto* self) { self->refreshCart(); })));
+            m_watches.push_back(plates->refreshCounter.listen(whileAlive(this, [](auto* self) { self->refreshTotals(); })));
     }
-    m_watches.push_back(shopCartController->version.listen(whileAlive(this, [](auto* self) { self->refreshCart(); })));
+    // The rows follow the lines that changed; the totals follow every change.
+    QObject::connect(&shopCartController->lines(), &ShopCart::committed, this,
+                     [this](const ShopCartChange& change) { applyRowChanges(change); });
+    m_watches.push_back(shopCartController->version.listen(whileAlive(this, [](auto* self) { self->refreshTotals(); })));
     m_watches.push_back(shopCartController->numberPlate.listen(whileAlive(this, [](auto* self) { self->fillTotals(); })));
     scheduleFocusKeeper();
 }
@@ -239,19 +243,13 @@ QWidget* _RetailPageState::buildCartColumn()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFocusPolicy(Qt::NoFocus);
-    auto* rows = new QWidget;
+    auto* rows = new CartRowList(scroll);
     rows->setAutoFillBackground(true);
     rows->setPalette(white);
-    auto* rowsLayout = new QVBoxLayout(rows);
-    rowsLayout->setContentsMargins(0, 0, 0, 0);
-    rowsLayout->setSpacing(0);
-    rowsLayout->addStretch(1);
-    scroll->setWidget(rows);
     // Scrolling closes an open row.
     QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, rowGroup, &SlidableRowGroup::closeAll);
     m_scroll = scroll;
     m_rows = rows;
-    m_rowsLayout = rowsLayout;
     cardLayout->addWidget(scroll, 1);
 
     auto* dash = new DashLine(1, QColor(0xFFCCCCCC), SizeAdapter::width(8));
@@ -366,37 +364,90 @@ QWidget* _RetailPageState::buildParkButton()
 void _RetailPageState::refreshCart()
 {
     if (!mounted()) return;
+    fillRows();
+    refreshTotals();
+}
+
+void _RetailPageState::refreshTotals()
+{
+    if (!mounted()) return;
     const int lines = int(shopCartController->goodsLines().size());
     if (selectedRow >= lines) selectedRow = lines - 1;
-    fillRows();
+    markSelectedRow();
     fillTotals();
     fillParkButton();
 }
 
+ShopCartGoodsItemWidget* _RetailPageState::makeRow(const GoodsBean& line)
+{
+    return new ShopCartGoodsItemWidget(
+        line, whileAlive(this, [line](auto* self) { self->editLine(line); }),
+        whileAlive(this, [](auto* self, const GoodsBean& chosen) { self->deleteLine(chosen); }), rowGroup);
+}
+
+void _RetailPageState::dropRow(QWidget* row)
+{
+    m_rows->takeRow(row);
+    row->deleteLater();
+}
+
 void _RetailPageState::fillRows()
 {
-    if (!m_rows || !m_rowsLayout) return;
-    // One repaint for the whole list: the old rows go and the new ones come in the same frame.
-    m_rows->setUpdatesEnabled(false);
+    if (!m_rows) return;
+    // The old rows go and the new ones come in the same frame: the list places them at the end of the turn.
     rowGroup->closeAll();
-    while (m_rowsLayout->count() > 1) {
-        QLayoutItem* item = m_rowsLayout->takeAt(0);
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
+    for (auto& [key, row] : m_rowByKey)
+        if (row) dropRow(row);
+    m_rowByKey.clear();
+    const ShopCart& cart = shopCartController->lines();
+    for (std::size_t i = 0; i < cart.size(); ++i) {
+        auto* row = makeRow(cart.lines()[i]);
+        m_rows->insertRow(int(i), row);
+        m_rowByKey[*cart.keyAt(i)] = row;
     }
-    const std::vector<GoodsBean>& lines = shopCartController->goodsLines();
-    for (int i = 0; i < int(lines.size()); ++i) {
-        const GoodsBean& line = lines[size_t(i)];
-        auto* row = new ShopCartGoodsItemWidget(
-            line, whileAlive(this, [line](auto* self) { self->editLine(line); }),
-            whileAlive(this, [](auto* self, const GoodsBean& chosen) { self->deleteLine(chosen); }), rowGroup);
-        row->setSelected(i == selectedRow);
-        m_rowsLayout->insertWidget(i, row);
+    m_selectedRowWidget.clear();
+}
+
+void _RetailPageState::applyRowChanges(const ShopCartChange& change)
+{
+    if (!mounted() || !m_rows || change.empty()) return;
+    if (change.reset) {
+        fillRows();
+        return;
     }
-    m_rows->setUpdatesEnabled(true);
+    for (const CartLineKey key : change.removed) {
+        const auto found = m_rowByKey.find(key);
+        if (found == m_rowByKey.end()) continue;
+        if (found->second) dropRow(found->second);
+        m_rowByKey.erase(found);
+    }
+    // A changed line gets a new row where it now stands. Placed in the order
+    // of the cart, each goes in after every row that stands before it.
+    const ShopCart& cart = shopCartController->lines();
+    std::vector<std::pair<std::size_t, CartLineKey>> placed;
+    placed.reserve(change.changed.size());
+    for (const CartLineKey key : change.changed) {
+        if (const auto index = cart.indexOf(key)) placed.emplace_back(*index, key);
+        const auto found = m_rowByKey.find(key);
+        if (found == m_rowByKey.end()) continue;
+        if (found->second) dropRow(found->second);
+        m_rowByKey.erase(found);
+    }
+    std::sort(placed.begin(), placed.end());
+    for (const auto& [index, key] : placed) {
+        auto* row = makeRow(*cart.line(key));
+        m_rows->insertRow(int(index), row);
+        m_rowByKey[key] = row;
+    }
+}
+
+void _RetailPageState::markSelectedRow()
+{
+    auto* row = m_rows ? qobject_cast<ShopCartGoodsItemWidget*>(m_rows->rowAt(selectedRow)) : nullptr;
+    if (row == m_selectedRowWidget) return;
+    if (m_selectedRowWidget) m_selectedRowWidget->setSelected(false);
+    m_selectedRowWidget = row;
+    if (row) row->setSelected(true);
 }
 
 void _RetailPageState::fillTotals()
@@ -554,12 +605,11 @@ void _RetailPageState::moveSelection(int step)
         return;
     }
     selectedRow = selectedRow < 0 ? (step > 0 ? 0 : count - 1) : qBound(0, selectedRow + step, count - 1);
-    if (!m_rowsLayout) return;
-    for (int i = 0; i < m_rowsLayout->count(); ++i) {
-        if (auto* row = qobject_cast<ShopCartGoodsItemWidget*>(m_rowsLayout->itemAt(i)->widget())) {
-            row->setSelected(i == selectedRow);
-            if (i == selectedRow && m_scroll) m_scroll->ensureWidgetVisible(row, 0, 0);
-        }
+    markSelectedRow();
+    if (m_selectedRowWidget && m_scroll && m_rows) {
+        // The row may lie out of view, where the list has not placed it.
+        const QRect place = m_rows->placeOf(m_selectedRowWidget);
+        m_scroll->ensureVisible(place.center().x(), place.center().y(), 0, place.height() / 2);
     }
 }
 

@@ -20,11 +20,15 @@
 #include <QPointer>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 #include <qcoro/qcorotask.h>
 
 #include "framework/rx.h"
 #include "models/goods_model.h"
+#include "routes/cashier/common/cart/shop_cart.h"
+#include "routes/cashier/retail/widget/cart_row_list.h"
+#include "routes/cashier/retail/widget/shop_cart_goods_item_widget.h"
 #include "routes/base/base_keep_alive_with_no_title_page.h"
 
 class ClockTimer;
@@ -36,8 +40,6 @@ class QShortcut;
 class QVBoxLayout;
 class CommonTextLabel;
 class ShopCartForRetailController;
-class ShopCartGoodsItemWidget;
-class SlidableRowGroup;
 class TextFieldController;
 
 class RetailPage : public BaseKeepAliveWithNoTitlePage
@@ -109,6 +111,10 @@ public:
 
     // Redraws the lines, the totals and the park button from the cart.
     void refreshCart();
+    // Redraws the rows of the lines that changed.
+    void applyRowChanges(const ShopCartChange& change);
+    // Redraws the totals, the park button and the chosen row.
+    void refreshTotals();
 
 private:
     QWidget* buildCartColumn();
@@ -116,6 +122,9 @@ private:
     QWidget* buildTotals();
     QWidget* buildParkButton();
     void fillRows();
+    ShopCartGoodsItemWidget* makeRow(const GoodsBean& line);
+    void dropRow(QWidget* row);
+    void markSelectedRow();
     void fillTotals();
     void fillParkButton();
     void installShortcuts(QWidget* page);
@@ -123,9 +132,11 @@ private:
 
     std::unique_ptr<ClockTimer> m_focusTimer;
     std::vector<RxSubscription> m_watches;
-    QPointer<QWidget> m_rows;
-    QPointer<QVBoxLayout> m_rowsLayout;
+    QPointer<CartRowList> m_rows;
     QPointer<QScrollArea> m_scroll;
+    // A row per cart line, by the line's key.
+    std::unordered_map<CartLineKey, QPointer<ShopCartGoodsItemWidget>> m_rowByKey;
+    QPointer<ShopCartGoodsItemWidget> m_selectedRowWidget;
     QPointer<CommonTextLabel> m_guideText;
     QPointer<CommonTextLabel> m_plateText;
     QPointer<CommonTextLabel> m_countText;

@@ -1,5 +1,7 @@
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 
+#include <QTimer>
+
 #include <algorithm>
 #include <set>
 #include <unordered_map>
@@ -27,14 +29,6 @@ std::optional<std::string> cartMemberIdentity(const MemberInfoBean* member)
     if (member->id) return std::to_string(*member->id);
     if (member->phone) return "phone:" + *member->phone;
     return "card:" + member->cardNo.value_or("");
-}
-
-// Moves the line at `index` to the front, keeping the order of the others, so
-// that after the stable sort it leads the lines stamped in the same millisecond.
-void moveCartLineToFront(std::vector<GoodsBean>& lines, std::size_t index)
-{
-    std::rotate(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(index),
-                lines.begin() + static_cast<std::ptrdiff_t>(index) + 1);
 }
 
 } // namespace
@@ -134,20 +128,22 @@ bool ShopCartForRetailController::insertLine(GoodsBean copy, bool merge)
 {
     // Checked again with the quantity and the price the rules gave it.
     if (refuseLine(copy)) return false;
-    GoodsBean* same = merge ? GoodsCommonHandler::findGoodsById(m_goodsLines, copy.id, true) : nullptr;
-    if (same) {
-        GoodsBean merged = *same;
-        merged.number = same->number.value_or(0.0) + copy.number.value_or(0.0);
+    // The newest line leads: a merged line moves to the front, a new one comes in there.
+    const std::optional<CartLineKey> sameKey = merge ? m_lines.findByGoodsId(copy.id, true) : std::nullopt;
+    if (sameKey) {
+        const GoodsBean& same = *m_lines.line(*sameKey);
+        GoodsBean merged = same;
+        merged.number = same.number.value_or(0.0) + copy.number.value_or(0.0);
         if (refuseLine(merged)) return false;
-        GoodsCommonHandler::updateGoodsOperationTime(*same);
+        GoodsBean* own = m_lines.edit(*sameKey);
+        GoodsCommonHandler::updateGoodsOperationTime(*own);
         // Quantities of merged lines add as plain reals.
-        same->number = same->number.value_or(0.0) + copy.number.value_or(0.0);
-        moveCartLineToFront(m_goodsLines, static_cast<std::size_t>(same - m_goodsLines.data()));
+        own->number = own->number.value_or(0.0) + copy.number.value_or(0.0);
+        m_lines.moveToFront(*sameKey);
     } else {
         GoodsCommonHandler::updateGoodsOperationTime(copy);
-        m_goodsLines.insert(m_goodsLines.begin(), std::move(copy));
+        m_lines.insertFront(std::move(copy));
     }
-    sort();
     update();
     return true;
 }
@@ -157,55 +153,48 @@ void ShopCartForRetailController::addBatch(std::vector<GoodsBean> lines)
     // One stamp for the whole batch, so that the restored order keeps its line order.
     if (!lines.empty()) GoodsCommonHandler::updateGoodsOperationTime(lines.front());
     for (GoodsBean& line : lines) line.operationTime = lines.front().operationTime;
-    m_goodsLines.insert(m_goodsLines.begin(), std::make_move_iterator(lines.begin()),
-                        std::make_move_iterator(lines.end()));
+    m_lines.insertFront(std::move(lines));
     cleanGoodsMemberDiscountInfo();
-    sort();
     update();
 }
 
 bool ShopCartForRetailController::removeOneById(const GoodsBean& line)
 {
     if (!line.id) return false;
-    const auto it = std::find_if(m_goodsLines.begin(), m_goodsLines.end(), [&](const GoodsBean& own) {
-        if (line.addMaterialId) return own.addMaterialId == line.addMaterialId && own.id == line.id;
-        return &own == &line;
-    });
-    if (it == m_goodsLines.end()) return false;
-    m_goodsLines.erase(it);
-    sort();
+    std::optional<CartLineKey> key;
+    if (line.addMaterialId) {
+        key = m_lines.findByLocalId(line.addMaterialId);
+        if (key && m_lines.line(*key)->id != line.id) key.reset();
+    } else {
+        key = m_lines.keyOf(line);
+    }
+    if (!key) return false;
+    m_lines.remove(*key);
     update();
     return true;
 }
 
 bool ShopCartForRetailController::removeOneByLocalId(const std::optional<std::string>& localId, bool notify)
 {
-    const GoodsBean* found = GoodsCommonHandler::findGoodsByLocalId(m_goodsLines, localId);
-    if (!found) return false;
-    m_goodsLines.erase(m_goodsLines.begin() + (found - m_goodsLines.data()));
-    sort();
+    const std::optional<CartLineKey> key = m_lines.findByLocalId(localId);
+    if (!key) return false;
+    m_lines.remove(*key);
     if (notify) update();
     return true;
 }
 
 GoodsBean* ShopCartForRetailController::lineByLocalId(const std::optional<std::string>& localId)
 {
-    return GoodsCommonHandler::findGoodsByLocalId(m_goodsLines, localId);
-}
-
-void ShopCartForRetailController::sort()
-{
-    std::stable_sort(m_goodsLines.begin(), m_goodsLines.end(), [](const GoodsBean& a, const GoodsBean& b) {
-        return a.operationTime.value_or(0) > b.operationTime.value_or(0);
-    });
+    const std::optional<CartLineKey> key = m_lines.findByLocalId(localId);
+    return key ? m_lines.edit(*key) : nullptr;
 }
 
 // ---- reading ------------------------------------------------------------------
 
 std::vector<GoodsBean> ShopCartForRetailController::findSettleGoodsList() const
 {
-    std::vector<GoodsBean> settle(m_goodsLines);
-    for (const GoodsBean& line : m_goodsLines)
+    std::vector<GoodsBean> settle = m_lines.lines().toVector();
+    for (const GoodsBean& line : m_lines.lines())
         if (line.chargings) settle.insert(settle.end(), line.chargings->begin(), line.chargings->end());
     return settle;
 }
@@ -213,7 +202,7 @@ std::vector<GoodsBean> ShopCartForRetailController::findSettleGoodsList() const
 Amount ShopCartForRetailController::getPaidAmount() const
 {
     Amount paid;
-    for (const GoodsBean& line : m_goodsLines) {
+    for (const GoodsBean& line : m_lines.lines()) {
         paid += GoodsCommonHandler::amountOf(line.sellPrice) * GoodsCommonHandler::amountOf(line.number);
         if (!line.chargings) continue;
         for (const GoodsBean& addOn : *line.chargings)
@@ -230,7 +219,7 @@ Amount ShopCartForRetailController::getOrderPaidAmount() const
 Amount ShopCartForRetailController::getGoodsNumber() const
 {
     Amount pieces;
-    for (const GoodsBean& line : m_goodsLines) {
+    for (const GoodsBean& line : m_lines.lines()) {
         pieces += line.type == 2 ? Amount(1) : GoodsCommonHandler::amountOf(line.number);
         if (!line.chargings) continue;
         for (const GoodsBean& addOn : *line.chargings) pieces += GoodsCommonHandler::amountOf(addOn.number);
@@ -242,19 +231,21 @@ Amount ShopCartForRetailController::getGoodsNumber() const
 
 void ShopCartForRetailController::clean()
 {
-    m_goodsLines.clear();
+    m_lines.clear();
     shoppingGuide.reset();
     // The display hears of the emptied cart once, below.
     m_cleaning = true;
     numberPlate.set(QString());
     m_cleaning = false;
     // One change for observers: from whatever it was straight to 1.
+    m_lines.commit();
     version.update([](int& value) { value = 1; });
     sendMessage2SubScreen();
 }
 
 void ShopCartForRetailController::update()
 {
+    m_lines.commit();
     version.update([](int& value) { ++value; });
     sendMessage2SubScreen();
 }
@@ -269,9 +260,9 @@ ShopCartOrderInfoMessage ShopCartForRetailController::subScreenMessage() const
     message.cardNumber = numberPlate.peek().toStdString();
     if (shoppingGuide) message.waiterName = shoppingGuide->assistantStaff;
     std::vector<SettleOrderGoodsInfo> commodities;
-    commodities.reserve(m_goodsLines.size());
+    commodities.reserve(m_lines.size());
     Amount total;
-    for (const GoodsBean& line : m_goodsLines) {
+    for (const GoodsBean& line : m_lines.lines()) {
         const Amount lineTotal =
             GoodsCommonHandler::amountOf(line.sellPrice) * GoodsCommonHandler::amountOf(line.number);
         total += lineTotal;
@@ -291,6 +282,15 @@ ShopCartOrderInfoMessage ShopCartForRetailController::subScreenMessage() const
 
 void ShopCartForRetailController::sendMessage2SubScreen() const
 {
+    if (m_subScreenDue) return;
+    m_subScreenDue = true;
+    // At the end of this turn, from the cart as it then stands.
+    QTimer::singleShot(0, this, [this] { sendSubScreenNow(); });
+}
+
+void ShopCartForRetailController::sendSubScreenNow() const
+{
+    m_subScreenDue = false;
     const SubScreenMessage message = SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, subScreenMessage());
     // Not awaited: without a customer display the call ends quietly.
     NativeMethodChannel::getInstance().dispatchBusinessMessageToSubScreen(QString::fromStdString(message.toText()));
@@ -325,7 +325,7 @@ QCoro::Task<ShopCartForRetailController::ActivityCheck> ShopCartForRetailControl
 {
     ActivityCheck check;
     CheckGoodsActivityInfoParam param =
-        CheckGoodsActivityInfoParam::fromLines(memberLogin(), Global::getShopId(), m_goodsLines);
+        CheckGoodsActivityInfoParam::fromLines(memberLogin(), Global::getShopId(), m_lines.lines().toVector());
     if (!param.commodityBases || param.commodityBases->empty()) co_return check;
     check.checked = true;
 
@@ -359,8 +359,9 @@ ShopCartForRetailController::ActivityCheck ShopCartForRetailController::takeActi
     const bool member = memberLogin();
     std::vector<GoodsBean> changed;
     for (const CheckActivityResult& result : *results) {
-        GoodsBean* line = GoodsCommonHandler::findGoodsById(m_goodsLines, result.id);
-        if (!line || !result.differsFrom(*line)) continue;
+        const std::optional<CartLineKey> key = m_lines.findByGoodsId(result.id);
+        if (!key || !result.differsFrom(*m_lines.line(*key))) continue;
+        GoodsBean* line = m_lines.edit(*key);
         result.applyTo(*line);
         GoodsCommonHandler::updateCommoditySalePrice(*line, member);
         GoodsCommonHandler::updateCommodityDisscountAmount(*line);
@@ -454,26 +455,30 @@ bool ShopCartForRetailController::takeMemberPrices(const std::set<std::string>& 
     for (const CheckGoodsAfterMemberLoginBean& result : results)
         if (result.commodityId) byGoods[*result.commodityId] = &result; // a later answer for the goods wins
     const auto apply = [&](GoodsBean& line) {
-        if (!line.id || !line.addMaterialId || !asked.count(*line.addMaterialId)) return;
+        if (!line.id || !line.addMaterialId || !asked.count(*line.addMaterialId)) return false;
         const auto found = byGoods.find(*line.id);
-        if (found != byGoods.end()) GoodsCommonHandler::setCommodityDisscountInfo(line, *found->second, true);
+        if (found == byGoods.end()) return false;
+        GoodsCommonHandler::setCommodityDisscountInfo(line, *found->second, true);
+        return true;
     };
-    for (GoodsBean& line : m_goodsLines) {
-        apply(line);
+    m_lines.editEach([&](GoodsBean& line) {
+        bool changed = apply(line);
         if (line.chargings)
-            for (GoodsBean& addOn : *line.chargings) apply(addOn);
-    }
+            for (GoodsBean& addOn : *line.chargings) changed = apply(addOn) || changed;
+        return changed;
+    });
     return true;
 }
 
 void ShopCartForRetailController::cleanGoodsMemberDiscountInfo()
 {
     const bool member = memberLogin();
-    for (GoodsBean& line : m_goodsLines) {
-        if (line.isNoCode.value_or(false)) continue;
+    m_lines.editEach([member](GoodsBean& line) {
+        if (line.isNoCode.value_or(false)) return false;
         line.memberDiscount = 100.0;
         line.memberPrice = line.originalSellPrice;
         GoodsCommonHandler::updateCommoditySalePrice(line, member);
         GoodsCommonHandler::updateCommodityDisscountAmount(line);
-    }
+        return true;
+    });
 }

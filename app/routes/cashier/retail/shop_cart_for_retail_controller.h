@@ -4,8 +4,9 @@
 // number plate. It keeps its lines priced while the till's member logs in,
 // logs out or is replaced, asks the back end whether the promotions of its
 // lines are still current, and tells its observers of every change once:
-// `version` rises by one per operation and the cart goes to the customer
-// display (message 901).
+// `version` rises by one per operation, the lines' own cart names the lines
+// that changed, and the cart goes to the customer display (message 901, built
+// once per event-loop turn however many changes the turn made).
 //
 // The retail checkout page creates and registers it; the till's
 // MemberController must be registered before. Every line is the cart's own
@@ -27,6 +28,7 @@
 #include "models/cashier_model.h"
 #include "models/goods_model.h"
 #include "models/shop_model.h"
+#include "routes/cashier/common/cart/shop_cart.h"
 #include "utils/amount.h"
 
 class MemberController;
@@ -46,7 +48,10 @@ public:
     ~ShopCartForRetailController() override;
 
     // The main lines, newest first.
-    const std::vector<GoodsBean>& goodsLines() const { return m_goodsLines; }
+    ShopCart::Lines goodsLines() const { return m_lines.lines(); }
+    // The lines with their keys and their change events, for a page that
+    // keeps a row per line.
+    const ShopCart& lines() const { return m_lines; }
 
     // Raised by one per change of the cart; 1 right after clean.
     Rx<int> version{0};
@@ -74,15 +79,13 @@ public:
     bool removeOneById(const GoodsBean& line);
     // `notify` false leaves the update to the caller's next step.
     bool removeOneByLocalId(const std::optional<std::string>& localId, bool notify = true);
-    // Newest first by operationTime.
-    void sort();
     // The main line with this local id, for an edit in place that ends with
-    // update; nullptr when none.
+    // update (the line is redrawn then); nullptr when none.
     GoodsBean* lineByLocalId(const std::optional<std::string>& localId);
 
     // ---- reading --------------------------------------------------------------
 
-    bool isEmpty() const { return m_goodsLines.empty(); }
+    bool isEmpty() const { return m_lines.empty(); }
     // The main lines in cart order, then the add-on lines of each main line.
     std::vector<GoodsBean> findSettleGoodsList() const;
     // Sum of sellPrice x number over main and add-on lines.
@@ -96,11 +99,13 @@ public:
 
     // Empties the cart for the next sale.
     void clean();
-    // Observers rebuild (version + 1) and the cart goes to the customer display.
+    // Observers hear of the lines changed since the last update (version + 1)
+    // and the cart goes to the customer display.
     void update();
     // The customer-display message of the cart as it stands.
     ShopCartOrderInfoMessage subScreenMessage() const;
-    // Sends it without changing anything.
+    // Sends it without changing anything, at the end of this event-loop turn:
+    // a burst of changes sends one message.
     void sendMessage2SubScreen() const;
 
     // ---- checks ---------------------------------------------------------------
@@ -138,7 +143,10 @@ private:
     void cleanGoodsMemberDiscountInfo();
     bool memberLogin() const;
 
-    std::vector<GoodsBean> m_goodsLines;
+    void sendSubScreenNow() const;
+
+    ShopCart m_lines;
+    mutable bool m_subScreenDue = false;
     MemberController* m_member = nullptr;
     // The member the lines are priced for: login flag and member identity.
     bool m_pricedLogin = false;

@@ -1,0 +1,282 @@
+// The retail cart benchmark, each figure beside its baseline:
+//   - a scanned code to its row on the retail page (the row placed and the
+//     window painted) with 10, 100 and 1,000 lines in the cart, beside the bare
+//     scan request to the same back end;
+//   - filling an empty cart with 1,000 scans: the time per scan around 1,000
+//     lines beside the time per scan of the first 10;
+//   - a member logging in on a 500-line cart until the lines are re-priced,
+//     beside its two requests (member prices, promotions) made alone.
+// The back end is a scripted one on loopback that answers at once. Program and
+// back end are optimised code (build/ as scripts/configure sets it up):
+//   cmake --build build --target retail_cart_bench && build/bench/retail_cart_bench
+#include "framework/clock.h"
+#include "framework/dependency_container.h"
+#include "framework/ui/app_frame.h"
+#include "framework/ui/transitions.h"
+#include "http/http_manager.h"
+#include "models/goods_model.h"
+#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/cashier/retail/retail_page.h"
+#include "routes/cashier/retail/retail_page_links.h"
+#include "routes/cashier/retail/service/retail_scan_action.h"
+#include "routes/cashier/retail/service/shop_cart_check_service.h"
+#include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "routes/cashier/retail/widget/cart_row_list.h"
+#include "routes/cashier/retail/widget/shop_cart_goods_item_widget.h"
+#include "routes/main/global_controller.h"
+#include "cart_check_answers.h"
+#include "support/scripted_server.h"
+#include "utils/log_util.h"
+#include "utils/sp_util.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <qcoro/qcorotask.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kScanRounds = 30;
+constexpr int kFillLines = 1000;
+constexpr int kMemberLines = 500;
+constexpr int kMemberRounds = 10;
+
+nlohmann::ordered_json goodsJson(int64_t id)
+{
+    return {{"id", id},
+            {"name", "商品" + std::to_string(id)},
+            {"sellPrice", 1.0 + double(id % 97) * 0.37},
+            {"buyPrice", 0.5},
+            {"type", 1},
+            {"shopId", 101},
+            {"parentId", id % 12},
+            {"barcode", std::to_string(id)},
+            {"memberDiscount", 95},
+            {"discountType", 1}};
+}
+
+GoodsBean goodsOf(int64_t id)
+{
+    GoodsBean goods;
+    goods.id = id;
+    goods.name = "商品" + std::to_string(id);
+    goods.sellPrice = 1.0 + double(id % 97) * 0.37;
+    goods.buyPrice = 0.5;
+    goods.type = 1;
+    goods.parentId = id % 12;
+    goods.barcode = std::to_string(id);
+    goods.memberDiscount = 95.0;
+    goods.discountType = 1;
+    goods.number = 1.0;
+    goods.addMaterialId = "bench-" + std::to_string(id);
+    return goods;
+}
+
+// Runs the event loop until `done`, then once more, so that what it waited for is painted.
+template <class F>
+void runUntil(F done)
+{
+    QElapsedTimer limit;
+    limit.start();
+    while (!done() && limit.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
+}
+
+// Lets queued work (rows, layouts, paints) run.
+void settle()
+{
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+template <class T>
+T finish(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
+double medianMs(std::vector<qint64> nanoseconds)
+{
+    if (nanoseconds.empty()) return 0;
+    std::sort(nanoseconds.begin(), nanoseconds.end());
+    return double(nanoseconds[nanoseconds.size() / 2]) / 1e6;
+}
+
+QCoro::Task<> bareScan(int64_t id)
+{
+    jsonmap::Json params = jsonmap::Json::object();
+    params["shopId"] = 101;
+    params["barcode"] = std::to_string(id);
+    params["login"] = false;
+    params["activity"] = true;
+    co_await HttpManager::instance().getAsync<jsonmap::Json>(
+        QStringLiteral("scan"), QStringLiteral("api/commodity-server/sPcommodity/scan"), std::move(params));
+}
+
+// The newest line's row is the list's first: found without walking the window.
+bool rowShown(AppFrame& frame, const std::string& name)
+{
+    static QPointer<CartRowList> list;
+    if (!list) list = frame.findChild<CartRowList*>();
+    auto* row = list ? qobject_cast<ShopCartGoodsItemWidget*>(list->rowAt(0)) : nullptr;
+    return row && row->isVisible() && row->line().name == name;
+}
+
+// Scans the goods through the till's scan action and waits for its row.
+qint64 scanToRow(AppFrame& frame, int64_t id)
+{
+    QElapsedTimer timer;
+    timer.start();
+    finish(RetailScanAction::queryGoodsByBarcode(QString::number(id), std::nullopt));
+    const std::string name = "商品" + std::to_string(id);
+    runUntil([&] { return rowShown(frame, name); });
+    return timer.nsecsElapsed();
+}
+
+void scanFigures(const std::vector<int>& sizes, bool filling)
+{
+    auto* global = new GlobalController();
+    global->init();
+    Di::put(global);
+    Di::put(new MemberController());
+    AppFrameOptions options;
+    options.home = [] { return new RetailPage(); };
+    AppFrame frame(options);
+    frame.resize(1440, 810);
+    frame.show();
+    runUntil([] { return Di::find<ShopCartForRetailController>() != nullptr; });
+    auto* cart = Di::find<ShopCartForRetailController>();
+
+    int64_t next = 100000;
+    std::printf("a scanned code to its row on screen (median of %d)\n", kScanRounds);
+    for (const int lines : sizes) {
+        cart->clean();
+        std::vector<GoodsBean> filler;
+        for (int i = 0; i < lines; ++i) filler.push_back(goodsOf(next++));
+        cart->addBatch(std::move(filler));
+        settle();
+        std::vector<qint64> bare;
+        std::vector<qint64> scans;
+        for (int round = 0; round < kScanRounds; ++round) {
+            const int64_t id = next++;
+            QElapsedTimer timer;
+            timer.start();
+            finish(bareScan(id));
+            bare.push_back(timer.nsecsElapsed());
+            scans.push_back(scanToRow(frame, id));
+            // Back to the size measured.
+            cart->removeOneByLocalId(cart->goodsLines().front().addMaterialId);
+            QCoreApplication::processEvents();
+        }
+        std::printf("  %4d lines: bare request %7.3f ms   code to row %7.3f ms   (within %7.3f ms: %s)\n", lines,
+                    medianMs(bare), medianMs(scans), medianMs(bare) + 16,
+                    medianMs(scans) <= medianMs(bare) + 16 ? "yes" : "no");
+    }
+
+    if (filling) {
+        cart->clean();
+        settle();
+        std::vector<qint64> fill;
+        for (int i = 0; i < kFillLines; ++i) fill.push_back(scanToRow(frame, next++));
+        const std::vector<qint64> first(fill.begin(), fill.begin() + 10);
+        const std::vector<qint64> last(fill.end() - 10, fill.end());
+        std::printf("filling a cart with %d scans\n", kFillLines);
+        std::printf("  per scan, scans 1-10 %7.3f ms   scans %d-%d %7.3f ms   (ratio %.2f, within 1.5: %s)\n",
+                    medianMs(first), kFillLines - 9, kFillLines, medianMs(last), medianMs(last) / medianMs(first),
+                    medianMs(last) <= 1.5 * medianMs(first) ? "yes" : "no");
+    }
+    cart->clean();
+    QCoreApplication::processEvents();
+    Di::reset();
+}
+
+void memberFigures()
+{
+    auto* member = Di::put(new MemberController());
+    auto* cart = Di::put(new ShopCartForRetailController());
+    std::vector<GoodsBean> lines;
+    for (int64_t id = 1; id <= kMemberLines; ++id) lines.push_back(goodsOf(id));
+    cart->addBatch(std::move(lines));
+
+    MemberInfoBean someone;
+    someone.id = 1;
+    someone.emlId = 1;
+    std::vector<qint64> bare;
+    std::vector<qint64> logins;
+    for (int round = 0; round < kMemberRounds; ++round) {
+        // The two requests alone, with the bodies the log-in sends.
+        const std::vector<GoodsBean> settle = cart->findSettleGoodsList();
+        QElapsedTimer timer;
+        timer.start();
+        (void)finish(ShopCartCheckService::checkMemberPrices(GoodsCheckParam::fromLines(9, 101, 1, settle)));
+        (void)finish(ShopCartCheckService::makeUpActivityPos(CheckGoodsActivityInfoParam::fromLines(true, 101, settle)));
+        bare.push_back(timer.nsecsElapsed());
+
+        someone.id = round + 1;
+        const int version = cart->version.peek();
+        timer.restart();
+        member->setMember(someone);
+        runUntil([&] { return cart->version.peek() != version; });
+        logins.push_back(timer.nsecsElapsed());
+        member->logout();
+        const int out = cart->version.peek();
+        runUntil([&] { return cart->version.peek() != out; });
+    }
+    std::printf("a member logging in on a %d-line cart (median of %d)\n", kMemberLines, kMemberRounds);
+    std::printf("  its two requests %7.3f ms   log-in to re-priced lines %7.3f ms   (within %7.3f ms: %s)\n",
+                medianMs(bare), medianMs(logins), medianMs(bare) + 5,
+                medianMs(logins) <= medianMs(bare) + 5 ? "yes" : "no");
+    Di::reset();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    MLog::setEnabled(false);
+    Transitions::setEnabled(false);
+    QCoro::waitFor(SpUtil::init());
+    SpUtil::putInt("shopId", 101);
+    SpUtil::putInt("hqId", 9);
+    SpUtil::putInt(QStringLiteral("userId"), 11);
+
+    ScriptedServer server;
+    server.on("GET", "/api/commodity-server/sPcommodity/scan", [](const RecordedRequest& request) {
+        std::string barcode;
+        for (const auto& [name, value] : request.query)
+            if (name == "barcode") barcode = value;
+        nlohmann::ordered_json data = {{"isSpecs", 0},
+                                       {"commShopSpecList", nlohmann::ordered_json::array()},
+                                       {"barcode", barcode},
+                                       {"list", nlohmann::ordered_json::array({goodsJson(std::stoll(barcode))})}};
+        return ScriptedAnswer::ok(data);
+    });
+    answerCartChecks(server);
+    HttpManager::instance().init(server.baseUrl());
+    HttpManager::instance().setConnectivityCheck([] { return true; });
+    RetailPageLinks::installed().goodsPane = [] { return new QWidget; };
+
+    // Warm the connection. An argument runs one part: member, scan or fill.
+    finish(bareScan(1));
+    const QString part = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (part.isEmpty() || part == QStringLiteral("member")) memberFigures();
+    if (part.isEmpty() || part == QStringLiteral("scan")) scanFigures({10, 100, 1000}, part.isEmpty());
+    if (part == QStringLiteral("fill")) scanFigures({}, true);
+    if (part == QStringLiteral("scan1000")) scanFigures({1000}, false);
+    return 0;
+}
