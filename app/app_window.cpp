@@ -1,6 +1,7 @@
 #include "app_window.h"
 
 #include "framework/common_loading.h"
+#include "framework/installed.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
@@ -10,8 +11,11 @@
 #include "routes/account/login/login_page.h"
 #include "routes/account/register/register_page.h"
 #include "routes/cashier/common/dialog/petty_cash_dialog.h"
+#include "routes/cashier/common/dialog/scan_code_dialogs_ui.h"
+#include "routes/cashier/retail/retail_page_links.h"
+#include "routes/cashier/settlement/pages/settlement_main_page.h"
 #include "routes/common/service/petty_cash_service.h"
-#include "routes/setting/upgrade/app_update_dialog.h"
+#include "routes/setting/upgrade/dialog/app_update_dialog.h"
 #include "routes/splash/splash_page.h"
 #include "routes/splash/start_destination_page.h"
 #include "routes/subscreen/native_method_channel_fro_sub_screen.h"
@@ -32,6 +36,7 @@
 #include <QScroller>
 
 #include <cstdio>
+#include <memory>
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -122,12 +127,17 @@ void App::installHooks()
     AppUpdateDialog::installPresenter();
     LoginPage::registerPageFactory = [] { return new RegisterPage(); };
     LoginPage::forgetPasswordPageFactory = [] { return new ForgetPasswordPage(); };
+    // The dialogs a barcode scan may open, for every scanner field of the till.
+    installScanCodeDialogs();
+    // The retail page's collect and return keys open the settlement screen.
+    auto retailLinks = std::make_unique<RetailPageLinks>();
+    retailLinks->openSettlement = [](SettleInfoParam param) { (void)SettlementMainPage::open(std::move(param)); };
+    Installed<RetailPageLinks>::install(std::move(retailLinks));
 }
 
 RouteAwareObserver& App::routeObserver()
 {
-    static RouteAwareObserver observer;
-    return observer;
+    return RouteAwareObserver::program();
 }
 
 AppFrame* App::buildApplicationFrame(QWidget* parent) const

@@ -14,7 +14,7 @@
 #include "framework/dependency_container.h"
 #include "framework/overlay_presenter.h"
 #include "http/http_manager.h"
-#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/member/member_controller.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "support/scripted_server.h"

@@ -9,7 +9,7 @@
 
 #include "framework/dependency_container.h"
 #include "framework/size_adapter.h"
-#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/member/member_controller.h"
 #include "routes/cashier/common/widget/cashier_common_widget.h"
 #include "support/screenshot.h"
 #include "utils/sp_util.h"

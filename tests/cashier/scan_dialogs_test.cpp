@@ -14,7 +14,7 @@
 #include "routes/cashier/common/dialog/number_entry.h"
 #include "routes/cashier/common/dialog/refund_weight_dialog.h"
 #include "routes/cashier/common/dialog/stock_goods_weight_dialog.h"
-#include "routes/cashier/common/service/native_state_controller.h"
+#include "common/native_state_controller.h"
 #include "routes/cashier/common/widget/number_key_board_widget.h"
 #include "widgets/common_text.h"
 #include "widgets/raw_keyboard_text_field_controller.h"

@@ -11,7 +11,7 @@
 #include "engine/binary_messenger.h"
 #include "engine/engine_api.h"
 #include "engine/method_channel.h"
-#include "common/smart_refresh_list_widget.h"
+#include "widgets/smart_refresh_list_widget.h"
 #include "routes/cashier/common/goods/pages/ai_main_page_android.h"
 #include "routes/cashier/common/goods/widget/goods_grid_widget.h"
 #include "routes/cashier/common/goods/widget/goods_item_builder.h"

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "common/smart_refresh_list_widget.h"
+#include "widgets/smart_refresh_list_widget.h"
 #include "framework/ui/overlay_slot.h"
-#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/member/member_controller.h"
 #include "routes/cashier/common/goods/widget/goods_grid_widget.h"
 #include "routes/cashier/common/goods/widget/goods_item_builder.h"
-#include "routes/cashier/common/service/native_state_controller.h"
+#include "common/native_state_controller.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "widgets/common_text.h"
 

@@ -6,6 +6,7 @@
 
 #include "goods/sample_shop_fixture.h"
 
+#include "framework/installed.h"
 #include "routes/cashier/common/dialog/scan_code_dialogs_ui.h"
 #include "routes/cashier/common/goods/pages/goods_info_page.h"
 #include "routes/cashier/common/handler/taste_handler.h"
@@ -244,7 +245,7 @@ TEST_F(GoodsInfoPageTest, AScannedGoodsWithSpecificationsOpensThePageAndEndsAsIt
     ASSERT_EQ(cart->goodsLines().size(), 1u);
     EXPECT_EQ(cart->goodsLines().front().id, 200034);
     EXPECT_EQ(cart->goodsLines().front().number, 1.0);
-    ScanCodeDialogs::installed() = ScanCodeDialogs();
+    Installed<ScanCodeDialogs>::install(nullptr);
 }
 
 // The quantity and price editors open beside the row they edit, over the

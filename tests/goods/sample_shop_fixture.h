@@ -7,8 +7,8 @@
 
 #include "framework/ui/overlay_slot.h"
 #include "http/http_manager.h"
-#include "routes/cashier/common/controller/member_controller.h"
-#include "routes/cashier/common/service/native_state_controller.h"
+#include "routes/member/member_controller.h"
+#include "common/native_state_controller.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "support/sample_backend_process.h"
 #include "utils/sp_util.h"

@@ -14,7 +14,9 @@
 #include "routes/common/service/mobile_pay_configuration_service.h"
 #include "routes/common/service/number_plate_service.h"
 #include "routes/common/service/petty_cash_service.h"
-#include "routes/main/global_controller.h"
+#include "framework/dependency_container.h"
+#include "routes/common/global_controller.h"
+#include "routes/main/service/shop_configuration_loader.h"
 #include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
 #include "utils/sp_util.h"
 
@@ -51,12 +53,13 @@ protected:
         MainpageFixture::SetUp();
         for (const Load& load : sixLoads()) server.on("GET", load.path, ScriptedAnswer::ok(load.data));
         server.on("GET", "/api/es-server/ticket/list", ScriptedAnswer::ok(Json::array({Json{{"id", 3}, {"type", 3}}})));
-        controller = new GlobalController();
-        controller->init();
+        controller = new ShopConfigurationLoader();
+        ShopConfigurationLoader::putServices();
     }
     void TearDown() override
     {
         delete controller;
+        Di::reset();
         MainpageFixture::TearDown();
     }
 
@@ -79,7 +82,7 @@ protected:
         return *completed;
     }
 
-    GlobalController* controller = nullptr;
+    ShopConfigurationLoader* controller = nullptr;
 };
 
 }  // namespace
@@ -89,10 +92,10 @@ TEST_F(GlobalControllerTest, AllSixLoadsSucceedThenTheCompletionRuns)
     EXPECT_TRUE(queryConfiguration());
     EXPECT_FALSE(overlay.loading);
     for (const Load& load : sixLoads()) EXPECT_EQ(requestsTo(load.path), 1u) << load.name;
-    EXPECT_TRUE(controller->cashierConfigurationService->enableRestaurantMode());
-    EXPECT_TRUE(controller->mobilePayConfigurationService->canUseMobilePay());
-    EXPECT_EQ(controller->numberPlateService->refreshCounter.peek(), 1);
-    EXPECT_TRUE(controller->ticketTemplateConfigurationService->checkSaleTicketPrint(SaleTicketAttr::TYPE_SHOP_NAME));
+    EXPECT_TRUE(Di::find<CashierConfigurationService>()->enableRestaurantMode());
+    EXPECT_TRUE(Di::find<MobilePayConfigurationService>()->canUseMobilePay());
+    EXPECT_EQ(Di::find<NumberPlateService>()->refreshCounter.peek(), 1);
+    EXPECT_TRUE(Di::find<TicketTemplateConfigurationService>()->checkSaleTicketPrint(SaleTicketAttr::TYPE_SHOP_NAME));
     EXPECT_EQ(TasteHandler::getInstance().getTasteNameById(1), QStringLiteral("微辣"));
     EXPECT_EQ(SpUtil::getString(QStringLiteral("shopShortName")), QStringLiteral("霁澜"));
 }
@@ -153,12 +156,13 @@ TEST_F(GlobalControllerTest, TheSixLoadsAreInFlightTogether)
 
 TEST_F(GlobalControllerTest, TheBadgeFollowsTheNewVersionFlag)
 {
-    controller->hasNewVersion.set(true);
-    controller->updateSettingCenterTipsCounter();
-    EXPECT_EQ(controller->settingCenterTipsCounter.peek(), 1);
-    controller->hasNewVersion.set(false);
-    controller->updateSettingCenterTipsCounter();
-    EXPECT_EQ(controller->settingCenterTipsCounter.peek(), 0);
+    GlobalController global;
+    global.hasNewVersion.set(true);
+    global.updateSettingCenterTipsCounter();
+    EXPECT_EQ(global.settingCenterTipsCounter.peek(), 1);
+    global.hasNewVersion.set(false);
+    global.updateSettingCenterTipsCounter();
+    EXPECT_EQ(global.settingCenterTipsCounter.peek(), 0);
 }
 
 TEST_F(GlobalControllerTest, ALogOutDuringTheLoadsRunsNoCompletion)

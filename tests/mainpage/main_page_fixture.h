@@ -14,8 +14,8 @@
 #include "framework/ui/transitions.h"
 #include "mainpage/mainpage_fixture.h"
 #include "mainpage/recording_speech_engine.h"
-#include "routes/main/global_controller.h"
-#include "routes/cashier/retail/retail_page_links.h"
+#include "routes/common/global_controller.h"
+#include "support/installed_links.h"
 #include "routes/main/main_page.h"
 #include "support/screenshot.h"
 
@@ -41,8 +41,6 @@ protected:
         server.on("POST", kCurrentShop, ScriptedAnswer::ok(nullptr));
         server.on("POST", kPettyCashStatus, ScriptedAnswer::ok(0));
         server.on("GET", kTakeOutOpened, ScriptedAnswer::ok(false));
-        // The retail tab's goods catalogue has tests of its own: an empty goods pane here.
-        RetailPageLinks::installed().goodsPane = [] { return new QWidget; };
         // The user centre tab loads the account after its first frame.
         server.on("GET", kAccountInfo, ScriptedAnswer::ok(Json{{"id", 11}, {"username", "13800000000"}, {"name", "店长"}}));
         // Its work bench loads the shift's figures.
@@ -55,7 +53,7 @@ protected:
     {
         delete frame;
         frame = nullptr;
-        RetailPageLinks::installed() = RetailPageLinks();
+        removeRetailLinks();
         Di::reset();
         Clock::install(nullptr);
         Transitions::setEnabled(true);
@@ -66,6 +64,8 @@ protected:
     void openMainPage()
     {
         App::installHooks();
+        // The retail tab's goods catalogue has tests of its own: an empty goods pane here.
+        installedRetailLinks().goodsPane = [] { return new QWidget; };
         AppFrameOptions options;
         options.home = [] { return new QLabel(QStringLiteral("splash")); };
         options.routes.insert(QStringLiteral("/main"), [](const RouteSettings&) { return new MainPage(); });

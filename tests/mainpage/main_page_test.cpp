@@ -9,7 +9,7 @@
 #include "routes/cashier/common/dialog/petty_cash_dialog.h"
 #include "routes/cashier/common/widget/number_key_board_widget.h"
 #include "routes/cashier/restaurant/restaurant_page.h"
-#include "routes/cashier/retail/retail_page.h"
+#include "routes/cashier/retail/pages/retail_page.h"
 #include "routes/main/home_page.h"
 #include "routes/main/main_page.h"
 #include "routes/order/order_page.h"

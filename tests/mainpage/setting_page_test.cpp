@@ -13,9 +13,9 @@
 #include "routes/setting/label/pages/price_label_printer_page.h"
 #include "routes/setting/setting_page.h"
 #include "routes/subscreen/pages/ad_screen_switch_page.h"
-#include "routes/setting/speech/voice_speech_page.h"
+#include "routes/setting/speech/pages/voice_speech_page.h"
 #include "routes/setting/upgrade/package_info.h"
-#include "routes/setting/upgrade/system_upgrade_page.h"
+#include "routes/setting/upgrade/pages/system_upgrade_page.h"
 #include "widgets/custom_click_widget.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "framework/translations.h"
 #include "mainpage/recording_speech_engine.h"
 #include "routes/setting/speech/speech_tts_handler.h"
-#include "routes/setting/speech/voice_speech_page.h"
+#include "routes/setting/speech/pages/voice_speech_page.h"
 #include "support/event_wait.h"
 #include "utils/sp_util.h"
 

@@ -49,7 +49,7 @@ protected:
         configuration.mobilePaymentFlag = true;
         configuration.shopCodeFlag = 0;
         configuration.shopCardFlag = 1;
-        global->mobilePayConfigurationService->mobilePayConfigurationBean = configuration;
+        Di::find<MobilePayConfigurationService>()->mobilePayConfigurationBean = configuration;
         setSwitches(PayJson::object());
         // The back end serves the whole suite: earlier tests' orders stay on it.
         ordersBefore = journal().value("orders", PayJson::array()).size();

@@ -2,7 +2,7 @@
 // it, the host's reports, and the state they feed.
 #include "common/native_method_channel.h"
 #include "framework/dependency_container.h"
-#include "routes/cashier/common/service/native_state_controller.h"
+#include "common/native_state_controller.h"
 #include "utils/sp_util.h"
 
 #include "support/await_task.h"

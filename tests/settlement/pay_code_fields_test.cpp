@@ -6,8 +6,8 @@
 #include "settlement/settlement_screen_fixture.h"
 
 #include "routes/cashier/common/dialog/petty_cash_dialog.h"
-#include "routes/cashier/settlement/settlement_main_page.h"
-#include "routes/cashier/settlement/settle_common_page.h"
+#include "routes/cashier/settlement/pages/settlement_main_page.h"
+#include "routes/cashier/settlement/pages/settle_common_page.h"
 #include "routes/cashier/settlement/widget/settle_text_field_controller.h"
 #include "utils/log_util.h"
 #include "widgets/raw_keyboard_text_field_controller.h"

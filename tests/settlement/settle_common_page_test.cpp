@@ -6,7 +6,7 @@
 #include "framework/ui/app_frame.h"
 #include "framework/ui/overlay_slot.h"
 #include "routes/cashier/common/widget/number_key_board_widget.h"
-#include "routes/cashier/settlement/settle_common_page.h"
+#include "routes/cashier/settlement/pages/settle_common_page.h"
 #include "routes/cashier/settlement/widget/settle_amount_text_field.h"
 #include "routes/cashier/settlement/widget/settle_key_boards_widget.h"
 #include "routes/cashier/settlement/widget/settle_text_field_controller.h"

@@ -5,7 +5,7 @@
 #include "models/shop_model.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "routes/common/service/mobile_pay_configuration_service.h"
-#include "routes/main/global_controller.h"
+#include "routes/common/global_controller.h"
 
 #include <QDir>
 #include <QFile>

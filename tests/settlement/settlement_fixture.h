@@ -7,7 +7,8 @@
 #include "framework/translations.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "routes/common/service/mobile_pay_configuration_service.h"
-#include "routes/main/global_controller.h"
+#include "routes/common/global_controller.h"
+#include "routes/main/service/shop_configuration_loader.h"
 #include "utils/date_util.h"
 
 #include <QDateTime>
@@ -27,7 +28,7 @@ protected:
         SpUtil::putString("lastTimeSettlePayMode", std::nullopt);
         previousClock = DateUtil::setClock([] { return QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)); });
         global = Di::put(new GlobalController());
-        global->init();
+        ShopConfigurationLoader::putServices();
     }
     void TearDown() override
     {
@@ -35,7 +36,7 @@ protected:
         CartFixture::TearDown();
     }
 
-    MobilePayConfigurationService* mobilePay() const { return global->mobilePayConfigurationService; }
+    MobilePayConfigurationService* mobilePay() const { return Di::find<MobilePayConfigurationService>(); }
 
     // A cart line: list price, sell price and quantity as decimal texts.
     static GoodsBean line(int64_t id, const char* listPrice, const char* sellPrice, const char* number)

@@ -5,10 +5,10 @@
 #include "settlement/settlement_screen_fixture.h"
 
 #include "app_window.h"
-#include "routes/cashier/retail/retail_page.h"
-#include "routes/cashier/retail/retail_page_links.h"
+#include "routes/cashier/retail/pages/retail_page.h"
+#include "support/installed_links.h"
 #include "routes/main/main_page.h"
-#include "routes/member/widget/text_field_controller.h"
+#include "widgets/text_field_controller.h"
 
 #include <QApplication>
 
@@ -23,13 +23,12 @@ protected:
         SpUtil::putBool(QStringLiteral("isLogin"), true);
         App::installHooks();
         // The goods catalogue has tests of its own: an empty goods pane here.
-        RetailPageLinks::installed() = RetailPageLinks();
-        RetailPageLinks::installed().goodsPane = [] { return new QWidget; };
+        installedRetailLinks().goodsPane = [] { return new QWidget; };
     }
     void TearDown() override
     {
         SettlementScreenTest::TearDown();
-        RetailPageLinks::installed() = RetailPageLinks();
+        removeRetailLinks();
     }
 
     // The window at 1440 x 810 with the main page, its tab 1 the retail page.

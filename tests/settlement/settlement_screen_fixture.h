@@ -9,12 +9,13 @@
 #include "framework/ui/app_frame.h"
 #include "framework/ui/overlay_slot.h"
 #include "http/http_manager.h"
-#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/member/member_controller.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/cashier/settlement/service/count_down_timer_service.h"
 #include "routes/cashier/settlement/settlement_controller.h"
-#include "routes/cashier/settlement/settlement_main_page.h"
-#include "routes/main/global_controller.h"
+#include "routes/cashier/settlement/pages/settlement_main_page.h"
+#include "routes/common/global_controller.h"
+#include "routes/main/service/shop_configuration_loader.h"
 #include "routes/order/controller/offline_order_controller.h"
 #include "routes/setting/ticket_printer/service/printer_configuration_handler.h"
 #include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
@@ -60,9 +61,9 @@ protected:
     {
         prepareStation();
         global = Di::put(new GlobalController(), true);
-        global->init();
+        ShopConfigurationLoader::putServices(true);
         // The shop's ticket settings, as the main page loads them.
-        QCoro::waitFor(global->ticketTemplateConfigurationService->doQuery());
+        QCoro::waitFor(Di::find<TicketTemplateConfigurationService>()->doQuery());
         member = Di::put(new MemberController(), true);
         cart = Di::put(new ShopCartForRetailController(), true);
         orders = Di::put(new OfflineOrderController(), true);

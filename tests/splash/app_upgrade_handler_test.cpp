@@ -4,7 +4,7 @@
 
 #include "framework/overlay_presenter.h"
 #include "framework/translations.h"
-#include "routes/setting/upgrade/app_update_dialog.h"
+#include "routes/setting/upgrade/dialog/app_update_dialog.h"
 #include "support/event_wait.h"
 
 #include "engine/binary_messenger.h"

@@ -1,4 +1,4 @@
-#include "routes/splash/device_identifier.h"
+#include "routes/splash/service/device_identifier.h"
 #include "utils/sp_util.h"
 
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
 #include "splash/start_fixture.h"
 
 #include "common/global.h"
-#include "routes/cashier/common/service/native_state_controller.h"
+#include "common/native_state_controller.h"
 
 #include <QWidget>
 

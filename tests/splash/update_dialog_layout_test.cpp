@@ -4,7 +4,7 @@
 
 #include "framework/translations.h"
 #include "framework/ui/overlay_slot.h"
-#include "routes/setting/upgrade/app_update_dialog.h"
+#include "routes/setting/upgrade/dialog/app_update_dialog.h"
 
 #include <QDir>
 #include <QImage>

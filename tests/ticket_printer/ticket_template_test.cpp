@@ -9,7 +9,9 @@
 #include "framework/dependency_container.h"
 #include "framework/translations.h"
 #include "models/ticket_print_param.h"
-#include "routes/main/global_controller.h"
+#include "framework/dependency_container.h"
+#include "routes/main/service/shop_configuration_loader.h"
+#include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
 #include "routes/setting/ticket_printer/service/ticket_printer_service.h"
 #include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
 #include "routes/setting/ticket_printer/template/print_templates.h"
@@ -319,13 +321,12 @@ protected:
     {
         TicketPrinterTest::SetUp();
         Translations::setLocale(LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")));
-        controller = Di::put(new GlobalController(), true);
-        controller->init();
+        ShopConfigurationLoader::putServices(true);
     }
 
     void TearDown() override
     {
-        Di::remove<GlobalController>({}, true);
+        Di::reset();
         TicketPrinterTest::TearDown();
     }
 
@@ -347,8 +348,8 @@ protected:
         sale.detail = detailOf(std::begin(kSaleAttrIds), std::end(kSaleAttrIds));
         handOver.type = 1;
         handOver.detail = detailOf(std::begin(kHandOverAttrIds), std::end(kHandOverAttrIds));
-        controller->ticketTemplateConfigurationService->setLists({sale, handOver}, attributes);
-        controller->ticketTemplateConfigurationService->_handleTicketConfigure();
+        Di::find<TicketTemplateConfigurationService>()->setLists({sale, handOver}, attributes);
+        Di::find<TicketTemplateConfigurationService>()->_handleTicketConfigure();
     }
     void allOn()
     {
@@ -397,7 +398,6 @@ protected:
         EXPECT_EQ(got, want) << golden.toStdString();
     }
 
-    GlobalController* controller = nullptr;
 };
 
 constexpr auto kOffline = &TicketPrintCountBean::offlineOrderCount;
@@ -472,7 +472,7 @@ TEST_F(TicketTemplateTest, KitchenTicketsMatchTheirGoldenFilesWhateverThePaperAn
 TEST_F(TicketTemplateTest, WithoutTheShopsSettingsOnlyTheLinesWithoutAttributePrint)
 {
     allOn();
-    Di::remove<GlobalController>({}, true);
+    Di::remove<TicketTemplateConfigurationService>({}, true);
     const OrderTicketPrinterService sale(saleRecord());
     expectGolden(printed(sale, TicketPaperWidth::mm80, TicketPointType::cashier, kOffline),
                  QStringLiteral("sale_off_80.txt"));

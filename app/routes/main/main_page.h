@@ -12,6 +12,7 @@
 
 class GlobalController;
 class HomePage;
+class ShopConfigurationLoader;
 
 class MainPage : public BaseWidget
 {
@@ -35,6 +36,7 @@ class _MainPageState : public BaseWidgetState
     Q_OBJECT
 public:
     GlobalController* _globalController = nullptr;
+    ShopConfigurationLoader* m_configurationLoader = nullptr;
     qint64 lastBackPressTime = 0;
 
     void initState() override;

@@ -1,7 +1,7 @@
 #pragma once
 // Tab 3 of the home page: take-out orders.
 
-#include "routes/main/widget/empty_tab_page.h"
+#include "routes/common/widget/empty_tab_page.h"
 
 class TakeOutOrderPage : public EmptyTabPage
 {

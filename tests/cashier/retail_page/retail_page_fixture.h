@@ -9,15 +9,16 @@
 
 #include "framework/ui/overlay_slot.h"
 #include "http/http_manager.h"
-#include "routes/cashier/common/controller/member_controller.h"
-#include "routes/cashier/retail/retail_page.h"
-#include "routes/cashier/retail/retail_page_links.h"
+#include "routes/member/member_controller.h"
+#include "routes/cashier/retail/pages/retail_page.h"
+#include "support/installed_links.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/cashier/retail/widget/shop_cart_goods_item_widget.h"
 #include "routes/common/database/data_base_manager.h"
 #include "routes/common/service/hang_order_service.h"
-#include "routes/main/global_controller.h"
-#include "routes/member/widget/text_field_controller.h"
+#include "routes/common/global_controller.h"
+#include "routes/main/service/shop_configuration_loader.h"
+#include "widgets/text_field_controller.h"
 #include "support/event_wait.h"
 #include "uikit/uikit_fixture.h"
 #include "utils/sp_util.h"
@@ -41,14 +42,14 @@ protected:
         HangOrderService().deleteOrderByUserId(11);
         HttpManager::instance().setConnectivityCheck([] { return true; });
         // The catalogue has tests of its own: an empty goods pane here.
-        RetailPageLinks::installed() = RetailPageLinks();
-        RetailPageLinks::installed().goodsPane = [] { return new QWidget; };
+        removeRetailLinks();
+        installedRetailLinks().goodsPane = [] { return new QWidget; };
     }
     void TearDown() override
     {
         frame.reset();
         pump();
-        RetailPageLinks::installed() = RetailPageLinks();
+        removeRetailLinks();
         HttpManager::instance().setConnectivityCheck({});
         DataBaseManager::getInstance().resetForTesting();
         UiKitTest::TearDown();
@@ -59,8 +60,8 @@ protected:
     void openPage(QSize size = QSize(1440, 810), LocaleCode locale = {QStringLiteral("zh"), QStringLiteral("CN")})
     {
         global = new GlobalController();
-        global->init();
         Di::put(global);
+        ShopConfigurationLoader::putServices();
         member = Di::put(new MemberController());
         makeFrame(size, [] { return new RetailPage(); }, locale);
         frame->activateWindow();

@@ -71,7 +71,7 @@ SampleBackendProcess* RetailSaleTest::backend = nullptr;
 TEST_F(RetailSaleTest, AScannedSaleOfThreeGoodsWithAnEditedQuantityAndPriceShowsInTheRowsAndTotals)
 {
     std::vector<GoodsBean> edited;
-    RetailPageLinks::installed().editCartLine = [&edited](GoodsBean line) -> QCoro::Task<std::optional<GoodsBean>> {
+    installedRetailLinks().editCartLine = [&edited](GoodsBean line) -> QCoro::Task<std::optional<GoodsBean>> {
         edited.push_back(line);
         line.number = 1.5;
         line.sellPrice = 4.2;
@@ -213,8 +213,8 @@ TEST_F(RetailPageScriptedTest, TheButtonsGuardAnEmptyCartAndTheSettlementWaitsFo
     NumberPlateStatusBean setting;
     setting.enableNumberPlate = true;
     setting.numberPlateType = 0;
-    global->numberPlateService->numberPlateStatusBean = setting;
-    global->numberPlateService->refreshCounter.set(1);
+    Di::find<NumberPlateService>()->numberPlateStatusBean = setting;
+    Di::find<NumberPlateService>()->refreshCounter.set(1);
     pump();
     ASSERT_NE(named(QStringLiteral("plateButton")), nullptr);
 }
@@ -222,7 +222,7 @@ TEST_F(RetailPageScriptedTest, TheButtonsGuardAnEmptyCartAndTheSettlementWaitsFo
 TEST_F(RetailPageScriptedTest, SettlementOpensWithTheCartAndAChangedPromotionClosesItAgain)
 {
     std::vector<SettleInfoParam> opened;
-    RetailPageLinks::installed().openSettlement = [&opened](SettleInfoParam param) { opened.push_back(std::move(param)); };
+    installedRetailLinks().openSettlement = [&opened](SettleInfoParam param) { opened.push_back(std::move(param)); };
     server.on("POST", kRetailActivityPath, ScriptedAnswer::ok(ordered_json::array(
                                          {{{"id", 7}, {"activityId", 3}, {"activityName", "九折"}, {"fold", 90}, {"foldUpFold", 0}}})));
     openPage();
@@ -390,7 +390,7 @@ TEST_F(RetailPageScriptedTest, EnglishFitsTheSmallestWindow)
 {
     const QString shopName = QStringLiteral("晓林便利文三路店（西湖区文三路478号华星时代广场）");
     SpUtil::putString(QStringLiteral("shopName"), shopName);
-    RetailPageLinks::installed().openSettlement = [](SettleInfoParam) {};
+    installedRetailLinks().openSettlement = [](SettleInfoParam) {};
     openPage(QSize(960, 540), LocaleCode{QStringLiteral("en"), QStringLiteral("US")});
     cart->addBatch({retailLine(100, "东方树叶茉莉花茶 500ml", 3.5, 1)});
     pump();

@@ -7,7 +7,7 @@
 #include <QDateTime>
 
 #include "models/shop_model.h"
-#include "routes/user/workbench/hand_over_figures.h"
+#include "routes/user/service/hand_over_figures.h"
 
 namespace {
 

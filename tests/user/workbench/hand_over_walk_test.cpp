@@ -9,10 +9,10 @@
 
 #include "common/global.h"
 #include "framework/ui/overlay_slot.h"
-#include "routes/main/global_controller.h"
+#include "routes/common/global_controller.h"
 #include "routes/main/main_page.h"
 #include "routes/setting/ticket_printer/service/ticket_printer_service.h"
-#include "routes/user/workbench/hand_over_figures.h"
+#include "routes/user/service/hand_over_figures.h"
 #include "support/event_wait.h"
 #include "user/fake_printer.h"
 #include "user/hang_order_parking.h"

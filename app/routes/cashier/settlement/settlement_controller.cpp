@@ -5,11 +5,10 @@
 #include "framework/dependency_container.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
-#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/member/member_controller.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/common/service/mobile_pay_configuration_service.h"
-#include "routes/main/global_controller.h"
 #include "utils/date_util.h"
 #include "utils/sp_util.h"
 
@@ -66,7 +65,7 @@ const std::vector<GoodsBean>& SettlementController::goodsLines() const
 void SettlementController::init()
 {
     memberController = Di::find<MemberController>();
-    if (auto* global = Di::find<GlobalController>()) mobilePayConfigurationService = global->mobilePayConfigurationService;
+    mobilePayConfigurationService = Di::find<MobilePayConfigurationService>();
 
     if (goodsLines().empty()) {
         ToastMan::show(trKey(QStringLiteral("str_jsddycspwk")));

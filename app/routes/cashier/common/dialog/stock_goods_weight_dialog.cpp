@@ -9,7 +9,7 @@
 #include "framework/while_alive.h"
 #include "routes/cashier/common/dialog/number_entry.h"
 #include "routes/cashier/common/dialog/weight_dialog_parts.h"
-#include "routes/cashier/common/service/native_state_controller.h"
+#include "common/native_state_controller.h"
 #include "routes/cashier/common/widget/number_key_board_widget.h"
 #include "routes/common/dialog/select_dialog_frame.h"
 #include "utils/amount.h"

@@ -5,7 +5,7 @@
 #include "framework/dependency_container.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
-#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/member/member_controller.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/cashier/settlement/handler/settle_ticket_params.h"
 #include "routes/cashier/settlement/settlement_controller.h"

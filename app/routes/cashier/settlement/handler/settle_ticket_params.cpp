@@ -4,7 +4,6 @@
 #include "framework/dependency_container.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/common/service/goods_merge_print_handler.h"
-#include "routes/main/global_controller.h"
 #include "routes/order/handler/order_common_handler.h"
 #include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
 #include "utils/amount.h"
@@ -37,8 +36,7 @@ void fillTicketHeader(Param& param, bool withCashier)
 {
     param.shopName = textOf(Global::getShopName());
     param.cashierName = withCashier ? textOf(Global::getUserName()) : std::optional<std::string>(std::string());
-    const GlobalController* global = Di::find<GlobalController>();
-    const TicketTemplateConfigurationService* templates = global ? global->ticketTemplateConfigurationService : nullptr;
+    const TicketTemplateConfigurationService* templates = Di::find<TicketTemplateConfigurationService>();
     param.headerAdContent = templates ? templates->getTopAdText().toStdString() : std::string();
     param.footerAdContent = templates ? templates->getBottomAdText().toStdString() : std::string();
 }
