@@ -1,6 +1,7 @@
 #include "app_window.h"
 
 #include "framework/common_loading.h"
+#include "framework/dependency_container.h"
 #include "framework/installed.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
@@ -13,8 +14,17 @@
 #include "routes/cashier/common/dialog/petty_cash_dialog.h"
 #include "routes/cashier/common/dialog/scan_code_dialogs_ui.h"
 #include "routes/cashier/retail/retail_page_links.h"
+#include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "routes/cashier/settlement/handler/sale_completion.h"
 #include "routes/cashier/settlement/pages/settlement_main_page.h"
+#include "routes/cashier/settlement/service/settlement_services.h"
+#include "routes/common/service/mobile_pay_configuration_service.h"
+#include "routes/common/service/number_plate_service.h"
 #include "routes/common/service/petty_cash_service.h"
+#include "routes/order/controller/offline_order_controller.h"
+#include "routes/setting/speech/speech_tts_handler.h"
+#include "routes/setting/ticket_printer/service/sale_ticket_printing.h"
+#include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
 #include "routes/setting/upgrade/dialog/app_update_dialog.h"
 #include "routes/splash/splash_page.h"
 #include "routes/splash/start_destination_page.h"
@@ -133,6 +143,37 @@ void App::installHooks()
     auto retailLinks = std::make_unique<RetailPageLinks>();
     retailLinks->openSettlement = [](SettleInfoParam param) { (void)SettlementMainPage::open(std::move(param)); };
     Installed<RetailPageLinks>::install(std::move(retailLinks));
+
+    installSaleHooks();
+}
+
+// The end of a sale and what the settlement reads of the areas above it.
+// Installed afresh on each call, so that a second call adds nothing twice.
+void App::installSaleHooks()
+{
+    SettlementServices& services = SettlementServices::installed();
+    services.numberPlates = [] { return Di::find<NumberPlateService>(); };
+    services.mobilePayConfiguration = [] { return Di::find<MobilePayConfigurationService>(); };
+    services.speak = &SpeechTTSHandler::speech;
+
+    SaleSteps steps;
+    steps.add(SaleStage::voice, QStringLiteral("voice"), [](const PaidSale& sale) { SpeechTTSHandler::speech(sale.sentence); });
+    steps.add(SaleStage::ticket, QStringLiteral("tickets"), [](const PaidSale& sale) {
+        SaleTicketPrinting::print(sale, Di::find<TicketTemplateConfigurationService>());
+    });
+    // A retail sale, and a return by goods (scanned into the retail cart), end
+    // the retail cart; a restaurant sale ends its table's cart, which the
+    // table board owns.
+    steps.add(SaleStage::cart, QStringLiteral("retail cart"), [](const PaidSale& sale) {
+        const bool retailSale = sale.orderType == OrderType::cashier && sale.industryMode == IndustryMode::retail;
+        const bool returnByGoods = sale.refund && sale.orderType == OrderType::refundByGoods;
+        if (!retailSale && !returnByGoods) return;
+        if (auto* cart = Di::find<ShopCartForRetailController>()) cart->clean();
+    });
+    steps.add(SaleStage::orders, QStringLiteral("order list"), [](const PaidSale&) {
+        if (auto* orders = Di::find<OfflineOrderController>()) orders->raise();
+    });
+    SaleSteps::installed() = std::move(steps);
 }
 
 RouteAwareObserver& App::routeObserver()

@@ -37,6 +37,9 @@ public:
     // dialog, the way back to login, the update dialog, the pages the login page
     // opens, the dialogs of a barcode scan, the retail page's links.
     static void installHooks();
+    // The steps of the end of a sale (voice, tickets, the retail cart, the
+    // order list) and the shop services the settlement reads; part of installHooks.
+    static void installSaleHooks();
 
 private:
     QHash<QString, std::function<QWidget*(const RouteSettings&)>> m_routes;

@@ -1,7 +1,9 @@
 #include "host_window.h"
 
+#include "host_platform.h"
 #include "native_plugins.h"
 
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -75,6 +77,22 @@ bool HostWindow::onCreated()
 void HostWindow::onDestroyed()
 {
     destroyController();
+}
+
+int runMainWindow(std::vector<std::string> entryArguments)
+{
+    EngineProject project(dataFolderBesideProgram());
+    project.setEntryArguments(std::move(entryArguments));
+
+    HostWindow window(project);
+    // COM stays initialised on this way out, as the system ends the process.
+    if (!window.openWindow("ZARVEK-POS", {10, 10}, {1280, 720})) return 1;
+    window.setQuitWhenClosed(true);
+
+    platform::runMessageLoop();
+
+    platform::uninitialiseCom();
+    return 0;
 }
 
 } // namespace host

@@ -7,6 +7,9 @@
 
 #include "engine/engine_api.h"
 
+#include <string>
+#include <vector>
+
 namespace host {
 
 class HostWindow : public Win32Window {
@@ -28,6 +31,13 @@ private:
     EngineProject project_;
     ZvViewControllerRef controller_ = nullptr;
 };
+
+// The program after its start-up: the main window titled "ZARVEK-POS" at
+// (10, 10), 1280 x 720 logical pixels, with the engine started from the data
+// folder beside the program; runs the message loop until the window is
+// closed. Returns the exit code: 0, or 1 when the window or the engine could
+// not be made.
+int runMainWindow(std::vector<std::string> entryArguments);
 
 } // namespace host
 

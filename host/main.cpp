@@ -1,7 +1,6 @@
 // The host program: creates the main window, starts the engine with the
 // application logic in it, registers the native plug-ins and runs the message
 // loop until the main window is closed.
-#include "engine_project.h"
 #include "host_platform.h"
 #include "host_window.h"
 #include "host_window_platform.h"
@@ -37,15 +36,5 @@ int main(int argc, char** argv)
     host::platform::initialiseComApartment();
     if (!host::platform::initialiseUserInterface(argc, argv)) return 1;
 
-    host::EngineProject project(host::dataFolderBesideProgram());
-    project.setEntryArguments(entryArguments(argc, argv));
-
-    host::HostWindow window(project);
-    if (!window.openWindow("ZARVEK-POS", {10, 10}, {1280, 720})) return 1;
-    window.setQuitWhenClosed(true);
-
-    host::platform::runMessageLoop();
-
-    host::platform::uninitialiseCom();
-    return 0;
+    return host::runMainWindow(entryArguments(argc, argv));
 }

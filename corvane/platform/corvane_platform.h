@@ -36,8 +36,11 @@ public:
 // The running program's version block; none when the program has none.
 std::unique_ptr<VersionBlock> runningProgramVersionBlock();
 
-// A version block over exported entries (corvane/host_version_block.h).
+#if !defined(_WIN32)
+// A version block over exported entries (corvane/host_version_block.h); on
+// Windows the block is the program file's version resource.
 std::unique_ptr<VersionBlock> versionBlockFromEntries(const char* const* entries);
+#endif
 
 // The user's default language as a language id (0x0409 US English, 0x0804
 // simplified Chinese).

@@ -2,6 +2,8 @@
 // restored lines, totals, emptying and the customer-display message.
 
 #include "routes/cashier/cart_fixture.h"
+#include "app_window.h"
+#include "routes/cashier/settlement/handler/sale_completion.h"
 
 #include "models/json_mapping.h"
 #include "routes/cashier/common/service/goods_edit_after_service.h"
@@ -271,19 +273,34 @@ TEST_F(CartOperations, CleanEmptiesTheSaleInOneChange)
     EXPECT_FALSE(message.memberPhone);
 }
 
-TEST_F(CartOperations, SettledSaleEmptiesTheCartAndLogsTheMemberOut)
+TEST_F(CartOperations, APaidRetailSaleOrReturnByGoodsEmptiesTheCartAndNothingElseDoes)
 {
-    awaitTask(cart->add(goods(1, 2)));
-    MemberInfoBean someone;
-    someone.id = 1;
-    member->memberInfo = someone;
-    member->memberLoginFlag.set(true);
-
-    cart->settled.set(true);
-
-    EXPECT_TRUE(cart->isEmpty());
-    EXPECT_FALSE(member->isMemberLogin());
-    EXPECT_FALSE(cart->settled.peek());
+    struct Case {
+        const char* name;
+        OrderType type;
+        IndustryMode industry;
+        bool refund;
+        bool emptied;
+    };
+    const Case cases[] = {
+        {"retail sale", OrderType::cashier, IndustryMode::retail, false, true},
+        {"return by goods", OrderType::refundByGoods, IndustryMode::retail, true, true},
+        {"restaurant sale", OrderType::cashier, IndustryMode::restaurant, false, false},
+        {"return by order", OrderType::refundByOrder, IndustryMode::retail, true, false},
+        {"member recharge", OrderType::memberRecharge, IndustryMode::retail, false, false},
+    };
+    App::installSaleHooks();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cart->clean();
+        awaitTask(cart->add(goods(1, 2)));
+        PaidSale sale;
+        sale.orderType = c.type;
+        sale.industryMode = c.industry;
+        sale.refund = c.refund;
+        SaleSteps::installed().run(SaleStage::cart, sale);
+        EXPECT_EQ(cart->isEmpty(), c.emptied);
+    }
 }
 
 TEST_F(CartOperations, CustomerDisplayMessageCarriesExactLineTotals)

@@ -55,11 +55,6 @@ ShopCartForRetailController::ShopCartForRetailController(QObject* parent)
     m_watches.push_back(numberPlate.listen([this] {
         if (!m_cleaning) sendMessage2SubScreen();
     }));
-    m_watches.push_back(settled.listenValue([this](const bool& paid) {
-        if (!paid) return;
-        clean();
-        if (m_member) m_member->logout();
-    }));
 }
 
 ShopCartForRetailController::~ShopCartForRetailController() = default;
@@ -253,7 +248,6 @@ void ShopCartForRetailController::clean()
     m_cleaning = true;
     numberPlate.set(QString());
     m_cleaning = false;
-    settled.set(false);
     // One change for observers: from whatever it was straight to 1.
     version.update([](int& value) { value = 1; });
     sendMessage2SubScreen();

@@ -53,8 +53,6 @@ public:
     // Set by the retail page when the promotion check changed lines after the
     // settlement opened; the settlement screen resets it and closes.
     Rx<bool> activityChanged{false};
-    // Set when a sale was paid: the cart empties itself and logs the member out.
-    Rx<bool> settled{false};
     std::optional<ShopSaleManBean> shoppingGuide;
     std::optional<CommonLoadingProxy> loadingProxy;
     Rx<QString> numberPlate;

@@ -9,6 +9,7 @@
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/common/service/mobile_pay_configuration_service.h"
+#include "routes/cashier/settlement/service/settlement_services.h"
 #include "utils/date_util.h"
 #include "utils/sp_util.h"
 
@@ -65,7 +66,7 @@ const std::vector<GoodsBean>& SettlementController::goodsLines() const
 void SettlementController::init()
 {
     memberController = Di::find<MemberController>();
-    mobilePayConfigurationService = Di::find<MobilePayConfigurationService>();
+    mobilePayConfigurationService = SettlementServices::findMobilePayConfiguration();
 
     if (goodsLines().empty()) {
         ToastMan::show(trKey(QStringLiteral("str_jsddycspwk")));

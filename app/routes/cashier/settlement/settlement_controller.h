@@ -25,6 +25,7 @@
 #include "models/cashier_desk_model.h"
 #include "models/cashier_model.h"
 #include "models/order_model.h"
+#include "routes/cashier/settlement/handler/sale_completion.h"
 #include "utils/amount.h"
 
 class MemberController;
@@ -83,6 +84,10 @@ public:
     Rx<bool> settleFinished{false};
     // False while a card or mobile payment page is open: no member log-in or log-out.
     Rx<bool> memberChangeEnabled{true};
+
+    // Shows the success dialog of a payment; given by the screen that opened
+    // the settlement. None: no dialog.
+    SuccessDialogPresenter successPresenter;
 
     // Registered by the amount page; run when the cart changes under the open screen.
     std::function<void()> resetMoLingCallback;

@@ -5,6 +5,7 @@
 
 #include "fake_libusb_control.h"
 
+#include "app_window.h"
 #include "framework/dependency_container.h"
 #include "framework/ui/app_frame.h"
 #include "framework/ui/overlay_slot.h"
@@ -67,6 +68,8 @@ protected:
         member = Di::put(new MemberController(), true);
         cart = Di::put(new ShopCartForRetailController(), true);
         orders = Di::put(new OfflineOrderController(), true);
+        // The shop services and the steps of a sale's end, as at start.
+        App::installSaleHooks();
     }
 
     // The session of a bound shop, the sample back end with an empty order

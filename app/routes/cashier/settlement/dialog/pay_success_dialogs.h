@@ -12,7 +12,7 @@
 
 #include "framework/route_future.h"
 #include "models/cashier_model.h"
-#include "routes/cashier/settlement/handler/base_payment_handler.h"
+#include "routes/cashier/settlement/handler/sale_completion.h"
 #include "widgets/base_center_dialog.h"
 
 class CountDownTimerService;

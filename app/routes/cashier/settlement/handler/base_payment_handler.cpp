@@ -6,62 +6,14 @@
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "routes/member/member_controller.h"
-#include "routes/cashier/retail/shop_cart_for_retail_controller.h"
-#include "routes/cashier/settlement/handler/settle_ticket_params.h"
 #include "routes/cashier/settlement/settlement_controller.h"
-#include "routes/order/controller/offline_order_controller.h"
-#include "routes/setting/speech/speech_tts_handler.h"
-#include "routes/setting/ticket_printer/service/ticket_printer_service.h"
 #include "utils/amount.h"
 #include "utils/log_util.h"
 #include "utils/numer_util.h"
 
-#include <QStringList>
-
 #include <cmath>
 #include <exception>
-#include <memory>
-
-namespace {
-
-BasePaymentHandler::SuccessDialogPresenter& successDialogPresenter()
-{
-    static BasePaymentHandler::SuccessDialogPresenter presenter;
-    return presenter;
-}
-
-// Runs one step after payment; a failure is only logged.
-template <class Step>
-void runPaidStep(const char* name, Step step)
-{
-    try {
-        step();
-    } catch (const std::exception& error) {
-        MLog::d(QStringLiteral("支付后步骤失败 %1: %2").arg(QLatin1String(name), QString::fromUtf8(error.what())));
-    } catch (...) {
-        MLog::d(QStringLiteral("支付后步骤失败 %1").arg(QLatin1String(name)));
-    }
-}
-
-// Runs the ticket job and names the printers that did not print: the sale
-// stands, but the cashier has to know that the customer got no receipt.
-QCoro::Task<> printAndReport(std::shared_ptr<const BaseTicketPrinterService> service)
-{
-    auto job = service->printJob();
-    const PrintJobResult result = co_await std::move(job);
-    QStringList failed;
-    for (const PrinterPrintOutcome& printer : result.printers)
-        if (printer.served() && !printer.complete()) failed << printer.name;
-    if (!failed.isEmpty()) ToastMan::show(trArgs(QStringLiteral("str_xpwndy"), {failed.join(QStringLiteral(", "))}));
-}
-
-void startTicketJob(std::shared_ptr<const BaseTicketPrinterService> service)
-{
-    // Not awaited: the steps after payment go on while the printers work.
-    [[maybe_unused]] auto job = printAndReport(std::move(service));
-}
-
-} // namespace
+#include <utility>
 
 void BasePaymentHandler::init()
 {
@@ -72,17 +24,6 @@ void BasePaymentHandler::init()
 QCoro::Task<void> BasePaymentHandler::createOrderRequest(SettleMakeOrderParam)
 {
     co_return;
-}
-
-void BasePaymentHandler::setSuccessDialogPresenter(SuccessDialogPresenter presenter)
-{
-    successDialogPresenter() = std::move(presenter);
-}
-
-RouteFuture BasePaymentHandler::presentSuccessDialog(const PaySuccessRecord& record)
-{
-    const SuccessDialogPresenter& presenter = successDialogPresenter();
-    return presenter ? presenter(record) : RouteFuture();
 }
 
 QString BasePaymentHandler::sentenceAmount(const std::optional<Amount>& amount)
@@ -178,28 +119,67 @@ QCoro::Task<bool> BasePaymentHandler::onPaySuccess(jsonmap::Json data)
         co_return false;
     }
 
-    if (updatesMemberPoints()) runPaidStep("points", [&] {
+    if (updatesMemberPoints()) runPaidStep(QStringLiteral("points"), [&] {
         updateMemberPoints(*order);
         afterMemberPoints();
     });
-    runPaidStep("speech", [&] { SpeechTTSHandler::speech(successSentence()); });
-    runPaidStep("ticket", [&] {
-        std::optional<double> sendAmount;
-        if (isRefundFlow() && settlementController) sendAmount = settlementController->settleInfoParam.sendAmount;
-        printTicket(*order, sendAmount);
-    });
+    PaidSale sale;
+    runPaidStep(QStringLiteral("sale"), [&] { sale = paidSale(*order); });
+    const SaleSteps& installed = steps ? *steps : SaleSteps::installed();
+    installed.run(SaleStage::voice, sale);
+    installed.run(SaleStage::ticket, sale);
     PaySuccessRecord record = RefundSuccessDialogParam{};
-    runPaidStep("dialog figures", [&] { record = successRecord(); });
+    runPaidStep(QStringLiteral("dialog figures"), [&] { record = successRecord(); });
     // Kept before the screen closes: the controller goes with it.
     std::function<void()> doneAction;
-    if (isRefundFlow() && settlementController) doneAction = settlementController->settleInfoParam.refundSuccessCallback;
-    runPaidStep("after payment", [&] { doBusinessAfterOnPaySuccess(); });
+    SuccessDialogPresenter presenter;
+    if (settlementController) {
+        if (isRefundFlow()) doneAction = settlementController->settleInfoParam.refundSuccessCallback;
+        presenter = settlementController->successPresenter;
+    }
+    runPaidStep(QStringLiteral("after payment"), [&] { afterPayment(sale); });
 
-    co_await presentSuccessDialog(record);
+    if (presenter) {
+        RouteFuture shown;
+        runPaidStep(QStringLiteral("success dialog"), [&] { shown = presenter(record); });
+        co_await shown;
+    }
 
     if (settlementController) settlementController->settleFinished.set(true);
-    if (doneAction) runPaidStep("done action", doneAction);
+    if (doneAction) runPaidStep(QStringLiteral("done action"), doneAction);
     co_return true;
+}
+
+PaidSale BasePaymentHandler::paidSale(const SettleOrderInfoBean& order) const
+{
+    PaidSale sale;
+    sale.order = order;
+    sale.printTicket = settlementController && SettlementController::enablePrintTicketSwitch();
+    if (memberController && memberController->memberInfo) sale.member = memberController->memberInfo;
+    if (settlementController) {
+        const SettlementController& settlement = *settlementController;
+        const SettleInfoParam& param = settlement.settleInfoParam;
+        sale.orderType = param.orderType.value_or(OrderType::cashier);
+        sale.industryMode = param.industryMode.value_or(IndustryMode::retail);
+        sale.paymentMode = settlement.paymentModeValue();
+        sale.refund = settlement.isRefund;
+        sale.signer = settlement.signBillPerson;
+        if (param.goodsBeans) sale.lines = *param.goodsBeans;
+        if (isRefundFlow()) sale.sendAmount = param.sendAmount;
+    }
+    runPaidStep(QStringLiteral("sentence"), [&] { sale.sentence = successSentence(); });
+    return sale;
+}
+
+void BasePaymentHandler::afterPayment(const PaidSale& sale)
+{
+    // Without its settlement a payment has no sale to end.
+    if (!settlementController) return;
+    if (sale.orderType == OrderType::memberRecharge) EventManager::post(MemberRechargeSuccessEvent{});
+    const SaleSteps& installed = steps ? *steps : SaleSteps::installed();
+    installed.run(SaleStage::cart, sale);
+    if (memberController && memberController->isMemberLogin()) memberController->logout();
+    installed.run(SaleStage::orders, sale);
 }
 
 void BasePaymentHandler::updateMemberPoints(const SettleOrderInfoBean& order)
@@ -209,52 +189,4 @@ void BasePaymentHandler::updateMemberPoints(const SettleOrderInfoBean& order)
     const double current = std::floor(member.point.value_or(0.0));
     const int64_t deducted = memberController->deductionPoints.value_or(0);
     member.point = current + double(order.point.value_or(0)) - double(deducted);
-}
-
-void BasePaymentHandler::printTicket(const SettleOrderInfoBean& order, std::optional<double> sendAmount)
-{
-    if (!settlementController || !SettlementController::enablePrintTicketSwitch()) return;
-    SettlementController& settlement = *settlementController;
-    const OrderType type = settlement.settleInfoParam.orderType.value_or(OrderType::cashier);
-    const bool cash = settlement.paymentModeValue() == PaymentMode::cash;
-    switch (type) {
-    case OrderType::memberRecharge:
-        startTicketJob(std::make_shared<MemberRechargeOrderTicketPrinterService>(SettleTicketParams::recharge(order, cash)));
-        return;
-    case OrderType::refundByGoods:
-    case OrderType::refundByOrder:
-        startTicketJob(std::make_shared<RefundOrderTicketPrinterService>(SettleTicketParams::refund(order, sendAmount)));
-        return;
-    default: {
-        const bool signBill = settlement.paymentModeValue() == PaymentMode::signBill;
-        const MemberInfoBean* member = memberController && memberController->memberInfo ? &*memberController->memberInfo
-                                                                                           : nullptr;
-        const TicketPrintParam sale = SettleTicketParams::sale(
-            order, signBill ? settlement.signBillPerson : std::nullopt, member, cash);
-        std::vector<GoodsBean> noLines;
-        std::vector<GoodsBean>& lines =
-            settlement.settleInfoParam.goodsBeans ? *settlement.settleInfoParam.goodsBeans : noLines;
-        startTicketJob(std::make_shared<OrderTicketPrinterService>(sale, SettleTicketParams::kitchen(sale, lines)));
-        return;
-    }
-    }
-}
-
-void BasePaymentHandler::doBusinessAfterOnPaySuccess()
-{
-    if (!settlementController) return;
-    const SettleInfoParam& param = settlementController->settleInfoParam;
-    const OrderType type = param.orderType.value_or(OrderType::cashier);
-    if (type == OrderType::memberRecharge) EventManager::post(MemberRechargeSuccessEvent{});
-    if (settlementController->isRefund && type == OrderType::refundByGoods) {
-        if (auto* cart = Di::find<ShopCartForRetailController>()) cart->clean();
-    }
-    if (type == OrderType::cashier) {
-        // A restaurant sale ends its table's cart, which the table board owns.
-        if (param.industryMode.value_or(IndustryMode::retail) == IndustryMode::retail) {
-            if (auto* cart = Di::find<ShopCartForRetailController>()) cart->clean();
-        }
-    }
-    if (memberController && memberController->isMemberLogin()) memberController->logout();
-    if (auto* orders = Di::find<OfflineOrderController>()) orders->raise();
 }

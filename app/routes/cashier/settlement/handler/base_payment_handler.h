@@ -2,14 +2,16 @@
 // One payment (or refund) of the open settlement screen, from its back-end
 // request to the closed screen. A handler is made for each press of a confirm
 // key; it sends its request and, once the back end has answered with the paid
-// order, runs the steps after payment in a fixed order:
+// order, runs the end of the sale in a fixed order:
 //   hide the loading overlay; read the order (none: "settlement failed", stop);
-//   the member's points; one spoken sentence; the tickets; the success
-//   dialog's figures; the after-payment work (recharge notice, cart emptied,
-//   member logged out, order list told); the success dialog, awaited; the
-//   settlement screen closed; a return's done action.
-// A step that fails is logged and the later ones still run: the payment has
-// been made, and nothing after it may report it as failed.
+//   the member's points; one spoken sentence; the tickets and the drawer; the
+//   success dialog's figures; the recharge notice; the carts emptied; the
+//   member logged out; the order list told; the settlement's success dialog,
+//   awaited; the settlement screen closed; a return's done action.
+// The voice, the tickets, the carts and the order list are the steps that
+// their areas installed (SaleSteps). A step that fails is logged and the later
+// ones still run: the payment has been made, and nothing after it may report
+// it as failed.
 
 #include <QPointer>
 #include <QString>
@@ -17,7 +19,6 @@
 #include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
-#include <variant>
 
 #include "framework/common_loading_proxy.h"
 #include "framework/route_future.h"
@@ -25,15 +26,11 @@
 #include "models/cashier_model.h"
 #include "models/json_mapping.h"
 #include "models/order_model.h"
+#include "routes/cashier/settlement/handler/sale_completion.h"
 #include "utils/amount.h"
 
 class MemberController;
 class SettlementController;
-
-// The figures of the success dialog that a payment shows.
-using PaySuccessRecord = std::variant<CashPaySuccessDialogParam, StoredValuePaySuccessDialogParam,
-                                      SignBillPaySuccessDialogParam, MobilePaySuccessDialogParam,
-                                      RefundSuccessDialogParam>;
 
 class BasePaymentHandler
 {
@@ -58,19 +55,9 @@ public:
     // when the request failed (its message toasted, the screen unchanged).
     virtual QCoro::Task<void> createOrderRequest(SettleMakeOrderParam request);
 
-    // Starts printing the paid order's tickets when the receipt switch is on;
-    // does not wait for the printers, and toasts the names of those that did
-    // not print. `sendAmount`: a take-out refund's delivery fee.
-    void printTicket(const SettleOrderInfoBean& order, std::optional<double> sendAmount = std::nullopt);
-    // Recharge notice, cart emptied (sale or return by goods), member logged
-    // out, order list told to reload.
-    void doBusinessAfterOnPaySuccess();
-
-    // Shows a success dialog and completes when it has closed. The settlement
-    // screen installs the one that draws; without one no dialog is shown.
-    using SuccessDialogPresenter = std::function<RouteFuture(const PaySuccessRecord&)>;
-    static void setSuccessDialogPresenter(SuccessDialogPresenter presenter);
-    static RouteFuture presentSuccessDialog(const PaySuccessRecord& record);
+    // The steps of the end of a sale that other areas installed; the
+    // program's own unless a caller gives others.
+    const SaleSteps* steps = &SaleSteps::installed();
 
     // The text of an amount inside a spoken sentence: 30.0, 12.5.
     static QString sentenceAmount(const std::optional<Amount>& amount);
@@ -79,9 +66,13 @@ protected:
     // Awaits the request and runs the steps after payment; a failure is
     // toasted with its message and ends the flow.
     QCoro::Task<void> sendAndFinish(QCoro::Task<jsonmap::Json> request);
-    // The steps after a successful answer carrying `data`; false when the
-    // answer had no order.
+    // The end of the sale after a successful answer carrying `data`; false
+    // when the answer had no order.
     QCoro::Task<bool> onPaySuccess(jsonmap::Json data);
+    // What the installed steps learn of this paid settlement.
+    PaidSale paidSale(const SettleOrderInfoBean& order) const;
+    // Recharge notice, the carts, the member logged out, the order list.
+    void afterPayment(const PaidSale& sale);
     void onRequestFailed(const std::exception_ptr& failure) const;
 
     // Whether this payment adds the order's points to the logged-in member.

@@ -32,9 +32,13 @@ QCoro::Task<void> start(std::shared_ptr<BasePaymentHandler> handler, SettleMakeO
     co_await std::move(payment);
 }
 
-QCoro::Task<void> pay(PaymentMode mode, SettleMakeOrderParam request, CommonLoadingProxy loading)
+QCoro::Task<void> pay(PaymentMode mode, SettleMakeOrderParam request, CommonLoadingProxy loading, PayPages pages)
 {
-    auto payment = start(create(mode), std::move(request), std::move(loading));
+    std::shared_ptr<BasePaymentHandler> handler = create(mode);
+    if (auto* paying = dynamic_cast<MobilePaymentHandler*>(handler.get()))
+        paying->openPayPage = mode == PaymentMode::card ? std::move(pages.showCard) : std::move(pages.showMobile);
+    if (auto* card = dynamic_cast<CardPaymentHandler*>(handler.get())) card->chooseBank = std::move(pages.chooseBank);
+    auto payment = start(std::move(handler), std::move(request), std::move(loading));
     co_await std::move(payment);
 }
 

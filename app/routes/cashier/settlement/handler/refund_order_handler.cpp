@@ -6,7 +6,7 @@
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/settlement/service/settle_pay_service.h"
 #include "routes/cashier/settlement/settlement_controller.h"
-#include "routes/order/handler/order_common_handler.h"
+#include "routes/cashier/settlement/handler/order_common_handler.h"
 #include "utils/amount.h"
 #include "utils/date_util.h"
 

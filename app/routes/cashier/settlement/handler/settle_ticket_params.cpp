@@ -1,11 +1,9 @@
 #include "routes/cashier/settlement/handler/settle_ticket_params.h"
 
 #include "common/global.h"
-#include "framework/dependency_container.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/common/service/goods_merge_print_handler.h"
-#include "routes/order/handler/order_common_handler.h"
-#include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
+#include "routes/cashier/settlement/handler/order_common_handler.h"
 #include "utils/amount.h"
 #include "utils/numer_util.h"
 
@@ -32,13 +30,12 @@ std::optional<std::string> textOf(const std::optional<QString>& text)
 
 // Shop, cashier and the template's advertising lines.
 template <class Param>
-void fillTicketHeader(Param& param, bool withCashier)
+void fillTicketHeader(Param& param, bool withCashier, const TicketAdTexts& ads)
 {
     param.shopName = textOf(Global::getShopName());
     param.cashierName = withCashier ? textOf(Global::getUserName()) : std::optional<std::string>(std::string());
-    const TicketTemplateConfigurationService* templates = Di::find<TicketTemplateConfigurationService>();
-    param.headerAdContent = templates ? templates->getTopAdText().toStdString() : std::string();
-    param.footerAdContent = templates ? templates->getBottomAdText().toStdString() : std::string();
+    param.headerAdContent = ads.header;
+    param.footerAdContent = ads.footer;
 }
 
 } // namespace
@@ -60,12 +57,12 @@ TicketPrintGoodsInfoBean SettleTicketParams::goodsLine(const CommodityDetail& li
 }
 
 TicketPrintParam SettleTicketParams::sale(SettleOrderInfoBean order, const std::optional<SignBillPersonBean>& signer,
-                                          const MemberInfoBean* member, bool openBox)
+                                          const MemberInfoBean* member, bool openBox, const TicketAdTexts& ads)
 {
     const bool signBill = signer.has_value();
     if (signBill) order.payWay = 5;
     TicketPrintParam param;
-    fillTicketHeader(param, true);
+    fillTicketHeader(param, true, ads);
     param.orderNo = order.orderNo;
     param.settleDate = order.createTime;
     param.isOpenBox = openBox;
@@ -143,10 +140,11 @@ std::optional<KitchenTicketParam> SettleTicketParams::kitchen(const TicketPrintP
     return param;
 }
 
-RefundOrderTicketPrintParam SettleTicketParams::refund(const SettleOrderInfoBean& order, std::optional<double> sendAmount)
+RefundOrderTicketPrintParam SettleTicketParams::refund(const SettleOrderInfoBean& order, std::optional<double> sendAmount,
+                                                       const TicketAdTexts& ads)
 {
     RefundOrderTicketPrintParam param;
-    fillTicketHeader(param, true);
+    fillTicketHeader(param, true, ads);
     param.orderNo = order.orderNo;
     param.settleDate = order.createTime;
     param.isOpenBox = true;
@@ -160,10 +158,11 @@ RefundOrderTicketPrintParam SettleTicketParams::refund(const SettleOrderInfoBean
     return param;
 }
 
-MemberRechargeTicketPrintParam SettleTicketParams::recharge(const SettleOrderInfoBean& order, bool openBox)
+MemberRechargeTicketPrintParam SettleTicketParams::recharge(const SettleOrderInfoBean& order, bool openBox,
+                                                            const TicketAdTexts& ads)
 {
     MemberRechargeTicketPrintParam param;
-    fillTicketHeader(param, false);
+    fillTicketHeader(param, false, ads);
     param.orderNo = order.orderNo;
     param.settleDate = order.createTime;
     param.isOpenBox = openBox;

@@ -9,15 +9,17 @@
 #include "http/http_error.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_card_pay_service.h"
 #include "routes/cashier/settlement/service/settle_pay_service.h"
-#include "routes/setting/speech/speech_tts_handler.h"
+#include "routes/cashier/settlement/service/settlement_services.h"
 #include "utils/log_util.h"
 
 BusinessScanConsumerQrCodePayService::BusinessScanConsumerQrCodePayService(SettleOrderInfoBean order,
                                                                            std::function<void()> paid,
                                                                            CommonLoadingProxy loadingProxy,
                                                                            std::function<void()> failAction,
-                                                                           std::function<void()> decide)
-    : waitTimeOut(MobileCardPayService::kWaitPaymentTimeOut),
+                                                                           std::function<void()> decide,
+                                                                           QObject* parent)
+    : QObject(parent),
+      waitTimeOut(MobileCardPayService::kWaitPaymentTimeOut),
       m_order(std::move(order)),
       m_paid(std::move(paid)),
       m_loadingProxy(std::move(loadingProxy)),
@@ -28,7 +30,6 @@ BusinessScanConsumerQrCodePayService::BusinessScanConsumerQrCodePayService(Settl
 
 QCoro::Task<> BusinessScanConsumerQrCodePayService::requestPayment(QString code)
 {
-    const auto self = shared_from_this();
     m_running = true;
     showLoading();
     bool customerMustConfirm = false;
@@ -56,7 +57,8 @@ QCoro::Task<> BusinessScanConsumerQrCodePayService::requestPayment(QString code)
         co_return;
     }
     if (customerMustConfirm) {
-        co_await waitPayment();
+        auto wait = waitPayment();
+        co_await std::move(wait);
         co_return;
     }
     hideLoading();
@@ -65,13 +67,13 @@ QCoro::Task<> BusinessScanConsumerQrCodePayService::requestPayment(QString code)
 
 QCoro::Task<> BusinessScanConsumerQrCodePayService::waitPayment()
 {
-    SpeechTTSHandler::speech(trKey(QStringLiteral("str_qsrzfmm")));
-    co_await queryBScanCSceneOrderPayStatus();
+    SettlementServices::say(trKey(QStringLiteral("str_qsrzfmm")));
+    auto status = queryBScanCSceneOrderPayStatus();
+    co_await std::move(status);
 }
 
 QCoro::Task<> BusinessScanConsumerQrCodePayService::queryBScanCSceneOrderPayStatus()
 {
-    const auto self = shared_from_this();
     showLoading();
     try {
         const QString orderNo = QString::fromStdString(m_order.orderNo.value_or(""));
@@ -104,7 +106,7 @@ void BusinessScanConsumerQrCodePayService::paymentFail()
     m_paid = {};
     m_decide = {};
     if (fail) fail();
-    SpeechTTSHandler::speech(trKey(QStringLiteral("str_ddzfsb")));
+    SettlementServices::say(trKey(QStringLiteral("str_ddzfsb")));
 }
 
 void BusinessScanConsumerQrCodePayService::leaveToPayStatus()

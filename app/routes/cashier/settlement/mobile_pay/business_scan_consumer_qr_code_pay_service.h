@@ -9,6 +9,7 @@
 //
 // The scanned code goes only into the charge request's body.
 
+#include <QObject>
 #include <QString>
 
 #include <chrono>
@@ -20,7 +21,8 @@
 #include "framework/common_loading_proxy.h"
 #include "models/order_model.h"
 
-class BusinessScanConsumerQrCodePayService : public std::enable_shared_from_this<BusinessScanConsumerQrCodePayService>
+// Owned by the mobile-payment flow, which stays while a charge runs.
+class BusinessScanConsumerQrCodePayService : public QObject
 {
 public:
     // `paid`: the work after a confirmed payment; `failAction`: the page's
@@ -28,7 +30,7 @@ public:
     // went through. At most one of them runs, once.
     BusinessScanConsumerQrCodePayService(SettleOrderInfoBean order, std::function<void()> paid,
                                          CommonLoadingProxy loadingProxy, std::function<void()> failAction,
-                                         std::function<void()> decide);
+                                         std::function<void()> decide, QObject* parent = nullptr);
 
     std::chrono::milliseconds waitTimeOut;
 

@@ -4,21 +4,39 @@
 #include <utility>
 
 #include "framework/toast_man.h"
+#include "framework/while_alive.h"
 #include "framework/translations.h"
 #include "routes/cashier/settlement/mobile_pay/business_scan_consumer_qr_code_pay_service.h"
 #include "http/http_error.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_card_pay_service.h"
-#include "routes/setting/speech/speech_tts_handler.h"
+#include "routes/cashier/settlement/service/settlement_services.h"
 #include "utils/log_util.h"
 
-MobilePayScanCodeFlow::MobilePayScanCodeFlow(SettleOrderInfoBean order, Actions actions)
-    : waitPaymentTimeOut(MobileCardPayService::kWaitPaymentTimeOut),
+MobilePayScanCodeFlow::MobilePayScanCodeFlow(SettleOrderInfoBean order, Actions actions, QObject* parent)
+    : QObject(parent),
+      waitPaymentTimeOut(MobileCardPayService::kWaitPaymentTimeOut),
       m_order(std::move(order)),
       m_actions(std::move(actions))
 {
 }
 
 MobilePayScanCodeFlow::~MobilePayScanCodeFlow() = default;
+
+MobilePayScanCodeFlow::Work::Work(MobilePayScanCodeFlow* flow) : m_flow(flow)
+{
+    ++m_flow->m_work;
+}
+
+MobilePayScanCodeFlow::Work::~Work()
+{
+    if (--m_flow->m_work == 0) m_flow->endIfDone();
+}
+
+void MobilePayScanCodeFlow::endIfDone()
+{
+    // Deferred: the work that ended last is still returning through the flow.
+    if (m_closed && m_work == 0) deleteLater();
+}
 
 void MobilePayScanCodeFlow::showLoading() const
 {
@@ -60,7 +78,7 @@ void MobilePayScanCodeFlow::open(const std::optional<MobilePayConfigurationBean>
 
 QCoro::Task<> MobilePayScanCodeFlow::_queryQrCodeUrl(int64_t orderId)
 {
-    const auto self = shared_from_this();
+    const Work work(this);
     showLoading();
     std::optional<QString> url;
     try {
@@ -94,10 +112,8 @@ void MobilePayScanCodeFlow::startQueryPaymentResultLoopTask()
 void MobilePayScanCodeFlow::executeDelayTask()
 {
     if (!isPollingPayStatus) return;
-    std::weak_ptr<MobilePayScanCodeFlow> weak = weak_from_this();
-    m_delay = Clock::instance().singleShot(kPollingDelayMs, nullptr, [weak] {
-        const auto self = weak.lock();
-        if (self && self->isPollingPayStatus) self->queryOrderPaymentStatus();
+    m_delay = Clock::instance().singleShot(kPollingDelayMs, this, [this] {
+        if (isPollingPayStatus) queryOrderPaymentStatus();
     });
 }
 
@@ -132,7 +148,6 @@ void MobilePayScanCodeFlow::freeRequestSlot()
 QCoro::Task<MobilePayScanCodeFlow::PayCheck> MobilePayScanCodeFlow::checkPayStatus(
     bool fromDetails, bool forPolling, std::optional<std::chrono::milliseconds> timeOut)
 {
-    const auto self = shared_from_this();
     auto slot = takeRequestSlot();
     co_await std::move(slot);
     struct SlotRelease
@@ -189,7 +204,7 @@ QCoro::Task<MobilePayScanCodeFlow::PayCheck> MobilePayScanCodeFlow::checkPayStat
 
 QCoro::Task<> MobilePayScanCodeFlow::pollStep(bool fromDetails)
 {
-    const auto self = shared_from_this();
+    const Work work(this);
     auto query = checkPayStatus(fromDetails, true, std::nullopt);
     const PayCheck check = co_await std::move(query);
     // Answers that come after the polling stopped are ignored.
@@ -248,7 +263,7 @@ QCoro::Task<> MobilePayScanCodeFlow::pollStep(bool fromDetails)
 
 QCoro::Task<> MobilePayScanCodeFlow::updateOrderPayStatus(int64_t orderId, int64_t point)
 {
-    const auto self = shared_from_this();
+    const Work work(this);
     if (m_confirmed || m_confirming) co_return;
     m_confirming = true;
     showLoading();
@@ -275,16 +290,24 @@ void MobilePayScanCodeFlow::businessScanConsumerQrCodePay(const QString& code)
     // is under way, nor while the pay status still has to say how it went.
     if ((m_customerCode && m_customerCode->isRunning()) || m_chargeInDoubt) return;
     // The charge's outcome reaches the flow even when the page has gone
-    // meanwhile; the service lets go of these actions once it has used one.
-    const auto self = shared_from_this();
-    m_customerCode = std::make_shared<BusinessScanConsumerQrCodePayService>(
-        m_order, [self] { self->confirm(); }, m_actions.loading, m_actions.customerCodeFailed,
-        [self] { self->decideCharge(); });
+    // meanwhile (the flow stays while the charge runs); the service lets go of
+    // these actions once it has used one.
+    if (m_customerCode) m_customerCode->deleteLater();
+    m_customerCode = new BusinessScanConsumerQrCodePayService(
+        m_order, whileAlive(this, &MobilePayScanCodeFlow::confirm), m_actions.loading, m_actions.customerCodeFailed,
+        whileAlive(this, &MobilePayScanCodeFlow::decideCharge), this);
     m_customerCode->waitTimeOut = waitPaymentTimeOut;
     // A status answer still under way is ignored from here on.
     isPollingPayStatus = false;
     m_delay.reset();
-    m_customerCode->requestPayment(code);
+    chargeCustomerCode(code);
+}
+
+QCoro::Task<> MobilePayScanCodeFlow::chargeCustomerCode(QString code)
+{
+    const Work work(this);
+    auto charge = m_customerCode->requestPayment(std::move(code));
+    co_await std::move(charge);
 }
 
 void MobilePayScanCodeFlow::decideCharge()
@@ -305,7 +328,7 @@ void MobilePayScanCodeFlow::chargeFailed()
 {
     ToastMan::show(trKey(QStringLiteral("str_ddzfsb")));
     if (m_actions.customerCodeFailed) m_actions.customerCodeFailed();
-    SpeechTTSHandler::speech(trKey(QStringLiteral("str_ddzfsb")));
+    SettlementServices::say(trKey(QStringLiteral("str_ddzfsb")));
 }
 
 // ---- end ------------------------------------------------------------------------
@@ -326,16 +349,20 @@ void MobilePayScanCodeFlow::close()
     const bool chargeBeingChecked = m_chargeInDoubt && isPollingPayStatus;
     isPollingPayStatus = false;
     m_delay.reset();
-    if (m_confirmed) return;
+    if (m_confirmed) {
+        endIfDone();
+        return;
+    }
     if ((m_officialCodeShown && !m_customerCode) || chargeBeingChecked) {
         if (chargeBeingChecked) hideLoading();
         lastStatusCheck();
     }
+    endIfDone();
 }
 
 QCoro::Task<> MobilePayScanCodeFlow::lastStatusCheck()
 {
-    const auto self = shared_from_this();
+    const Work work(this);
     // Held until the request still out has been answered: one at a time.
     m_actions.screenLoading.showLoading();
     auto query = checkPayStatus(false, false, kLastCheckTimeOut);

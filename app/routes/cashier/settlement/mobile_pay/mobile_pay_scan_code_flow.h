@@ -24,9 +24,11 @@
 // confirmed unpaid order is reported as failed. So does the pay status after
 // the customer confirmed a charge on the phone.
 //
-// Held by the page through a shared pointer; requests under way keep it alive
-// until they have answered, so the last check may outlive the page.
+// Made by the page, which closes it when it goes; a closed flow deletes
+// itself once nothing of it is under way, so the last check (and a charge
+// still out) may outlive the page.
 
+#include <QObject>
 #include <QString>
 
 #include <chrono>
@@ -46,7 +48,7 @@
 
 class BusinessScanConsumerQrCodePayService;
 
-class MobilePayScanCodeFlow : public std::enable_shared_from_this<MobilePayScanCodeFlow>
+class MobilePayScanCodeFlow : public QObject
 {
 public:
     // The delay between an answer and the next status request.
@@ -68,8 +70,8 @@ public:
         std::function<void(const SettlementController::SubScreenArgs& args)> sendMessage2SubScreen;
     };
 
-    MobilePayScanCodeFlow(SettleOrderInfoBean order, Actions actions);
-    ~MobilePayScanCodeFlow();
+    MobilePayScanCodeFlow(SettleOrderInfoBean order, Actions actions, QObject* parent = nullptr);
+    ~MobilePayScanCodeFlow() override;
 
     const SettleOrderInfoBean& order() const { return m_order; }
 
@@ -104,7 +106,8 @@ public:
     // ---- end ------------------------------------------------------------------
     // The page closed: nothing more is polled; the last check when the official
     // code was shown or a charge was still in doubt (after the request still
-    // out, if any, has been answered).
+    // out, if any, has been answered). The flow deletes itself (deleteLater)
+    // once none of its requests is under way.
     void close();
 
     bool isClosed() const { return m_closed; }
@@ -115,6 +118,23 @@ public:
     bool chargeInDoubt() const { return m_chargeInDoubt; }
 
 private:
+    // Held by each piece of the flow's work while it runs: the flow is deleted
+    // only when it is closed and none runs, so no work resumes into a deleted flow.
+    class Work
+    {
+    public:
+        explicit Work(MobilePayScanCodeFlow* flow);
+        ~Work();
+        Work(const Work&) = delete;
+        Work& operator=(const Work&) = delete;
+
+    private:
+        MobilePayScanCodeFlow* m_flow;
+    };
+    void endIfDone();
+    // Charges a scanned customer code through m_customerCode.
+    QCoro::Task<> chargeCustomerCode(QString code);
+
     // What one look at the pay status found.
     struct PayCheck
     {
@@ -145,7 +165,9 @@ private:
     SettleOrderInfoBean m_order;
     Actions m_actions;
     std::unique_ptr<ClockTimer> m_delay;
-    std::shared_ptr<BusinessScanConsumerQrCodePayService> m_customerCode;
+    // The charge of the last scanned code; a child of the flow.
+    BusinessScanConsumerQrCodePayService* m_customerCode = nullptr;
+    int m_work = 0;
     bool m_officialCodeShown = false;
     bool m_confirmed = false;
     bool m_closed = false;

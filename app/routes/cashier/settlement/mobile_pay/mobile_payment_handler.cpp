@@ -65,6 +65,7 @@ void MobilePaymentHandler::keepSettlementCopy()
     copy->collectionAmount = live.collectionAmount;
     copy->changeAmount = live.changeAmount;
     copy->numberPlate = live.numberPlate;
+    copy->successPresenter = live.successPresenter;
     m_settlementCopy = std::move(copy);
 }
 

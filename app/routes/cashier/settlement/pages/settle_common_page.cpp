@@ -5,6 +5,7 @@
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/rebuild_host.h"
+#include "framework/while_alive.h"
 #include "routes/member/member_controller.h"
 #include "routes/cashier/common/widget/number_key_board_widget.h"
 #include "routes/cashier/settlement/settlement_controller.h"
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -140,77 +140,64 @@ void _SettleCommonPageState::initState()
     discountTextFieldController->text.set(QStringLiteral("100"));
     if (!settlementController) return;
 
-    QPointer<_SettleCommonPageState> guard(this);
     for (SettleTextFieldController* field : {collectionTextFieldController, storedValueTextFieldController,
                                              reduceTextFieldController, discountTextFieldController}) {
         const bool discount = field == discountTextFieldController;
-        field->onFocusChanged = [guard, field, discount](bool focused) {
-            if (!guard) return;
-            if (focused) guard->keepFocusOnKeys(field);
-            guard->followFocusedField();
-            if (discount) guard->discountFocused.set(focused);
-        };
-        field->onTextChanged = [guard, field] {
-            if (guard) guard->followField(field);
-        };
+        field->onFocusChanged = whileAlive(this, [field, discount](_SettleCommonPageState* self, bool focused) {
+            if (focused) self->keepFocusOnKeys(field);
+            self->followFocusedField();
+            if (discount) self->discountFocused.set(focused);
+        });
+        field->onTextChanged = whileAlive(this, [field](_SettleCommonPageState* self) { self->followField(field); });
         field->initFocus();
     }
     if (SettleTextFieldController* login = page()->memberLoginField) {
-        login->onFocusChanged = [guard, login](bool focused) {
-            if (!guard) return;
-            if (focused) guard->keepFocusOnKeys(login);
-            guard->followFocusedField();
-        };
-        login->onTextChanged = [guard, login] {
-            if (guard) guard->followField(login);
-        };
+        login->onFocusChanged = whileAlive(this, [login](_SettleCommonPageState* self, bool focused) {
+            if (focused) self->keepFocusOnKeys(login);
+            self->followFocusedField();
+        });
+        login->onTextChanged = whileAlive(this, [login](_SettleCommonPageState* self) { self->followField(login); });
     }
 
+    // The settlement outlives this page: the page's watches end in dispose,
+    // and every callback it leaves with the settlement is bound to the page.
     SettlementController* s = settlementController;
     collectionTextFieldController->text.set(settleFieldText(isRefund ? s->collectionAmount : s->paidAmount));
 
-    m_watches.push_back(s->paymentMode.listenValue([guard](const PaymentMode& mode) {
-        if (guard && mode != PaymentMode::cash && guard->collectionTextFieldController->hasFocus.peek())
-            guard->collectionTextFieldController->focusNode->unfocus();
-    }));
-    m_watches.push_back(s->dataVersion.listen([guard] {
-        if (!guard) return;
-        SettlementController* c = guard->settlementController;
-        if (c->paymentModeValue() == PaymentMode::cash) {
-            const Amount typed = settleFieldAmount(guard->collectionTextFieldController->text.peek()).value_or(Amount());
-            if (typed != c->collectionAmount.value_or(Amount()))
-                guard->collectionTextFieldController->text.set(settleFieldText(c->collectionAmount));
+    m_watches.push_back(s->paymentMode.listenValue(
+        whileAlive(this, [](_SettleCommonPageState* self, const PaymentMode& mode) {
+            if (mode != PaymentMode::cash && self->collectionTextFieldController->hasFocus.peek())
+                self->collectionTextFieldController->focusNode->unfocus();
+        })));
+    m_watches.push_back(s->dataVersion.listen(whileAlive(this, [s](_SettleCommonPageState* self) {
+        SettleTextFieldController* collection = self->collectionTextFieldController;
+        if (s->paymentModeValue() == PaymentMode::cash) {
+            const Amount typed = settleFieldAmount(collection->text.peek()).value_or(Amount());
+            if (typed != s->collectionAmount.value_or(Amount())) collection->text.set(settleFieldText(s->collectionAmount));
         } else {
-            guard->collectionTextFieldController->text.set(settleFieldText(c->paidAmount));
+            collection->text.set(settleFieldText(s->paidAmount));
         }
-        guard->storedValueTextFieldController->text.set(settleFieldText(c->paidAmount));
-    }));
-    m_watches.push_back(collectionTextFieldController->text.listenValue([guard](const QString& text) {
-        if (!guard || guard->isRefund) return;
-        SettlementController* c = guard->settlementController;
-        if (c->paymentModeValue() != PaymentMode::cash) return;
-        c->collectionAmount = settleFieldAmount(text).value_or(Amount());
-        c->updateSettlementInfo();
-    }));
-    m_watches.push_back(reduceTextFieldController->text.listen([guard] {
-        if (guard) guard->onReduceChanged();
-    }));
-    m_watches.push_back(discountTextFieldController->text.listen([guard] {
-        if (guard) guard->onDiscountChanged();
-    }));
+        self->storedValueTextFieldController->text.set(settleFieldText(s->paidAmount));
+    })));
+    m_watches.push_back(collectionTextFieldController->text.listenValue(
+        whileAlive(this, [s](_SettleCommonPageState* self, const QString& text) {
+            if (self->isRefund || s->paymentModeValue() != PaymentMode::cash) return;
+            s->collectionAmount = settleFieldAmount(text).value_or(Amount());
+            s->updateSettlementInfo();
+        })));
+    m_watches.push_back(reduceTextFieldController->text.listen(whileAlive(this, &_SettleCommonPageState::onReduceChanged)));
+    m_watches.push_back(
+        discountTextFieldController->text.listen(whileAlive(this, &_SettleCommonPageState::onDiscountChanged)));
 
-    s->resetMoLingCallback = [guard] {
-        if (!guard) return;
-        guard->selectedMoLingIndex.reset();
-        guard->settlementController->wipeZeroAmount = Amount();
-    };
-    s->resetDiscountCallback = [guard] {
-        if (!guard) return;
-        if (guard->discountTextFieldController->text.peek() != QLatin1String("100"))
-            guard->discountTextFieldController->text.set(QStringLiteral("100"));
-        if (!guard->reduceTextFieldController->text.peek().isEmpty())
-            guard->reduceTextFieldController->text.set(QString());
-    };
+    s->resetMoLingCallback = whileAlive(this, [s](_SettleCommonPageState* self) {
+        self->selectedMoLingIndex.reset();
+        s->wipeZeroAmount = Amount();
+    });
+    s->resetDiscountCallback = whileAlive(this, [](_SettleCommonPageState* self) {
+        if (self->discountTextFieldController->text.peek() != QLatin1String("100"))
+            self->discountTextFieldController->text.set(QStringLiteral("100"));
+        if (!self->reduceTextFieldController->text.peek().isEmpty()) self->reduceTextFieldController->text.set(QString());
+    });
 }
 
 void _SettleCommonPageState::dispose()
@@ -344,26 +331,30 @@ void _SettleCommonPageState::onOkButtonClick()
     // Sign bill confirms on its own page, which covers this one.
     if (!isRefund && settlementController->paymentModeValue() == PaymentMode::signBill) return;
     confirming.set(true);
-    QPointer<_SettleCommonPageState> guard(this);
-    QCoro::connect(createOrder(), this, [guard] {
-        if (guard) guard->confirming.set(false);
-    });
+    QCoro::connect(createOrder(), this, [this] { confirming.set(false); });
 }
 
 QCoro::Task<void> _SettleCommonPageState::createOrder()
 {
-    QPointer<_SettleCommonPageState> guard(this);
+    // Read before the first await: the page may close while the payment runs,
+    // and nothing after an await touches it.
     const SettleOrderStarters starters = page()->starters;
+    const CommonLoadingProxy loading = loadingProxy;
     try {
         if (isRefund) {
-            if (starters.refund) co_await starters.refund(loadingProxy);
+            if (!starters.refund) co_return;
+            auto refund = starters.refund(loading);
+            co_await std::move(refund);
             co_return;
         }
-        SettleMakeOrderParam request = settlementController->createOrderParams();
-        if (starters.pay) co_await starters.pay(settlementController->paymentModeValue(), std::move(request), loadingProxy);
+        if (!starters.pay) co_return;
+        const PaymentMode mode = settlementController->paymentModeValue();
+        auto payment = starters.pay(mode, settlementController->createOrderParams(), loading);
+        co_await std::move(payment);
     } catch (const std::exception& error) {
+        // A payment's own failures are toasted by it; this is an order that could not be built.
         MLog::d(QStringLiteral("结算下单失败: ") + QString::fromUtf8(error.what()));
-        if (guard) ToastMan::show(QString::fromUtf8(error.what()));
+        ToastMan::show(QString::fromUtf8(error.what()));
     }
 }
 
@@ -421,24 +412,21 @@ QWidget* _SettleCommonPageState::buildContentWidget(QWidget*)
     column->addWidget(buildKeyArea(), 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    QPointer<_SettleCommonPageState> guard(this);
-    QPointer<QWidget> host(content);
-    m_detailWatch = showDiscountDetail.listenValue([guard, host](const bool& shown) {
-        if (!guard || !host) return;
-        if (guard->m_detail) guard->m_detail->deleteLater();
+    // The detail layer lies over the content, which lives as long as the page.
+    SettlementController* s = settlementController;
+    m_detailWatch = showDiscountDetail.listenValue(whileAlive(content, [this, s](QWidget* host, const bool& shown) {
+        if (m_detail) m_detail->deleteLater();
         if (!shown) return;
-        auto* detail = new Obx([guard]() -> QWidget* {
-            if (!guard) return new QWidget();
-            guard->settlementController->dataVersion.value();
-            return SettleCommonWidget::discountAmountDetailInfo([guard] {
-                if (guard) guard->showDiscountDetail.set(false);
-            }, guard->settlementController);
+        auto* detail = new Obx([this, s]() -> QWidget* {
+            s->dataVersion.value();
+            return SettleCommonWidget::discountAmountDetailInfo(
+                whileAlive(this, [](_SettleCommonPageState* self) { self->showDiscountDetail.set(false); }), s);
         }, host);
         detail->setGeometry(host->rect());
         detail->show();
         detail->raise();
-        guard->m_detail = detail;
-    });
+        m_detail = detail;
+    }));
     return content;
 }
 
@@ -449,11 +437,12 @@ QWidget* _SettleCommonPageState::buildAmountArea()
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(qRound(SizeAdapter::width(24)));
-    QPointer<_SettleCommonPageState> guard(this);
     SettlementController* s = settlementController;
 
+    // The regions below are the page's own widgets: their builders run only
+    // while the page is up; the taps they hand on are bound to it.
     // Left: what is paid, the receivable amount and the discounts, rebuilt with the controller.
-    row->addWidget(new Obx([guard, s]() -> QWidget* {
+    row->addWidget(new Obx([this, s]() -> QWidget* {
         s->dataVersion.value();
         auto* card = new SettleCard();
         auto* layout = new QVBoxLayout(card);
@@ -464,9 +453,10 @@ QWidget* _SettleCommonPageState::buildAmountArea()
         layout->addStretch(1);
         layout->addWidget(SettleCommonWidget::buildOrderTotalAmount(s->totalAmount, trKey(QStringLiteral("str_yinshoujine"))));
         layout->addWidget(SettleCommonWidget::buildDiscountAmount(s->totalDiscountAmount,
-                                                                  trKey(QStringLiteral("str_youhuijine")), [guard] {
-                                                                      if (guard) guard->showDiscountDetail.set(true);
-                                                                  }));
+                                                                  trKey(QStringLiteral("str_youhuijine")),
+                                                                  whileAlive(this, [](_SettleCommonPageState* self) {
+                                                                      self->showDiscountDetail.set(true);
+                                                                  })));
         return card;
     }), 376);
 
@@ -475,27 +465,24 @@ QWidget* _SettleCommonPageState::buildAmountArea()
     auto* rows = new QVBoxLayout(right);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(qRound(SizeAdapter::width(24)));
-    rows->addWidget(new Obx([guard, s]() -> QWidget* {
+    rows->addWidget(new Obx([this, s]() -> QWidget* {
         auto* line = new QWidget();
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(qRound(SizeAdapter::width(16)));
-        if (!guard) return line;
         // Only the mode rebuilds the field, so that typing keeps its focus;
         // the box beside it follows the amounts.
         const PaymentMode mode = s->paymentMode.value();
         if (mode == PaymentMode::storedValue) {
-            layout->addWidget(guard->buildField(guard->storedValueTextFieldController, "str_chuzhijine", false), 3);
+            layout->addWidget(buildField(storedValueTextFieldController, "str_chuzhijine", false), 3);
         } else {
-            layout->addWidget(guard->buildField(guard->collectionTextFieldController, "str_shoukuan",
-                                                mode == PaymentMode::cash && !guard->isRefund), 3);
+            layout->addWidget(buildField(collectionTextFieldController, "str_shoukuan",
+                                         mode == PaymentMode::cash && !isRefund), 3);
         }
-        layout->addWidget(new Obx([guard, s, mode]() -> QWidget* {
+        layout->addWidget(new Obx([this, s, mode]() -> QWidget* {
             s->dataVersion.value();
-            if (!guard) return new QWidget();
             if (mode == PaymentMode::storedValue) {
-                const MemberInfoBean* member =
-                    guard->memberController ? guard->memberController->loggedInMember() : nullptr;
+                const MemberInfoBean* member = memberController ? memberController->loggedInMember() : nullptr;
                 std::optional<Amount> balance;
                 if (member && member->balance) balance = Amount::fromReal(*member->balance);
                 return buildAmountWidget(balance, trKey(QStringLiteral("str_yuee")));
@@ -516,17 +503,13 @@ QWidget* _SettleCommonPageState::buildAmountArea()
     discountLayout->setContentsMargins(0, 0, 0, 0);
     discountLayout->setSpacing(2);
     // The badge: what the discount text takes off the base.
-    discountLayout->addWidget(new Obx([guard, s]() -> QWidget* {
+    discountLayout->addWidget(new Obx([this, s]() -> QWidget* {
         s->dataVersion.value();
-        QString text;
-        if (guard) {
-            guard->discountTextFieldController->text.value();
-            const Amount percent =
-                settleFieldAmount(guard->discountTextFieldController->text.peek()).value_or(Amount(100));
-            const Amount off = s->computeBeforeWholeOrderReduceAndDiscount()
-                               * (Amount(1) - percent.divideKeepingTerminating(Amount(100), 5));
-            text = QStringLiteral("-") + off.toMoneyText();
-        }
+        discountTextFieldController->text.value();
+        const Amount percent = settleFieldAmount(discountTextFieldController->text.peek()).value_or(Amount(100));
+        const Amount off = s->computeBeforeWholeOrderReduceAndDiscount()
+                           * (Amount(1) - percent.divideKeepingTerminating(Amount(100), 5));
+        const QString text = QStringLiteral("-") + off.toMoneyText();
         QLabel* badge = settlePageLabel(text, 18, 0xFFFFFFFF);
         badge->setObjectName(QStringLiteral("settleDiscountBadge"));
         badge->setStyleSheet(QStringLiteral("background:#FF4D4F;border-radius:4px;padding:0 6px;"));
@@ -555,59 +538,54 @@ QWidget* _SettleCommonPageState::buildKeyArea()
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(qRound(SizeAdapter::width(12)));
-    QPointer<_SettleCommonPageState> guard(this);
     SettlementController* s = settlementController;
 
-    auto* moLing = new Obx([guard, s]() -> QWidget* {
+    auto* moLing = new Obx([this, s]() -> QWidget* {
         s->dataVersion.value();
-        if (!guard) return new QWidget();
         const Amount before = s->paidAmount.value_or(Amount()) + s->wipeZeroAmount.value_or(Amount());
-        return new SettleMoLingKeyBoard(before, guard->selectedMoLingIndex, [guard](int index, const Amount& wipeOff) {
-            if (!guard || guard->isRefund) return;
-            guard->selectedMoLingIndex = index;
-            guard->settlementController->wipeZeroAmount = wipeOff;
-            guard->settlementController->updateSettlementInfo();
-        });
+        return new SettleMoLingKeyBoard(
+            before, selectedMoLingIndex,
+            whileAlive(this, [s](_SettleCommonPageState* self, int index, const Amount& wipeOff) {
+                if (self->isRefund) return;
+                self->selectedMoLingIndex = index;
+                s->wipeZeroAmount = wipeOff;
+                s->updateSettlementInfo();
+            }));
     });
     moLing->setFixedWidth(qRound(SizeAdapter::width(120)));
     row->addWidget(moLing);
 
-    auto* quick = new Obx([guard]() -> QWidget* {
-        if (!guard) return new QWidget();
-        if (guard->discountFocused.value()) {
-            return new SettleDiscountKeyBoard([guard](int value) {
-                if (guard) guard->setQuickText(guard->discountTextFieldController, QString::number(value));
-            });
+    auto* quick = new Obx([this]() -> QWidget* {
+        if (discountFocused.value()) {
+            return new SettleDiscountKeyBoard(whileAlive(this, [](_SettleCommonPageState* self, int value) {
+                self->setQuickText(self->discountTextFieldController, QString::number(value));
+            }));
         }
-        return new SettleAmountKeyBoard([guard](int value) {
-            if (!guard) return;
-            SettleTextFieldController* field = guard->findFocusController();
-            if (!field || field == guard->discountTextFieldController) return;
-            guard->setQuickText(field, QString::number(value));
-        });
+        return new SettleAmountKeyBoard(whileAlive(this, [](_SettleCommonPageState* self, int value) {
+            SettleTextFieldController* field = self->findFocusController();
+            if (!field || field == self->discountTextFieldController) return;
+            self->setQuickText(field, QString::number(value));
+        }));
     });
     quick->setFixedWidth(qRound(SizeAdapter::width(120)));
     row->addWidget(quick);
 
-    row->addWidget(new Obx([guard]() -> QWidget* {
-        if (!guard) return new QWidget();
-        guard->keyBoardVersion.value();
-        const bool busy = guard->confirming.value();
+    row->addWidget(new Obx([this]() -> QWidget* {
+        keyBoardVersion.value();
+        const bool busy = confirming.value();
         NumberKeyBoardOptions options;
-        SettleTextFieldController* field = guard->findFocusController();
+        SettleTextFieldController* field = findFocusController();
         if (field) {
             options.limits.maxIntegerDigits = field->maxIntegerPoint;
             options.limits.maxDecimals = field->maxDecimalPoint.value_or(0);
         }
-        options.onChange = [guard](const std::optional<QString>& text) {
-            if (!guard || guard->isRefund) return;
-            if (SettleTextFieldController* focused = guard->findFocusController())
+        options.onChange = whileAlive(this, [](_SettleCommonPageState* self, const std::optional<QString>& text) {
+            if (self->isRefund) return;
+            if (SettleTextFieldController* focused = self->findFocusController())
                 focused->text.set(text.value_or(QString()));
-        };
-        options.onConfirm = [guard] {
-            if (guard) guard->onOkButtonClick();
-        };
-        auto* keyboard = new NumberKeyBoardWidget(&guard->numberKeyBoardController, options);
+        });
+        options.onConfirm = whileAlive(this, &_SettleCommonPageState::onOkButtonClick);
+        auto* keyboard = new NumberKeyBoardWidget(&numberKeyBoardController, options);
         keyboard->setObjectName(QStringLiteral("settleKeyBoard"));
         if (QWidget* ok = keyboard->keyButton(QStringLiteral("OK"))) ok->setEnabled(!busy);
         return keyboard;

@@ -15,6 +15,7 @@
 #include "routes/cashier/settlement/mobile_pay/pages/mobile_pay_scan_code_page.h"
 #include "routes/cashier/settlement/pages/sign_bill_payment_page.h"
 #include "routes/cashier/settlement/pages/settle_common_page.h"
+#include "routes/cashier/settlement/service/settlement_services.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "routes/cashier/settlement/widget/settle_member_widgets.h"
 #include "routes/cashier/settlement/widget/settle_text_field_controller.h"
@@ -95,7 +96,7 @@ QCoro::Task<void> queryNumberPlate(SettlementController* settlement)
     if (!settlement) co_return;
     const OrderType type = settlement->settleInfoParam.orderType.value_or(OrderType::cashier);
     if (type != OrderType::cashier && type != OrderType::consumeTimesCard) co_return;
-    NumberPlateService* plates = Di::find<NumberPlateService>();
+    NumberPlateService* plates = SettlementServices::findNumberPlates();
     if (!plates || !plates->numberPlateStatusBean) co_return;
     const NumberPlateStatusBean& status = *plates->numberPlateStatusBean;
     if (!status.enableNumberPlate.value_or(false) || status.numberPlateType != 1) co_return;
@@ -108,7 +109,7 @@ QCoro::Task<void> queryNumberPlate(SettlementController* settlement)
 
 QCoro::Task<void> queryMobilePayConfiguration()
 {
-    MobilePayConfigurationService* service = Di::find<MobilePayConfigurationService>();
+    MobilePayConfigurationService* service = SettlementServices::findMobilePayConfiguration();
     if (!service || service->mobilePayConfigurationBean) co_return;
     co_await service->queryConfiguration();
 }
@@ -124,11 +125,11 @@ QCoro::Task<void> settleScreenQueries(SettlementController* settlement)
 // Mobile and card payments collect the money on their own page in the payment pane.
 QCoro::Task<void> startSettlementPayment(PaymentMode mode, SettleMakeOrderParam request, CommonLoadingProxy loading)
 {
-    switch (mode) {
-    case PaymentMode::mobile: return MobilePayScanCodePage::startPayment(std::move(request), std::move(loading));
-    case PaymentMode::card: return CardPayPersonalChannelPage::startPayment(std::move(request), std::move(loading));
-    default: return PaymentHandlerFactory::pay(mode, std::move(request), std::move(loading));
-    }
+    PayPages pages;
+    pages.showMobile = &MobilePayScanCodePage::open;
+    pages.showCard = &CardPayPersonalChannelPage::open;
+    pages.chooseBank = &CardPayPersonalChannelPage::chooseBank;
+    return PaymentHandlerFactory::pay(mode, std::move(request), std::move(loading), std::move(pages));
 }
 
 }  // namespace
@@ -136,7 +137,6 @@ QCoro::Task<void> startSettlementPayment(PaymentMode mode, SettleMakeOrderParam 
 SettlementMainPage::SettlementMainPage(SettleInfoParam param, std::optional<DeskModel> desk, QWidget* parent)
     : BaseNoTitlePage(parent), settleInfoParam(std::move(param)), deskModel(std::move(desk))
 {
-    BasePaymentHandler::setSuccessDialogPresenter(&BasePaySuccessDialog::show);
 }
 
 BaseWidgetState* SettlementMainPage::getState()
@@ -160,6 +160,9 @@ void _SettlementMainPageState::initState()
     auto* page = widgetAs<SettlementMainPage>();
     auto* controller = new SettlementController(page->deskModel, page->settleInfoParam);
     controller->init();
+    // Drawn over the whole window: a mobile payment confirmed after the screen
+    // closed still shows it.
+    controller->successPresenter = &BasePaySuccessDialog::show;
     settlementController = Di::put(controller);
 
     memberLoginTextFieldController = new SettleTextFieldController(std::nullopt, std::nullopt, std::nullopt, this);

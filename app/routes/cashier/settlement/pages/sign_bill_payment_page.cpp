@@ -6,6 +6,7 @@
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
+#include "framework/while_alive.h"
 #include "framework/ui/rebuild_host.h"
 #include "routes/member/member_controller.h"
 #include "routes/cashier/settlement/handler/direct_payment_handlers.h"
@@ -112,12 +113,11 @@ void _SignBillPaymentPageState::initState()
     BaseNoTitlePageState::initState();
     settlementController = Di::find<SettlementController>();
     if (!settlementController) return;
-    QPointer<_SignBillPaymentPageState> guard(this);
-    m_modeWatch = settlementController->paymentMode.listen([guard] {
-        if (!guard || !guard->mounted()) return;
-        Route* route = Route::of(guard->widget());
+    m_modeWatch = settlementController->paymentMode.listen(whileAlive(this, [](_SignBillPaymentPageState* self) {
+        if (!self->mounted()) return;
+        Route* route = Route::of(self->widget());
         if (route && route->navigator()) route->navigator()->removeRoute(route);
-    });
+    }));
 }
 
 void _SignBillPaymentPageState::onBuildFinish()
@@ -182,10 +182,7 @@ void _SignBillPaymentPageState::createOrder()
     handler->loadingProxy = loadingProxy();
     handler->init();
     paying = true;
-    QPointer<_SignBillPaymentPageState> guard(this);
-    QCoro::connect(paySignBill(std::move(handler), std::move(request)), this, [guard] {
-        if (guard) guard->paying = false;
-    });
+    QCoro::connect(paySignBill(std::move(handler), std::move(request)), this, [this] { paying = false; });
 }
 
 QWidget* _SignBillPaymentPageState::buildPersonList()
@@ -199,7 +196,6 @@ QWidget* _SignBillPaymentPageState::buildPersonList()
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    QPointer<_SignBillPaymentPageState> guard(this);
     for (const SignBillPersonBean& person : signBillPersonList) {
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
@@ -210,9 +206,9 @@ QWidget* _SignBillPaymentPageState::buildPersonList()
         layout->addStretch(1);
         layout->addWidget(CommonText::of(QString::fromStdString(person.phone.value_or("")), 22,
                                          QColor::fromRgba(0xFF8B95AA), {.maxLines = 1}));
-        auto* tap = new CustomClickWidget(row, {.height = 64, .onTapCallback = [guard, person] {
-                                                     if (guard) guard->choose(person);
-                                                 }});
+        auto* tap = new CustomClickWidget(row, {.height = 64, .onTapCallback = whileAlive(this, [person](_SignBillPaymentPageState* self) {
+                                                     self->choose(person);
+                                                 })});
         tap->setObjectName(QStringLiteral("signBillPerson"));
         rows->addWidget(tap);
         auto* line = new QWidget;
@@ -230,10 +226,9 @@ QWidget* _SignBillPaymentPageState::buildPersonList()
 
 QWidget* _SignBillPaymentPageState::buildContentWidget(QWidget*)
 {
-    QPointer<_SignBillPaymentPageState> guard(this);
-    auto* surface = new SignBillSurface([guard] {
-        if (guard && guard->showSignBillPersonList) guard->toggleList();
-    });
+    auto* surface = new SignBillSurface(whileAlive(this, [](_SignBillPaymentPageState* self) {
+        if (self->showSignBillPersonList) self->toggleList();
+    }));
     auto* column = new QVBoxLayout(surface);
     const int margin = roundPx(SizeAdapter::width(60));
     column->setContentsMargins(margin, margin, margin, margin);
@@ -264,9 +259,8 @@ QWidget* _SignBillPaymentPageState::buildContentWidget(QWidget*)
     auto* arrow = new SignBillArrow(showSignBillPersonList);
     arrow->setFixedSize(roundPx(SizeAdapter::width(24)), roundPx(SizeAdapter::width(24)));
     selectorLayout->addWidget(arrow);
-    auto* selectorTap = new CustomClickWidget(selector, {.height = 72, .onTapCallback = [guard] {
-                                                             if (guard) guard->toggleList();
-                                                         }});
+    auto* selectorTap = new CustomClickWidget(selector, {.height = 72, .onTapCallback = whileAlive(
+                                                             this, &_SignBillPaymentPageState::toggleList)});
     selectorTap->setObjectName(QStringLiteral("signBillSelector"));
     column->addWidget(selectorTap);
 
@@ -281,9 +275,7 @@ QWidget* _SignBillPaymentPageState::buildContentWidget(QWidget*)
     confirm.radius = 8;
     confirm.text = trKey(QStringLiteral("str_quedingqiandan"));
     confirm.textSize = 26;
-    confirm.onPressed = [guard] {
-        if (guard) guard->createOrder();
-    };
+    confirm.onPressed = whileAlive(this, &_SignBillPaymentPageState::createOrder);
     QWidget* confirmButton = confirm.build();
     confirmButton->setObjectName(QStringLiteral("signBillConfirm"));
     confirmLayout->addWidget(confirmButton);

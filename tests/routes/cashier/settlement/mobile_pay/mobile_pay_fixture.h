@@ -14,6 +14,7 @@
 #include "support/sample_backend_process.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -124,7 +125,17 @@ private:
 class MobilePayFlowFixture : public MobilePayFixture
 {
 protected:
-    std::shared_ptr<MobilePayScanCodeFlow> openFlow(const std::optional<MobilePayConfigurationBean>& configuration)
+    void TearDown() override
+    {
+        // Requests still under way finish first; then the flows a test left
+        // open go (a closed one has gone by itself).
+        waitForAnswers(std::chrono::seconds(10));
+        for (const QPointer<MobilePayScanCodeFlow>& flow : flows) delete flow.data();
+        flows.clear();
+        MobilePayFixture::TearDown();
+    }
+
+    QPointer<MobilePayScanCodeFlow> openFlow(const std::optional<MobilePayConfigurationBean>& configuration)
     {
         MobilePayScanCodeFlow::Actions actions;
         actions.loading = CommonLoadingProxy([this] { ++pageLoadingShown; }, [this] { ++pageLoadingHidden; });
@@ -132,7 +143,8 @@ protected:
         actions.paid = [this] { ++paid; };
         actions.customerCodeFailed = [this] { ++failed; };
         actions.sendMessage2SubScreen = [this](const SettlementController::SubScreenArgs& args) { messages.push_back(args); };
-        auto flow = std::make_shared<MobilePayScanCodeFlow>(createOrder(), actions);
+        QPointer<MobilePayScanCodeFlow> flow = new MobilePayScanCodeFlow(createOrder(), actions);
+        flows.push_back(flow);
         flow->open(configuration);
         settle();
         return flow;
@@ -149,6 +161,7 @@ protected:
         return configuration;
     }
 
+    std::vector<QPointer<MobilePayScanCodeFlow>> flows;
     int paid = 0;
     int failed = 0;
     int pageLoadingShown = 0;

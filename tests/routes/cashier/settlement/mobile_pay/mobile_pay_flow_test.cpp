@@ -256,16 +256,15 @@ TEST_F(MobilePayFlowTest, ClosingThePageWhileTheOfficialCodeIsShownLooksAtThePay
         advance(3000);
         ASSERT_EQ(statusQueries(), 1);
 
-        flow->close();
-        std::weak_ptr<MobilePayScanCodeFlow> alive = flow;
-        flow.reset();  // the page is gone; the last check keeps what it needs
+        flow->close();  // the page is gone; the last check keeps what it needs
         settle();
         EXPECT_EQ(statusQueries(), 2);
         // "Paid" is believed as the polling believes it: with the order's details.
         EXPECT_EQ(detailQueries(), c.paid);
         EXPECT_EQ(paid, c.paid);
         EXPECT_EQ(screenLoadingShown, screenLoadingHidden);
-        EXPECT_TRUE(alive.expired());
+        // Once it has answered, the closed flow goes by itself.
+        EXPECT_TRUE(waitUntil([&] { return flow.isNull(); }));
         advance(30000);
         EXPECT_EQ(statusQueries(), 2);
     }

@@ -57,7 +57,6 @@ TEST_F(MobilePayStatusChecksTest, TheCloseTimeCheckWaitsForThePollStillOutAndBel
         ASSERT_TRUE(waitUntil([&] { return statusQueries() == 1; }));
 
         flow->close();
-        flow.reset();
         ASSERT_TRUE(waitUntil([&] { return screenLoadingHidden == 1 && httpIdle(); }, std::chrono::seconds(5)));
         flushEvents();
         EXPECT_EQ(journal().at("mostPollingInFlight"), 1);

@@ -21,15 +21,6 @@ protected:
     {
         MobilePayFixture::SetUp();
         orders = Di::put(new OfflineOrderController());
-        BasePaymentHandler::setSuccessDialogPresenter([this](const PaySuccessRecord& record) {
-            dialogs.push_back(record);
-            return RouteFuture();
-        });
-    }
-    void TearDown() override
-    {
-        BasePaymentHandler::setSuccessDialogPresenter({});
-        MobilePayFixture::TearDown();
     }
 
     // A retail sale of 25.50 (list price 30) with its goods in the cart.
@@ -38,6 +29,10 @@ protected:
         cart->clean();
         cart->addBatch({line(1, "30", "25.5", "1")});
         settlement = open(sale({line(1, "30", "25.5", "1")}));
+        settlement->successPresenter = [this](const PaySuccessRecord& record) {
+            dialogs.push_back(record);
+            return RouteFuture();
+        };
         settlement->setupPaymentMode(mode);
     }
 

@@ -5,8 +5,7 @@
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
 #include "framework/while_alive.h"
-#include "routes/cashier/settlement/card_pay/card_payment_handler.h"
-#include "routes/cashier/settlement/handler/payment_handler_factory.h"
+#include "routes/cashier/settlement/mobile_pay/mobile_payment_handler.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_card_pay_service.h"
 #include "utils/amount.h"
 #include "widgets/common_text.h"
@@ -80,23 +79,18 @@ BaseWidgetState* CardPayPersonalChannelPage::getState()
     return new _CardPayPersonalChannelPageState();
 }
 
-QCoro::Task<void> CardPayPersonalChannelPage::startPayment(SettleMakeOrderParam request, CommonLoadingProxy loading)
+QCoro::Task<std::optional<QString>> CardPayPersonalChannelPage::chooseBank(std::vector<CardPayBankModel> banks)
 {
-    auto handler = std::dynamic_pointer_cast<CardPaymentHandler>(PaymentHandlerFactory::create(PaymentMode::card));
-    if (!handler) co_return;
-    handler->chooseBank = [](std::vector<CardPayBankModel> banks) -> QCoro::Task<std::optional<QString>> {
-        const QVariant chosen = co_await Nav::to(new CardPayBanksPage(std::move(banks)), kCardPayPaneId);
-        if (!chosen.isValid()) co_return std::nullopt;
-        co_return chosen.toString();
-    };
-    handler->openPayPage = [](std::shared_ptr<MobilePaymentHandler> paying) {
-        if (!paying || !paying->orderInfo) return;
-        // The page holds the handler.
-        Nav::to(new CardPayPersonalChannelPage([paying] { paying->paymentSuccess(); }, *paying->orderInfo),
-                kCardPayPaneId);
-    };
-    auto payment = PaymentHandlerFactory::start(handler, std::move(request), std::move(loading));
-    co_await std::move(payment);
+    const QVariant chosen = co_await Nav::to(new CardPayBanksPage(std::move(banks)), kCardPayPaneId);
+    if (!chosen.isValid()) co_return std::nullopt;
+    co_return chosen.toString();
+}
+
+void CardPayPersonalChannelPage::open(std::shared_ptr<MobilePaymentHandler> paying)
+{
+    if (!paying || !paying->orderInfo) return;
+    // The page holds the handler.
+    Nav::to(new CardPayPersonalChannelPage([paying] { paying->paymentSuccess(); }, *paying->orderInfo), kCardPayPaneId);
 }
 
 CardPayPersonalChannelPage* _CardPayPersonalChannelPageState::page() const
@@ -109,7 +103,8 @@ QCoro::Task<> _CardPayPersonalChannelPageState::updateOrderPayStatus(int64_t ord
     // One confirmation per tap: a tap while one is out sends nothing.
     if (m_confirmed || m_confirming) co_return;
     m_confirming = true;
-    const QPointer<_CardPayPersonalChannelPageState> alive(this);
+    // A failed confirmation may be tapped again, if the page is still there.
+    const auto release = whileAlive(this, [](_CardPayPersonalChannelPageState* self) { self->m_confirming = false; });
     const std::function<void()> paid = page()->paymentSuccess;
     const CommonLoadingProxy loading = loadingProxy();
     loading.showLoading();
@@ -123,7 +118,7 @@ QCoro::Task<> _CardPayPersonalChannelPageState::updateOrderPayStatus(int64_t ord
                                                });
         first = co_await std::move(confirmation);
     } catch (const std::exception& error) {
-        if (alive) m_confirming = false;
+        release();
         loading.hideLoading();
         ToastMan::showErrorMessage(error);
         co_return;

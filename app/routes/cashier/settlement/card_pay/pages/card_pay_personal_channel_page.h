@@ -2,14 +2,20 @@
 // The confirmation page of a card payment: the amount of the created order,
 // and the key by which the cashier confirms that the card payment arrived.
 
+#include <QString>
+
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
 #include "framework/common_loading_proxy.h"
 #include "models/order_model.h"
 #include "routes/cashier/settlement/card_pay/pages/card_pay_banks_page.h"
+
+class MobilePaymentHandler;
 
 class CardPayPersonalChannelPage : public BaseNoTitlePage
 {
@@ -20,10 +26,12 @@ public:
                                QWidget* parent = nullptr);
     BaseWidgetState* getState() override;
 
-    // A confirmed settlement in the card pay mode: a new CardPaymentHandler
-    // asks for the bank on CardPayBanksPage, creates the order and opens this
-    // page in the payment pane; ends once the order request has answered.
-    static QCoro::Task<void> startPayment(SettleMakeOrderParam request, CommonLoadingProxy loading);
+    // The page of a card payment whose order was created, in the settlement
+    // screen's payment pane; the page holds the handler.
+    static void open(std::shared_ptr<MobilePaymentHandler> handler);
+    // The bank choice on CardPayBanksPage in the payment pane: the chosen
+    // bank's name, "unSelect" for none, or none when the page was left.
+    static QCoro::Task<std::optional<QString>> chooseBank(std::vector<CardPayBankModel> banks);
 
     const std::function<void()> paymentSuccess;
     const SettleOrderInfoBean order;

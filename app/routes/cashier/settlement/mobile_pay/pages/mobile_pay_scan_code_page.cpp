@@ -6,10 +6,10 @@
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
 #include "framework/while_alive.h"
-#include "routes/cashier/settlement/handler/payment_handler_factory.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_pay_scan_code_flow.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_payment_handler.h"
 #include "routes/cashier/settlement/mobile_pay/pages/pay_pane_page_watch.h"
+#include "routes/cashier/settlement/service/settlement_services.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "routes/common/service/mobile_pay_configuration_service.h"
 #include "widgets/raw_keyboard_text_field.h"
@@ -114,15 +114,6 @@ BaseWidgetState* MobilePayScanCodePage::getState()
     return new _MobilePayScanCodePageState();
 }
 
-QCoro::Task<void> MobilePayScanCodePage::startPayment(SettleMakeOrderParam request, CommonLoadingProxy loading)
-{
-    auto handler = std::dynamic_pointer_cast<MobilePaymentHandler>(PaymentHandlerFactory::create(PaymentMode::mobile));
-    if (!handler) co_return;
-    handler->openPayPage = &MobilePayScanCodePage::open;
-    auto payment = PaymentHandlerFactory::start(handler, std::move(request), std::move(loading));
-    co_await std::move(payment);
-}
-
 void MobilePayScanCodePage::open(std::shared_ptr<MobilePaymentHandler> handler)
 {
     if (!handler || !handler->orderInfo) return;
@@ -156,13 +147,12 @@ void _MobilePayScanCodePageState::initState()
         whileAlive(settlement, [](SettlementController* live, const SettlementController::SubScreenArgs& args) {
             live->sendMessage2SubScreen(args);
         });
-    flow = std::make_shared<MobilePayScanCodeFlow>(page()->order, std::move(actions));
+    // Closed in dispose; it goes by itself once its last requests have answered.
+    flow = new MobilePayScanCodeFlow(page()->order, std::move(actions));
 
     const MobilePayConfigurationService* configurationService =
         settlement ? settlement->mobilePayConfigurationService : nullptr;
-    if (!configurationService) {
-        configurationService = Di::find<MobilePayConfigurationService>();
-    }
+    if (!configurationService) configurationService = SettlementServices::findMobilePayConfiguration();
     flow->open(configurationService ? configurationService->mobilePayConfigurationBean : std::nullopt);
 
     if (settlement) m_payModeWatch = closeOnPayModeChange(this, *settlement);

@@ -40,11 +40,8 @@ public:
     MobilePayScanCodePage(MobilePayScanCodeHandler handler, SettleOrderInfoBean order, QWidget* parent = nullptr);
     BaseWidgetState* getState() override;
 
-    // A confirmed settlement in the mobile pay mode: a new MobilePaymentHandler
-    // creates the order and opens this page in the payment pane; ends when the
-    // order request has answered.
-    static QCoro::Task<void> startPayment(SettleMakeOrderParam request, CommonLoadingProxy loading);
-    // The page of a handler whose order was created, held by the page.
+    // The page of a handler whose order was created, in the settlement
+    // screen's payment pane; the page holds the handler.
     static void open(std::shared_ptr<MobilePaymentHandler> handler);
 
     const MobilePayScanCodeHandler handler;
@@ -75,7 +72,7 @@ public:
     void showPaymentFailDialog();
 
     QPointer<SettlementController> settlementController;
-    std::shared_ptr<MobilePayScanCodeFlow> flow;
+    QPointer<MobilePayScanCodeFlow> flow;
     TextFieldController* textFieldController = nullptr;
 
 private:

@@ -1,4 +1,4 @@
-#include "routes/order/handler/order_common_handler.h"
+#include "routes/cashier/settlement/handler/order_common_handler.h"
 
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Texts and conversions of in-store orders shared by the settlement and the
-// order pages.
+// Texts and conversions of in-store orders for the settlement's receipts and
+// returns.
 
 #include <QString>
 

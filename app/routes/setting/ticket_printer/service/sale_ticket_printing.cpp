@@ -1,0 +1,68 @@
+#include "routes/setting/ticket_printer/service/sale_ticket_printing.h"
+
+#include "framework/toast_man.h"
+#include "framework/translations.h"
+#include "routes/cashier/settlement/handler/settle_ticket_params.h"
+#include "routes/setting/ticket_printer/service/ticket_printer_service.h"
+#include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Runs the ticket job and names the printers that did not print: the sale
+// stands, but the cashier has to know that the customer got no receipt.
+QCoro::Task<> printSaleAndReport(std::shared_ptr<const BaseTicketPrinterService> service)
+{
+    auto job = service->printJob();
+    const PrintJobResult result = co_await std::move(job);
+    QStringList failed;
+    for (const PrinterPrintOutcome& printer : result.printers)
+        if (printer.served() && !printer.complete()) failed << printer.name;
+    if (!failed.isEmpty()) ToastMan::show(trArgs(QStringLiteral("str_xpwndy"), {failed.join(QStringLiteral(", "))}));
+}
+
+void startSaleTicketJob(std::shared_ptr<const BaseTicketPrinterService> service)
+{
+    // Not awaited: the steps after payment go on while the printers work.
+    [[maybe_unused]] auto job = printSaleAndReport(std::move(service));
+}
+
+}  // namespace
+
+void SaleTicketPrinting::print(const PaidSale& sale, const TicketTemplateConfigurationService* templates)
+{
+    if (!sale.printTicket) return;
+    TicketAdTexts ads;
+    if (templates) {
+        ads.header = templates->getTopAdText().toStdString();
+        ads.footer = templates->getBottomAdText().toStdString();
+    }
+    const bool cash = sale.paymentMode == PaymentMode::cash;
+    switch (sale.orderType) {
+    case OrderType::memberRecharge:
+        startSaleTicketJob(std::make_shared<MemberRechargeOrderTicketPrinterService>(
+            SettleTicketParams::recharge(sale.order, cash, ads)));
+        return;
+    case OrderType::refundByGoods:
+    case OrderType::refundByOrder:
+        startSaleTicketJob(std::make_shared<RefundOrderTicketPrinterService>(
+            SettleTicketParams::refund(sale.order, sale.sendAmount, ads)));
+        return;
+    default: {
+        const bool signBill = sale.paymentMode == PaymentMode::signBill;
+        const MemberInfoBean* member = sale.member ? &*sale.member : nullptr;
+        const TicketPrintParam receipt =
+            SettleTicketParams::sale(sale.order, signBill ? sale.signer : std::nullopt, member, cash, ads);
+        // The kitchen part writes its merge data into the lines it reads.
+        std::vector<GoodsBean> lines = sale.lines;
+        startSaleTicketJob(
+            std::make_shared<OrderTicketPrinterService>(receipt, SettleTicketParams::kitchen(receipt, lines)));
+        return;
+    }
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The receipts of a paid settlement and the cash drawer with them: the step
+// that the ticket printers add to the end of a sale.
+
+#include "routes/cashier/settlement/handler/sale_completion.h"
+
+class TicketTemplateConfigurationService;
+
+namespace SaleTicketPrinting {
+
+// Starts printing the paid order's tickets when the receipt switch is on;
+// does not wait for the printers, and toasts the names of those that did not
+// print. `templates`: the shop's ticket template (its advertising lines); may be null.
+void print(const PaidSale& sale, const TicketTemplateConfigurationService* templates);
+
+}  // namespace SaleTicketPrinting
