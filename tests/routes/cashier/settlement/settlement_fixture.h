@@ -9,6 +9,7 @@
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "routes/common/service/mobile_pay_configuration_service.h"
 #include "routes/common/global_controller.h"
+#include "routes/main/service/shop_configuration_loader.h"
 #include "utils/date_util.h"
 
 #include <QDateTime>
@@ -28,7 +29,7 @@ protected:
         SpUtil::putString("lastTimeSettlePayMode", std::nullopt);
         previousClock = DateUtil::setClock([] { return QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)); });
         global = Di::put(new GlobalController());
-        global->init();
+        ShopConfigurationLoader::putServices();
         // The shop services and the steps of a sale's end, as at start.
         App::installSaleHooks();
     }
@@ -38,7 +39,7 @@ protected:
         CartFixture::TearDown();
     }
 
-    MobilePayConfigurationService* mobilePay() const { return global->mobilePayConfigurationService; }
+    MobilePayConfigurationService* mobilePay() const { return Di::find<MobilePayConfigurationService>(); }
 
     // A cart line: list price, sell price and quantity as decimal texts.
     static GoodsBean line(int64_t id, const char* listPrice, const char* sellPrice, const char* number)
