@@ -2,6 +2,7 @@
 
 #include "framework/common_loading.h"
 #include "framework/dependency_container.h"
+#include "framework/installed.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
@@ -11,20 +12,29 @@
 #include "routes/account/login/login_page.h"
 #include "routes/account/register/register_page.h"
 #include "routes/cashier/common/dialog/petty_cash_dialog.h"
+#include "routes/cashier/common/dialog/scan_code_dialogs_ui.h"
+#include "routes/cashier/retail/retail_page_links.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/cashier/settlement/handler/sale_completion.h"
+#include "routes/cashier/settlement/pages/settlement_main_page.h"
 #include "routes/cashier/settlement/service/settlement_services.h"
-#include "routes/main/global_controller.h"
-#include "routes/order/controller/offline_order_controller.h"
+#include "routes/common/service/mobile_pay_configuration_service.h"
+#include "routes/common/service/number_plate_service.h"
 #include "routes/common/service/petty_cash_service.h"
+#include "routes/member/dialog/member_info_dialog.h"
+#include "routes/member/dialog/member_login_dialog.h"
+#include "routes/member/member_links.h"
+#include "routes/order/controller/offline_order_controller.h"
 #include "routes/setting/speech/speech_tts_handler.h"
 #include "routes/setting/ticket_printer/service/sale_ticket_printing.h"
-#include "routes/setting/upgrade/app_update_dialog.h"
+#include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
+#include "routes/setting/upgrade/dialog/app_update_dialog.h"
 #include "routes/splash/splash_page.h"
 #include "routes/splash/start_destination_page.h"
 #include "routes/subscreen/native_method_channel_fro_sub_screen.h"
 #include "routes/subscreen/ui/ad_screen_app.h"
 #include "routes/user/service/common_logout_and_unbind_service.h"
+#include "utils/amount.h"
 #include "utils/log_util.h"
 #include "utils/material_color_util.h"
 #include "utils/sp_util.h"
@@ -40,6 +50,7 @@
 #include <QScroller>
 
 #include <cstdio>
+#include <memory>
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -130,6 +141,27 @@ void App::installHooks()
     AppUpdateDialog::installPresenter();
     LoginPage::registerPageFactory = [] { return new RegisterPage(); };
     LoginPage::forgetPasswordPageFactory = [] { return new ForgetPasswordPage(); };
+    // The dialogs a barcode scan may open, for every scanner field of the till.
+    installScanCodeDialogs();
+    // The retail page's collect and return keys open the settlement screen.
+    auto retailLinks = std::make_unique<RetailPageLinks>();
+    retailLinks->openSettlement = [](SettleInfoParam param) { (void)SettlementMainPage::open(std::move(param)); };
+    // The retail page's member button and label: a deduction is limited by the retail cart.
+    const auto retailCart = [] {
+        MemberCartContext cart;
+        cart.paidAmount = [] {
+            auto* retail = Di::find<ShopCartForRetailController>();
+            return retail ? retail->getPaidAmount() : Amount();
+        };
+        return cart;
+    };
+    retailLinks->openMemberLogin = [retailCart] { MemberLoginDialog::show(retailCart()); };
+    retailLinks->openMemberInfo = [retailCart](QString phone) { MemberInfoDialog::show(std::move(phone), retailCart()); };
+    Installed<RetailPageLinks>::install(std::move(retailLinks));
+    // A stored-value recharge is paid on the settlement screen.
+    auto memberLinks = std::make_unique<MemberLinks>();
+    memberLinks->openSettlement = [](SettleInfoParam param) { return SettlementMainPage::open(std::move(param)); };
+    Installed<MemberLinks>::install(std::move(memberLinks));
 
     installSaleHooks();
 }
@@ -139,21 +171,14 @@ void App::installHooks()
 void App::installSaleHooks()
 {
     SettlementServices& services = SettlementServices::installed();
-    services.numberPlates = []() -> NumberPlateService* {
-        const auto* global = Di::find<GlobalController>();
-        return global ? global->numberPlateService : nullptr;
-    };
-    services.mobilePayConfiguration = []() -> MobilePayConfigurationService* {
-        const auto* global = Di::find<GlobalController>();
-        return global ? global->mobilePayConfigurationService : nullptr;
-    };
+    services.numberPlates = [] { return Di::find<NumberPlateService>(); };
+    services.mobilePayConfiguration = [] { return Di::find<MobilePayConfigurationService>(); };
     services.speak = &SpeechTTSHandler::speech;
 
     SaleSteps steps;
     steps.add(SaleStage::voice, QStringLiteral("voice"), [](const PaidSale& sale) { SpeechTTSHandler::speech(sale.sentence); });
     steps.add(SaleStage::ticket, QStringLiteral("tickets"), [](const PaidSale& sale) {
-        const auto* global = Di::find<GlobalController>();
-        SaleTicketPrinting::print(sale, global ? global->ticketTemplateConfigurationService : nullptr);
+        SaleTicketPrinting::print(sale, Di::find<TicketTemplateConfigurationService>());
     });
     // A retail sale, and a return by goods (scanned into the retail cart), end
     // the retail cart; a restaurant sale ends its table's cart, which the
@@ -172,8 +197,7 @@ void App::installSaleHooks()
 
 RouteAwareObserver& App::routeObserver()
 {
-    static RouteAwareObserver observer;
-    return observer;
+    return RouteAwareObserver::program();
 }
 
 AppFrame* App::buildApplicationFrame(QWidget* parent) const

@@ -31,9 +31,11 @@ public:
 
     const QHash<QString, std::function<QWidget*(const RouteSettings&)>>& routes() const { return m_routes; }
 
-    // Connects the parts that do not draw to the window's pages and overlay:
-    // the back-end client's loading dismisser, the petty-cash dialog, the way
-    // back to login, the update dialog, the pages the login page opens.
+    // Connects the parts that do not draw to the window's pages and overlay,
+    // and each lower area's interface to the higher area that implements it
+    // (Installed<...>): the back-end client's loading dismisser, the petty-cash
+    // dialog, the way back to login, the update dialog, the pages the login page
+    // opens, the dialogs of a barcode scan, the retail page's links.
     static void installHooks();
     // The steps of the end of a sale (voice, tickets, the retail cart, the
     // order list) and the shop services the settlement reads; part of installHooks.

@@ -4,8 +4,10 @@
 // member price and promotion checks answered by a loopback back end.
 //   cmake --build build --target cart_bench && build/bench/cart_bench
 #include "framework/dependency_container.h"
+#include "framework/translations.h"
+#include "languagepack/messages.h"
 #include "http/http_manager.h"
-#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/member/member_controller.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "support/await_task.h"
@@ -81,6 +83,8 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     QCoreApplication app(argc, argv);
+    // The language pack's tables, as the program's frame sets them.
+    Translations::setKeys(Messages::keys());
     MLog::setEnabled(false);
     QCoro::waitFor(SpUtil::init());
     SpUtil::putInt("shopId", 101);

@@ -4,15 +4,17 @@
 // page, the time per further page (pull-up to tiles shown), the tiles and
 // pictures alive at most, the pictures asked for, and the peak resident memory.
 //   cmake --build build --target goods_catalogue_bench && build/bench/goods_catalogue_bench
-#include "common/smart_refresh_list_widget.h"
+#include "widgets/smart_refresh_list_widget.h"
+#include "framework/translations.h"
+#include "languagepack/messages.h"
 #include "framework/dependency_container.h"
 #include "framework/ui/app_frame.h"
 #include "framework/ui/nav.h"
 #include "http/http_manager.h"
-#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/member/member_controller.h"
 #include "routes/cashier/common/goods/pages/goods_list_page.h"
 #include "routes/cashier/common/goods/widget/goods_grid_widget.h"
-#include "routes/cashier/common/service/native_state_controller.h"
+#include "common/native_state_controller.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "support/event_wait.h"
 #include "support/sample_backend_process.h"
@@ -53,6 +55,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("ZARVEK_SAMPLE_CATALOGUE", QByteArray::number(kGoods));
     QApplication app(argc, argv);
+    // The language pack's tables, as the program's frame sets them.
+    Translations::setKeys(Messages::keys());
     MLog::setEnabled(false);
     QCoro::waitFor(SpUtil::init());
     SpUtil::putInt("shopId", 101);

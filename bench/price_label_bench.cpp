@@ -4,6 +4,7 @@
 //   cmake --build build --target price_label_bench && build/bench/price_label_bench
 #include "common/price_label_default_template.h"
 #include "framework/translations.h"
+#include "languagepack/messages.h"
 #include "routes/setting/label/model/price_label_model.h"
 #include "routes/setting/label/print/label_template.h"
 #include "utils/gbk_codec.h"
@@ -51,6 +52,8 @@ double msPerRound(qint64 ns) { return static_cast<double>(ns) / 1e6 / kRounds; }
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The language pack's tables, as the program's frame sets them.
+    Translations::setKeys(Messages::keys());
     Translations::setLocale(LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")));
     const PriceLabelModel design = PriceLabelModel::fromJson(PricelLabelDefaultEemplate::deaultModle());
     const std::vector<GoodsParam> goods = catalogue();

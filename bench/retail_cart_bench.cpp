@@ -15,15 +15,17 @@
 #include "framework/ui/transitions.h"
 #include "http/http_manager.h"
 #include "models/goods_model.h"
-#include "routes/cashier/common/controller/member_controller.h"
-#include "routes/cashier/retail/retail_page.h"
+#include "routes/member/member_controller.h"
+#include "routes/cashier/retail/pages/retail_page.h"
 #include "routes/cashier/retail/retail_page_links.h"
 #include "routes/cashier/retail/service/retail_scan_action.h"
 #include "routes/cashier/retail/service/shop_cart_check_service.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/cashier/retail/widget/cart_row_list.h"
 #include "routes/cashier/retail/widget/shop_cart_goods_item_widget.h"
-#include "routes/main/global_controller.h"
+#include "framework/installed.h"
+#include "routes/common/global_controller.h"
+#include "routes/main/service/shop_configuration_loader.h"
 #include "cart_check_answers.h"
 #include "support/scripted_server.h"
 #include "utils/log_util.h"
@@ -147,8 +149,8 @@ qint64 scanToRow(AppFrame& frame, int64_t id)
 void scanFigures(const std::vector<int>& sizes, bool filling)
 {
     auto* global = new GlobalController();
-    global->init();
     Di::put(global);
+    ShopConfigurationLoader::putServices(true);
     Di::put(new MemberController());
     AppFrameOptions options;
     options.home = [] { return new RetailPage(); };
@@ -269,7 +271,9 @@ int main(int argc, char** argv)
     answerCartChecks(server);
     HttpManager::instance().init(server.baseUrl());
     HttpManager::instance().setConnectivityCheck([] { return true; });
-    RetailPageLinks::installed().goodsPane = [] { return new QWidget; };
+    auto links = std::make_unique<RetailPageLinks>();
+    links->goodsPane = [] { return new QWidget; };
+    Installed<RetailPageLinks>::install(std::move(links));
 
     // Warm the connection. An argument runs one part: member, scan or fill.
     finish(bareScan(1));

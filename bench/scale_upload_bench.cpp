@@ -6,6 +6,8 @@
 // waits, not the code, decide how long an upload takes.
 //   cmake --build build --target scale_upload_bench && build/bench/scale_upload_bench
 #include "routes/setting/es_balance/dahua/dahua_transform_controllers.h"
+#include "framework/translations.h"
+#include "languagepack/messages.h"
 #include "routes/setting/es_balance/es_balance_settings.h"
 #include "support/event_wait.h"
 #include "support/fake_scales.h"
@@ -67,6 +69,8 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     QCoreApplication app(argc, argv);
+    // The language pack's tables, as the program's frame sets them.
+    Translations::setKeys(Messages::keys());
     MLog::setEnabled(false);
 
     EsBalanceSettings noWaits;

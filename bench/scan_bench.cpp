@@ -4,8 +4,10 @@
 // and an 18-digit label with its own price.
 //   cmake --build build --target scan_bench && build/bench/scan_bench
 #include "framework/dependency_container.h"
+#include "framework/translations.h"
+#include "languagepack/messages.h"
 #include "http/http_manager.h"
-#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/member/member_controller.h"
 #include "routes/cashier/common/service/scan_code_query_commodity_service.h"
 #include "routes/cashier/retail/service/retail_scan_action.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
@@ -48,6 +50,8 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     QCoreApplication app(argc, argv);
+    // The language pack's tables, as the program's frame sets them.
+    Translations::setKeys(Messages::keys());
     MLog::setEnabled(false);
     QCoro::waitFor(SpUtil::init());
     SpUtil::putInt("shopId", 101);

@@ -3,11 +3,13 @@
 // libusb, timed and counted, beside a plain GBK conversion of the same text.
 //   cmake --build build --target ticket_print_bench && build/bench/ticket_print_bench
 #include "fake_libusb_control.h"
+#include "framework/translations.h"
+#include "languagepack/messages.h"
 
 #include "framework/dependency_container.h"
 #include "models/ticket_print_param.h"
 #include "models/ticket_printer_configuration.h"
-#include "routes/main/global_controller.h"
+#include "routes/main/service/shop_configuration_loader.h"
 #include "routes/setting/ticket_printer/printer/esc_pos_cmd.h"
 #include "routes/setting/ticket_printer/printer/printer.h"
 #include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
@@ -62,7 +64,7 @@ TicketPrintParam saleRecord()
 }
 
 // The shop prints every line of the sale ticket.
-void everySaleLineOn(GlobalController& controller)
+void everySaleLineOn(TicketTemplateConfigurationService& templates)
 {
     std::vector<TicketAttrBean> attributes;
     for (int64_t id = 1; id <= 21; ++id) {
@@ -72,7 +74,7 @@ void everySaleLineOn(GlobalController& controller)
         a.status = 1;
         attributes.push_back(a);
     }
-    controller.ticketTemplateConfigurationService->setLists({}, attributes);
+    templates.setLists({}, attributes);
 }
 
 double msPerRound(qint64 ns) { return static_cast<double>(ns) / 1e6 / kRounds; }
@@ -83,6 +85,8 @@ int main(int argc, char** argv)
 {
     setenv(LibUsbLibrary::kOverrideVariable, fakeusb_library_path(), 1);
     QCoreApplication app(argc, argv);
+    // The language pack's tables, as the program's frame sets them.
+    Translations::setKeys(Messages::keys());
 
     fakeusb_device_spec spec{};
     spec.vendor_id = 1155;
@@ -95,9 +99,8 @@ int main(int argc, char** argv)
     config.usbProductId = 20;
     config.ticketPaperWidth = TicketPaperWidth::mm80;
 
-    GlobalController* controller = Di::put(new GlobalController(), true);
-    controller->init();
-    everySaleLineOn(*controller);
+    ShopConfigurationLoader::putServices(true);
+    everySaleLineOn(*Di::find<TicketTemplateConfigurationService>());
     const TicketPrintParam record = saleRecord();
     QElapsedTimer clock;
 

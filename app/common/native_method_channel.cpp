@@ -1,7 +1,7 @@
 #include "common/native_method_channel.h"
 
 #include "framework/dependency_container.h"
-#include "routes/cashier/common/service/native_state_controller.h"
+#include "common/native_state_controller.h"
 #include "utils/log_util.h"
 #include "utils/sp_util.h"
 

@@ -1,7 +1,5 @@
 #include "framework/translations.h"
 
-#include "languagepack/messages.h"
-
 #include <optional>
 
 namespace {
@@ -98,8 +96,9 @@ void Translations::setKeys(TranslationKeys keys)
 
 const TranslationKeys& Translations::keys()
 {
-    if (!translationState().keys) translationState().keys = Messages::keys();
-    return *translationState().keys;
+    // The frame sets the language pack's tables; none are set before it.
+    static const TranslationKeys none;
+    return translationState().keys ? *translationState().keys : none;
 }
 
 void Translations::setLocale(const LocaleCode& locale)

@@ -35,7 +35,7 @@ struct LocaleCode {
 
 class Translations {
 public:
-    // The tables; when none were set, the language pack's tables are used.
+    // The tables; empty until set (the application frame sets the language pack's).
     static void setKeys(TranslationKeys keys);
     static const TranslationKeys& keys();
 

@@ -1,6 +1,5 @@
 #include "http/http_session.h"
 
-#include "common/global.h"
 #include "eventbus/event_bus.h"
 #include "eventbus/event_bus_bean.h"
 #include "utils/sp_util.h"
@@ -14,7 +13,8 @@ std::optional<QString> accessToken()
 
 std::optional<int64_t> shopId()
 {
-    return Global::getShopId();
+    // The same preference the session keeps (Global::getShopId reads it too).
+    return SpUtil::getInt(QStringLiteral("shopId"));
 }
 
 void postUnauthorized(std::optional<QString> message)

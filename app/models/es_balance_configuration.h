@@ -18,9 +18,6 @@ struct EsBalanceConfiguration {
     JText ipAddress;           // dotted IPv4 address
     JText createOrUpdateTime;  // "yyyy-MM-dd HH:mm:ss" of the last save
 
-    // The brand's shown name in the current language; none for no brand.
-    static std::optional<QString> formatBrandName(std::optional<EsBalanceBrand> brand);
-
     JSON_RECORD_DECLARE(EsBalanceConfiguration)
 };
 

@@ -72,11 +72,6 @@ struct StockGoodsInfoBean {
     JReal totalPrice;        // qty x commodityCost, exact in decimal
     JInt aiCount;            // main lines of the stock cart
 
-    static StockGoodsInfoBean fromLine(const GoodsBean &line, int64_t aiCount);
-    // One line per entry of the stock cart's settle list (main lines, then the
-    // add-on lines); aiCount is the number of main lines in it.
-    static std::vector<StockGoodsInfoBean> fromSettleLines(const std::vector<GoodsBean> &lines);
-
     JSON_RECORD_DECLARE(StockGoodsInfoBean)
 };
 
@@ -95,10 +90,6 @@ struct StockMakeOrderParam {
     JReal totalPrice;        // purchase total of the cart
     JInt hqId;
     JBool isHq;
-
-    // Sum of commodityCost x number over the settle list (absent values count
-    // as 0), each product and the sum exact in decimal.
-    static double purchaseTotal(const std::vector<GoodsBean> &lines);
 
     JSON_RECORD_DECLARE(StockMakeOrderParam)
 };

@@ -1,5 +1,6 @@
 #include "utils/numer_util.h"
 
+#include "models/json_mapping.h"
 #include "utils/decimal.h"
 
 #include <charconv>
@@ -10,33 +11,8 @@ QString NumberUtil::doubleToString(double value)
 {
     if (std::isnan(value)) return QStringLiteral("NaN");
     if (std::isinf(value)) return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    if (value == 0) return std::signbit(value) ? QStringLiteral("-0.0") : QStringLiteral("0.0");
-
-    // Shortest round-trip digits and exponent: "d.ddde+XX".
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    const std::string text(buffer, result.ptr);
-    const size_t e = text.find('e');
-    std::string digits;
-    for (size_t i = 0; i < e; ++i) {
-        if (text[i] >= '0' && text[i] <= '9') digits += text[i];
-    }
-    const int k = static_cast<int>(digits.size());
-    const int n = std::stoi(text.substr(e + 1)) + 1; // value = 0.digits x 10^n
-
-    std::string out = value < 0 ? "-" : "";
-    if (k <= n && n <= 21) {
-        out += digits + std::string(static_cast<size_t>(n - k), '0') + ".0";
-    } else if (0 < n && n <= 21) {
-        out += digits.substr(0, static_cast<size_t>(n)) + "." + digits.substr(static_cast<size_t>(n));
-    } else if (-6 < n && n <= 0) {
-        out += "0." + std::string(static_cast<size_t>(-n), '0') + digits;
-    } else {
-        out += digits.substr(0, 1);
-        if (k > 1) out += "." + digits.substr(1);
-        out += (n - 1 >= 0 ? "e+" : "e-") + std::to_string(std::abs(n - 1));
-    }
-    return QString::fromStdString(out);
+    // The JSON writer's form of a finite number, which is this one.
+    return QString::fromStdString(JsonText::formatReal(value));
 }
 
 QString NumberUtil::formatDoubleNumber(double value, int digits, bool keepZeros)

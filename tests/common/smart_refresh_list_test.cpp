@@ -2,7 +2,7 @@
 // and footer show the states the paging controller sets.
 #include "widgets/custom_activity_indicator.h"
 #include "common/page_source_controller.h"
-#include "common/smart_refresh_list_widget.h"
+#include "widgets/smart_refresh_list_widget.h"
 #include "framework/clock.h"
 #include "framework/translations.h"
 

@@ -5,6 +5,7 @@
 #include "models/json_mapping_impl.h"
 
 #include "framework/translations.h"
+#include "routes/setting/es_balance/es_balance_configuration_handler.h"
 #include "models/app_version_info.h"
 #include "models/common_more_select_bean.h"
 #include "models/es_balance_configuration.h"
@@ -128,9 +129,9 @@ TEST(DeviceSettingRecords, ScaleBrandNamesAndStoredForm)
                             {{QStringLiteral("str_dahua"), QStringLiteral("大华")},
                              {QStringLiteral("str_dinjian"), QStringLiteral("顶尖")}}}});
     Translations::setLocale(LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")));
-    EXPECT_EQ(EsBalanceConfiguration::formatBrandName(EsBalanceBrand::daHua), QStringLiteral("大华"));
-    EXPECT_EQ(EsBalanceConfiguration::formatBrandName(EsBalanceBrand::dingJian), QStringLiteral("顶尖"));
-    EXPECT_EQ(EsBalanceConfiguration::formatBrandName(std::nullopt), std::nullopt) << "null, not an empty text";
+    EXPECT_EQ(EsBalanceConfigurationHandler::formatBrandName(EsBalanceBrand::daHua), QStringLiteral("大华"));
+    EXPECT_EQ(EsBalanceConfigurationHandler::formatBrandName(EsBalanceBrand::dingJian), QStringLiteral("顶尖"));
+    EXPECT_EQ(EsBalanceConfigurationHandler::formatBrandName(std::nullopt), std::nullopt) << "null, not an empty text";
     Translations::setKeys(keptKeys);
     Translations::setLocale(keptLocale);
 

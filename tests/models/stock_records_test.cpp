@@ -3,6 +3,7 @@
 #include "models/common_bean.h"
 #include "models/goods_management_model.h"
 #include "models/record_table_check.h"
+#include "routes/setting/management/service/stock_in_lines.h"
 
 using jsonmap::Json;
 using recordcheck::K;
@@ -75,7 +76,7 @@ TEST(StockRecords, LinesOfAStockInOrder) {
     // Two main lines, the first with one add-on line: the settle list is main, main, add-on.
     const std::vector<GoodsBean> lines = {stockLine(1, 2.35, 3.0), stockLine(2, std::nullopt, 5.0),
                                           stockLine(3, 0.1, 0.2, 2)};
-    const auto beans = StockGoodsInfoBean::fromSettleLines(lines);
+    const auto beans = StockInLines::fromSettleLines(lines);
     ASSERT_EQ(beans.size(), 3u);
     for (const auto &bean : beans) EXPECT_EQ(bean.aiCount, 2);
     EXPECT_EQ(beans[0].totalPrice, 7.05);
@@ -88,15 +89,15 @@ TEST(StockRecords, LinesOfAStockInOrder) {
               R"("remark":null,"buyPrice":null,"resUrl":null,"commodityId":1,"qty":3.0,"price":9.9,)"
               R"("totalPrice":7.05,"aiCount":2})");
 
-    EXPECT_EQ(StockMakeOrderParam::purchaseTotal(lines), 7.07);
-    EXPECT_EQ(StockMakeOrderParam::purchaseTotal({stockLine(1, 0.1, 1.0), stockLine(2, 0.2, 1.0)}), 0.3);
+    EXPECT_EQ(StockInLines::purchaseTotal(lines), 7.07);
+    EXPECT_EQ(StockInLines::purchaseTotal({stockLine(1, 0.1, 1.0), stockLine(2, 0.2, 1.0)}), 0.3);
 }
 
 TEST(StockRecords, StockInOrderSendsItsFixedValues) {
     StockMakeOrderParam order;
     order.shopId = 88;
     order.status = 2;
-    order.list = StockGoodsInfoBean::fromSettleLines({});
+    order.list = StockInLines::fromSettleLines({});
     const Json written = order.toJson();
     EXPECT_EQ(written["type"], 206);
     EXPECT_EQ(written["payStatus"], 0);

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "framework/translations.h"
 #include "http/http_manager.h"
+#include "languagepack/messages.h"
 
 namespace {
 
@@ -43,6 +45,8 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // The language pack's tables, as the program's frame sets them.
+    Translations::setKeys(Messages::keys());
     ::testing::UnitTest::GetInstance()->listeners().Append(new SettleAfterEachCase);
     return RUN_ALL_TESTS();
 }

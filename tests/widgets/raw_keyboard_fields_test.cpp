@@ -1,6 +1,6 @@
 // The two raw-keyboard fields on a real window: key events as a keyboard or a
 // scanner sends them, focus by tap, and what the debug log may see.
-#include "routes/member/widget/raw_keyboard_text_field.h"
+#include "widgets/raw_keyboard_text_field.h"
 #include "utils/log_util.h"
 #include "widgets/common_raw_keyboard_text_field.h"
 

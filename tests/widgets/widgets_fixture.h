@@ -2,7 +2,7 @@
 // The kit's window root (see uikit_fixture.h) with a home page under the
 // dialogs, active so that fields can take the keyboard focus.
 #include "framework/ui/nav.h"
-#include "uikit/uikit_fixture.h"
+#include "framework/uikit_fixture.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -130,6 +130,12 @@ Route* Route::of(const QWidget* widget)
     return nullptr;
 }
 
+RouteAwareObserver& RouteAwareObserver::program()
+{
+    static RouteAwareObserver observer;
+    return observer;
+}
+
 void RouteAwareObserver::subscribe(RouteAware* aware, Route* route)
 {
     if (!aware || !route) return;

@@ -98,6 +98,10 @@ public:
 // An observer that pages subscribe to for their route.
 class RouteAwareObserver : public RouteObserver {
 public:
+    // The one observer of the program's window: the main window hands it to its
+    // frame, and pages subscribe to it for their route.
+    static RouteAwareObserver& program();
+
     void subscribe(RouteAware* aware, Route* route);
     void unsubscribe(RouteAware* aware);
     void didPush(Route* route, Route* previousRoute) override;

@@ -1,6 +1,5 @@
 #include "routes/base/base_page.h"
 
-#include "app_window.h"
 #include "eventbus/event_bus_bean.h"
 #include "utils/log_util.h"
 
@@ -37,7 +36,7 @@ void BasePageState::subscribeToRoute()
     if (m_routeSubscribed || !mounted()) return;
     if (Route* route = Route::of(context())) {
         m_routeSubscribed = true;
-        App::routeObserver().subscribe(this, route);
+        RouteAwareObserver::program().subscribe(this, route);
         didPush();
     }
 }
@@ -57,7 +56,7 @@ void BasePageState::onBuildFinish()
 void BasePageState::dispose()
 {
     closePageEventSubscription.cancel();
-    if (m_routeSubscribed) App::routeObserver().unsubscribe(this);
+    if (m_routeSubscribed) RouteAwareObserver::program().unsubscribe(this);
     m_routeSubscribed = false;
     MLog::d(pageIdentity() + QStringLiteral(" onDestory"));
 }

@@ -1,6 +1,6 @@
 // What the three page kinds share on top of the framework's page base: the
 // debug lines of each life-cycle step, the page's subscription to its route on
-// App::routeObserver and its listener of ClosePageEvent, which closes the page.
+// RouteAwareObserver::program and its listener of ClosePageEvent, which closes the page.
 #ifndef ZARVEK_BASE_PAGE_H
 #define ZARVEK_BASE_PAGE_H
 

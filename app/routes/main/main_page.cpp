@@ -13,20 +13,14 @@
 #include "framework/ui/nav.h"
 #include "framework/while_alive.h"
 #include "routes/account/service/enter_shop_flow.h"
-#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/member/member_controller.h"
 #include "routes/cashier/common/dialog/petty_cash_dialog.h"
-#include "routes/cashier/common/dialog/scan_code_dialogs_ui.h"
-#include "routes/cashier/retail/retail_page_links.h"
-#include "routes/cashier/retail/shop_cart_for_retail_controller.h"
-#include "routes/cashier/settlement/settlement_main_page.h"
 #include "routes/common/service/petty_cash_service.h"
-#include "routes/member/dialog/member_info_dialog.h"
-#include "routes/member/dialog/member_login_dialog.h"
-#include "routes/member/member_links.h"
 #include "utils/sp_util.h"
-#include "routes/main/global_controller.h"
+#include "routes/common/global_controller.h"
 #include "routes/order/controller/offline_order_controller.h"
 #include "routes/main/home_page.h"
+#include "routes/main/service/shop_configuration_loader.h"
 #include "routes/setting/speech/speech_tts_manager.h"
 #include "routes/user/service/common_logout_and_unbind_service.h"
 #include "utils/log_util.h"
@@ -63,48 +57,22 @@ void MainPage::mousePressEvent(QMouseEvent* event)
 void _MainPageState::initState()
 {
     _globalController = new GlobalController();
-    _globalController->init();
     // Not permanent: removed with the route "/main", so a new login starts afresh.
     Di::put(_globalController);
+    // The shop's configuration services, loaded once the page is built.
+    ShopConfigurationLoader::putServices();
+    m_configurationLoader = new ShopConfigurationLoader(this);
 
     // The till's member: the goods pages, the carts and hang orders read it.
     Di::put(new MemberController(loadingProxy()));
     // Payments and refunds tell the order list to reload through it.
     Di::put(new OfflineOrderController());
-    // The dialogs a barcode scan may open, for every scanner field of the till.
-    installScanCodeDialogs();
-    // The retail page's collect and return keys open the settlement screen.
-    RetailPageLinks::installed().openSettlement = [](SettleInfoParam param) {
-        (void)SettlementMainPage::open(std::move(param));
-    };
-    installMemberDialogs();
 
     m_unauthorizedSubscription =
         EventManager::on<UnauthorizedEvent>([this](const UnauthorizedEvent& event) { onUnauthorized(event); });
 
     // Not awaited: the engine is set up while the page builds.
     SpeechTtsManager::_getInstance().initTts();
-}
-
-void _MainPageState::installMemberDialogs()
-{
-    // A stored-value recharge is paid on the settlement screen.
-    MemberLinks::installed().openSettlement = [](SettleInfoParam param) {
-        return SettlementMainPage::open(std::move(param));
-    };
-    // The retail page's member button and label: a deduction is limited by the retail cart.
-    const auto retailCart = [] {
-        MemberCartContext cart;
-        cart.paidAmount = [] {
-            auto* retail = Di::find<ShopCartForRetailController>();
-            return retail ? retail->getPaidAmount() : Amount();
-        };
-        return cart;
-    };
-    RetailPageLinks::installed().openMemberLogin = [retailCart] { MemberLoginDialog::show(retailCart()); };
-    RetailPageLinks::installed().openMemberInfo = [retailCart](QString phone) {
-        MemberInfoDialog::show(std::move(phone), retailCart());
-    };
 }
 
 QWidget* _MainPageState::build()
@@ -126,7 +94,7 @@ QWidget* _MainPageState::build()
 void _MainPageState::onBuildFinish()
 {
     BaseWidgetState::onBuildFinish();
-    _globalController->queryConfiguration(loadingProxy(), whileAlive(this, &_MainPageState::showPettyCashDialog));
+    m_configurationLoader->queryConfiguration(loadingProxy(), whileAlive(this, &_MainPageState::showPettyCashDialog));
     updateUserCurrentShopId();
 }
 

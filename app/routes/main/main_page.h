@@ -12,6 +12,7 @@
 
 class GlobalController;
 class HomePage;
+class ShopConfigurationLoader;
 
 class MainPage : public BaseWidget
 {
@@ -35,6 +36,7 @@ class _MainPageState : public BaseWidgetState
     Q_OBJECT
 public:
     GlobalController* _globalController = nullptr;
+    ShopConfigurationLoader* m_configurationLoader = nullptr;
     qint64 lastBackPressTime = 0;
 
     void initState() override;
@@ -44,8 +46,6 @@ public:
 
     void updateUserCurrentShopId();
     void showPettyCashDialog();
-    // The member dialogs that the retail page opens, and the settlement a recharge is paid on.
-    void installMemberDialogs();
 
     // The platform's request to close the main page: true (and the page closes)
     // for the second request within 2.5 s, else a toast and false.

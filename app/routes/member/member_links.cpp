@@ -1,7 +1,10 @@
 #include "routes/member/member_links.h"
 
-MemberLinks& MemberLinks::installed()
+#include "framework/installed.h"
+
+const MemberLinks& MemberLinks::active()
 {
-    static MemberLinks links;
-    return links;
+    if (const MemberLinks* links = Installed<MemberLinks>::get()) return *links;
+    static const MemberLinks none;
+    return none;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the member dialogs reach outside their area, installed by the main
-// page when it starts: the settlement screen that a stored-value recharge is
-// paid on. And what a screen that opens the member dialogs hands them: the
+// window at start as Installed<MemberLinks>: the settlement screen that a
+// stored-value recharge is paid on. And what a screen that opens the member dialogs hands them: the
 // paid amount of its own cart, the limit of a points deduction.
 
 #include <functional>
@@ -11,10 +11,13 @@
 #include "utils/amount.h"
 
 struct MemberLinks {
+    static constexpr const char* kInterfaceName = "MemberLinks";
+
     // Opens the settlement screen for the parameter; completes when it has closed.
     std::function<RouteFuture(SettleInfoParam param)> openSettlement;
 
-    static MemberLinks& installed();
+    // The installed links; before installation a set with every entry off.
+    static const MemberLinks& active();
 };
 
 struct MemberCartContext {

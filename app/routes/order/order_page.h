@@ -1,7 +1,7 @@
 #pragma once
 // Tab 2 of the home page: order management.
 
-#include "routes/main/widget/empty_tab_page.h"
+#include "routes/common/widget/empty_tab_page.h"
 
 class OrderPage : public EmptyTabPage
 {

@@ -7,9 +7,9 @@
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
 #include "framework/while_alive.h"
-#include "routes/cashier/common/service/native_state_controller.h"
+#include "common/native_state_controller.h"
 #include "routes/setting/upgrade/app_upgrade_handler.h"
-#include "routes/splash/app_startup.h"
+#include "routes/splash/service/app_startup.h"
 #include "routes/splash/start_destination_page.h"
 #include "utils/log_util.h"
 

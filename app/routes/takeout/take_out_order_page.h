@@ -2,7 +2,7 @@
 // Tab 3 of the home page: take-out orders. It owns the take-out poll, which
 // runs from the home page's start whether the tab is shown or not.
 
-#include "routes/main/widget/empty_tab_page.h"
+#include "routes/common/widget/empty_tab_page.h"
 
 class TakeOutNewOrderPullWorker;
 

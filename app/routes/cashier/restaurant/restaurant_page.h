@@ -1,7 +1,7 @@
 #pragma once
 // Tab 0 of the home page: the restaurant table board.
 
-#include "routes/main/widget/empty_tab_page.h"
+#include "routes/common/widget/empty_tab_page.h"
 
 class RestaurantPage : public EmptyTabPage
 {

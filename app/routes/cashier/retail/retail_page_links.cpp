@@ -1,7 +1,10 @@
 #include "routes/cashier/retail/retail_page_links.h"
 
-RetailPageLinks& RetailPageLinks::installed()
+#include "framework/installed.h"
+
+const RetailPageLinks& RetailPageLinks::active()
 {
-    static RetailPageLinks links;
-    return links;
+    if (const RetailPageLinks* links = Installed<RetailPageLinks>::get()) return *links;
+    static const RetailPageLinks none;
+    return none;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// What the retail checkout page opens that lives in other areas of the till:
-// the member dialogs and the settlement screen, which their areas install when
-// the main page starts (the page disables a button whose entry is not
-// installed); and, where a caller wants another one, the goods pane's first
+// What the retail checkout page opens that lives elsewhere in the till: the
+// member dialogs and the settlement screen, which the main window installs at
+// start as Installed<RetailPageLinks> (the page disables a button whose entry
+// is not set); and, where a caller wants another one, the goods pane's first
 // page (else the goods catalogue) and the editor of a cart line (else the
 // goods information page).
 
@@ -18,6 +18,8 @@
 class QWidget;
 
 struct RetailPageLinks {
+    static constexpr const char* kInterfaceName = "RetailPageLinks";
+
     // The first page of the goods pane (nested navigator 4001).
     std::function<QWidget*()> goodsPane;
     // The goods information page for a cart line: the edited line, none when closed.
@@ -28,6 +30,6 @@ struct RetailPageLinks {
     std::function<void()> openMemberLogin;
     std::function<void(QString phone)> openMemberInfo;
 
-    // The set the program uses.
-    static RetailPageLinks& installed();
+    // The installed links; before installation a set with every entry off.
+    static const RetailPageLinks& active();
 };

@@ -14,7 +14,7 @@
 #include "framework/toast_man.h"
 #include "framework/while_alive.h"
 #include "http/http_error.h"
-#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/member/member_controller.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/retail/service/shop_cart_check_service.h"
 #include "utils/log_util.h"

@@ -5,7 +5,7 @@
 #include "framework/translations.h"
 #include "framework/while_alive.h"
 #include "routes/common/dialog/select_dialog_frame.h"
-#include "routes/cashier/common/goods/goods_list_service.h"
+#include "routes/common/service/goods_list_service.h"
 #include "utils/numer_util.h"
 #include "widgets/common_divider.h"
 #include "widgets/common_edit_text_widget.h"

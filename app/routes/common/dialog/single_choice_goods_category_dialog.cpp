@@ -3,7 +3,7 @@
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/while_alive.h"
-#include "routes/cashier/common/goods/goods_list_service.h"
+#include "routes/common/service/goods_list_service.h"
 #include "routes/common/dialog/select_dialog_frame.h"
 #include "widgets/asset_image.h"
 #include "widgets/common_divider.h"

@@ -6,13 +6,11 @@
 #include "framework/while_alive.h"
 #include "routes/common/service/config_request.h"
 #include "routes/common/service/shop_settings_service.h"
-#include "routes/main/global_controller.h"
 #include "utils/log_util.h"
 
 CashierConfigurationService* CashierConfigurationService::getCacheInstance()
 {
-    GlobalController* controller = Di::find<GlobalController>();
-    return controller ? controller->cashierConfigurationService : nullptr;
+    return Di::find<CashierConfigurationService>();
 }
 
 QCoro::Task<> CashierConfigurationService::queryConfiguration()

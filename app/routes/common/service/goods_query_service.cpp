@@ -1,6 +1,6 @@
 #include "routes/common/service/goods_query_service.h"
 
-#include "routes/cashier/common/goods/goods_list_service.h"
+#include "routes/common/service/goods_list_service.h"
 
 GoodsQueryParam GoodsService::queryParam(const TillMemberState& member, std::optional<int64_t> catId,
                                          std::optional<std::string> key)

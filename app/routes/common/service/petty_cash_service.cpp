@@ -1,8 +1,9 @@
 #include "routes/common/service/petty_cash_service.h"
 
+#include "common/global.h"
+#include "http/http_manager.h"
 #include "routes/common/service/config_request.h"
 #include "routes/common/service/shop_settings_service.h"
-#include "routes/user/service/hand_over_service.h"
 #include "utils/log_util.h"
 #include "utils/sp_util.h"
 
@@ -45,7 +46,12 @@ QCoro::Task<bool> PettyCashService::queryPettyCashStatus()
 
 QCoro::Task<jsonmap::Json> PettyCashService::insertPettyCash(double amount)
 {
-    return HandOverService::insertPettyCash(amount);
+    jsonmap::Json params = jsonmap::Json::object();
+    params["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
+    params["pettyCash"] = amount;
+    auto request = HttpManager::instance().postAsync<jsonmap::Json>(
+        QStringLiteral("api/es-server/handover/insertPettyCash"), nullptr, std::move(params));
+    co_return co_await std::move(request);
 }
 
 QCoro::Task<> PettyCashService::showPettyCashDialog()

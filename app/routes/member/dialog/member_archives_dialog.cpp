@@ -4,14 +4,14 @@
 #include <QVBoxLayout>
 
 #include "common/refresh_controller.h"
-#include "common/smart_refresh_list_widget.h"
+#include "widgets/smart_refresh_list_widget.h"
 #include "common/text_editing_controller.h"
 #include "framework/dependency_container.h"
 #include "framework/task_outcome.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/while_alive.h"
-#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/member/member_controller.h"
 #include "routes/member/dialog/member_info_dialog.h"
 #include "routes/member/dialog/member_register_and_modify_dialog.h"
 #include "routes/member/service/member_service.h"

@@ -13,7 +13,7 @@
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/while_alive.h"
-#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/member/member_controller.h"
 #include "routes/member/dialog/member_point_deduction_dialog.h"
 #include "routes/member/dialog/member_recharge_dialog.h"
 #include "routes/member/dialog/member_register_and_modify_dialog.h"

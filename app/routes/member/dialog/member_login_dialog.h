@@ -6,7 +6,7 @@
 
 #include <QPointer>
 
-#include "routes/cashier/common/number_key_board_controller.h"
+#include "common/number_key_board_controller.h"
 #include "routes/member/dialog/member_dialog_closer.h"
 #include "routes/member/member_links.h"
 #include "widgets/base_center_dialog.h"

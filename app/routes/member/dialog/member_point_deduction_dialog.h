@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "framework/rx.h"
-#include "routes/cashier/common/number_key_board_controller.h"
+#include "common/number_key_board_controller.h"
 #include "routes/member/dialog/member_dialog_closer.h"
 #include "routes/member/member_links.h"
 #include "utils/amount.h"

@@ -9,7 +9,7 @@
 #include "framework/translations.h"
 #include "framework/while_alive.h"
 #include "models/order_model.h"
-#include "routes/cashier/common/widget/number_key_board_widget.h"
+#include "widgets/number_key_board_widget.h"
 #include "routes/member/member_links.h"
 #include "routes/member/handler/member_event_handler.h"
 #include "routes/member/widget/member_dialog_parts.h"
@@ -200,7 +200,7 @@ void _MemberRechargeDialogState::onRechargeSettle()
     param.goodsBeans = std::vector<GoodsBean>{makeRechargeGoods(*amount)};
     param.memberRechargeInfo = recharge;
 
-    const auto& open = MemberLinks::installed().openSettlement;
+    const auto& open = MemberLinks::active().openSettlement;
     if (!open) return;
     m_settling = true;
     RouteFuture closed = open(std::move(param));

@@ -14,7 +14,7 @@
 #include "eventbus/event_bus.h"
 #include "framework/rx.h"
 #include "models/goods_model.h"
-#include "routes/cashier/common/number_key_board_controller.h"
+#include "common/number_key_board_controller.h"
 #include "routes/member/dialog/member_dialog_closer.h"
 #include "widgets/base_center_dialog.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/global.h"
 #include "http/http_manager.h"
-#include "routes/cashier/common/service/member_query_service.h"
+#include "routes/member/member_query_service.h"
 
 namespace {
 

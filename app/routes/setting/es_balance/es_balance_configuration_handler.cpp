@@ -1,5 +1,6 @@
 #include "routes/setting/es_balance/es_balance_configuration_handler.h"
 
+#include "framework/translations.h"
 #include "utils/date_format_util.h"
 #include "utils/log_util.h"
 #include "utils/sp_util.h"
@@ -85,4 +86,14 @@ void EsBalanceConfigurationHandler::deleteConfiguration(std::optional<int64_t> i
     sortNewestFirst(entries);
     std::erase_if(entries, [&](const Json& e) { return scaleEntryId(e) == id; });
     writeScaleEntries(entries);
+}
+
+std::optional<QString> EsBalanceConfigurationHandler::formatBrandName(std::optional<EsBalanceBrand> brand)
+{
+    if (!brand) return std::nullopt;
+    switch (*brand) {
+    case EsBalanceBrand::daHua: return Translations::text(QStringLiteral("str_dahua"));
+    case EsBalanceBrand::dingJian: return Translations::text(QStringLiteral("str_dinjian"));
+    }
+    return std::nullopt;
 }

@@ -11,6 +11,8 @@
 
 #include "models/es_balance_configuration.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -31,4 +33,7 @@ public:
     static std::vector<EsBalanceConfiguration> queryConfigurations();
     // With nothing stored, writes nothing.
     static void deleteConfiguration(std::optional<int64_t> id);
+
+    // The brand's shown name in the current language; none for no brand.
+    static std::optional<QString> formatBrandName(std::optional<EsBalanceBrand> brand);
 };

@@ -4,7 +4,7 @@
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "framework/while_alive.h"
-#include "routes/main/global_controller.h"
+#include "routes/common/global_controller.h"
 #include "routes/setting/setting_heading_page.h"
 #include "widgets/asset_image.h"
 #include "widgets/common_text.h"

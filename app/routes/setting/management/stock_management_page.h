@@ -1,7 +1,7 @@
 #pragma once
 // Tab 7 of the home page: stock-in; the settings hub's management page makes it current.
 
-#include "routes/main/widget/empty_tab_page.h"
+#include "routes/common/widget/empty_tab_page.h"
 
 class StockManagementPage : public EmptyTabPage
 {

@@ -8,7 +8,6 @@
 #include "framework/dependency_container.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
-#include "routes/main/global_controller.h"
 #include "routes/setting/ticket_printer/service/printer_configuration_handler.h"
 #include "routes/setting/ticket_printer/service/ticket_printer_service.h"
 #include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
@@ -70,10 +69,9 @@ void fillTakeOutTicketHead(Ticket& ticket, const TakeOutOrderDetailModel& order)
     ticket.settleDate = order.createTime;
     ticket.shopName = takeOutText(Global::getShopName());
     ticket.cashierName = takeOutText(Global::getUserName());
-    auto* global = Di::find<GlobalController>();
-    if (global && global->ticketTemplateConfigurationService) {
-        ticket.headerAdContent = global->ticketTemplateConfigurationService->getTopAdText().toStdString();
-        ticket.footerAdContent = global->ticketTemplateConfigurationService->getBottomAdText().toStdString();
+    if (auto* templates = Di::find<TicketTemplateConfigurationService>()) {
+        ticket.headerAdContent = templates->getTopAdText().toStdString();
+        ticket.footerAdContent = templates->getBottomAdText().toStdString();
     }
 }
 

@@ -13,7 +13,7 @@
 #include "routes/common/service/take_out_new_order_service.h"
 #include "routes/common/service/take_out_order_marks.h"
 #include "routes/common/service/take_out_wait_receipt_order_service.h"
-#include "routes/main/global_controller.h"
+#include "routes/common/global_controller.h"
 #include "routes/takeout/handler/take_out_event_handler.h"
 #include "routes/takeout/handler/take_out_order_print_handler.h"
 #include "routes/takeout/handler/take_out_order_speech_handler.h"

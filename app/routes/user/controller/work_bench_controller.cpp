@@ -14,7 +14,7 @@
 #include "routes/setting/ticket_printer/service/ticket_printer_service.h"
 #include "routes/user/service/common_logout_and_unbind_service.h"
 #include "routes/user/service/hand_over_service.h"
-#include "routes/user/workbench/hand_over_figures.h"
+#include "routes/user/service/hand_over_figures.h"
 #include "utils/log_util.h"
 
 void WorkBenchController::queryHandOverInfo(CommonLoadingProxy loading)

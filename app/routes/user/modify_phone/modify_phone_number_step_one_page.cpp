@@ -15,7 +15,7 @@
 #include "routes/user/controller/user_center_controller.h"
 #include "routes/user/modify_password/widget/security_form_widgets.h"
 #include "routes/user/modify_phone/modify_phone_number_step_two_page.h"
-#include "routes/user/modify_phone/phone_change.h"
+#include "routes/user/service/phone_change.h"
 #include "routes/user/service/common_logout_and_unbind_service.h"
 #include "routes/user/service/user_account_service.h"
 #include "utils/keyboard_util.h"

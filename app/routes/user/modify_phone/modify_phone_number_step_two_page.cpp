@@ -9,7 +9,7 @@
 #include "http/http_answer.h"
 #include "routes/account/service/verify_code_count_down.h"
 #include "routes/user/modify_password/widget/security_form_widgets.h"
-#include "routes/user/modify_phone/phone_change.h"
+#include "routes/user/service/phone_change.h"
 #include "routes/user/service/user_account_service.h"
 #include "utils/keyboard_util.h"
 #include "utils/log_util.h"

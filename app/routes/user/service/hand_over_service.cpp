@@ -21,16 +21,6 @@ QCoro::Task<jsonmap::Json> HandOverService::queryHandOverInfo()
     co_return co_await std::move(request);
 }
 
-QCoro::Task<jsonmap::Json> HandOverService::insertPettyCash(double amount)
-{
-    jsonmap::Json params = jsonmap::Json::object();
-    params["macNo"] = Global::getDeviceIdWithBase64Encode().toStdString();
-    params["pettyCash"] = amount;
-    auto request = HttpManager::instance().postAsync<jsonmap::Json>(
-        QStringLiteral("api/es-server/handover/insertPettyCash"), nullptr, std::move(params));
-    co_return co_await std::move(request);
-}
-
 QCoro::Task<> HandOverService::closeShift()
 {
     auto request = HttpManager::instance().patchAsync<void>(QStringLiteral("api/es-server/handover/update"), nullptr,

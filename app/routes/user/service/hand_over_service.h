@@ -1,6 +1,6 @@
 #pragma once
 // The back end's side of the cashier's running shift at this station: its
-// figures, the petty cash put into its drawer and its close. The shift is named by the session's shop and user and
+// figures and its close. The shift is named by the session's shop and user and
 // by the station number, read when each request goes out. Awaited; fails with
 // HttpError.
 
@@ -16,8 +16,6 @@ public:
 
     // The shift's figures (a HandOverInfoModel object, or null).
     static QCoro::Task<jsonmap::Json> queryHandOverInfo();
-    // The petty cash entered at this station (named by its station number only).
-    static QCoro::Task<jsonmap::Json> insertPettyCash(double amount);
     // Ends the shift on the back end.
     static QCoro::Task<> closeShift();
 };

@@ -20,7 +20,7 @@
 #include "framework/while_alive.h"
 #include "models/shop_model.h"
 #include "routes/user/controller/work_bench_controller.h"
-#include "routes/user/workbench/hand_over_figures.h"
+#include "routes/user/service/hand_over_figures.h"
 #include "utils/material_color_util.h"
 #include "widgets/common_dialog_handler.h"
 #include "widgets/common_text.h"

@@ -9,7 +9,7 @@
 #include "routes/cashier/common/dialog/number_dialog_band.h"
 #include "routes/cashier/common/dialog/number_entry.h"
 #include "routes/cashier/common/dialog/weight_dialog_parts.h"
-#include "routes/cashier/common/widget/number_key_board_widget.h"
+#include "widgets/number_key_board_widget.h"
 
 BaseCenterDialogState* GoodsWithNoCodeDialog::buildState()
 {

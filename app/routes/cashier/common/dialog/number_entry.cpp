@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "framework/while_alive.h"
-#include "routes/cashier/common/widget/number_key_board_widget.h"
+#include "widgets/number_key_board_widget.h"
 #include "utils/safe_util.h"
 #include "widgets/raw_keyboard_text_field_controller.h"
 

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "framework/rx.h"
-#include "routes/cashier/common/number_key_board_controller.h"
+#include "common/number_key_board_controller.h"
 #include "widgets/common_raw_keyboard_text_field.h"
 
 class NumberKeyBoardWidget;

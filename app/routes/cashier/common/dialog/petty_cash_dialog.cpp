@@ -13,7 +13,7 @@
 #include "http/http_answer.h"
 #include "routes/cashier/common/dialog/number_dialog_band.h"
 #include "routes/common/service/petty_cash_service.h"
-#include "routes/cashier/common/widget/number_key_board_widget.h"
+#include "widgets/number_key_board_widget.h"
 #include "utils/log_util.h"
 #include "utils/safe_util.h"
 #include "widgets/common_raw_keyboard_text_field.h"

@@ -9,7 +9,7 @@
 
 #include "framework/rx.h"
 #include "framework/ui/base_widget.h"
-#include "routes/cashier/common/number_key_board_controller.h"
+#include "common/number_key_board_controller.h"
 
 class RawKeyboardTextFieldController;
 class NumberKeyBoardWidget;

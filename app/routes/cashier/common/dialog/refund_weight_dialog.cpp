@@ -8,7 +8,7 @@
 #include "routes/cashier/common/dialog/number_entry.h"
 #include "routes/cashier/common/dialog/stock_goods_weight_dialog.h"
 #include "routes/cashier/common/dialog/weight_dialog_parts.h"
-#include "routes/cashier/common/widget/number_key_board_widget.h"
+#include "widgets/number_key_board_widget.h"
 #include "widgets/common_text.h"
 
 BaseCenterDialogState* RefundWeightDialog::buildState()

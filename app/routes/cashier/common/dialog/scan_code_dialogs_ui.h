@@ -1,5 +1,5 @@
 #pragma once
-// Puts the drawn dialogs of a barcode scan into ScanCodeDialogs::installed:
+// Installs the drawn dialogs of a barcode scan as Installed<ScanCodeDialogs>:
 // the combined-goods confirmation, the goods creation and the goods
 // information page of goods with specifications.
 

@@ -7,8 +7,8 @@
 #include "framework/dependency_container.h"
 #include "framework/toast_man.h"
 #include "framework/while_alive.h"
-#include "routes/cashier/common/goods/goods_list_service.h"
-#include "routes/cashier/common/service/native_state_controller.h"
+#include "routes/common/service/goods_list_service.h"
+#include "common/native_state_controller.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 
 namespace {

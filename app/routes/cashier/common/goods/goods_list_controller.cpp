@@ -3,9 +3,9 @@
 #include "eventbus/event_bus_bean.h"
 #include "framework/dependency_container.h"
 #include "framework/toast_man.h"
-#include "routes/cashier/common/controller/member_controller.h"
-#include "routes/cashier/common/goods/goods_list_service.h"
-#include "routes/cashier/common/service/native_state_controller.h"
+#include "routes/member/member_controller.h"
+#include "routes/common/service/goods_list_service.h"
+#include "common/native_state_controller.h"
 
 GoodsListController::GoodsListController(int navigatorId, CommonLoadingProxy loading, QObject* parent)
     : QObject(parent)

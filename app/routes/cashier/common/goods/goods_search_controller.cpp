@@ -2,8 +2,8 @@
 
 #include "framework/dependency_container.h"
 #include "framework/toast_man.h"
-#include "routes/cashier/common/controller/member_controller.h"
-#include "routes/cashier/common/goods/goods_list_service.h"
+#include "routes/member/member_controller.h"
+#include "routes/common/service/goods_list_service.h"
 
 GoodsSearchController::GoodsSearchController(CommonLoadingProxy loading, QObject* parent)
     : QObject(parent)

@@ -19,7 +19,7 @@
 #include "framework/common_loading_proxy.h"
 #include "framework/rx.h"
 #include "models/goods_model.h"
-#include "routes/cashier/common/goods/goods_list_service.h"
+#include "routes/common/service/goods_list_service.h"
 
 class MemberController;
 

@@ -7,7 +7,7 @@
 
 #include "framework/dependency_container.h"
 #include "framework/translations.h"
-#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/member/member_controller.h"
 #include "utils/date_util.h"
 #include "utils/uid_generator.h"
 

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "framework/toast_man.h"
-#include "routes/cashier/common/goods/goods_list_service.h"
+#include "routes/common/service/goods_list_service.h"
 #include "utils/log_util.h"
 #include "utils/safe_util.h"
 

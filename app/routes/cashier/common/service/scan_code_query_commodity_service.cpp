@@ -6,11 +6,12 @@
 #include "eventbus/event_bus.h"
 #include "eventbus/event_bus_bean.h"
 #include "framework/dependency_container.h"
+#include "framework/installed.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "http/http_error.h"
 #include "http/http_manager.h"
-#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/member/member_controller.h"
 #include "routes/cashier/common/service/goods_edit_after_service.h"
 #include "routes/common/service/cashier_configuration_service.h"
 #include "utils/string_util.h"
@@ -69,10 +70,12 @@ QCoro::Task<> runBarcodeCheck(ScanCodeDialogs dialogs, QString code)
 
 } // namespace
 
-ScanCodeDialogs& ScanCodeDialogs::installed()
+const ScanCodeDialogs& ScanCodeQueryCommodityService::activeDialogs() const
 {
-    static ScanCodeDialogs dialogs;
-    return dialogs;
+    if (dialogs) return *dialogs;
+    if (const ScanCodeDialogs* installed = Installed<ScanCodeDialogs>::get()) return *installed;
+    static const ScanCodeDialogs none;
+    return none;
 }
 
 // ---- rules ----------------------------------------------------------------------

@@ -7,7 +7,8 @@
 // are confirmed first, and an unknown barcode may be created on the spot.
 //
 // One service per scanned code; several may be in flight at once. The dialogs
-// it opens are drawn by the UI layer, which installs them in ScanCodeDialogs.
+// it opens are drawn by the UI layer, which the main window installs as
+// Installed<ScanCodeDialogs>.
 
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -35,8 +36,7 @@ struct ScanCodeDialogs {
                                                       std::optional<GoodsBaseBean> goods)>
         addNewGoods;
 
-    // The set the program uses; the UI layer fills it when the main page starts.
-    static ScanCodeDialogs& installed();
+    static constexpr const char* kInterfaceName = "ScanCodeDialogs";
 };
 
 class ScanCodeQueryCommodityService
@@ -88,5 +88,5 @@ public:
 
 private:
     QCoro::Task<> handleAnswer(ScanCodeQueryResultBean answer, jsonmap::Json data, QString code);
-    const ScanCodeDialogs& activeDialogs() const { return dialogs ? *dialogs : ScanCodeDialogs::installed(); }
+    const ScanCodeDialogs& activeDialogs() const;
 };

@@ -10,7 +10,7 @@
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "framework/ui/rebuild_host.h"
-#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/member/member_controller.h"
 #include "utils/amount.h"
 #include "widgets/asset_image.h"
 #include "widgets/common_space.h"

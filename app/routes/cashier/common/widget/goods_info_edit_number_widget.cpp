@@ -9,7 +9,7 @@
 #include "framework/while_alive.h"
 #include "routes/cashier/common/dialog/number_entry.h"
 #include "routes/cashier/common/dialog/weight_dialog_parts.h"
-#include "routes/cashier/common/widget/number_key_board_widget.h"
+#include "widgets/number_key_board_widget.h"
 #include "utils/amount.h"
 #include "widgets/raw_keyboard_text_field_controller.h"
 #include "widgets/rounded_panel.h"

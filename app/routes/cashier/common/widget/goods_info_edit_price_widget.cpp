@@ -8,7 +8,7 @@
 #include "framework/translations.h"
 #include "framework/while_alive.h"
 #include "routes/cashier/common/dialog/weight_dialog_parts.h"
-#include "routes/cashier/common/widget/number_key_board_widget.h"
+#include "widgets/number_key_board_widget.h"
 #include "widgets/common_raw_keyboard_text_field.h"
 #include "widgets/common_text.h"
 #include "widgets/raw_keyboard_text_field_controller.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "framework/rx.h"
-#include "routes/cashier/common/number_key_board_controller.h"
+#include "common/number_key_board_controller.h"
 #include "utils/amount.h"
 
 class QVBoxLayout;

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "framework/dependency_container.h"
-#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/member/member_controller.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/common/handler/taste_handler.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"

@@ -5,7 +5,7 @@
 #include "framework/dependency_container.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
-#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/member/member_controller.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "utils/amount.h"
 #include "utils/log_util.h"

@@ -4,7 +4,7 @@
 #include "routes/cashier/settlement/mobile_pay/mobile_card_pay_service.h"
 #include "utils/date_util.h"
 #include "utils/log_util.h"
-#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/member/member_controller.h"
 #include "routes/cashier/settlement/service/settle_pay_service.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "utils/amount.h"

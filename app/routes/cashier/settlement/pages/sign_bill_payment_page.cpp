@@ -8,7 +8,7 @@
 #include "framework/ui/nav.h"
 #include "framework/while_alive.h"
 #include "framework/ui/rebuild_host.h"
-#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/member/member_controller.h"
 #include "routes/cashier/settlement/handler/direct_payment_handlers.h"
 #include "routes/cashier/settlement/service/settle_pay_service.h"
 #include "routes/cashier/settlement/settlement_controller.h"

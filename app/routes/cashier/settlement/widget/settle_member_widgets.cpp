@@ -6,7 +6,7 @@
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/while_alive.h"
-#include "routes/cashier/common/controller/member_controller.h"
+#include "routes/member/member_controller.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "routes/cashier/settlement/widget/settle_text_field_controller.h"
 #include "utils/amount.h"

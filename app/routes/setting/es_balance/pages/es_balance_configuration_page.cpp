@@ -89,7 +89,7 @@ QWidget* _EsBalanceConfigurationPageState::buildContentWidget(QWidget*)
         {scaleFieldRow(trKey(QStringLiteral("str_name")), trKey(QStringLiteral("str_qsrmc")), configuration.name, name,
                        QStringLiteral("scaleNameField")),
          CommonWidgetHandler::buildSettingRow(trKey(QStringLiteral("str_pingpai")),
-                                              EsBalanceConfiguration::formatBrandName(configuration.brand).value_or(QString()),
+                                              EsBalanceConfigurationHandler::formatBrandName(configuration.brand).value_or(QString()),
                                               trKey(QStringLiteral("str_qxzpp")),
                                               whileAlive(this, &_EsBalanceConfigurationPageState::chooseBrand),
                                               QStringLiteral("scaleBrandRow")),

@@ -2,6 +2,7 @@
 
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
+#include "routes/setting/es_balance/es_balance_configuration_handler.h"
 #include "framework/ui/nav.h"
 #include "framework/while_alive.h"
 #include "routes/setting/es_balance/pages/dahua_upload_pages.h"
@@ -47,7 +48,7 @@ QWidget* _EsBalanceOperationPageState::buildContentWidget(QWidget*)
                                              QString::fromStdString(configuration.name.value_or("")),
                                              QStringLiteral("scaleNameRow")),
          EsBalanceCommonWidget::buildInfoRow(trKey(QStringLiteral("str_pingpai")),
-                                             EsBalanceConfiguration::formatBrandName(brand).value_or(QString()),
+                                             EsBalanceConfigurationHandler::formatBrandName(brand).value_or(QString()),
                                              QStringLiteral("scaleBrandRow")),
          EsBalanceCommonWidget::buildInfoRow(trKey(QStringLiteral("str_ipdizhi")),
                                              QString::fromStdString(configuration.ipAddress.value_or("")),

@@ -2,6 +2,7 @@
 
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
+#include "routes/setting/es_balance/es_balance_configuration_handler.h"
 #include "widgets/asset_image.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
@@ -261,7 +262,7 @@ EsBalanceItemWidget::EsBalanceItemWidget(const EsBalanceConfiguration& configura
                                    CommonTextOptions{.maxLines = 1});
     address->setObjectName(QStringLiteral("scaleItemAddress"));
     line->addWidget(address, 1);
-    auto* brand = CommonText::of(EsBalanceConfiguration::formatBrandName(configuration.brand).value_or(QString()), 24,
+    auto* brand = CommonText::of(EsBalanceConfigurationHandler::formatBrandName(configuration.brand).value_or(QString()), 24,
                                  kScaleValueText, CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignRight});
     brand->setObjectName(QStringLiteral("scaleItemBrand"));
     line->addWidget(brand, 1);

@@ -4,7 +4,6 @@
 #include "framework/translations.h"
 #include "models/ticket_print_param.h"
 #include "models/ticket_printer_configuration.h"
-#include "routes/main/global_controller.h"
 #include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
 #include "routes/setting/ticket_printer/template/template_text.h"
 #include "utils/string_util.h"
@@ -12,8 +11,7 @@
 namespace {
 const TicketTemplateConfigurationService* shopTicketConfiguration()
 {
-    const GlobalController* controller = Di::find<GlobalController>();
-    return controller ? controller->ticketTemplateConfigurationService : nullptr;
+    return Di::find<TicketTemplateConfigurationService>();
 }
 } // namespace
 

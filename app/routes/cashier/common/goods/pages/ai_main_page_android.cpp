@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "common/native_method_channel.h"
-#include "common/smart_refresh_list_widget.h"
+#include "widgets/smart_refresh_list_widget.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"

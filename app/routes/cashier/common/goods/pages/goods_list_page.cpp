@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "common/smart_refresh_list_widget.h"
+#include "widgets/smart_refresh_list_widget.h"
 #include "framework/dependency_container.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
@@ -22,7 +22,7 @@
 #include "routes/cashier/common/goods/widget/goods_grid_widget.h"
 #include "routes/cashier/common/goods/widget/goods_item_builder.h"
 #include "routes/cashier/common/goods/widget/goods_pane_parts.h"
-#include "routes/cashier/common/service/native_state_controller.h"
+#include "common/native_state_controller.h"
 #include "widgets/asset_image.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"

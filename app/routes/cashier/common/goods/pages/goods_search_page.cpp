@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "common/smart_refresh_list_widget.h"
+#include "widgets/smart_refresh_list_widget.h"
 #include "framework/ui/nav.h"
 #include "framework/while_alive.h"
 #include "routes/cashier/common/goods/goods_pane_cart.h"

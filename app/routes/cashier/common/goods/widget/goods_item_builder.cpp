@@ -8,7 +8,7 @@
 #include "framework/dependency_container.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
-#include "routes/cashier/common/service/native_state_controller.h"
+#include "common/native_state_controller.h"
 #include "utils/amount.h"
 #include "widgets/asset_image.h"
 #include "widgets/common_text.h"

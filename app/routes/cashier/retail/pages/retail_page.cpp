@@ -1,0 +1,788 @@
+#include "routes/cashier/retail/pages/retail_page.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "framework/clock.h"
+#include "framework/dependency_container.h"
+#include "framework/route_future.h"
+#include "framework/size_adapter.h"
+#include "framework/task_outcome.h"
+#include "framework/toast_man.h"
+#include "framework/translations.h"
+#include "framework/ui/app_frame.h"
+#include "framework/ui/nav.h"
+#include "framework/ui/navigator.h"
+#include "framework/ui/overlay_slot.h"
+#include "framework/while_alive.h"
+#include "routes/member/member_controller.h"
+#include "routes/cashier/common/dialog/goods_with_no_code_dialog.h"
+#include "routes/cashier/common/goods/pages/goods_info_page.h"
+#include "widgets/smart_refresh_list_widget.h"
+#include "routes/cashier/common/goods/pages/goods_list_page.h"
+#include "routes/cashier/common/goods/widget/goods_grid_widget.h"
+#include "routes/cashier/common/dialog/number_plate_dialog.h"
+#include "routes/cashier/common/dialog/shopping_guide_dialog.h"
+#include "routes/cashier/common/dialog/stock_goods_weight_dialog.h"
+#include "routes/cashier/common/handler/goods_common_handler.h"
+#include "routes/cashier/common/service/goods_edit_after_service.h"
+#include "common/native_state_controller.h"
+#include "routes/cashier/common/widget/cashier_common_widget.h"
+#include "routes/cashier/retail/dialog/hang_order_dialog.h"
+#include "routes/cashier/retail/retail_page_links.h"
+#include "routes/cashier/retail/service/hang_order_get_service.h"
+#include "routes/cashier/retail/service/retail_scan_action.h"
+#include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "routes/cashier/retail/widget/cart_row_list.h"
+#include "routes/cashier/retail/widget/retail_operation_button.h"
+#include "routes/cashier/retail/widget/shop_cart_goods_item_widget.h"
+#include "routes/common/service/hang_order_service.h"
+#include "routes/common/service/number_plate_service.h"
+#include "routes/common/global_controller.h"
+#include "widgets/raw_keyboard_text_field.h"
+#include "widgets/text_field_controller.h"
+#include "utils/amount.h"
+#include "widgets/common_text.h"
+#include "widgets/custom_click_widget.h"
+#include "widgets/dash_line.h"
+#include "widgets/nested_route_navigator.h"
+#include "widgets/text_fit.h"
+
+namespace {
+
+const QColor kCartColumn(0xFF2B2D3C);
+const QColor kCartText(0xFF333333);
+const QColor kAccent(0xFFF5222D);
+const QColor kCollectColor(0xFFF5222D);
+
+// Fields that take typed text; the focus keeper leaves them their focus.
+// The logged-in cashier's parked orders; none while the record boxes are not open.
+int parkedOrderCount()
+{
+    try {
+        return HangOrderService().getHangOrderCountWithCurrentUser();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+bool isTextInput(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)
+            || qobject_cast<QAbstractSpinBox*>(w) || w->inherits("RawKeyboardBoxWidget"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+BaseWidgetState* RetailPage::getState()
+{
+    return new _RetailPageState;
+}
+
+void RetailPage::setGoodsPane(QWidget* page)
+{
+    if (Nav::byId(kGoodsPaneNavigatorId)) (void)Nav::offAll(page, kGoodsPaneNavigatorId);
+    else delete page;
+}
+
+void _RetailPageState::initState()
+{
+    BaseKeepAliveWithNoTitlePageState::initState();
+    // Every user of the retail cart finds it by type. It goes with the route
+    // that holds this page (a session's "/main"), whatever lies over the page
+    // when it is first shown.
+    PutOptions cartOptions;
+    if (Route* route = Route::of(widget())) cartOptions.route = route->id();
+    else cartOptions.permanent = true;
+    shopCartController = Di::put(new ShopCartForRetailController(), cartOptions);
+    shopCartController->loadingProxy = loadingProxy();
+    shopCartController->weightAsker = [](GoodsBean goods) { return StockGoodsWeightDialog::ask(std::move(goods), false); };
+    nativeStateController = Di::find<NativeStateController>();
+    globalController = Di::find<GlobalController>();
+    memberController = Di::find<MemberController>();
+    rowGroup = new SlidableRowGroup(this);
+
+    scannerController = new TextFieldController(this);
+    scannerController->initFocus();
+    if (globalController) {
+        m_watches.push_back(globalController->currentMenuTabIndex.listenValue(whileAlive(this, [](auto* self, int index) {
+            if (!self->mounted()) return;
+            self->scannerController->enabled = index == RetailPage::kTabIndex;
+            for (QShortcut* shortcut : self->m_shortcuts)
+                if (shortcut) shortcut->setEnabled(index == RetailPage::kTabIndex);
+            if (index == RetailPage::kTabIndex) self->scannerController->focusNode->requestFocus();
+        })));
+    }
+    if (NumberPlateService* plates = Di::find<NumberPlateService>())
+        m_watches.push_back(plates->refreshCounter.listen(whileAlive(this, [](auto* self) { self->refreshTotals(); })));
+    // The rows follow the lines that changed; the totals follow every change.
+    QObject::connect(&shopCartController->lines(), &ShopCart::committed, this,
+                     [this](const ShopCartChange& change) { applyRowChanges(change); });
+    m_watches.push_back(shopCartController->version.listen(whileAlive(this, [](auto* self) { self->refreshTotals(); })));
+    m_watches.push_back(shopCartController->numberPlate.listen(whileAlive(this, [](auto* self) { self->fillTotals(); })));
+    scheduleFocusKeeper();
+}
+
+void _RetailPageState::dispose()
+{
+    if (m_focusTimer) m_focusTimer->cancel();
+    m_focusTimer.reset();
+    m_watches.clear();
+    BaseKeepAliveWithNoTitlePageState::dispose();
+}
+
+void _RetailPageState::onResume()
+{
+    BaseKeepAliveWithNoTitlePageState::onResume();
+    if (isCurrentTab() && mounted()) {
+        scannerController->enabled = true;
+        scannerController->focusNode->requestFocus();
+    }
+}
+
+bool _RetailPageState::isCurrentTab() const
+{
+    return !globalController || globalController->currentMenuTabIndex.peek() == RetailPage::kTabIndex;
+}
+
+// ---- layout -------------------------------------------------------------------
+
+QWidget* _RetailPageState::buildContentWidget()
+{
+    installShortcuts(widget());
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(buildCartColumn(), 560);
+    row->addWidget(buildButtonColumn(), 168);
+
+    auto* pane = new QWidget;
+    pane->setObjectName(QStringLiteral("goodsPane"));
+    auto* paneLayout = new QVBoxLayout(pane);
+    paneLayout->setContentsMargins(0, 0, 0, 0);
+    paneLayout->addWidget(NestedRouteNavigator::build(
+        []() -> QWidget* {
+            if (const auto& make = RetailPageLinks::active().goodsPane) return make();
+            return new GoodsListPage(RetailPage::kGoodsPaneNavigatorId);
+        },
+        RetailPage::kGoodsPaneNavigatorId));
+    row->addWidget(pane, 1088);
+    refreshCart();
+    return page;
+}
+
+QWidget* _RetailPageState::buildCartColumn()
+{
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("cartColumn"));
+    column->setAutoFillBackground(true);
+    QPalette palette = column->palette();
+    palette.setColor(QPalette::Window, kCartColumn);
+    column->setPalette(palette);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // The header: the shop and the cashier, then the scanner field beside
+    // them, so that a long name or the English hint never runs under the other.
+    auto* top = new QWidget;
+    auto* header = new QHBoxLayout(top);
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(0);
+    header->addWidget(CashierCommonWidget::buildShopAndUserInfo(), 1);
+    RawKeyboardTextFieldOptions scannerOptions;
+    scannerOptions.look.height = 80;
+    // 220 wide, wider where the hint needs it (English).
+    QFont hintFont;
+    hintFont.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(18))));
+    const double hintUnits = QFontMetrics(hintFont).horizontalAdvance(trKey(QStringLiteral("str_qstxm")))
+                             / qMax(0.01, SizeAdapter::widthFactor());
+    scannerOptions.look.width = qBound(220.0, hintUnits + 24, 320.0);
+    scannerOptions.look.backgroundColor = Qt::transparent;
+    scannerOptions.look.borderColor = Qt::transparent;
+    scannerOptions.look.textStyle = FieldTextStyle{24, Qt::white, 500};
+    scannerOptions.look.hintText = trKey(QStringLiteral("str_qstxm"));
+    scannerOptions.look.hintStyle = FieldTextStyle{18, QColor(0xFF8A8DA0), 400};
+    auto* scanner = new RawKeyboardTextField(scannerController, whileAlive(this, &_RetailPageState::onScannerEnter),
+                                             scannerOptions);
+    scanner->setObjectName(QStringLiteral("scannerField"));
+    header->addWidget(scanner, 0, Qt::AlignVCenter);
+    layout->addWidget(top);
+
+    if (memberController) {
+        layout->addWidget(CashierCommonWidget::buildMemberInfoLabel(memberController, whileAlive(this, [](auto* self, const QString&) {
+            self->openMember();
+        })));
+    }
+
+    auto* card = new QWidget;
+    card->setAutoFillBackground(true);
+    QPalette white = card->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    card->setPalette(white);
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    cardLayout->setSpacing(0);
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("cartList"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto* rows = new CartRowList(scroll);
+    rows->setAutoFillBackground(true);
+    rows->setPalette(white);
+    // Scrolling closes an open row.
+    QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, rowGroup, &SlidableRowGroup::closeAll);
+    m_scroll = scroll;
+    m_rows = rows;
+    cardLayout->addWidget(scroll, 1);
+
+    auto* dash = new DashLine(1, QColor(0xFFCCCCCC), SizeAdapter::width(8));
+    dash->setFixedHeight(qMax(1, scaledPx(2)));
+    auto* dashRow = new QWidget;
+    auto* dashLayout = new QHBoxLayout(dashRow);
+    dashLayout->setContentsMargins(scaledPx(16), 0, scaledPx(16), 0);
+    dashLayout->addWidget(dash);
+    cardLayout->addWidget(dashRow);
+    cardLayout->addWidget(buildTotals());
+    layout->addWidget(card, 1);
+    return column;
+}
+
+QWidget* _RetailPageState::buildTotals()
+{
+    auto* totals = new QWidget;
+    totals->setObjectName(QStringLiteral("cartTotals"));
+    totals->setFixedHeight(scaledPx(124));
+    auto* column = new QVBoxLayout(totals);
+    column->setContentsMargins(scaledPx(20), scaledPx(10), scaledPx(20), scaledPx(10));
+    column->setSpacing(scaledPx(8));
+    const auto text = [](const QString& name, int size, const QColor& color, Qt::Alignment align) {
+        auto* label = CommonText::of(QString(), size, color, {.maxLines = 1, .textAlign = align});
+        label->setObjectName(name);
+        return label;
+    };
+    auto* first = new QHBoxLayout;
+    m_guideText = text(QStringLiteral("guideText"), 22, QColor(0xFF666666), Qt::AlignLeft);
+    m_plateText = text(QStringLiteral("plateText"), 22, QColor(0xFF666666), Qt::AlignRight);
+    first->addWidget(m_guideText, 1);
+    first->addWidget(m_plateText, 1);
+    auto* second = new QHBoxLayout;
+    m_countText = text(QStringLiteral("countText"), 26, kCartText, Qt::AlignLeft);
+    m_sumText = text(QStringLiteral("sumText"), 32, kAccent, Qt::AlignRight);
+    second->addWidget(m_countText, 1);
+    second->addWidget(m_sumText, 1);
+    column->addLayout(first);
+    column->addLayout(second);
+    return totals;
+}
+
+QWidget* _RetailPageState::buildButtonColumn()
+{
+    const RetailPageLinks& links = RetailPageLinks::active();
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("buttonColumn"));
+    auto* layout = new QVBoxLayout(column);
+    const int gap = scaledPx(12);
+    layout->setContentsMargins(gap, gap, gap, gap);
+    layout->setSpacing(gap);
+
+    layout->addWidget(RetailOperationButton::build(QStringLiteral("images/icon_retail_no_code.png"), trKey(QStringLiteral("str_wumashangping")),
+                                   whileAlive(this, [](auto* self) { self->addNoCodeGoods(); }), true,
+                                   QStringLiteral("noCodeButton")));
+    layout->addWidget(RetailOperationButton::build(QStringLiteral("images/icon_retail_return.png"), trKey(QStringLiteral("str_tuihuo")),
+                                   whileAlive(this, &_RetailPageState::returnGoods), bool(links.openSettlement),
+                                   QStringLiteral("returnButton")));
+    layout->addWidget(RetailOperationButton::build(QStringLiteral("images/icon_retail_clear.png"), trKey(QStringLiteral("str_qingkongshangping")),
+                                   whileAlive(this, &_RetailPageState::clearGoods), true, QStringLiteral("clearButton")));
+    auto* plateSlot = new QVBoxLayout;
+    plateSlot->setContentsMargins(0, 0, 0, 0);
+    m_plateSlot = plateSlot;
+    layout->addLayout(plateSlot);
+    auto* parkSlot = new QVBoxLayout;
+    parkSlot->setContentsMargins(0, 0, 0, 0);
+    m_parkSlot = parkSlot;
+    layout->addLayout(parkSlot);
+    layout->addWidget(RetailOperationButton::build(QStringLiteral("images/icon_retail_guide.png"), trKey(QStringLiteral("str_daogouyuan")),
+                                   whileAlive(this, [](auto* self) { self->chooseShoppingGuide(); }), true,
+                                   QStringLiteral("guideButton")));
+    layout->addStretch(1);
+    layout->addWidget(RetailOperationButton::build(QStringLiteral("images/icon_retail_member.png"), trKey(QStringLiteral("str_huiyuan")),
+                                   whileAlive(this, &_RetailPageState::openMember),
+                                   bool(links.openMemberLogin) || bool(links.openMemberInfo), QStringLiteral("memberButton")));
+
+    CustomClickOptions collectOptions;
+    collectOptions.height = 120;
+    collectOptions.radius = 6;
+    collectOptions.alignment = Qt::AlignCenter;
+    const bool canSettle = bool(links.openSettlement);
+    collectOptions.backgroundColor = canSettle ? kCollectColor : QColor(0xFF7A3A40);
+    if (canSettle) collectOptions.onTapCallback = whileAlive(this, [](auto* self) { self->collectPayment(); });
+    // One line, a little smaller where the word is wider than the button
+    // (English at a small window), never broken inside the word.
+    auto* collectText = new FittingTextLabel(
+        trKey(QStringLiteral("str_shouyin")),
+        CommonTextStyle::setMediumStyle(32, canSettle ? QColor(Qt::white) : QColor(0x88FFFFFF)), 1, Qt::AlignCenter,
+        0.5);
+    collectText->setObjectName(QStringLiteral("collectText"));
+    auto* collect = new CustomClickWidget(collectText, collectOptions);
+    collect->setObjectName(QStringLiteral("collectButton"));
+    collect->setEnabled(canSettle);
+    layout->addWidget(collect);
+    return column;
+}
+
+QWidget* _RetailPageState::buildParkButton()
+{
+    if (shopCartController->isEmpty()) {
+        const int count = parkedOrderCount();
+        return RetailOperationButton::build(QStringLiteral("images/icon_retail_pick_up.png"), trKey(QStringLiteral("str_qudan")),
+                            whileAlive(this, [](auto* self) { self->hangOrPickUpOrder(); }), true,
+                            QStringLiteral("parkButton"), count);
+    }
+    return RetailOperationButton::build(QStringLiteral("images/icon_retail_park.png"), trKey(QStringLiteral("str_guadan")),
+                        whileAlive(this, [](auto* self) { self->hangOrPickUpOrder(); }), true, QStringLiteral("parkButton"));
+}
+
+// ---- redrawing from the cart ----------------------------------------------------
+
+void _RetailPageState::refreshCart()
+{
+    if (!mounted()) return;
+    fillRows();
+    refreshTotals();
+}
+
+void _RetailPageState::refreshTotals()
+{
+    if (!mounted()) return;
+    const int lines = int(shopCartController->goodsLines().size());
+    if (selectedRow >= lines) selectedRow = lines - 1;
+    markSelectedRow();
+    fillTotals();
+    fillParkButton();
+}
+
+ShopCartGoodsItemWidget* _RetailPageState::makeRow(const GoodsBean& line)
+{
+    return new ShopCartGoodsItemWidget(
+        line, whileAlive(this, [line](auto* self) { self->editLine(line); }),
+        whileAlive(this, [](auto* self, const GoodsBean& chosen) { self->deleteLine(chosen); }), rowGroup);
+}
+
+void _RetailPageState::dropRow(QWidget* row)
+{
+    m_rows->takeRow(row);
+    row->deleteLater();
+}
+
+void _RetailPageState::fillRows()
+{
+    if (!m_rows) return;
+    // The old rows go and the new ones come in the same frame: the list places them at the end of the turn.
+    rowGroup->closeAll();
+    for (auto& [key, row] : m_rowByKey)
+        if (row) dropRow(row);
+    m_rowByKey.clear();
+    const ShopCart& cart = shopCartController->lines();
+    for (std::size_t i = 0; i < cart.size(); ++i) {
+        auto* row = makeRow(cart.lines()[i]);
+        m_rows->insertRow(int(i), row);
+        m_rowByKey[*cart.keyAt(i)] = row;
+    }
+    m_selectedRowWidget.clear();
+}
+
+void _RetailPageState::applyRowChanges(const ShopCartChange& change)
+{
+    if (!mounted() || !m_rows || change.empty()) return;
+    if (change.reset) {
+        fillRows();
+        return;
+    }
+    for (const CartLineKey key : change.removed) {
+        const auto found = m_rowByKey.find(key);
+        if (found == m_rowByKey.end()) continue;
+        if (found->second) dropRow(found->second);
+        m_rowByKey.erase(found);
+    }
+    // A changed line gets a new row where it now stands. Placed in the order
+    // of the cart, each goes in after every row that stands before it.
+    const ShopCart& cart = shopCartController->lines();
+    std::vector<std::pair<std::size_t, CartLineKey>> placed;
+    placed.reserve(change.changed.size());
+    for (const CartLineKey key : change.changed) {
+        if (const auto index = cart.indexOf(key)) placed.emplace_back(*index, key);
+        const auto found = m_rowByKey.find(key);
+        if (found == m_rowByKey.end()) continue;
+        if (found->second) dropRow(found->second);
+        m_rowByKey.erase(found);
+    }
+    std::sort(placed.begin(), placed.end());
+    for (const auto& [index, key] : placed) {
+        auto* row = makeRow(*cart.line(key));
+        m_rows->insertRow(int(index), row);
+        m_rowByKey[key] = row;
+    }
+}
+
+void _RetailPageState::markSelectedRow()
+{
+    auto* row = m_rows ? qobject_cast<ShopCartGoodsItemWidget*>(m_rows->rowAt(selectedRow)) : nullptr;
+    if (row == m_selectedRowWidget) return;
+    if (m_selectedRowWidget) m_selectedRowWidget->setSelected(false);
+    m_selectedRowWidget = row;
+    if (row) row->setSelected(true);
+}
+
+void _RetailPageState::fillTotals()
+{
+    if (!mounted() || !m_countText) return;
+    const auto& guide = shopCartController->shoppingGuide;
+    m_guideText->setText(trKey(QStringLiteral("str_daogouyuanm"))
+                         + QString::fromStdString(guide ? guide->assistantStaff.value_or("") : std::string()));
+    m_plateText->setText(trKey(QStringLiteral("str_haomapaim")) + shopCartController->numberPlate.peek());
+    m_countText->setText(trKey(QStringLiteral("str_zongjim"))
+                         + trArgs(QStringLiteral("str_jian"), {shopCartController->getGoodsNumber().toFixed(0)}));
+    m_sumText->setText(trKey(QStringLiteral("str_hejim")) + shopCartController->getOrderPaidAmount().toMoneyText());
+}
+
+void _RetailPageState::fillParkButton()
+{
+    const auto refill = [](QVBoxLayout* slot, QWidget* button) {
+        if (!slot) {
+            delete button;
+            return;
+        }
+        while (QLayoutItem* item = slot->takeAt(0)) {
+            if (QWidget* old = item->widget()) {
+                old->hide();
+                old->deleteLater();
+            }
+            delete item;
+        }
+        slot->addWidget(button);
+        button->show();
+    };
+    refill(m_parkSlot, buildParkButton());
+    QWidget* plate = numberPlateButtonShown()
+                         ? RetailOperationButton::build(QStringLiteral("images/icon_retail_plate.png"), trKey(QStringLiteral("str_haomapai")),
+                                        whileAlive(this, [](auto* self) { self->editNumberPlate(); }), true,
+                                        QStringLiteral("plateButton"))
+                         : nullptr;
+    if (!plate) {
+        plate = new QWidget;
+        plate->setFixedHeight(0);
+    }
+    refill(m_plateSlot, plate);
+}
+
+bool _RetailPageState::numberPlateButtonShown() const
+{
+    const NumberPlateService* plates = Di::find<NumberPlateService>();
+    if (!plates) return false;
+    const auto& setting = plates->numberPlateStatusBean;
+    return setting && setting->enableNumberPlate.value_or(false) && setting->numberPlateType.value_or(-1) == 0;
+}
+
+// ---- the scanner and its focus ------------------------------------------------------
+
+void _RetailPageState::onScannerEnter()
+{
+    const QString code = scannerController->text.value_or(QString());
+    scannerController->text.reset();
+    if (code.isEmpty()) return;
+    queryGoodsByBarcode(code);
+}
+
+void _RetailPageState::queryGoodsByBarcode(const QString& code)
+{
+    // Each code runs to its end on its own; the cart takes its goods when the answer comes.
+    RetailScanAction::queryGoodsByBarcode(code, loadingProxy());
+}
+
+bool _RetailPageState::mayTakeScannerFocus() const
+{
+    if (!mounted()) return false;
+    QWidget* page = widget();
+    if (!page->isVisible()) return false;
+    // A dialog, a full-screen page or an editor over the page holds the keyboard.
+    if (Route* route = Route::of(page); route && route->navigator() && route->navigator()->topRoute() != route)
+        return false;
+    if (AppFrame* frame = AppFrame::current(); frame && frame->overlay()
+                                                && frame->overlay()->kind() == OverlaySlot::Kind::loading)
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* scanner = scannerController->focusNode->widget();
+    if (focus && focus != scanner && page->isAncestorOf(focus) && isTextInput(focus)) return false;
+    return true;
+}
+
+void _RetailPageState::keepScannerFocus()
+{
+    if (scannerController->hasFocus.peek()) return;
+    if (!isVisible || !mounted() || !isCurrentTab()) return;
+    if (!mayTakeScannerFocus()) return;
+    scannerController->focusNode->requestFocus();
+}
+
+void _RetailPageState::scheduleFocusKeeper()
+{
+    m_focusTimer = Clock::instance().singleShot(RetailPage::kFocusKeeperMs, this, [this] {
+        keepScannerFocus();
+        scheduleFocusKeeper();
+    });
+}
+
+void _RetailPageState::installShortcuts(QWidget* page)
+{
+    if (m_shortcutsInstalled) return;
+    m_shortcutsInstalled = true;
+    // Window-wide, so that a key works wherever the focus lies on the page
+    // (also right after a toast or a rebuilt button took it); enabled only
+    // while tab 1 is current and acting only while nothing lies over the page.
+    const auto bind = [this, page](QKeySequence key, std::function<void()> action) {
+        auto* shortcut = new QShortcut(key, page);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setEnabled(isCurrentTab());
+        m_shortcuts.push_back(shortcut);
+        QObject::connect(shortcut, &QShortcut::activated, this, [this, action = std::move(action)] {
+            if (isCurrentTab() && mayTakeScannerFocus()) action();
+        });
+    };
+    bind(Qt::Key_F1, [this] { addNoCodeGoods(); });
+    bind(Qt::Key_F2, [this] {
+        if (RetailPageLinks::active().openSettlement) returnGoods();
+    });
+    bind(Qt::Key_F3, [this] { clearGoods(); });
+    bind(Qt::Key_F4, [this] {
+        if (numberPlateButtonShown()) editNumberPlate();
+    });
+    bind(Qt::Key_F5, [this] { hangOrPickUpOrder(); });
+    bind(Qt::Key_F6, [this] { chooseShoppingGuide(); });
+    bind(Qt::Key_F7, [this] { openMember(); });
+    bind(Qt::Key_F12, [this] {
+        if (RetailPageLinks::active().openSettlement) collectPayment();
+    });
+    bind(Qt::Key_Up, [this] { moveSelection(-1); });
+    bind(Qt::Key_Down, [this] { moveSelection(1); });
+    bind(Qt::Key_F8, [this] {
+        if (const GoodsBean* line = selectedLine()) editLine(*line);
+    });
+    bind(Qt::Key_Delete, [this] {
+        if (const GoodsBean* line = selectedLine()) deleteLine(*line);
+    });
+}
+
+// ---- the cart lines -------------------------------------------------------------------
+
+const GoodsBean* _RetailPageState::selectedLine() const
+{
+    const auto& lines = shopCartController->goodsLines();
+    if (selectedRow < 0 || selectedRow >= int(lines.size())) return nullptr;
+    return &lines[size_t(selectedRow)];
+}
+
+void _RetailPageState::moveSelection(int step)
+{
+    const int count = int(shopCartController->goodsLines().size());
+    if (count == 0) {
+        selectedRow = -1;
+        return;
+    }
+    selectedRow = selectedRow < 0 ? (step > 0 ? 0 : count - 1) : qBound(0, selectedRow + step, count - 1);
+    markSelectedRow();
+    if (m_selectedRowWidget && m_scroll && m_rows) {
+        // The row may lie out of view, where the list has not placed it.
+        const QRect place = m_rows->placeOf(m_selectedRowWidget);
+        m_scroll->ensureVisible(place.center().x(), place.center().y(), 0, place.height() / 2);
+    }
+}
+
+void _RetailPageState::editLine(GoodsBean line)
+{
+    const auto& edit = RetailPageLinks::active().editCartLine;
+    QCoro::Task<std::optional<GoodsBean>> editing =
+        edit ? edit(std::move(line)) : GoodsInfoPage::open(IndustryMode::retail, std::move(line), std::nullopt);
+    QCoro::connect(std::move(editing), this, [this](std::optional<GoodsBean> edited) {
+        // Runs on by itself; it continues only while the cart is there.
+        if (edited) (void)GoodsEditAfterService::doEditAfter(*shopCartController, std::move(*edited));
+    });
+}
+
+void _RetailPageState::deleteLine(const GoodsBean& line)
+{
+    shopCartController->removeOneById(line);
+}
+
+// ---- the buttons ------------------------------------------------------------------------
+
+void _RetailPageState::addNoCodeGoods()
+{
+    QCoro::connect(routeResult(GetDialog::show(new GoodsWithNoCodeDialog())), this, [this](const QVariant& amount) {
+        if (!amount.isValid()) return;
+        (void)shopCartController->add(GoodsCommonHandler::createNoCodeGoodsBean(Amount::fromReal(amount.toDouble())));
+    });
+}
+
+void _RetailPageState::clearGoods()
+{
+    shopCartController->clean();
+}
+
+void _RetailPageState::returnGoods()
+{
+    std::vector<GoodsBean> goods = shopCartController->findSettleGoodsList();
+    if (goods.empty()) {
+        ToastMan::show(trKey(QStringLiteral("str_qxtjsp")));
+        return;
+    }
+    // Each line gives back its amount to the cent, and the refund is what the
+    // lines give back: a weighed line (0.333 kg x 12.99 = 4.33) is compared
+    // with a refund in cents, not with the cart's unrounded 4.32567.
+    Amount refund;
+    for (GoodsBean& line : goods) {
+        line.refundPrice = line.sellPrice;
+        const Amount amount =
+            (GoodsCommonHandler::amountOf(line.sellPrice) * GoodsCommonHandler::amountOf(line.number)).roundedMoney();
+        line.sumPrice = amount.toNumber();
+        refund += amount;
+    }
+    if (memberController && memberController->isMemberLogin()) {
+        ToastMan::show(trKey(QStringLiteral("str_thspbnsyhy")));
+        return;
+    }
+    SettleInfoParam param;
+    param.orderType = OrderType::refundByGoods;
+    ShopSaleManBean guide;
+    if (shopCartController->shoppingGuide) {
+        guide.id = shopCartController->shoppingGuide->id;
+        guide.assistantStaff = shopCartController->shoppingGuide->assistantStaff;
+    }
+    guide.isSelect = false;
+    param.saleManInfo = guide;
+    param.refundAmount = refund.toReal();
+    param.goodsBeans = std::move(goods);
+    if (const auto& open = RetailPageLinks::active().openSettlement) open(std::move(param));
+}
+
+QCoro::Task<> _RetailPageState::collectPayment()
+{
+    std::vector<GoodsBean> goods = shopCartController->findSettleGoodsList();
+    if (goods.empty()) {
+        ToastMan::show(trKey(QStringLiteral("str_qxtjsp")));
+        co_return;
+    }
+    const auto& open = RetailPageLinks::active().openSettlement;
+    if (!open) co_return;
+    SettleInfoParam param;
+    param.industryMode = IndustryMode::retail;
+    param.orderType = OrderType::cashier;
+    param.saleManInfo = shopCartController->shoppingGuide;
+    const QString plate = shopCartController->numberPlate.peek();
+    if (!plate.isEmpty()) param.numberPlate = plate.toStdString();
+    param.goodsBeans = std::move(goods);
+    open(std::move(param));
+
+    // The cashier already sees the settlement while the promotions are checked;
+    // nothing of the page is touched after the await but through these two.
+    showLoading();
+    const auto hideLoadingOfPage = whileAlive(this, [](_RetailPageState* self) { self->hideLoading(); });
+    const auto tellActivityChanged = whileAlive(shopCartController, [](ShopCartForRetailController* cart) {
+        ToastMan::show(trKey(QStringLiteral("str_bfsphdbgqcxjs")));
+        cart->activityChanged.set(true);
+    });
+    auto checking = shopCartController->queryGoodsActivityInfo();
+    const std::optional<std::vector<GoodsBean>> changed = co_await std::move(checking);
+    hideLoadingOfPage();
+    if (changed && !changed->empty()) tellActivityChanged();
+}
+
+void _RetailPageState::editNumberPlate()
+{
+    QCoro::connect(routeResult(GetDialog::show(new NumberPlateDialog())), this, [this](const QVariant& plate) {
+        if (plate.isValid()) shopCartController->numberPlate.set(plate.toString());
+    });
+}
+
+void _RetailPageState::chooseShoppingGuide()
+{
+    if (shopCartController->isEmpty()) {
+        ToastMan::show(trKey(QStringLiteral("str_qxtjsp")));
+        return;
+    }
+    QCoro::connect(ShoppingGuideDialog::choose(), this, [this](const std::optional<ShopSaleManBean>& guide) {
+        if (!guide) return;
+        shopCartController->shoppingGuide = *guide;
+        shopCartController->sendMessage2SubScreen();
+        fillTotals();
+    });
+}
+
+namespace {
+
+// The service lives as long as the parking does.
+QCoro::Task<> parkRetailCart(HangOrderCart parked)
+{
+    HangOrderService service;
+    QCoro::Task<void> parking = service.hangOrder(std::move(parked));
+    co_await std::move(parking);
+}
+
+}  // namespace
+
+void _RetailPageState::hangOrPickUpOrder()
+{
+    if (shopCartController->isEmpty()) {
+        if (parkedOrderCount() == 0) {
+            ToastMan::show(trKey(QStringLiteral("str_mygdsj")));
+            return;
+        }
+        QCoro::connect(HangOrderDialog::pick(), this, [this](const std::optional<HangOrderInfo>& order) {
+            if (!order) return;
+            QCoro::connect(HangOrderGetService().getOrder(*order), this, [this] { refreshCart(); });
+        });
+        return;
+    }
+    HangOrderCart parked;
+    parked.settleGoods = shopCartController->findSettleGoodsList();
+    parked.saleMan = shopCartController->shoppingGuide;
+    parked.numberPlate = shopCartController->numberPlate.peek();
+    if (memberController) parked.member = memberController->tillState();
+    showLoading();
+    QCoro::connect(outcomeOf(parkRetailCart(std::move(parked))), this, [this](TaskOutcome<void> parking) {
+        hideLoading();
+        if (parking.failure) {
+            ToastMan::showErrorMessage(parking.failure);
+            return;
+        }
+        shopCartController->clean();
+        if (memberController) memberController->logout();
+    });
+}
+
+void _RetailPageState::openMember()
+{
+    const RetailPageLinks& links = RetailPageLinks::active();
+    if (memberController && memberController->isMemberLogin()) {
+        const MemberInfoBean* member = memberController->loggedInMember();
+        if (links.openMemberInfo && member) links.openMemberInfo(QString::fromStdString(member->phone.value_or("")));
+        return;
+    }
+    if (links.openMemberLogin) links.openMemberLogin();
+}

@@ -1,0 +1,368 @@
+#include "routes/cashier/settlement/pages/settlement_main_page.h"
+
+#include "framework/dependency_container.h"
+#include "framework/size_adapter.h"
+#include "framework/toast_man.h"
+#include "framework/translations.h"
+#include "framework/while_alive.h"
+#include "framework/ui/nav.h"
+#include "framework/ui/rebuild_host.h"
+#include "routes/member/member_controller.h"
+#include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "routes/cashier/settlement/card_pay/pages/card_pay_personal_channel_page.h"
+#include "routes/cashier/settlement/dialog/pay_success_dialogs.h"
+#include "routes/cashier/settlement/handler/payment_handler_factory.h"
+#include "routes/cashier/settlement/mobile_pay/pages/mobile_pay_scan_code_page.h"
+#include "routes/cashier/settlement/pages/sign_bill_payment_page.h"
+#include "routes/cashier/settlement/pages/settle_common_page.h"
+#include "routes/cashier/settlement/service/settlement_services.h"
+#include "routes/cashier/settlement/settlement_controller.h"
+#include "routes/cashier/settlement/widget/settle_member_widgets.h"
+#include "routes/cashier/settlement/widget/settle_text_field_controller.h"
+#include "routes/common/service/mobile_pay_configuration_service.h"
+#include "routes/common/service/number_plate_service.h"
+#include "utils/log_util.h"
+#include "widgets/common_text.h"
+#include "widgets/custom_switch.h"
+#include "widgets/tab_bar_item.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+constexpr int kPaymentPaneId = 5001;
+
+// The dimmed layer over the window; a tap on it (beside the card) runs onTap.
+class SettleDimLayer : public QWidget
+{
+public:
+    explicit SettleDimLayer(std::function<void()> onTap) : m_onTap(std::move(onTap)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 128));
+    }
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (m_onTap && rect().contains(event->position().toPoint())) m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+// The white card; taps that no control inside takes stop here.
+class SettleMainCard : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(rect(), SizeAdapter::width(8), SizeAdapter::width(8));
+    }
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+};
+
+QWidget* settleSwitchRow(const char* labelKey, bool value, std::function<void(bool)> onChanged, const char* name)
+{
+    auto* row = new QWidget;
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(roundPx(SizeAdapter::width(6)));
+    column->addWidget(CommonText::of(trKey(QLatin1String(labelKey)), 16, Qt::white,
+                                     {.maxLines = 2, .textAlign = Qt::AlignHCenter}));
+    auto* toggle = new CustomSwitch(value, std::move(onChanged));
+    toggle->setObjectName(QLatin1String(name));
+    column->addWidget(toggle, 0, Qt::AlignHCenter);
+    return row;
+}
+
+// The number plate drawn by the back end replaces the cart's; none keeps no plate.
+QCoro::Task<void> queryNumberPlate(SettlementController* settlement)
+{
+    if (!settlement) co_return;
+    const OrderType type = settlement->settleInfoParam.orderType.value_or(OrderType::cashier);
+    if (type != OrderType::cashier && type != OrderType::consumeTimesCard) co_return;
+    NumberPlateService* plates = SettlementServices::findNumberPlates();
+    if (!plates || !plates->numberPlateStatusBean) co_return;
+    const NumberPlateStatusBean& status = *plates->numberPlateStatusBean;
+    if (!status.enableNumberPlate.value_or(false) || status.numberPlateType != 1) co_return;
+    auto generated = continueWhileAlive(settlement, plates->autoGenerateNumberPlate(),
+                                        [](SettlementController* self, std::optional<QString> plate) {
+                                            self->numberPlate = std::move(plate);
+                                        });
+    co_await std::move(generated);
+}
+
+QCoro::Task<void> queryMobilePayConfiguration()
+{
+    MobilePayConfigurationService* service = SettlementServices::findMobilePayConfiguration();
+    if (!service || service->mobilePayConfigurationBean) co_return;
+    co_await service->queryConfiguration();
+}
+
+QCoro::Task<void> settleScreenQueries(SettlementController* settlement)
+{
+    auto plate = queryNumberPlate(settlement);
+    auto mobile = queryMobilePayConfiguration();
+    co_await std::move(plate);
+    co_await std::move(mobile);
+}
+
+// Mobile and card payments collect the money on their own page in the payment pane.
+QCoro::Task<void> startSettlementPayment(PaymentMode mode, SettleMakeOrderParam request, CommonLoadingProxy loading)
+{
+    PayPages pages;
+    pages.showMobile = &MobilePayScanCodePage::open;
+    pages.showCard = &CardPayPersonalChannelPage::open;
+    pages.chooseBank = &CardPayPersonalChannelPage::chooseBank;
+    return PaymentHandlerFactory::pay(mode, std::move(request), std::move(loading), std::move(pages));
+}
+
+}  // namespace
+
+SettlementMainPage::SettlementMainPage(SettleInfoParam param, std::optional<DeskModel> desk, QWidget* parent)
+    : BaseNoTitlePage(parent), settleInfoParam(std::move(param)), deskModel(std::move(desk))
+{
+}
+
+BaseWidgetState* SettlementMainPage::getState()
+{
+    return new _SettlementMainPageState();
+}
+
+RouteFuture SettlementMainPage::open(SettleInfoParam settleInfoParam, std::optional<DeskModel> deskModel)
+{
+    RouteOptions options;
+    options.opaque = false;
+    options.transition = RouteTransition::fade;
+    options.durationMs = 200;
+    options.settings = RouteSettings(QStringLiteral("SettlementMainPage"));
+    return Nav::to(new SettlementMainPage(std::move(settleInfoParam), std::move(deskModel)), std::nullopt, options);
+}
+
+void _SettlementMainPageState::initState()
+{
+    BaseNoTitlePageState::initState();
+    auto* page = widgetAs<SettlementMainPage>();
+    auto* controller = new SettlementController(page->deskModel, page->settleInfoParam);
+    controller->init();
+    // Drawn over the whole window: a mobile payment confirmed after the screen
+    // closed still shows it.
+    controller->successPresenter = &BasePaySuccessDialog::show;
+    settlementController = Di::put(controller);
+
+    memberLoginTextFieldController = new SettleTextFieldController(std::nullopt, std::nullopt, std::nullopt, this);
+    memberLoginTextFieldController->initFocus();
+
+    // Closed from the event loop, not inside the notification that asks for it.
+    m_finishedWatch = settlementController->settleFinished.listen(whileAlive(this, &_SettlementMainPageState::closeLater));
+    // A sale whose goods activities changed on the back end is settled again
+    // from the re-priced cart: the selling screen raises the flag. (Only the
+    // live cart notifies.)
+    if (auto* cart = Di::find<ShopCartForRetailController>()) {
+        m_activityWatch = cart->activityChanged.listenValue(
+            whileAlive(this, [cart](_SettlementMainPageState* self, const bool& changed) {
+                if (!changed) return;
+                cart->activityChanged.set(false);
+                self->closeLater();
+            }));
+    }
+}
+
+void _SettlementMainPageState::onBuildFinish()
+{
+    BaseNoTitlePageState::onBuildFinish();
+    if (settlementController && settlementController->paymentModeValue() == PaymentMode::signBill) openSignBillPage();
+    doQuery();
+}
+
+void _SettlementMainPageState::dispose()
+{
+    m_finishedWatch.cancel();
+    m_activityWatch.cancel();
+    // The display's settlement panel goes away with the screen.
+    if (settlementController) {
+        SettlementController::SubScreenArgs args;
+        args.showSettleInfo = false;
+        settlementController->sendMessage2SubScreen(args);
+    }
+    BaseNoTitlePageState::dispose();
+}
+
+void _SettlementMainPageState::doQuery()
+{
+    showLoading();
+    QCoro::connect(settleScreenQueries(settlementController), this, [this] { hideLoading(); });
+}
+
+void _SettlementMainPageState::close()
+{
+    if (m_closing || !mounted()) return;
+    m_closing = true;
+    Route* route = Route::of(widget());
+    if (route && route->navigator()) route->navigator()->removeRoute(route);
+}
+
+void _SettlementMainPageState::closeLater()
+{
+    QMetaObject::invokeMethod(this, &_SettlementMainPageState::close, Qt::QueuedConnection);
+}
+
+void _SettlementMainPageState::openSignBillPage()
+{
+    RouteOptions options;
+    options.transition = RouteTransition::none;
+    Nav::to(new SignBillPaymentPage(), kPaymentPaneId, options);
+}
+
+bool _SettlementMainPageState::setupPayMode(PaymentMode mode)
+{
+    if (!settlementController) return false;
+    SettlementController& s = *settlementController;
+    const auto refuse = [](const QString& message) {
+        ToastMan::show(message);
+        return false;
+    };
+    if (s.isRefund) {
+        const int64_t payWay = s.settleInfoParam.originalPayWay.value_or(-1);
+        if (payWay == 2 || payWay == 9 || payWay == 10 || payWay == 12) {
+            if (mode != PaymentMode::cash && mode != PaymentMode::mobile) return refuse(trKey(QStringLiteral("str_bdznsjzf")));
+        } else if (payWay == 3 || payWay == 11) {
+            if (mode != PaymentMode::cash && mode != PaymentMode::storedValue)
+                return refuse(trKey(QStringLiteral("str_bdznczzf")));
+        } else if (mode != PaymentMode::cash) {
+            return refuse(QStringLiteral("退货只能使用现金支付"));
+        }
+    }
+    if (s.totalAmount.value_or(Amount()).isZero() && mode != PaymentMode::cash)
+        return refuse(trKey(QStringLiteral("str_ddjewlqsyxjzf")));
+    if (mode == PaymentMode::mobile && !s.canUseMobilePay()) return refuse(trKey(QStringLiteral("str_sjzfgnwkt")));
+    if (mode == PaymentMode::card && !s.checkCardPayOk()) return refuse(trKey(QStringLiteral("str_skzfgnwkt")));
+    const OrderType type = s.settleInfoParam.orderType.value_or(OrderType::cashier);
+    if (type == OrderType::memberRecharge && (mode == PaymentMode::signBill || mode == PaymentMode::storedValue))
+        return refuse(trKey(QStringLiteral("str_hyczbnsyqdzf")));
+    if (type == OrderType::purchaseTimesCard && mode == PaymentMode::signBill)
+        return refuse(trKey(QStringLiteral("str_gmckbnsyqdzf")));
+    if (type == OrderType::purchaseTimesCard && mode == PaymentMode::storedValue)
+        return refuse(trKey(QStringLiteral("str_gmckbnsyczzf")));
+    s.setupPaymentMode(mode);
+    onRefreshState();
+    return true;
+}
+
+QWidget* _SettlementMainPageState::buildMenuWidget()
+{
+    auto* menu = new QWidget;
+    menu->setObjectName(QStringLiteral("settleMenu"));
+    menu->setFixedWidth(roundPx(SizeAdapter::width(128)));
+    menu->setAutoFillBackground(true);
+    QPalette palette = menu->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(0xFF2B2C3C));
+    menu->setPalette(palette);
+    auto* column = new QVBoxLayout(menu);
+    column->setContentsMargins(0, roundPx(SizeAdapter::width(20)), 0, roundPx(SizeAdapter::width(24)));
+    column->setSpacing(0);
+    if (!settlementController) return menu;
+
+    struct Entry {
+        PaymentMode mode;
+        const char* text;
+        const char* selected;
+        const char* normal;
+    };
+    static const Entry entries[] = {
+        {PaymentMode::mobile, "str_shoujizhifu", "images/icon_phone_selectde.png", "images/icon_phone_normal.png"},
+        {PaymentMode::cash, "str_xianjinzhifu", "images/icon_cash_selectde.png", "images/icon_cash_normal.png"},
+        {PaymentMode::storedValue, "str_chuzhizhifu", "images/icon_chuzhi_selectde.png", "images/icon_chuzhi_normal.png"},
+        {PaymentMode::card, "str_shuakazhifu", "images/icon_select_card.png", "images/icon_default_card.png"},
+        {PaymentMode::signBill, "str_qiandan", "images/icon_qiandan_selectde.png", "images/icon_qiandan_normal.png"},
+    };
+    const PaymentMode current = settlementController->paymentModeValue();
+    for (const Entry& entry : entries) {
+        const PaymentMode mode = entry.mode;
+        auto* item = new SettleTabBarItem(QLatin1String(entry.selected), QLatin1String(entry.normal),
+                                          trKey(QLatin1String(entry.text)), mode == current,
+                                          whileAlive(this, [mode](_SettlementMainPageState* self) {
+                                              if (!self->settlementController) return;
+                                              if (self->settlementController->paymentModeValue() == mode) return;
+                                              if (self->setupPayMode(mode) && mode == PaymentMode::signBill)
+                                                  self->openSignBillPage();
+                                          }));
+        item->setObjectName(QStringLiteral("settleMode_") + enumName(mode));
+        column->addWidget(item);
+    }
+    column->addStretch(1);
+    column->addWidget(settleSwitchRow("str_biaoqiandayin", SettlementController::enablePrintLabelSwitch(),
+                                      whileAlive(this, [](_SettlementMainPageState* self, bool on) {
+                                          SettlementController::updatePrintLabelSwitch(on);
+                                          self->onRefreshState();
+                                      }),
+                                      "settleLabelSwitch"));
+    column->addSpacing(roundPx(SizeAdapter::width(20)));
+    column->addWidget(settleSwitchRow("str_xiaopiaodayin", SettlementController::enablePrintTicketSwitch(),
+                                      whileAlive(this, [](_SettlementMainPageState* self, bool on) {
+                                          SettlementController::updatePrintTicketSwitch(on);
+                                          self->onRefreshState();
+                                      }),
+                                      "settleTicketSwitch"));
+    return menu;
+}
+
+QWidget* _SettlementMainPageState::buildSettleInfo()
+{
+    SettleTextFieldController* login = memberLoginTextFieldController;
+    return Nav::nested(kPaymentPaneId, [login]() -> QWidget* {
+        SettleOrderStarters starters;
+        starters.pay = &startSettlementPayment;
+        starters.refund = &PaymentHandlerFactory::refund;
+        return new SettleCommonPage(login, starters);
+    });
+}
+
+QWidget* _SettlementMainPageState::buildMemberInfo()
+{
+    auto* member = Di::find<MemberController>();
+    SettleTextFieldController* login = memberLoginTextFieldController;
+    auto* area = new Obx([member, login]() -> QWidget* {
+        if (member && member->memberLoginFlag.value() && member->memberInfo) return new MemberInfoWidget();
+        return new MemberLoginWidget(login);
+    });
+    area->setObjectName(QStringLiteral("settleMemberArea"));
+    area->setFixedWidth(roundPx(SizeAdapter::width(330)));
+    return area;
+}
+
+QWidget* _SettlementMainPageState::buildContentWidget(QWidget*)
+{
+    auto* layer = new SettleDimLayer(whileAlive(this, &_SettlementMainPageState::close));
+    layer->setObjectName(QStringLiteral("settleLayer"));
+    auto* outer = new QVBoxLayout(layer);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addStretch(1);
+    auto* card = new SettleMainCard;
+    card->setObjectName(QStringLiteral("settleCard"));
+    card->setFixedSize(roundPx(SizeAdapter::width(1458)), roundPx(SizeAdapter::width(752)));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(buildMenuWidget());
+    row->addWidget(buildSettleInfo(), 1);
+    row->addWidget(buildMemberInfo());
+    outer->addWidget(card, 0, Qt::AlignHCenter);
+    outer->addStretch(1);
+    return layer;
+}

@@ -1,0 +1,517 @@
+// The retail checkout page in a window: a sale rung up by scanner and keys
+// against the sample shop, the focus keeper beside dialogs, other tabs and the
+// loading overlay, the buttons' guards, parking and picking up, and the page
+// with a full cart in both languages and two window sizes.
+
+#include "routes/cashier/retail/retail_page_fixture.h"
+
+#include <QFontMetricsF>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+
+#include "framework/toast_man.h"
+#include "framework/translations.h"
+#include "framework/ui/navigator.h"
+#include "routes/cashier/common/handler/goods_common_handler.h"
+#include "routes/cashier/common/dialog/goods_with_no_code_dialog.h"
+#include "routes/cashier/common/dialog/number_entry.h"
+#include "routes/cashier/retail/dialog/hang_order_dialog.h"
+#include "routes/common/service/hang_order_service.h"
+#include "routes/common/service/number_plate_service.h"
+#include "support/await_task.h"
+#include "support/sample_backend_process.h"
+#include "support/scripted_server.h"
+
+using nlohmann::ordered_json;
+
+namespace {
+
+const char* kRetailMemberPricePath = "/api/order-server/shop/memAct/addPostMacParam";
+const char* kRetailActivityPath = "/api/es-server/activity/makeUpActivityPos";
+const std::string kRetailFindPrefix = "/api/es-server/shop/member/findByPhone//101/";
+
+GoodsBean retailLine(int64_t id, std::string name, double price, double number, int64_t type = 1)
+{
+    GoodsBean line;
+    line.id = id;
+    line.name = std::move(name);
+    line.sellPrice = price;
+    line.originalSellPrice = price;
+    line.buyPrice = price / 2;
+    line.number = number;
+    line.type = type;
+    line.barcode = "690" + std::to_string(id);
+    line.addMaterialId = "L" + std::to_string(id);
+    line.commodityExtraType = 1;
+    return line;
+}
+
+} // namespace
+
+class RetailSaleTest : public RetailPageTest
+{
+protected:
+    static void SetUpTestSuite() { backend = new SampleBackendProcess(); }
+    static void TearDownTestSuite()
+    {
+        delete backend;
+        backend = nullptr;
+    }
+    void SetUp() override
+    {
+        RetailPageTest::SetUp();
+        SpUtil::putString(QStringLiteral("accessToken"), SampleBackendProcess::tokenOf(1001));
+        HttpManager::instance().init(backend->baseUrl());
+    }
+    static SampleBackendProcess* backend;
+};
+SampleBackendProcess* RetailSaleTest::backend = nullptr;
+
+TEST_F(RetailSaleTest, AScannedSaleOfThreeGoodsWithAnEditedQuantityAndPriceShowsInTheRowsAndTotals)
+{
+    std::vector<GoodsBean> edited;
+    installedRetailLinks().editCartLine = [&edited](GoodsBean line) -> QCoro::Task<std::optional<GoodsBean>> {
+        edited.push_back(line);
+        line.number = 1.5;
+        line.sellPrice = 4.2;
+        line.isPriceEdit = true;
+        co_return line;
+    };
+    openPage();
+    ASSERT_TRUE(waitUntil([&] { return scannerHasFocus(); }, std::chrono::seconds(5), "the scanner field's focus"));
+
+    // Three goods by the scanner's keys; the green tea twice.
+    for (const QString& code : {QStringLiteral("6921168558032"), QStringLiteral("6925303721367"),
+                               QStringLiteral("6920459905180"), QStringLiteral("6920459905180")})
+        scan(code);
+    ASSERT_TRUE(waitUntil([&] { return rows().size() == 3 && cart->getGoodsNumber() == Amount::fromReal(4); }));
+    EXPECT_TRUE(state()->scannerController->text.value_or(QString()).isEmpty());
+
+    // Codes scanned in one breath may end in either order: rows are found by their goods.
+    const auto rowOf = [&](const QString& name) -> ShopCartGoodsItemWidget* {
+        for (ShopCartGoodsItemWidget* row : rows())
+            if (rowText(row, QStringLiteral("rowName")).startsWith(name)) return row;
+        return nullptr;
+    };
+    ShopCartGoodsItemWidget* green = rowOf(QStringLiteral("康师傅绿茶"));
+    ShopCartGoodsItemWidget* ice = rowOf(QStringLiteral("统一冰红茶"));
+    ASSERT_TRUE(green && ice && rowOf(QStringLiteral("东方树叶")));
+    EXPECT_EQ(rowText(green, QStringLiteral("rowName")), QStringLiteral("康师傅绿茶 500ml  500ml"));
+    EXPECT_EQ(rowText(green, QStringLiteral("rowQuantity")), QStringLiteral("x2"));
+    EXPECT_EQ(rowText(green, QStringLiteral("rowAmount")), QStringLiteral("¥7.00"));
+    // The ice tea at its promotion price beside its list price.
+    EXPECT_EQ(rowText(ice, QStringLiteral("rowPrice")), QStringLiteral("¥3.15"));
+    ASSERT_NE(ice->findChild<QLabel*>(QStringLiteral("rowListPrice")), nullptr);
+    EXPECT_EQ(ice->findChild<QLabel*>(QStringLiteral("rowListPrice"))->text(), QStringLiteral("¥3.50"));
+    EXPECT_EQ(rowText(ice, QStringLiteral("rowDiscount")), trKey(QStringLiteral("str_zhekou")) + QStringLiteral("0.35"));
+
+    // The jasmine tea edited to 1.5 pieces at 4.20 through a tap on its row.
+    tap(rowOf(QStringLiteral("东方树叶")));
+    ASSERT_TRUE(waitUntil([&] {
+        ShopCartGoodsItemWidget* row = rowOf(QStringLiteral("东方树叶"));
+        return row && rowText(row, QStringLiteral("rowQuantity")) == QStringLiteral("x1.5");
+    }));
+    ASSERT_EQ(edited.size(), 1u);
+    EXPECT_EQ(edited[0].id, 200001);
+    ShopCartGoodsItemWidget* jasmine = rowOf(QStringLiteral("东方树叶"));
+    EXPECT_EQ(rowText(jasmine, QStringLiteral("rowPrice")), QStringLiteral("¥4.20"));
+    ASSERT_NE(jasmine->findChild<QLabel*>(QStringLiteral("rowListPrice")), nullptr);
+    EXPECT_EQ(jasmine->findChild<QLabel*>(QStringLiteral("rowListPrice"))->text(), QStringLiteral("¥5.00"));
+    EXPECT_EQ(rowText(jasmine, QStringLiteral("rowDiscount")), trKey(QStringLiteral("str_zhekou")) + QStringLiteral("1.20"));
+    EXPECT_EQ(rowText(jasmine, QStringLiteral("rowAmount")), QStringLiteral("¥6.30"));
+
+    EXPECT_EQ(textOf(QStringLiteral("sumText")), trKey(QStringLiteral("str_hejim")) + QStringLiteral("16.45"));
+    EXPECT_EQ(textOf(QStringLiteral("countText")),
+              trKey(QStringLiteral("str_zongjim")) + trArgs(QStringLiteral("str_jian"), {cart->getGoodsNumber().toFixed(0)}));
+
+    // Delete by keys: Down chooses the top line, Delete removes exactly it.
+    const QString top = rowText(rows()[0], QStringLiteral("rowName"));
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Delete);
+    ASSERT_TRUE(waitUntil([&] { return rows().size() == 2; }));
+    EXPECT_EQ(rowOf(top), nullptr);
+    EXPECT_TRUE(scannerHasFocus());
+}
+
+class RetailPageScriptedTest : public RetailPageTest
+{
+protected:
+    void SetUp() override
+    {
+        RetailPageTest::SetUp();
+        HttpManager::instance().init(server.baseUrl());
+        server.on("POST", kRetailActivityPath, ScriptedAnswer::ok(ordered_json::array()));
+    }
+    ScriptedServer server;
+};
+
+TEST_F(RetailPageScriptedTest, TheFocusKeeperLeavesOpenDialogsOtherTabsAndTheOverlayAlone)
+{
+    openPage();
+    ASSERT_TRUE(waitUntil([&] { return scannerHasFocus(); }));
+
+    // F1 opens the no-code dialog; its field keeps the keys however long it stays open.
+    pressKey(Qt::Key_F1);
+    ASSERT_TRUE(waitUntil([&] { return frame->findChild<GoodsWithNoCodeDialog*>() != nullptr; }));
+    auto* dialog = frame->findChild<GoodsWithNoCodeDialog*>();
+    NumberEntry* entry = dialog->findChild<NumberEntry*>();
+    ASSERT_TRUE(waitUntil([&] { return entry->_textFieldController->hasFocus.peek(); }));
+    tickKeeper(3);
+    EXPECT_FALSE(scannerHasFocus());
+    EXPECT_TRUE(entry->_textFieldController->hasFocus.peek());
+    typeKeys(QStringLiteral("12.5"));
+    EXPECT_EQ(entry->text(), QStringLiteral("12.5"));
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return rows().size() == 1; }));
+    EXPECT_EQ(rowText(rows()[0], QStringLiteral("rowAmount")), QStringLiteral("¥12.50"));
+    tickKeeper();
+    EXPECT_TRUE(scannerHasFocus());
+
+    // The loading overlay holds the keeper back too.
+    frame->setFocus();
+    pump();
+    ASSERT_FALSE(scannerHasFocus());
+    frame->overlay()->showLoading();
+    tickKeeper(2);
+    EXPECT_FALSE(scannerHasFocus());
+    frame->overlay()->dismiss();
+    tickKeeper();
+    EXPECT_TRUE(scannerHasFocus());
+
+    // Another tab: the field is disabled and never takes the focus; back on tab 1 it takes it at once.
+    global->currentMenuTabIndex.set(2);
+    frame->setFocus();
+    pump();
+    tickKeeper(2);
+    EXPECT_FALSE(scannerHasFocus());
+    EXPECT_FALSE(state()->scannerController->enabled);
+    global->currentMenuTabIndex.set(1);
+    pump();
+    EXPECT_TRUE(state()->scannerController->enabled);
+    EXPECT_TRUE(waitUntil([&] { return scannerHasFocus(); }));
+}
+
+TEST_F(RetailPageScriptedTest, TheButtonsGuardAnEmptyCartAndTheSettlementWaitsForItsScreen)
+{
+    openPage();
+    // Without a settlement screen the two settlement buttons stay, disabled.
+    ASSERT_NE(named(QStringLiteral("collectButton")), nullptr);
+    EXPECT_FALSE(named(QStringLiteral("collectButton"))->isEnabled());
+    EXPECT_FALSE(named(QStringLiteral("returnButton"))->isEnabled());
+    // The number plate only with a typed plate setting.
+    EXPECT_EQ(named(QStringLiteral("plateButton")), nullptr);
+
+    tap(named(QStringLiteral("guideButton")));
+    pump();
+    EXPECT_EQ(toast(), trKey(QStringLiteral("str_qxtjsp")));
+    tap(named(QStringLiteral("parkButton")));
+    pump();
+    EXPECT_EQ(toast(), trKey(QStringLiteral("str_mygdsj")));
+    EXPECT_EQ(named(QStringLiteral("parkButton"))->findChild<QWidget*>(QStringLiteral("operationButtonBadge")), nullptr);
+
+    NumberPlateStatusBean setting;
+    setting.enableNumberPlate = true;
+    setting.numberPlateType = 0;
+    Di::find<NumberPlateService>()->numberPlateStatusBean = setting;
+    Di::find<NumberPlateService>()->refreshCounter.set(1);
+    pump();
+    ASSERT_NE(named(QStringLiteral("plateButton")), nullptr);
+}
+
+TEST_F(RetailPageScriptedTest, SettlementOpensWithTheCartAndAChangedPromotionClosesItAgain)
+{
+    std::vector<SettleInfoParam> opened;
+    installedRetailLinks().openSettlement = [&opened](SettleInfoParam param) { opened.push_back(std::move(param)); };
+    server.on("POST", kRetailActivityPath, ScriptedAnswer::ok(ordered_json::array(
+                                         {{{"id", 7}, {"activityId", 3}, {"activityName", "九折"}, {"fold", 90}, {"foldUpFold", 0}}})));
+    openPage();
+    EXPECT_TRUE(named(QStringLiteral("collectButton"))->isEnabled());
+    pressKey(Qt::Key_F12);
+    EXPECT_EQ(toast(), trKey(QStringLiteral("str_qxtjsp")));
+    EXPECT_TRUE(opened.empty());
+
+    cart->addBatch({retailLine(7, "苹果", 10, 2)});
+    cart->numberPlate.set(QStringLiteral("18"));
+    pump();
+    pressKey(Qt::Key_F12);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].orderType, OrderType::cashier);
+    EXPECT_EQ(opened[0].industryMode, IndustryMode::retail);
+    EXPECT_EQ(opened[0].numberPlate, std::optional<std::string>("18"));
+    ASSERT_TRUE(opened[0].goodsBeans);
+    EXPECT_EQ(opened[0].goodsBeans->size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return cart->activityChanged.peek(); }));
+    EXPECT_EQ(toast(), trKey(QStringLiteral("str_bfsphdbgqcxjs")));
+
+    // A return: refused while a member is logged in, then the cart's amount to refund.
+    MemberInfoBean someone;
+    someone.phone = "13812345678";
+    server.on("POST", kRetailMemberPricePath, ScriptedAnswer::ok(ordered_json::array()));
+    member->setMember(someone);
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() >= 3 && !loadingShown(); }));
+    pressKey(Qt::Key_F2);
+    EXPECT_EQ(toast(), trKey(QStringLiteral("str_thspbnsyhy")));
+    EXPECT_EQ(opened.size(), 1u);
+    member->logout();
+    ASSERT_TRUE(waitUntil([&] { return !loadingShown(); }));
+    pressKey(Qt::Key_F2);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].orderType, OrderType::refundByGoods);
+    EXPECT_FALSE(opened[1].industryMode);
+    EXPECT_EQ(opened[1].refundAmount, cart->getPaidAmount().toReal());
+    EXPECT_EQ(opened[1].goodsBeans->at(0).refundPrice, opened[1].goodsBeans->at(0).sellPrice);
+}
+
+TEST_F(RetailPageScriptedTest, ParkTwoSalesAndPickOneUpWithItsAddOnsGuidePlateAndMember)
+{
+    server.on("GET", kRetailFindPrefix + "13812345678",
+              ScriptedAnswer::ok({{"id", 5}, {"name", "王芳"}, {"phone", "13812345678"}, {"emlId", 2}, {"point", 80}, {"status", 1}}));
+    server.on("POST", kRetailMemberPricePath, [](const RecordedRequest& request) {
+        const ordered_json body = request.jsonBody();
+        ordered_json list = ordered_json::array();
+        for (const auto& check : body["commodityChecks"])
+            list.push_back({{"commodityId", check["commodityId"]}, {"memberDiscount", 80}, {"barcode", check["barcode"]}});
+        return ScriptedAnswer::ok(list);
+    });
+    openPage();
+
+    // First sale: a milk tea with two add-ons, a guide, a plate and a member.
+    GoodsBean tea = retailLine(1, "奶茶", 12.5, 2);
+    GoodsBean pearls = retailLine(5, "珍珠", 1, 1);
+    pearls.commodityExtraType = 2;
+    pearls.addMaterialId = "A1";
+    GoodsBean jelly = retailLine(6, "椰果", 2, 1);
+    jelly.commodityExtraType = 2;
+    jelly.addMaterialId = "A2";
+    tea.chargings = std::vector<GoodsBean>{pearls, jelly};
+    GoodsCommonHandler::updateRelationChargingItems(tea);
+    cart->addBatch({tea});
+    ShopSaleManBean guide;
+    guide.id = 31;
+    guide.assistantStaff = "小王";
+    cart->shoppingGuide = guide;
+    cart->numberPlate.set(QStringLiteral("A8"));
+    MemberInfoBean memberInfo;
+    memberInfo.phone = "13812345678";
+    memberInfo.emlId = 2;
+    member->setMember(memberInfo);
+    ASSERT_TRUE(waitUntil([&] { return cart->goodsLines().front().sellPrice == 10.0 && !loadingShown(); }));
+    const GoodsBean parkedTea = cart->goodsLines().front();
+    ASSERT_TRUE(parkedTea.chargings && parkedTea.chargings->size() == 2);
+    pressKey(Qt::Key_F5);
+    ASSERT_TRUE(waitUntil([&] { return cart->isEmpty(); }));
+    EXPECT_FALSE(member->isMemberLogin());
+
+    // Second sale: a cake, parked later.
+    const qint64 firstParked = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_TRUE(waitUntil([&] { return QDateTime::currentMSecsSinceEpoch() > firstParked + 2; }));
+    cart->addBatch({retailLine(2, "蛋糕", 8, 1)});
+    pump();
+    tap(named(QStringLiteral("parkButton")));
+    ASSERT_TRUE(waitUntil([&] { return cart->isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* button = named(QStringLiteral("parkButton"));
+        return button && button->findChild<QWidget*>(QStringLiteral("operationButtonBadge"));
+    }));
+    EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 2);
+    EXPECT_EQ(textOf(QStringLiteral("plateText")), trKey(QStringLiteral("str_haomapaim")));
+
+    // Pick up: newest first; Right moves to the tea's card, Enter takes it.
+    pressKey(Qt::Key_F5);
+    ASSERT_TRUE(waitUntil([&] { return frame->findChild<HangOrderDialog*>() != nullptr; }));
+    auto* dialogState = static_cast<_HangOrderDialogState*>(frame->findChild<HangOrderDialog*>()->state());
+    ASSERT_TRUE(waitUntil([&] { return dialogState->orders.size() == 2; }));
+    EXPECT_EQ(dialogState->orders[0].detail->at(0).commodityName, std::optional<std::string>("蛋糕"));
+    // Until the sale stands in the cart the parked order stays in the store.
+    pressKey(Qt::Key_Right);
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !cart->isEmpty(); }));
+    ASSERT_EQ(cart->goodsLines().size(), 1u);
+    const GoodsBean& back = cart->goodsLines().front();
+    EXPECT_EQ(back.name, std::optional<std::string>("奶茶"));
+    // The same local ids as when parked, the add-ons in their relation order.
+    EXPECT_EQ(back.addMaterialId, parkedTea.addMaterialId);
+    ASSERT_TRUE(back.chargings);
+    ASSERT_EQ(back.chargings->size(), 2u);
+    EXPECT_EQ(back.chargings->at(0).addMaterialId, parkedTea.chargings->at(0).addMaterialId);
+    EXPECT_EQ(back.chargings->at(0).name, std::optional<std::string>("珍珠"));
+    EXPECT_EQ(back.chargings->at(1).addMaterialId, parkedTea.chargings->at(1).addMaterialId);
+    EXPECT_EQ(back.chargings->at(1).name, std::optional<std::string>("椰果"));
+    EXPECT_EQ(cart->numberPlate.peek(), QStringLiteral("A8"));
+    ASSERT_TRUE(cart->shoppingGuide);
+    EXPECT_EQ(cart->shoppingGuide->assistantStaff, std::optional<std::string>("小王"));
+    EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 1);
+
+    // The member comes back and re-prices the lines.
+    ASSERT_TRUE(waitUntil([&] { return member->isMemberLogin() && cart->goodsLines().front().sellPrice == 10.0; }));
+    EXPECT_EQ(textOf(QStringLiteral("plateText")), trKey(QStringLiteral("str_haomapaim")) + QStringLiteral("A8"));
+    EXPECT_EQ(textOf(QStringLiteral("guideText")), trKey(QStringLiteral("str_daogouyuanm")) + QStringLiteral("小王"));
+    ASSERT_NE(named(QStringLiteral("memberInfoLabel")), nullptr);
+}
+
+TEST_F(RetailPageScriptedTest, ASwipeRevealsTheDeleteButtonOfThatVeryLine)
+{
+    openPage();
+    // Two label lines of the same weighed goods.
+    GoodsBean first = retailLine(25, "富士苹果", 12.8, 0.355, 2);
+    first.isPriceEdit = true;
+    first.addMaterialId = "W1";
+    GoodsBean second = first;
+    second.number = 0.5;
+    second.addMaterialId = "W2";
+    cart->addBatch({first, second});
+    pump();
+    ASSERT_EQ(rows().size(), 2);
+    ShopCartGoodsItemWidget* row = nullptr;
+    for (ShopCartGoodsItemWidget* shown : rows())
+        if (rowText(shown, QStringLiteral("rowQuantity")) == QStringLiteral("x0.355")) row = shown;
+    ASSERT_NE(row, nullptr);
+
+    const QPoint start(row->width() * 3 / 4, row->height() / 2);
+    QTest::mousePress(row, Qt::LeftButton, Qt::NoModifier, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(start - QPoint(row->width() / 3, 0)), row->mapToGlobal(QPointF(start)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(row, &move);
+    QTest::mouseRelease(row, Qt::LeftButton, Qt::NoModifier, start - QPoint(row->width() / 3, 0));
+    pump();
+    ASSERT_TRUE(row->isOpen());
+    QWidget* button = row->findChild<QWidget*>(QStringLiteral("rowDeleteButton"));
+    ASSERT_TRUE(button && button->isVisible());
+    EXPECT_EQ(button->width(), row->width() / 5);
+    tap(button);
+    ASSERT_TRUE(waitUntil([&] { return cart->goodsLines().size() == 1; }));
+    EXPECT_EQ(cart->goodsLines().front().addMaterialId, std::optional<std::string>("W2"));
+}
+
+// A long cart stays cheap to change: each change redraws the rows of the lines
+// it touched and leaves every other row widget as it was.
+TEST_F(RetailPageScriptedTest, EachChangeRedrawsOnlyTheRowsOfTheLinesItTouched)
+{
+    openPage();
+    cart->addBatch({retailLine(1, "豆浆", 2.5, 1), retailLine(2, "油条", 1.5, 1), retailLine(3, "包子", 2, 1)});
+    pump();
+    const auto names = [&] {
+        QStringList shown;
+        for (ShopCartGoodsItemWidget* row : rows()) shown << rowText(row, QStringLiteral("rowName")).section(' ', 0, 0);
+        return shown;
+    };
+    const auto rowOf = [&](const QString& name) -> QPointer<ShopCartGoodsItemWidget> {
+        for (ShopCartGoodsItemWidget* row : rows())
+            if (rowText(row, QStringLiteral("rowName")).startsWith(name)) return row;
+        return nullptr;
+    };
+    ASSERT_EQ(names(), (QStringList{"豆浆", "油条", "包子"}));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QStringList order;
+        QString redrawn;  // the one row made anew; empty: none
+        QString gone;
+    };
+    const std::vector<Step> steps = {
+        {"a new line comes in on top", [&] { awaitTask(cart->add(retailLine(4, "豆腐脑", 3, 1))); },
+         {"豆腐脑", "豆浆", "油条", "包子"}, "豆腐脑", ""},
+        {"the same goods again moves its line on top",
+         [&] { awaitTask(cart->add(retailLine(2, "油条", 1.5, 1))); }, {"油条", "豆腐脑", "豆浆", "包子"}, "油条", ""},
+        {"a line edited in place", [&] {
+             cart->lineByLocalId(std::string("L3"))->number = 3.0;
+             cart->update();
+         }, {"油条", "豆腐脑", "豆浆", "包子"}, "包子", ""},
+        {"a line removed", [&] { cart->removeOneByLocalId(std::string("L1")); }, {"油条", "豆腐脑", "包子"}, "", "豆浆"},
+    };
+    for (const Step& step : steps) {
+        std::map<QString, QPointer<ShopCartGoodsItemWidget>> before;
+        for (ShopCartGoodsItemWidget* row : rows()) before[rowText(row, QStringLiteral("rowName")).section(' ', 0, 0)] = row;
+        step.change();
+        pump();
+        EXPECT_EQ(names(), step.order) << step.what;
+        for (const auto& [name, row] : before) {
+            if (name == step.redrawn || name == step.gone) EXPECT_TRUE(row.isNull()) << step.what << ": " << name.toStdString();
+            else EXPECT_EQ(row.data(), rowOf(name).data()) << step.what << ": " << name.toStdString() << " was redrawn";
+        }
+    }
+    EXPECT_EQ(rowText(rowOf(QStringLiteral("油条")), QStringLiteral("rowQuantity")), QStringLiteral("x2"));
+    EXPECT_EQ(rowText(rowOf(QStringLiteral("包子")), QStringLiteral("rowQuantity")), QStringLiteral("x3"));
+    EXPECT_EQ(textOf(QStringLiteral("sumText")), trKey(QStringLiteral("str_hejim")) + QStringLiteral("12.00"));
+}
+
+// English at the smallest window: the checkout key shows its word on one
+// line, and the scanner hint stays beside a long shop name, not over it.
+TEST_F(RetailPageScriptedTest, EnglishFitsTheSmallestWindow)
+{
+    const QString shopName = QStringLiteral("晓林便利文三路店（西湖区文三路478号华星时代广场）");
+    SpUtil::putString(QStringLiteral("shopName"), shopName);
+    installedRetailLinks().openSettlement = [](SettleInfoParam) {};
+    openPage(QSize(960, 540), LocaleCode{QStringLiteral("en"), QStringLiteral("US")});
+    cart->addBatch({retailLine(100, "东方树叶茉莉花茶 500ml", 3.5, 1)});
+    pump();
+    auto* checkout = qobject_cast<CommonTextLabel*>(named(QStringLiteral("collectText")));
+    ASSERT_NE(checkout, nullptr);
+    EXPECT_EQ(checkout->shownLines(checkout->width()), QStringList{QStringLiteral("Checkout")});
+    EXPECT_LE(QFontMetricsF(checkout->font()).horizontalAdvance(QStringLiteral("Checkout")), checkout->width());
+
+    QWidget* shop = nullptr;
+    for (CommonTextLabel* label : frame->findChildren<CommonTextLabel*>())
+        if (label->isVisible() && label->text() == shopName) shop = label;
+    QWidget* scanner = named(QStringLiteral("scannerField"));
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(scanner, nullptr);
+    const QRect shopArea(shop->mapTo(frame.get(), QPoint()), shop->size());
+    const QRect scannerArea(scanner->mapTo(frame.get(), QPoint()), scanner->size());
+    EXPECT_FALSE(shopArea.intersects(scannerArea)) << "the hint runs over the shop name";
+    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("cartTotals"), QStringLiteral("retail_page_960x540_en")).isNull());
+}
+
+// The page with a full cart for a look by eye: nothing cut, nothing overlapping.
+class RetailPageShots : public RetailPageScriptedTest,
+                        public ::testing::WithParamInterface<std::tuple<QSize, const char*>>
+{
+};
+
+TEST_P(RetailPageShots, AFullCartIsDrawnWhole)
+{
+    const auto [size, language] = GetParam();
+    const bool english = QString::fromLatin1(language) == QLatin1String("en");
+    openPage(size, english ? LocaleCode{QStringLiteral("en"), QStringLiteral("US")}
+                           : LocaleCode{QStringLiteral("zh"), QStringLiteral("CN")});
+    std::vector<GoodsBean> lines;
+    const char* names[] = {"东方树叶茉莉花茶 500ml", "统一冰红茶", "康师傅绿茶", "农夫山泉", "可口可乐", "奥利奥原味饼干 116g",
+                           "德芙丝滑牛奶巧克力 43g", "乐事原味薯片"};
+    for (int i = 0; i < 8; ++i) {
+        GoodsBean line = retailLine(100 + i, names[i], 3.5 + i, 1 + i % 3);
+        line.spec = i % 2 ? std::optional<std::string>("500ml") : std::nullopt;
+        if (i == 1) {
+            line.isPriceEdit = true;
+            line.sellPrice = 8.4915;
+            line.originalSellPrice = 9.99;
+        }
+        if (i == 2) {
+            line.type = 2;
+            line.number = 0.355;
+        }
+        if (i == 3) line.remark = "少冰，不要吸管";
+        lines.push_back(line);
+    }
+    cart->addBatch(lines);
+    ShopSaleManBean guide;
+    guide.id = 31;
+    guide.assistantStaff = "小王";
+    cart->shoppingGuide = guide;
+    cart->numberPlate.set(QStringLiteral("0815"));
+    pump();
+    const QString name = QStringLiteral("retail_page_%1x%2_%3").arg(size.width()).arg(size.height()).arg(QLatin1String(language));
+    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("cartTotals"), name).isNull());
+    // Every row is as tall as its texts need.
+    for (ShopCartGoodsItemWidget* row : rows()) EXPECT_GE(row->height(), row->heightForWidth(row->width()));
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, RetailPageShots,
+                         ::testing::Combine(::testing::Values(QSize(1440, 810), QSize(1920, 1080)),
+                                            ::testing::Values("zh", "en")));

@@ -1,0 +1,179 @@
+// A cash sale rung up on the till's own retail page: the main page opens
+// "/main" against the sample back end, the scanner puts goods into the cart,
+// the collect key opens the settlement screen through the link the main page
+// installed, and after the payment the retail page takes the next scan.
+#include "routes/cashier/settlement/settlement_screen_fixture.h"
+
+#include "app_window.h"
+#include "routes/cashier/retail/pages/retail_page.h"
+#include "support/installed_links.h"
+#include "routes/main/main_page.h"
+#include "widgets/text_field_controller.h"
+
+#include <QApplication>
+
+namespace {
+
+class SettlementFromRetailTest : public SettlementScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        prepareStation();
+        SpUtil::putBool(QStringLiteral("isLogin"), true);
+        App::installHooks();
+        // The goods catalogue has tests of its own: an empty goods pane here.
+        installedRetailLinks().goodsPane = [] { return new QWidget; };
+    }
+    void TearDown() override
+    {
+        SettlementScreenTest::TearDown();
+        removeRetailLinks();
+    }
+
+    // The window at 1440 x 810 with the main page, its tab 1 the retail page.
+    void openTill()
+    {
+        AppFrameOptions options;
+        options.home = [] { return new QLabel(QStringLiteral("splash")); };
+        options.routes.insert(QStringLiteral("/main"), [](const RouteSettings&) { return new MainPage(); });
+        options.routes.insert(QStringLiteral("/login"),
+                              [](const RouteSettings&) { return new QLabel(QStringLiteral("login")); });
+        showFrame(std::move(options));
+        if (HasFatalFailure()) return;
+        (void)frame->navigator()->pushNamedAndRemoveAll(QStringLiteral("/main"));
+        ASSERT_TRUE(waitUntil([&] { return retail() && retail()->isVisible && retail()->scannerController; },
+                              std::chrono::seconds(5), "the retail page"));
+        cart = Di::find<ShopCartForRetailController>();
+        member = Di::find<MemberController>();
+        orders = Di::find<OfflineOrderController>();
+        global = Di::find<GlobalController>();
+        ASSERT_TRUE(cart && member && orders && global);
+    }
+
+    _RetailPageState* retail() const
+    {
+        auto* page = frame ? frame->findChild<RetailPage*>() : nullptr;
+        return page ? static_cast<_RetailPageState*>(page->state()) : nullptr;
+    }
+    // The main page's start-up loads have ended (their loading overlay keeps
+    // the scanner field from the focus) and the scanner field has the focus.
+    bool tillReady() const
+    {
+        auto* main = frame->findChild<MainPage*>();
+        BaseWidgetState* state = main ? main->state() : nullptr;
+        return state && state->isBuildFinish && !state->isShowLoading && !loadingShown() && scannerReady();
+    }
+    bool scannerReady() const
+    {
+        return retail() && retail()->scannerController->hasFocus.peek() && QApplication::focusWidget() != nullptr;
+    }
+    // The code as the scanner types it, ended by Enter, into the focused field,
+    // once the till is ready for it (the lookup of the code before covers the
+    // page with its loading overlay).
+    void scan(const QString& code)
+    {
+        ASSERT_TRUE(waitUntil([&] { return tillReady(); }, std::chrono::seconds(3), "the till ready for a scan"));
+        for (const QChar c : code) {
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            QTest::keyClick(target, c.toLatin1());
+        }
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, Qt::Key_Return);
+        flushEvents();
+    }
+    // Goods id -> quantity of the cart's lines.
+    std::map<int64_t, double> cartLines() const
+    {
+        std::map<int64_t, double> lines;
+        for (const GoodsBean& line : cart->goodsLines()) lines[line.id.value_or(0)] += line.number.value_or(0);
+        return lines;
+    }
+};
+
+}  // namespace
+
+TEST_F(SettlementFromRetailTest, ACashSaleFromTheScannerBackToTheNextScan)
+{
+    CountDownTimerService::setTickMs(200);
+    openTill();
+    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, std::chrono::seconds(5), "the till ready for a scan"));
+
+    // Green tea twice and a bottle of water: 3.50 x 2 + 2.00.
+    double pieces = 0;
+    for (const QString& code :
+         {QStringLiteral("6920459905180"), QStringLiteral("6921168509256"), QStringLiteral("6920459905180")}) {
+        scan(code);
+        ++pieces;
+        ASSERT_TRUE(waitUntil([&] { return cart->getGoodsNumber() == Amount::fromReal(pieces); }));
+    }
+    ASSERT_TRUE(waitUntil([&] { return cartLines() == std::map<int64_t, double>{{200003, 2.0}, {200004, 1.0}}; }));
+
+    tapNamed(QStringLiteral("collectButton"));
+    waitForScreenLoaded();
+    EXPECT_EQ(settlement->paidAmount->toShortestText(), QStringLiteral("9"));
+    tap(shownChild(frame, QStringLiteral("settleField_str_shoukuan")));
+    padKeys(QStringLiteral("DDDD10"));
+    confirm();
+
+    // While the success dialog shows: the cart is empty and the order list told.
+    ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
+    EXPECT_EQ(shownText(QStringLiteral("successCollected")), QStringLiteral("¥10.00"));
+    EXPECT_EQ(shownText(QStringLiteral("successChange")), QStringLiteral("¥1.00"));
+    EXPECT_TRUE(cart->isEmpty());
+    EXPECT_EQ(orders->refreshCount.peek(), 1);
+
+    // The one order the back end was sent, created and paid in cash.
+    expectOneCashOrder(9.0, 10.0, 1.0);
+    const nlohmann::json body = recorded()[0]["body"];
+    ASSERT_EQ(body["details"].size(), 2u);
+    std::map<std::string, double> counts;
+    for (const auto& detail : body["details"]) counts[detail["name"].get<std::string>()] = detail["count"].get<double>();
+    EXPECT_EQ(counts, (std::map<std::string, double>{{"康师傅绿茶 500ml", 2.0}, {"农夫山泉 550ml", 1.0}}));
+
+    // The sale ticket after the drawer pulse, on the till printer.
+    expectDrawerAndTicket({"XS100001", "9.00", "10.00"});
+
+    // The dialog closes itself, the screen follows, and the retail page is in
+    // front with its scanner field focused again.
+    ASSERT_TRUE(waitUntil([&] { return !successDialogShown() && !screenOpen(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(Di::find<SettlementController>(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, std::chrono::seconds(3), "the till ready for a scan"));
+    EXPECT_TRUE(cart->isEmpty());
+
+    // The next customer's first scan lands in the empty cart.
+    scan(QStringLiteral("6928804011173"));
+    ASSERT_TRUE(waitUntil([&] { return cartLines() == std::map<int64_t, double>{{200005, 1.0}}; }));
+    EXPECT_EQ(recorded().size(), 1u);
+}
+
+// Goods scanned back into the cart, a weighed line among them, are returned
+// from the retail page: each line gives back its amount to the cent, and the
+// refund is what the lines give back.
+TEST_F(SettlementFromRetailTest, AWeighedReturnFromTheRetailPageIsRefunded)
+{
+    openTill();
+    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, std::chrono::seconds(5), "the till ready"));
+    cart->addBatch({line(7, "散装花生", "12.99", "0.333", 2), line(8, "矿泉水", "3.5", "2")});
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* button = shownChild(frame, QStringLiteral("returnButton"));
+        return button && button->isEnabled();
+    }));
+    tapNamed(QStringLiteral("returnButton"));
+    waitForScreenLoaded();
+    EXPECT_TRUE(settlement->isRefund);
+    confirm();
+    closeSuccessDialog();
+
+    const auto refunds = sentTo("api/order-server/offline/refund");
+    ASSERT_EQ(refunds.size(), 1u);
+    EXPECT_EQ(refunds[0]["refundAmount"], 11.33);
+    ASSERT_EQ(refunds[0]["refundDetails"].size(), 2u);
+    std::map<std::string, double> lines;
+    for (const auto& detail : refunds[0]["refundDetails"])
+        lines[detail["name"].get<std::string>()] = detail["sumPrice"].get<double>();
+    EXPECT_EQ(lines, (std::map<std::string, double>{{"散装花生", 4.33}, {"矿泉水", 7.0}}));
+    EXPECT_TRUE(cart->isEmpty());
+}

@@ -1,0 +1,256 @@
+// The settlement screen driven as a cashier does, against the sample back end
+// and the fake printer: a cash sale from the cart to the success dialog and
+// back, one order per settlement, failures that keep the cart, stored value,
+// sign bill, returns, the pay-mode menu and the member column.
+#include "routes/cashier/settlement/settlement_screen_fixture.h"
+
+#include "framework/translations.h"
+#include "widgets/number_key_board_widget.h"
+#include "routes/cashier/settlement/dialog/pay_success_dialogs.h"
+#include "routes/cashier/settlement/widget/settle_amount_text_field.h"
+#include "routes/cashier/settlement/widget/settle_text_field_controller.h"
+#include "widgets/common_text.h"
+
+#include <QByteArray>
+#include <QFontMetricsF>
+
+SampleBackendProcess* SettlementScreenTest::backend = nullptr;
+
+void SettlementScreenTest::confirm()
+{
+    auto* keyboard = static_cast<NumberKeyBoardWidget*>(shownChild(frame, QStringLiteral("settleKeyBoard")));
+    ASSERT_NE(keyboard, nullptr);
+    tap(keyboard->keyButton(QStringLiteral("OK")));
+}
+
+void SettlementScreenTest::padKeys(const QString& keys)
+{
+    for (const QChar key : keys) {
+        auto* keyboard = static_cast<NumberKeyBoardWidget*>(shownChild(frame, QStringLiteral("settleKeyBoard")));
+        ASSERT_NE(keyboard, nullptr);
+        QWidget* button = keyboard->keyButton(key == QLatin1Char('D') ? QStringLiteral("DEL") : QString(key));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        flushEvents();
+    }
+}
+
+namespace {
+
+const std::string kCashPaid = "api/order-server/offline/cashPaid";
+
+} // namespace
+
+TEST_F(SettlementScreenTest, CashSaleRunsFromTheCartToTheNextScan)
+{
+    openSale({line(1, "可乐", "3.5", "2"), line(2, "面包", "8", "1")});
+    EXPECT_EQ(settlement->paidAmount->toShortestText(), QStringLiteral("15"));
+    tap(shownChild(frame, QStringLiteral("settleField_str_shoukuan")));
+    padKeys(QStringLiteral("DDDD20"));
+    EXPECT_EQ(settlement->changeAmount->toShortestText(), QStringLiteral("5"));
+    confirm();
+
+    // The success dialog, with the figures of the settlement.
+    ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
+    EXPECT_EQ(shownText(QStringLiteral("successCollected")), QStringLiteral("¥20.00"));
+    EXPECT_EQ(shownText(QStringLiteral("successChange")), QStringLiteral("¥5.00"));
+    const auto rows = successRows();
+    EXPECT_EQ(rows.at(QStringLiteral("str_yinshoujine")), QStringLiteral("¥15.00"));
+    EXPECT_EQ(rows.at(QStringLiteral("str_youhuijine")), QStringLiteral("¥0.00"));
+    EXPECT_EQ(rows.at(QStringLiteral("str_shishoujine")), QStringLiteral("¥15.00"));
+    // The cart is already empty and the order list told, while the dialog shows.
+    EXPECT_TRUE(cart->isEmpty());
+    EXPECT_EQ(orders->refreshCount.peek(), 1);
+
+    // One order, as the station built it.
+    expectOneCashOrder(15.0, 20.0, 5.0);
+    const nlohmann::json body = recorded()[0]["body"];
+    EXPECT_EQ(body["shopId"], 101);
+    EXPECT_EQ(body["hqId"], 100);
+    EXPECT_EQ(body["userId"], 1001);
+    EXPECT_EQ(body["orderType"], 1);
+    EXPECT_EQ(body["createTime"], "2026-03-05 14:07:09");
+    EXPECT_EQ(body["orderSource"], 3);
+    ASSERT_EQ(body["details"].size(), 2u);
+    EXPECT_EQ(body["details"][0]["name"], "可乐");
+    EXPECT_EQ(body["details"][0]["count"], 2.0);
+    EXPECT_EQ(body["details"][0]["sumPrice"], 7.0);
+
+    // The sale ticket reached the till printer after the drawer pulse.
+    expectDrawerAndTicket({"XS100001", "15.00", "20.00"});
+
+    // The dialog closes itself after its three seconds, the screen follows,
+    // and the selling page is in front again with an empty cart for the next scan.
+    ASSERT_TRUE(waitUntil([&] { return !screenOpen() && !shownChild(frame, QStringLiteral("successCloseButton")); },
+                          std::chrono::seconds(6)));
+    EXPECT_EQ(frame->navigator()->depth(), 1);
+    EXPECT_NE(shownChild(frame, QStringLiteral("sellingPage")), nullptr);
+    EXPECT_EQ(Di::find<SettlementController>(), nullptr);
+    EXPECT_TRUE(cart->isEmpty());
+}
+
+TEST_F(SettlementScreenTest, ADoubleConfirmDuringASlowAnswerSendsOneOrder)
+{
+    useScriptedServer();
+    scripted.on("POST", "api/order-server/offline/cashPaid",
+                ScriptedAnswer::ok(paidOrder("XS9", 12.0)).after(std::chrono::milliseconds(600)));
+    openSale({line(1, "可乐", "12", "1")});
+    confirm();
+    confirm();
+    ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
+    confirm();  // behind the dialog: nothing happens
+    EXPECT_EQ(scriptedCount(kCashPaid), 1u);
+    tapNamed(QStringLiteral("successCloseButton"));
+    ASSERT_TRUE(waitUntil([&] { return !screenOpen(); }));
+    EXPECT_EQ(scriptedCount(kCashPaid), 1u);
+    EXPECT_TRUE(cart->isEmpty());
+}
+
+TEST_F(SettlementScreenTest, AnOrderThatTimesOutKeepsTheCartAndIsNotSentAgain)
+{
+    useScriptedServer();
+    HttpManager::instance().setDefaultLimits(std::chrono::seconds(2), std::chrono::milliseconds(300));
+    scripted.on("POST", "api/order-server/offline/cashPaid",
+                ScriptedAnswer::ok(paidOrder("XS9", 12.0)).after(std::chrono::seconds(3)));
+    openSale({line(1, "可乐", "12", "1")});
+    confirm();
+    TransportFailure timeout;
+    timeout.kind = TransportFailureKind::receiveTimeout;
+    const QString timedOut = HttpError::fromTransportError(timeout).message.value_or(QString());
+    ASSERT_TRUE(waitUntil([&] { return toast() == timedOut; })) << toast().toStdString();
+    EXPECT_FALSE(loadingShown());
+    EXPECT_TRUE(screenOpen());
+    EXPECT_EQ(cart->goodsLines().size(), 1u);
+    EXPECT_FALSE(settlement->settleFinished.peek());
+    // Nothing goes out again by itself; the cashier decides.
+    EXPECT_FALSE(holdsWithin([&] { return scriptedCount(kCashPaid) > 1; }, std::chrono::milliseconds(800)));
+    EXPECT_EQ(scriptedCount(kCashPaid), 1u);
+
+    // The next try finds no order of the first one, and the back end refuses
+    // it with its own words; the cart stays.
+    scripted.on("GET", "api/order-server/offline/list", ScriptedAnswer::ok({{"list", nlohmann::ordered_json::array()}}));
+    scripted.on("POST", "api/order-server/offline/cashPaid", ScriptedAnswer::failure(4003, "实收金额不足"));
+    confirm();
+    ASSERT_TRUE(waitUntil([&] { return toast() == QStringLiteral("实收金额不足"); }));
+    EXPECT_EQ(scriptedCount(kCashPaid), 2u);
+    EXPECT_EQ(cart->goodsLines().size(), 1u);
+    EXPECT_TRUE(screenOpen());
+}
+
+// The keypad, the quick keys and the wipe-off keys tapped as on a touch
+// screen: each types into the box that has the focus, which keeps it.
+TEST_F(SettlementScreenTest, TheKeysTypeIntoTheFocusedBoxWhichKeepsTheFocus)
+{
+    openSale({line(1, "大米", "85", "1")});
+    // The till's window sits in the engine's view, which takes a click's
+    // focus where no widget under the click does.
+    frame->setFocusPolicy(Qt::StrongFocus);
+    const auto box = [&](const char* title) {
+        return shownChild(frame, QStringLiteral("settleField_") + QLatin1String(title));
+    };
+    const auto focused = [&](const char* title) {
+        QWidget* field = box(title);
+        return field && field->hasFocus();
+    };
+
+    tap(box("str_shoukuan"));
+    ASSERT_TRUE(waitUntil([&] { return focused("str_shoukuan"); }));
+    padKeys(QStringLiteral("DD"));
+    EXPECT_TRUE(focused("str_shoukuan"));
+    padKeys(QStringLiteral("100"));
+    EXPECT_TRUE(focused("str_shoukuan"));
+    EXPECT_EQ(settlement->collectionAmount->toShortestText(), QStringLiteral("100"));
+    EXPECT_EQ(settlement->changeAmount->toShortestText(), QStringLiteral("15"));
+
+    tapNamed(QStringLiteral("settleCashKey50"));
+    EXPECT_TRUE(focused("str_shoukuan"));
+    EXPECT_EQ(settlement->collectionAmount->toShortestText(), QStringLiteral("50"));
+    padKeys(QStringLiteral("D"));
+    EXPECT_EQ(settlement->collectionAmount->toShortestText(), QStringLiteral("5"));
+    tapNamed(QStringLiteral("settleCashKey100"));
+    EXPECT_EQ(settlement->collectionAmount->toShortestText(), QStringLiteral("100"));
+
+    // A wipe-off key leaves the cash box with the focus.
+    tapNamed(QStringLiteral("settleMoLingKey3"));
+    EXPECT_EQ(settlement->wipeZeroAmount->toShortestText(), QStringLiteral("5"));
+    EXPECT_EQ(settlement->paidAmount->toShortestText(), QStringLiteral("80"));
+    EXPECT_TRUE(focused("str_shoukuan"));
+    padKeys(QStringLiteral("D"));
+    EXPECT_EQ(settlement->collectionAmount->toShortestText(), QStringLiteral("10"));
+
+    // The reduction box.
+    tap(box("str_jianmian"));
+    ASSERT_TRUE(waitUntil([&] { return focused("str_jianmian"); }));
+    padKeys(QStringLiteral("5.5"));
+    EXPECT_TRUE(focused("str_jianmian"));
+    EXPECT_EQ(settlement->reduceAmount->toShortestText(), QStringLiteral("5.5"));
+    EXPECT_EQ(settlement->paidAmount->toShortestText(), QStringLiteral("79.5"));
+
+    // The discount box, with its percentage keys.
+    tap(box("str_zhekoum"));
+    ASSERT_TRUE(waitUntil([&] { return shownChild(frame, QStringLiteral("settleDiscountKey80")) != nullptr; }));
+    tapNamed(QStringLiteral("settleDiscountKey80"));
+    EXPECT_TRUE(focused("str_zhekoum"));
+    EXPECT_EQ(settlement->paidAmount->toShortestText(), QStringLiteral("68"));
+    padKeys(QStringLiteral("D5"));
+    EXPECT_TRUE(focused("str_zhekoum"));
+    EXPECT_EQ(settlement->paidAmount->toShortestText(), QStringLiteral("72.25"));
+    EXPECT_NE(shownChild(frame, QStringLiteral("settleDiscountKey80")), nullptr) << "the percentage keys stay";
+}
+
+// The amount boxes with five-digit amounts, in both languages: every box
+// shows its whole value beside its label, and a picture for a look by eye.
+class SettlementAmountShots : public SettlementScreenTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(SettlementAmountShots, FiveDigitAmountsShowWhole)
+{
+    const bool english = QString::fromLatin1(GetParam()) == QLatin1String("en");
+    if (english) locale = LocaleCode(QStringLiteral("en"), QStringLiteral("US"));
+    openSale({line(1, "大米", "12345.67", "1")});
+    const auto box = [&](const char* title) {
+        return static_cast<SettleAmountTextField*>(
+            shownChild(frame, QStringLiteral("settleField_") + QLatin1String(title)));
+    };
+    const auto expectWhole = [&](const char* title, const QString& value) {
+        SCOPED_TRACE(title);
+        SettleAmountTextField* field = box(title);
+        ASSERT_NE(field, nullptr);
+        const SettleAmountTextField::Layout parts = field->layout();
+        EXPECT_EQ(parts.value, value);
+        const double width = QFontMetricsF(parts.valueFont).horizontalAdvance(parts.value);
+        EXPECT_LE(width, parts.valueRect.width() + 0.5) << "the amount is cut";
+        EXPECT_GE(parts.valueRect.left(), parts.titleRect.right()) << "the label runs into the amount";
+        EXPECT_TRUE(QRectF(field->rect()).contains(parts.valueRect)) << "the amount leaves its box";
+        EXPECT_GE(parts.valueFont.pixelSize(), 12);
+    };
+    expectWhole("str_shoukuan", QStringLiteral("12345.67"));
+    expectWhole("str_zhekoum", QStringLiteral("100"));
+
+    tap(box("str_zhekoum"));
+    padKeys(QStringLiteral("DDD85"));
+    EXPECT_EQ(settlement->paidAmount->toShortestText(), QStringLiteral("10493.8195"));
+    expectWhole("str_zhekoum", QStringLiteral("85"));
+    // The change beside the cash box, 1851.85, fits its box too.
+    EXPECT_TRUE(waitUntil([&] {
+        auto* change = qobject_cast<QLabel*>(shownChild(frame, QStringLiteral("settleAmountBoxValue")));
+        return change && change->text() == QStringLiteral("1851.85")
+               && QFontMetricsF(change->font()).horizontalAdvance(change->text()) <= change->contentsRect().width();
+    }));
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("settleKeyBoard"),
+                              QStringLiteral("settle_amounts_discount_%1").arg(QLatin1String(GetParam())))
+                     .isNull());
+
+    tap(box("str_jianmian"));
+    padKeys(QStringLiteral("12345"));
+    expectWhole("str_jianmian", QStringLiteral("12345"));
+    tap(box("str_shoukuan"));
+    padKeys(QStringLiteral("DDDDDDDD99999.99"));
+    expectWhole("str_shoukuan", QStringLiteral("99999.99"));
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("settleKeyBoard"),
+                              QStringLiteral("settle_amounts_reduce_%1").arg(QLatin1String(GetParam())))
+                     .isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SettlementAmountShots, ::testing::Values("zh", "en"));

@@ -1,0 +1,191 @@
+// The member log-in dialog against the sample back end: phone and card
+// numbers, refusals, the archive list over it, log-out, and the close-all rule
+// with two and three member dialogs stacked.
+
+#include "routes/member/member_fixture.h"
+
+#include "routes/member/dialog/member_archives_dialog.h"
+#include "routes/member/dialog/member_info_dialog.h"
+#include "routes/member/dialog/member_login_dialog.h"
+#include "routes/member/handler/member_event_handler.h"
+
+// The settlement fixture's back end, defined once per test program.
+SampleBackendProcess* SettlementScreenTest::backend = nullptr;
+
+namespace {
+
+using MemberLoginTest = MemberDialogsTest;
+
+// The text of the log-in input, as the keys left it.
+QString loginInputText(QWidget* frame)
+{
+    auto* field = qobject_cast<RawKeyboardBoxWidget*>(shownChild(frame, QStringLiteral("memberLoginInput")));
+    return field ? field->display()->text() : QStringLiteral("<no input>");
+}
+
+}  // namespace
+
+TEST_F(MemberLoginTest, PhoneOrCardNumberLogsTheMemberInAndClosesTheDialog)
+{
+    openWindow();
+    struct Case {
+        const char* typed;
+        bool onKeypad;
+        int64_t memberId;  // 0: not found
+    };
+    // 11 digits from 13 to 19 are a phone; 12..., ten digits and six digits a card.
+    const Case cases[] = {
+        {"13800000501", false, 501}, {"12800000501", true, 501}, {"1390000507", false, 507},
+        {"880506", true, 506},       {"13812345678", false, 0},
+    };
+    for (const Case& c : cases) {
+        member->logout();
+        clearToast();
+        MemberLoginDialog::show(openerCart());
+        ASSERT_TRUE(waitFocusIn(QStringLiteral("memberLoginInput")));
+        if (c.onKeypad) padKeys(QStringLiteral("memberLoginKeyBoard"), QString::fromLatin1(c.typed) + QStringLiteral("K"));
+        else {
+            typeKeys(QString::fromLatin1(c.typed) + QStringLiteral("a.,"));
+            EXPECT_EQ(loginInputText(frame), QString::fromLatin1(c.typed)) << "letters and punctuation are ignored";
+            pressKey(Qt::Key_Return);
+        }
+        if (c.memberId == 0) {
+            ASSERT_TRUE(waitToast(trKey(QStringLiteral("str_cxhyxxyc")))) << c.typed;
+            EXPECT_FALSE(member->isMemberLogin());
+            EXPECT_EQ(loginInputText(frame), QString::fromLatin1(c.typed)) << "the entry stays for a correction";
+            tapNamed(QStringLiteral("memberCloseButton"));
+            ASSERT_TRUE(waitGone(QStringLiteral("memberLoginPanel")));
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] { return member->isMemberLogin(); })) << c.typed;
+        EXPECT_EQ(member->loggedInMember()->id, c.memberId) << c.typed;
+        ASSERT_TRUE(waitGone(QStringLiteral("memberLoginPanel"))) << c.typed;
+    }
+    EXPECT_EQ(routeCount(), 1);
+}
+
+TEST_F(MemberLoginTest, EmptyEntryAndRefusedStatusesKeepTheDialogOpen)
+{
+    openWindow();
+    MemberLoginDialog::show(openerCart());
+    ASSERT_TRUE(waitShown(QStringLiteral("memberLoginKeyBoard")));
+    padKeys(QStringLiteral("memberLoginKeyBoard"), QStringLiteral("DK"));
+    EXPECT_TRUE(waitToast(trKey(QStringLiteral("str_qsrusjh"))));
+
+    struct Case {
+        const char* phone;
+        const char* statusKey;
+    };
+    const Case cases[] = {{"13800000502", "str_guashi"}, {"13800000504", "str_zuofei"}, {"13800000505", nullptr}};
+    for (const Case& c : cases) {
+        clearToast();
+        padKeys(QStringLiteral("memberLoginKeyBoard"), QStringLiteral("DDDDDDDDDDD") + QString::fromLatin1(c.phone) + QStringLiteral("K"));
+        const QString status = c.statusKey ? trKey(QLatin1String(c.statusKey)) : QString();
+        ASSERT_TRUE(waitToast(trArgs(QStringLiteral("str_ghyztywfdl"), {status}))) << c.phone;
+        EXPECT_FALSE(member->isMemberLogin());
+        EXPECT_TRUE(shown(QStringLiteral("memberLoginPanel")));
+    }
+}
+
+TEST_F(MemberLoginTest, ArchiveListTakesTheKeysAndItsLoginClosesBothDialogs)
+{
+    openWindow();
+    MemberLoginDialog::show(openerCart());
+    ASSERT_TRUE(waitFocusIn(QStringLiteral("memberLoginInput")));
+    typeKeys(QStringLiteral("138"));
+    tapNamed(QStringLiteral("memberArchiveButton"));
+    ASSERT_TRUE(waitShown(QStringLiteral("memberRow_0")));
+    ASSERT_TRUE(waitIdle());
+    // Typed while the list is open: not into the log-in input.
+    tap(shown(QStringLiteral("memberSearchField"))->findChild<QLineEdit*>());
+    typeKeys(QStringLiteral("0501"));
+    EXPECT_EQ(loginInputText(frame), QStringLiteral("138"));
+
+    tapNamed(QStringLiteral("memberBackButton"));
+    ASSERT_TRUE(waitGone(QStringLiteral("memberArchivesPanel")));
+    ASSERT_TRUE(waitFocusIn(QStringLiteral("memberLoginInput")));
+    typeKeys(QStringLiteral("0"));
+    EXPECT_EQ(loginInputText(frame), QStringLiteral("1380")) << "the log-in input takes keys again";
+
+    tapNamed(QStringLiteral("memberArchiveButton"));
+    ASSERT_TRUE(waitShown(QStringLiteral("memberRowLogin")));
+    ASSERT_TRUE(waitIdle());
+    tap(shown(QStringLiteral("memberRow_0"))->findChild<QWidget*>(QStringLiteral("memberRowLogin")));
+    ASSERT_TRUE(waitUntil([&] { return member->isMemberLogin(); }));
+    EXPECT_EQ(member->loggedInMember()->phone, "13800000501");
+    ASSERT_TRUE(waitUntil([&] { return routeCount() == 1; }));
+}
+
+TEST_F(MemberLoginTest, OneCloseEventClosesEveryStackedMemberDialog)
+{
+    openWindow();
+    for (int stacked : {1, 2, 3}) {
+        MemberLoginDialog::show(openerCart());
+        ASSERT_TRUE(waitShown(QStringLiteral("memberLoginPanel")));
+        if (stacked >= 2) {
+            tapNamed(QStringLiteral("memberArchiveButton"));
+            ASSERT_TRUE(waitShown(QStringLiteral("memberRow_0")));
+            ASSERT_TRUE(waitIdle());
+        }
+        if (stacked >= 3) {
+            tap(shown(QStringLiteral("memberRow_0")));
+            ASSERT_TRUE(waitShown(QStringLiteral("memberInfoPanel")));
+            ASSERT_TRUE(waitIdle());
+        }
+        ASSERT_EQ(routeCount(), 1 + stacked);
+        // The close button of the top-most one closes them all.
+        QList<QWidget*> closes;
+        for (QWidget* button : frame->findChildren<QWidget*>(QStringLiteral("memberCloseButton")))
+            if (button->isVisible()) closes << button;
+        ASSERT_FALSE(closes.isEmpty());
+        tap(closes.last());
+        ASSERT_TRUE(waitUntil([&] { return routeCount() == 1; })) << stacked << " stacked";
+        EXPECT_TRUE(holdsWithin([&] { return routeCount() == 1; }, std::chrono::milliseconds(200)))
+            << "the page under the member dialogs stays";
+    }
+}
+
+TEST_F(MemberLoginTest, DetailsOfTheTillsMemberLogOut)
+{
+    openWindow();
+    ASSERT_TRUE(QCoro::waitFor(member->loginAsync(QStringLiteral("13800000501"))));
+    MemberInfoDialog::show(QStringLiteral("13800000501"), openerCart());
+    ASSERT_TRUE(waitShown(QStringLiteral("memberLogoutButton")));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_FALSE(shown(QStringLiteral("memberBackButton"))) << "opened from a cart page";
+    EXPECT_FALSE(shown(QStringLiteral("memberEditButton")));
+    EXPECT_FALSE(shown(QStringLiteral("memberLoginButton")));
+    EXPECT_TRUE(shown(QStringLiteral("memberDeductionButton")));
+    tapNamed(QStringLiteral("memberLogoutButton"));
+    EXPECT_FALSE(member->isMemberLogin());
+    ASSERT_TRUE(waitUntil([&] { return routeCount() == 1; }));
+}
+
+TEST_F(MemberLoginTest, Screenshots)
+{
+    for (const LocaleCode& language : {LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")),
+                                       LocaleCode(QStringLiteral("en"), QStringLiteral("US"))}) {
+        delete frame;
+        frame = nullptr;
+        locale = language;
+        openWindow();
+        const QString suffix = QLatin1Char('_') + language.language;
+        MemberLoginDialog::show(openerCart());
+        ASSERT_TRUE(waitFocusIn(QStringLiteral("memberLoginInput")));
+        typeKeys(QStringLiteral("13800000501"));
+        ASSERT_TRUE(waitUntil([&] { return transitionsDone(); }));
+        EXPECT_FALSE(shootShowing(frame, QStringLiteral("memberLoginPanel"), QStringLiteral("member_login") + suffix).isNull());
+        MemberEventHandler::closeAllMemberPage();
+        ASSERT_TRUE(waitUntil([&] { return routeCount() == 1; }));
+
+        MemberInfoDialog::show(QStringLiteral("13800000501"), openerCart());
+        ASSERT_TRUE(waitShown(QStringLiteral("memberInfoPanel")));
+        ASSERT_TRUE(waitUntil([&] { return shownText(QStringLiteral("memberInfoName")) == QStringLiteral("陈静"); }));
+        ASSERT_TRUE(waitIdle());
+        ASSERT_TRUE(waitUntil([&] { return transitionsDone(); }));
+        EXPECT_FALSE(shootShowing(frame, QStringLiteral("memberInfoRows"), QStringLiteral("member_details") + suffix).isNull());
+        MemberEventHandler::closeAllMemberPage();
+        ASSERT_TRUE(waitUntil([&] { return routeCount() == 1; }));
+    }
+}
+

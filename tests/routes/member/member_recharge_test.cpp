@@ -1,0 +1,100 @@
+// A stored-value recharge from the member details, paid in cash on the
+// settlement screen end to end: the order sent, the recharge ticket through
+// the fake printer, and the details fetched again.
+
+#include "routes/member/member_fixture.h"
+
+#include "routes/member/dialog/member_info_dialog.h"
+
+
+class MemberRechargeTest : public MemberDialogsTest
+{
+protected:
+    static std::vector<nlohmann::json> cashOrders()
+    {
+        return sentTo("api/order-server/offline/cashPaid");
+    }
+};
+
+TEST_F(MemberRechargeTest, ARechargePaidInCashPrintsItsTicketAndReloadsTheDetails)
+{
+    openWindow();
+    (void)MemberDialogParts::open(new MemberInfoDialog(QStringLiteral("13800000501"), std::nullopt, openerCart()), true);
+    ASSERT_TRUE(waitUntil([&] { return shownText(QStringLiteral("memberInfoBalance")) == QStringLiteral("¥100.00"); }));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(shown(QStringLiteral("memberBackButton"))) << "opened as from the archive list";
+    EXPECT_EQ(shownText(QStringLiteral("memberInfoPhone")), QStringLiteral("138****0501"));
+    EXPECT_EQ(shownText(QStringLiteral("statAmount")), QStringLiteral("1288.50"));
+    EXPECT_EQ(shownText(QStringLiteral("statRecharge")), QStringLiteral("500.00"));
+
+    tapNamed(QStringLiteral("memberRechargeButton"));
+    ASSERT_TRUE(waitFocusIn(QStringLiteral("rechargeAmountField")));
+    // The gift alone is no recharge.
+    tap(shown(QStringLiteral("giveAmountField")));
+    ASSERT_TRUE(waitFocusIn(QStringLiteral("giveAmountField")));
+    padKeys(QStringLiteral("rechargeKeyBoard"), QStringLiteral("20"));
+    padKeys(QStringLiteral("rechargeKeyBoard"), QStringLiteral("K"));
+    EXPECT_TRUE(waitToast(trKey(QStringLiteral("str_czjebnwk"))));
+    EXPECT_FALSE(shown(QStringLiteral("settleKeyBoard")));
+    tap(shown(QStringLiteral("rechargeAmountField")));
+    ASSERT_TRUE(waitFocusIn(QStringLiteral("rechargeAmountField")));
+    typeKeys(QStringLiteral("100"));
+    EXPECT_EQ(static_cast<RawKeyboardBoxWidget*>(shown(QStringLiteral("giveAmountField")))->display()->text(),
+              QStringLiteral("20"));
+    padKeys(QStringLiteral("rechargeKeyBoard"), QStringLiteral("K"));
+
+    // Paid in cash on the settlement screen.
+    ASSERT_TRUE(waitShown(QStringLiteral("settleKeyBoard")));
+    ASSERT_TRUE(waitUntil([&] { return !loadingShown() && transitionsDone(); }));
+    padKeys(QStringLiteral("settleKeyBoard"), QStringLiteral("K"));
+    // The success dialog counts down (quickly here) and the screen closes.
+    ASSERT_TRUE(waitGone(QStringLiteral("settleKeyBoard"))) << toast().toStdString();
+
+    const auto sent = cashOrders();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["orderType"], 2);
+    EXPECT_EQ(sent[0]["memberId"], 501);
+    EXPECT_EQ(sent[0]["customerPhone"], "13800000501");
+    EXPECT_EQ(sent[0]["givenBalance"], 20.0);
+    EXPECT_EQ(sent[0]["totalPrice"], 100.0);
+    ASSERT_EQ(sent[0]["details"].size(), 1u);
+    EXPECT_EQ(sent[0]["details"][0]["name"], "13800000501");
+
+    // The recharge dialog closed itself; the details show the new balance.
+    ASSERT_TRUE(waitGone(QStringLiteral("memberRechargePanel")));
+    ASSERT_TRUE(waitUntil([&] { return shownText(QStringLiteral("memberInfoBalance")) == QStringLiteral("¥220.00"); }))
+        << shownText(QStringLiteral("memberInfoBalance")).toStdString();
+    EXPECT_TRUE(shown(QStringLiteral("memberInfoPanel")));
+
+    ASSERT_TRUE(waitUntil([&] { return printedTogether().contains("XS100001"); }));
+    const QByteArray ticket = printedTogether();
+    EXPECT_TRUE(ticket.startsWith(QByteArray::fromHex("1b40")));
+    EXPECT_TRUE(ticket.contains("13800000501"));
+    EXPECT_TRUE(ticket.contains("100.00"));
+    EXPECT_TRUE(ticket.contains(QByteArray::fromHex("1b6d"))) << "cut";
+}
+
+TEST_F(MemberRechargeTest, ASettlementClosedUnpaidKeepsTheAmounts)
+{
+    openWindow();
+    (void)MemberDialogParts::open(new MemberInfoDialog(QStringLiteral("13800000501"), std::nullopt, openerCart()), true);
+    ASSERT_TRUE(waitShown(QStringLiteral("memberRechargeButton")));
+    ASSERT_TRUE(waitIdle());
+    tapNamed(QStringLiteral("memberRechargeButton"));
+    ASSERT_TRUE(waitFocusIn(QStringLiteral("rechargeAmountField")));
+    // At most 5 integer digits and 2 decimals, on the keypad as on the keyboard.
+    padKeys(QStringLiteral("rechargeKeyBoard"), QStringLiteral("123456"));
+    typeKeys(QStringLiteral(".129"));
+    EXPECT_EQ(static_cast<RawKeyboardBoxWidget*>(shown(QStringLiteral("rechargeAmountField")))->display()->text(),
+              QStringLiteral("12345.12"));
+    padKeys(QStringLiteral("rechargeKeyBoard"), QStringLiteral("K"));
+    ASSERT_TRUE(waitShown(QStringLiteral("settleLayer")));
+    ASSERT_TRUE(waitUntil([&] { return !loadingShown() && transitionsDone(); }));
+    QTest::mouseClick(shown(QStringLiteral("settleLayer")), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(waitGone(QStringLiteral("settleLayer")));
+    EXPECT_TRUE(shown(QStringLiteral("memberRechargePanel"))) << "back to the recharge, unpaid";
+    EXPECT_EQ(static_cast<RawKeyboardBoxWidget*>(shown(QStringLiteral("rechargeAmountField")))->display()->text(),
+              QStringLiteral("12345.12"));
+    EXPECT_TRUE(cashOrders().empty());
+}
+
