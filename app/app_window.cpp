@@ -170,29 +170,30 @@ void App::installHooks()
 // Installed afresh on each call, so that a second call adds nothing twice.
 void App::installSaleHooks()
 {
-    SettlementServices& services = SettlementServices::installed();
-    services.numberPlates = [] { return Di::find<NumberPlateService>(); };
-    services.mobilePayConfiguration = [] { return Di::find<MobilePayConfigurationService>(); };
-    services.speak = &SpeechTTSHandler::speech;
+    auto services = std::make_unique<SettlementServices>();
+    services->numberPlates = [] { return Di::find<NumberPlateService>(); };
+    services->mobilePayConfiguration = [] { return Di::find<MobilePayConfigurationService>(); };
+    services->speak = &SpeechTTSHandler::speech;
+    Installed<SettlementServices>::install(std::move(services));
 
-    SaleSteps steps;
-    steps.add(SaleStage::voice, QStringLiteral("voice"), [](const PaidSale& sale) { SpeechTTSHandler::speech(sale.sentence); });
-    steps.add(SaleStage::ticket, QStringLiteral("tickets"), [](const PaidSale& sale) {
+    auto steps = std::make_unique<SaleSteps>();
+    steps->add(SaleStage::voice, QStringLiteral("voice"), [](const PaidSale& sale) { SpeechTTSHandler::speech(sale.sentence); });
+    steps->add(SaleStage::ticket, QStringLiteral("tickets"), [](const PaidSale& sale) {
         SaleTicketPrinting::print(sale, Di::find<TicketTemplateConfigurationService>());
     });
     // A retail sale, and a return by goods (scanned into the retail cart), end
     // the retail cart; a restaurant sale ends its table's cart, which the
     // table board owns.
-    steps.add(SaleStage::cart, QStringLiteral("retail cart"), [](const PaidSale& sale) {
+    steps->add(SaleStage::cart, QStringLiteral("retail cart"), [](const PaidSale& sale) {
         const bool retailSale = sale.orderType == OrderType::cashier && sale.industryMode == IndustryMode::retail;
         const bool returnByGoods = sale.refund && sale.orderType == OrderType::refundByGoods;
         if (!retailSale && !returnByGoods) return;
         if (auto* cart = Di::find<ShopCartForRetailController>()) cart->clean();
     });
-    steps.add(SaleStage::orders, QStringLiteral("order list"), [](const PaidSale&) {
+    steps->add(SaleStage::orders, QStringLiteral("order list"), [](const PaidSale&) {
         if (auto* orders = Di::find<OfflineOrderController>()) orders->raise();
     });
-    SaleSteps::installed() = std::move(steps);
+    Installed<SaleSteps>::install(std::move(steps));
 }
 
 RouteAwareObserver& App::routeObserver()

@@ -298,7 +298,7 @@ TEST_F(CartOperations, APaidRetailSaleOrReturnByGoodsEmptiesTheCartAndNothingEls
         sale.orderType = c.type;
         sale.industryMode = c.industry;
         sale.refund = c.refund;
-        SaleSteps::installed().run(SaleStage::cart, sale);
+        SaleSteps::active().run(SaleStage::cart, sale);
         EXPECT_EQ(cart->isEmpty(), c.emptied);
     }
 }

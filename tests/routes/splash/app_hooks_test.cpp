@@ -10,6 +10,8 @@
 #include "routes/account/login/login_page.h"
 #include "routes/cashier/common/service/scan_code_query_commodity_service.h"
 #include "routes/cashier/retail/retail_page_links.h"
+#include "routes/cashier/settlement/handler/sale_completion.h"
+#include "routes/cashier/settlement/service/settlement_services.h"
 #include "routes/member/member_links.h"
 #include "routes/common/service/petty_cash_service.h"
 #include "routes/user/service/common_logout_and_unbind_service.h"
@@ -34,6 +36,8 @@ void clearHooks()
     Installed<ScanCodeDialogs>::install(nullptr);
     Installed<RetailPageLinks>::install(nullptr);
     Installed<MemberLinks>::install(nullptr);
+    Installed<SaleSteps>::install(nullptr);
+    Installed<SettlementServices>::install(nullptr);
 }
 
 // The interfaces the program's sources declare (kInterfaceName of each).

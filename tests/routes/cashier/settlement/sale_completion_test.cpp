@@ -5,11 +5,13 @@
 #include "routes/cashier/settlement/settlement_screen_fixture.h"
 
 #include "routes/cashier/settlement/handler/payment_handler_factory.h"
+#include "framework/installed.h"
 #include "routes/cashier/settlement/handler/sale_completion.h"
 #include "support/await_task.h"
 
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -48,7 +50,7 @@ TEST_F(SaleCompletionTest, TheInstalledStepsRunOnceInTheirOrderBeforeTheSuccessD
     steps.add(SaleStage::ticket, QStringLiteral("ticket"), noting(QStringLiteral("ticket")));
     steps.add(SaleStage::cart, QStringLiteral("table"), noting(QStringLiteral("table cart")));
     steps.add(SaleStage::voice, QStringLiteral("voice"), noting(QStringLiteral("voice")));
-    SaleSteps::installed() = steps;
+    Installed<SaleSteps>::install(std::make_unique<SaleSteps>(steps));
 
     logIn();
     openSale({line(1, "可乐", "3.5", "2"), line(2, "面包", "8", "1")});
@@ -80,7 +82,7 @@ TEST_F(SaleCompletionTest, TheInstalledStepsRunOnceInTheirOrderBeforeTheSuccessD
 
 TEST_F(SaleCompletionTest, AStageNobodyInstalledDoesNothingAndTheSaleStillCompletes)
 {
-    SaleSteps::installed() = SaleSteps();
+    Installed<SaleSteps>::install(nullptr);
 
     logIn();
     openSale({line(1, "可乐", "3", "2")});

@@ -125,7 +125,7 @@ QCoro::Task<bool> BasePaymentHandler::onPaySuccess(jsonmap::Json data)
     });
     PaidSale sale;
     runPaidStep(QStringLiteral("sale"), [&] { sale = paidSale(*order); });
-    const SaleSteps& installed = steps ? *steps : SaleSteps::installed();
+    const SaleSteps& installed = steps ? *steps : SaleSteps::active();
     installed.run(SaleStage::voice, sale);
     installed.run(SaleStage::ticket, sale);
     PaySuccessRecord record = RefundSuccessDialogParam{};
@@ -176,7 +176,7 @@ void BasePaymentHandler::afterPayment(const PaidSale& sale)
     // Without its settlement a payment has no sale to end.
     if (!settlementController) return;
     if (sale.orderType == OrderType::memberRecharge) EventManager::post(MemberRechargeSuccessEvent{});
-    const SaleSteps& installed = steps ? *steps : SaleSteps::installed();
+    const SaleSteps& installed = steps ? *steps : SaleSteps::active();
     installed.run(SaleStage::cart, sale);
     if (memberController && memberController->isMemberLogin()) memberController->logout();
     installed.run(SaleStage::orders, sale);

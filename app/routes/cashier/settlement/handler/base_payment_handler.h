@@ -57,7 +57,7 @@ public:
 
     // The steps of the end of a sale that other areas installed; the
     // program's own unless a caller gives others.
-    const SaleSteps* steps = &SaleSteps::installed();
+    const SaleSteps* steps = &SaleSteps::active();
 
     // The text of an amount inside a spoken sentence: 30.0, 12.5.
     static QString sentenceAmount(const std::optional<Amount>& amount);

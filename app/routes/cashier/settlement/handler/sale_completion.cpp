@@ -1,5 +1,7 @@
 #include "routes/cashier/settlement/handler/sale_completion.h"
 
+#include "framework/installed.h"
+
 #include "utils/log_util.h"
 
 #include <exception>
@@ -18,10 +20,11 @@ void SaleSteps::run(SaleStage stage, const PaidSale& sale) const
         if (entry.stage == stage) runPaidStep(entry.name, [&] { entry.step(sale); });
 }
 
-SaleSteps& SaleSteps::installed()
+const SaleSteps& SaleSteps::active()
 {
-    static SaleSteps steps;
-    return steps;
+    if (const SaleSteps* steps = Installed<SaleSteps>::get()) return *steps;
+    static const SaleSteps none;
+    return none;
 }
 
 void runPaidStep(const QString& name, const std::function<void()>& step)

@@ -63,6 +63,8 @@ using SaleStep = std::function<void(const PaidSale&)>;
 class SaleSteps
 {
 public:
+    static constexpr const char* kInterfaceName = "SaleSteps";
+
     // Adds a step to a stage; the steps of one stage run in the order added.
     void add(SaleStage stage, QString name, SaleStep step);
     // Runs the steps of `stage`. A step that fails is logged and the others
@@ -71,8 +73,9 @@ public:
     void run(SaleStage stage, const PaidSale& sale) const;
     bool empty() const { return m_steps.empty(); }
 
-    // The steps the program installed at start.
-    static SaleSteps& installed();
+    // The steps the main window installed at start as Installed<SaleSteps>;
+    // before that none.
+    static const SaleSteps& active();
 
 private:
     struct Entry {

@@ -13,11 +13,14 @@ class MobilePayConfigurationService;
 class NumberPlateService;
 
 struct SettlementServices {
+    static constexpr const char* kInterfaceName = "SettlementServices";
+
     std::function<NumberPlateService*()> numberPlates;
     std::function<MobilePayConfigurationService*()> mobilePayConfiguration;
     std::function<void(const std::optional<QString>&)> speak;
 
-    static SettlementServices& installed();
+    // The services installed at start as Installed<SettlementServices>; before that none.
+    static const SettlementServices& active();
 
     static NumberPlateService* findNumberPlates();
     static MobilePayConfigurationService* findMobilePayConfiguration();
