@@ -41,6 +41,7 @@ class SampleOrders;
 class SampleLabels;
 class SampleTakeOut;
 class SampleMembers;
+class SampleStock;
 
 class SampleShop
 {
@@ -92,6 +93,7 @@ private:
     std::unique_ptr<SampleOrders> m_orders;  // orders, payments and refunds (sample_orders.h)
     std::unique_ptr<SampleTakeOut> m_takeOut;  // take-out settings, orders and switches (sample_takeout.h)
     std::unique_ptr<SampleMembers> m_members;  // look-up, archive, form, registration (sample_members.h)
+    std::unique_ptr<SampleStock> m_stock;  // the stock-in order and the stock pages' goods requests (sample_stock.h)
 
     std::mutex m_mutex;
     std::map<std::string, long long> m_bindings;  // macNo -> shop id
