@@ -16,9 +16,9 @@ namespace {
 
 // Runs the ticket job and names the printers that did not print: the sale
 // stands, but the cashier has to know that the customer got no receipt.
-QCoro::Task<> printSaleAndReport(std::shared_ptr<const BaseTicketPrinterService> service)
+QCoro::Task<> printSaleAndReport(std::shared_ptr<const BaseTicketPrinterService> service, PrintOptions options)
 {
-    auto job = service->printJob();
+    auto job = service->printJob(std::move(options));
     const PrintJobResult result = co_await std::move(job);
     QStringList failed;
     for (const PrinterPrintOutcome& printer : result.printers)
@@ -28,11 +28,17 @@ QCoro::Task<> printSaleAndReport(std::shared_ptr<const BaseTicketPrinterService>
 
 void startSaleTicketJob(std::shared_ptr<const BaseTicketPrinterService> service)
 {
-    // Not awaited: the steps after payment go on while the printers work.
-    [[maybe_unused]] auto job = printSaleAndReport(std::move(service));
+    SaleTicketPrinting::startAndReport(std::move(service), PrintOptions{});
 }
 
 }  // namespace
+
+void SaleTicketPrinting::startAndReport(std::shared_ptr<const BaseTicketPrinterService> service,
+                                        const PrintOptions& options)
+{
+    // Not awaited: the caller goes on while the printers work.
+    [[maybe_unused]] auto job = printSaleAndReport(std::move(service), options);
+}
 
 void SaleTicketPrinting::print(const PaidSale& sale, const TicketTemplateConfigurationService* templates)
 {

@@ -4,7 +4,11 @@
 
 #include "routes/cashier/settlement/handler/sale_completion.h"
 
+#include <memory>
+
+class BaseTicketPrinterService;
 class TicketTemplateConfigurationService;
+struct PrintOptions;
 
 namespace SaleTicketPrinting {
 
@@ -12,5 +16,9 @@ namespace SaleTicketPrinting {
 // does not wait for the printers, and toasts the names of those that did not
 // print. `templates`: the shop's ticket template (its advertising lines); may be null.
 void print(const PaidSale& sale, const TicketTemplateConfigurationService* templates);
+
+// Starts the service's job with these options and does not wait for it; the
+// printers that did not print are named in a toast.
+void startAndReport(std::shared_ptr<const BaseTicketPrinterService> service, const PrintOptions& options);
 
 }  // namespace SaleTicketPrinting
