@@ -18,5 +18,6 @@ QWidget* _OrderPageState::buildEmptyView()
 QWidget* _OrderPageState::buildContentWidget()
 {
     auto* details = NestedRouteNavigator::build(&_OrderPageState::buildEmptyView, OrderPage::kNavigatorId);
-    return new MainPageLeftAndRightContainer(new OfflineOrdersPage(), details);
+    if (!m_list) m_list = new OfflineOrdersPage();
+    return new MainPageLeftAndRightContainer(m_list, details);
 }

@@ -4,7 +4,11 @@
 // the chosen order, over which a return can be opened. Kept alive while
 // hidden, so the list keeps its rows and filters and reloads after payments.
 
+#include <QPointer>
+
 #include "routes/base/base_keep_alive_with_no_title_page.h"
+
+class OfflineOrdersPage;
 
 class OrderPage : public BaseKeepAliveWithNoTitlePage
 {
@@ -27,4 +31,8 @@ public:
     QColor customContentBackgroundColor() const override { return QColor(0xFF232433); }
 
     static QWidget* buildEmptyView();
+
+private:
+    // Made once: a rebuilt tab (a new window size) keeps the list and its state.
+    QPointer<OfflineOrdersPage> m_list;
 };

@@ -60,11 +60,23 @@ void OrderDetailsHandler::preHandleOrderInfo(OrderDetailBean& order, const Offli
 std::vector<OrderInfoGoodsBean> OrderDetailsHandler::actionOrderGoodsList(OrderDetailBean& order)
 {
     if (!order.orderOfflineDetail || order.orderOfflineDetail->empty()) return {};
+    computeGoodsActualReceiptsTotalAmount(order);
     const Amount share = GoodsCommonHandler::onCalOrderCommodityAveragePercent(
         detailsAmount(order.paidAmount), detailsAmount(order.discount), detailsAmount(order.totalPrice));
-    for (OrderInfoGoodsBean& line : *order.orderOfflineDetail)
-        line.averagePrice = (detailsAmount(line.price) * share).roundedMoney().toReal();
-    computeGoodsActualReceiptsTotalAmount(order);
+    for (OrderInfoGoodsBean& line : *order.orderOfflineDetail) {
+        const Amount count = detailsAmount(line.count);
+        // The paid unit price is what a return gives back per piece: taken
+        // from the line's paid amount and rounded up to the cent, so that the
+        // refund of the whole line never exceeds its unit price times its
+        // pieces (the order-wide share rounded to the cent could fall a cent
+        // short of the line's own share of the deductions).
+        if (!isReturn(order) && count.sign() > 0) {
+            const Amount unit = Amount::fromNumber(*line.sumPrice).divideKeepingTerminating(count, 5);
+            line.averagePrice = (-(-unit).rounded(Amount::kMoneyDecimals, Amount::Rounding::Down)).toReal();
+        } else {
+            line.averagePrice = (detailsAmount(line.price) * share).roundedMoney().toReal();
+        }
+    }
     return gatherAddOns(*order.orderOfflineDetail);
 }
 

@@ -263,9 +263,10 @@ QWidget* _OfflineOrdersPageState::buildScreenView()
     auto* typeName = OrderUi::text(typeNames.value(selectedType.peek()), 22, OrderUi::kText, 500);
     typeName->setObjectName(QStringLiteral("orderTypeName"));
     typeRow->addWidget(typeName);
-    typeRow->addWidget(listPicture(dropDownOpen.peek() ? QStringLiteral("images/icon_arrow_up.png")
-                                                        : QStringLiteral("images/icon_arrow_down.png"),
-                                   20, 20));
+    auto* arrow = listPicture(QStringLiteral("images/icon_arrow_down.png"), 20, 20);
+    m_arrow = arrow;
+    showArrow();
+    typeRow->addWidget(arrow);
     CustomClickOptions typeTap;
     typeTap.height = 56;
     typeTap.alignment = Qt::AlignVCenter | Qt::AlignLeft;
@@ -298,11 +299,11 @@ QWidget* _OfflineOrdersPageState::buildDropDownView()
 {
     // A rebuilt page starts with the panel closed.
     dropDownOpen.set(false);
+    showArrow();
     auto* filter = new DropDownFilterWidget(
         whileAlive(this, [](_OfflineOrdersPageState* self, bool open) {
-            if (self->dropDownOpen.peek() == open) return;
             self->dropDownOpen.set(open);
-            self->onRefreshState();
+            self->showArrow();
         }),
         [self = QPointer<_OfflineOrdersPageState>(this)]() -> QList<QWidget*> {
             return self ? self->buildOrderTypeWidget() : QList<QWidget*>();
@@ -310,6 +311,15 @@ QWidget* _OfflineOrdersPageState::buildDropDownView()
         &dropDownController);
     filter->setObjectName(QStringLiteral("orderTypeFilter"));
     return filter;
+}
+
+void _OfflineOrdersPageState::showArrow()
+{
+    auto* arrow = qobject_cast<AssetImageView*>(m_arrow.data());
+    if (!arrow) return;
+    arrow->assetName = dropDownOpen.peek() ? QStringLiteral("images/icon_arrow_up.png")
+                                           : QStringLiteral("images/icon_arrow_down.png");
+    arrow->setPicture(AssetImage::pixmap(arrow->assetName));
 }
 
 QList<QWidget*> _OfflineOrdersPageState::buildOrderTypeWidget()

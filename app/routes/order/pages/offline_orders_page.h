@@ -85,6 +85,9 @@ public:
     std::optional<int64_t> selectedOrderId;
 
 private:
+    // The type selector's arrow follows the panel without a rebuild, which would close it.
+    void showArrow();
+    QPointer<QWidget> m_arrow;
     QPointer<OfflineOrderController> m_counter;
     RxSubscription m_counterWatch;
 };
