@@ -328,3 +328,16 @@ TEST_F(OrderTabTest, WithoutAPrinterTheReprintSaysSoAndWithTwoTheCashierChooses)
     EXPECT_TRUE(printedSince(next, printer).isEmpty());
     EXPECT_TRUE(printedSince(next, second).isEmpty());
 }
+
+TEST_F(OrderTabTest, TheTabAsTheCashierSeesIt)
+{
+    openTab();
+    openOrder("XS200001");
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("orderGoodsCard"), QStringLiteral("order_list_and_details")).isNull());
+    tapNamed(QStringLiteral("orderReturnButton"));
+    ASSERT_TRUE(waitUntil([&] { return refundState() != nullptr; }));
+    auto rows = frame->findChildren<OrderRefundGoodsItemWidget*>();
+    ASSERT_EQ(rows.size(), 2u);
+    tap(static_cast<NumberSettingWidget*>(shownChild(rows[0], QStringLiteral("refundLineStepper")))->minusKey());
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("refundConfirmButton"), QStringLiteral("order_return")).isNull());
+}

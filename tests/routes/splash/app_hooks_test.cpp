@@ -18,6 +18,8 @@
 #include "support/event_wait.h"
 #include "support/test_paths.h"
 
+#include "routes/order/handler/order_print_links.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -38,6 +40,7 @@ void clearHooks()
     Installed<MemberLinks>::install(nullptr);
     Installed<SaleSteps>::install(nullptr);
     Installed<SettlementServices>::install(nullptr);
+    Installed<OrderPrintLinks>::install(nullptr);
 }
 
 // The interfaces the program's sources declare (kInterfaceName of each).

@@ -26,6 +26,9 @@ QWidget* refundRowContent(const OrderInfoGoodsBean& line, const OrderRefundGoods
     const auto amount = [](const std::optional<double>& value) { return GoodsCommonHandler::amountOf(value); };
     auto* content = new QWidget();
     content->setAutoFillBackground(true);
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    content->setPalette(palette);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
