@@ -207,10 +207,11 @@ std::optional<SampleAnswer> SampleOrders::offlineOrders(const SampleRequest& req
     return ordersOk(data);
 }
 
-SampleAnswer SampleOrders::offlineOrder(const std::string& id) const
+std::optional<SampleAnswer> SampleOrders::offlineOrder(const std::string& id) const
 {
+    // An order of the mobile payments is the pay desk's to answer.
     const Json* order = orderById(std::atoll(id.c_str()));
-    if (!order) return ordersEnvelope(4201, nullptr, "订单不存在");
+    if (!order) return std::nullopt;
     // A flag in the details, an integer in the list.
     Json details = *order;
     details["isRefund"] = ordersValue(*order, "isRefund") == Json(1);
@@ -262,7 +263,9 @@ std::optional<SampleAnswer> SampleOrders::handle(const SampleRequest& request)
     }
     if (method == "GET" && path == "api/order-server/offline/list") return offlineOrders(request, lock);
     static const std::string byId = "api/order-server/offline/id/";
-    if (method == "GET" && path.rfind(byId, 0) == 0) return offlineOrder(path.substr(byId.size()));
+    if (method == "GET" && path.rfind(byId, 0) == 0) {
+        if (auto order = offlineOrder(path.substr(byId.size()))) return order;
+    }
     if (method == "GET" && path == "api/order-server/orderDetail/offlineOrderDetail") return signBillOrder(request);
     if (method == "POST" && path == "sample/orders/reset") {
         reset();

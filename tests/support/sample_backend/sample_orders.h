@@ -51,7 +51,7 @@ private:
     SampleAnswer recorded() const;
     void reset();
     std::optional<SampleAnswer> offlineOrders(const SampleRequest& request, std::unique_lock<std::mutex>& lock);
-    SampleAnswer offlineOrder(const std::string& id) const;
+    std::optional<SampleAnswer> offlineOrder(const std::string& id) const;
     SampleAnswer signBillOrder(const SampleRequest& request) const;
     // Keeps an order paid or refunded here, with the next order id.
     void keepOrder(Json order);
