@@ -29,7 +29,9 @@
 #include "routes/member/dialog/member_login_dialog.h"
 #include "routes/member/member_links.h"
 #include "routes/order/controller/offline_order_controller.h"
+#include "routes/order/handler/order_print_links.h"
 #include "routes/setting/speech/speech_tts_handler.h"
+#include "routes/setting/ticket_printer/service/order_reprint_printing.h"
 #include "routes/setting/ticket_printer/service/sale_ticket_printing.h"
 #include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
 #include "routes/setting/upgrade/dialog/app_update_dialog.h"
@@ -167,6 +169,8 @@ void App::installHooks()
     auto memberLinks = std::make_unique<MemberLinks>();
     memberLinks->openSettlement = [](SettleInfoParam param) { return SettlementMainPage::open(std::move(param)); };
     Installed<MemberLinks>::install(std::move(memberLinks));
+    // The order tab reprints through the receipt printers.
+    Installed<OrderPrintLinks>::install(OrderReprintPrinting::links());
 
     installSaleHooks();
     installTableHooks();

@@ -19,6 +19,8 @@
 #include "support/event_wait.h"
 #include "support/test_paths.h"
 
+#include "routes/order/handler/order_print_links.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -40,6 +42,7 @@ void clearHooks()
     Installed<SaleSteps>::install(nullptr);
     Installed<SettlementServices>::install(nullptr);
     Installed<DeskCartLinks>::install(nullptr);
+    Installed<OrderPrintLinks>::install(nullptr);
 }
 
 // The interfaces the program's sources declare (kInterfaceName of each).

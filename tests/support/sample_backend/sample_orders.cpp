@@ -1,8 +1,11 @@
 #include "sample_backend/sample_orders.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -39,6 +42,50 @@ OrdersJson ordersValue(const OrdersJson& object, const char* key)
     return object.is_object() && object.contains(key) ? object.at(key) : OrdersJson();
 }
 
+std::string ordersText(const OrdersJson& object, const char* key)
+{
+    const OrdersJson value = ordersValue(object, key);
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+// The list code of an order: a sale naming the sale it returns is a return
+// (2), the back end's recharge (2) is 3; the other codes stay.
+int ordersListType(const OrdersJson& order)
+{
+    const OrdersJson type = ordersValue(order, "orderType");
+    const int code = type.is_number_integer() ? type.get<int>() : 1;
+    if (code == 1 && !ordersText(order, "originalOrderNo").empty()) return 2;
+    if (code == 2) return 3;
+    return code;
+}
+
+// The list row of an order.
+OrdersJson ordersRow(const OrdersJson& order)
+{
+    OrdersJson row = OrdersJson::object();
+    row["orderType"] = std::to_string(ordersListType(order));
+    for (const char* key : {"signatureClerk", "orderNo", "isPay", "orderId", "totalPrice", "payWay", "createTime",
+                            "cashier", "givenBalance", "paidAmount", "refundAmount", "isRefund", "customerPhone"})
+        row[key] = ordersValue(order, key);
+    return row;
+}
+
+// The lines of an order as the order request sent them.
+OrdersJson ordersLines(const OrdersJson& details)
+{
+    OrdersJson lines = OrdersJson::array();
+    if (!details.is_array()) return lines;
+    for (const OrdersJson& detail : details) {
+        OrdersJson line = OrdersJson::object();
+        for (const char* key : {"name", "specification", "type", "unit", "count", "price", "totalPrice", "buyingPrice",
+                                "commodityId", "barcode", "note", "tastes", "commodityType", "sunId", "addMaterialId",
+                                "discountType", "fold", "sumPrice"})
+            line[key] = ordersValue(detail, key);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 } // namespace
 
 SampleOrders::SampleOrders(const std::filesystem::path& fixtures)
@@ -57,16 +104,169 @@ void SampleOrders::reset()
     m_orders.clear();
     m_refundedCents.clear();
     m_nextOrder = 1;
+    m_listSwitch = Json::object();
+    m_listQueries = Json::array();
     for (const Json& member : m_fixture.value("members", Json::array()))
         if (member.contains("id")) m_members[member.at("id").get<long long>()] = member;
+
+    m_offline.clear();
+    m_nextOrderId = 1;
+    for (const Json& order : m_fixture.value("offlineOrders", Json::array())) {
+        m_offline.push_back(order);
+        m_nextOrderId = std::max(m_nextOrderId, order.value("orderId", 0LL) + 1);
+    }
+    // Plain cash sales of one day, for paging.
+    const Json filler = m_fixture.value("fillerSales", Json::object());
+    const long long count = filler.value("count", 0LL);
+    const long long firstId = filler.value("firstId", m_nextOrderId);
+    for (long long i = 0; i < count; ++i) {
+        Json order = Json::object();
+        const long long id = firstId + i;
+        char time[48];
+        std::snprintf(time, sizeof time, " %02lld:%02lld:00", 8 + i / 60, i % 60);
+        order["orderId"] = id;
+        order["cashier"] = "林晓";
+        order["isRefund"] = 0;
+        order["orderNo"] = "XS3" + std::to_string(id);
+        order["createTime"] = filler.value("day", std::string("2026-03-02")) + time;
+        order["orderType"] = 1;
+        order["isPay"] = 1;
+        order["payWay"] = 1;
+        order["totalPrice"] = double(i + 1);
+        order["paidAmount"] = double(i + 1);
+        order["collection"] = double(i + 1);
+        order["changes"] = 0.0;
+        Json line = Json::object();
+        line["name"] = "面包";
+        line["count"] = double(i + 1);
+        line["price"] = 1.0;
+        line["totalPrice"] = 1.0;
+        line["type"] = 1;
+        line["commodityType"] = 1;
+        order["orderOfflineDetail"] = Json::array({line});
+        m_offline.push_back(order);
+        m_nextOrderId = std::max(m_nextOrderId, id + 1);
+    }
+}
+
+void SampleOrders::keepOrder(Json order)
+{
+    order["orderId"] = m_nextOrderId++;
+    order["cashier"] = "林晓";
+    order["isRefund"] = 0;
+    m_offline.push_back(std::move(order));
+}
+
+const nlohmann::ordered_json* SampleOrders::orderById(long long id) const
+{
+    for (const Json& order : m_offline)
+        if (order.value("orderId", 0LL) == id) return &order;
+    return nullptr;
+}
+
+std::optional<SampleAnswer> SampleOrders::offlineOrders(const SampleRequest& request, std::unique_lock<std::mutex>& lock)
+{
+    const std::string type = request.param("orderType").value_or("0");
+    // A slow answer of one query, so that a newer one overtakes it.
+    const long long delay = m_listSwitch.value("delayMs", 0LL);
+    if (delay > 0 && m_listSwitch.value("delayOrderType", std::string()) == type) {
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        lock.lock();
+    }
+    if (m_listSwitch.value("noData", false)) return ordersEnvelope(0, nullptr, "操作成功");
+
+    const long long code = std::atoll(type.c_str());
+    const std::string search = request.param("orderNoOrName").value_or("");
+    const std::optional<std::string> start = request.param("startDate");
+    const std::optional<std::string> end = request.param("endDate");
+    std::vector<const Json*> found;
+    for (const Json& order : m_offline) {
+        if (code != 0 && ordersListType(order) != code) continue;
+        const std::string created = ordersText(order, "createTime");
+        if (start && created < *start) continue;
+        if (end && created > *end) continue;
+        if (!search.empty() && ordersText(order, "orderNo").find(search) == std::string::npos) continue;
+        found.push_back(&order);
+    }
+    // Newest first.
+    std::stable_sort(found.begin(), found.end(), [](const Json* a, const Json* b) {
+        const std::string ta = ordersText(*a, "createTime"), tb = ordersText(*b, "createTime");
+        if (ta != tb) return ta > tb;
+        return a->value("orderId", 0LL) > b->value("orderId", 0LL);
+    });
+    const long long size = std::max(1LL, std::atoll(request.param("size").value_or("20").c_str()));
+    const long long page = std::max(1LL, std::atoll(request.param("page").value_or("1").c_str()));
+    Json list = Json::array();
+    for (long long i = (page - 1) * size; i < page * size && i < (long long)found.size(); ++i)
+        list.push_back(ordersRow(*found[size_t(i)]));
+    Json data = Json::object();
+    data["total"] = found.size();
+    data["pages"] = (long long)(found.size() + size - 1) / size;
+    data["list"] = list;
+    return ordersOk(data);
+}
+
+std::optional<SampleAnswer> SampleOrders::offlineOrder(const std::string& id) const
+{
+    // An order of the mobile payments is the pay desk's to answer.
+    const Json* order = orderById(std::atoll(id.c_str()));
+    if (!order) return std::nullopt;
+    // A flag in the details, an integer in the list.
+    Json details = *order;
+    details["isRefund"] = ordersValue(*order, "isRefund") == Json(1);
+    return ordersOk(details);
+}
+
+SampleAnswer SampleOrders::signBillOrder(const SampleRequest& request) const
+{
+    const Json* order = orderById(std::atoll(request.param("orderId").value_or("0").c_str()));
+    if (!order) return ordersEnvelope(4201, nullptr, "订单不存在");
+    Json base = Json::object();
+    for (const char* key : {"orderType", "orderNo", "totalPrice", "priceReduce", "payWay", "discount", "point",
+                            "originalOrderNo", "createTime", "givenBalance", "paidAmount", "wipeZero", "customerPhone",
+                            "bargainerId", "bargainerName"})
+        base[key] = ordersValue(*order, key);
+    base["signatureClerk"] = ordersValue(*order, "signatureClerk");
+    const Json isPay = ordersValue(*order, "isPay");
+    base["isPay"] = isPay.is_number_integer() ? Json(std::to_string(isPay.get<long long>())) : Json();
+    base["memberDiscount"] = ordersValue(*order, "pointDeductionAmount");
+    base["shopName"] = "晓林便利文三路店";
+    Json detail = Json::object();
+    detail["orderBase"] = base;
+    detail["orderDetails"] = ordersValue(*order, "orderOfflineDetail");
+    Json data = Json::object();
+    data["orderDetail"] = detail;
+    data["username"] = ordersValue(*order, "cashier");
+    return ordersOk(data);
 }
 
 std::optional<SampleAnswer> SampleOrders::handle(const SampleRequest& request)
 {
     const std::string& path = request.path;
     const std::string& method = request.method;
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     if (method == "GET" && path == "sample/orders/recorded") return recorded();
+    if (method == "POST" && path == "sample/orders/listSwitch") {
+        const Json body = Json::parse(request.body, nullptr, false);
+        m_listSwitch = body.is_object() ? body : Json::object();
+        return ordersOk(nullptr);
+    }
+    if (method == "GET" && path == "sample/orders/tabRequests") return ordersOk(m_listQueries);
+    if (method == "GET" && path.rfind("api/order-server/", 0) == 0) {
+        Json entry = Json::object();
+        entry["path"] = path;
+        Json query = Json::object();
+        for (const auto& [key, value] : request.query) query[key] = value;
+        entry["query"] = query;
+        m_listQueries.push_back(entry);
+    }
+    if (method == "GET" && path == "api/order-server/offline/list") return offlineOrders(request, lock);
+    static const std::string byId = "api/order-server/offline/id/";
+    if (method == "GET" && path.rfind(byId, 0) == 0) {
+        if (auto order = offlineOrder(path.substr(byId.size()))) return order;
+    }
+    if (method == "GET" && path == "api/order-server/orderDetail/offlineOrderDetail") return signBillOrder(request);
     if (method == "POST" && path == "sample/orders/reset") {
         reset();
         return ordersOk(nullptr);
@@ -171,6 +371,22 @@ SampleAnswer SampleOrders::pay(const SampleRequest&, const Json& body, const std
                                          ? Json(ordersValue(*member, "point").get<double>() + double(paid / 100))
                                          : Json(double(paid / 100));
     m_orders[orderNo] = order;
+
+    // The order as the order tab reads it back.
+    Json kept = order;
+    kept.erase(kind == "credit" ? "orderCreditDetail" : "orderOfflineDetail");
+    if (kind == "credit") kept["orderType"] = 4;
+    kept["orderOfflineDetail"] = ordersLines(body.at("details"));
+    kept["isPay"] = kind == "credit" ? 0 : 1;
+    for (const char* key : {"paySoft", "priceReduce", "pointDeductionAmount", "wipeZero", "tableId", "salesman",
+                            "salesmanId"})
+        kept[key] = ordersValue(body, key);
+    if (kind == "credit") {
+        const Json creditId = ordersValue(body, "creditId");
+        for (const Json& signer : m_fixture.value("signers", Json::array()))
+            if (ordersValue(signer, "id") == creditId) kept["signatureClerk"] = ordersValue(signer, "name");
+    }
+    keepOrder(std::move(kept));
     return ordersOk(order);
 }
 
@@ -211,6 +427,27 @@ SampleAnswer SampleOrders::refund(const Json& body)
         }
     }
     order["orderOfflineDetail"] = lineOut;
+
+    // The return as the order tab reads it back; the returned order is marked.
+    Json kept = order;
+    kept["orderType"] = 1;
+    kept["isPay"] = 1;
+    kept["refundType"] = ordersValue(body, "refundType");
+    kept["paidAmount"] = ordersValue(body, "refundAmount");
+    Json keptLines = Json::array();
+    if (details.is_array())
+        for (const Json& detail : details) {
+            Json line = ordersLines(Json::array({detail})).at(0);
+            line["refundCount"] = ordersValue(detail, "refundCount");
+            line["refundPrice"] = ordersValue(detail, "refundPrice");
+            line["count"] = ordersValue(detail, "refundCount");
+            keptLines.push_back(line);
+        }
+    kept["orderOfflineDetail"] = keptLines;
+    keepOrder(std::move(kept));
+    if (original.is_string())
+        for (Json& returned : m_offline)
+            if (ordersText(returned, "orderNo") == original.get<std::string>()) returned["isRefund"] = 1;
     return ordersOk(order);
 }
 

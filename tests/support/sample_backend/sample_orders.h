@@ -8,6 +8,19 @@
 // A paid member recharge (orderType 2) adds its amount and gift to the
 // member's balance. Members' balances and points, the signers and the member form come from
 // <fixtures>/sample_orders.json.
+//
+// The shop's in-store orders: those of the fixture (`offlineOrders`, every
+// type: sales with add-ons, a table and a member, a return, a recharge, a sign
+// bill, a self-service order; and `fillerSales` plain sales for paging), and
+// every order, recharge, sign bill and refund paid here since the last reset.
+//   GET  api/order-server/offline/list                  page, size, shopId, orderType (list codes: 0 all,
+//        1 sales, 2 returns, 3 recharges, 4 sign bills, 8 self-service), orderNoOrName, startDate, endDate
+//   GET  api/order-server/offline/id/{id}               an order with its lines
+//   GET  api/order-server/orderDetail/offlineOrderDetail  orderId, orderType 4: a sign bill as its head and lines
+//   POST sample/orders/listSwitch {"delayMs", "delayOrderType", "noData"}
+//        delays the list answers of one orderType parameter (text), or answers the list without data
+//   GET  sample/orders/tabRequests -> [{"path", "query"}] of every order-server GET since the reset
+
 
 #include "sample_backend/sample_shop.h"
 
@@ -37,6 +50,12 @@ private:
     SampleAnswer refund(const Json& body);
     SampleAnswer recorded() const;
     void reset();
+    std::optional<SampleAnswer> offlineOrders(const SampleRequest& request, std::unique_lock<std::mutex>& lock);
+    std::optional<SampleAnswer> offlineOrder(const std::string& id) const;
+    SampleAnswer signBillOrder(const SampleRequest& request) const;
+    // Keeps an order paid or refunded here, with the next order id.
+    void keepOrder(Json order);
+    const Json* orderById(long long id) const;
 
     Json m_fixture;
     std::mutex m_mutex;
@@ -45,4 +64,8 @@ private:
     std::map<std::string, Json> m_orders;     // order number -> the paid order answered
     std::map<std::string, long long> m_refundedCents;  // order number -> cents refunded so far
     long long m_nextOrder = 1;
+    std::vector<Json> m_offline;              // the in-store orders, each with its orderId
+    long long m_nextOrderId = 1;
+    Json m_listSwitch = Json::object();       // delayMs, delayOrderType, noData
+    Json m_listQueries = Json::array();       // path and query of every order-server GET
 };

@@ -16,9 +16,9 @@ namespace {
 
 // Runs the ticket job and names the printers that did not print: the sale
 // stands, but the cashier has to know that the customer got no receipt.
-QCoro::Task<> printSaleAndReport(std::shared_ptr<const BaseTicketPrinterService> service, PrintOptions options = {})
+QCoro::Task<> printSaleAndReport(std::shared_ptr<const BaseTicketPrinterService> service, PrintOptions options)
 {
-    auto job = service->printJob(options);
+    auto job = service->printJob(std::move(options));
     const PrintJobResult result = co_await std::move(job);
     QStringList failed;
     for (const PrinterPrintOutcome& printer : result.printers)
@@ -30,14 +30,20 @@ QCoro::Task<> printSaleAndReport(std::shared_ptr<const BaseTicketPrinterService>
 
 void SaleTicketPrinting::startTicketJob(std::shared_ptr<const BaseTicketPrinterService> service)
 {
-    // Not awaited: the steps after payment go on while the printers work.
-    [[maybe_unused]] auto job = printSaleAndReport(std::move(service));
+    SaleTicketPrinting::startAndReport(std::move(service), PrintOptions{});
 }
 
 void SaleTicketPrinting::printTableTickets(TicketPrintParam ticket, KitchenTicketParam kitchen, RestandPrintParam front)
 {
     auto service = std::make_shared<OrderTicketPrinterService>(std::move(ticket), std::move(kitchen), std::move(front));
-    [[maybe_unused]] auto job = printSaleAndReport(std::move(service), PrintOptions{false, true, std::nullopt});
+    startAndReport(std::move(service), PrintOptions{false, true, std::nullopt});
+}
+
+void SaleTicketPrinting::startAndReport(std::shared_ptr<const BaseTicketPrinterService> service,
+                                        const PrintOptions& options)
+{
+    // Not awaited: the caller goes on while the printers work.
+    [[maybe_unused]] auto job = printSaleAndReport(std::move(service), options);
 }
 
 void SaleTicketPrinting::print(const PaidSale& sale, const TicketTemplateConfigurationService* templates)

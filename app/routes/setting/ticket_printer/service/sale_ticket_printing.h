@@ -9,6 +9,7 @@
 
 class BaseTicketPrinterService;
 class TicketTemplateConfigurationService;
+struct PrintOptions;
 
 namespace SaleTicketPrinting {
 
@@ -23,5 +24,9 @@ void startTicketJob(std::shared_ptr<const BaseTicketPrinterService> service);
 // The tickets of a table order: the front ticket on the till printers, the
 // kitchen ticket on the kitchen printers; not awaited.
 void printTableTickets(TicketPrintParam ticket, KitchenTicketParam kitchen, RestandPrintParam front);
+
+// Starts the service's job with these options and does not wait for it; the
+// printers that did not print are named in a toast.
+void startAndReport(std::shared_ptr<const BaseTicketPrinterService> service, const PrintOptions& options);
 
 }  // namespace SaleTicketPrinting

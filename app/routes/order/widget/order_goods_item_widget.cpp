@@ -1,0 +1,88 @@
+#include "routes/order/widget/order_goods_item_widget.h"
+
+#include <QVBoxLayout>
+
+#include "framework/translations.h"
+#include "routes/cashier/common/handler/goods_common_handler.h"
+#include "routes/cashier/settlement/handler/order_common_handler.h"
+#include "routes/order/handler/order_details_handler.h"
+#include "routes/order/widget/order_ui_parts.h"
+#include "widgets/common_divider.h"
+#include "widgets/common_text.h"
+#include "widgets/dash_line.h"
+
+const std::vector<int>& OrderGoodsItemWidget::columnStretch()
+{
+    static const std::vector<int> stretch{18, 10, 8, 10, 10, 10, 10, 12, 12};
+    return stretch;
+}
+
+std::vector<QString> OrderGoodsItemWidget::cellTexts(const OrderInfoGoodsBean& line, bool isRefund)
+{
+    const auto amount = [](const std::optional<double>& value) { return GoodsCommonHandler::amountOf(value); };
+    std::vector<QString> cells;
+    cells.push_back(QString::fromStdString(line.name.value_or("")));
+    cells.push_back(QString::fromStdString(line.specification.value_or("")));
+    if (isRefund) {
+        const OrderDetailsHandler::ReturnLine back = OrderDetailsHandler::returnLineAmounts(line);
+        cells.push_back(OrderDetailsHandler::quantity(line.refundCount));
+        cells.push_back(OrderDetailsHandler::money(line.price));
+        cells.push_back(back.unitPrice.toMoneyText());
+        cells.push_back(back.amount.toMoneyText());
+        cells.push_back(OrderCommonHandler::getDiscountTypeString(line.discountType));
+        cells.push_back((amount(line.price) - back.unitPrice).toMoneyText());
+        cells.push_back(QString());
+        return cells;
+    }
+    cells.push_back(OrderDetailsHandler::quantity(line.count));
+    cells.push_back(OrderDetailsHandler::money(line.totalPrice));
+    cells.push_back(OrderDetailsHandler::money(line.price));
+    cells.push_back((amount(line.price) * amount(line.count)).toMoneyText());
+    cells.push_back(OrderCommonHandler::getDiscountTypeString(line.discountType));
+    cells.push_back(((amount(line.totalPrice) - amount(line.price)) * amount(line.count)).toMoneyText());
+    cells.push_back((line.sumPrice ? Amount::fromNumber(*line.sumPrice) : Amount()).toMoneyText());
+    return cells;
+}
+
+QWidget* OrderGoodsItemWidget::buildHeader(bool isRefund)
+{
+    const char* keys[] = {"str_shangpinming", "str_guige", "str_shuliang",
+                          isRefund ? "str_xiaoshoujia" : "str_yuanjia", isRefund ? "str_jinhuojia" : "str_shoujia3",
+                          "str_xiaoshoujine", "str_zhekouleixing", isRefund ? "str_zdyhpt" : "str_zhekoujinem2",
+                          "str_shishouxiaoji"};
+    std::vector<std::pair<QWidget*, int>> cells;
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        const int stretch = isRefund && i == 8 ? 0 : columnStretch()[i];
+        cells.emplace_back(OrderUi::text(trKey(QLatin1String(keys[i])), 20, OrderUi::kGrey, 500,
+                                         i == 0 ? Qt::AlignLeft : Qt::AlignCenter, 2),
+                           stretch);
+    }
+    auto* header = OrderUi::cellRow(cells, 64, OrderUi::kHeader);
+    header->setObjectName(QStringLiteral("orderGoodsHeader"));
+    return header;
+}
+
+QWidget* OrderGoodsItemWidget::buildDashLine()
+{
+    return new DashLine(1, QColor::fromRgba(OrderUi::kLine), 4);
+}
+
+OrderGoodsItemWidget::OrderGoodsItemWidget(const OrderInfoGoodsBean& line, bool isRefund, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("orderGoodsItem"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const std::vector<QString> texts = cellTexts(line, isRefund);
+    std::vector<std::pair<QWidget*, int>> cells;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        auto* cell = OrderUi::text(texts[i], 20, i == 8 ? OrderUi::kPrice : OrderUi::kText, i == 0 ? 500 : 400,
+                                   i == 0 ? Qt::AlignLeft : Qt::AlignCenter, i == 0 ? 2 : 1);
+        cell->setObjectName(QStringLiteral("orderGoodsCell%1").arg(i));
+        cells.emplace_back(cell, isRefund && i == 8 ? 0 : columnStretch()[i]);
+    }
+    layout->addWidget(OrderUi::cellRow(cells, 80));
+    if (QWidget* extra = OrderUi::goodsExtraBlock(line, 24)) layout->addWidget(extra);
+    layout->addWidget(CommonDivider::ofSize(1));
+}

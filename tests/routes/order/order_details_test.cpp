@@ -1,0 +1,343 @@
+// The order details of every type of order against the sample back end, the
+// return by order through the settlement screen and the reprint of each
+// ticket kind through the fake printer.
+
+#include "order_tab_fixture.h"
+
+#include "routes/common/dialog/common_single_select_dialog.h"
+#include "routes/order/widget/order_goods_item_widget.h"
+#include "routes/order/widget/order_refund_goods_item_widget.h"
+#include "utils/gbk_codec.h"
+#include "widgets/number_setting_widget.h"
+
+namespace {
+
+const std::string kById = "api/order-server/offline/id/";
+const std::string kSignBill = "api/order-server/orderDetail/offlineOrderDetail";
+
+// Everything the printers took since the event `from`, per device.
+QByteArray printedSince(int from, int device)
+{
+    QByteArray all;
+    for (int i = from; i < fakeusb_event_count(); ++i) {
+        const fakeusb_event* e = fakeusb_event_at(i);
+        if (e->kind == FAKEUSB_BULK_OUT && e->device == device && e->result == 0 && e->data)
+            all.append(reinterpret_cast<const char*>(e->data), e->transferred);
+    }
+    return all;
+}
+
+QByteArray gbk(const char* text)
+{
+    return GbkCodec::encode(QString::fromUtf8(text)).bytes;
+}
+
+}  // namespace
+
+TEST_F(OrderTabTest, EachKindOfOrderShowsItsDetails)
+{
+    openTab();
+    EXPECT_NE(shownChild(frame, QStringLiteral("orderEmptyView")), nullptr);
+
+    // A sale with add-ons, a table and a member.
+    openOrder("XS200001");
+    EXPECT_EQ(tabRequests(kById + "9001").size(), 1u);
+    QWidget* page = detailsState()->context();
+    EXPECT_NE(shownChild(page, QStringLiteral("orderReturnButton")), nullptr);
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderTypeValue")), QStringLiteral("线下销售"));
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderStatusValue")), QStringLiteral("已付款"));
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderPayType")), QStringLiteral("支付方式：现金支付"));
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderPaidValue")), QStringLiteral("46.50"));
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderWipeValue")), QStringLiteral("0.50"));
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderTableValue")), QStringLiteral("A03"));
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderDiningValue")), QStringLiteral("堂食"));
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderMemberName")), QStringLiteral("陈静"));
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderEarnedPoints")), QStringLiteral("46"));
+    EXPECT_EQ(shownChild(page, QStringLiteral("orderGiftValue")), nullptr);
+    auto items = page->findChildren<OrderGoodsItemWidget*>();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(shownTextIn(items[0], QStringLiteral("orderGoodsCell0")), QStringLiteral("牛肉面"));
+    EXPECT_EQ(shownTextIn(items[0], QStringLiteral("orderGoodsCell3")), QStringLiteral("20.00"));
+    EXPECT_EQ(shownTextIn(items[0], QStringLiteral("orderGoodsCell5")), QStringLiteral("36.00"));
+    EXPECT_EQ(shownTextIn(items[0], QStringLiteral("orderGoodsCell6")), QStringLiteral("会员价"));
+    EXPECT_EQ(shownTextIn(items[0], QStringLiteral("orderGoodsCell7")), QStringLiteral("4.00"));
+    EXPECT_EQ(shownTextIn(items[0], QStringLiteral("orderGoodsCell8")), QStringLiteral("34.17"));
+    EXPECT_EQ(shownTextIn(items[0], QStringLiteral("orderGoodsAddOns")), QStringLiteral("加料：加蛋x2 (4元)  加肉x1 (5元)  "));
+    EXPECT_TRUE(shownTextIn(items[0], QStringLiteral("orderGoodsRemark")).endsWith(QStringLiteral("不要香菜")));
+    EXPECT_EQ(shownChild(items[1], QStringLiteral("orderGoodsExtra")), nullptr);
+    EXPECT_EQ(shownTextIn(items[1], QStringLiteral("orderGoodsCell8")), QStringLiteral("3.78"));
+    // The member was looked up by the order's phone.
+    EXPECT_EQ(frame->findChild<OfflineOrdersPage*>()->findChild<QWidget*>(QStringLiteral("orderRow_XS200001"))
+                  ->property("selectedRow").toBool(), true);
+
+    // A return: the return card and columns, only the refund way at the bottom, no return button.
+    openOrder("TK200002");
+    page = detailsState()->context();
+    EXPECT_EQ(shownChild(page, QStringLiteral("orderReturnButton")), nullptr);
+    EXPECT_NE(shownChild(page, QStringLiteral("orderPrintButton")), nullptr);
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderTypeValue")), QStringLiteral("线下退货"));
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderStatusValue")), QStringLiteral("已退款"));
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderRefundValue")), QStringLiteral("¥27.00"));
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderOriginalValue")), QStringLiteral("XS199001"));
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderPayType")), QStringLiteral("退款方式：退回到手机支付(个人)"));
+    EXPECT_EQ(shownChild(page, QStringLiteral("orderPaidValue")), nullptr);
+    EXPECT_EQ(shownChild(page, QStringLiteral("orderTotalValue")), nullptr);
+    EXPECT_TRUE(allTexts(shownChild(page, QStringLiteral("orderGoodsHeader"))).contains(QStringLiteral("整单优惠平摊")));
+    items = page->findChildren<OrderGoodsItemWidget*>();
+    ASSERT_EQ(items.size(), 2u);
+    // No paid amount: the refund price; a paid amount: per piece returned.
+    EXPECT_EQ(shownTextIn(items[0], QStringLiteral("orderGoodsCell4")), QStringLiteral("8.00"));
+    EXPECT_EQ(shownTextIn(items[0], QStringLiteral("orderGoodsCell5")), QStringLiteral("16.00"));
+    EXPECT_EQ(shownTextIn(items[0], QStringLiteral("orderGoodsReason")), QStringLiteral("原因：过期"));
+    EXPECT_EQ(shownTextIn(items[1], QStringLiteral("orderGoodsCell4")), QStringLiteral("7.50"));
+    EXPECT_EQ(shownTextIn(items[1], QStringLiteral("orderGoodsCell5")), QStringLiteral("15.00"));
+    EXPECT_EQ(shownChild(items[1], QStringLiteral("orderGoodsCell8")), nullptr);
+
+    // A recharge: its gift, no goods, no return.
+    openOrder("CZ200003");
+    page = detailsState()->context();
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderTypeValue")), QStringLiteral("会员充值"));
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderGiftValue")), QStringLiteral("20.00"));
+    EXPECT_EQ(shownChild(page, QStringLiteral("orderReturnButton")), nullptr);
+    EXPECT_TRUE(page->findChildren<OrderGoodsItemWidget*>().isEmpty());
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderMemberName")), QStringLiteral("王磊"));
+
+    // A sign bill: through the sign-bill details, converted.
+    openOrder("QD200004");
+    const auto signBills = tabRequests(kSignBill);
+    ASSERT_EQ(signBills.size(), 1u);
+    EXPECT_EQ(signBills[0], (nlohmann::json{{"orderId", "9004"}, {"orderType", "4"}}));
+    EXPECT_TRUE(tabRequests(kById + "9004").empty());
+    page = detailsState()->context();
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderTypeValue")), QStringLiteral("签单销售"));
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderStatusValue")), QStringLiteral("未付款"));
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderPayType")), QStringLiteral("支付方式：签单支付"));
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderSignerValue")), QStringLiteral("张伟"));
+    EXPECT_EQ(shownChild(page, QStringLiteral("orderMemberBlock")), nullptr) << "no phone, no member";
+    EXPECT_EQ(page->findChildren<OrderGoodsItemWidget*>().size(), 1u);
+
+    // A self-service order: its pick-up number and dining method; returnable.
+    openOrder("ZZ200005");
+    page = detailsState()->context();
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderPickUpValue")), QStringLiteral("A012"));
+    EXPECT_NE(shownChild(page, QStringLiteral("orderReturnButton")), nullptr);
+    EXPECT_EQ(shownTextIn(page, QStringLiteral("orderPayType")), QStringLiteral("支付方式：手机支付(支付宝)"));
+    EXPECT_EQ(shownChild(page, QStringLiteral("orderTableCard")), nullptr);
+
+    // Tapping the shown order again loads nothing.
+    const size_t loads = tabRequests(kById + "9005").size();
+    tapNamed(QStringLiteral("orderRow_ZZ200005"));
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(tabRequests(kById + "9005").size(), loads);
+}
+
+TEST_F(OrderTabTest, AWholeReturnRefundsWhatWasPaidAndOnlyOnce)
+{
+    openTab();
+    openOrder("XS200001");
+    tapNamed(QStringLiteral("orderReturnButton"));
+    ASSERT_TRUE(waitUntil([&] { return refundState() != nullptr; }));
+    flushEvents();
+    EXPECT_EQ(shownTextIn(frame, QStringLiteral("refundTotalAmount")), QStringLiteral("¥46.50"));
+    EXPECT_EQ(shownTextIn(frame, QStringLiteral("refundGoodsNumber")), QStringLiteral("共6件商品退货"));
+    tapNamed(QStringLiteral("refundConfirmButton"));
+    waitForScreenLoaded();
+    confirm();
+    closeSuccessDialog();
+    ASSERT_TRUE(waitUntil([&] { return refundState() == nullptr && detailsState() != nullptr; }));
+
+    const auto refunds = sentTo("api/order-server/offline/refund");
+    ASSERT_EQ(refunds.size(), 1u);
+    EXPECT_EQ(refunds[0]["originalOrderNo"], "XS200001");
+    EXPECT_EQ(refunds[0]["refundAmount"], 46.5);
+    EXPECT_EQ(refunds[0]["payWay"], 1);
+    EXPECT_EQ(refunds[0]["paySoft"], -1);
+    ASSERT_EQ(refunds[0]["refundDetails"].size(), 4u);
+    std::vector<std::string> names;
+    double lines = 0;
+    for (const auto& line : refunds[0]["refundDetails"]) {
+        names.push_back(line["name"]);
+        lines += line["sumPrice"].get<double>();
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"牛肉面", "加蛋", "加肉", "可乐"}));
+    EXPECT_NEAR(lines, 46.5, 1e-9);
+    EXPECT_EQ(refunds[0]["refundDetails"][0]["sunId"], R"([{"commodityId":3101,"commodityNumber":2.0,"addMaterialId":"a1","id":1},{"commodityId":3102,"commodityNumber":1.0,"addMaterialId":"a2","id":2}])");
+    EXPECT_EQ(refunds[0]["refundDetails"][0]["tastes"], "1,2");
+
+    // The order is returned now: a second return only says so.
+    clearToast();
+    tapNamed(QStringLiteral("orderReturnButton"));
+    EXPECT_EQ(toast(), QStringLiteral("该订单已退货"));
+    flushEvents();
+    EXPECT_EQ(refundState(), nullptr);
+    // The list reloaded after the refund and shows the return.
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(orders->refreshCount.peek(), 1);
+    EXPECT_EQ(rowNumbers()[0].substr(0, 2), "TK");
+}
+
+TEST_F(OrderTabTest, APartialReturnRefundsItsLinesAndGoingBackChangesNothing)
+{
+    openTab();
+    openOrder("XS200001");
+    tapNamed(QStringLiteral("orderReturnButton"));
+    ASSERT_TRUE(waitUntil([&] { return refundState() != nullptr; }));
+    auto rows = frame->findChildren<OrderRefundGoodsItemWidget*>();
+    ASSERT_EQ(rows.size(), 2u);
+
+    // One bowl of two and its add-ons, and the untouched cola: 17 + 8.55 + 3.78.
+    tap(static_cast<NumberSettingWidget*>(shownChild(rows[0], QStringLiteral("refundLineStepper")))->minusKey());
+    ASSERT_TRUE(waitUntil([&] { return shownTextIn(frame, QStringLiteral("refundTotalAmount")) == QStringLiteral("¥29.33"); }));
+    EXPECT_FALSE(refundState()->isSelectAll);
+    // Raised back, the whole order again.
+    rows = frame->findChildren<OrderRefundGoodsItemWidget*>();
+    tap(static_cast<NumberSettingWidget*>(shownChild(rows[0], QStringLiteral("refundLineStepper")))->plusKey());
+    ASSERT_TRUE(waitUntil([&] { return shownTextIn(frame, QStringLiteral("refundTotalAmount")) == QStringLiteral("¥46.50"); }));
+    EXPECT_TRUE(refundState()->isSelectAll);
+
+    // The cola unticked and the bowl lowered, then back without returning.
+    rows = frame->findChildren<OrderRefundGoodsItemWidget*>();
+    tap(shownChild(rows[1], QStringLiteral("refundLineTick")));
+    rows = frame->findChildren<OrderRefundGoodsItemWidget*>();
+    tap(static_cast<NumberSettingWidget*>(shownChild(rows[0], QStringLiteral("refundLineStepper")))->minusKey());
+    ASSERT_TRUE(waitUntil([&] { return shownTextIn(frame, QStringLiteral("refundTotalAmount")) == QStringLiteral("¥25.55"); }));
+    tapNamed(QStringLiteral("refundBackButton"));
+    ASSERT_TRUE(waitUntil([&] { return refundState() == nullptr; }));
+    EXPECT_TRUE(sentTo("api/order-server/offline/refund").empty());
+    auto items = detailsState()->context()->findChildren<OrderGoodsItemWidget*>();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(shownTextIn(items[0], QStringLiteral("orderGoodsCell2")), QStringLiteral("2"));
+
+    // Reopened: the whole order as sold, each add-on once.
+    tapNamed(QStringLiteral("orderReturnButton"));
+    ASSERT_TRUE(waitUntil([&] { return refundState() != nullptr; }));
+    flushEvents();
+    EXPECT_EQ(shownTextIn(frame, QStringLiteral("refundTotalAmount")), QStringLiteral("¥46.50"));
+    EXPECT_EQ(refundState()->model->goodsList()[0].charging->size(), 2u);
+
+    // Now the bowl line alone, one of two: 17 and its add-ons 8.55, never above what was paid.
+    rows = frame->findChildren<OrderRefundGoodsItemWidget*>();
+    tap(shownChild(rows[1], QStringLiteral("refundLineTick")));
+    rows = frame->findChildren<OrderRefundGoodsItemWidget*>();
+    tap(static_cast<NumberSettingWidget*>(shownChild(rows[0], QStringLiteral("refundLineStepper")))->minusKey());
+    ASSERT_TRUE(waitUntil([&] { return shownTextIn(frame, QStringLiteral("refundTotalAmount")) == QStringLiteral("¥25.55"); }));
+    tapNamed(QStringLiteral("refundConfirmButton"));
+    waitForScreenLoaded();
+    confirm();
+    closeSuccessDialog();
+    const auto refunds = sentTo("api/order-server/offline/refund");
+    ASSERT_EQ(refunds.size(), 1u);
+    EXPECT_EQ(refunds[0]["refundAmount"], 25.55);
+    ASSERT_EQ(refunds[0]["refundDetails"].size(), 3u);
+    EXPECT_EQ(refunds[0]["refundDetails"][0]["refundCount"], 1.0);
+    EXPECT_EQ(refunds[0]["refundDetails"][0]["sumPrice"], 17.0);
+}
+
+TEST_F(OrderTabTest, AReprintPrintsEachKindOfTicketOnceOnTheChosenPrinter)
+{
+    // The only till printer is disabled: a reprint prints there all the same, without asking.
+    std::vector<TicketPrinterConfiguration> printers = PrinterConfigurationHandler::queryConfigurations(std::nullopt);
+    ASSERT_EQ(printers.size(), 1u);
+    printers[0].status = PrinterConfigurationStatus::disable;
+    PrinterConfigurationHandler::saveConfiguration(printers[0]);
+    openTab();
+
+    struct Case {
+        const char* orderNo;
+        std::vector<const char*> texts;
+    };
+    const std::vector<Case> cases{
+        {"XS200001", {"XS200001", "牛肉面", "46.50", "0501"}},
+        {"TK200002", {"TK200002", "酸奶", "27.00"}},
+        {"CZ200003", {"CZ200003", "100.00", "0502"}},
+        {"QD200004", {"QD200004", "套餐A", "张伟"}},
+        {"ZZ200005", {"ZZ200005", "A012", "鸡腿饭"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orderNo);
+        openOrder(c.orderNo);
+        const int from = fakeusb_event_count();
+        tapNamed(QStringLiteral("orderPrintButton"));
+        // ESC @, then the ticket, the feed and the cut: one copy.
+        ASSERT_TRUE(waitUntil([&] { return printedSince(from, printer).contains(QByteArray::fromHex("1b6d")); }));
+        ASSERT_TRUE(waitUntil([&] { return fakeusb_open_handles() == 0; }));
+        const QByteArray all = printedSince(from, printer);
+        EXPECT_TRUE(all.startsWith(QByteArray::fromHex("1b40")));
+        for (const char* expected : c.texts) EXPECT_TRUE(all.contains(gbk(expected))) << expected;
+        EXPECT_EQ(all.count(QByteArray::fromHex("1b6d")), 1) << "one copy, one cut";
+        EXPECT_FALSE(all.contains(QByteArray::fromHex("1b70005050"))) << "a reprint opens no drawer";
+    }
+}
+
+TEST_F(OrderTabTest, WithoutAPrinterTheReprintSaysSoAndWithTwoTheCashierChooses)
+{
+    PrinterConfigurationHandler::deleteConfiguration(QStringLiteral("till"));
+    openTab();
+    openOrder("XS200001");
+    tapNamed(QStringLiteral("orderPrintButton"));
+    EXPECT_EQ(toast(), QStringLiteral("请先配置打印机"));
+
+    // Two printers of one name and a third: the first of the name prints.
+    fakeusb_device_spec spec{};
+    spec.vendor_id = 1155;
+    spec.product_id = 22305;
+    spec.manufacturer = "Zarvek Test";
+    spec.product = "POS-58";
+    spec.serial = "SN2";
+    const int second = fakeusb_add_device(&spec);
+    const auto save = [](const char* id, const char* name, int product) {
+        TicketPrinterConfiguration till;
+        till.id = id;
+        till.name = name;
+        till.printerType = PrinterType::usb;
+        till.ticketPaperWidth = TicketPaperWidth::mm80;
+        till.status = PrinterConfigurationStatus::enable;
+        till.usbVendorId = 1155;
+        till.usbProductId = product;
+        till.ticketPointType = TicketPointType::cashier;
+        PrinterConfigurationHandler::saveConfiguration(till);
+    };
+    save("a", "前台", 22304);
+    save("b", "前台", 22305);
+    save("c", "后台", 22305);
+    const int from = fakeusb_event_count();
+    tapNamed(QStringLiteral("orderPrintButton"));
+    _CommonSingleSelectDialogState* chooser = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* dialog : frame->findChildren<CommonSingleSelectDialog*>())
+            if (dialog->isVisible()) chooser = qobject_cast<_CommonSingleSelectDialogState*>(dialog->state());
+        return chooser != nullptr;
+    }));
+    chooser->tapItem(1);
+    ASSERT_TRUE(waitUntil([&] { return printedSince(from, printer).contains(QByteArray::fromHex("1b6d")); }));
+    ASSERT_TRUE(waitUntil([&] { return fakeusb_open_handles() == 0; }));
+    EXPECT_TRUE(printedSince(from, second).isEmpty()) << "the second printer of the name is never used";
+
+    // Closed without a choice: nothing prints.
+    const int next = fakeusb_event_count();
+    tapNamed(QStringLiteral("orderPrintButton"));
+    chooser = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* dialog : frame->findChildren<CommonSingleSelectDialog*>())
+            if (dialog->isVisible()) chooser = qobject_cast<_CommonSingleSelectDialogState*>(dialog->state());
+        return chooser != nullptr;
+    }));
+    chooser->closeDialog();
+    ASSERT_TRUE(waitForAnswers());
+    flushEvents();
+    EXPECT_TRUE(printedSince(next, printer).isEmpty());
+    EXPECT_TRUE(printedSince(next, second).isEmpty());
+}
+
+TEST_F(OrderTabTest, TheTabAsTheCashierSeesIt)
+{
+    openTab();
+    openOrder("XS200001");
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("orderGoodsCard"), QStringLiteral("order_list_and_details")).isNull());
+    tapNamed(QStringLiteral("orderReturnButton"));
+    ASSERT_TRUE(waitUntil([&] { return refundState() != nullptr; }));
+    auto rows = frame->findChildren<OrderRefundGoodsItemWidget*>();
+    ASSERT_EQ(rows.size(), 2u);
+    tap(static_cast<NumberSettingWidget*>(shownChild(rows[0], QStringLiteral("refundLineStepper")))->minusKey());
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("refundConfirmButton"), QStringLiteral("order_return")).isNull());
+}

@@ -1,0 +1,203 @@
+// The order list against the sample back end: the first query, the type
+// filter, the search, paging, answers that come out of order or without data,
+// and the reload after a payment while the tab is hidden.
+
+#include "order_tab_fixture.h"
+
+#include "widgets/smart_refresh_list_widget.h"
+
+SampleBackendProcess* SettlementScreenTest::backend = nullptr;
+
+// Not used here: the settlement's own keypad.
+void SettlementScreenTest::confirm()
+{
+    auto* keyboard = static_cast<NumberKeyBoardWidget*>(shownChild(frame, QStringLiteral("settleKeyBoard")));
+    ASSERT_NE(keyboard, nullptr);
+    tap(keyboard->keyButton(QStringLiteral("OK")));
+}
+
+namespace {
+
+const std::string kList = "api/order-server/offline/list";
+
+}  // namespace
+
+TEST_F(OrderTabTest, TheFirstQueryShowsTheLastSevenDaysAndEachTypeSendsItsCode)
+{
+    openTab();
+    auto queries = listQueries();
+    ASSERT_EQ(queries.size(), 1u);
+    EXPECT_EQ(queries[0], (nlohmann::json{{"page", "1"}, {"size", "20"}, {"shopId", "101"}, {"orderType", "0"},
+                                          {"startDate", "2026-02-27 00:00:00"}, {"endDate", "2026-03-05 23:59:59"}}));
+    // Newest first; 29 orders in the seven days, 20 on the first page; the old sale is not among them.
+    ASSERT_EQ(listState()->orders.size(), 20u);
+    EXPECT_EQ(rowNumbers()[0], "TK200002");
+    EXPECT_EQ(rowNumbers()[1], "XS200001");
+    EXPECT_EQ(shownTextIn(frame, QStringLiteral("orderTypeName")), QStringLiteral("全部订单"));
+    QWidget* first = shownChild(frame, QStringLiteral("orderRow_XS200001"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(shownTextIn(first, QStringLiteral("orderRowTime")), QStringLiteral("26-03-05 10:12:30"));
+    EXPECT_EQ(shownTextIn(first, QStringLiteral("orderRowType")), QStringLiteral("线下销售"));
+    EXPECT_EQ(shownTextIn(first, QStringLiteral("orderRowPaid")), QStringLiteral("¥46.50"));
+    EXPECT_TRUE(allTexts(first).contains(QStringLiteral("会员13800000501")));
+
+    struct Case {
+        int row;
+        const char* code;
+        std::vector<std::string> orders;
+    };
+    const std::vector<Case> cases{
+        {5, "8", {"ZZ200005"}},
+        {4, "4", {"QD200004"}},
+        {2, "2", {"TK200002"}},
+        {3, "3", {"CZ200003"}},
+        {3, "3", {"CZ200003"}},  // the type already chosen reloads as well
+        {0, "0", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        tapNamed(QStringLiteral("orderTypeSelector"));
+        ASSERT_TRUE(waitUntil([&] { return shownChild(frame, QStringLiteral("orderTypeRow%1").arg(c.row)) != nullptr; }));
+        const size_t before = listQueries().size();
+        tapNamed(QStringLiteral("orderTypeRow%1").arg(c.row));
+        ASSERT_TRUE(waitForAnswers());
+        queries = listQueries();
+        ASSERT_EQ(queries.size(), before + 1);
+        EXPECT_EQ(queries.back()["orderType"], c.code);
+        EXPECT_EQ(queries.back()["page"], "1");
+        EXPECT_EQ(queries.back()["startDate"], "2026-02-27 00:00:00");
+        if (!c.orders.empty()) {
+            EXPECT_EQ(rowNumbers(), c.orders);
+        }
+        EXPECT_EQ(shownTextIn(frame, QStringLiteral("orderTypeName")), listState()->typeNames[c.row]);
+    }
+
+    // A date range from the picker replaces the chips and reloads: the old sale shows.
+    listState()->onDateRangeChosen(QDate(2026, 2, 1), QDate(2026, 2, 2));
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(listQueries().back()["startDate"], "2026-02-01 00:00:00");
+    EXPECT_EQ(listQueries().back()["endDate"], "2026-02-02 23:59:59");
+    EXPECT_EQ(rowNumbers(), std::vector<std::string>{"XS190006"});
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* chip = shownChild(frame, QStringLiteral("orderStartDate"));
+        return chip && allTexts(chip) == QStringLiteral("2026-02-01");
+    }));
+}
+
+TEST_F(OrderTabTest, ASearchOverridesTypeAndDatesUntilItIsCleared)
+{
+    openTab();
+    auto* field = static_cast<CommonEditTextWidget*>(shownChild(frame, QStringLiteral("orderSearchField")));
+    ASSERT_NE(field, nullptr);
+
+    // An empty search says so and sends nothing.
+    const size_t first = listQueries().size();
+    tapNamed(QStringLiteral("orderSearchButton"));
+    EXPECT_EQ(toast(), QStringLiteral("订单号不能为空"));
+    flushEvents();
+    EXPECT_EQ(listQueries().size(), first);
+
+    QTest::keyClicks(field->editor(), QStringLiteral("200004"));
+    tapNamed(QStringLiteral("orderSearchButton"));
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(listQueries().back(), (nlohmann::json{{"page", "1"}, {"size", "20"}, {"shopId", "101"},
+                                                    {"orderType", "0"}, {"orderNoOrName", "200004"}}));
+    EXPECT_EQ(rowNumbers(), std::vector<std::string>{"QD200004"});
+
+    // Another type or range while searching: still the search, the chips show the choice.
+    tapNamed(QStringLiteral("orderTypeSelector"));
+    ASSERT_TRUE(waitUntil([&] { return shownChild(frame, QStringLiteral("orderTypeRow5")) != nullptr; }));
+    tapNamed(QStringLiteral("orderTypeRow5"));
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(listQueries().back()["orderType"], "0");
+    EXPECT_FALSE(listQueries().back().contains("startDate"));
+    EXPECT_EQ(rowNumbers(), std::vector<std::string>{"QD200004"});
+    EXPECT_EQ(shownTextIn(frame, QStringLiteral("orderTypeName")), QStringLiteral("自助收银"));
+
+    // Emptied and searched: the toast, the result stays; the next pull loads the filter with an empty text.
+    field = static_cast<CommonEditTextWidget*>(shownChild(frame, QStringLiteral("orderSearchField")));
+    field->editor()->clear();
+    QTest::keyClick(field->editor(), Qt::Key_Backspace);
+    listState()->searchController->setText(QString());
+    const size_t before = listQueries().size();
+    tapNamed(QStringLiteral("orderSearchButton"));
+    EXPECT_EQ(toast(), QStringLiteral("订单号不能为空"));
+    flushEvents();
+    EXPECT_EQ(listQueries().size(), before);
+    EXPECT_EQ(rowNumbers(), std::vector<std::string>{"QD200004"});
+    auto* list = static_cast<SmartRefreshListWidget*>(shownChild(frame, QStringLiteral("orderList")));
+    ASSERT_NE(list, nullptr);
+    list->pullDown();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(listQueries().back()["orderType"], "8");
+    EXPECT_EQ(listQueries().back()["orderNoOrName"], "");
+    EXPECT_EQ(rowNumbers(), std::vector<std::string>{"ZZ200005"});
+
+    // A search ended by the clear button: reloaded without a text.
+    QTest::keyClicks(static_cast<CommonEditTextWidget*>(shownChild(frame, QStringLiteral("orderSearchField")))->editor(),
+                     QStringLiteral("XS2"));
+    tapNamed(QStringLiteral("orderSearchButton"));
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(listQueries().back()["orderNoOrName"], "XS2");
+    static_cast<CommonEditTextWidget*>(shownChild(frame, QStringLiteral("orderSearchField")))->onCleanText();
+    listState()->clearSearch();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_FALSE(listQueries().back().contains("orderNoOrName"));
+    EXPECT_EQ(listQueries().back()["orderType"], "8");
+}
+
+TEST_F(OrderTabTest, PagesLoadToTheEndAndLateOrEmptyAnswersChangeNothing)
+{
+    openTab();
+    auto* list = static_cast<SmartRefreshListWidget*>(shownChild(frame, QStringLiteral("orderList")));
+    ASSERT_NE(list, nullptr);
+    list->pullUp();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(listQueries().back()["page"], "2");
+    EXPECT_EQ(listState()->orders.size(), 29u);
+    EXPECT_EQ(rowNumbers().back(), "XS39101") << "the oldest filler sale ends the list";
+    const size_t queried = listQueries().size();
+    list = static_cast<SmartRefreshListWidget*>(shownChild(frame, QStringLiteral("orderList")));
+    list->pullUp();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(listQueries().size(), queried) << "the last page asks for nothing more";
+
+    // A slow answer of "all orders" overtaken by the sign bills: the older answer is dropped.
+    listSwitch({{"delayMs", 600}, {"delayOrderType", "0"}});
+    list->pullDown();
+    flushEvents();
+    listState()->selectType(4);
+    ASSERT_TRUE(waitUntil([&] { return rowNumbers() == std::vector<std::string>{"QD200004"}; }));
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(rowNumbers(), std::vector<std::string>{"QD200004"});
+    EXPECT_FALSE(loadingShown());
+
+    // An answer without data is a failed load: the message, the rows stay.
+    listSwitch({{"noData", true}});
+    list = static_cast<SmartRefreshListWidget*>(shownChild(frame, QStringLiteral("orderList")));
+    list->pullDown();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_FALSE(toast().isEmpty());
+    EXPECT_EQ(rowNumbers(), std::vector<std::string>{"QD200004"});
+    listSwitch(nlohmann::json::object());
+}
+
+TEST_F(OrderTabTest, ACashSaleReloadsTheHiddenList)
+{
+    openTab();
+    auto* tab = frame->findChild<OrderPage*>();
+    ASSERT_NE(tab, nullptr);
+    tab->hide();
+    const size_t before = listQueries().size();
+    openSale({line(1, "可乐", "4", "2")});
+    confirm();
+    closeSuccessDialog();
+    ASSERT_TRUE(waitUntil([&] { return listQueries().size() == before + 1; }));
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(listQueries().back()["page"], "1");
+    EXPECT_EQ(orders->refreshCount.peek(), 1);
+    // The new sale leads the list.
+    ASSERT_FALSE(rowNumbers().empty());
+    EXPECT_EQ(rowNumbers()[0].substr(0, 2), "XS");
+    EXPECT_EQ(listState()->orders[0].paidAmount, 8.0);
+}
