@@ -491,7 +491,7 @@ void _RetailPageState::fillParkButton()
         button->show();
     };
     refill(m_parkSlot, buildParkButton(look.parkedOrders));
-    QWidget* plate = numberPlateButtonShown()
+    QWidget* plate = look.plateShown
                          ? RetailOperationButton::build(QStringLiteral("images/icon_retail_plate.png"), trKey(QStringLiteral("str_haomapai")),
                                         whileAlive(this, [](auto* self) { self->editNumberPlate(); }), true,
                                         QStringLiteral("plateButton"))
@@ -502,7 +502,6 @@ void _RetailPageState::fillParkButton()
     }
     refill(m_plateSlot, plate);
 }
-
 
 bool _RetailPageState::numberPlateButtonShown() const
 {
