@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -206,6 +207,11 @@ QCoro::Task<void> NativeMethodChannel::showSubScreen()
 QCoro::Task<void> NativeMethodChannel::dispatchBusinessMessageToSubScreen(QString message)
 {
     co_await call("dispatchBusinessMessageToSubScreen", zv::EncodableValue(message.toStdString()));
+}
+
+QCoro::Task<void> NativeMethodChannel::dispatchBusinessTextToSubScreen(std::string message)
+{
+    co_await call("dispatchBusinessMessageToSubScreen", zv::EncodableValue(std::move(message)));
 }
 
 QCoro::Task<std::optional<QString>> NativeMethodChannel::scaleTare()

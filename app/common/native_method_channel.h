@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <string>
 
 class NativeStateController;
 
@@ -53,6 +54,8 @@ public:
     QCoro::Task<void> showSubScreen();
     // The JSON text of a customer-display message.
     QCoro::Task<void> dispatchBusinessMessageToSubScreen(QString message);
+    // The same from its UTF-8 text, as a long cart message is written.
+    QCoro::Task<void> dispatchBusinessTextToSubScreen(std::string message);
     QCoro::Task<std::optional<QString>> scaleTare();
     QCoro::Task<std::optional<QString>> scaleClearZero();
     QCoro::Task<std::optional<QString>> initAiSdk();

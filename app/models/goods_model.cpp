@@ -2,12 +2,33 @@
 
 #include "models/json_mapping_impl.h"
 
+#include <vector>
+
+namespace {
+
+template <class T>
+std::vector<const T *> addressesOf(const std::vector<T> &records) {
+    std::vector<const T *> addresses;
+    addresses.reserve(records.size());
+    for (const T &record : records) addresses.push_back(&record);
+    return addresses;
+}
+
+} // namespace
+
 CheckGoodsActivityInfoParam CheckGoodsActivityInfoParam::fromLines(bool login, JInt shopId,
                                                                    const std::vector<GoodsBean> &lines) {
+    return fromLines(login, shopId, addressesOf(lines));
+}
+
+CheckGoodsActivityInfoParam CheckGoodsActivityInfoParam::fromLines(bool login, JInt shopId,
+                                                                   const std::vector<const GoodsBean *> &lines) {
     CheckGoodsActivityInfoParam param;
     param.login = login;
     param.commodityBases.emplace();
-    for (const auto &line : lines) {
+    param.commodityBases->reserve(lines.size());
+    for (const GoodsBean *each : lines) {
+        const GoodsBean &line = *each;
         if (line.isNoCode.value_or(false) || line.fromScanCodeAdd.value_or(false)) continue;
         CheckActivityGoodsParam goods;
         goods.id = line.id;
@@ -40,12 +61,18 @@ GoodsChecksEntity GoodsChecksEntity::fromLine(const GoodsBean &line) {
 
 GoodsCheckParam GoodsCheckParam::fromLines(JInt hqId, JInt shopId, JInt memberLevel,
                                            const std::vector<GoodsBean> &lines) {
+    return fromLines(hqId, shopId, memberLevel, addressesOf(lines));
+}
+
+GoodsCheckParam GoodsCheckParam::fromLines(JInt hqId, JInt shopId, JInt memberLevel,
+                                           const std::vector<const GoodsBean *> &lines) {
     GoodsCheckParam param;
     param.hqId = hqId;
     param.shopId = shopId;
     param.memberLevel = memberLevel;
     param.commodityChecks.emplace();
-    for (const auto &line : lines) param.commodityChecks->push_back(GoodsChecksEntity::fromLine(line));
+    param.commodityChecks->reserve(lines.size());
+    for (const GoodsBean *line : lines) param.commodityChecks->push_back(GoodsChecksEntity::fromLine(*line));
     return param;
 }
 

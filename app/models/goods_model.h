@@ -197,6 +197,8 @@ struct CheckGoodsActivityInfoParam {
     // The check of `lines` in cart order; no-code lines and lines from a barcode
     // scan are left out. No request should be made when commodityBases is empty.
     static CheckGoodsActivityInfoParam fromLines(bool login, JInt shopId, const std::vector<GoodsBean> &lines);
+    // The same from the lines where they are.
+    static CheckGoodsActivityInfoParam fromLines(bool login, JInt shopId, const std::vector<const GoodsBean *> &lines);
 
     JSON_RECORD_DECLARE(CheckGoodsActivityInfoParam)
 };
@@ -243,6 +245,9 @@ struct GoodsCheckParam {
 
     // One entry per line, in the order given (main lines, then the add-on lines).
     static GoodsCheckParam fromLines(JInt hqId, JInt shopId, JInt memberLevel, const std::vector<GoodsBean> &lines);
+    // The same from the lines where they are.
+    static GoodsCheckParam fromLines(JInt hqId, JInt shopId, JInt memberLevel,
+                                     const std::vector<const GoodsBean *> &lines);
 
     JSON_RECORD_DECLARE(GoodsCheckParam)
 };

@@ -1,74 +1,78 @@
 #include "utils/arithmetic_computor.h"
 
-#include "utils/decimal.h"
+#include "utils/amount.h"
+#include "utils/arithmetic_computor_gmp.h"
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
+// Each operation reads its operands as Amount does (the same shortest text),
+// computes on its fixed-point integers (GMP only beyond their range) and reads
+// the exact result back as the nearest real: the results of the GMP path,
+// bit for bit, at a fraction of its cost.
+
 namespace {
 
-double cutQuotient(const mpq_class& dividend, double divisor, int cutScale)
+// The nearest real, an infinity beyond the range of reals, as the GMP path gives it.
+double nearestReal(const Amount& value)
 {
-    const mpq_class d = decimal::fromDouble(divisor);
-    if (d == 0) throw std::domain_error("division by zero");
-    mpq_class q = dividend / d;
-    q.canonicalize();
-    if (!decimal::terminates(q)) q = decimal::truncate(q, cutScale);
-    return decimal::toDouble(q);
+    try {
+        return value.toReal();
+    } catch (const std::out_of_range&) {
+        const double infinity = std::numeric_limits<double>::infinity();
+        return value.sign() < 0 ? -infinity : infinity;
+    }
 }
 
 } // namespace
 
 double ArithmeticComputor::add(double a, double b)
 {
-    return decimal::toDouble(decimal::fromDouble(a) + decimal::fromDouble(b));
+    return nearestReal(Amount::fromReal(a) + Amount::fromReal(b));
 }
 
 double ArithmeticComputor::subtract(double a, double b)
 {
-    return decimal::toDouble(decimal::fromDouble(a) - decimal::fromDouble(b));
+    return nearestReal(Amount::fromReal(a) - Amount::fromReal(b));
 }
 
 double ArithmeticComputor::multiply(double a, double b, std::optional<int> scale)
 {
     if (scale && (*scale < 0 || *scale > kMaxScale))
         throw std::domain_error("scale " + std::to_string(*scale) + " is outside 0 to " + std::to_string(kMaxScale));
-    mpq_class product = decimal::fromDouble(a) * decimal::fromDouble(b);
-    if (scale) product = decimal::roundHalfAwayFromZero(product, *scale);
-    return decimal::toDouble(product);
+    const Amount x = Amount::fromReal(a);
+    const Amount product = x * Amount::fromReal(b);
+    return nearestReal(scale ? product.rounded(*scale, Amount::Rounding::HalfAwayFromZero) : product);
 }
 
 double ArithmeticComputor::divide(double a, double b)
 {
-    return cutQuotient(decimal::fromDouble(a), b, 5);
+    const Amount x = Amount::fromReal(a);
+    return nearestReal(x.divideKeepingTerminating(Amount::fromReal(b), 5));
 }
 
 double ArithmeticComputor::divideInteger(long long a, double b)
 {
-    return cutQuotient(mpq_class(mpz_class(std::to_string(a), 10)), b, 5);
+    return nearestReal(Amount(a).divideKeepingTerminating(Amount::fromReal(b), 5));
 }
 
 double ArithmeticComputor::divideDecimal(double a, double b)
 {
-    return cutQuotient(decimal::fromDouble(a), b, 2);
+    const Amount x = Amount::fromReal(a);
+    return nearestReal(x.divideKeepingTerminating(Amount::fromReal(b), 2));
 }
 
 QString ArithmeticComputor::divideRound(const std::optional<QString>& text)
 {
     if (!text) return QString();
-    mpq_class half = decimal::parse(text->toStdString()) / 2;
-    half.canonicalize();
-    QString result = QString::fromStdString(decimal::toShortest(decimal::roundHalfAwayFromZero(half, 2)));
-    const qsizetype point = result.indexOf(u'.');
-    if (point < 0)
-        result += QStringLiteral(".00");
-    else if (result.size() - point - 1 != 2)
-        result += u'0';
-    return result;
+    // Amount reads a text with spaces around it; this rule refuses it.
+    if (text->trimmed().size() != text->size()) return arithmeticgmp::divideRound(text);
+    return Amount::fromText(*text).divide(Amount(2), 2, Amount::Rounding::HalfAwayFromZero).toFixed(2);
 }
 
 double ArithmeticComputor::roundDown(double x)
 {
     if (x <= 0) return x;
-    return decimal::toDouble(decimal::floor(decimal::fromDouble(x), 2));
+    return nearestReal(Amount::fromReal(x).rounded(2, Amount::Rounding::Down));
 }

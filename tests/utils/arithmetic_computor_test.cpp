@@ -1,12 +1,20 @@
 #include "utils/arithmetic_computor.h"
+#include "utils/arithmetic_computor_gmp.h"
 #include "utils/numer_util.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <random>
 #include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -169,4 +177,122 @@ TEST(NumberUtil, ShortestTextOfAReal)
     for (const auto& [value, text] : cases) EXPECT_EQ(NumberUtil::doubleToString(value), text) << text;
 }
 
+// What one computation gave: the real's bits, or the kind of failure.
+struct ComputorOutcome {
+    std::uint64_t bits = 0;
+    QString text;
+    std::string failure;
+    bool operator==(const ComputorOutcome&) const = default;
+};
+
+template <class F>
+ComputorOutcome computorOutcome(F compute)
+{
+    ComputorOutcome outcome;
+    try {
+        if constexpr (std::is_same_v<decltype(compute()), QString>) outcome.text = compute();
+        else outcome.bits = std::bit_cast<std::uint64_t>(compute());
+    } catch (const std::domain_error&) {
+        outcome.failure = "domain_error";
+    } catch (const std::invalid_argument&) {
+        outcome.failure = "invalid_argument";
+    } catch (const std::out_of_range&) {
+        outcome.failure = "out_of_range";
+    }
+    return outcome;
+}
+
+// Operands a till meets (cents, grams, prices with a few decimals) and some
+// it does not (long fractions, huge and tiny values, any real at all).
+double computorOperand(std::mt19937_64& random)
+{
+    std::uniform_int_distribution<int> kind(0, 9);
+    std::uniform_int_distribution<std::int64_t> whole(-100000000, 100000000);
+    std::uniform_int_distribution<int> decimals(0, 8);
+    std::uniform_real_distribution<double> exponent(-30, 30);
+    const double sign = random() % 2 ? -1.0 : 1.0;
+    switch (kind(random)) {
+    case 0: return double(whole(random)) / 100;
+    case 1: return double(whole(random)) / 1000;
+    case 2: return double(whole(random)) / std::pow(10.0, decimals(random));
+    case 3: return double(whole(random) % 1000);
+    case 4: return sign * std::pow(10.0, exponent(random));
+    case 5: return double(whole(random)) * 1e9 + 0.5;
+    case 6: return 0.0;
+    case 7: return double(whole(random) % 100) * 0.37 + 1.0;  // reals with long shortest texts
+    default: {
+        double any;
+        do any = std::bit_cast<double>(random());
+        while (!std::isfinite(any));
+        return any;
+    }
+    }
+}
+
+// The fixed-point computor and the GMP path give the same real (the same
+// bits) or the same failure for the same operands.
+TEST(ArithmeticComputor, AgreesWithTheGmpPathOnRandomOperations)
+{
+    std::mt19937_64 random(20240611);
+    std::uniform_int_distribution<int> scale(0, ArithmeticComputor::kMaxScale);
+    std::uniform_int_distribution<long long> integer(-1000000000000LL, 1000000000000LL);
+    int compared = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const double a = computorOperand(random);
+        const double b = computorOperand(random);
+        const int s = scale(random);
+        const long long n = round % 7 == 0 ? std::numeric_limits<long long>::max() - round : integer(random);
+        struct Pair {
+            const char* op;
+            std::function<ComputorOutcome()> fast, gmp;
+        };
+        const std::vector<Pair> pairs = {
+            {"add", [&] { return computorOutcome([&] { return ArithmeticComputor::add(a, b); }); },
+             [&] { return computorOutcome([&] { return arithmeticgmp::add(a, b); }); }},
+            {"subtract", [&] { return computorOutcome([&] { return ArithmeticComputor::subtract(a, b); }); },
+             [&] { return computorOutcome([&] { return arithmeticgmp::subtract(a, b); }); }},
+            {"multiply", [&] { return computorOutcome([&] { return ArithmeticComputor::multiply(a, b); }); },
+             [&] { return computorOutcome([&] { return arithmeticgmp::multiply(a, b, std::nullopt); }); }},
+            {"multiply to a scale", [&] { return computorOutcome([&] { return ArithmeticComputor::multiply(a, b, s); }); },
+             [&] { return computorOutcome([&] { return arithmeticgmp::multiply(a, b, s); }); }},
+            {"divide", [&] { return computorOutcome([&] { return ArithmeticComputor::divide(a, b); }); },
+             [&] { return computorOutcome([&] { return arithmeticgmp::divide(a, b); }); }},
+            {"divide an integer", [&] { return computorOutcome([&] { return ArithmeticComputor::divide(n, b); }); },
+             [&] { return computorOutcome([&] { return arithmeticgmp::divideInteger(n, b); }); }},
+            {"divideDecimal", [&] { return computorOutcome([&] { return ArithmeticComputor::divideDecimal(a, b); }); },
+             [&] { return computorOutcome([&] { return arithmeticgmp::divideDecimal(a, b); }); }},
+            {"roundDown", [&] { return computorOutcome([&] { return ArithmeticComputor::roundDown(a); }); },
+             [&] { return computorOutcome([&] { return arithmeticgmp::roundDown(a); }); }},
+            {"divideRound", [&] {
+                 return computorOutcome([&] { return ArithmeticComputor::divideRound(NumberUtil::doubleToString(a)); });
+             },
+             [&] { return computorOutcome([&] { return arithmeticgmp::divideRound(NumberUtil::doubleToString(a)); }); }},
+        };
+        for (const Pair& pair : pairs) {
+            const ComputorOutcome fast = pair.fast(), gmp = pair.gmp();
+            ASSERT_EQ(fast, gmp) << pair.op << " of " << NumberUtil::doubleToString(a).toStdString() << " and "
+                                 << NumberUtil::doubleToString(b).toStdString() << " (scale " << s << ", integer " << n
+                                 << "): " << std::bit_cast<double>(fast.bits) << fast.text.toStdString() << fast.failure
+                                 << " against " << std::bit_cast<double>(gmp.bits) << gmp.text.toStdString()
+                                 << gmp.failure;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 20000 * 9);
+}
+
+// Texts the computor's halving reads or refuses as the GMP path does.
+TEST(ArithmeticComputor, DivideRoundReadsTextsAsTheGmpPathDoes)
+{
+    const char* texts[] = {"3", " 3", "3 ", "", ".", "+3", "-0.001", "1e2", "1E-3", "3.", ".5", "0x10", "1,5",
+                           "99999999999999999999.99", "-12345678901234567890.125", "1e400", "１２"};
+    for (const char* text : texts) {
+        const QString in = QString::fromUtf8(text);
+        EXPECT_EQ(computorOutcome([&] { return ArithmeticComputor::divideRound(in); }),
+                  computorOutcome([&] { return arithmeticgmp::divideRound(in); }))
+            << "'" << text << "'";
+    }
+}
+
 } // namespace
+

@@ -10,6 +10,10 @@
 
 #include "support/display_host.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace {
 
 using CartDisplay = CartFixture;
@@ -62,4 +66,57 @@ TEST_F(CartDisplay, ABurstOfChangesInOneTurnSendsTheCartOnceAsItEnds)
     ASSERT_EQ(display.last().commodities->size(), 2u);
     EXPECT_EQ(display.last().commodities->front().name, "油条");
     EXPECT_EQ(display.last().totalAmount, 3.5);
+}
+
+// The message text sent keeps the text of each unchanged line; it stays the
+// text of the whole message written at once, whatever changed and however.
+TEST_F(CartDisplay, TheMessageSentIsTheWholeCartWrittenAtOnce)
+{
+    DisplayHost display;
+    const auto written = [&] {
+        return SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage()).toText();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"an empty cart", [] {}},
+        {"lines added", [&] {
+             GoodsBean tricky = goods(3, 0.1, R"(名字 "commodities":[] \ 引号)");
+             tricky.number = 3.0;
+             GoodsBean weighed = goods(4, 12.99);
+             weighed.type = 2;
+             weighed.number = 0.333;
+             std::vector<GoodsBean> lines{goods(1, 2.5, "豆浆"), goods(2, 30.970000000000002, "油条"), tricky, weighed};
+             for (GoodsBean& line : lines) line.addMaterialId = "L" + std::to_string(*line.id);
+             cart->addBatch(std::move(lines));
+         }},
+        {"a line merged", [&] { awaitTask(cart->add(goods(2, 30.970000000000002, "油条"))); }},
+        {"a line edited in place, not yet updated", [&] { cart->lineByLocalId(std::string("L3"))->number = 5.0; }},
+        {"and updated", [&] { cart->update(); }},
+        {"a record held from an edit changed after a message was written", [&] {
+             GoodsBean* held = cart->lineByLocalId(std::string("L2"));
+             (void)cart->subScreenText();
+             held->number = 9.0;
+             cart->update();
+         }},
+        {"a guide and a number plate", [&] {
+             ShopSaleManBean guide;
+             guide.assistantStaff = "小\"王\"";
+             cart->shoppingGuide = guide;
+             cart->numberPlate.set(QStringLiteral("08"));
+         }},
+        {"a line removed", [&] { cart->removeOneByLocalId(std::string("L1")); }},
+        {"emptied", [&] { cart->clean(); }},
+        {"filled again", [&] { cart->addBatch({goods(9, 1, "包子")}); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(cart->subScreenText(), written()) << step.what;
+        const std::size_t sent = display.messages.size();
+        cart->sendMessage2SubScreen();
+        ASSERT_TRUE(waitUntil([&] { return display.messages.size() > sent; })) << step.what;
+        EXPECT_EQ(display.messages.back(), written()) << step.what;
+    }
 }

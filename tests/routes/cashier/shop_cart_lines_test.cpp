@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "utils/amount.h"
 
 namespace {
 
@@ -98,4 +102,125 @@ TEST(ShopCartLines, GoodsAreFoundNewestFirstAndTheCommitIsToldToObservers)
     cart.commit();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].changed.size(), 3u);
+}
+
+namespace {
+
+GoodsBean pricedLine(int64_t id, double price, double number, int64_t type = 1)
+{
+    GoodsBean line = cartLine(id, "p" + std::to_string(id));
+    line.sellPrice = price;
+    line.number = number;
+    line.type = type;
+    return line;
+}
+
+// The sums over every line counted afresh, to hold the kept totals to.
+CartLineSums recounted(const ShopCart& cart)
+{
+    CartLineSums sums;
+    for (const GoodsBean& line : cart.lines()) sums += CartLineSums::of(line);
+    return sums;
+}
+
+} // namespace
+
+// The totals the cart keeps are at every step what a count over all lines
+// gives, whichever way the lines changed, and reading them between a change
+// and its commit loses nothing.
+TEST(ShopCartLines, KeptTotalsAreAlwaysTheSumsOfAllLines)
+{
+    ShopCart cart;
+    const CartLineKey milk = cart.insertFront(pricedLine(1, 12.99, 0.333, 2));
+    GoodsBean withAddOns = pricedLine(2, 18, 2);
+    withAddOns.chargings = std::vector<GoodsBean>{pricedLine(20, 2.5, 2), pricedLine(21, 0.1, 3)};
+    const CartLineKey noodles = cart.insertFront(withAddOns);
+    cart.insertFront(std::vector<GoodsBean>{pricedLine(3, 0.1, 3), pricedLine(4, 30.970000000000002, 1)});
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool commit;
+    };
+    GoodsBean* held = nullptr;
+    const std::vector<Step> steps = {
+        {"lines added", [] {}, true},
+        {"a quantity edited in place, read before the commit", [&] { cart.edit(milk)->number = 1.25; }, false},
+        {"and edited again through the same record after that reading", [&] { cart.edit(milk)->number = 0.5; }, true},
+        {"a record held from edit() changed after a reading",
+         [&] {
+             held = cart.edit(noodles);
+             (void)cart.totals();
+             held->sellPrice = 19.5;
+             (void)cart.totals();
+             held->chargings->front().number = 4.0;
+         },
+         true},
+        {"every line re-priced", [&] { cart.editEach([](GoodsBean& line) { line.sellPrice = *line.sellPrice * 0.95; return true; }); }, true},
+        {"a line moved and a line removed",
+         [&] {
+             cart.moveToFront(milk);
+             cart.remove(*cart.findByGoodsId(3));
+         },
+         true},
+        {"a line changed behind the cart's back, then a reset",
+         [&] {
+             const_cast<GoodsBean&>(cart.lines()[1]).number = 7.0;
+             cart.noteReset();
+         },
+         true},
+        {"a sum beyond the fixed-point range",
+         [&] { cart.insertFront(pricedLine(5, 9e15, 1000)); },
+         true},
+        {"cleared", [&] { cart.clear(); }, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(cart.totals(), recounted(cart)) << step.what << " (before the commit)";
+        if (step.commit) cart.commit();
+        EXPECT_EQ(cart.totals(), recounted(cart)) << step.what;
+    }
+    EXPECT_EQ(cart.totals(), CartLineSums());
+
+    // A weighed line counts one piece; a line's add-ons count in amount and pieces.
+    const CartLineSums sums = CartLineSums::of(withAddOns);
+    EXPECT_EQ(sums.amount, Amount(36));
+    EXPECT_EQ(sums.withAddOns, Amount::fromText(QStringLiteral("41.3")));
+    EXPECT_EQ(sums.pieces, Amount(7));
+    EXPECT_EQ(CartLineSums::of(pricedLine(1, 12.99, 0.333, 2)).pieces, Amount(1));
+}
+
+// What an owner keeps per line is current while the line's revision stays
+// and no change of it waits for a commit.
+TEST(ShopCartLines, ARevisionRisesWithEachChangeOfItsLine)
+{
+    ShopCart cart;
+    const CartLineKey a = cart.insertFront(cartLine(1, "a"));
+    const CartLineKey b = cart.insertFront(cartLine(2, "b"));
+    EXPECT_TRUE(cart.changePending(a));
+    cart.commit();
+    EXPECT_FALSE(cart.changePending(a));
+    const std::uint64_t aWas = cart.revision(a), bWas = cart.revision(b);
+
+    cart.edit(a);
+    EXPECT_GT(cart.revision(a), aWas);
+    EXPECT_EQ(cart.revision(b), bWas);
+    EXPECT_TRUE(cart.changePending(a));
+    EXPECT_FALSE(cart.changePending(b));
+    cart.commit();
+
+    const std::uint64_t bBefore = cart.revision(b);
+    cart.moveToFront(b);
+    EXPECT_GT(cart.revision(b), bBefore);
+    cart.commit();
+
+    const std::uint64_t aBefore = cart.revision(a), bNow = cart.revision(b);
+    cart.noteReset();
+    EXPECT_GT(cart.revision(a), aBefore);
+    EXPECT_GT(cart.revision(b), bNow);
+    EXPECT_TRUE(cart.changePending(b));
+    cart.commit();
+    EXPECT_FALSE(cart.changePending(b));
+    cart.remove(a);
+    EXPECT_EQ(cart.revision(a), 0u);
 }

@@ -3,11 +3,13 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "common/global.h"
+#include "models/cashier_model.h"
+#include "models/json_mapping.h"
 #include "common/native_method_channel.h"
 #include "framework/dependency_container.h"
 #include "framework/task_outcome.h"
@@ -193,22 +195,25 @@ GoodsBean* ShopCartForRetailController::lineByLocalId(const std::optional<std::s
 
 std::vector<GoodsBean> ShopCartForRetailController::findSettleGoodsList() const
 {
-    std::vector<GoodsBean> settle = m_lines.lines().toVector();
+    std::vector<GoodsBean> settle;
+    for (const GoodsBean* line : settleLines()) settle.push_back(*line);
+    return settle;
+}
+
+std::vector<const GoodsBean*> ShopCartForRetailController::settleLines() const
+{
+    std::vector<const GoodsBean*> settle;
+    settle.reserve(m_lines.size());
+    for (const GoodsBean& line : m_lines.lines()) settle.push_back(&line);
     for (const GoodsBean& line : m_lines.lines())
-        if (line.chargings) settle.insert(settle.end(), line.chargings->begin(), line.chargings->end());
+        if (line.chargings)
+            for (const GoodsBean& addOn : *line.chargings) settle.push_back(&addOn);
     return settle;
 }
 
 Amount ShopCartForRetailController::getPaidAmount() const
 {
-    Amount paid;
-    for (const GoodsBean& line : m_lines.lines()) {
-        paid += GoodsCommonHandler::amountOf(line.sellPrice) * GoodsCommonHandler::amountOf(line.number);
-        if (!line.chargings) continue;
-        for (const GoodsBean& addOn : *line.chargings)
-            paid += GoodsCommonHandler::amountOf(addOn.sellPrice) * GoodsCommonHandler::amountOf(addOn.number);
-    }
-    return paid;
+    return m_lines.totals().withAddOns;
 }
 
 Amount ShopCartForRetailController::getOrderPaidAmount() const
@@ -218,13 +223,7 @@ Amount ShopCartForRetailController::getOrderPaidAmount() const
 
 Amount ShopCartForRetailController::getGoodsNumber() const
 {
-    Amount pieces;
-    for (const GoodsBean& line : m_lines.lines()) {
-        pieces += line.type == 2 ? Amount(1) : GoodsCommonHandler::amountOf(line.number);
-        if (!line.chargings) continue;
-        for (const GoodsBean& addOn : *line.chargings) pieces += GoodsCommonHandler::amountOf(addOn.number);
-    }
-    return pieces;
+    return m_lines.totals().pieces;
 }
 
 // ---- notification -------------------------------------------------------------
@@ -238,19 +237,45 @@ void ShopCartForRetailController::clean()
     numberPlate.set(QString());
     m_cleaning = false;
     // One change for observers: from whatever it was straight to 1.
-    m_lines.commit();
+    forgetDisplayLines(m_lines.commit());
     version.update([](int& value) { value = 1; });
     sendMessage2SubScreen();
 }
 
 void ShopCartForRetailController::update()
 {
-    m_lines.commit();
+    forgetDisplayLines(m_lines.commit());
     version.update([](int& value) { ++value; });
     sendMessage2SubScreen();
 }
 
-ShopCartOrderInfoMessage ShopCartForRetailController::subScreenMessage() const
+void ShopCartForRetailController::forgetDisplayLines(const ShopCartChange& change)
+{
+    if (change.reset || m_lines.empty()) {
+        m_displayLines.clear();
+        return;
+    }
+    for (const CartLineKey key : change.removed) m_displayLines.erase(key);
+}
+
+namespace {
+
+SettleOrderGoodsInfo displayGoodsOf(const GoodsBean& line)
+{
+    const Amount lineTotal = GoodsCommonHandler::amountOf(line.sellPrice) * GoodsCommonHandler::amountOf(line.number);
+    SettleOrderGoodsInfo goods;
+    goods.name = line.name;
+    goods.price = line.sellPrice;
+    goods.count = line.number;
+    goods.totalPrice = lineTotal.toReal();
+    goods.type = line.type;
+    goods.imageUrl = line.resUrl;
+    return goods;
+}
+
+} // namespace
+
+ShopCartOrderInfoMessage ShopCartForRetailController::subScreenHead() const
 {
     ShopCartOrderInfoMessage message;
     if (const MemberInfoBean* member = m_member ? m_member->loggedInMember() : nullptr) {
@@ -259,25 +284,63 @@ ShopCartOrderInfoMessage ShopCartForRetailController::subScreenMessage() const
     }
     message.cardNumber = numberPlate.peek().toStdString();
     if (shoppingGuide) message.waiterName = shoppingGuide->assistantStaff;
-    std::vector<SettleOrderGoodsInfo> commodities;
-    commodities.reserve(m_lines.size());
-    Amount total;
-    for (const GoodsBean& line : m_lines.lines()) {
-        const Amount lineTotal =
-            GoodsCommonHandler::amountOf(line.sellPrice) * GoodsCommonHandler::amountOf(line.number);
-        total += lineTotal;
-        SettleOrderGoodsInfo goods;
-        goods.name = line.name;
-        goods.price = line.sellPrice;
-        goods.count = line.number;
-        goods.totalPrice = lineTotal.toReal();
-        goods.type = line.type;
-        goods.imageUrl = line.resUrl;
-        commodities.push_back(std::move(goods));
-    }
-    message.commodities = std::move(commodities);
-    message.totalAmount = total.toReal();
+    message.commodities.emplace();
+    message.totalAmount = m_lines.totals().amount.toReal();
     return message;
+}
+
+ShopCartOrderInfoMessage ShopCartForRetailController::subScreenMessage() const
+{
+    ShopCartOrderInfoMessage message = subScreenHead();
+    message.commodities->reserve(m_lines.size());
+    for (const GoodsBean& line : m_lines.lines())
+        message.commodities->push_back(displayGoodsOf(line));
+    return message;
+}
+
+std::string ShopCartForRetailController::subScreenText() const
+{
+    // The message with no lines, and the lines' texts put in its empty list:
+    // the same text as the whole message written at once. The key cannot
+    // stand in a written string value, whose quotes are escaped.
+    std::string text = SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, subScreenHead()).toText();
+    static const std::string emptyList = "\"commodities\":[]";
+    const std::size_t at = text.find(emptyList);
+    if (at == std::string::npos || m_lines.empty()) return text;
+
+    std::vector<const std::string*> parts;
+    parts.reserve(m_lines.size());
+    std::vector<std::string> fresh;  // texts of lines still changing, not kept
+    fresh.reserve(m_lines.size());
+    std::size_t length = text.size();
+    m_lines.forEachLine([&](CartLineKey key, const GoodsBean& line) {
+        const std::uint64_t revision = m_lines.revision(key);
+        const auto kept = m_displayLines.find(key);
+        if (kept != m_displayLines.end() && kept->second.revision == revision) {
+            parts.push_back(&kept->second.text);
+        } else {
+            std::string written = JsonText::dump(displayGoodsOf(line).toJson());
+            if (m_lines.changePending(key)) {
+                fresh.push_back(std::move(written));
+                parts.push_back(&fresh.back());
+            } else {
+                DisplayLine& slot = m_displayLines[key];
+                slot = DisplayLine{revision, std::move(written)};
+                parts.push_back(&slot.text);
+            }
+        }
+        length += parts.back()->size() + 1;
+    });
+    std::string whole;
+    whole.reserve(length);
+    const std::size_t listStart = at + emptyList.size() - 1;  // at the closing bracket
+    whole.append(text, 0, listStart);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i) whole += ',';
+        whole += *parts[i];
+    }
+    whole.append(text, listStart, std::string::npos);
+    return whole;
 }
 
 void ShopCartForRetailController::sendMessage2SubScreen() const
@@ -291,9 +354,8 @@ void ShopCartForRetailController::sendMessage2SubScreen() const
 void ShopCartForRetailController::sendSubScreenNow() const
 {
     m_subScreenDue = false;
-    const SubScreenMessage message = SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, subScreenMessage());
     // Not awaited: without a customer display the call ends quietly.
-    NativeMethodChannel::getInstance().dispatchBusinessMessageToSubScreen(QString::fromStdString(message.toText()));
+    NativeMethodChannel::getInstance().dispatchBusinessTextToSubScreen(subScreenText());
 }
 
 void ShopCartForRetailController::showLoading() const
@@ -324,8 +386,10 @@ QCoro::Task<ShopCartForRetailController::ActivityCheck> ShopCartForRetailControl
     bool toastFailure)
 {
     ActivityCheck check;
-    CheckGoodsActivityInfoParam param =
-        CheckGoodsActivityInfoParam::fromLines(memberLogin(), Global::getShopId(), m_lines.lines().toVector());
+    std::vector<const GoodsBean*> lines;
+    lines.reserve(m_lines.size());
+    for (const GoodsBean& line : m_lines.lines()) lines.push_back(&line);
+    CheckGoodsActivityInfoParam param = CheckGoodsActivityInfoParam::fromLines(memberLogin(), Global::getShopId(), lines);
     if (!param.commodityBases || param.commodityBases->empty()) co_return check;
     check.checked = true;
 
@@ -355,13 +419,21 @@ ShopCartForRetailController::ActivityCheck ShopCartForRetailController::takeActi
     const std::optional<std::vector<CheckActivityResult>>& results = answer.value;
     if (!results) return check;
 
-    // Applied to the lines in the cart now; a line removed meanwhile is not found.
+    // Applied to the lines in the cart now; a line removed meanwhile is not
+    // found. Each result goes to the newest line of its goods.
+    std::unordered_map<int64_t, CartLineKey> newestOfGoods;
+    m_lines.forEachLine([&newestOfGoods](CartLineKey key, const GoodsBean& line) {
+        if (line.id) newestOfGoods.emplace(*line.id, key);
+    });
     const bool member = memberLogin();
     std::vector<GoodsBean> changed;
     for (const CheckActivityResult& result : *results) {
-        const std::optional<CartLineKey> key = m_lines.findByGoodsId(result.id);
-        if (!key || !result.differsFrom(*m_lines.line(*key))) continue;
-        GoodsBean* line = m_lines.edit(*key);
+        if (!result.id) continue;
+        const auto found = newestOfGoods.find(*result.id);
+        if (found == newestOfGoods.end()) continue;
+        const CartLineKey key = found->second;
+        if (!result.differsFrom(*m_lines.line(key))) continue;
+        GoodsBean* line = m_lines.edit(key);
         result.applyTo(*line);
         GoodsCommonHandler::updateCommoditySalePrice(*line, member);
         GoodsCommonHandler::updateCommodityDisscountAmount(*line);
@@ -415,14 +487,15 @@ QCoro::Task<> ShopCartForRetailController::finishRepricing(bool toasted)
 QCoro::Task<bool> ShopCartForRetailController::applyMemberPrices(quint64 generation)
 {
     const MemberInfoBean* member = m_member ? m_member->loggedInMember() : nullptr;
-    const std::vector<GoodsBean> settle = findSettleGoodsList();
+    const std::vector<const GoodsBean*> settle = settleLines();
     GoodsCheckParam param = GoodsCheckParam::fromLines(Global::getHqId(), Global::getShopId(),
                                                        member ? member->emlId : std::nullopt, settle);
     // The lines asked about, by local id: the answer is applied to them where
     // they still are, never to records that left the cart meanwhile.
-    std::set<std::string> asked;
-    for (const GoodsBean& line : settle)
-        if (line.addMaterialId) asked.insert(*line.addMaterialId);
+    std::unordered_set<std::string> asked;
+    asked.reserve(settle.size());
+    for (const GoodsBean* line : settle)
+        if (line->addMaterialId) asked.insert(*line->addMaterialId);
 
     auto checking = continueWhileAlive(
         this, outcomeOf(ShopCartCheckService::checkMemberPrices(std::move(param))),
@@ -433,7 +506,7 @@ QCoro::Task<bool> ShopCartForRetailController::applyMemberPrices(quint64 generat
     co_return co_await std::move(checking);
 }
 
-bool ShopCartForRetailController::takeMemberPrices(const std::set<std::string>& asked, quint64 generation,
+bool ShopCartForRetailController::takeMemberPrices(const std::unordered_set<std::string>& asked, quint64 generation,
                                                    TaskOutcome<std::vector<CheckGoodsAfterMemberLoginBean>> answer)
 {
     if (answer.failure) {

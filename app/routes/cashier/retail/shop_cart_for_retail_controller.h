@@ -18,7 +18,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,9 @@ public:
     void update();
     // The customer-display message of the cart as it stands.
     ShopCartOrderInfoMessage subScreenMessage() const;
+    // Its text as sent (message 901): the text of each line is kept while the
+    // line is unchanged, so a change of one line writes one line.
+    std::string subScreenText() const;
     // Sends it without changing anything, at the end of this event-loop turn:
     // a burst of changes sends one message.
     void sendMessage2SubScreen() const;
@@ -137,15 +141,26 @@ private:
     QCoro::Task<> repriceForMember(bool memberLogin, quint64 generation);
     QCoro::Task<> finishRepricing(bool toasted);
     QCoro::Task<bool> applyMemberPrices(quint64 generation);
-    bool takeMemberPrices(const std::set<std::string>& asked, quint64 generation,
+    bool takeMemberPrices(const std::unordered_set<std::string>& asked, quint64 generation,
                           TaskOutcome<std::vector<CheckGoodsAfterMemberLoginBean>> answer);
     // The member prices of a log-out: list terms on every line but no-code ones.
     void cleanGoodsMemberDiscountInfo();
     bool memberLogin() const;
+    // The main lines in cart order, then the add-on lines of each, where they are.
+    std::vector<const GoodsBean*> settleLines() const;
 
     void sendSubScreenNow() const;
+    // The cart message without its lines, for subScreenText.
+    ShopCartOrderInfoMessage subScreenHead() const;
+    // Forgets the display texts of the lines that changed or left.
+    void forgetDisplayLines(const ShopCartChange& change);
 
     ShopCart m_lines;
+    struct DisplayLine {
+        std::uint64_t revision = 0;
+        std::string text;
+    };
+    mutable std::unordered_map<CartLineKey, DisplayLine> m_displayLines;
     mutable bool m_subScreenDue = false;
     MemberController* m_member = nullptr;
     // The member the lines are priced for: login flag and member identity.

@@ -3,6 +3,46 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+Amount cartAmountOf(const std::optional<double>& value)
+{
+    return value ? Amount::fromReal(*value) : Amount();
+}
+
+} // namespace
+
+CartLineSums CartLineSums::of(const GoodsBean& line)
+{
+    CartLineSums sums;
+    sums.amount = cartAmountOf(line.sellPrice) * cartAmountOf(line.number);
+    sums.withAddOns = sums.amount;
+    sums.pieces = line.type == 2 ? Amount(1) : cartAmountOf(line.number);
+    if (line.chargings) {
+        for (const GoodsBean& addOn : *line.chargings) {
+            sums.withAddOns += cartAmountOf(addOn.sellPrice) * cartAmountOf(addOn.number);
+            sums.pieces += cartAmountOf(addOn.number);
+        }
+    }
+    return sums;
+}
+
+CartLineSums& CartLineSums::operator+=(const CartLineSums& other)
+{
+    amount += other.amount;
+    withAddOns += other.withAddOns;
+    pieces += other.pieces;
+    return *this;
+}
+
+CartLineSums& CartLineSums::operator-=(const CartLineSums& other)
+{
+    amount -= other.amount;
+    withAddOns -= other.withAddOns;
+    pieces -= other.pieces;
+    return *this;
+}
+
 ShopCart::Entry* ShopCart::entry(CartLineKey key) const
 {
     const auto found = m_byKey.find(key);
@@ -90,6 +130,7 @@ bool ShopCart::remove(CartLineKey key)
 {
     Entry* found = entry(key);
     if (!found) return false;
+    m_totals -= found->sums;
     const std::size_t slot = found->slot;
     m_byKey.erase(key);
     m_entries.erase(m_entries.begin() + std::ptrdiff_t(slot));
@@ -107,6 +148,13 @@ void ShopCart::clear()
     m_byKey.clear();
     m_pending.changed.clear();
     m_noted.clear();
+    m_totals = CartLineSums();
+}
+
+void ShopCart::noteReset()
+{
+    m_pending.reset = true;
+    for (const auto& own : m_entries) ++own->revision;
 }
 
 GoodsBean* ShopCart::edit(CartLineKey key)
@@ -119,6 +167,8 @@ GoodsBean* ShopCart::edit(CartLineKey key)
 
 ShopCartChange ShopCart::commit()
 {
+    // The sums of the changed lines as they stand at the commit.
+    recount();
     ShopCartChange change = std::move(m_pending);
     m_pending = ShopCartChange();
     m_noted.clear();
@@ -128,7 +178,44 @@ ShopCartChange ShopCart::commit()
 
 void ShopCart::noteChanged(CartLineKey key)
 {
+    if (Entry* found = entry(key)) ++found->revision;
     if (m_noted.insert(key).second) m_pending.changed.push_back(key);
+}
+
+std::uint64_t ShopCart::revision(CartLineKey key) const
+{
+    const Entry* found = entry(key);
+    return found ? found->revision : 0;
+}
+
+const CartLineSums& ShopCart::totals() const
+{
+    recount();
+    return m_totals;
+}
+
+void ShopCart::recount() const
+{
+    if (m_pending.reset) {
+        // Exact sums: counted afresh, they are what the kept totals would be.
+        m_totals = CartLineSums();
+        for (const auto& own : m_entries) {
+            own->sums = CartLineSums::of(own->line);
+            m_totals += own->sums;
+        }
+        return;
+    }
+    for (const CartLineKey key : m_pending.changed)
+        if (Entry* found = entry(key)) recount(*found);
+}
+
+void ShopCart::recount(Entry& changed) const
+{
+    CartLineSums sums = CartLineSums::of(changed.line);
+    if (sums == changed.sums) return;
+    m_totals -= changed.sums;
+    m_totals += sums;
+    changed.sums = std::move(sums);
 }
 
 void ShopCart::renumberFrom(std::size_t slot)

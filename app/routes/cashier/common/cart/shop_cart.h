@@ -9,6 +9,12 @@
 // The cart does not price; its owner does (the retail till, a restaurant
 // table). The owner changes lines through the cart (each change is noted) and
 // hands the noted changes to its observers with commit().
+//
+// The cart keeps each line's sums (CartLineSums) and their totals: reading
+// the totals costs the lines changed since the last commit, not the size of
+// the cart. A line changed through a pointer from edit() is summed again at
+// every reading until the next commit, so a change made after a reading is
+// never lost.
 
 #include <QObject>
 
@@ -19,12 +25,26 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <unordered_set>
 #include <vector>
 
 #include "models/goods_model.h"
+#include "utils/amount.h"
 
 using CartLineKey = quint64;
+
+// What one line adds to the figures of its cart, exactly.
+struct CartLineSums {
+    Amount amount;      // sellPrice x number of the line itself
+    Amount withAddOns;  // the same plus each add-on line's sellPrice x number
+    Amount pieces;      // 1 for a weighed line, else its quantity; plus the add-on lines' quantities
+
+    static CartLineSums of(const GoodsBean& line);
+    CartLineSums& operator+=(const CartLineSums& other);
+    CartLineSums& operator-=(const CartLineSums& other);
+    bool operator==(const CartLineSums& other) const = default;
+};
 
 // What changed since the last commit: the lines added, edited or moved (to be
 // redrawn where they now stand) and the lines gone. `reset`: any line may have
@@ -45,6 +65,8 @@ class ShopCart : public QObject
         GoodsBean line;
         CartLineKey key = 0;
         std::size_t slot = 0;  // place in m_entries, oldest first
+        std::uint64_t revision = 0;
+        CartLineSums sums;  // as counted in m_totals
     };
     using Entries = std::vector<std::unique_ptr<Entry>>;
 
@@ -121,6 +143,25 @@ public:
     std::optional<CartLineKey> findByLocalId(const std::optional<std::string>& localId) const;
     // The newest line of goods `id`, without the lines whose price was edited when asked.
     std::optional<CartLineKey> findByGoodsId(std::optional<int64_t> id, bool skipPriceEdited = false) const;
+    // Every line with its key, newest first.
+    template <class F>
+    void forEachLine(F&& visit) const
+    {
+        for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) visit((*it)->key, std::as_const((*it)->line));
+    }
+
+    // ---- sums and revisions -----------------------------------------------------
+
+    // The sums over every line, as the lines stand now.
+    const CartLineSums& totals() const;
+    // Rises each time the line is noted as changed: what an owner keeps per
+    // line (a display text) is current while the revision is the one it was
+    // made at and the line has no change waiting for a commit. 0 for a key
+    // that is not in the cart.
+    std::uint64_t revision(CartLineKey key) const;
+    // The line was noted as changed since the last commit (its record may
+    // still be changing through a pointer from edit()).
+    bool changePending(CartLineKey key) const { return m_pending.reset || m_noted.count(key) > 0; }
 
     // ---- changing (each change is noted for the next commit) -------------------
 
@@ -141,7 +182,7 @@ public:
             if (change((*it)->line)) noteChanged((*it)->key);
     }
     // Any line may have changed.
-    void noteReset() { m_pending.reset = true; }
+    void noteReset();
 
     // Hands the changes since the last commit to `committed` and forgets them.
     ShopCartChange commit();
@@ -153,10 +194,14 @@ private:
     void noteChanged(CartLineKey key);
     void renumberFrom(std::size_t slot);
     Entry* entry(CartLineKey key) const;
+    // Sums again the lines that may have changed since the last commit.
+    void recount() const;
+    void recount(Entry& changed) const;
 
     Entries m_entries;  // oldest first, so that adding a line moves none
     std::unordered_map<CartLineKey, Entry*> m_byKey;
     CartLineKey m_nextKey = 1;
     ShopCartChange m_pending;
     std::unordered_set<CartLineKey> m_noted;  // keys already in m_pending.changed
+    mutable CartLineSums m_totals;
 };

@@ -74,6 +74,11 @@ int parkedOrderCount()
     }
 }
 
+void setTextIfChanged(CommonTextLabel* label, const QString& text)
+{
+    if (label->text() != text) label->setText(text);
+}
+
 bool isTextInput(QWidget* widget)
 {
     for (QWidget* w = widget; w; w = w->parentWidget()) {
@@ -347,10 +352,9 @@ QWidget* _RetailPageState::buildButtonColumn()
     return column;
 }
 
-QWidget* _RetailPageState::buildParkButton()
+QWidget* _RetailPageState::buildParkButton(int count)
 {
     if (shopCartController->isEmpty()) {
-        const int count = parkedOrderCount();
         return RetailOperationButton::build(QStringLiteral("images/icon_retail_pick_up.png"), trKey(QStringLiteral("str_qudan")),
                             whileAlive(this, [](auto* self) { self->hangOrPickUpOrder(); }), true,
                             QStringLiteral("parkButton"), count);
@@ -454,16 +458,23 @@ void _RetailPageState::fillTotals()
 {
     if (!mounted() || !m_countText) return;
     const auto& guide = shopCartController->shoppingGuide;
-    m_guideText->setText(trKey(QStringLiteral("str_daogouyuanm"))
-                         + QString::fromStdString(guide ? guide->assistantStaff.value_or("") : std::string()));
-    m_plateText->setText(trKey(QStringLiteral("str_haomapaim")) + shopCartController->numberPlate.peek());
-    m_countText->setText(trKey(QStringLiteral("str_zongjim"))
-                         + trArgs(QStringLiteral("str_jian"), {shopCartController->getGoodsNumber().toFixed(0)}));
-    m_sumText->setText(trKey(QStringLiteral("str_hejim")) + shopCartController->getOrderPaidAmount().toMoneyText());
+    // A label set to the text it shows would be measured and laid out again for nothing.
+    setTextIfChanged(m_guideText, trKey(QStringLiteral("str_daogouyuanm"))
+                                      + QString::fromStdString(guide ? guide->assistantStaff.value_or("") : std::string()));
+    setTextIfChanged(m_plateText, trKey(QStringLiteral("str_haomapaim")) + shopCartController->numberPlate.peek());
+    setTextIfChanged(m_countText, trKey(QStringLiteral("str_zongjim"))
+                                      + trArgs(QStringLiteral("str_jian"), {shopCartController->getGoodsNumber().toFixed(0)}));
+    setTextIfChanged(m_sumText,
+                     trKey(QStringLiteral("str_hejim")) + shopCartController->getOrderPaidAmount().toMoneyText());
 }
 
 void _RetailPageState::fillParkButton()
 {
+    // Made anew only when what they show changed: not on every scan.
+    const bool empty = shopCartController->isEmpty();
+    const ParkLook look{empty, empty ? parkedOrderCount() : 0, numberPlateButtonShown()};
+    if (m_parkLook == look && m_parkSlot && m_parkSlot->count() > 0) return;
+    m_parkLook = look;
     const auto refill = [](QVBoxLayout* slot, QWidget* button) {
         if (!slot) {
             delete button;
@@ -479,8 +490,8 @@ void _RetailPageState::fillParkButton()
         slot->addWidget(button);
         button->show();
     };
-    refill(m_parkSlot, buildParkButton());
-    QWidget* plate = numberPlateButtonShown()
+    refill(m_parkSlot, buildParkButton(look.parkedOrders));
+    QWidget* plate = look.plateShown
                          ? RetailOperationButton::build(QStringLiteral("images/icon_retail_plate.png"), trKey(QStringLiteral("str_haomapai")),
                                         whileAlive(this, [](auto* self) { self->editNumberPlate(); }), true,
                                         QStringLiteral("plateButton"))

@@ -20,6 +20,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 #include <qcoro/qcorotask.h>
@@ -120,7 +121,7 @@ private:
     QWidget* buildCartColumn();
     QWidget* buildButtonColumn();
     QWidget* buildTotals();
-    QWidget* buildParkButton();
+    QWidget* buildParkButton(int parkedOrders);
     void fillRows();
     ShopCartGoodsItemWidget* makeRow(const GoodsBean& line);
     void dropRow(QWidget* row);
@@ -142,6 +143,14 @@ private:
     QPointer<CommonTextLabel> m_countText;
     QPointer<CommonTextLabel> m_sumText;
     QPointer<QVBoxLayout> m_parkSlot;
+    // What the park and number plate buttons show: made anew when it changes.
+    struct ParkLook {
+        bool emptyCart = false;
+        int parkedOrders = 0;
+        bool plateShown = false;
+        bool operator==(const ParkLook&) const = default;
+    };
+    std::optional<ParkLook> m_parkLook;
     QPointer<QVBoxLayout> m_plateSlot;
     bool m_shortcutsInstalled = false;
     std::vector<QPointer<QShortcut>> m_shortcuts;

@@ -19,7 +19,7 @@ QCoro::Task<std::optional<std::vector<CardPayBankModel>>> CardPaymentHandler::qu
 
 QCoro::Task<void> CardPaymentHandler::createOrderRequest(SettleMakeOrderParam request)
 {
-    const auto self = weak_from_this().lock();
+    const Work work(this);
     showLoading();
     auto bankQuery = queryCardPayBanks();
     const std::optional<std::vector<CardPayBankModel>> banks = co_await std::move(bankQuery);

@@ -9,18 +9,16 @@
 
 namespace PaymentHandlerFactory {
 
-std::shared_ptr<BasePaymentHandler> create(PaymentMode mode)
+std::unique_ptr<BasePaymentHandler> create(PaymentMode mode)
 {
     switch (mode) {
-    case PaymentMode::cash: return std::make_shared<CashPaymentHandler>();
-    case PaymentMode::storedValue: return std::make_shared<MemberPaymentHandler>();
-    case PaymentMode::mobile: return std::make_shared<MobilePaymentHandler>();
-    case PaymentMode::card: return std::make_shared<CardPaymentHandler>();
+    case PaymentMode::cash: return std::make_unique<CashPaymentHandler>();
+    case PaymentMode::storedValue: return std::make_unique<MemberPaymentHandler>();
     default: return nullptr;
     }
 }
 
-QCoro::Task<void> start(std::shared_ptr<BasePaymentHandler> handler, SettleMakeOrderParam request,
+QCoro::Task<void> start(std::unique_ptr<BasePaymentHandler> handler, SettleMakeOrderParam request,
                         CommonLoadingProxy loading)
 {
     if (!handler) co_return;
@@ -32,13 +30,32 @@ QCoro::Task<void> start(std::shared_ptr<BasePaymentHandler> handler, SettleMakeO
     co_await std::move(payment);
 }
 
+MobilePaymentHandler* createCollecting(PaymentMode mode, PayPages pages)
+{
+    MobilePaymentHandler* handler = nullptr;
+    if (mode == PaymentMode::card) {
+        auto* card = new CardPaymentHandler();
+        card->chooseBank = std::move(pages.chooseBank);
+        card->openPayPage = std::move(pages.showCard);
+        handler = card;
+    } else if (mode == PaymentMode::mobile) {
+        handler = new MobilePaymentHandler();
+        handler->openPayPage = std::move(pages.showMobile);
+    }
+    return handler;
+}
+
 QCoro::Task<void> pay(PaymentMode mode, SettleMakeOrderParam request, CommonLoadingProxy loading, PayPages pages)
 {
-    std::shared_ptr<BasePaymentHandler> handler = create(mode);
-    if (auto* paying = dynamic_cast<MobilePaymentHandler*>(handler.get()))
-        paying->openPayPage = mode == PaymentMode::card ? std::move(pages.showCard) : std::move(pages.showMobile);
-    if (auto* card = dynamic_cast<CardPaymentHandler*>(handler.get())) card->chooseBank = std::move(pages.chooseBank);
-    auto payment = start(std::move(handler), std::move(request), std::move(loading));
+    if (MobilePaymentHandler* collecting = createCollecting(mode, std::move(pages))) {
+        // It owns itself from here: nothing below touches it after the await.
+        collecting->loadingProxy = std::move(loading);
+        collecting->init();
+        auto payment = collecting->createOrderRequest(std::move(request));
+        co_await std::move(payment);
+        co_return;
+    }
+    auto payment = start(create(mode), std::move(request), std::move(loading));
     co_await std::move(payment);
 }
 

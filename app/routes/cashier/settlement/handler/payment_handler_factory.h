@@ -21,26 +21,30 @@ class MobilePaymentHandler;
 // The pages on which a mobile or card payment collects the money; the
 // settlement screen gives them. A page left unset is not shown.
 struct PayPages {
-    // The page of a mobile (or card) payment whose order was created; it holds the handler.
-    std::function<void(std::shared_ptr<MobilePaymentHandler> handler)> showMobile;
-    std::function<void(std::shared_ptr<MobilePaymentHandler> handler)> showCard;
+    // The page of a mobile (or card) payment whose order was created; it keeps the handler (keepFor).
+    std::function<void(MobilePaymentHandler* handler)> showMobile;
+    std::function<void(MobilePaymentHandler* handler)> showCard;
     // The bank choice of a card payment (see CardPaymentHandler::chooseBank).
     std::function<QCoro::Task<std::optional<QString>>(std::vector<CardPayBankModel> banks)> chooseBank;
 };
 
 namespace PaymentHandlerFactory {
 
-// The handler of the mode, or none when the mode pays on a page of its own
-// (sign bill). Shared: the mobile and card handlers are held by the payment
-// page they open.
-std::shared_ptr<BasePaymentHandler> create(PaymentMode mode);
+// The handler of a mode paid by one request (cash, stored value); none for
+// the others.
+std::unique_ptr<BasePaymentHandler> create(PaymentMode mode);
+// The handler of a mode whose money is collected on a page of its own
+// (mobile, card), made with new: it owns itself (see MobilePaymentHandler).
+// None for the others.
+MobilePaymentHandler* createCollecting(PaymentMode mode, PayPages pages);
 
 // Gives the handler the loading overlay, initialises it and sends its request
-// with `request`; ends when the request has been answered (and, for a payment
-// of one request, when its steps after payment have finished).
-QCoro::Task<void> start(std::shared_ptr<BasePaymentHandler> handler, SettleMakeOrderParam request,
+// with `request`; ends when the request has been answered and its steps after
+// payment have finished.
+QCoro::Task<void> start(std::unique_ptr<BasePaymentHandler> handler, SettleMakeOrderParam request,
                         CommonLoadingProxy loading);
-// create and start in one; a mobile or card payment shows `pages`.
+// The payment of the mode in one: a mobile or card payment ends once its
+// order was created and `pages` shows the page that collects the money.
 QCoro::Task<void> pay(PaymentMode mode, SettleMakeOrderParam request, CommonLoadingProxy loading, PayPages pages = {});
 // The same for the refund of the open return settlement.
 QCoro::Task<void> refund(CommonLoadingProxy loading);

@@ -14,9 +14,35 @@ MobilePaymentHandler::MobilePaymentHandler() = default;
 
 MobilePaymentHandler::~MobilePaymentHandler() = default;
 
+MobilePaymentHandler::Work::Work(MobilePaymentHandler* handler) : m_handler(handler)
+{
+    ++m_handler->m_work;
+}
+
+MobilePaymentHandler::Work::~Work()
+{
+    if (--m_handler->m_work == 0) m_handler->endIfDone();
+}
+
+void MobilePaymentHandler::keepFor(QObject* holder)
+{
+    if (!holder) return;
+    ++m_holders;
+    connect(holder, &QObject::destroyed, this, [this] {
+        --m_holders;
+        endIfDone();
+    });
+}
+
+void MobilePaymentHandler::endIfDone()
+{
+    // Deferred: the work that ended last is still returning through the handler.
+    if (m_work == 0 && m_holders == 0) deleteLater();
+}
+
 QCoro::Task<void> MobilePaymentHandler::createOrderRequest(SettleMakeOrderParam request)
 {
-    const auto self = weak_from_this().lock();
+    const Work work(this);
     auto created = createNoPaidOrder(std::move(request));
     std::optional<SettleOrderInfoBean> order = co_await std::move(created);
     if (order) onOrderCreated(std::move(*order));
@@ -43,7 +69,7 @@ void MobilePaymentHandler::onOrderCreated(SettleOrderInfoBean order)
 {
     orderInfo = std::move(order);
     keepSettlementCopy();
-    if (openPayPage) openPayPage(weak_from_this().lock());
+    if (openPayPage) openPayPage(this);
 }
 
 void MobilePaymentHandler::keepSettlementCopy()
@@ -71,8 +97,8 @@ void MobilePaymentHandler::keepSettlementCopy()
 
 QCoro::Task<void> MobilePaymentHandler::paymentSuccess()
 {
-    const auto self = weak_from_this().lock();
     if (m_succeeded || !orderInfo) co_return;
+    const Work work(this);
     m_succeeded = true;
     // The steps read the settlement as it was when the order was made: the
     // screen may have closed since (its success dialog is drawn over the whole

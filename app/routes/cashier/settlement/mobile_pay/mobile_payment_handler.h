@@ -4,12 +4,16 @@
 // shop's own codes, or the customer's code). A confirmed payment runs the
 // steps after payment and closes the settlement screen.
 //
-// The page holds the handler (shared), so the handler lives as long as the
-// page, and as long as a last look at the pay status after the page closed.
-// The sale is completed on a copy of the settlement taken when the order was
-// created: the screen may have closed by then, or changed its pay mode.
-//
-// Made with std::make_shared: the page it opens shares it.
+// Made with new, it owns itself: it deletes itself once none of its work is
+// under way (the order request, the steps after payment) and every object it
+// is kept for (keepFor: the payment page, the page's pay-status flow, which
+// may look at the status once more after the page closed) is gone. What
+// calls it later is bound to it alive (whileAlive), so a call after it went
+// does nothing. The sale is completed on a copy of the settlement taken when
+// the order was created: the screen may have closed by then, or changed its
+// pay mode.
+
+#include <QObject>
 
 #include <functional>
 #include <memory>
@@ -17,7 +21,7 @@
 
 #include "routes/cashier/settlement/handler/base_payment_handler.h"
 
-class MobilePaymentHandler : public BasePaymentHandler, public std::enable_shared_from_this<MobilePaymentHandler>
+class MobilePaymentHandler : public QObject, public BasePaymentHandler
 {
 public:
     MobilePaymentHandler();
@@ -27,7 +31,11 @@ public:
     std::optional<SettleOrderInfoBean> orderInfo;
 
     // Opens the payment page for the created order; set by the screen's side.
-    std::function<void(std::shared_ptr<MobilePaymentHandler> handler)> openPayPage;
+    // The page keeps the handler for itself (keepFor).
+    std::function<void(MobilePaymentHandler* handler)> openPayPage;
+
+    // The handler stays while `holder` is there (and while its own work runs).
+    void keepFor(QObject* holder);
 
     // Creates the order and opens the page; returns without waiting for the page.
     QCoro::Task<void> createOrderRequest(SettleMakeOrderParam request) override;
@@ -36,6 +44,19 @@ public:
     QCoro::Task<void> paymentSuccess();
 
 protected:
+    // Held by each piece of the handler's own work while it runs.
+    class Work
+    {
+    public:
+        explicit Work(MobilePaymentHandler* handler);
+        ~Work();
+        Work(const Work&) = delete;
+        Work& operator=(const Work&) = delete;
+
+    private:
+        MobilePaymentHandler* m_handler;
+    };
+
     // Creates the order as not yet paid under the loading overlay; none when
     // the request failed (toasted) or the answer had no order.
     QCoro::Task<std::optional<SettleOrderInfoBean>> createNoPaidOrder(SettleMakeOrderParam request);
@@ -50,8 +71,12 @@ protected:
     PaySuccessRecord successRecord() const override;
 
 private:
+    // Deletes the handler (deferred) once no work runs and no holder is left.
+    void endIfDone();
     // What the steps after payment read of the settlement, kept apart from the screen.
     void keepSettlementCopy();
     std::unique_ptr<SettlementController> m_settlementCopy;
     bool m_succeeded = false;
+    int m_work = 0;
+    int m_holders = 0;
 };

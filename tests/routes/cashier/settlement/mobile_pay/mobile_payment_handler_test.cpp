@@ -9,7 +9,13 @@
 #include "routes/cashier/settlement/mobile_pay/mobile_payment_handler.h"
 #include "routes/order/controller/offline_order_controller.h"
 
+#include "framework/completer.h"
+#include "framework/route_future.h"
+
+#include <QPointer>
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -36,13 +42,17 @@ protected:
         settlement->setupPaymentMode(mode);
     }
 
+    // A handler owns itself; the page it opens keeps it (here a stand-in for the page).
     template <class Handler>
-    std::shared_ptr<Handler> makeHandler()
+    QPointer<Handler> makeHandler()
     {
-        auto handler = std::make_shared<Handler>();
+        auto* handler = new Handler();
         handler->loadingProxy = CommonLoadingProxy([this] { loadingUp = true; }, [this] { loadingUp = false; });
         handler->init();
-        handler->openPayPage = [this](std::shared_ptr<MobilePaymentHandler> paying) { opened.push_back(paying); };
+        handler->openPayPage = [this](MobilePaymentHandler* paying) {
+            opened.push_back(paying);
+            paying->keepFor(&payPage);
+        };
         return handler;
     }
 
@@ -56,7 +66,8 @@ protected:
 
     OfflineOrderController* orders = nullptr;
     SettlementController* settlement = nullptr;
-    std::vector<std::shared_ptr<MobilePaymentHandler>> opened;
+    QObject payPage;
+    std::vector<QPointer<MobilePaymentHandler>> opened;
     std::vector<PaySuccessRecord> dialogs;
     bool loadingUp = false;
 };
@@ -78,6 +89,7 @@ TEST_F(MobilePaymentHandlerTest, TheOrderIsCreatedUnpaidAndTheConfirmedPaymentCo
     EXPECT_EQ(request.at("paidAmount"), 25.5);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], handler);
+    ASSERT_TRUE(handler);
     ASSERT_TRUE(handler->orderInfo);
     EXPECT_EQ(handler->orderInfo->orderNo.value_or(""), "SO" + std::to_string(*handler->orderInfo->id));
     EXPECT_FALSE(loadingUp);
@@ -114,7 +126,10 @@ TEST_F(MobilePaymentHandlerTest, AFailedOrderOpensNoPage)
         auto handler = makeHandler<MobilePaymentHandler>();
         awaitTask(handler->createOrderRequest(settlement->createOrderParams()));
         EXPECT_TRUE(opened.empty());
-        EXPECT_FALSE(handler->orderInfo);
+        EXPECT_FALSE(handler && handler->orderInfo);
+        // Without a page nothing keeps it.
+        flushEvents();
+        EXPECT_TRUE(handler.isNull());
         EXPECT_EQ(overlay.toasts,
                   QStringList{std::string(mode) == "error" ? QStringLiteral("下单失败") : trKey(QStringLiteral("str_jiesanshibai"))});
         EXPECT_FALSE(loadingUp);
@@ -132,6 +147,7 @@ TEST_F(MobilePaymentHandlerTest, APaymentConfirmedAfterTheScreenClosedStillCompl
     // The cashier tapped beside the screen: it closed, its controller went with it.
     Di::remove<SettlementController>();
     flushEvents();
+    ASSERT_TRUE(handler);
     awaitTask(handler->paymentSuccess());
     EXPECT_TRUE(cart->isEmpty());
     EXPECT_EQ(orders->refreshCount.peek(), 1);
@@ -188,4 +204,66 @@ TEST_F(MobilePaymentHandlerTest, ACardPaymentGoesThroughTheChosenBank)
         EXPECT_EQ(overlay.toasts.size(), c.toasts);
         EXPECT_FALSE(loadingUp);
     }
+}
+
+// A handler goes by itself once nothing needs it: not while the page or its
+// pay-status flow may still confirm the payment, not while the steps after a
+// confirmed payment run (their success dialog open), and at once when no page
+// opened.
+TEST_F(MobilePaymentHandlerTest, AHandlerStaysExactlyAsLongAsItsPagesOrItsWorkNeedIt)
+{
+    setSwitches(PayJson::object());
+    struct Case {
+        const char* name;
+        bool secondKeeper;  // the page's flow, which may outlive the page
+        bool paid;          // the payment confirmed while the success dialog stays open
+    };
+    const std::vector<Case> cases = {
+        {"the page closes unpaid", false, false},
+        {"the page closes, its flow still looks at the status", true, false},
+        {"the page closes while the paid sale's dialog is open", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        openSale(PaymentMode::mobile);
+        Completer<QVariant> dialogClosed;
+        settlement->successPresenter = [&](const PaySuccessRecord&) { return RouteFuture(dialogClosed); };
+        auto page = std::make_unique<QObject>();
+        auto flow = std::make_unique<QObject>();
+        QPointer<MobilePaymentHandler> handler = makeHandler<MobilePaymentHandler>();
+        handler->openPayPage = [&](MobilePaymentHandler* paying) {
+            paying->keepFor(page.get());
+            if (c.secondKeeper) paying->keepFor(flow.get());
+        };
+        awaitTask(handler->createOrderRequest(settlement->createOrderParams()));
+        flushEvents();
+        ASSERT_TRUE(handler) << "gone while its page is open";
+
+        std::optional<QCoro::Task<void>> paying;
+        if (c.paid) {
+            paying.emplace(handler->paymentSuccess());
+            ASSERT_TRUE(waitUntil([&] { return cart->isEmpty(); }));
+        }
+        page.reset();
+        flushEvents();
+        if (c.secondKeeper || c.paid) {
+            EXPECT_TRUE(handler) << "gone while still needed";
+            if (c.secondKeeper) flow.reset();
+            if (c.paid) {
+                dialogClosed.complete(QVariant());
+                awaitTask(std::move(*paying));
+            }
+            flushEvents();
+        }
+        EXPECT_TRUE(handler.isNull()) << "stays after nothing needs it";
+    }
+
+    // No page opened: nothing keeps it once the order request is answered.
+    setSwitches({{"order", "error"}});
+    openSale(PaymentMode::mobile);
+    QPointer<MobilePaymentHandler> failed = makeHandler<MobilePaymentHandler>();
+    awaitTask(failed->createOrderRequest(settlement->createOrderParams()));
+    flushEvents();
+    EXPECT_TRUE(failed.isNull());
 }

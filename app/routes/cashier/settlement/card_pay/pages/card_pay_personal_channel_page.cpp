@@ -86,11 +86,14 @@ QCoro::Task<std::optional<QString>> CardPayPersonalChannelPage::chooseBank(std::
     co_return chosen.toString();
 }
 
-void CardPayPersonalChannelPage::open(std::shared_ptr<MobilePaymentHandler> paying)
+void CardPayPersonalChannelPage::open(MobilePaymentHandler* paying)
 {
     if (!paying || !paying->orderInfo) return;
-    // The page holds the handler.
-    Nav::to(new CardPayPersonalChannelPage([paying] { paying->paymentSuccess(); }, *paying->orderInfo), kCardPayPaneId);
+    auto* page = new CardPayPersonalChannelPage(
+        whileAlive(paying, [](MobilePaymentHandler* handler) { handler->paymentSuccess(); }), *paying->orderInfo);
+    // The page keeps the handler.
+    paying->keepFor(page);
+    Nav::to(page, kCardPayPaneId);
 }
 
 CardPayPersonalChannelPage* _CardPayPersonalChannelPageState::page() const

@@ -27,8 +27,8 @@ public:
     BaseWidgetState* getState() override;
 
     // The page of a card payment whose order was created, in the settlement
-    // screen's payment pane; the page holds the handler.
-    static void open(std::shared_ptr<MobilePaymentHandler> handler);
+    // screen's payment pane; the page keeps the handler.
+    static void open(MobilePaymentHandler* handler);
     // The bank choice on CardPayBanksPage in the payment pane: the chosen
     // bank's name, "unSelect" for none, or none when the page was left.
     static QCoro::Task<std::optional<QString>> chooseBank(std::vector<CardPayBankModel> banks);

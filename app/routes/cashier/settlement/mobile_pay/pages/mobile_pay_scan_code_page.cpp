@@ -114,14 +114,17 @@ BaseWidgetState* MobilePayScanCodePage::getState()
     return new _MobilePayScanCodePageState();
 }
 
-void MobilePayScanCodePage::open(std::shared_ptr<MobilePaymentHandler> handler)
+void MobilePayScanCodePage::open(MobilePaymentHandler* handler)
 {
     if (!handler || !handler->orderInfo) return;
     MobilePayScanCodeHandler pageHandler;
-    // The page (and a last status check after it) holds the handler.
-    pageHandler.paymentSuccess = [handler] { handler->paymentSuccess(); };
+    // Runs only while the handler is there; the page and its flow keep it.
+    pageHandler.paymentSuccess = whileAlive(handler, [](MobilePaymentHandler* paying) { paying->paymentSuccess(); });
     pageHandler.screenLoading = CommonLoadingProxy([] { CommonLoading::show(); }, [] { CommonLoading::dismiss(); });
-    Nav::to(new MobilePayScanCodePage(std::move(pageHandler), *handler->orderInfo), kSettlePayPaneId);
+    pageHandler.keepFor = whileAlive(handler, [](MobilePaymentHandler* paying, QObject* holder) { paying->keepFor(holder); });
+    auto* page = new MobilePayScanCodePage(std::move(pageHandler), *handler->orderInfo);
+    handler->keepFor(page);
+    Nav::to(page, kSettlePayPaneId);
 }
 
 MobilePayScanCodePage* _MobilePayScanCodePageState::page() const
@@ -149,6 +152,8 @@ void _MobilePayScanCodePageState::initState()
         });
     // Closed in dispose; it goes by itself once its last requests have answered.
     flow = new MobilePayScanCodeFlow(page()->order, std::move(actions));
+    // Its last look at the pay status may confirm the payment after the page went.
+    if (page()->handler.keepFor) page()->handler.keepFor(flow);
 
     const MobilePayConfigurationService* configurationService =
         settlement ? settlement->mobilePayConfigurationService : nullptr;

@@ -31,6 +31,8 @@ struct MobilePayScanCodeHandler
     // The settlement screen's overlay, shown while the pay status is checked
     // once more after the page closed.
     CommonLoadingProxy screenLoading;
+    // Keeps the payment while `holder` (the page's flow) is there; unset: nothing to keep.
+    std::function<void(QObject* holder)> keepFor;
 };
 
 class MobilePayScanCodePage : public BaseNoTitlePage
@@ -41,8 +43,8 @@ public:
     BaseWidgetState* getState() override;
 
     // The page of a handler whose order was created, in the settlement
-    // screen's payment pane; the page holds the handler.
-    static void open(std::shared_ptr<MobilePaymentHandler> handler);
+    // screen's payment pane; the page and its flow keep the handler.
+    static void open(MobilePaymentHandler* handler);
 
     const MobilePayScanCodeHandler handler;
     const SettleOrderInfoBean order;
