@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "common/refresh_controller.h"
 #include "framework/dependency_container.h"
 #include "framework/size_adapter.h"
 #include "framework/task_outcome.h"
@@ -17,6 +16,7 @@
 #include "routes/cashier/common/goods/widget/goods_grid_widget.h"
 #include "routes/cashier/restaurant/cart/desk_cart_for_retail_controller.h"
 #include "routes/cashier/restaurant/service/desk_move_flow.h"
+#include "routes/cashier/restaurant/service/desk_table_list.h"
 #include "routes/cashier/restaurant/service/restaurant_table_service.h"
 #include "routes/cashier/restaurant/widget/desk_tile_widget.h"
 #include "widgets/common_divider.h"
@@ -75,94 +75,20 @@ void _DeskSelectPageState::initState()
 {
     BaseNoTitlePageState::initState();
     shopCartController = Di::find<DeskCartForRetailController>();
-    refreshController = new RefreshController(this);
-    mPageSourceController = std::make_unique<PageSourceController>(
-        whileAlive(this, [](_DeskSelectPageState* self) { self->onRefreshState(); }),
-        whileAlive(this, [](_DeskSelectPageState* self) { self->onRefreshDeskList(false); }),
-        whileAlive(this, [](_DeskSelectPageState* self) { self->doQueryTableList(false); }), refreshController);
+    tableList = new DeskTableList(&RestaurantTableService::freeTablesQuery, loadingProxy(),
+                                  whileAlive(this, [](_DeskSelectPageState* self) { self->onRefreshState(); }), this);
 }
 
 void _DeskSelectPageState::onBuildFinish()
 {
     BaseNoTitlePageState::onBuildFinish();
-    queryTableCategoryList();
-}
-
-// ---- areas and pages ----------------------------------------------------------
-
-void _DeskSelectPageState::queryTableCategoryList()
-{
-    QCoro::connect(outcomeOf(RestaurantTableService::areas()), this,
-                   [this](TaskOutcome<std::vector<DeskCategoryModel>> answer) {
-                       if (answer.failure) {
-                           m_areasFailed = true;
-                           ToastMan::showErrorMessage(answer.failure);
-                           return;
-                       }
-                       m_areasFailed = false;
-                       mCategoryList = std::move(answer.value);
-                       m_noAreas = mCategoryList.empty();
-                       for (DeskCategoryModel& area : mCategoryList) area.isChosen = false;
-                       if (!mCategoryList.empty()) mCategoryList.front().isChosen = true;
-                       onRefreshState();
-                       onRefreshDeskList(true);
-                   });
-}
-
-void _DeskSelectPageState::onRefreshDeskList(bool showLoading)
-{
-    mPageSourceController->resetData();
-    doQueryTableList(showLoading);
-}
-
-void _DeskSelectPageState::doQueryTableList(bool showLoading)
-{
-    const DeskCategoryModel* area = findSelectedCategory();
-    if (!area) {
-        const bool firstPage = mPageSourceController->isFirstPage();
-        mPageSourceController->onLoadSuccess(PageModel{});
-        // Ask for the areas again, unless the shop just answered it has none.
-        if (firstPage && !m_noAreas) queryTableCategoryList();
-        return;
-    }
-    const quint64 ticket = mPageSourceController->requestTicket();
-    if (showLoading) this->showLoading();
-    const QueryDeskListParam query =
-        RestaurantTableService::freeTablesQuery(area->id.value_or(0), mPageSourceController->mCurPage);
-    QCoro::connect(outcomeOf(RestaurantTableService::tablePage(query)), this,
-                   [this, ticket, showLoading](TaskOutcome<PageModel> answer) {
-                       if (showLoading) hideLoading();
-                       if (answer.failure) {
-                           ToastMan::showErrorMessage(answer.failure);
-                           if (mPageSourceController->onLoadFailure(ticket)) onRefreshState();
-                           return;
-                       }
-                       mPageSourceController->onLoadSuccess(ticket, answer.value, [&](bool firstPage) {
-                           if (firstPage) mDeskList.clear();
-                           for (DeskModel& table : answer.value.items<DeskModel>()) mDeskList.push_back(std::move(table));
-                       });
-                   });
-}
-
-const DeskCategoryModel* _DeskSelectPageState::findSelectedCategory() const
-{
-    for (const DeskCategoryModel& area : mCategoryList)
-        if (area.isChosen) return &area;
-    return nullptr;
-}
-
-void _DeskSelectPageState::cancelSelectedCategory()
-{
-    for (DeskCategoryModel& area : mCategoryList) area.isChosen = false;
+    tableList->loadAreas();
 }
 
 void _DeskSelectPageState::onAreaTapped(int index)
 {
-    if (index < 0 || index >= int(mCategoryList.size()) || mCategoryList[size_t(index)].isChosen) return;
-    cancelSelectedCategory();
-    mCategoryList[size_t(index)].isChosen = true;
-    onRefreshState();
-    onRefreshDeskList(false);
+    // Picked tables stay picked in another area.
+    tableList->chooseArea(index);
 }
 
 // ---- picking and confirming -----------------------------------------------------
@@ -295,8 +221,8 @@ QWidget* _DeskSelectPageState::buildAreaTabs()
     const int gap = qRound(SizeAdapter::width(24));
     row->setContentsMargins(gap, qRound(SizeAdapter::height(20)), gap, 0);
     row->setSpacing(qRound(SizeAdapter::width(16)));
-    for (int i = 0; i < int(mCategoryList.size()); ++i) {
-        const DeskCategoryModel& area = mCategoryList[size_t(i)];
+    for (int i = 0; i < int(tableList->areas.size()); ++i) {
+        const DeskCategoryModel& area = tableList->areas[size_t(i)];
         CommonTextOptions text;
         text.maxLines = 1;
         text.textAlign = Qt::AlignCenter;
@@ -324,14 +250,14 @@ QWidget* _DeskSelectPageState::buildGrid()
     layout.spacing = 24;
     auto* grid = new GoodsGridWidget(layout, [self = QPointer<_DeskSelectPageState>(this)](int index) -> QWidget* {
         // A tile only for a table the list still holds.
-        if (!self || index < 0 || index >= int(self->mDeskList.size())) return nullptr;
-        return self->buildTile(self->mDeskList[size_t(index)], index);
+        if (!self || index < 0 || index >= int(self->tableList->tables.size())) return nullptr;
+        return self->buildTile(self->tableList->tables[size_t(index)], index);
     });
     grid->setObjectName(QStringLiteral("selectorGrid"));
-    grid->setCount(int(mDeskList.size()), true);
+    grid->setCount(int(tableList->tables.size()), true);
     auto* list = new SmartRefreshListWidget(
-        refreshController, whileAlive(this, [](_DeskSelectPageState* self) { self->mPageSourceController->onLoadMore(); }),
-        whileAlive(this, [](_DeskSelectPageState* self) { self->mPageSourceController->onRefresh(); }), grid);
+        tableList->refreshController, whileAlive(this, [](_DeskSelectPageState* self) { self->tableList->pager->onLoadMore(); }),
+        whileAlive(this, [](_DeskSelectPageState* self) { self->tableList->pager->onRefresh(); }), grid);
     list->setObjectName(QStringLiteral("selectorList"));
     return list;
 }
@@ -342,7 +268,7 @@ QWidget* _DeskSelectPageState::buildTile(const DeskModel& table, int index)
     options.boardTile = false;
     options.checked = isPicked(table);
     options.onTap = whileAlive(this, [index](_DeskSelectPageState* self) {
-        if (index < int(self->mDeskList.size())) self->onTileTapped(self->mDeskList[size_t(index)]);
+        if (index < int(self->tableList->tables.size())) self->onTileTapped(self->tableList->tables[size_t(index)]);
     });
     auto* tile = new DeskTileWidget(table, options);
     tile->setObjectName(QStringLiteral("selectorTile%1").arg(index));

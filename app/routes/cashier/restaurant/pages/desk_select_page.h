@@ -12,17 +12,13 @@
 // Answers 1 after a transfer or a link (the cart screen reloads the current
 // table's order), nothing after a merge, a cancel or a tap on the dimmed area.
 
-#include <QPointer>
-
-#include <memory>
 #include <vector>
 
-#include "common/page_source_controller.h"
 #include "models/cashier_desk_model.h"
 #include "routes/base/base_no_title_page.h"
 
 class DeskCartForRetailController;
-class RefreshController;
+class DeskTableList;
 
 class DeskSelectPage : public BaseNoTitlePage
 {
@@ -49,22 +45,16 @@ class _DeskSelectPageState : public BaseNoTitlePageState
     Q_OBJECT
 public:
     DeskCartForRetailController* shopCartController = nullptr;
-    std::vector<DeskCategoryModel> mCategoryList;
-    std::vector<DeskModel> mDeskList;
+    // The areas and the chosen area's free tables, page by page.
+    DeskTableList* tableList = nullptr;
+    // The tables picked, in picking order (kept across areas).
     std::vector<DeskModel> mSelectedDeskList;
-    RefreshController* refreshController = nullptr;
-    std::unique_ptr<PageSourceController> mPageSourceController;
 
     void initState() override;
     void onBuildFinish() override;
     QWidget* buildContentWidget(QWidget* context) override;
     QColor customContentBackgroundColor() const override { return Qt::transparent; }
 
-    void queryTableCategoryList();
-    void onRefreshDeskList(bool showLoading);
-    void doQueryTableList(bool showLoading);
-    const DeskCategoryModel* findSelectedCategory() const;
-    void cancelSelectedCategory();
     void onAreaTapped(int index);
     void onTileTapped(const DeskModel& table);
     bool isPicked(const DeskModel& table) const;
@@ -84,7 +74,4 @@ private:
     QWidget* buildTile(const DeskModel& table, int index);
 
     bool m_requestOut = false;
-    bool m_areasFailed = false;
-    // The last area answer brought none: asking again would only loop.
-    bool m_noAreas = false;
 };

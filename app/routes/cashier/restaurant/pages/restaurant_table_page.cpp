@@ -6,7 +6,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "common/refresh_controller.h"
 #include "framework/dependency_container.h"
 #include "framework/route_future.h"
 #include "framework/size_adapter.h"
@@ -19,6 +18,7 @@
 #include "routes/cashier/common/goods/widget/goods_grid_widget.h"
 #include "routes/cashier/restaurant/cart/desk_cart_for_retail_controller.h"
 #include "routes/cashier/restaurant/pages/desk_shop_car_page.h"
+#include "routes/cashier/restaurant/service/desk_table_list.h"
 #include "routes/cashier/restaurant/service/restaurant_table_service.h"
 #include "routes/cashier/restaurant/widget/desk_tile_widget.h"
 #include "widgets/base_center_dialog.h"
@@ -95,100 +95,25 @@ void _RestaurantTablePageState::initState()
         cartOptions.permanent = true;
     }
     shopCartController = Di::put(new DeskCartForRetailController(), cartOptions);
-    refreshController = new RefreshController(this);
-    mPageSourceController = std::make_unique<PageSourceController>(
-        whileAlive(this, [](_RestaurantTablePageState* self) { self->onRefreshState(); }),
-        whileAlive(this, [](_RestaurantTablePageState* self) { self->onRefreshDeskList(false); }),
-        whileAlive(this, [](_RestaurantTablePageState* self) { self->doQueryTableList(false); }), refreshController);
+    tableList = new DeskTableList(
+        [this](int64_t areaId, int page) { return RestaurantTableService::boardQuery(areaId, mTableStatus, page); },
+        loadingProxy(), whileAlive(this, [](_RestaurantTablePageState* self) { self->onRefreshState(); }), this);
 }
 
 void _RestaurantTablePageState::onBuildFinish()
 {
     BaseKeepAliveWithNoTitlePageState::onBuildFinish();
-    queryTableCategoryList();
-}
-
-void _RestaurantTablePageState::dispose()
-{
-    BaseKeepAliveWithNoTitlePageState::dispose();
-}
-
-// ---- areas and pages ----------------------------------------------------------
-
-void _RestaurantTablePageState::queryTableCategoryList()
-{
-    QCoro::connect(outcomeOf(RestaurantTableService::areas()), this,
-                   [this](TaskOutcome<std::vector<DeskCategoryModel>> answer) {
-                       if (answer.failure) {
-                           m_areasFailed = true;
-                           ToastMan::showErrorMessage(answer.failure);
-                           return;
-                       }
-                       m_areasFailed = false;
-                       m_areasAnswered = true;
-                       mCategoryList = std::move(answer.value);
-                       for (DeskCategoryModel& area : mCategoryList) area.isChosen = false;
-                       if (!mCategoryList.empty()) mCategoryList.front().isChosen = true;
-                       onRefreshState();
-                       onRefreshDeskList(true);
-                   });
+    tableList->loadAreas();
 }
 
 void _RestaurantTablePageState::onRefreshDeskList(bool showLoading)
 {
-    mPageSourceController->resetData();
-    doQueryTableList(showLoading);
-}
-
-void _RestaurantTablePageState::doQueryTableList(bool showLoading)
-{
-    const DeskCategoryModel* area = findSelectedCategory();
-    if (!area) {
-        // Nothing to list. A pull-down after a failed area request asks for
-        // the areas again; a shop without areas just shows its empty grid.
-        const bool firstPage = mPageSourceController->isFirstPage();
-        mPageSourceController->onLoadSuccess(PageModel{});
-        if (firstPage && m_areasFailed) queryTableCategoryList();
-        return;
-    }
-    const quint64 ticket = mPageSourceController->requestTicket();
-    if (showLoading) this->showLoading();
-    const QueryDeskListParam query =
-        RestaurantTableService::boardQuery(area->id.value_or(0), mTableStatus, mPageSourceController->mCurPage);
-    QCoro::connect(outcomeOf(RestaurantTableService::tablePage(query)), this,
-                   [this, ticket, showLoading](TaskOutcome<PageModel> answer) {
-                       if (showLoading) hideLoading();
-                       if (answer.failure) {
-                           ToastMan::showErrorMessage(answer.failure);
-                           if (mPageSourceController->onLoadFailure(ticket)) onRefreshState();
-                           return;
-                       }
-                       mPageSourceController->onLoadSuccess(ticket, answer.value, [&](bool firstPage) {
-                           if (firstPage) mDeskList.clear();
-                           for (DeskModel& table : answer.value.items<DeskModel>()) mDeskList.push_back(std::move(table));
-                       });
-                   });
-}
-
-const DeskCategoryModel* _RestaurantTablePageState::findSelectedCategory() const
-{
-    for (const DeskCategoryModel& area : mCategoryList)
-        if (area.isChosen) return &area;
-    return nullptr;
-}
-
-void _RestaurantTablePageState::cancelSelectedCategory()
-{
-    for (DeskCategoryModel& area : mCategoryList) area.isChosen = false;
+    tableList->reload(showLoading);
 }
 
 void _RestaurantTablePageState::onAreaTapped(int index)
 {
-    if (index < 0 || index >= int(mCategoryList.size()) || mCategoryList[size_t(index)].isChosen) return;
-    cancelSelectedCategory();
-    mCategoryList[size_t(index)].isChosen = true;
-    onRefreshState();
-    onRefreshDeskList(false);
+    tableList->chooseArea(index);
 }
 
 void _RestaurantTablePageState::onTableStatusTabChanged(int status)
@@ -218,28 +143,53 @@ void _RestaurantTablePageState::onTileTapped(const DeskModel& table)
     setupDeskGetOrder(table);
 }
 
-void _RestaurantTablePageState::openTable(const DeskModel& table)
+void _RestaurantTablePageState::confirmTableStep(const QString& titleKey, const QString& messageKey,
+                                                 const DeskModel& table,
+                                                 std::function<QCoro::Task<>(DeskModel table)> step,
+                                                 std::function<void(_RestaurantTablePageState*, const DeskModel&)> done)
 {
     if (!beginTableRequest()) return;
-    auto* dialog = new RestaurantDialog(trKey(QStringLiteral("str_kaitaitishi")),
-                                        trArgs(QStringLiteral("str_querenkaitai"), {boardText(table.deskName)}), true);
-    QCoro::connect(routeResult(GetDialog::show(dialog)), this, [this, table](const QVariant& chosen) {
+    const QString name = QString::fromStdString(table.deskName.value_or(std::string()));
+    auto* dialog = new RestaurantDialog(trKey(titleKey), trArgs(messageKey, {name}), true);
+    QCoro::connect(routeResult(GetDialog::show(dialog)), this, [this, table, step, done](const QVariant& chosen) {
         if (!chosen.isValid() || chosen.toInt() != 1) {
             endTableRequest();
             return;
         }
-        QCoro::connect(outcomeOf(RestaurantTableService::openTable(table)), this, [this, table](TaskOutcome<void> opened) {
+        QCoro::connect(outcomeOf(step(table)), this, [this, table, done](TaskOutcome<void> outcome) {
             endTableRequest();
-            if (opened.failure) {
-                ToastMan::showErrorMessage(opened.failure);
+            if (outcome.failure) {
+                ToastMan::showErrorMessage(outcome.failure);
                 return;
             }
-            DeskModel open = table;
-            open.status = RestaurantTableService::kStatusOpened;
-            showOderFood({open});
-            onRefreshDeskList(true);
+            done(this, table);
         });
     });
+}
+
+void _RestaurantTablePageState::openTable(const DeskModel& table)
+{
+    confirmTableStep(QStringLiteral("str_kaitaitishi"), QStringLiteral("str_querenkaitai"), table,
+                     &RestaurantTableService::openTable, [](_RestaurantTablePageState* self, const DeskModel& opened) {
+                         DeskModel open = opened;
+                         open.status = RestaurantTableService::kStatusOpened;
+                         self->showOderFood({open});
+                         self->onRefreshDeskList(true);
+                     });
+}
+
+void _RestaurantTablePageState::deleteDeskOrder(const DeskModel& table)
+{
+    confirmTableStep(QStringLiteral("str_chedantishi"), QStringLiteral("str_quedingchedan"), table,
+                     &RestaurantTableService::cancelTable,
+                     [](_RestaurantTablePageState* self, const DeskModel&) { self->onRefreshDeskList(true); });
+}
+
+void _RestaurantTablePageState::requestCleanDesk(const DeskModel& table)
+{
+    confirmTableStep(QStringLiteral("str_fantaitishi"), QStringLiteral("str_quedingfantai"), table,
+                     &RestaurantTableService::turnTable,
+                     [](_RestaurantTablePageState* self, const DeskModel&) { self->onRefreshDeskList(true); });
 }
 
 void _RestaurantTablePageState::setupDeskGetOrder(const DeskModel& table)
@@ -252,43 +202,37 @@ void _RestaurantTablePageState::setupDeskGetOrder(const DeskModel& table)
     }
 }
 
+void _RestaurantTablePageState::loadTablesThenOrder(QCoro::Task<std::vector<DeskModel>> loading)
+{
+    showLoading();
+    QCoro::connect(outcomeOf(std::move(loading)), this, [this](TaskOutcome<std::vector<DeskModel>> tables) {
+        hideLoading();
+        endTableRequest();
+        if (tables.failure) {
+            ToastMan::showErrorMessage(tables.failure);
+            return;
+        }
+        // A merge the back end no longer lists has no table to order for:
+        // dishes added there would belong to none.
+        if (tables.value.empty()) {
+            ToastMan::show(trKey(QStringLiteral("str_btywzt")));
+            onRefreshDeskList(false);
+            return;
+        }
+        showOderFood(std::move(tables.value));
+    });
+}
+
 void _RestaurantTablePageState::mergeDeskGetOrder(const DeskModel& table)
 {
     if (!beginTableRequest()) return;
-    showLoading();
-    QCoro::connect(outcomeOf(RestaurantTableService::mergedTables(table)), this,
-                   [this](TaskOutcome<std::vector<DeskModel>> tables) {
-                       hideLoading();
-                       endTableRequest();
-                       if (tables.failure) {
-                           ToastMan::showErrorMessage(tables.failure);
-                           return;
-                       }
-                       // A merge the back end no longer lists has no table to
-                       // order for: dishes added there would belong to none.
-                       if (tables.value.empty()) {
-                           ToastMan::show(trKey(QStringLiteral("str_btywzt")));
-                           onRefreshDeskList(false);
-                           return;
-                       }
-                       showOderFood(std::move(tables.value));
-                   });
+    loadTablesThenOrder(RestaurantTableService::mergedTables(table));
 }
 
 void _RestaurantTablePageState::relationDeskGetOrder(const DeskModel& table)
 {
     if (!beginTableRequest()) return;
-    showLoading();
-    QCoro::connect(outcomeOf(RestaurantTableService::linkedGroupTables(table)), this,
-                   [this](TaskOutcome<std::vector<DeskModel>> tables) {
-                       hideLoading();
-                       endTableRequest();
-                       if (tables.failure) {
-                           ToastMan::showErrorMessage(tables.failure);
-                           return;
-                       }
-                       showOderFood(std::move(tables.value));
-                   });
+    loadTablesThenOrder(RestaurantTableService::linkedGroupTables(table));
 }
 
 void _RestaurantTablePageState::onCornerTapped(const DeskModel& table)
@@ -296,48 +240,6 @@ void _RestaurantTablePageState::onCornerTapped(const DeskModel& table)
     if (m_tableRequestOut) return;
     if (table.status == RestaurantTableService::kStatusOpened) deleteDeskOrder(table);
     else if (table.status == 4) requestCleanDesk(table);
-}
-
-void _RestaurantTablePageState::deleteDeskOrder(const DeskModel& table)
-{
-    if (!beginTableRequest()) return;
-    auto* dialog = new RestaurantDialog(trKey(QStringLiteral("str_chedantishi")),
-                                        trArgs(QStringLiteral("str_quedingchedan"), {boardText(table.deskName)}), true);
-    QCoro::connect(routeResult(GetDialog::show(dialog)), this, [this, table](const QVariant& chosen) {
-        if (!chosen.isValid() || chosen.toInt() != 1) {
-            endTableRequest();
-            return;
-        }
-        QCoro::connect(outcomeOf(RestaurantTableService::cancelTable(table)), this, [this](TaskOutcome<void> cancelled) {
-            endTableRequest();
-            if (cancelled.failure) {
-                ToastMan::showErrorMessage(cancelled.failure);
-                return;
-            }
-            onRefreshDeskList(true);
-        });
-    });
-}
-
-void _RestaurantTablePageState::requestCleanDesk(const DeskModel& table)
-{
-    if (!beginTableRequest()) return;
-    auto* dialog = new RestaurantDialog(trKey(QStringLiteral("str_fantaitishi")),
-                                        trArgs(QStringLiteral("str_quedingfantai"), {boardText(table.deskName)}), true);
-    QCoro::connect(routeResult(GetDialog::show(dialog)), this, [this, table](const QVariant& chosen) {
-        if (!chosen.isValid() || chosen.toInt() != 1) {
-            endTableRequest();
-            return;
-        }
-        QCoro::connect(outcomeOf(RestaurantTableService::turnTable(table)), this, [this](TaskOutcome<void> turned) {
-            endTableRequest();
-            if (turned.failure) {
-                ToastMan::showErrorMessage(turned.failure);
-                return;
-            }
-            onRefreshDeskList(true);
-        });
-    });
 }
 
 void _RestaurantTablePageState::showOderFood(std::vector<DeskModel> tables)
@@ -377,8 +279,8 @@ QWidget* _RestaurantTablePageState::buildAreaTabs()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    for (int i = 0; i < int(mCategoryList.size()); ++i) {
-        const DeskCategoryModel& area = mCategoryList[size_t(i)];
+    for (int i = 0; i < int(tableList->areas.size()); ++i) {
+        const DeskCategoryModel& area = tableList->areas[size_t(i)];
         auto* tab = new QWidget;
         auto* tabColumn = new QVBoxLayout(tab);
         tabColumn->setContentsMargins(0, 0, 0, 0);
@@ -453,17 +355,16 @@ QWidget* _RestaurantTablePageState::buildGrid()
     layout.spacing = 24;
     auto* grid = new GoodsGridWidget(layout, [self = QPointer<_RestaurantTablePageState>(this)](int index) -> QWidget* {
         // A tile only for a table the list still holds.
-        if (!self || index < 0 || index >= int(self->mDeskList.size())) return nullptr;
-        return self->buildTile(self->mDeskList[size_t(index)], index);
+        if (!self || index < 0 || index >= int(self->tableList->tables.size())) return nullptr;
+        return self->buildTile(self->tableList->tables[size_t(index)], index);
     });
     grid->setObjectName(QStringLiteral("deskGrid"));
-    grid->setCount(int(mDeskList.size()), true);
+    grid->setCount(int(tableList->tables.size()), true);
     auto* list = new SmartRefreshListWidget(
-        refreshController,
-        whileAlive(this, [](_RestaurantTablePageState* self) { self->mPageSourceController->onLoadMore(); }),
-        whileAlive(this, [](_RestaurantTablePageState* self) { self->mPageSourceController->onRefresh(); }), grid);
+        tableList->refreshController,
+        whileAlive(this, [](_RestaurantTablePageState* self) { self->tableList->pager->onLoadMore(); }),
+        whileAlive(this, [](_RestaurantTablePageState* self) { self->tableList->pager->onRefresh(); }), grid);
     list->setObjectName(QStringLiteral("deskList"));
-    m_list = list;
     return list;
 }
 
@@ -471,10 +372,10 @@ QWidget* _RestaurantTablePageState::buildTile(const DeskModel& table, int index)
 {
     DeskTileWidget::Options options;
     options.onTap = whileAlive(this, [index](_RestaurantTablePageState* self) {
-        if (index < int(self->mDeskList.size())) self->onTileTapped(self->mDeskList[size_t(index)]);
+        if (index < int(self->tableList->tables.size())) self->onTileTapped(self->tableList->tables[size_t(index)]);
     });
     options.onCornerTap = whileAlive(this, [index](_RestaurantTablePageState* self) {
-        if (index < int(self->mDeskList.size())) self->onCornerTapped(self->mDeskList[size_t(index)]);
+        if (index < int(self->tableList->tables.size())) self->onCornerTapped(self->tableList->tables[size_t(index)]);
     });
     auto* tile = new DeskTileWidget(table, options);
     tile->setObjectName(QStringLiteral("deskTile%1").arg(index));

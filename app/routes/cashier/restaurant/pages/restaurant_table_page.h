@@ -11,18 +11,16 @@
 // table request (open, cancel, turn, the tables of a merge or group) is out,
 // taps on tiles do nothing, so that no table is opened or cancelled twice.
 
-#include <QPointer>
+#include <qcoro/qcorotask.h>
 
-#include <memory>
+#include <functional>
 #include <vector>
 
-#include "common/page_source_controller.h"
 #include "models/cashier_desk_model.h"
 #include "routes/base/base_keep_alive_with_no_title_page.h"
 
 class DeskCartForRetailController;
-class RefreshController;
-class SmartRefreshListWidget;
+class DeskTableList;
 
 class RestaurantTablePage : public BaseKeepAliveWithNoTitlePage
 {
@@ -44,23 +42,17 @@ class _RestaurantTablePageState : public BaseKeepAliveWithNoTitlePageState
     Q_OBJECT
 public:
     DeskCartForRetailController* shopCartController = nullptr;
-    std::vector<DeskCategoryModel> mCategoryList;
-    std::vector<DeskModel> mDeskList;
+    // The areas and the chosen area's tables, page by page.
+    DeskTableList* tableList = nullptr;
+    // The state filter: 0 every state, 1 to 4 one state.
     int mTableStatus = 0;
-    RefreshController* refreshController = nullptr;
-    std::unique_ptr<PageSourceController> mPageSourceController;
 
     void initState() override;
     void onBuildFinish() override;
-    void dispose() override;
     QWidget* buildContentWidget() override;
     QColor customContentBackgroundColor() const override { return QColor(0xFFEDEFF2); }
 
-    void queryTableCategoryList();
     void onRefreshDeskList(bool showLoading);
-    void doQueryTableList(bool showLoading);
-    const DeskCategoryModel* findSelectedCategory() const;
-    void cancelSelectedCategory();
     void onAreaTapped(int index);
     void onTableStatusTabChanged(int status);
 
@@ -77,20 +69,21 @@ public:
 
     // A table request is out (taps on tiles wait for it).
     bool isTableRequestOut() const { return m_tableRequestOut; }
-    // The last area request failed: a pull-down asks again.
-    bool areasFailed() const { return m_areasFailed; }
 
 private:
     QWidget* buildAreaTabs();
     QWidget* buildStatusTabs();
     QWidget* buildGrid();
     QWidget* buildTile(const DeskModel& table, int index);
-    // Runs `request` with the board's table requests held; `done` gets its outcome.
+    // The question about the table, then `step` (its failure shown), then `done`;
+    // tiles take no taps from the question until the answer.
+    void confirmTableStep(const QString& titleKey, const QString& messageKey, const DeskModel& table,
+                          std::function<QCoro::Task<>(DeskModel table)> step,
+                          std::function<void(_RestaurantTablePageState* self, const DeskModel& table)> done);
+    // The tables of a merge or a group, under the overlay, then the cart screen.
+    void loadTablesThenOrder(QCoro::Task<std::vector<DeskModel>> loading);
     bool beginTableRequest();
     void endTableRequest() { m_tableRequestOut = false; }
 
     bool m_tableRequestOut = false;
-    bool m_areasFailed = false;
-    bool m_areasAnswered = false;
-    QPointer<SmartRefreshListWidget> m_list;
 };

@@ -26,6 +26,7 @@
 #include "routes/cashier/restaurant/pages/desk_shop_car_page.h"
 #include "routes/cashier/restaurant/pages/restaurant_table_page.h"
 #include "routes/cashier/restaurant/restaurant_page.h"
+#include "routes/cashier/restaurant/service/desk_table_list.h"
 #include "routes/cashier/restaurant/widget/desk_tile_widget.h"
 #include "routes/common/database/data_base_manager.h"
 #include "routes/common/global_controller.h"
@@ -89,7 +90,7 @@ protected:
         cart = Di::find<DeskCartForRetailController>();
         ASSERT_NE(cart, nullptr);
         if (waitForTables) {
-            ASSERT_TRUE(waitUntil([this] { return !board()->mDeskList.empty() && !loadingShown(); },
+            ASSERT_TRUE(waitUntil([this] { return !board()->tableList->tables.empty() && !loadingShown(); },
                                   std::chrono::seconds(5), "the first page of tables"));
         }
         pump();

@@ -28,8 +28,8 @@ class TableBoardTest : public RestaurantScreensTest
 TEST_F(TableBoardTest, AreasStateTabsAndPagesSendTheirQueriesAndTheTilesShowEachState)
 {
     openBoard();
-    ASSERT_EQ(board()->mCategoryList.size(), 2u);
-    EXPECT_TRUE(board()->mCategoryList[0].isChosen);
+    ASSERT_EQ(board()->tableList->areas.size(), 2u);
+    EXPECT_TRUE(board()->tableList->areas[0].isChosen);
     ASSERT_EQ(countOf(kAreas), 1u);
     EXPECT_EQ(queryOf(requestsTo(kAreas)[0], "shopId"), "101");
     auto lists = requestsTo(kDeskList);
@@ -39,7 +39,7 @@ TEST_F(TableBoardTest, AreasStateTabsAndPagesSendTheirQueriesAndTheTilesShowEach
     EXPECT_EQ(queryOf(lists[0], "size"), "20");
     EXPECT_EQ(queryOf(lists[0], "page"), "1");
     EXPECT_EQ(queryOf(lists[0], "capacity"), "1");
-    EXPECT_EQ(board()->mDeskList.size(), 20u);
+    EXPECT_EQ(board()->tableList->tables.size(), 20u);
 
     // Each state's tile: name, corner button, group, state text, last row.
     struct TileCase {
@@ -67,18 +67,18 @@ TEST_F(TableBoardTest, AreasStateTabsAndPagesSendTheirQueriesAndTheTilesShowEach
         EXPECT_EQ(tile->textOf(QStringLiteral("State")), trKey(QString::fromUtf8(c.state))) << c.name;
         if (*c.last) EXPECT_EQ(tile->textOf(QStringLiteral("Last")), QString::fromUtf8(c.last)) << c.name;
         else EXPECT_FALSE(tile->textOf(QStringLiteral("Last")).isEmpty()) << c.name;
-        EXPECT_EQ(DeskTileWidget::backgroundOf(board()->mDeskList[size_t(tile->objectName().mid(8).toInt())].status),
+        EXPECT_EQ(DeskTileWidget::backgroundOf(board()->tableList->tables[size_t(tile->objectName().mid(8).toInt())].status),
                   c.background)
             << c.name;
     }
 
     // The end of the grid: the second and last page, appended; then nothing more.
-    board()->mPageSourceController->onLoadMore();
-    ASSERT_TRUE(waitUntil([this] { return board()->mDeskList.size() == 24u; }));
+    board()->tableList->pager->onLoadMore();
+    ASSERT_TRUE(waitUntil([this] { return board()->tableList->tables.size() == 24u; }));
     lists = requestsTo(kDeskList);
     ASSERT_EQ(lists.size(), 2u);
     EXPECT_EQ(queryOf(lists[1], "page"), "2");
-    board()->mPageSourceController->onLoadMore();
+    board()->tableList->pager->onLoadMore();
     flushEvents();
     EXPECT_EQ(countOf(kDeskList), 2u);
 
@@ -102,13 +102,13 @@ TEST_F(TableBoardTest, AreasStateTabsAndPagesSendTheirQueriesAndTheTilesShowEach
         EXPECT_EQ(queryOf(last, "status"), c.sent) << c.status;
         EXPECT_EQ(queryOf(last, "page"), "1") << c.status;
     }
-    ASSERT_TRUE(waitUntil([this] { return board()->mDeskList.size() == 20u; }));
+    ASSERT_TRUE(waitUntil([this] { return board()->tableList->tables.size() == 20u; }));
 
     // Another area: page 1 of its tables; the chosen area again sends nothing.
     tapNamed(QStringLiteral("areaTab1"));
     ASSERT_TRUE(waitUntil([&] { return countOf(kDeskList) == sentSoFar + 1; }));
     EXPECT_EQ(queryOf(requestsTo(kDeskList).back(), "areaId"), "12");
-    ASSERT_TRUE(waitUntil([this] { return board()->mDeskList.size() == 4u; }));
+    ASSERT_TRUE(waitUntil([this] { return board()->tableList->tables.size() == 4u; }));
     tapNamed(QStringLiteral("areaTab1"));
     flushEvents();
     EXPECT_EQ(countOf(kDeskList), sentSoFar + 1);
@@ -121,13 +121,13 @@ TEST_F(TableBoardTest, AShopWithoutAreasAsksOnceAndAFailedAreaRequestIsAskedAgai
     openBoard(102, QSize(1440, 810), {QStringLiteral("zh"), QStringLiteral("CN")}, false);
     ASSERT_TRUE(waitUntil([] { return countOf(kAreas) == 1u; }));
     flushEvents();
-    EXPECT_TRUE(board()->mCategoryList.empty());
-    board()->mPageSourceController->onRefresh();
+    EXPECT_TRUE(board()->tableList->areas.empty());
+    board()->tableList->pager->onRefresh();
     flushEvents();
     EXPECT_EQ(countOf(kAreas), 1u);
     EXPECT_EQ(countOf(kDeskList), 0u);
-    EXPECT_TRUE(board()->mDeskList.empty());
-    EXPECT_FALSE(board()->areasFailed());
+    EXPECT_TRUE(board()->tableList->tables.empty());
+    EXPECT_FALSE(board()->tableList->areasFailed());
     frame.reset();
     pump();
     Di::reset();
@@ -136,13 +136,13 @@ TEST_F(TableBoardTest, AShopWithoutAreasAsksOnceAndAFailedAreaRequestIsAskedAgai
     sample("/sample/tables/reset");
     switches({{"areaFailures", 1}});
     openBoard(101, QSize(1440, 810), {QStringLiteral("zh"), QStringLiteral("CN")}, false);
-    ASSERT_TRUE(waitUntil([this] { return board()->areasFailed(); }));
+    ASSERT_TRUE(waitUntil([this] { return board()->tableList->areasFailed(); }));
     EXPECT_FALSE(toast().isEmpty());
     EXPECT_EQ(countOf(kDeskList), 0u);
-    board()->mPageSourceController->onRefresh();
-    ASSERT_TRUE(waitUntil([this] { return board()->mDeskList.size() == 20u; }));
+    board()->tableList->pager->onRefresh();
+    ASSERT_TRUE(waitUntil([this] { return board()->tableList->tables.size() == 20u; }));
     EXPECT_EQ(countOf(kAreas), 2u);
-    EXPECT_EQ(board()->mCategoryList.size(), 2u);
+    EXPECT_EQ(board()->tableList->areas.size(), 2u);
 }
 
 TEST_F(TableBoardTest, AFreeTableOpensOnceForItsSeatsAndTheCartScreenAsksForTheDinersAtOnce)
@@ -218,7 +218,7 @@ TEST_F(TableBoardTest, ATappedTableOfAGroupOrAMergeFillsTheCartWithAllItsTables)
     }
 
     // A merge host and a table without relation open nothing.
-    DeskModel host = board()->mDeskList[10];
+    DeskModel host = board()->tableList->tables[10];
     ASSERT_EQ(host.deskName, std::optional<std::string>("A11"));
     const size_t before = countOf(kDeskList);
     tapTile(QStringLiteral("A11"));
@@ -229,7 +229,7 @@ TEST_F(TableBoardTest, ATappedTableOfAGroupOrAMergeFillsTheCartWithAllItsTables)
     EXPECT_EQ(countOf(kDeskList), before);
 
     // A merge whose tables the back end no longer lists opens no empty cart.
-    DeskModel gone = board()->mDeskList[8];
+    DeskModel gone = board()->tableList->tables[8];
     gone.spellIds = std::string("1199,1198");
     cart->setDeskModels({});
     board()->onTileTapped(gone);

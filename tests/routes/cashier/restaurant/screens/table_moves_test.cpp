@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return cartScreen() != nullptr && cartScreen()->isBuildFinish; }));
         pump();
         tapNamed(button);
-        ASSERT_TRUE(waitUntil([this] { return selector() != nullptr && !selector()->mDeskList.empty() && !loadingShown(); },
+        ASSERT_TRUE(waitUntil([this] { return selector() != nullptr && !selector()->tableList->tables.empty() && !loadingShown(); },
                               std::chrono::seconds(5), "the selector's free tables"));
         pump();
     }
@@ -46,7 +46,7 @@ TEST_F(TableMovesTest, ATransferSendsOnlyTheLastPickAndTheCartThenHoldsTheNewTab
     openSelectorFrom(QStringLiteral("A03"), QStringLiteral("opTransfer"));
     EXPECT_EQ(selector()->widgetAs<DeskSelectPage>()->title, trKey(QStringLiteral("str_zhuantai")));
     // Only free tables are listed.
-    for (const DeskModel& table : selector()->mDeskList) EXPECT_EQ(table.status, std::optional<int64_t>(1));
+    for (const DeskModel& table : selector()->tableList->tables) EXPECT_EQ(table.status, std::optional<int64_t>(1));
     EXPECT_EQ(movesQuery(requestsTo(kDeskList).back(), "status"), "1");
 
     // Nothing picked: a toast, no request.
@@ -179,11 +179,11 @@ TEST_F(TableMovesTest, TheSelectorOfAShopWithoutAreasAsksForThemOnce)
     ASSERT_TRUE(waitUntil([] { return countOf(kAreas) == 2u; }));
     flushEvents();
     // A pull-down does not ask again either.
-    selector()->mPageSourceController->onRefresh();
+    selector()->tableList->pager->onRefresh();
     flushEvents();
     EXPECT_EQ(countOf(kAreas), 2u);
     EXPECT_EQ(countOf(kDeskList), 0u);
-    EXPECT_TRUE(selector()->mDeskList.empty());
+    EXPECT_TRUE(selector()->tableList->tables.empty());
     tapNamed(QStringLiteral("selectorCancel"));
     ASSERT_TRUE(waitUntil([answer] { return answer->done; }));
     EXPECT_FALSE(answer->value.isValid());
