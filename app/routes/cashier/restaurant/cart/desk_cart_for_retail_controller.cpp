@@ -203,6 +203,12 @@ void DeskCartForRetailController::screenClosed()
 
 QCoro::Task<bool> DeskCartForRetailController::getDeskOrder(std::optional<DeskModel> desk)
 {
+    auto loading = loadDeskOrder(std::move(desk), false);
+    co_return co_await std::move(loading);
+}
+
+QCoro::Task<bool> DeskCartForRetailController::loadDeskOrder(std::optional<DeskModel> desk, bool emptyClears)
+{
     if (!desk) {
         if (!currentTable()) co_return false;
         desk = currentTable()->desk;
@@ -212,13 +218,13 @@ QCoro::Task<bool> DeskCartForRetailController::getDeskOrder(std::optional<DeskMo
                                                    desk->isRelation == 1);
     auto loading = continueWhileAlive(
         this, outcomeOf(std::move(finding)),
-        [desk](DeskCartForRetailController* self, TaskOutcome<std::vector<DeskOrderModel>> answer) {
-            return self->takeDeskOrder(desk, std::move(answer));
+        [desk, emptyClears](DeskCartForRetailController* self, TaskOutcome<std::vector<DeskOrderModel>> answer) {
+            return self->takeDeskOrder(desk, emptyClears, std::move(answer));
         });
     co_return co_await std::move(loading);
 }
 
-bool DeskCartForRetailController::takeDeskOrder(std::optional<DeskModel> desk,
+bool DeskCartForRetailController::takeDeskOrder(std::optional<DeskModel> desk, bool emptyClears,
                                                 TaskOutcome<std::vector<DeskOrderModel>> answer)
 {
     hideLoading();
@@ -226,8 +232,9 @@ bool DeskCartForRetailController::takeDeskOrder(std::optional<DeskModel> desk,
         ToastMan::showErrorMessage(answer.failure);
         return false;
     }
-    // An empty answer leaves the batches as they were.
-    if (!answer.value.empty()) {
+    // An empty answer leaves the batches as they were, unless it follows our
+    // own save: then the last dish of the order was just deleted.
+    if (!answer.value.empty() || emptyClears) {
         if (desk && desk->isRelation == 1) {
             orderGroupRelation(answer.value);
         } else if (DeskTableCart* current = currentTable()) {
@@ -753,7 +760,7 @@ QCoro::Task<bool> DeskCartForRetailController::afterSave(bool saved, bool isBack
         co_return true;
     }
     if (!isRefreshOrder) co_return true;
-    auto loading = getDeskOrder();
+    auto loading = loadDeskOrder(std::nullopt, true);
     co_return co_await std::move(loading);
 }
 
@@ -1004,7 +1011,7 @@ QCoro::Task<bool> DeskCartForRetailController::returnAfterSave(bool saved, std::
     if (!saved) co_return false;
     takeReturnedDishes(desks);
     update();
-    auto loading = continueWhileAlive(this, getDeskOrder(), [desks, reason](DeskCartForRetailController* self, bool loaded) {
+    auto loading = continueWhileAlive(this, loadDeskOrder(std::nullopt, true), [desks, reason](DeskCartForRetailController* self, bool loaded) {
         if (!loaded) return false;
         if (self->currentIsGroup())
             MakeOrderPrintService::deskMakeOrderPrint(desks, reason);

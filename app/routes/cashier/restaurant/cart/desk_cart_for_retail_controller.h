@@ -216,7 +216,11 @@ private:
     class Submission;
 
     QCoro::Task<bool> addCopy(GoodsBean copy);
-    bool takeDeskOrder(std::optional<DeskModel> desk, TaskOutcome<std::vector<DeskOrderModel>> answer);
+    // `emptyClears`: the load follows this station's own save, so an empty
+    // answer means the tables hold nothing now (not that nothing was found).
+    QCoro::Task<bool> loadDeskOrder(std::optional<DeskModel> desk, bool emptyClears);
+    bool takeDeskOrder(std::optional<DeskModel> desk, bool emptyClears,
+                       TaskOutcome<std::vector<DeskOrderModel>> answer);
     // The indices of the tables whose dishes make up the order.
     std::vector<std::size_t> orderTables() const;
     bool currentIsGroup() const;
