@@ -12,10 +12,16 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app_window.h"
+#include "framework/installed.h"
 #include "framework/uikit_fixture.h"
+#include "routes/cashier/restaurant/cart/desk_cart_links.h"
+#include "routes/cashier/restaurant/table_printers.h"
+#include "routes/setting/ticket_printer/usb/libusb_library.h"
 #include "framework/ui/nav.h"
 #include "framework/ui/overlay_slot.h"
 #include "http/http_manager.h"
@@ -40,7 +46,11 @@
 class RestaurantScreensTest : public UiKitTest
 {
 protected:
-    static void SetUpTestSuite() { backend = new SampleBackendProcess(); }
+    static void SetUpTestSuite()
+    {
+        setenv(LibUsbLibrary::kOverrideVariable, fakeusb_library_path(), 1);
+        backend = new SampleBackendProcess();
+    }
     static void TearDownTestSuite()
     {
         delete backend;
@@ -61,9 +71,18 @@ protected:
         HttpManager::instance().setConnectivityCheck([] { return true; });
         HttpManager::instance().init(backend->baseUrl());
         sample("/sample/tables/reset");
+        // A till and a kitchen printer for the table tickets; the cart's dialogs,
+        // settlement and printing as the program installs them.
+        fakeusb_reset();
+        tillPrinter = TablePrinters::plugPrinter(22304, "SN-TILL");
+        kitchenPrinter = TablePrinters::plugPrinter(22305, "SN-KITCHEN");
+        TablePrinters::savePrinter("till", "收银台", 22304, TicketPointType::cashier);
+        TablePrinters::savePrinter("kitchen", "后厨", 22305, TicketPointType::kitchen);
+        App::installTableHooks();
     }
     void TearDown() override
     {
+        Installed<DeskCartLinks>::install(nullptr);
         sample("/sample/tables/release");
         frame.reset();
         pump();
@@ -142,6 +161,14 @@ protected:
         tap(tile, QPoint(tile->width() / 2, tile->height() - 8));
         pump();
     }
+    // The cart screen of a board tile, loaded.
+    void openCartOf(const QString& table)
+    {
+        tapTile(table);
+        ASSERT_TRUE(waitUntil([this] { return cartScreen() != nullptr && cartScreen()->isBuildFinish && !loadingShown(); },
+                              std::chrono::seconds(5), "the cart screen"));
+        pump();
+    }
     void tapCorner(const QString& name)
     {
         DeskTileWidget* tile = tileOf(name);
@@ -213,5 +240,7 @@ protected:
     GlobalController* global = nullptr;
     MemberController* member = nullptr;
     DeskCartForRetailController* cart = nullptr;
+    int tillPrinter = -1;
+    int kitchenPrinter = -1;
 };
 inline SampleBackendProcess* RestaurantScreensTest::backend = nullptr;

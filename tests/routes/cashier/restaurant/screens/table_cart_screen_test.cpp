@@ -16,13 +16,6 @@ using nlohmann::json;
 class TableCartScreenTest : public RestaurantScreensTest
 {
 protected:
-    void openCartOf(const QString& table)
-    {
-        tapTile(table);
-        ASSERT_TRUE(waitUntil([this] { return cartScreen() != nullptr && cartScreen()->isBuildFinish && !loadingShown(); },
-                              std::chrono::seconds(5), "the cart screen"));
-        pump();
-    }
     void leaveCart()
     {
         ASSERT_TRUE(Nav::back(QVariant(1), RestaurantTablePage::kNavigatorId));
