@@ -7,6 +7,7 @@
 #include "sample_backend/sample_tables.h"
 #include "sample_backend/sample_members.h"
 #include "sample_backend/sample_pay_desk.h"
+#include "sample_backend/sample_stock.h"
 
 #include "sample_backend/sample_orders.h"
 
@@ -131,6 +132,7 @@ SampleShop::SampleShop(std::filesystem::path fixtures)
         m_fixtures, [orders = m_orders.get()](long long memberId) { return orders->memberFigures(memberId); });
     m_labels = std::make_unique<SampleLabels>(m_fixtures);
     m_takeOut = std::make_unique<SampleTakeOut>(m_fixtures);
+    m_stock = std::make_unique<SampleStock>();
     m_tables = std::make_unique<SampleTables>(m_fixtures);
 }
 
@@ -152,6 +154,8 @@ SampleAnswer SampleShop::handle(const SampleRequest& request)
         if (auto advert = m_adverts->handle(request)) return *advert;
     }
     if (!isOpenPath(path) && !sessionUser(request)) return envelope(-1, nullptr, "登录已失效，请重新登录");
+    m_stock->observe(request);
+    if (auto answer = m_stock->handle(request)) return *answer;
     if (auto details = m_goodsDetails->answer(request, m_goods)) return *details;
     if (auto answer = m_members->handle(request)) return *answer;
     if (auto answer = m_orders->handle(request)) return *answer;

@@ -47,6 +47,7 @@ class SampleLabels;
 class SampleTakeOut;
 class SampleTables;
 class SampleMembers;
+class SampleStock;
 
 class SampleShop
 {
@@ -99,6 +100,7 @@ private:
     std::unique_ptr<SampleTakeOut> m_takeOut;  // take-out settings, orders and switches (sample_takeout.h)
     std::unique_ptr<SampleTables> m_tables;  // areas, tables and their pre-orders (sample_tables.h)
     std::unique_ptr<SampleMembers> m_members;  // look-up, archive, form, registration (sample_members.h)
+    std::unique_ptr<SampleStock> m_stock;  // the stock-in order and the stock pages' goods requests (sample_stock.h)
 
     std::mutex m_mutex;
     std::map<std::string, long long> m_bindings;  // macNo -> shop id

@@ -809,16 +809,18 @@ QCoro::Task<DeskOrderSubmission> DeskCartForRetailController::commitOrder()
 QCoro::Task<DeskOrderSubmission> DeskCartForRetailController::orderAfterSave(bool saved, std::vector<DeskModel> desks)
 {
     // Not saved: the table keeps its status and nothing prints.
-    if (!saved) co_return DeskOrderSubmission{};
+    if (!saved || desks.empty()) co_return DeskOrderSubmission{saved, false};
     for (std::size_t i = 0; i < desks.size() && i < m_tables.size(); ++i) {
         m_tables[i]->desk.handleType = desks[i].handleType;
         m_tables[i]->desk.makeOrderGoods = desks[i].makeOrderGoods;
     }
-    // The dishes are at the kitchen's now: their tickets print whatever the status change does.
-    if (currentIsGroup())
+    // The dishes are at the kitchen's now: their tickets print whatever the
+    // status change does, from the tables as they were ordered.
+    const std::size_t current = std::min(std::size_t(curDeskIndex.peek()), desks.size() - 1);
+    if (desks[current].isRelation == 1)
         MakeOrderPrintService::deskMakeOrderPrint(desks, QString());
     else
-        MakeOrderPrintService::singleDeskMakeOrderPrint(desks[std::size_t(curDeskIndex.peek())], QString());
+        MakeOrderPrintService::singleDeskMakeOrderPrint(desks[current], QString());
     auto marking = continueWhileAlive(this, editeDeskStaut(false, 3),
                                       [](DeskCartForRetailController* self, bool changed) {
                                           // The batches were not reloaded: the screen closes and
