@@ -300,6 +300,28 @@ SampleAnswer SampleTables::deskList(const SampleRequest& request)
     return tablesOk(data);
 }
 
+SampleAnswer SampleTables::undoGroup(long long id)
+{
+    for (auto& [shopId, shop] : m_shops) {
+        const Json* named = tableOf(shop, id);
+        const auto groupId = named ? tablesMember(*named, "relationDesk") : std::optional<long long>(id);
+        const Json spell = named ? named->value("spellIds", Json()) : Json();
+        bool found = false;
+        for (Json& table : shop.tables) {
+            const bool linked = groupId && tablesMember(table, "relationDesk") == groupId;
+            const bool merged = spell.is_string() && table.value("spellIds", Json()) == spell;
+            if (!linked && !merged && &table != named) continue;
+            found = true;
+            table["isRelation"] = 0;
+            table["relationDesk"] = nullptr;
+            table["relationName"] = nullptr;
+            table["spellIds"] = nullptr;
+        }
+        if (found) return tablesOk(true);
+    }
+    return tablesEnvelope(1404, nullptr, "桌台不存在");
+}
+
 SampleAnswer SampleTables::editStatus(const SampleRequest& request)
 {
     if (failsNow("status")) return tablesEnvelope(5101, nullptr, "桌台状态修改失败");
@@ -319,6 +341,8 @@ SampleAnswer SampleTables::editStatus(const SampleRequest& request)
     }();
     for (auto& [id, candidate] : m_shops)
         if (firstId && tableOf(candidate, *firstId)) shop = &candidate;
+    // Status 11 undoes a link or a merge, named by the group's own id or by one of its tables.
+    if (tablesMember(body, "status") == 11 && firstId) return undoGroup(*firstId);
     if (!shop) return tablesEnvelope(1404, nullptr, "桌台不存在");
 
     const auto applyOne = [&](const Json& entry) {

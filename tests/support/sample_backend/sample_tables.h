@@ -8,7 +8,8 @@
 //                                                           one page of tables, filters as given
 //   PATCH api/es-server/desk/editStatus                     {id, status 1..5, dinersNum};
 //         status 8 links and 9 merges the tables of `relationId` (the first one hosts);
-//         status 10 applies each entry of `list` ({id, status, dinersNum})
+//         status 10 applies each entry of `list` ({id, status, dinersNum});
+//         status 11 undoes the link or merge that `id` names (the group's own id or one of its tables)
 //   GET   api/order-server/preOrder/find?shopId&tableId&isFictitious
 //                                                           the table's pre-orders; with isFictitious
 //                                                           true those of every table of the linked
@@ -73,6 +74,8 @@ private:
     SampleAnswer areas(const SampleRequest& request);
     SampleAnswer deskList(const SampleRequest& request);
     SampleAnswer editStatus(const SampleRequest& request);
+    // Status 11: the tables of the link or merge that `id` names are single again.
+    SampleAnswer undoGroup(long long id);
     SampleAnswer find(const SampleRequest& request);
     SampleAnswer save(const SampleRequest& request);
     SampleAnswer deleteAll(const SampleRequest& request);

@@ -15,6 +15,7 @@
 #include "routes/cashier/cart_fixture.h"
 #include "routes/cashier/restaurant/cart/desk_cart_for_retail_controller.h"
 #include "routes/cashier/restaurant/cart/desk_cart_links.h"
+#include "routes/cashier/restaurant/table_printers.h"
 #include "routes/member/member_controller.h"
 #include "routes/setting/ticket_printer/service/printer_configuration_handler.h"
 #include "routes/setting/ticket_printer/service/sale_ticket_printing.h"
@@ -201,44 +202,14 @@ protected:
 
     static int plugPrinter(unsigned short productId, const char* serial)
     {
-        fakeusb_device_spec spec{};
-        spec.vendor_id = 1155;
-        spec.product_id = productId;
-        spec.manufacturer = "Zarvek Test";
-        spec.product = "POS-80";
-        spec.serial = serial;
-        return fakeusb_add_device(&spec);
+        return TablePrinters::plugPrinter(productId, serial);
     }
     static void savePrinter(const char* id, const char* name, int productId, TicketPointType point)
     {
-        TicketPrinterConfiguration configuration;
-        configuration.id = id;
-        configuration.name = name;
-        configuration.printerType = PrinterType::usb;
-        configuration.ticketPaperWidth = TicketPaperWidth::mm80;
-        configuration.status = PrinterConfigurationStatus::enable;
-        configuration.usbVendorId = 1155;
-        configuration.usbProductId = productId;
-        configuration.deviceName = "POS-80";
-        configuration.ticketPointType = point;
-        TicketPrintCountBean counts;
-        counts.clean();
-        counts.offlineOrderCount = 1;
-        configuration.printCountBean = counts;
-        PrinterConfigurationHandler::saveConfiguration(configuration);
+        TablePrinters::savePrinter(id, name, productId, point);
     }
-    // Everything the device was sent.
-    static QByteArray bytesTo(int device)
-    {
-        QByteArray bytes;
-        for (int i = 0; i < fakeusb_event_count(); ++i) {
-            const fakeusb_event* event = fakeusb_event_at(i);
-            if (event->kind == FAKEUSB_BULK_OUT && event->device == device && event->transferred > 0)
-                bytes.append(reinterpret_cast<const char*>(event->data), event->transferred);
-        }
-        return bytes;
-    }
-    static QByteArray gbk(const QString& text) { return GbkCodec::encode(text).bytes; }
+    static QByteArray bytesTo(int device) { return TablePrinters::bytesTo(device); }
+    static QByteArray gbk(const QString& text) { return TablePrinters::gbk(text); }
     // How often the text reached the device.
     static int printedTimes(int device, const QString& text) { return int(bytesTo(device).count(gbk(text))); }
 

@@ -28,7 +28,7 @@ struct DeskBatch {
     JText number;       // its order number
     JInt isDelete;      // the state: -1 not sent, 0 sent, 1 checked out
     bool isSelectAll = false;
-    bool isExpand = false;
+    bool isExpand = true;  // a batch shows expanded until it is collapsed
 };
 
 class DeskTableCart

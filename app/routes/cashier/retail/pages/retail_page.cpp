@@ -1,14 +1,9 @@
 #include "routes/cashier/retail/pages/retail_page.h"
 
-#include <QAbstractSpinBox>
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "framework/clock.h"
@@ -18,10 +13,8 @@
 #include "framework/task_outcome.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
-#include "framework/ui/app_frame.h"
 #include "framework/ui/nav.h"
 #include "framework/ui/navigator.h"
-#include "framework/ui/overlay_slot.h"
 #include "framework/while_alive.h"
 #include "routes/member/member_controller.h"
 #include "routes/cashier/common/dialog/goods_with_no_code_dialog.h"
@@ -36,6 +29,7 @@
 #include "routes/cashier/common/service/goods_edit_after_service.h"
 #include "common/native_state_controller.h"
 #include "routes/cashier/common/widget/cashier_common_widget.h"
+#include "routes/cashier/common/widget/scanner_focus_rule.h"
 #include "routes/cashier/retail/dialog/hang_order_dialog.h"
 #include "routes/cashier/retail/retail_page_links.h"
 #include "routes/cashier/retail/service/hang_order_get_service.h"
@@ -63,7 +57,6 @@ const QColor kCartText(0xFF333333);
 const QColor kAccent(0xFFF5222D);
 const QColor kCollectColor(0xFFF5222D);
 
-// Fields that take typed text; the focus keeper leaves them their focus.
 // The logged-in cashier's parked orders; none while the record boxes are not open.
 int parkedOrderCount()
 {
@@ -77,16 +70,6 @@ int parkedOrderCount()
 void setTextIfChanged(CommonTextLabel* label, const QString& text)
 {
     if (label->text() != text) label->setText(text);
-}
-
-bool isTextInput(QWidget* widget)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)
-            || qobject_cast<QAbstractSpinBox*>(w) || w->inherits("RawKeyboardBoxWidget"))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -529,19 +512,7 @@ void _RetailPageState::queryGoodsByBarcode(const QString& code)
 
 bool _RetailPageState::mayTakeScannerFocus() const
 {
-    if (!mounted()) return false;
-    QWidget* page = widget();
-    if (!page->isVisible()) return false;
-    // A dialog, a full-screen page or an editor over the page holds the keyboard.
-    if (Route* route = Route::of(page); route && route->navigator() && route->navigator()->topRoute() != route)
-        return false;
-    if (AppFrame* frame = AppFrame::current(); frame && frame->overlay()
-                                                && frame->overlay()->kind() == OverlaySlot::Kind::loading)
-        return false;
-    QWidget* focus = QApplication::focusWidget();
-    QWidget* scanner = scannerController->focusNode->widget();
-    if (focus && focus != scanner && page->isAncestorOf(focus) && isTextInput(focus)) return false;
-    return true;
+    return mounted() && ScannerFocusRule::mayTakeFocus(widget(), scannerController);
 }
 
 void _RetailPageState::keepScannerFocus()

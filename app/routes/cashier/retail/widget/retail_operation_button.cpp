@@ -13,6 +13,15 @@
 QWidget* RetailOperationButton::build(const QString& icon, const QString& text, std::function<void()> onTap, bool enabled,
                                       const QString& objectName, int badge)
 {
+    QWidget* frame = CashierCommonWidget::withCountBadge(build(icon, text, std::move(onTap), enabled, objectName, Look()), badge);
+    frame->setObjectName(objectName);
+    frame->setEnabled(enabled);
+    return frame;
+}
+
+QWidget* RetailOperationButton::build(const QString& icon, const QString& text, std::function<void()> onTap, bool enabled,
+                                      const QString& objectName, const Look& look)
+{
     const QColor textColor = enabled ? QColor(Qt::white) : QColor::fromRgba(0x66FFFFFF);
     // A label too long for one line (English, say) takes two smaller lines and
     // less padding, so that both lines fit the 88-high button under the icon.
@@ -27,9 +36,13 @@ QWidget* RetailOperationButton::build(const QString& icon, const QString& text, 
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(scaledPx(6), padding, scaledPx(6), padding);
     column->setSpacing(scaledPx(twoLines ? 2 : 4));
-    const QPixmap picture = enabled ? AssetImage::pixmap(icon) : AssetImage::pixmap(icon, textColor);
-    auto* image = new AssetImageView(picture, QSizeF(SizeAdapter::width(28), SizeAdapter::width(28)));
-    image->assetName = icon;
+    const bool ownDisabledIcon = !enabled && !look.disabledIcon.isEmpty();
+    const QString shownIcon = ownDisabledIcon ? look.disabledIcon : icon;
+    const QPixmap picture = enabled || ownDisabledIcon ? AssetImage::pixmap(shownIcon) : AssetImage::pixmap(icon, textColor);
+    // A lower button keeps its two lines by a smaller picture.
+    const double iconSide = look.height < 88 ? 24 : 28;
+    auto* image = new AssetImageView(picture, QSizeF(SizeAdapter::width(iconSide), SizeAdapter::width(iconSide)));
+    image->assetName = shownIcon;
     column->addWidget(image, 0, Qt::AlignHCenter);
     CommonTextOptions options;
     options.maxLines = 2;
@@ -37,11 +50,12 @@ QWidget* RetailOperationButton::build(const QString& icon, const QString& text, 
     column->addWidget(CommonText::of(text, twoLines ? kTwoLineTextSize : kTextSize, textColor, options));
 
     CustomClickOptions click;
-    click.height = 88;
+    click.height = look.height;
     click.radius = 6;
-    click.backgroundColor = CashierCommonWidget::kButtonColor;
+    click.backgroundColor = enabled ? look.background.value_or(CashierCommonWidget::kButtonColor)
+                                    : CashierCommonWidget::kButtonColor;
     if (enabled) click.onTapCallback = std::move(onTap);
-    QWidget* frame = CashierCommonWidget::withCountBadge(new CustomClickWidget(content, click), badge);
+    QWidget* frame = new CustomClickWidget(content, click);
     frame->setObjectName(objectName);
     frame->setEnabled(enabled);
     return frame;

@@ -82,7 +82,15 @@ void SlidableRowGroup::closeAll()
 ShopCartGoodsItemWidget::ShopCartGoodsItemWidget(GoodsBean line, std::function<void()> onTap,
                                                  std::function<void(const GoodsBean& line)> onDelete,
                                                  SlidableRowGroup* group, QWidget* parent)
-    : QWidget(parent), m_line(std::move(line)), m_onTap(std::move(onTap)), m_onDelete(std::move(onDelete)), m_group(group)
+    : ShopCartGoodsItemWidget(std::move(line), std::move(onTap), std::move(onDelete), group, RowLook(), parent)
+{
+}
+
+ShopCartGoodsItemWidget::ShopCartGoodsItemWidget(GoodsBean line, std::function<void()> onTap,
+                                                 std::function<void(const GoodsBean& line)> onDelete,
+                                                 SlidableRowGroup* group, RowLook look, QWidget* parent)
+    : QWidget(parent), m_line(std::move(line)), m_look(std::move(look)), m_onTap(std::move(onTap)),
+      m_onDelete(std::move(onDelete)), m_group(group)
 {
     setObjectName(QStringLiteral("cartLineRow"));
     setAttribute(Qt::WA_StyledBackground, false);
@@ -90,7 +98,8 @@ ShopCartGoodsItemWidget::ShopCartGoodsItemWidget(GoodsBean line, std::function<v
     CustomClickOptions deleteOptions;
     deleteOptions.backgroundColor = kRowRed;
     deleteOptions.onTapCallback = [this] { deleteLine(); };
-    auto* deleteText = CommonText::of(trKey(QStringLiteral("str_shanchu")), 24, Qt::white, {.maxLines = 1, .textAlign = Qt::AlignCenter});
+    const QString buttonText = m_look.deleteText.isEmpty() ? trKey(QStringLiteral("str_shanchu")) : m_look.deleteText;
+    auto* deleteText = CommonText::of(buttonText, 24, Qt::white, {.maxLines = 1, .textAlign = Qt::AlignCenter});
     m_deleteButton = new CustomClickWidget(deleteText, deleteOptions, this);
     m_deleteButton->setObjectName(QStringLiteral("rowDeleteButton"));
     m_deleteButton->hide();
@@ -147,6 +156,7 @@ QWidget* ShopCartGoodsItemWidget::buildContent()
     if (m_line.spec && !m_line.spec->empty()) title += QStringLiteral("  ") + QString::fromStdString(*m_line.spec);
     auto* first = new QHBoxLayout;
     first->setSpacing(scaledPx(12));
+    if (m_look.leading) first->addWidget(m_look.leading, 0, Qt::AlignVCenter);
     first->addWidget(rowText(title, 24, kRowText, QStringLiteral("rowName")), 1);
     first->addWidget(rowText(quantityText(m_line), 24, kRowText, QStringLiteral("rowQuantity"), Qt::AlignRight), 0);
     column->addLayout(first);
@@ -202,6 +212,7 @@ void ShopCartGoodsItemWidget::place()
 
 void ShopCartGoodsItemWidget::setOpen(bool open)
 {
+    if (open && !m_look.canSlide) return;
     if (m_open == open) return;
     m_open = open;
     if (open && m_group) m_group->opened(this);
@@ -261,6 +272,13 @@ void ShopCartGoodsItemWidget::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     if (m_group) m_group->closeAll();
+    if (m_look.leading && m_look.onLeadingTap) {
+        const QRect leading(m_look.leading->mapTo(this, QPoint(0, 0)), m_look.leading->size());
+        if (leading.adjusted(-scaledPx(8), -scaledPx(8), scaledPx(8), scaledPx(8)).contains(event->position().toPoint())) {
+            m_look.onLeadingTap();
+            return;
+        }
+    }
     tapRow();
 }
 

@@ -33,9 +33,24 @@ class ShopCartGoodsItemWidget : public QWidget
 {
     Q_OBJECT
 public:
+    // What a cart other than the retail one changes of the row.
+    struct RowLook {
+        RowLook() {}  // not an aggregate: named members are set one by one
+        // The text of the revealed button; empty: "str_shanchu".
+        QString deleteText;
+        // A row that cannot be swiped open has no button at all.
+        bool canSlide = true;
+        // Shown before the name (the row takes it); a tap on it runs onLeadingTap, not the row's tap.
+        QWidget* leading = nullptr;
+        std::function<void()> onLeadingTap;
+    };
+
     ShopCartGoodsItemWidget(GoodsBean line, std::function<void()> onTap,
                             std::function<void(const GoodsBean& line)> onDelete, SlidableRowGroup* group = nullptr,
                             QWidget* parent = nullptr);
+    ShopCartGoodsItemWidget(GoodsBean line, std::function<void()> onTap,
+                            std::function<void(const GoodsBean& line)> onDelete, SlidableRowGroup* group,
+                            RowLook look, QWidget* parent = nullptr);
 
     const GoodsBean& line() const { return m_line; }
 
@@ -70,6 +85,7 @@ private:
     void place();
 
     GoodsBean m_line;
+    RowLook m_look;
     std::function<void()> m_onTap;
     std::function<void(const GoodsBean& line)> m_onDelete;
     QPointer<SlidableRowGroup> m_group;

@@ -1,0 +1,38 @@
+#include "routes/cashier/common/widget/scanner_focus_rule.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "framework/ui/app_frame.h"
+#include "framework/ui/navigator.h"
+#include "framework/ui/overlay_slot.h"
+#include "widgets/focus_node.h"
+#include "widgets/text_field_controller.h"
+
+bool ScannerFocusRule::isTextInput(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)
+            || qobject_cast<QAbstractSpinBox*>(w) || w->inherits("RawKeyboardBoxWidget"))
+            return true;
+    }
+    return false;
+}
+
+bool ScannerFocusRule::mayTakeFocus(QWidget* page, const TextFieldController* scanner)
+{
+    if (!page || !page->isVisible()) return false;
+    // A dialog or a page over the page, on its own stack or on any stack that holds it.
+    for (Route* route = Route::of(page); route; route = route->navigator() ? Route::of(route->navigator()) : nullptr)
+        if (route->navigator() && route->navigator()->topRoute() != route) return false;
+    if (AppFrame* frame = AppFrame::current(); frame && frame->overlay()
+                                                && frame->overlay()->kind() == OverlaySlot::Kind::loading)
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* field = scanner ? scanner->focusNode->widget() : nullptr;
+    if (focus && focus != field && page->isAncestorOf(focus) && isTextInput(focus)) return false;
+    return true;
+}

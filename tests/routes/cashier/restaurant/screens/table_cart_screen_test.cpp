@@ -1,0 +1,196 @@
+// The table cart screen over the board: its operation column for a single
+// table, a merge, a linked group's own entry and one of its tables; the
+// header and the table switcher (it changes the table in a linked group and
+// only closes in a merge); the diners keypad from the header; the scanner's
+// focus beside other tabs and pages; and the board and the screen as a
+// cashier sees them, in both languages at two window sizes.
+
+#include "routes/cashier/restaurant/screens/restaurant_screens_fixture.h"
+
+#include "routes/cashier/restaurant/widget/desk_gride_widget.h"
+#include "routes/cashier/restaurant/widget/desk_num_key_board_widget.h"
+#include "widgets/text_field_controller.h"
+
+using nlohmann::json;
+
+class TableCartScreenTest : public RestaurantScreensTest
+{
+protected:
+    void leaveCart()
+    {
+        ASSERT_TRUE(Nav::back(QVariant(1), RestaurantTablePage::kNavigatorId));
+        ASSERT_TRUE(waitUntil([this] { return cartScreen() == nullptr && !loadingShown(); }));
+        pump();
+    }
+    // "on" / "off" for each operation button, "-" when not shown.
+    std::string operationStates() const
+    {
+        std::string states;
+        for (const char* name : {"opBatch", "opCancel", "opTransfer", "opMerge", "opLink", "opSalesperson", "opPreBill"}) {
+            QWidget* button = named(QString::fromLatin1(name));
+            if (!states.empty()) states += ' ';
+            states += !button ? "-" : button->property("disabledButton").toBool() ? "off" : "on";
+        }
+        return states;
+    }
+    QString textIn(const QString& name) const
+    {
+        QWidget* widget = named(name);
+        auto* label = widget ? widget->findChild<CommonTextLabel*>() : nullptr;
+        return label ? label->text() : QString();
+    }
+};
+
+TEST_F(TableCartScreenTest, TheOperationColumnFollowsTheCurrentTableOfASingleTableAMergeAndALinkedGroup)
+{
+    openBoard();
+    struct Case {
+        const char* what;
+        const char* tile;
+        int switchTo;  // -1: stay on the first table
+        // batch cancel transfer merge link salesperson pre-bill
+        const char* states;
+        const char* linkKey;
+    };
+    const std::vector<Case> cases = {
+        {"an opened single table", "A02", -1, "off on on on on on off", "str_liantai"},
+        {"an ordered single table with sent dishes", "A03", -1, "on on on off on on on", "str_liantai"},
+        {"a table of a merge", "A09", -1, "off on off off off on off", "str_liantai"},
+        {"a linked group's own entry", "A06", -1, "on off off off on on on", "str_quxiaoliantai"},
+        {"a table of a linked group", "A06", 2, "on off off off on on on", "str_quxiaoliantai"},
+    };
+    for (const Case& c : cases) {
+        openCartOf(QString::fromUtf8(c.tile));
+        if (c.switchTo >= 0) {
+            tapNamed(QStringLiteral("deskChip"));
+            ASSERT_TRUE(waitUntil([this] { return named(QStringLiteral("DeskGrideWidget")) != nullptr; })) << c.what;
+            tapNamed(QStringLiteral("switcherTile%1").arg(c.switchTo));
+            ASSERT_TRUE(waitUntil([&] { return cart->curDeskIndex.peek() == c.switchTo; })) << c.what;
+            pump();
+        }
+        EXPECT_EQ(operationStates(), c.states) << c.what;
+        EXPECT_EQ(textIn(QStringLiteral("opLink")), trKey(QString::fromLatin1(c.linkKey))) << c.what;
+        leaveCart();
+    }
+}
+
+TEST_F(TableCartScreenTest, TheHeaderShowsTheTableOrTheSwitcherAndTheSwitcherOnlyClosesInAMerge)
+{
+    openBoard();
+    // One table: its name above its area, the diners from its count.
+    openCartOf(QStringLiteral("A03"));
+    EXPECT_EQ(named(QStringLiteral("deskChip")), nullptr);
+    auto* name = qobject_cast<CommonTextLabel*>(named(QStringLiteral("deskName")));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("A03"));
+    EXPECT_EQ(qobject_cast<CommonTextLabel*>(named(QStringLiteral("deskAreaName")))->text(), QStringLiteral("大厅"));
+    EXPECT_EQ(qobject_cast<CommonTextLabel*>(named(QStringLiteral("dinersCount")))->text(),
+              trArgs(QStringLiteral("str_wei"), {QStringLiteral("5")}));
+    leaveCart();
+
+    // A merge: the chip says so; a tile closes the switcher and changes nothing.
+    openCartOf(QStringLiteral("A09"));
+    EXPECT_EQ(qobject_cast<CommonTextLabel*>(named(QStringLiteral("deskChipText")))->text(), trKey(QStringLiteral("str_bintai")));
+    tapNamed(QStringLiteral("deskChip"));
+    ASSERT_TRUE(waitUntil([this] { return named(QStringLiteral("DeskGrideWidget")) != nullptr; }));
+    EXPECT_TRUE(cart->isShowDeskGride.peek());
+    // The pull-down mark hides while the switcher shows; the diners header closes it.
+    EXPECT_EQ(named(QStringLiteral("dinersPullMark")), nullptr);
+    tapNamed(QStringLiteral("dinersHeader"));
+    ASSERT_TRUE(waitUntil([this] { return named(QStringLiteral("DeskGrideWidget")) == nullptr; }));
+    EXPECT_FALSE(cart->isShowDeskGride.peek());
+    EXPECT_EQ(frame->findChild<DeskNumKeyBoardWidget*>(), nullptr);
+    tapNamed(QStringLiteral("deskChip"));
+    ASSERT_TRUE(waitUntil([this] { return named(QStringLiteral("switcherTile1")) != nullptr; }));
+    tapNamed(QStringLiteral("switcherTile1"));
+    ASSERT_TRUE(waitUntil([this] { return named(QStringLiteral("DeskGrideWidget")) == nullptr; }));
+    EXPECT_EQ(cart->curDeskIndex.peek(), 0);
+    EXPECT_FALSE(cart->isShowDeskGride.peek());
+    leaveCart();
+
+    // A linked group: the chip names the current table; no diners on the group's own entry.
+    openCartOf(QStringLiteral("A06"));
+    EXPECT_EQ(qobject_cast<CommonTextLabel*>(named(QStringLiteral("deskChipText")))->text(), QStringLiteral("寿宴联台"));
+    EXPECT_EQ(named(QStringLiteral("dinersHeader")), nullptr);
+    tapNamed(QStringLiteral("deskChip"));
+    ASSERT_TRUE(waitUntil([this] { return named(QStringLiteral("switcherTile3")) != nullptr; }));
+    tapNamed(QStringLiteral("switcherTile3"));
+    ASSERT_TRUE(waitUntil([this] { return cart->curDeskIndex.peek() == 3; }));
+    ASSERT_TRUE(waitUntil([this] {
+        auto* chip = qobject_cast<CommonTextLabel*>(named(QStringLiteral("deskChipText")));
+        return chip && chip->text() == QStringLiteral("A08");
+    }));
+    // A08 has no diners count: the header shows its seats.
+    EXPECT_EQ(qobject_cast<CommonTextLabel*>(named(QStringLiteral("dinersCount")))->text(),
+              trArgs(QStringLiteral("str_wei"), {QStringLiteral("4")}));
+}
+
+TEST_F(TableCartScreenTest, TheScannerTakesTheFocusOnlyOnTab0AndWhileNothingLiesOverTheScreen)
+{
+    openBoard();
+    openCartOf(QStringLiteral("A03"));
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    _DeskShopCarPageState* screen = cartScreen();
+    const auto scannerFocused = [screen] { return screen->scannerController->hasFocus.peek(); };
+    const auto tick = [this] {
+        clock.advance(DeskShopCarPage::kFocusKeeperMs);
+        pump();
+    };
+    tick();
+    ASSERT_TRUE(waitUntil(scannerFocused));
+
+    // Another tab: the field ignores keys and the keeper leaves the focus alone.
+    global->currentMenuTabIndex.set(1);
+    pump();
+    EXPECT_FALSE(screen->scannerController->enabled);
+    frame->setFocus();
+    tick();
+    EXPECT_FALSE(scannerFocused());
+    global->currentMenuTabIndex.set(0);
+    pump();
+    EXPECT_TRUE(screen->scannerController->enabled);
+    ASSERT_TRUE(waitUntil(scannerFocused));
+
+    // A page over the screen (the selector) keeps the focus where it is.
+    tapNamed(QStringLiteral("opTransfer"));
+    ASSERT_TRUE(waitUntil([this] { return selector() != nullptr; }));
+    frame->setFocus();
+    tick();
+    tick();
+    EXPECT_FALSE(scannerFocused());
+    tapNamed(QStringLiteral("selectorCancel"));
+    ASSERT_TRUE(waitUntil([this] { return selector() == nullptr; }));
+    tick();
+    ASSERT_TRUE(waitUntil(scannerFocused));
+}
+
+TEST_F(TableCartScreenTest, TheBoardAndTheCartScreenAsACashierSeesThem)
+{
+    struct Shot {
+        QSize size;
+        LocaleCode locale;
+        const char* name;
+    };
+    const std::vector<Shot> shots = {
+        {QSize(1440, 810), {QStringLiteral("zh"), QStringLiteral("CN")}, "zh_1440"},
+        {QSize(1920, 1080), {QStringLiteral("zh"), QStringLiteral("CN")}, "zh_1920"},
+        {QSize(1440, 810), {QStringLiteral("en"), QStringLiteral("US")}, "en_1440"},
+        {QSize(1920, 1080), {QStringLiteral("en"), QStringLiteral("US")}, "en_1920"},
+    };
+    for (const Shot& shot : shots) {
+        sample("/sample/tables/reset");
+        openBoard(101, shot.size, shot.locale);
+        const QString board = saveShot(frame.get(), QStringLiteral("restaurant_board_%1").arg(QLatin1String(shot.name)));
+        EXPECT_FALSE(QImage(board).isNull());
+        openCartOf(QStringLiteral("A03"));
+        const QString screen = saveShot(frame.get(), QStringLiteral("restaurant_cart_%1").arg(QLatin1String(shot.name)));
+        EXPECT_FALSE(QImage(screen).isNull());
+        leaveCart();
+        openCartOf(QStringLiteral("A06"));
+        saveShot(frame.get(), QStringLiteral("restaurant_group_%1").arg(QLatin1String(shot.name)));
+        frame.reset();
+        pump();
+        Di::reset();
+    }
+}
