@@ -142,6 +142,10 @@ std::optional<SampleAnswer> SampleTakeOut::handle(const SampleRequest& request)
         data["requests"] = m_recorded;
         return takeOutOk(data);
     }
+    if (method == "GET" && path == "sample/takeout/stored") {
+        const Json* stored = storedOrder(request.param("orderNo").value_or(""));
+        return takeOutOk(stored ? *stored : Json());
+    }
     if (method == "POST" && path == "sample/takeout/reset") {
         reset();
         return takeOutOk();

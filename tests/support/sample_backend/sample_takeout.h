@@ -6,6 +6,7 @@
 // leave them in, and the order-receiving setting of each station. Every
 // request is recorded:
 //   GET  sample/takeout/recorded  -> {"requests": [{"method", "path", "query", "body"}, ...]}
+//   GET  sample/takeout/stored?orderNo=...  -> the stored order as it is now
 //   POST sample/takeout/reset     -> forgets the record, the switches, the
 //                                    stations' settings and every change of
 //                                    the stored orders; opens the gate

@@ -314,7 +314,9 @@ QWidget* _TakeOutOrderListPageState::buildFilterRow()
     const QColor dateColour = QColor::fromRgba(Parts::kText);
     for (const auto& [date, name] : {std::pair{startDate, QStringLiteral("takeOutStartDate")},
                                      std::pair{endDate, QStringLiteral("takeOutEndDate")}}) {
-        auto* box = new CustomClickWidget(Parts::text(date, 22, dateColour), dateTap);
+        QWidget* dateText = Parts::text(date, 22, dateColour);
+        dateText->setObjectName(name + QStringLiteral("Text"));
+        auto* box = new CustomClickWidget(dateText, dateTap);
         box->setObjectName(name);
         line->addWidget(box, 0, Qt::AlignVCenter);
         if (name == QStringLiteral("takeOutStartDate"))

@@ -1,6 +1,5 @@
 #include "routes/takeout/widget/take_out_page_parts.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -120,17 +119,30 @@ QWidget* titleRow(QWidget* left, const QString& title, QWidget* right)
 {
     auto* row = new QWidget();
     row->setFixedHeight(units(80));
-    auto* grid = new QGridLayout(row);
-    grid->setContentsMargins(units(24), 0, units(24), 0);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(units(24), 0, units(24), 0);
+    line->setSpacing(units(12));
+    // The sides take the same width, so that the title stands in the middle
+    // and never under a button of a long caption.
+    auto* leftSide = new QWidget();
+    auto* leftLine = new QHBoxLayout(leftSide);
+    leftLine->setContentsMargins(0, 0, 0, 0);
+    if (left) leftLine->addWidget(left, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    leftLine->addStretch(1);
+    auto* rightSide = new QWidget();
+    auto* rightLine = new QHBoxLayout(rightSide);
+    rightLine->setContentsMargins(0, 0, 0, 0);
+    rightLine->addStretch(1);
+    if (right) rightLine->addWidget(right, 0, Qt::AlignRight | Qt::AlignVCenter);
+    const int side = std::max(leftSide->sizeHint().width(), rightSide->sizeHint().width());
+    leftSide->setMinimumWidth(side);
+    rightSide->setMinimumWidth(side);
+    line->addWidget(leftSide, 1);
     auto* heading = text(title, 28, QColor::fromRgba(kText), 500, 1, Qt::AlignCenter);
     heading->setObjectName(QStringLiteral("takeOutTitle"));
-    grid->addWidget(heading, 0, 0, Qt::AlignCenter);
-    auto* sides = new QHBoxLayout();
-    sides->setContentsMargins(0, 0, 0, 0);
-    if (left) sides->addWidget(left, 0, Qt::AlignVCenter);
-    sides->addStretch(1);
-    if (right) sides->addWidget(right, 0, Qt::AlignVCenter);
-    grid->addLayout(sides, 0, 0);
+    heading->setMinimumWidth(qRound(boundingTextSize(title, CommonTextStyle::setStyle(28, Qt::black)).width()) + units(8));
+    line->addWidget(heading, 0, Qt::AlignVCenter);
+    line->addWidget(rightSide, 1);
     return row;
 }
 
