@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "framework/route_future.h"
+#include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
 #include "framework/while_alive.h"
@@ -22,6 +23,7 @@
 #include "widgets/asset_image.h"
 #include "widgets/common_dialog_handler.h"
 #include "widgets/common_divider.h"
+#include "widgets/common_text.h"
 #include "widgets/show_alert_dialog.h"
 
 namespace Parts = TakeOutParts;
@@ -236,9 +238,13 @@ QWidget* _TakeOutOrderDetailsPageState::buildTitle()
                                          whileAlive(this, &_TakeOutOrderDetailsPageState::printOrder),
                                          QStringLiteral("takeOutPrintButton"), false));
         if (accept) {
+            // As wide as the longest caption: the count-down never moves the bar.
+            const QString longest = TakeOutOrderCommonHandler::getOrderTimerStr(trKey(QStringLiteral("str_jiedan")), 0);
+            const double width =
+                boundingTextSize(longest, CommonTextStyle::setStyle(22, Qt::black)).width() / SizeAdapter::widthFactor() + 40;
             // Only the caption follows the count-down, once a second.
-            auto* acceptButton = new Obx([this] {
-                return Parts::button(controller->acceptCaption.value(), 120, 52,
+            auto* acceptButton = new Obx([this, width] {
+                return Parts::button(controller->acceptCaption.value(), width, 52,
                                      whileAlive(this, &_TakeOutOrderDetailsPageState::receiptOrder),
                                      QStringLiteral("takeOutAcceptButton"), true);
             });

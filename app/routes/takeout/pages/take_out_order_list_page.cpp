@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -71,6 +72,12 @@ BaseWidgetState* TakeOutOrderListPage::getState()
     return new _TakeOutOrderListPageState();
 }
 
+void TakeOutOrderListPage::showEvent(QShowEvent* event)
+{
+    BaseNoTitlePage::showEvent(event);
+    if (auto* listState = static_cast<_TakeOutOrderListPageState*>(state())) listState->loadWhenShown();
+}
+
 void _TakeOutOrderListPageState::initState()
 {
     BaseNoTitlePageState::initState();
@@ -102,6 +109,13 @@ void _TakeOutOrderListPageState::initPageSourceController()
 void _TakeOutOrderListPageState::onBuildFinish()
 {
     BaseNoTitlePageState::onBuildFinish();
+    loadWhenShown();
+}
+
+void _TakeOutOrderListPageState::loadWhenShown()
+{
+    if (m_firstLoadDone || !isBuildFinish || !context() || !context()->isVisible()) return;
+    m_firstLoadDone = true;
     refreshDataSource(true);
     orderTypeDatasource.getOrderTypes(
         whileAlive(this, [](_TakeOutOrderListPageState* self, std::vector<TakeOutOrderStatus> entries) {

@@ -39,6 +39,9 @@ public:
         setObjectName("TakeOutOrderListPage");
     }
     BaseWidgetState* getState() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 class _TakeOutOrderListPageState : public BaseNoTitlePageState
@@ -53,6 +56,9 @@ public:
     bool isSafeAreaTop() const override { return false; }
 
     void initPageSourceController();
+    // The first load, once the list is on screen: the tab is made hidden with
+    // the home page, and a shop without take-out never shows it.
+    void loadWhenShown();
     void refreshDataSource(bool withOverlay);
     void doQuery(bool withOverlay);
     void showDateRangePicker();
@@ -96,4 +102,5 @@ private:
     // Made once: the list keeps its scroll place and the drop-down its state
     // while the page's other parts are redrawn.
     QPointer<QWidget> m_listArea;
+    bool m_firstLoadDone = false;
 };

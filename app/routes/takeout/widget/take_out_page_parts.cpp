@@ -41,6 +41,51 @@ protected:
     }
 };
 
+// The title in the middle of the row, the sides at its ends; where a side is
+// too wide the title moves aside rather than lying under it.
+class TakeOutTitleRow : public QWidget
+{
+public:
+    TakeOutTitleRow(QWidget* left, QWidget* title, QWidget* right) : m_left(left), m_title(title), m_right(right)
+    {
+        setFixedHeight(TakeOutParts::units(80));
+        for (QWidget* part : {m_left, m_title, m_right})
+            if (part) part->setParent(this);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const int inset = TakeOutParts::units(24);
+        const int gap = TakeOutParts::units(12);
+        const auto place = [this](QWidget* part, int x, int width) {
+            const int h = std::min(height(), part->sizeHint().height());
+            part->setGeometry(x, (height() - h) / 2, width, h);
+        };
+        int leftEnd = inset;
+        int rightStart = width() - inset;
+        if (m_left) {
+            const int w = m_left->sizeHint().width();
+            place(m_left, inset, w);
+            leftEnd = inset + w + gap;
+        }
+        if (m_right) {
+            const int w = m_right->sizeHint().width();
+            rightStart = width() - inset - w;
+            place(m_right, rightStart, w);
+            rightStart -= gap;
+        }
+        const int titleWidth = std::min(m_title->sizeHint().width(), std::max(0, rightStart - leftEnd));
+        const int centred = (width() - titleWidth) / 2;
+        place(m_title, std::clamp(centred, leftEnd, std::max(leftEnd, rightStart - titleWidth)), titleWidth);
+    }
+
+private:
+    QWidget* m_left;
+    QWidget* m_title;
+    QWidget* m_right;
+};
+
 }  // namespace
 
 namespace TakeOutParts {
@@ -117,33 +162,9 @@ QWidget* backButton(std::function<void()> onTap, const QString& objectName)
 
 QWidget* titleRow(QWidget* left, const QString& title, QWidget* right)
 {
-    auto* row = new QWidget();
-    row->setFixedHeight(units(80));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(units(24), 0, units(24), 0);
-    line->setSpacing(units(12));
-    // The sides take the same width, so that the title stands in the middle
-    // and never under a button of a long caption.
-    auto* leftSide = new QWidget();
-    auto* leftLine = new QHBoxLayout(leftSide);
-    leftLine->setContentsMargins(0, 0, 0, 0);
-    if (left) leftLine->addWidget(left, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    leftLine->addStretch(1);
-    auto* rightSide = new QWidget();
-    auto* rightLine = new QHBoxLayout(rightSide);
-    rightLine->setContentsMargins(0, 0, 0, 0);
-    rightLine->addStretch(1);
-    if (right) rightLine->addWidget(right, 0, Qt::AlignRight | Qt::AlignVCenter);
-    const int side = std::max(leftSide->sizeHint().width(), rightSide->sizeHint().width());
-    leftSide->setMinimumWidth(side);
-    rightSide->setMinimumWidth(side);
-    line->addWidget(leftSide, 1);
     auto* heading = text(title, 28, QColor::fromRgba(kText), 500, 1, Qt::AlignCenter);
     heading->setObjectName(QStringLiteral("takeOutTitle"));
-    heading->setMinimumWidth(qRound(boundingTextSize(title, CommonTextStyle::setStyle(28, Qt::black)).width()) + units(8));
-    line->addWidget(heading, 0, Qt::AlignVCenter);
-    line->addWidget(rightSide, 1);
-    return row;
+    return new TakeOutTitleRow(left, heading, right);
 }
 
 QWidget* labelValue(const QString& label, const QString& value, QColor valueColor, const QString& objectName)

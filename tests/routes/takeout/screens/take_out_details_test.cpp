@@ -236,9 +236,13 @@ TEST_F(TakeOutDetailsTest, AcceptingPrintsTheTicketsAndTheListReloads)
     EXPECT_TRUE(bytesTo(kitchenDevice).contains(takeOutGbk(QStringLiteral("牛肉面"))));
     // The list hears of it and shows the new status.
     EXPECT_GT(listRefreshes, refreshesBefore);
-    ASSERT_TRUE(waitUntil([&] { return listQueries().size() > queries && !list()->mPageSourceController->isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        flushEvents(1);
+        return listQueries().size() > queries && list()->orders.front().status == 5;
+    }));
     flushEvents();
-    EXPECT_EQ(list()->orders.front().status, 5);
+    EXPECT_EQ(shownText(QStringLiteral("takeOutRowStatus"), row(QStringLiteral("WM202612150001"))),
+              keyText("str_yiwancheng"));
 }
 
 TEST_F(TakeOutDetailsTest, RefusingAndPickUpAskFirst)

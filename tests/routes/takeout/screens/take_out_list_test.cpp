@@ -10,6 +10,8 @@
 #include "widgets/smart_refresh_list_widget.h"
 
 #include <QLineEdit>
+
+#include <functional>
 #include <QToolButton>
 
 namespace {
@@ -31,12 +33,18 @@ protected:
         QTest::keyClicks(field->editor(), text);
         flushEvents();
     }
-    // Waits for a new list query and its answer.
-    void waitForQuery(std::size_t before)
+    // Waits until the list shows the condition's rows with nothing loading.
+    void waitForRows(const std::function<bool()>& shows)
     {
-        ASSERT_TRUE(waitUntil([&] { return listQueries().size() > before && !loadingShown(); }));
-        ASSERT_TRUE(waitUntil([&] { return !list()->mPageSourceController->isLoading(); }));
+        ASSERT_TRUE(waitUntil([&] {
+            flushEvents(1);
+            return shows() && !loadingShown();
+        }));
         flushEvents();
+    }
+    void waitForRows(const QStringList& numbers)
+    {
+        waitForRows([&] { return shownOrders() == numbers; });
     }
     QStringList statusEntries() const
     {
@@ -86,7 +94,7 @@ TEST_F(TakeOutListTest, FirstQuerySearchAndClearButton)
     // A search looks through every date.
     typeSearch(QStringLiteral("0004"));
     tapNamed(QStringLiteral("takeOutSearchButton"));
-    waitForQuery(1);
+    waitForRows(QStringList{"WM202612140004"});
     queries = listQueries();
     EXPECT_EQ(queries.back()["query"], (nlohmann::json{{"keyword", "0004"}, {"page", "1"}, {"size", "20"}}));
     EXPECT_EQ(shownOrders(), QStringList{"WM202612140004"});
@@ -95,7 +103,7 @@ TEST_F(TakeOutListTest, FirstQuerySearchAndClearButton)
     auto* field = shown<CommonEditTextWidget>(QStringLiteral("takeOutSearchField"));
     ASSERT_NE(field, nullptr);
     field->clearButton()->click();
-    waitForQuery(2);
+    waitForRows(kOrdersInTheYear);
     queries = listQueries();
     EXPECT_EQ(queries.back()["query"], queries.front()["query"]);
     EXPECT_EQ(shownOrders(), kOrdersInTheYear);
@@ -141,7 +149,8 @@ TEST_F(TakeOutListTest, TheStatusFilterOffersPickUpOnlyWhereTheShopDoes)
     ASSERT_TRUE(waitUntil([&] { return statusEntries().size() == 9; }));
     const std::size_t before = listQueries().size();
     chooseStatus(10);
-    waitForQuery(before);
+    waitForRows(QStringList{"WM202612140004"});
+    ASSERT_EQ(listQueries().size(), before + 1);
     const nlohmann::json query = listQueries().back()["query"];
     EXPECT_EQ(query["status"], "10");
     EXPECT_EQ(query["startTime"], "2025-12-16 00:00:00");
@@ -150,7 +159,7 @@ TEST_F(TakeOutListTest, TheStatusFilterOffersPickUpOnlyWhereTheShopDoes)
     EXPECT_FALSE(list()->isDropDownOpen.peek());
     // All orders again: no status is sent.
     chooseStatus(0);
-    waitForQuery(before + 1);
+    waitForRows(kOrdersInTheYear);
     EXPECT_FALSE(listQueries().back()["query"].contains("status"));
     EXPECT_EQ(shownOrders(), kOrdersInTheYear);
 }
@@ -170,7 +179,7 @@ TEST_F(TakeOutListTest, TheDateRangeAndThePages)
     auto* refreshList = shown<SmartRefreshListWidget>(QStringLiteral("takeOutOrderList"));
     ASSERT_NE(refreshList, nullptr);
     refreshList->pullUp();
-    waitForQuery(1);
+    waitForRows([&] { return list()->orders.size() == 35u; });
     EXPECT_EQ(listQueries().back()["query"]["page"], "2");
     EXPECT_EQ(list()->orders.size(), 35u);
     EXPECT_EQ(list()->orders.back().orderNo, "WM202612010001");
@@ -187,7 +196,7 @@ TEST_F(TakeOutListTest, TheDateRangeAndThePages)
     pickerState->pickDay(QDate(2025, 11, 1));
     pickerState->pickDay(QDate(2025, 11, 30));
     pickerState->confirm();
-    waitForQuery(2);
+    waitForRows(QStringList{"WM202511300013"});
     const nlohmann::json query = listQueries().back()["query"];
     EXPECT_EQ(query["startTime"], "2025-11-01 00:00:00");
     EXPECT_EQ(query["endTime"], "2025-11-30 23:59:59");
@@ -203,33 +212,32 @@ TEST_F(TakeOutListTest, ARecordedOrderShowsItsRedDotUntilItIsOpened)
     EXPECT_EQ(shown(QStringLiteral("takeOutUnreadDot")), nullptr);
     // The poll records the two orders awaiting acceptance and the list reloads.
     SpUtil::putBool(QStringLiteral("enableReceiveTakeOutOrderMessage"), true);
-    clock.advance(TakeOutNewOrderPullWorker::kDefaultInterval.count());
-    ASSERT_TRUE(waitUntil([&] { return marksOf(newOrders(), QStringLiteral("WM202612150002")) == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return listQueries().size() >= 3 && !list()->mPageSourceController->isLoading(); }));
-    flushEvents();
     const auto dotOn = [&](const char* orderNo) {
         QWidget* orderRow = row(QString::fromLatin1(orderNo));
         return orderRow && shown(QStringLiteral("takeOutUnreadDot"), orderRow) != nullptr;
     };
-    EXPECT_TRUE(dotOn("WM202612150001"));
-    EXPECT_TRUE(dotOn("WM202612150002"));
+    clock.advance(TakeOutNewOrderPullWorker::kDefaultInterval.count());
+    ASSERT_TRUE(waitUntil([&] { return marksOf(newOrders(), QStringLiteral("WM202612150002")) == 1; }));
+    waitForRows([&] { return dotOn("WM202612150001") && dotOn("WM202612150002"); });
     EXPECT_FALSE(dotOn("WM202612140003"));
 
     // An order awaiting acceptance that this station never polled has none.
     SpUtil::putBool(QStringLiteral("enableReceiveTakeOutOrderMessage"), false);
     patchOrders({{"WM202612150099", {{"id", 8199}, {"status", 2}, {"createTime", "2026-12-15 12:00:00"}}}});
-    std::size_t before = listQueries().size();
     TakeOutEventHandler::refreshOrderList();
-    waitForQuery(before);
+    waitForRows([&] { return row(QStringLiteral("WM202612150099")) != nullptr; });
     EXPECT_FALSE(dotOn("WM202612150099"));
 
     // Opened, its dot is gone, also after a reload; the other keeps its own.
     openOrder(QStringLiteral("WM202612150001"));
     EXPECT_FALSE(dotOn("WM202612150001"));
     EXPECT_TRUE(dotOn("WM202612150002"));
-    before = listQueries().size();
+    // (A changed amount tells the reloaded rows from the old ones.)
+    patchOrders({{"WM202612140003", {{"paidAmount", 91.0}}}});
     TakeOutEventHandler::refreshOrderList();
-    waitForQuery(before);
+    waitForRows([&] {
+        return shownText(QStringLiteral("takeOutRowAmount"), row(QStringLiteral("WM202612140003"))) == QStringLiteral("¥91.00");
+    });
     EXPECT_FALSE(dotOn("WM202612150001"));
     EXPECT_TRUE(dotOn("WM202612150002"));
 
