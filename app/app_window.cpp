@@ -12,6 +12,10 @@
 #include "routes/account/login/login_page.h"
 #include "routes/account/register/register_page.h"
 #include "routes/cashier/common/dialog/petty_cash_dialog.h"
+#include "routes/cashier/common/dialog/refund_order_dialog.h"
+#include "routes/cashier/common/dialog/stock_goods_weight_dialog.h"
+#include "routes/cashier/restaurant/cart/desk_cart_for_retail_controller.h"
+#include "routes/cashier/restaurant/cart/desk_cart_links.h"
 #include "routes/cashier/common/dialog/scan_code_dialogs_ui.h"
 #include "routes/cashier/retail/retail_page_links.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
@@ -38,6 +42,7 @@
 #include "utils/log_util.h"
 #include "utils/material_color_util.h"
 #include "utils/sp_util.h"
+#include "widgets/base_center_dialog.h"
 
 #include "engine/app_binding.h"
 
@@ -164,6 +169,40 @@ void App::installHooks()
     Installed<MemberLinks>::install(std::move(memberLinks));
 
     installSaleHooks();
+    installTableHooks();
+}
+
+namespace {
+
+// The reason of a return or a cancellation; none when the dialog closed without one.
+QCoro::Task<std::optional<QString>> askTableReason(QString title, QString buttonText, QString hint)
+{
+    const QVariant answer = co_await GetDialog::show(new RefundOrderDialog(title, buttonText, hint));
+    const QVariantMap fields = answer.toMap();
+    if (fields.value(QStringLiteral("type")).toInt() != 1) co_return std::nullopt;
+    co_return fields.value(QStringLiteral("resion")).toString();
+}
+
+}  // namespace
+
+void App::installTableHooks()
+{
+    auto links = std::make_unique<DeskCartLinks>();
+    links->askWeight = [](GoodsBean goods) { return StockGoodsWeightDialog::ask(std::move(goods), false); };
+    links->askReason = &askTableReason;
+    links->openSettlement = [](SettleInfoParam param, DeskModel desk) {
+        (void)SettlementMainPage::open(std::move(param), std::move(desk));
+    };
+    links->printTickets = &SaleTicketPrinting::printTableTickets;
+    links->adTexts = [] {
+        TicketAdTexts ads;
+        if (const auto* templates = Di::find<TicketTemplateConfigurationService>()) {
+            ads.header = templates->getTopAdText().toStdString();
+            ads.footer = templates->getBottomAdText().toStdString();
+        }
+        return ads;
+    };
+    Installed<DeskCartLinks>::install(std::move(links));
 }
 
 // The end of a sale and what the settlement reads of the areas above it.
@@ -189,6 +228,10 @@ void App::installSaleHooks()
         const bool returnByGoods = sale.refund && sale.orderType == OrderType::refundByGoods;
         if (!retailSale && !returnByGoods) return;
         if (auto* cart = Di::find<ShopCartForRetailController>()) cart->clean();
+    });
+    steps->add(SaleStage::cart, QStringLiteral("table cart"), [](const PaidSale& sale) {
+        if (sale.orderType != OrderType::cashier || sale.industryMode != IndustryMode::restaurant || sale.refund) return;
+        if (auto* cart = Di::find<DeskCartForRetailController>()) cart->paySuccess();
     });
     steps->add(SaleStage::orders, QStringLiteral("order list"), [](const PaidSale&) {
         if (auto* orders = Di::find<OfflineOrderController>()) orders->raise();

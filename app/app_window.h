@@ -40,6 +40,8 @@ public:
     // The steps of the end of a sale (voice, tickets, the retail cart, the
     // order list) and the shop services the settlement reads; part of installHooks.
     static void installSaleHooks();
+    // The table order cart's dialogs, settlement screen and table tickets; part of installHooks.
+    static void installTableHooks();
 
 private:
     QHash<QString, std::function<QWidget*(const RouteSettings&)>> m_routes;

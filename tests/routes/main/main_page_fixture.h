@@ -45,6 +45,10 @@ protected:
         server.on("GET", kAccountInfo, ScriptedAnswer::ok(Json{{"id", 11}, {"username", "13800000000"}, {"name", "店长"}}));
         // Its work bench loads the shift's figures.
         server.on("GET", "/api/es-server/handover/find", ScriptedAnswer::ok(Json{{"id", 1}, {"pettyCash", 0}}));
+        // The stock-in tab's goods pane loads an empty catalogue.
+        server.on("GET", "/api/commodity-server/category/categoryList", ScriptedAnswer::ok(Json{{"list", Json::array()}}));
+        server.on("GET", "/api/commodity-server/sPcommodity/findList",
+                  ScriptedAnswer::ok(Json{{"total", 0}, {"pages", 0}, {"list", Json::array()}}));
         // The window's own overlay slot takes over from the recording one.
         OverlayPresenter::remove(&overlay);
     }

@@ -9,6 +9,7 @@
 #include "framework/ui/overlay_slot.h"
 #include "routes/account/login/login_page.h"
 #include "routes/cashier/common/service/scan_code_query_commodity_service.h"
+#include "routes/cashier/restaurant/cart/desk_cart_links.h"
 #include "routes/cashier/retail/retail_page_links.h"
 #include "routes/cashier/settlement/handler/sale_completion.h"
 #include "routes/cashier/settlement/service/settlement_services.h"
@@ -38,6 +39,7 @@ void clearHooks()
     Installed<MemberLinks>::install(nullptr);
     Installed<SaleSteps>::install(nullptr);
     Installed<SettlementServices>::install(nullptr);
+    Installed<DeskCartLinks>::install(nullptr);
 }
 
 // The interfaces the program's sources declare (kInterfaceName of each).

@@ -5,6 +5,8 @@
 #include "framework/translations.h"
 #include "languagepack/messages.h"
 #include "models/cashier_model.h"
+#include "models/cashier_desk_model.h"
+#include "routes/cashier/restaurant/cart/desk_cart_for_retail_controller.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "routes/subscreen/pages/ad_screen_switch_page.h"
@@ -173,6 +175,41 @@ TEST_F(DisplayProcess, TheRetailCartAndItsSettlementReachTheLandscapeDisplay)
     ASSERT_TRUE(waitUntil([&] { return displayTexts("deskNumber") == std::vector<std::string>{"Table number:A3"}; },
                           std::chrono::seconds(10)));
     EXPECT_GE(host->relayed.size(), 7u);
+}
+
+TEST_F(DisplayProcess, ARestaurantTablesCartReachesTheDisplay)
+{
+    startDisplay(QSize(1280, 720));
+    ASSERT_TRUE(displayShows("welcomeLayer"));
+
+    // A table's cart as its pre-orders load it: a weighed dish and a plain one, not yet sent.
+    DeskOrderType batch;
+    batch.isDelete = 0;
+    batch.id = 500;
+    GoodsBean crab = goods(31, "大闸蟹", 88, 1.25, 2);
+    GoodsBean rice = goods(32, "米饭", 2, 3, 1);
+    for (GoodsBean* dish : {&crab, &rice}) {
+        dish->orderStatus = 0;
+        dish->tableId = 7;
+        dish->deskOrderId = 500;
+    }
+    batch.goodsBeanList = {crab, rice};
+    DeskModel table;
+    table.id = 7;
+    table.deskName = "A3";
+    table.areaName = "大厅";
+    table.status = 3;
+    table.capacity = 4;
+    table.orderTypeList = {batch};
+
+    auto* cart = Di::put(new DeskCartForRetailController());
+    cart->setDeskModels({table});
+    ASSERT_TRUE(waitUntil([&] { return displayTexts("deskNumber") == std::vector<std::string>{"Table number:A3"}; },
+                          std::chrono::seconds(10)));
+    ASSERT_TRUE(displayShows("cartLayer"));
+    EXPECT_EQ(displayTexts("goodsCount"), (std::vector<std::string>{"1.250", "3.00"}));
+    EXPECT_EQ(displayTexts("totalAmount"), (std::vector<std::string>{"¥116.00"}));
+    ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_table_en")));
 }
 
 TEST_F(DisplayProcess, MalformedArgumentsAreAnsweredWithAnErrorAndShowNothing)

@@ -13,24 +13,12 @@ using LabelJson = nlohmann::ordered_json;
 
 SampleAnswer labelEnvelope(int code, LabelJson data, const std::string& message)
 {
-    LabelJson body = LabelJson::object();
-    body["code"] = code;
-    body["message"] = message;
-    body["data"] = std::move(data);
-    return {200, body.dump(), "application/json; charset=utf-8"};
+    return sampleEnvelope(code, std::move(data), message);
 }
 
 std::optional<long long> labelInteger(const std::optional<std::string>& text)
 {
-    if (!text || text->empty()) return std::nullopt;
-    try {
-        std::size_t used = 0;
-        const long long value = std::stoll(*text, &used);
-        if (used != text->size()) return std::nullopt;
-        return value;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    return sampleInteger(text);
 }
 
 }  // namespace

@@ -11,15 +11,7 @@ using PayJson = nlohmann::ordered_json;
 
 std::optional<long long> payDeskInteger(const std::optional<std::string>& text)
 {
-    if (!text || text->empty()) return std::nullopt;
-    try {
-        std::size_t used = 0;
-        const long long value = std::stoll(*text, &used);
-        if (used != text->size()) return std::nullopt;
-        return value;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    return sampleInteger(text);
 }
 
 long long payDeskNumber(const PayJson& switches, const char* key, long long fallback)

@@ -4,8 +4,10 @@
 #include "sample_backend/sample_goods_details.h"
 #include "sample_backend/sample_labels.h"
 #include "sample_backend/sample_takeout.h"
+#include "sample_backend/sample_tables.h"
 #include "sample_backend/sample_members.h"
 #include "sample_backend/sample_pay_desk.h"
+#include "sample_backend/sample_stock.h"
 
 #include "sample_backend/sample_orders.h"
 
@@ -29,15 +31,7 @@ Json readJsonFile(const std::filesystem::path& file)
 
 std::optional<long long> toInteger(const std::optional<std::string>& text)
 {
-    if (!text || text->empty()) return std::nullopt;
-    try {
-        std::size_t used = 0;
-        const long long value = std::stoll(*text, &used);
-        if (used != text->size()) return std::nullopt;
-        return value;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    return sampleInteger(text);
 }
 
 std::optional<long long> integerMember(const Json& object, const char* key)
@@ -82,6 +76,28 @@ bool isSafeRoutePath(const std::string& path)
 
 }  // namespace
 
+SampleAnswer sampleEnvelope(int code, nlohmann::ordered_json data, const std::string& message)
+{
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    body["code"] = code;
+    body["message"] = message;
+    body["data"] = std::move(data);
+    return {200, body.dump(), "application/json; charset=utf-8"};
+}
+
+std::optional<long long> sampleInteger(const std::optional<std::string>& text)
+{
+    if (!text || text->empty()) return std::nullopt;
+    try {
+        std::size_t used = 0;
+        const long long value = std::stoll(*text, &used);
+        if (used != text->size()) return std::nullopt;
+        return value;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<std::string> SampleRequest::param(const std::string& key) const
 {
     const auto it = query.find(key);
@@ -116,6 +132,8 @@ SampleShop::SampleShop(std::filesystem::path fixtures)
         m_fixtures, [orders = m_orders.get()](long long memberId) { return orders->memberFigures(memberId); });
     m_labels = std::make_unique<SampleLabels>(m_fixtures);
     m_takeOut = std::make_unique<SampleTakeOut>(m_fixtures);
+    m_stock = std::make_unique<SampleStock>();
+    m_tables = std::make_unique<SampleTables>(m_fixtures);
 }
 
 SampleShop::~SampleShop() = default;
@@ -136,12 +154,15 @@ SampleAnswer SampleShop::handle(const SampleRequest& request)
         if (auto advert = m_adverts->handle(request)) return *advert;
     }
     if (!isOpenPath(path) && !sessionUser(request)) return envelope(-1, nullptr, "登录已失效，请重新登录");
+    m_stock->observe(request);
+    if (auto answer = m_stock->handle(request)) return *answer;
     if (auto details = m_goodsDetails->answer(request, m_goods)) return *details;
     if (auto answer = m_members->handle(request)) return *answer;
     // Before the settlement side: a refund of a take-out order is its own.
     if (auto answer = m_takeOut->handle(request)) return *answer;
     if (auto answer = m_orders->handle(request)) return *answer;
     if (auto answer = m_labels->handle(request)) return *answer;
+    if (auto answer = m_tables->handle(request)) return *answer;
 
     if (method == "POST" && path == "api/login") return login(request);
     if (method == "POST" && path == "api/logout") return ok();
@@ -422,11 +443,7 @@ const nlohmann::ordered_json* SampleShop::shopById(long long shopId) const
 
 SampleAnswer SampleShop::envelope(int code, Json data, const std::string& message)
 {
-    Json body = Json::object();
-    body["code"] = code;
-    body["message"] = message;
-    body["data"] = std::move(data);
-    return {200, body.dump(), "application/json; charset=utf-8"};
+    return sampleEnvelope(code, std::move(data), message);
 }
 
 nlohmann::ordered_json SampleShop::page(const std::vector<Json>& items, long long page, long long size)

@@ -34,13 +34,20 @@ struct SampleAnswer
     std::string contentType = "application/json; charset=utf-8";
 };
 
+// The back end's envelope {code, message, data} as an answer of status 200.
+SampleAnswer sampleEnvelope(int code, nlohmann::ordered_json data, const std::string& message);
+// The integer of a whole decimal text; none for none, "" or anything else.
+std::optional<long long> sampleInteger(const std::optional<std::string>& text);
+
 class SampleGoodsDetails;
 class SamplePayDesk;
 class SampleAdverts;
 class SampleOrders;
 class SampleLabels;
 class SampleTakeOut;
+class SampleTables;
 class SampleMembers;
+class SampleStock;
 
 class SampleShop
 {
@@ -91,7 +98,9 @@ private:
     std::unique_ptr<SampleAdverts> m_adverts;            // customer-display advertisements
     std::unique_ptr<SampleOrders> m_orders;  // orders, payments and refunds (sample_orders.h)
     std::unique_ptr<SampleTakeOut> m_takeOut;  // take-out settings, orders and switches (sample_takeout.h)
+    std::unique_ptr<SampleTables> m_tables;  // areas, tables and their pre-orders (sample_tables.h)
     std::unique_ptr<SampleMembers> m_members;  // look-up, archive, form, registration (sample_members.h)
+    std::unique_ptr<SampleStock> m_stock;  // the stock-in order and the stock pages' goods requests (sample_stock.h)
 
     std::mutex m_mutex;
     std::map<std::string, long long> m_bindings;  // macNo -> shop id

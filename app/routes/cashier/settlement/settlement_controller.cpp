@@ -7,6 +7,7 @@
 #include "framework/translations.h"
 #include "routes/member/member_controller.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
+#include "routes/cashier/restaurant/cart/desk_cart_for_retail_controller.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/common/service/mobile_pay_configuration_service.h"
 #include "routes/cashier/settlement/service/settlement_services.h"
@@ -81,10 +82,19 @@ void SettlementController::init()
     // A sale follows its cart while the screen is open: a member logging in or
     // out, or a points deduction, re-prices the lines (list prices and
     // quantities stay, so the total does).
-    if (type == OrderType::cashier && settleInfoParam.industryMode.value_or(IndustryMode::retail) == IndustryMode::retail) {
+    const IndustryMode industry = settleInfoParam.industryMode.value_or(IndustryMode::retail);
+    if (type == OrderType::cashier && industry == IndustryMode::retail) {
         if (auto* cart = Di::find<ShopCartForRetailController>()) {
             m_cartWorker = cart->version.listen([this, cart] {
                 settleInfoParam.goodsBeans = cart->findSettleGoodsList();
+                onCartChanged();
+            });
+        }
+    } else if (type == OrderType::cashier && industry == IndustryMode::restaurant) {
+        // A table's order likewise follows its table cart.
+        if (auto* tables = Di::find<DeskCartForRetailController>()) {
+            m_cartWorker = tables->version.listen([this, tables] {
+                settleInfoParam.goodsBeans = tables->findSettleGoodsList();
                 onCartChanged();
             });
         }

@@ -11,6 +11,7 @@
 #include "framework/translations.h"
 #include "http/http_answer.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "routes/setting/management/controller/stock_cart_for_retail_controller.h"
 #include "routes/setting/ticket_printer/service/ticket_printer_service.h"
 #include "routes/user/service/common_logout_and_unbind_service.h"
 #include "routes/user/service/hand_over_service.h"
@@ -41,7 +42,9 @@ std::optional<QString> WorkBenchController::handOverRefusal()
 {
     const auto* retailCart = Di::find<ShopCartForRetailController>();
     if (retailCart && !retailCart->isEmpty()) return trKey(QStringLiteral("str_czwjsddbnjjb"));
-    // The stock-in cart joins this check once the stock-in page is part of the program.
+    // Goods not yet stocked in would be lost with the session.
+    const auto* stockCart = Di::find<StockCartForRetailController>();
+    if (stockCart && !stockCart->isEmpty()) return trKey(QStringLiteral("str_czwrkspbnjjb"));
     return std::nullopt;
 }
 

@@ -9,7 +9,7 @@
 #include "framework/while_alive.h"
 #include "routes/common/service/goods_list_service.h"
 #include "common/native_state_controller.h"
-#include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "routes/cashier/common/goods/goods_list_controller.h"
 
 namespace {
 
@@ -23,17 +23,24 @@ QString channelText(const zv::EncodableValue& arguments)
 
 }  // namespace
 
-AiGoodsController::AiGoodsController(CommonLoadingProxy loading, QObject* parent)
-    : GoodsSearchController(std::move(loading), parent)
+AiGoodsController::AiGoodsController(CommonLoadingProxy loading, QObject* parent, Side side,
+                                     GoodsPaneCart::Adder adder)
+    : GoodsSearchController(std::move(loading), parent), m_side(side), m_adder(std::move(adder))
 {
+    if (!m_adder)
+        m_adder = [](GoodsBean goods) {
+            return GoodsPaneCart::add(GoodsListController::kRetailNavigatorId, std::move(goods));
+        };
     m_nativeState = Di::find<NativeStateController>();
     if (m_nativeState) {
         m_watches.push_back(m_nativeState->aiSwitchFlag.listenValue([this](const bool& on) {
             if (!on) emit closeRequested();
         }));
-        m_nativeState->retailAiPageActive.set(true);
-        m_nativeState->stockAiPageActive.set(false);
-        m_watches.push_back(m_nativeState->stockAiPageActive.listenValue([this](const bool& active) {
+        const bool stock = m_side == Side::stock;
+        Rx<bool>& other = stock ? m_nativeState->retailAiPageActive : m_nativeState->stockAiPageActive;
+        other.set(false);
+        ownFlag()->set(true);
+        m_watches.push_back(other.listenValue([this](const bool& active) {
             if (active) emit closeRequested();
         }));
     }
@@ -50,7 +57,12 @@ AiGoodsController::AiGoodsController(CommonLoadingProxy loading, QObject* parent
 
 AiGoodsController::~AiGoodsController()
 {
-    if (m_nativeState) m_nativeState->retailAiPageActive.set(false);
+    if (m_nativeState) ownFlag()->set(false);
+}
+
+Rx<bool>* AiGoodsController::ownFlag() const
+{
+    return m_side == Side::stock ? &m_nativeState->stockAiPageActive : &m_nativeState->retailAiPageActive;
 }
 
 void AiGoodsController::onAiRecognitionResult(QString text)
@@ -113,10 +125,8 @@ QCoro::Task<> AiGoodsController::addGoods(GoodsBean goods)
         learn.insert(QStringLiteral("imageUrl"), QString::fromStdString(goods.resUrl.value_or("")));
     }
     // Nothing of the controller is touched after an await.
-    if (ShopCartForRetailController* cart = Di::find<ShopCartForRetailController>()) {
-        auto added = cart->add(goods);
-        co_await std::move(added);
-    }
+    auto added = m_adder(goods);
+    co_await std::move(added);
     NativeMethodChannel& channel = NativeMethodChannel::getInstance();
     if (recognised) {
         auto spoken = channel.startTextToSpeech(name);

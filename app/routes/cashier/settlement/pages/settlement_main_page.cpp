@@ -8,6 +8,7 @@
 #include "framework/ui/nav.h"
 #include "framework/ui/rebuild_host.h"
 #include "routes/member/member_controller.h"
+#include "routes/cashier/restaurant/cart/desk_cart_for_retail_controller.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/cashier/settlement/card_pay/pages/card_pay_personal_channel_page.h"
 #include "routes/cashier/settlement/dialog/pay_success_dialogs.h"
@@ -173,7 +174,15 @@ void _SettlementMainPageState::initState()
     // A sale whose goods activities changed on the back end is settled again
     // from the re-priced cart: the selling screen raises the flag. (Only the
     // live cart notifies.)
-    if (auto* cart = Di::find<ShopCartForRetailController>()) {
+    const bool restaurant = page->settleInfoParam.industryMode == IndustryMode::restaurant;
+    if (auto* tables = restaurant ? Di::find<DeskCartForRetailController>() : nullptr) {
+        m_activityWatch = tables->activityChanged.listenValue(
+            whileAlive(this, [tables](_SettlementMainPageState* self, const bool& changed) {
+                if (!changed) return;
+                tables->activityChanged.set(false);
+                self->closeLater();
+            }));
+    } else if (auto* cart = Di::find<ShopCartForRetailController>()) {
         m_activityWatch = cart->activityChanged.listenValue(
             whileAlive(this, [cart](_SettlementMainPageState* self, const bool& changed) {
                 if (!changed) return;

@@ -16,9 +16,9 @@ namespace {
 
 // Runs the ticket job and names the printers that did not print: the sale
 // stands, but the cashier has to know that the customer got no receipt.
-QCoro::Task<> printSaleAndReport(std::shared_ptr<const BaseTicketPrinterService> service)
+QCoro::Task<> printSaleAndReport(std::shared_ptr<const BaseTicketPrinterService> service, PrintOptions options = {})
 {
-    auto job = service->printJob();
+    auto job = service->printJob(options);
     const PrintJobResult result = co_await std::move(job);
     QStringList failed;
     for (const PrinterPrintOutcome& printer : result.printers)
@@ -26,13 +26,19 @@ QCoro::Task<> printSaleAndReport(std::shared_ptr<const BaseTicketPrinterService>
     if (!failed.isEmpty()) ToastMan::show(trArgs(QStringLiteral("str_xpwndy"), {failed.join(QStringLiteral(", "))}));
 }
 
-void startSaleTicketJob(std::shared_ptr<const BaseTicketPrinterService> service)
+}  // namespace
+
+void SaleTicketPrinting::startTicketJob(std::shared_ptr<const BaseTicketPrinterService> service)
 {
     // Not awaited: the steps after payment go on while the printers work.
     [[maybe_unused]] auto job = printSaleAndReport(std::move(service));
 }
 
-}  // namespace
+void SaleTicketPrinting::printTableTickets(TicketPrintParam ticket, KitchenTicketParam kitchen, RestandPrintParam front)
+{
+    auto service = std::make_shared<OrderTicketPrinterService>(std::move(ticket), std::move(kitchen), std::move(front));
+    [[maybe_unused]] auto job = printSaleAndReport(std::move(service), PrintOptions{false, true, std::nullopt});
+}
 
 void SaleTicketPrinting::print(const PaidSale& sale, const TicketTemplateConfigurationService* templates)
 {
@@ -45,12 +51,12 @@ void SaleTicketPrinting::print(const PaidSale& sale, const TicketTemplateConfigu
     const bool cash = sale.paymentMode == PaymentMode::cash;
     switch (sale.orderType) {
     case OrderType::memberRecharge:
-        startSaleTicketJob(std::make_shared<MemberRechargeOrderTicketPrinterService>(
+        startTicketJob(std::make_shared<MemberRechargeOrderTicketPrinterService>(
             SettleTicketParams::recharge(sale.order, cash, ads)));
         return;
     case OrderType::refundByGoods:
     case OrderType::refundByOrder:
-        startSaleTicketJob(std::make_shared<RefundOrderTicketPrinterService>(
+        startTicketJob(std::make_shared<RefundOrderTicketPrinterService>(
             SettleTicketParams::refund(sale.order, sale.sendAmount, ads)));
         return;
     default: {
@@ -60,7 +66,7 @@ void SaleTicketPrinting::print(const PaidSale& sale, const TicketTemplateConfigu
             SettleTicketParams::sale(sale.order, signBill ? sale.signer : std::nullopt, member, cash, ads);
         // The kitchen part writes its merge data into the lines it reads.
         std::vector<GoodsBean> lines = sale.lines;
-        startSaleTicketJob(
+        startTicketJob(
             std::make_shared<OrderTicketPrinterService>(receipt, SettleTicketParams::kitchen(receipt, lines)));
         return;
     }

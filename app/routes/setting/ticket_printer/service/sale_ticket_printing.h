@@ -3,7 +3,11 @@
 // that the ticket printers add to the end of a sale.
 
 #include "routes/cashier/settlement/handler/sale_completion.h"
+#include "models/ticket_print_param.h"
 
+#include <memory>
+
+class BaseTicketPrinterService;
 class TicketTemplateConfigurationService;
 
 namespace SaleTicketPrinting {
@@ -12,5 +16,12 @@ namespace SaleTicketPrinting {
 // does not wait for the printers, and toasts the names of those that did not
 // print. `templates`: the shop's ticket template (its advertising lines); may be null.
 void print(const PaidSale& sale, const TicketTemplateConfigurationService* templates);
+
+// Starts a ticket job without waiting for it; names the printers that did not print.
+void startTicketJob(std::shared_ptr<const BaseTicketPrinterService> service);
+
+// The tickets of a table order: the front ticket on the till printers, the
+// kitchen ticket on the kitchen printers; not awaited.
+void printTableTickets(TicketPrintParam ticket, KitchenTicketParam kitchen, RestandPrintParam front);
 
 }  // namespace SaleTicketPrinting

@@ -11,7 +11,6 @@
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
 #include "framework/while_alive.h"
-#include "routes/cashier/common/goods/goods_list_controller.h"
 #include "routes/cashier/common/goods/widget/goods_grid_widget.h"
 #include "routes/cashier/common/goods/widget/goods_item_builder.h"
 #include "routes/cashier/common/goods/widget/goods_pane_parts.h"
@@ -56,7 +55,8 @@ BaseWidgetState* AiMainPageAndroid::getState()
 void _AiMainPageAndroidState::initState()
 {
     BaseNoTitlePageState::initState();
-    controller = new AiGoodsController(loadingProxy(), this);
+    const auto* page = widgetAs<AiMainPageAndroid>();
+    controller = new AiGoodsController(loadingProxy(), this, page->side, page->cartAdder);
     connect(controller, &GoodsSearchController::goodsChanged, this, [this] { showGoods(); });
     connect(controller, &AiGoodsController::closeRequested, this, [this] { close(); });
     m_watches.push_back(controller->searchKey.listen([this] { showKey(); }));
@@ -73,7 +73,7 @@ void _AiMainPageAndroidState::close()
 {
     if (m_closing) return;
     m_closing = true;
-    Nav::back({}, GoodsListController::kRetailNavigatorId);
+    Nav::back({}, widgetAs<AiMainPageAndroid>()->navigatorId);
 }
 
 QWidget* _AiMainPageAndroidState::buildContentWidget(QWidget*)
@@ -92,7 +92,7 @@ QWidget* _AiMainPageAndroidState::buildContentWidget(QWidget*)
         if (std::size_t(index) >= controller->goodsBeans.size()) return nullptr;
         const GoodsBean& item = controller->goodsBeans[std::size_t(index)];
         return new GoodsItemBuilder(item, whileAlive(this, [item](auto* self) { self->controller->addGoods(item); }),
-                                    [item] { GoodsPaneParts::showInventory(item); });
+                                    [item] { GoodsPaneParts::showInventory(item); }, widgetAs<AiMainPageAndroid>()->isStockIn);
     });
     SmartRefreshListOptions options;
     options.header = CommonText::of(trKey(QStringLiteral("str_xxhdgbaisb")), 22, QColor(0xFF999999),

@@ -4,7 +4,8 @@
 // weight with its zero and tare buttons, the recogniser's camera area, and
 // the search keyboard of the search page. A tap puts a goods into the retail
 // cart; pulling the grid down, the back icon, the AI feature turned off or
-// the stock-in AI page opening close it.
+// the stock-in AI page opening close it. The stock-in pane's twin is made
+// from it with its own stack, side, cart and cost prices.
 
 #include <QPointer>
 
@@ -23,6 +24,13 @@ public:
         setObjectName(QStringLiteral("AiMainPageAndroid"));
     }
     BaseWidgetState* getState() override;
+
+    // The stack the page lies on, and what its taps go into.
+    int navigatorId = 4001;
+    AiGoodsController::Side side = AiGoodsController::Side::retail;
+    GoodsPaneCart::Adder cartAdder;
+    // The tiles show cost prices (the stock-in pane).
+    bool isStockIn = false;
 };
 
 class _AiMainPageAndroidState : public BaseNoTitlePageState

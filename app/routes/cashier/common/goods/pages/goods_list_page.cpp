@@ -116,7 +116,8 @@ QWidget* _GoodsListPageState::buildContentWidget(QWidget*)
         if (!goods || std::size_t(index) >= goods->size()) return nullptr;
         const GoodsBean& item = (*goods)[std::size_t(index)];
         return new GoodsItemBuilder(item, whileAlive(this, [item](auto* self) { self->onGoodsTap(item); }),
-                                    whileAlive(this, [item](auto* self) { self->onGoodsLongPress(item); }));
+                                    whileAlive(this, [item](auto* self) { self->onGoodsLongPress(item); }),
+                                    widgetAs<GoodsListPage>()->isStockIn);
     });
     m_list = new SmartRefreshListWidget(
         controller->refreshController, whileAlive(this, [](auto* self) { self->controller->onLoadMore(); }),
@@ -263,14 +264,21 @@ void _GoodsListPageState::showGoods()
     }
 }
 
-QCoro::Task<> _GoodsListPageState::onGoodsTap(GoodsBean goods)
+GoodsPaneCart::Adder _GoodsListPageState::cartAdder() const
 {
     const int navigatorId = widgetAs<GoodsListPage>()->navigatorId;
+    return [navigatorId](GoodsBean goods) { return GoodsPaneCart::add(navigatorId, std::move(goods)); };
+}
+
+QCoro::Task<> _GoodsListPageState::onGoodsTap(GoodsBean goods)
+{
+    const GoodsPaneCart::Adder add = cartAdder();
     if (goods.type == 3 && goods.id) {
         const bool confirmed = co_await CombinedGoodsDialog::confirm(*goods.id);
         if (!confirmed) co_return;
     }
-    co_await GoodsPaneCart::add(navigatorId, std::move(goods));
+    auto adding = add(std::move(goods));
+    co_await std::move(adding);
 }
 
 void _GoodsListPageState::onGoodsLongPress(const GoodsBean& goods)

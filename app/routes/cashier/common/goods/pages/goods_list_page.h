@@ -10,6 +10,7 @@
 
 #include "routes/base/base_no_title_page.h"
 #include "routes/cashier/common/goods/goods_list_controller.h"
+#include "routes/cashier/common/goods/goods_pane_cart.h"
 
 class GoodsGridWidget;
 class SmartRefreshListWidget;
@@ -28,6 +29,8 @@ public:
     BaseWidgetState* getState() override;
 
     const int navigatorId;
+    // The tiles show cost prices (the stock-in pane).
+    bool isStockIn = false;
 };
 
 class _GoodsListPageState : public BaseNoTitlePageState
@@ -43,8 +46,11 @@ public:
 
     QCoro::Task<> onGoodsTap(GoodsBean goods);
     void onGoodsLongPress(const GoodsBean& goods);
-    void openSearch();
-    void openAiPage();
+    virtual void openSearch();
+    virtual void openAiPage();
+    // What a tapped goods goes into: the cart of the pane's stack. It needs
+    // nothing of the page, which may be gone when a dialog answers.
+    virtual GoodsPaneCart::Adder cartAdder() const;
 
     GoodsGridWidget* grid() const { return m_grid; }
     SmartRefreshListWidget* refreshList() const { return m_list; }

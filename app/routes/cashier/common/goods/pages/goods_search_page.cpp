@@ -51,7 +51,7 @@ QWidget* _GoodsSearchPageState::buildContentWidget(QWidget*)
         if (std::size_t(index) >= controller->goodsBeans.size()) return nullptr;
         const GoodsBean& item = controller->goodsBeans[std::size_t(index)];
         return new GoodsItemBuilder(item, whileAlive(this, [item](auto* self) { self->onGoodsTap(item); }),
-                                    [item] { GoodsPaneParts::showInventory(item); });
+                                    [item] { GoodsPaneParts::showInventory(item); }, widgetAs<GoodsSearchPage>()->isStockIn);
     });
     m_list = new SmartRefreshListWidget(
         controller->refreshController, whileAlive(this, [](auto* self) { self->controller->onLoadMore(); }),
@@ -94,9 +94,17 @@ void _GoodsSearchPageState::showGoods()
     }
 }
 
+GoodsPaneCart::Adder _GoodsSearchPageState::cartAdder() const
+{
+    const int navigatorId = widgetAs<GoodsSearchPage>()->navigatorId;
+    return [navigatorId](GoodsBean goods) { return GoodsPaneCart::add(navigatorId, std::move(goods)); };
+}
+
 QCoro::Task<> _GoodsSearchPageState::onGoodsTap(GoodsBean goods)
 {
-    co_await GoodsPaneCart::add(widgetAs<GoodsSearchPage>()->navigatorId, std::move(goods));
+    const GoodsPaneCart::Adder add = cartAdder();
+    auto adding = add(std::move(goods));
+    co_await std::move(adding);
 }
 
 void _GoodsSearchPageState::back()

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "routes/base/base_no_title_page.h"
+#include "routes/cashier/common/goods/goods_pane_cart.h"
 #include "routes/cashier/common/goods/goods_search_controller.h"
 
 class GoodsGridWidget;
@@ -25,6 +26,8 @@ public:
     BaseWidgetState* getState() override;
 
     const int navigatorId;
+    // The tiles show cost prices (the stock-in pane).
+    bool isStockIn = false;
 };
 
 class _GoodsSearchPageState : public BaseNoTitlePageState
@@ -40,6 +43,8 @@ public:
 
     QCoro::Task<> onGoodsTap(GoodsBean goods);
     void back();
+    // What a tapped goods goes into: the cart of the pane's stack.
+    virtual GoodsPaneCart::Adder cartAdder() const;
 
     GoodsGridWidget* grid() const { return m_grid; }
     SmartRefreshListWidget* refreshList() const { return m_list; }

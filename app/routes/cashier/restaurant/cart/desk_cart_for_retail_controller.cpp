@@ -1,0 +1,1113 @@
+#include "routes/cashier/restaurant/cart/desk_cart_for_retail_controller.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "common/global.h"
+#include "common/native_method_channel.h"
+#include "framework/dependency_container.h"
+#include "framework/task_outcome.h"
+#include "framework/toast_man.h"
+#include "framework/translations.h"
+#include "framework/while_alive.h"
+#include "routes/cashier/common/handler/goods_common_handler.h"
+#include "routes/cashier/restaurant/cart/desk_cart_links.h"
+#include "routes/cashier/restaurant/print/make_order_print_service.h"
+#include "routes/cashier/restaurant/service/desk_order_service.h"
+#include "routes/cashier/retail/service/shop_cart_check_service.h"
+#include "routes/member/member_controller.h"
+#include "utils/date_util.h"
+#include "utils/log_util.h"
+#include "utils/uid_generator.h"
+
+namespace {
+
+bool deskIsGroupEntry(const DeskModel& desk)
+{
+    return desk.isRelationDeskFlag.value_or(false);
+}
+
+bool deskDishSkipped(const GoodsBean& dish)
+{
+    return deskStateOf(dish.orderStatus) == 1 || dish.updateType.value_or(1) == 3;
+}
+
+// A linked group's own dishes as each table of the group gets them: copies,
+// one portion of a plain dish, the weight shared out among the group's tables.
+std::vector<GoodsBean> deskRelationGoods(const std::vector<DeskModel>& desks)
+{
+    std::vector<GoodsBean> shared;
+    if (desks.empty() || !deskIsGroupEntry(desks.front()) || desks.front().orderTypeList.empty()) return shared;
+    const std::size_t groupTables = std::max<std::size_t>(1, desks.size() - 1);
+    for (GoodsBean dish : desks.front().orderTypeList.front().goodsBeanList) {
+        if (dish.type == 2)
+            dish.number = GoodsCommonHandler::amountOf(dish.number)
+                              .divideKeepingTerminating(Amount(static_cast<long long>(groupTables)), 5)
+                              .toReal();
+        else
+            dish.number = 1.0;
+        shared.push_back(std::move(dish));
+    }
+    return shared;
+}
+
+// The dish of `desks` that `dish` names: its table, the batch of its state, its local id.
+GoodsBean* deskDishIn(std::vector<DeskModel>& desks, const GoodsBean& dish)
+{
+    for (DeskModel& desk : desks) {
+        if (!dish.tableId || desk.id != dish.tableId) continue;
+        for (DeskOrderType& batch : desk.orderTypeList) {
+            if (deskStateOf(batch.isDelete) != deskStateOf(dish.orderStatus)) continue;
+            for (GoodsBean& own : batch.goodsBeanList)
+                if (own.addMaterialId && own.addMaterialId == dish.addMaterialId) return &own;
+            return nullptr;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+// A step that ends at once with this answer.
+QCoro::Task<bool> deskAnswer(bool answer)
+{
+    co_return answer;
+}
+
+void deskMarkReturned(GoodsBean& dish, const QString& reason)
+{
+    dish.updateType = 3;
+    dish.returnReason = reason.toStdString();
+    if (dish.chargings)
+        for (GoodsBean& addOn : *dish.chargings) {
+            addOn.updateType = 3;
+            addOn.returnReason = reason.toStdString();
+        }
+}
+
+}  // namespace
+
+// Marks the cart as submitting for as long as it lives.
+class DeskCartForRetailController::Submission
+{
+public:
+    explicit Submission(DeskCartForRetailController* cart) : m_cart(cart) { m_cart->m_submitting = true; }
+    ~Submission()
+    {
+        if (DeskCartForRetailController* cart = m_cart.data()) cart->m_submitting = false;
+    }
+    Submission(const Submission&) = delete;
+    Submission& operator=(const Submission&) = delete;
+
+private:
+    QPointer<DeskCartForRetailController> m_cart;
+};
+
+DeskCartForRetailController::DeskCartForRetailController(QObject* parent)
+    : Controller(parent), m_member(Di::find<MemberController>())
+{
+    if (m_member) {
+        m_pricedLogin = m_member->isMemberLogin();
+        m_watches.push_back(m_member->listeners.listen([this] { onMemberChanged(); }));
+        m_watches.push_back(m_member->deductionAmount.listen([this] { update(); }));
+    } else {
+        MLog::d(QStringLiteral("DeskCartForRetailController: no MemberController registered"));
+    }
+    m_watches.push_back(numberPlate.listen([this] { sendMessage2SubScreen(); }));
+}
+
+DeskCartForRetailController::~DeskCartForRetailController() = default;
+
+// ---- the tables -------------------------------------------------------------------
+
+DeskTableCart* DeskCartForRetailController::table(std::size_t index) const
+{
+    return index < m_tables.size() ? m_tables[index].get() : nullptr;
+}
+
+std::vector<DeskModel> DeskCartForRetailController::deskModels() const
+{
+    std::vector<DeskModel> desks;
+    desks.reserve(m_tables.size());
+    for (const auto& own : m_tables) desks.push_back(own->snapshot());
+    return desks;
+}
+
+void DeskCartForRetailController::setDeskModels(std::vector<DeskModel> desks)
+{
+    m_tables.clear();
+    appendDeskModels(std::move(desks));
+    curDeskIndex.update([](int& index) { index = 0; });
+}
+
+void DeskCartForRetailController::appendDeskModels(std::vector<DeskModel> desks)
+{
+    for (DeskModel& desk : desks) {
+        std::vector<DeskOrderType> batches = std::move(desk.orderTypeList);
+        desk.orderTypeList.clear();
+        auto own = std::make_unique<DeskTableCart>(std::move(desk));
+        if (!batches.empty()) own->setBatches(batches);
+        m_tables.push_back(std::move(own));
+    }
+    update();
+}
+
+DeskModel DeskCartForRetailController::getCurDesk() const
+{
+    const DeskTableCart* current = currentTable();
+    return current ? current->snapshot() : DeskModel();
+}
+
+bool DeskCartForRetailController::currentIsGroup() const
+{
+    const DeskTableCart* current = currentTable();
+    return current && current->desk.isRelation == 1;
+}
+
+std::vector<std::size_t> DeskCartForRetailController::orderTables() const
+{
+    std::vector<std::size_t> tables;
+    if (currentIsGroup()) {
+        for (std::size_t i = 0; i < m_tables.size(); ++i) tables.push_back(i);
+    } else if (currentTable()) {
+        tables.push_back(std::size_t(curDeskIndex.peek()));
+    }
+    return tables;
+}
+
+// ---- the table cart screen ----------------------------------------------------------
+
+void DeskCartForRetailController::screenOpened(CommonLoadingProxy proxy)
+{
+    loadingProxy = std::move(proxy);
+    m_screenOpen = true;
+    m_pricedLogin = memberLogin();
+}
+
+void DeskCartForRetailController::screenClosed()
+{
+    // Nothing that follows may reach the closed page's overlay.
+    loadingProxy.reset();
+    m_screenOpen = false;
+    isBatchMode = false;
+    if (memberLogin()) {
+        m_repriceOnLogout = true;
+        m_member->logout();
+    }
+}
+
+// ---- loading ------------------------------------------------------------------------
+
+QCoro::Task<bool> DeskCartForRetailController::getDeskOrder(std::optional<DeskModel> desk)
+{
+    auto loading = loadDeskOrder(std::move(desk), false);
+    co_return co_await std::move(loading);
+}
+
+QCoro::Task<bool> DeskCartForRetailController::loadDeskOrder(std::optional<DeskModel> desk, bool emptyClears)
+{
+    if (!desk) {
+        if (!currentTable()) co_return false;
+        desk = currentTable()->desk;
+    }
+    showLoading();
+    auto finding = DeskOrderService::findPreOrders(Global::getShopId().value_or(0), desk->id.value_or(0),
+                                                   desk->isRelation == 1);
+    auto loading = continueWhileAlive(
+        this, outcomeOf(std::move(finding)),
+        [desk, emptyClears](DeskCartForRetailController* self, TaskOutcome<std::vector<DeskOrderModel>> answer) {
+            return self->takeDeskOrder(desk, emptyClears, std::move(answer));
+        });
+    co_return co_await std::move(loading);
+}
+
+bool DeskCartForRetailController::takeDeskOrder(std::optional<DeskModel> desk, bool emptyClears,
+                                                TaskOutcome<std::vector<DeskOrderModel>> answer)
+{
+    hideLoading();
+    if (answer.failure) {
+        ToastMan::showErrorMessage(answer.failure);
+        return false;
+    }
+    // An empty answer leaves the batches as they were, unless it follows our
+    // own save: then the last dish of the order was just deleted.
+    if (!answer.value.empty() || emptyClears) {
+        if (desk && desk->isRelation == 1) {
+            orderGroupRelation(answer.value);
+        } else if (DeskTableCart* current = currentTable()) {
+            const JList<DeskOrderModel> merged = DeskOrderModel::mergeSameState(answer.value);
+            current->setBatches(DeskOrderType::covertOrderModels(merged));
+        }
+    }
+    update();
+    return true;
+}
+
+void DeskCartForRetailController::orderGroupRelation(const std::vector<DeskOrderModel>& preOrders)
+{
+    std::map<int64_t, std::vector<DeskOrderModel>> byTable;
+    for (const DeskOrderModel& order : preOrders) byTable[order.tableId.value_or(0)].push_back(order);
+    for (const auto& own : m_tables) {
+        const auto found = byTable.find(own->desk.id.value_or(0));
+        if (!own->desk.id || found == byTable.end()) {
+            own->setBatches({});
+            continue;
+        }
+        const JList<DeskOrderModel> merged = DeskOrderModel::mergeSameState(found->second);
+        own->setBatches(DeskOrderType::covertOrderModels(merged));
+    }
+}
+
+// ---- adding -------------------------------------------------------------------------
+
+QCoro::Task<bool> DeskCartForRetailController::add(GoodsBean goods)
+{
+    GoodsBean copy = GoodsBean::from(goods);
+    copy.addMaterialId = UidGenerator::instance().generateUid().toStdString();
+    copy.commodityExtraType = 1;
+    GoodsCommonHandler::initSingleGoodsInfo(copy);
+    GoodsCommonHandler::updateCommoditySalePrice(copy, memberLogin());
+    GoodsCommonHandler::updateRelationChargingItems(copy);
+    auto adding = addCopy(std::move(copy));
+    co_return co_await std::move(adding);
+}
+
+QCoro::Task<bool> DeskCartForRetailController::addScanCode(GoodsBean goods)
+{
+    GoodsBean copy = GoodsBean::from(goods);
+    copy.addMaterialId = UidGenerator::instance().generateUid().toStdString();
+    copy.commodityExtraType = 1;
+    // A label reading may have kept the list price beside the label's price.
+    if (!copy.originalSellPrice || *copy.originalSellPrice == 0.0) GoodsCommonHandler::initSingleGoodsInfo(copy);
+    GoodsCommonHandler::updateCommoditySalePrice(copy, memberLogin());
+    GoodsCommonHandler::updateRelationChargingItems(copy);
+    auto adding = addCopy(std::move(copy));
+    co_return co_await std::move(adding);
+}
+
+QCoro::Task<bool> DeskCartForRetailController::addCopy(GoodsBean copy)
+{
+    if (!currentTable()) {
+        MLog::d(QStringLiteral("DeskCartForRetailController: no table open for a dish"));
+        co_return false;
+    }
+    if (copy.type == 2 && copy.number.value_or(0.0) <= 0.0) {
+        const DeskCartLinks& links = DeskCartLinks::active();
+        if (!links.askWeight) co_return false;
+        // The weight dialog may outlive the cart: the dish goes in only while it is there.
+        auto asking = continueWhileAlive(this, links.askWeight(copy),
+                                         [copy](DeskCartForRetailController* self, std::optional<double> weight) mutable {
+                                             if (!weight || !self->currentTable()) return false;
+                                             copy.number = *weight;
+                                             GoodsCommonHandler::updateGoodsOperationTime(copy);
+                                             self->addGoodsToOrderList(std::move(copy));
+                                             return true;
+                                         });
+        co_return co_await std::move(asking);
+    }
+    if (copy.type != 2) copy.number = 1.0;
+    GoodsCommonHandler::updateGoodsOperationTime(copy);
+    addGoodsToOrderList(std::move(copy));
+    co_return true;
+}
+
+void DeskCartForRetailController::addGoodsToOrderList(GoodsBean dish)
+{
+    DeskTableCart* current = currentTable();
+    if (!current) return;
+    // On a linked group's own entry a plain dish is one portion per table of the group.
+    if (dish.type != 2 && deskIsGroupEntry(current->desk)) dish.number = double(m_tables.size() - 1);
+    dish.tableId = current->desk.id;
+    dish.tableName = current->desk.deskName;
+    dish.orderStatus = -1;
+    current->addDish(std::move(dish));
+    update();
+}
+
+void DeskCartForRetailController::updateOneBylocalId(const GoodsBean& dish)
+{
+    if (!dish.addMaterialId) return;
+    for (const auto& own : m_tables) {
+        const ShopCart::Lines lines = own->dishes().lines();
+        for (std::size_t i = lines.size(); i-- > 0;) {
+            if (lines[i].addMaterialId != dish.addMaterialId) continue;
+            *own->dishes().edit(*own->dishes().keyAt(i)) = dish;
+            break;
+        }
+    }
+    update();
+}
+
+// ---- selecting ----------------------------------------------------------------------
+
+void DeskCartForRetailController::selectGoods(std::size_t index, std::size_t dishIndex, const GoodsBean& dish, bool flag)
+{
+    DeskTableCart* current = currentTable();
+    if (!current) return;
+    if (!deskIsGroupEntry(current->desk)) {
+        const std::vector<CartLineKey> keys = current->keysOf(index);
+        if (dishIndex < keys.size()) current->dishes().edit(keys[dishIndex])->isSelect = flag;
+    } else if (DeskTableCart* listed = table(index)) {
+        if (const std::optional<CartLineKey> key = listed->findDish(dish.orderStatus, dish.addMaterialId))
+            listed->dishes().edit(*key)->isSelect = flag;
+    }
+    update();
+}
+
+void DeskCartForRetailController::selectAll(std::size_t index, bool flag, bool onTable)
+{
+    if (!onTable) {
+        DeskTableCart* current = currentTable();
+        if (!current || index >= current->batches.size()) return;
+        current->batches[index].isSelectAll = flag;
+        for (const CartLineKey key : current->keysOf(index)) current->dishes().edit(key)->isSelect = flag;
+    } else if (DeskTableCart* listed = table(index)) {
+        listed->desk.isSelectAll = flag;
+        for (DeskBatch& batch : listed->batches) batch.isSelectAll = flag;
+        listed->dishes().editEach([flag](GoodsBean& dish) {
+            dish.isSelect = flag;
+            return true;
+        });
+    }
+    update();
+}
+
+void DeskCartForRetailController::setExpand(std::size_t index, bool flag, bool onTable)
+{
+    if (!onTable) {
+        DeskTableCart* current = currentTable();
+        if (!current || index >= current->batches.size()) return;
+        current->batches[index].isExpand = flag;
+    } else if (DeskTableCart* listed = table(index)) {
+        listed->desk.isOpen = flag;
+    }
+    update();
+}
+
+QCoro::Task<bool> DeskCartForRetailController::editeDinerPep(DeskModel desk)
+{
+    jsonmap::Json body = jsonmap::Json::object();
+    body["id"] = desk.id ? jsonmap::Json(*desk.id) : jsonmap::Json();
+    body["status"] = desk.status ? jsonmap::Json(*desk.status) : jsonmap::Json();
+    body["dinersNum"] = desk.dinersNum ? jsonmap::Json(*desk.dinersNum) : jsonmap::Json();
+    auto changing = continueWhileAlive(this, outcomeOf(DeskOrderService::editStatus(std::move(body))),
+                                       [](DeskCartForRetailController*, TaskOutcome<void> answer) {
+                                           if (!answer.failure) return true;
+                                           ToastMan::showErrorMessage(answer.failure);
+                                           return false;
+                                       });
+    co_return co_await std::move(changing);
+}
+
+// ---- reading ------------------------------------------------------------------------
+
+void DeskCartForRetailController::update()
+{
+    for (const auto& own : m_tables) own->dishes().commit();
+    goodsNumber = getGoodsNumber();
+    listeners.refresh();
+    raiseVersion();
+    sendMessage2SubScreen();
+}
+
+Amount DeskCartForRetailController::getGoodsNumber()
+{
+    selectedSentCount = 0;
+    selectedUnsentCount = 0;
+    unsentCount = 0;
+    sentCount = 0;
+    Amount count;
+    const int64_t firstTable = m_tables.empty() ? 0 : m_tables.front()->desk.id.value_or(0);
+    for (const std::size_t index : orderTables()) {
+        for (const GoodsBean& dish : m_tables[index]->dishes().lines()) {
+            if (deskDishSkipped(dish)) continue;
+            const bool portions = firstTable != 0 && dish.tableId == firstTable && dish.type != 2;
+            count += portions ? GoodsCommonHandler::amountOf(dish.number) : Amount(1);
+            const int64_t state = deskStateOf(dish.orderStatus);
+            if (state == -1) ++unsentCount;
+            if (dish.isSelect.value_or(false)) ++(state == 0 ? selectedSentCount : selectedUnsentCount);
+            if (state == 0) ++sentCount;
+        }
+    }
+    return count;
+}
+
+namespace {
+
+template <class Price>
+Amount deskOrderSum(const std::vector<std::unique_ptr<DeskTableCart>>& tables, const std::vector<std::size_t>& order,
+                    Price price)
+{
+    Amount sum;
+    for (const std::size_t index : order) {
+        for (const GoodsBean& dish : tables[index]->dishes().lines()) {
+            if (deskDishSkipped(dish)) continue;
+            sum += GoodsCommonHandler::amountOf(price(dish)) * GoodsCommonHandler::amountOf(dish.number);
+            if (!dish.chargings) continue;
+            for (const GoodsBean& addOn : *dish.chargings)
+                sum += GoodsCommonHandler::amountOf(price(addOn)) * GoodsCommonHandler::amountOf(addOn.number);
+        }
+    }
+    return sum;
+}
+
+}  // namespace
+
+Amount DeskCartForRetailController::getTotalAmount() const
+{
+    return deskOrderSum(m_tables, orderTables(), [](const GoodsBean& dish) { return dish.originalSellPrice; });
+}
+
+Amount DeskCartForRetailController::getPaidAmount() const
+{
+    return deskOrderSum(m_tables, orderTables(), [](const GoodsBean& dish) { return dish.sellPrice; });
+}
+
+Amount DeskCartForRetailController::getDiscountAmount() const
+{
+    return getTotalAmount() - getPaidAmount();
+}
+
+Amount DeskCartForRetailController::getOrderPaidAmount() const
+{
+    return getPaidAmount() - (m_member ? m_member->deductionAmount.peek() : Amount());
+}
+
+std::vector<GoodsBean> DeskCartForRetailController::findSettleGoodsList() const
+{
+    std::vector<GoodsBean> settle;
+    for (const std::size_t index : orderTables()) {
+        const DeskTableCart& own = *m_tables[index];
+        const std::vector<std::vector<CartLineKey>> keys = own.keysByBatch();
+        for (std::size_t batch = 0; batch < own.batches.size(); ++batch) {
+            if (deskStateOf(own.batches[batch].isDelete) == 1) continue;
+            for (const CartLineKey key : keys[batch]) {
+                const GoodsBean& dish = *own.dishes().line(key);
+                if (dish.updateType.value_or(1) != 3) settle.push_back(dish);
+            }
+        }
+    }
+    return settle;
+}
+
+std::vector<GoodsBean> DeskCartForRetailController::getRelationDeskGoods() const
+{
+    if (m_tables.empty() || !deskIsGroupEntry(m_tables.front()->desk)) return {};
+    return deskRelationGoods(deskModels());
+}
+
+template <class F>
+void DeskCartForRetailController::editSettledDishes(F&& change)
+{
+    for (const std::size_t index : orderTables())
+        m_tables[index]->dishes().editEach([&change](GoodsBean& dish) {
+            if (deskDishSkipped(dish)) return false;
+            return change(dish);
+        });
+}
+
+ShopCartOrderInfoMessage DeskCartForRetailController::subScreenMessage() const
+{
+    ShopCartOrderInfoMessage message;
+    if (const MemberInfoBean* member = m_member ? m_member->loggedInMember() : nullptr) {
+        message.memberPhone = member->phone;
+        message.point = member->point;
+    }
+    message.cardNumber = numberPlate.peek().toStdString();
+    if (saleManBean) message.waiterName = saleManBean->assistantStaff;
+    if (const DeskTableCart* current = currentTable()) message.deskNumber = current->desk.deskName;
+    std::vector<SettleOrderGoodsInfo> commodities;
+    Amount total;
+    for (const GoodsBean& dish : findSettleGoodsList()) {
+        const Amount dishTotal =
+            GoodsCommonHandler::amountOf(dish.sellPrice) * GoodsCommonHandler::amountOf(dish.number);
+        total += dishTotal;
+        SettleOrderGoodsInfo goods;
+        goods.name = dish.name;
+        goods.price = dish.sellPrice;
+        goods.count = dish.number;
+        goods.totalPrice = dishTotal.toReal();
+        goods.type = dish.type;
+        goods.imageUrl = dish.resUrl;
+        commodities.push_back(std::move(goods));
+    }
+    message.commodities = std::move(commodities);
+    message.totalAmount = total.toReal();
+    return message;
+}
+
+void DeskCartForRetailController::sendMessage2SubScreen() const
+{
+    if (m_subScreenDue) return;
+    m_subScreenDue = true;
+    // At the end of this turn, from the cart as it then stands.
+    QTimer::singleShot(0, this, [this] { sendSubScreenNow(); });
+}
+
+void DeskCartForRetailController::sendSubScreenNow() const
+{
+    m_subScreenDue = false;
+    const SubScreenMessage message = SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, subScreenMessage());
+    NativeMethodChannel::getInstance().dispatchBusinessMessageToSubScreen(QString::fromStdString(message.toText()));
+}
+
+void DeskCartForRetailController::showLoading() const
+{
+    if (loadingProxy) loadingProxy->showLoading();
+}
+
+void DeskCartForRetailController::hideLoading() const
+{
+    if (loadingProxy) loadingProxy->hideLoading();
+}
+
+// ---- promotions and member prices ---------------------------------------------------
+
+QCoro::Task<std::optional<std::vector<GoodsBean>>> DeskCartForRetailController::queryGoodsActivityInfo(
+    std::vector<GoodsBean> dishes)
+{
+    CheckGoodsActivityInfoParam param =
+        CheckGoodsActivityInfoParam::fromLines(memberLogin(), Global::getShopId(), dishes);
+    if (!param.commodityBases || param.commodityBases->empty()) co_return std::nullopt;
+    auto checking = continueWhileAlive(
+        this, outcomeOf(ShopCartCheckService::makeUpActivityPos(std::move(param))),
+        [](DeskCartForRetailController* self, TaskOutcome<std::optional<std::vector<CheckActivityResult>>> answer)
+            -> std::optional<std::vector<GoodsBean>> {
+            if (answer.failure) {
+                ToastMan::showErrorMessage(answer.failure);
+                return std::nullopt;
+            }
+            if (!answer.value) return std::nullopt;
+            std::vector<GoodsBean> changed = self->checkGoodsActivityInfo(*answer.value);
+            self->update();
+            return changed;
+        });
+    co_return co_await std::move(checking);
+}
+
+std::vector<GoodsBean> DeskCartForRetailController::checkGoodsActivityInfo(const std::vector<CheckActivityResult>& results)
+{
+    std::vector<GoodsBean> changed;
+    const bool member = memberLogin();
+    for (const auto& own : m_tables) {
+        own->dishes().editEach([&](GoodsBean& dish) {
+            if (deskStateOf(dish.orderStatus) == 1) return false;
+            const auto result = std::find_if(results.begin(), results.end(),
+                                             [&](const CheckActivityResult& r) { return r.id && r.id == dish.id; });
+            if (result == results.end() || !result->differsFrom(dish)) return false;
+            result->applyTo(dish);
+            GoodsCommonHandler::updateCommoditySalePrice(dish, member);
+            GoodsCommonHandler::updateCommodityDisscountAmount(dish);
+            changed.push_back(dish);
+            return true;
+        });
+    }
+    return changed;
+}
+
+bool DeskCartForRetailController::memberLogin() const
+{
+    return m_member && m_member->isMemberLogin();
+}
+
+void DeskCartForRetailController::onMemberChanged()
+{
+    const bool login = memberLogin();
+    const bool wasPriced = m_pricedLogin;
+    m_pricedLogin = login;
+    // Only the table whose screen is open is priced for the till's member, and
+    // once more for the log-out that closing its screen makes.
+    const bool forThisTable = m_screenOpen || (!login && m_repriceOnLogout);
+    m_repriceOnLogout = false;
+    if (!forThisTable || (login == wasPriced && !login)) return;
+    // Not awaited; the save at its end reloads the table.
+    repriceForMember(login);
+}
+
+QCoro::Task<> DeskCartForRetailController::repriceForMember(bool login)
+{
+    const std::vector<GoodsBean> settle = findSettleGoodsList();
+    if (settle.empty()) co_return;
+    showLoading();
+    if (login) {
+        auto pricing = continueWhileAlive(this, applyMemberPrices(), [](DeskCartForRetailController*, bool) {});
+        co_await std::move(pricing);
+    } else {
+        cleanGoodsMemberDiscountInfo();
+    }
+    auto checking = continueWhileAlive(
+        this, queryGoodsActivityInfo(findSettleGoodsList()),
+        [](DeskCartForRetailController* self, std::optional<std::vector<GoodsBean>>) -> QCoro::Task<bool> {
+            if (self->isSubmitting()) {
+                MLog::d(QStringLiteral("DeskCartForRetailController: re-priced dishes wait for the next save"));
+                self->hideLoading();
+                self->update();
+                return deskAnswer(false);
+            }
+            return self->makeUnOrder(self->deskModels());
+        });
+    co_await std::move(checking);
+}
+
+QCoro::Task<bool> DeskCartForRetailController::applyMemberPrices()
+{
+    const MemberInfoBean* member = m_member ? m_member->loggedInMember() : nullptr;
+    GoodsCheckParam param = GoodsCheckParam::fromLines(Global::getHqId(), Global::getShopId(),
+                                                       member ? member->emlId : std::nullopt, findSettleGoodsList());
+    auto checking = continueWhileAlive(
+        this, outcomeOf(ShopCartCheckService::checkMemberPrices(std::move(param))),
+        [](DeskCartForRetailController* self, TaskOutcome<std::vector<CheckGoodsAfterMemberLoginBean>> answer) {
+            if (answer.failure) {
+                ToastMan::showErrorMessage(answer.failure);
+                return false;
+            }
+            for (const CheckGoodsAfterMemberLoginBean& result : answer.value)
+                self->editSettledDishes([&result](GoodsBean& dish) {
+                    if (!dish.id || dish.id != result.commodityId) return false;
+                    GoodsCommonHandler::setCommodityDisscountInfo(dish, result, true);
+                    return true;
+                });
+            return true;
+        });
+    co_return co_await std::move(checking);
+}
+
+void DeskCartForRetailController::cleanGoodsMemberDiscountInfo()
+{
+    const bool member = memberLogin();
+    editSettledDishes([member](GoodsBean& dish) {
+        if (dish.isNoCode.value_or(false)) return false;
+        dish.memberDiscount = 100.0;
+        dish.memberPrice = dish.originalSellPrice;
+        GoodsCommonHandler::updateCommoditySalePrice(dish, member);
+        GoodsCommonHandler::updateCommodityDisscountAmount(dish);
+        return true;
+    });
+}
+
+// ---- writing the order --------------------------------------------------------------
+
+MakeDeskOrderParam DeskCartForRetailController::createMakeOrderParams(DeskModel& desk, int kind, int64_t isDelete,
+                                                                      const std::vector<GoodsBean>& addGoods) const
+{
+    std::vector<GoodsBean> dishes;
+    std::vector<GoodsBean> unsent;
+    bool hasSent = false;
+    for (const DeskOrderType& batch : desk.orderTypeList) {
+        const int64_t state = deskStateOf(batch.isDelete);
+        hasSent = hasSent || state == 0;
+        if (state == -1) unsent.insert(unsent.end(), batch.goodsBeanList.begin(), batch.goodsBeanList.end());
+        const bool taken = kind == 1 ? (state == 0 || state == -1) : state == isDelete;
+        if (taken) dishes.insert(dishes.end(), batch.goodsBeanList.begin(), batch.goodsBeanList.end());
+    }
+    if (kind == 1 || isDelete == -1) dishes.insert(dishes.end(), addGoods.begin(), addGoods.end());
+    if (!desk.makeOrderGoods) desk.makeOrderGoods.emplace();
+    if (kind == 1) {
+        unsent.insert(unsent.end(), addGoods.begin(), addGoods.end());
+        desk.makeOrderGoods = std::move(unsent);
+        desk.handleType = hasSent ? 2 : 1;
+    }
+    const int64_t state = kind == 1 ? 0 : isDelete;
+    return MakeDeskOrderParam::forDesk(desk, Global::getShopId(), saleManBean,
+                                       DateUtil::getNowDateStr().toStdString(), state, dishes);
+}
+
+std::vector<MakeDeskOrderParam> DeskCartForRetailController::unOrderParams(std::vector<DeskModel>& desks) const
+{
+    std::vector<MakeDeskOrderParam> params;
+    const std::size_t current = std::size_t(curDeskIndex.peek());
+    if (current >= desks.size()) return params;
+    if (desks[current].isRelation == 1) {
+        // The group's own dishes are saved on each table of the group, never under the group's id.
+        const std::vector<GoodsBean> shared = deskRelationGoods(desks);
+        for (DeskModel& desk : desks) {
+            if (deskIsGroupEntry(desk)) continue;
+            params.push_back(createMakeOrderParams(desk, 2, 0));
+            params.push_back(createMakeOrderParams(desk, 2, -1, shared));
+        }
+    } else {
+        params.push_back(createMakeOrderParams(desks[current], 2, 0));
+        params.push_back(createMakeOrderParams(desks[current], 2, -1));
+    }
+    return params;
+}
+
+QCoro::Task<bool> DeskCartForRetailController::saveStep(std::vector<MakeDeskOrderParam> params, bool keepOverlay)
+{
+    showLoading();
+    auto saving = continueWhileAlive(this, outcomeOf(DeskOrderService::savePreOrders(std::move(params))),
+                                     [keepOverlay](DeskCartForRetailController* self, TaskOutcome<void> answer) {
+                                         if (answer.failure) {
+                                             self->hideLoading();
+                                             ToastMan::showErrorMessage(answer.failure);
+                                             return false;
+                                         }
+                                         if (!keepOverlay) self->hideLoading();
+                                         return true;
+                                     });
+    co_return co_await std::move(saving);
+}
+
+QCoro::Task<bool> DeskCartForRetailController::afterSave(bool saved, bool isBack, bool isRefreshOrder)
+{
+    // A failed save keeps the screen and every dish; the cashier tries again.
+    if (!saved) co_return false;
+    if (isBack) {
+        emit closeScreen(1);
+        co_return true;
+    }
+    if (!isRefreshOrder) co_return true;
+    auto loading = loadDeskOrder(std::nullopt, true);
+    co_return co_await std::move(loading);
+}
+
+QCoro::Task<bool> DeskCartForRetailController::makeDeskOrder(std::vector<MakeDeskOrderParam> params, bool isBack,
+                                                             bool isRefreshOrder)
+{
+    if (m_submitting) co_return false;
+    Submission held(this);
+    auto saving = continueWhileAlive(this, saveStep(std::move(params), isRefreshOrder && !isBack),
+                                     [isBack, isRefreshOrder](DeskCartForRetailController* self, bool saved) {
+                                         return self->afterSave(saved, isBack, isRefreshOrder);
+                                     });
+    co_return co_await std::move(saving);
+}
+
+QCoro::Task<bool> DeskCartForRetailController::makeUnOrder(std::vector<DeskModel> desks, bool isBack,
+                                                           bool isRefreshOrder)
+{
+    if (m_submitting) co_return false;
+    std::vector<MakeDeskOrderParam> params = unOrderParams(desks);
+    auto saving = makeDeskOrder(std::move(params), isBack, isRefreshOrder);
+    co_return co_await std::move(saving);
+}
+
+QCoro::Task<DeskOrderSubmission> DeskCartForRetailController::commitOrder()
+{
+    if (m_submitting || !currentTable()) co_return DeskOrderSubmission{};
+    Submission held(this);
+    std::vector<DeskModel> desks = deskModels();
+    std::vector<MakeDeskOrderParam> params;
+    const std::size_t current = std::size_t(curDeskIndex.peek());
+    if (desks[current].isRelation == 1) {
+        const std::vector<GoodsBean> shared = deskRelationGoods(desks);
+        for (DeskModel& desk : desks)
+            if (!deskIsGroupEntry(desk)) params.push_back(createMakeOrderParams(desk, 1, 0, shared));
+    } else {
+        params.push_back(createMakeOrderParams(desks[current], 1, 0));
+    }
+    auto ordering = continueWhileAlive(this, saveStep(std::move(params), false),
+                                       [desks](DeskCartForRetailController* self, bool saved) {
+                                           return self->orderAfterSave(saved, desks);
+                                       });
+    co_return co_await std::move(ordering);
+}
+
+QCoro::Task<DeskOrderSubmission> DeskCartForRetailController::orderAfterSave(bool saved, std::vector<DeskModel> desks)
+{
+    // Not saved: the table keeps its status and nothing prints.
+    if (!saved || desks.empty()) co_return DeskOrderSubmission{saved, false};
+    for (std::size_t i = 0; i < desks.size() && i < m_tables.size(); ++i) {
+        m_tables[i]->desk.handleType = desks[i].handleType;
+        m_tables[i]->desk.makeOrderGoods = desks[i].makeOrderGoods;
+    }
+    // The dishes are at the kitchen's now: their tickets print whatever the
+    // status change does, from the tables as they were ordered.
+    const std::size_t current = std::min(std::size_t(curDeskIndex.peek()), desks.size() - 1);
+    if (desks[current].isRelation == 1)
+        MakeOrderPrintService::deskMakeOrderPrint(desks, QString());
+    else
+        MakeOrderPrintService::singleDeskMakeOrderPrint(desks[current], QString());
+    auto marking = continueWhileAlive(this, editeDeskStaut(false, 3),
+                                      [](DeskCartForRetailController* self, bool changed) {
+                                          // The batches were not reloaded: the screen closes and
+                                          // the next opening loads the order as sent.
+                                          emit self->closeScreen(1);
+                                          return DeskOrderSubmission{true, changed};
+                                      });
+    co_return co_await std::move(marking);
+}
+
+jsonmap::Json DeskCartForRetailController::statusBody(int64_t status) const
+{
+    const auto entry = [status](const DeskModel& desk) {
+        jsonmap::Json one = jsonmap::Json::object();
+        one["id"] = desk.id ? jsonmap::Json(*desk.id) : jsonmap::Json();
+        one["status"] = status;
+        const JInt diners = desk.dinersNum == 0 ? desk.capacity : desk.dinersNum;
+        one["dinersNum"] = diners ? jsonmap::Json(*diners) : jsonmap::Json();
+        return one;
+    };
+    if (!currentIsGroup()) return currentTable() ? entry(currentTable()->desk) : jsonmap::Json::object();
+    jsonmap::Json body = jsonmap::Json::object();
+    body["status"] = 10;
+    body["dinersNum"] = 0;
+    jsonmap::Json list = jsonmap::Json::array();
+    for (const auto& own : m_tables)
+        if (!deskIsGroupEntry(own->desk)) list.push_back(entry(own->desk));
+    body["list"] = std::move(list);
+    return body;
+}
+
+QCoro::Task<bool> DeskCartForRetailController::editeDeskStaut(bool showOverlay, int64_t status)
+{
+    jsonmap::Json body = statusBody(status);
+    if (showOverlay) showLoading();
+    auto changing = continueWhileAlive(
+        this, outcomeOf(DeskOrderService::editStatus(std::move(body))),
+        [showOverlay, status](DeskCartForRetailController* self, TaskOutcome<void> answer) {
+            if (showOverlay) self->hideLoading();
+            if (answer.failure) {
+                ToastMan::showErrorMessage(answer.failure);
+                return false;
+            }
+            for (const std::size_t index : self->orderTables())
+                if (!deskIsGroupEntry(self->m_tables[index]->desk)) self->m_tables[index]->desk.status = status;
+            return true;
+        });
+    co_return co_await std::move(changing);
+}
+
+QCoro::Task<bool> DeskCartForRetailController::goBackCheck(bool isBack)
+{
+    if (m_submitting) co_return false;
+    bool neverSaved = false;
+    for (const std::size_t index : orderTables())
+        for (const GoodsBean& dish : m_tables[index]->dishes().lines()) neverSaved = neverSaved || !dish.deskOrderId;
+    if (neverSaved) {
+        auto saving = makeUnOrder(deskModels(), isBack, false);
+        co_return co_await std::move(saving);
+    }
+    if (isBack) emit closeScreen(1);
+    co_return true;
+}
+
+bool DeskCartForRetailController::isCanRomoveOrder() const
+{
+    const DeskTableCart* current = currentTable();
+    if (!current || current->desk.isRelation == 1) return false;
+    return current->desk.status == 2 || current->desk.status == 3;
+}
+
+QCoro::Task<bool> DeskCartForRetailController::removeGoods(GoodsBean dish)
+{
+    if (m_submitting) co_return false;
+    if (deskStateOf(dish.orderStatus) != 0) {
+        if (!dish.deskOrderId) {
+            // Never saved: it leaves the station only.
+            for (const auto& own : m_tables) {
+                if (!dish.tableId || own->desk.id != dish.tableId) continue;
+                if (const std::optional<CartLineKey> key = own->findDish(dish.orderStatus, dish.addMaterialId))
+                    own->dishes().remove(*key);
+                break;
+            }
+            update();
+            co_return true;
+        }
+        // Saved: the order is saved without it and read back.
+        std::vector<DeskModel> desks = deskModels();
+        for (DeskModel& desk : desks) {
+            if (!dish.tableId || desk.id != dish.tableId) continue;
+            for (DeskOrderType& batch : desk.orderTypeList) {
+                if (deskStateOf(batch.isDelete) != deskStateOf(dish.orderStatus)) continue;
+                std::erase_if(batch.goodsBeanList, [&](const GoodsBean& own) { return own.addMaterialId == dish.addMaterialId; });
+                break;
+            }
+        }
+        auto saving = makeUnOrder(std::move(desks));
+        co_return co_await std::move(saving);
+    }
+    const DeskCartLinks& links = DeskCartLinks::active();
+    if (!links.askReason) co_return false;
+    auto asking = links.askReason(trKey(QStringLiteral("str_tuicai")), trKey(QStringLiteral("str_tuicai")),
+                                  trKey(QStringLiteral("str_tcyybcgesgz")));
+    auto returning = continueWhileAlive(
+        this, std::move(asking),
+        [dish](DeskCartForRetailController* self, std::optional<QString> reason) -> QCoro::Task<bool> {
+            std::vector<DeskModel> desks = self->deskModels();
+            GoodsBean* own = reason ? deskDishIn(desks, dish) : nullptr;
+            if (!own) return deskAnswer(false);
+            deskMarkReturned(*own, *reason);
+            for (DeskModel& desk : desks) {
+                if (desk.id != dish.tableId) continue;
+                desk.handleType = 3;
+                desk.makeOrderGoods = std::vector<GoodsBean>{*own};
+            }
+            return self->returnDishes(std::move(desks), *reason);
+        });
+    co_return co_await std::move(returning);
+}
+
+QCoro::Task<bool> DeskCartForRetailController::removeAllGoods(int kind)
+{
+    if (m_submitting) co_return false;
+    if (kind == 2) {
+        std::vector<DeskModel> desks = deskModels();
+        for (const std::size_t index : orderTables())
+            for (DeskOrderType& batch : desks[index].orderTypeList)
+                std::erase_if(batch.goodsBeanList, [](const GoodsBean& dish) {
+                    return dish.isSelect.value_or(false) && deskStateOf(dish.orderStatus) == -1;
+                });
+        auto saving = makeUnOrder(std::move(desks));
+        co_return co_await std::move(saving);
+    }
+    const DeskCartLinks& links = DeskCartLinks::active();
+    if (!links.askReason) co_return false;
+    auto asking = links.askReason(trKey(QStringLiteral("str_tuicai")), trKey(QStringLiteral("str_tuicai")),
+                                  trKey(QStringLiteral("str_tcyybcgesgz")));
+    auto returning = continueWhileAlive(
+        this, std::move(asking),
+        [](DeskCartForRetailController* self, std::optional<QString> reason) -> QCoro::Task<bool> {
+            if (!reason) return deskAnswer(false);
+            std::vector<DeskModel> desks = self->deskModels();
+            for (const std::size_t index : self->orderTables()) {
+                DeskModel& desk = desks[index];
+                desk.makeOrderGoods = std::vector<GoodsBean>();
+                desk.handleType = 3;
+                for (DeskOrderType& batch : desk.orderTypeList)
+                    for (GoodsBean& dish : batch.goodsBeanList) {
+                        if (!dish.isSelect.value_or(false)) continue;
+                        deskMarkReturned(dish, *reason);
+                        desk.makeOrderGoods->push_back(dish);
+                    }
+            }
+            return self->returnDishes(std::move(desks), *reason);
+        });
+    co_return co_await std::move(returning);
+}
+
+QCoro::Task<bool> DeskCartForRetailController::returnDishes(std::vector<DeskModel> desks, QString reason)
+{
+    if (m_submitting) co_return false;
+    Submission held(this);
+    std::vector<MakeDeskOrderParam> params = unOrderParams(desks);
+    auto saving = continueWhileAlive(this, saveStep(std::move(params), true),
+                                     [desks, reason](DeskCartForRetailController* self, bool saved) {
+                                         return self->returnAfterSave(saved, desks, reason);
+                                     });
+    co_return co_await std::move(saving);
+}
+
+void DeskCartForRetailController::takeReturnedDishes(const std::vector<DeskModel>& desks)
+{
+    for (const DeskModel& desk : desks)
+        for (const auto& own : m_tables) {
+            if (!desk.id || own->desk.id != desk.id) continue;
+            for (const DeskOrderType& batch : desk.orderTypeList)
+                for (const GoodsBean& dish : batch.goodsBeanList) {
+                    if (dish.updateType.value_or(1) != 3) continue;
+                    const std::optional<CartLineKey> key = own->findDish(dish.orderStatus, dish.addMaterialId);
+                    if (key) *own->dishes().edit(*key) = dish;
+                }
+            own->desk.handleType = desk.handleType;
+            own->desk.makeOrderGoods = desk.makeOrderGoods;
+        }
+}
+
+QCoro::Task<bool> DeskCartForRetailController::returnAfterSave(bool saved, std::vector<DeskModel> desks, QString reason)
+{
+    // Not saved: the dish stays as it was, unreturned, and no ticket prints.
+    if (!saved) co_return false;
+    takeReturnedDishes(desks);
+    update();
+    auto loading = continueWhileAlive(this, loadDeskOrder(std::nullopt, true), [desks, reason](DeskCartForRetailController* self, bool loaded) {
+        if (!loaded) return false;
+        if (self->currentIsGroup())
+            MakeOrderPrintService::deskMakeOrderPrint(desks, reason);
+        else
+            for (const DeskModel& desk : desks)
+                if (desk.handleType == 3 && desk.makeOrderGoods && !desk.makeOrderGoods->empty())
+                    MakeOrderPrintService::singleDeskMakeOrderPrint(desk, reason);
+        return true;
+    });
+    co_return co_await std::move(loading);
+}
+
+QCoro::Task<DeskOrderCancellation> DeskCartForRetailController::deleteDeskOrder()
+{
+    if (m_submitting || !currentTable()) co_return DeskOrderCancellation{};
+    Submission held(this);
+    const DeskCartLinks& links = DeskCartLinks::active();
+    if (!links.askReason) co_return DeskOrderCancellation{};
+    auto asking = links.askReason(trKey(QStringLiteral("str_cdyy")), trKey(QStringLiteral("str_chedan")),
+                                  trKey(QStringLiteral("str_cdyybcgersgz")));
+    auto cancelling = continueWhileAlive(this, std::move(asking),
+                                         [](DeskCartForRetailController* self, std::optional<QString> reason) {
+                                             return self->cancelAfterReason(std::move(reason));
+                                         });
+    co_return co_await std::move(cancelling);
+}
+
+QCoro::Task<DeskOrderCancellation> DeskCartForRetailController::cancelAfterReason(std::optional<QString> reason)
+{
+    if (!reason || !currentTable()) co_return DeskOrderCancellation{};
+    showLoading();
+    auto deleting = DeskOrderService::deleteAll(Global::getShopId().value_or(0), currentTable()->desk.id.value_or(0));
+    auto cancelling = continueWhileAlive(this, outcomeOf(std::move(deleting)),
+                                         [reason](DeskCartForRetailController* self, TaskOutcome<void> deleted) {
+                                             return self->cancelAfterDelete(std::move(deleted), *reason);
+                                         });
+    co_return co_await std::move(cancelling);
+}
+
+QCoro::Task<DeskOrderCancellation> DeskCartForRetailController::cancelAfterDelete(TaskOutcome<void> deleted,
+                                                                                 QString reason)
+{
+    DeskOrderCancellation outcome;
+    outcome.refundReason = reason;
+    hideLoading();
+    if (deleted.failure) {
+        ToastMan::showErrorMessage(deleted.failure);
+        co_return outcome;
+    }
+    outcome.isSuccess = true;
+    // The pre-orders are gone: the kitchen hears of the cancelled dishes now,
+    // and the station lets them go as well.
+    if (DeskTableCart* current = currentTable()) {
+        current->desk.handleType = 4;
+        MakeOrderPrintService::singleDeskMakeOrderPrint(current->snapshot(), reason);
+        current->clearDishes();
+    }
+    update();
+    auto freeing = continueWhileAlive(this, editeDeskStaut(true, 1),
+                                      [outcome](DeskCartForRetailController* self, bool changed) mutable {
+                                          outcome.statusChanged = changed;
+                                          // A table still shown as taken keeps the screen: cancel again.
+                                          if (changed) emit self->closeScreen(1);
+                                          return outcome;
+                                      });
+    co_return co_await std::move(freeing);
+}
+
+QCoro::Task<> DeskCartForRetailController::orderPay(std::vector<GoodsBean> dishes)
+{
+    SettleInfoParam param;
+    param.industryMode = IndustryMode::restaurant;
+    param.orderType = OrderType::cashier;
+    if (!numberPlate.peek().isEmpty()) param.numberPlate = numberPlate.peek().toStdString();
+    param.goodsBeans = dishes;
+    param.saleManInfo = saleManBean;
+    const DeskCartLinks& links = DeskCartLinks::active();
+    if (links.openSettlement) links.openSettlement(std::move(param), getCurDesk());
+    showLoading();
+    auto checking = continueWhileAlive(this, queryGoodsActivityInfo(std::move(dishes)),
+                                       [](DeskCartForRetailController* self,
+                                          std::optional<std::vector<GoodsBean>> changed) {
+                                           self->hideLoading();
+                                           if (!changed || changed->empty()) return;
+                                           ToastMan::show(trKey(QStringLiteral("str_bfsphdbgqcxjs")));
+                                           self->activityChanged.set(true);
+                                       });
+    co_await std::move(checking);
+}
+
+void DeskCartForRetailController::paySuccess()
+{
+    m_tables.clear();
+    curDeskIndex.update([](int& index) { index = 0; });
+    update();
+    emit closeScreen(1);
+}

@@ -1,0 +1,260 @@
+#pragma once
+// The table order cart: the tables of the order open on the station (one
+// table; a linked group, headed by the group's own entry; or the tables of a
+// merge), each with its dish batches as the back end keeps them in
+// pre-orders, and the dishes added here and not yet saved. Every restaurant
+// screen works on this one instance, which the table board creates and
+// registers; it lives as long as the home page.
+//
+// Each table's dishes are that table's own cart (DeskTableCart over a
+// ShopCart), so a page keeps a row per dish and redraws the dishes named by
+// the table cart's changes. update() hands those changes out, recounts, raises
+// `version` and sends the cart to the customer display (901, at most once per
+// event-loop turn).
+//
+// Writing the order: save (the sent and unsent dishes of each table
+// concerned), order (send to the kitchen, then the table is ordered), leave,
+// delete and return dishes, cancel the table's order, hand it to the
+// settlement and close it after payment. Save, order and cancel act once
+// while their request is out; a second call meanwhile does nothing and
+// answers false. A failed request keeps every dish as it was and shows its
+// message. A step that closes the table cart screen emits closeScreen(1);
+// the screen pops itself (the board reloads its tables).
+//
+// The dialogs, the settlement screen and the ticket printers are reached
+// through DeskCartLinks. The till's member re-prices the dishes only while the
+// table cart screen is open (screenOpened .. screenClosed), and once more for
+// the member's log-out when it closes.
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "framework/common_loading_proxy.h"
+#include "framework/controller.h"
+#include "framework/rx.h"
+#include "models/cashier_desk_model.h"
+#include "models/cashier_model.h"
+#include "models/desk_order_model.h"
+#include "models/goods_model.h"
+#include "models/make_desk_order_param.h"
+#include "models/shop_model.h"
+#include "routes/cashier/restaurant/cart/desk_cart_base_service.h"
+#include "routes/cashier/restaurant/cart/desk_table_cart.h"
+#include "utils/amount.h"
+
+class MemberController;
+template <class T>
+struct TaskOutcome;
+
+// What ordering did: the dishes were saved as sent (their tickets then
+// print), and the tables were marked ordered.
+struct DeskOrderSubmission {
+    bool saved = false;
+    bool statusChanged = false;
+};
+
+// What cancelling did: the pre-orders were deleted (the cancel ticket then
+// prints), and the table was freed. `refundReason`: the reason typed; none
+// when the reason dialog was closed.
+struct DeskOrderCancellation {
+    bool isSuccess = false;
+    bool statusChanged = false;
+    std::optional<QString> refundReason;
+};
+
+class DeskCartForRetailController : public Controller, public DeskCartBaseService
+{
+    Q_OBJECT
+public:
+    explicit DeskCartForRetailController(QObject* parent = nullptr);
+    ~DeskCartForRetailController() override;
+
+    // ---- the tables ----------------------------------------------------------
+
+    // The tables of the order, in order; a linked group's own entry first.
+    std::size_t deskCount() const { return m_tables.size(); }
+    DeskTableCart* table(std::size_t index) const;
+    DeskTableCart* currentTable() const { return table(std::size_t(curDeskIndex.peek())); }
+    // Copies of the table records with their batches (orderTypeList filled).
+    std::vector<DeskModel> deskModels() const;
+    // Opens these tables: they replace the order's tables, the first is current.
+    void setDeskModels(std::vector<DeskModel> desks);
+    // Adds the tables of a merge after those already there.
+    void appendDeskModels(std::vector<DeskModel> desks);
+    // The current table with its batches; an empty table when there is none.
+    DeskModel getCurDesk() const;
+
+    Rx<int> curDeskIndex{0};
+    // True while the table switcher or the diners keypad covers the dish list.
+    Rx<bool> isShowDeskGride{false};
+    Rx<QString> numberPlate;
+    std::optional<ShopSaleManBean> saleManBean;
+    // The overlay of the table cart screen; none while it is closed.
+    std::optional<CommonLoadingProxy> loadingProxy;
+    bool isBatchMode = false;
+    // Listeners hear of every update.
+    RxNotifier listeners;
+
+    // Recounted by every update.
+    Amount goodsNumber;
+    int selectedSentCount = 0;
+    int selectedUnsentCount = 0;
+    int unsentCount = 0;
+    int sentCount = 0;
+
+    // ---- the table cart screen ----------------------------------------------
+
+    // The table cart screen opened with its overlay: member changes re-price and save.
+    void screenOpened(CommonLoadingProxy proxy);
+    // It closed: its overlay is let go, batch mode ends and the till's member
+    // is logged out (its log-out re-prices and saves the table once more).
+    void screenClosed();
+    bool isScreenOpen() const { return m_screenOpen; }
+
+    // ---- loading, adding, selecting ----------------------------------------
+
+    // Loads the order of `desk` (the current table when none) from the back
+    // end into the batches of the tables; false (told by a toast) on failure.
+    QCoro::Task<bool> getDeskOrder(std::optional<DeskModel> desk = std::nullopt);
+    // Gives each table of the order the batches of its own pre-orders.
+    void orderGroupRelation(const std::vector<DeskOrderModel>& preOrders);
+
+    // Adds a priced copy of the goods as a new dish of the current table;
+    // false when nothing was added (no weight given, or no table open).
+    QCoro::Task<bool> add(GoodsBean goods);
+    // The same for goods whose price a scanned label fixed (its list price stays).
+    QCoro::Task<bool> addScanCode(GoodsBean goods);
+    // Puts a dish into the current table's unsent batch.
+    void addGoodsToOrderList(GoodsBean dish);
+    // Replaces the dish with the same local id, wherever it is.
+    void updateOneBylocalId(const GoodsBean& dish);
+
+    // Ticks one dish: in the current table's batch `index` (dish `dishIndex`,
+    // oldest first); in the group view, in table `index`, found by the dish's
+    // state and local id.
+    void selectGoods(std::size_t index, std::size_t dishIndex, const GoodsBean& dish, bool flag);
+    // Ticks a whole batch of the current table (onTable false) or table `index`.
+    void selectAll(std::size_t index, bool flag, bool onTable);
+    void setExpand(std::size_t index, bool flag, bool onTable);
+
+    // Tells the back end the table's status and diners; false (toasted) on failure.
+    QCoro::Task<bool> editeDinerPep(DeskModel desk);
+
+    // ---- reading --------------------------------------------------------------
+
+    void update();
+    // Dishes: a weighed dish counts 1, and so does every dish of a table other
+    // than the first; the others their quantity. Also recounts the four counts.
+    Amount getGoodsNumber();
+    Amount getTotalAmount() const;
+    Amount getPaidAmount() const;
+    Amount getDiscountAmount() const;
+    Amount getOrderPaidAmount() const;
+    // The dishes to settle (copies): not returned, not checked out.
+    std::vector<GoodsBean> findSettleGoodsList() const;
+    // The linked group's own dishes as each table of the group gets them
+    // (copies): one portion of a plain dish, the weight shared out by the
+    // number of tables; empty unless the first table is the group's own.
+    std::vector<GoodsBean> getRelationDeskGoods() const;
+
+    // Takes over changed promotions of the dishes. None when nothing was
+    // asked or the check failed (toasted); else the dishes it changed.
+    QCoro::Task<std::optional<std::vector<GoodsBean>>> queryGoodsActivityInfo(std::vector<GoodsBean> dishes);
+
+    ShopCartOrderInfoMessage subScreenMessage() const;
+    void sendMessage2SubScreen() const;
+
+    void showLoading() const;
+    void hideLoading() const;
+
+    // ---- writing the order -----------------------------------------------------
+
+    // One pre-order of `desk` (a record with its batches): kind 1 orders every
+    // unsent dish with the sent ones (and marks what is newly sent on the
+    // table: makeOrderGoods, handleType 1 or 2); kind 2 saves the sent (0) or
+    // unsent (-1) dishes. `addGoods` follow the table's own.
+    MakeDeskOrderParam createMakeOrderParams(DeskModel& desk, int kind, int64_t isDelete,
+                                             const std::vector<GoodsBean>& addGoods = {}) const;
+    // Saves the pre-orders; with `isBack` closes the screen after success,
+    // with `isRefreshOrder` reloads the current table's order after it.
+    QCoro::Task<bool> makeDeskOrder(std::vector<MakeDeskOrderParam> params, bool isBack, bool isRefreshOrder);
+    // Saves the sent and unsent dishes of the order as `desks` hold them.
+    QCoro::Task<bool> makeUnOrder(std::vector<DeskModel> desks, bool isBack = false, bool isRefreshOrder = true);
+    // Sends the unsent dishes to the kitchen: saved, then the tickets print,
+    // then the tables become ordered (status 3), then the screen closes.
+    QCoro::Task<DeskOrderSubmission> commitOrder();
+    // PATCH of the status of the current table (or of every table of its group).
+    QCoro::Task<bool> editeDeskStaut(bool showOverlay, int64_t status);
+    // Saves never-saved dishes first; with `isBack` then closes the screen.
+    QCoro::Task<bool> goBackCheck(bool isBack = false);
+    bool isCanRomoveOrder() const;
+    // Deletes an unsent dish, or returns a sent one with a reason.
+    QCoro::Task<bool> removeGoods(GoodsBean dish);
+    // 1: returns every selected dish with a reason; 2: deletes the selected unsent dishes.
+    QCoro::Task<bool> removeAllGoods(int kind);
+    // Cancels the current table's order with a reason: deleted, the cancel
+    // ticket printed, the table freed, the screen closed.
+    QCoro::Task<DeskOrderCancellation> deleteDeskOrder();
+    // Opens the settlement for the dishes and checks their promotions again.
+    QCoro::Task<> orderPay(std::vector<GoodsBean> dishes);
+    // After payment: no table is open any more, and the screen closes.
+    void paySuccess();
+
+    bool isSubmitting() const { return m_submitting; }
+
+signals:
+    // The table cart screen is to close with this result.
+    void closeScreen(int result);
+
+private:
+    class Submission;
+
+    QCoro::Task<bool> addCopy(GoodsBean copy);
+    // `emptyClears`: the load follows this station's own save, so an empty
+    // answer means the tables hold nothing now (not that nothing was found).
+    QCoro::Task<bool> loadDeskOrder(std::optional<DeskModel> desk, bool emptyClears);
+    bool takeDeskOrder(std::optional<DeskModel> desk, bool emptyClears,
+                       TaskOutcome<std::vector<DeskOrderModel>> answer);
+    // The indices of the tables whose dishes make up the order.
+    std::vector<std::size_t> orderTables() const;
+    bool currentIsGroup() const;
+    // The pre-orders that save `desks` (the current one, or the whole group).
+    std::vector<MakeDeskOrderParam> unOrderParams(std::vector<DeskModel>& desks) const;
+    // The save alone, under the overlay; the overlay stays up when `keepOverlay`.
+    QCoro::Task<bool> saveStep(std::vector<MakeDeskOrderParam> params, bool keepOverlay);
+    QCoro::Task<bool> afterSave(bool saved, bool isBack, bool isRefreshOrder);
+    QCoro::Task<DeskOrderSubmission> orderAfterSave(bool saved, std::vector<DeskModel> desks);
+    QCoro::Task<bool> returnDishes(std::vector<DeskModel> desks, QString reason);
+    QCoro::Task<bool> returnAfterSave(bool saved, std::vector<DeskModel> desks, QString reason);
+    QCoro::Task<DeskOrderCancellation> cancelAfterReason(std::optional<QString> reason);
+    QCoro::Task<DeskOrderCancellation> cancelAfterDelete(TaskOutcome<void> deleted, QString reason);
+    jsonmap::Json statusBody(int64_t status) const;
+    // Marks the dishes returned in the live tables as `desks` (saved) hold them.
+    void takeReturnedDishes(const std::vector<DeskModel>& desks);
+
+    void onMemberChanged();
+    QCoro::Task<> repriceForMember(bool login);
+    QCoro::Task<bool> applyMemberPrices();
+    void cleanGoodsMemberDiscountInfo();
+    bool memberLogin() const;
+    std::vector<GoodsBean> checkGoodsActivityInfo(const std::vector<CheckActivityResult>& results);
+    // Every dish of the order that is settled (not returned, not checked out), in place.
+    template <class F>
+    void editSettledDishes(F&& change);
+    void sendSubScreenNow() const;
+
+    std::vector<std::unique_ptr<DeskTableCart>> m_tables;
+    MemberController* m_member = nullptr;
+    bool m_pricedLogin = false;
+    bool m_screenOpen = false;
+    bool m_repriceOnLogout = false;
+    bool m_submitting = false;
+    mutable bool m_subScreenDue = false;
+    std::vector<RxSubscription> m_watches;
+};

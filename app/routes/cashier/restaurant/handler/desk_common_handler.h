@@ -1,0 +1,24 @@
+#pragma once
+// The texts with which the table board and the table selector label a table:
+// its state, the corner button of its tile, and how long it has been in use.
+// Each is looked up in the current language when asked.
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class DeskCommonHandler
+{
+public:
+    // 1 idle, 2 not ordered, 3 ordered, 4 and 5 checked out; "" for any other.
+    static QString formatDeskStatus(std::optional<int64_t> status);
+    // 2 cancel, 4 turn the table; "" for any other.
+    static QString getDestButtonStr(std::optional<int64_t> status);
+    // A table's time in use (whole seconds as text): minutes below an hour,
+    // else hours and minutes, minutes rounded half up and carried into the
+    // hours (7170 s is 2 hours 0 minutes). No time, or one that is not a
+    // whole number of seconds, counts as a minute.
+    static QString getUsedTime(const std::optional<std::string>& useTime);
+};

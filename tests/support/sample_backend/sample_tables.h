@@ -1,0 +1,95 @@
+#pragma once
+// The restaurant side of the sample shop, from <fixtures>/tables.json: each
+// shop's dining areas, its tables (status, diners, linked groups, merges) and
+// the pre-orders each table holds. Requests change what is held, so that a
+// table opened, ordered, transferred or cancelled reads back as it was left:
+//   GET   api/es-server/shopArea/shopAreaList?shopId        the areas (none for shop 102)
+//   GET   api/es-server/desk/deskList?shopId&areaId&status&spellIds&relationDesk&size&page
+//                                                           one page of tables, filters as given
+//   PATCH api/es-server/desk/editStatus                     {id, status 1..5, dinersNum};
+//         status 8 links and 9 merges the tables of `relationId` (the first one hosts);
+//         status 10 applies each entry of `list` ({id, status, dinersNum})
+//   GET   api/order-server/preOrder/find?shopId&tableId&isFictitious
+//                                                           the table's pre-orders; with isFictitious
+//                                                           true those of every table of the linked
+//                                                           group whose relationDesk is tableId
+//   POST  api/order-server/preOrder/save                    a JSON array of pre-orders: for each table
+//         named there, its sent (isDelete 0) and unsent (-1) pre-orders are replaced by those sent
+//   PATCH api/order-server/preOrder/deleteAll/{shop}/{table} every pre-order of the table is dropped
+//   PATCH api/order-server/preOrder/updateDeskId?oldDeskId&deskId&deskName&areaId&areaName
+//         the pre-orders move to the new table, which takes the old one's status; the old one is free
+// Every one of these requests is recorded. For the tests:
+//   GET  sample/tables/recorded  -> {"requests": [{"method", "path", "query", "body"}, ...]}
+//   GET  sample/tables/state?shopId -> {"tables": [...], "preOrders": [...]} as held now
+//   POST sample/tables/reset     -> the fixture's tables and pre-orders again; record and switches cleared
+//   POST sample/tables/switches  with any of
+//     {"saveFailures": 1, "statusFailures": 1, "findFailures": 1, "deleteFailures": 1,
+//      "transferFailures": 1, "listFailures": 1, "areaFailures": 1   (the next n such requests fail),
+//      "hold": ["save", "status", "find", "delete", "transfer"]   (those requests wait, after being
+//                                recorded, until POST sample/tables/release, 10 s at most)}
+//     Switches given replace those set before.
+//   POST sample/tables/release   -> lets every held request answer
+//   POST sample/tables/preorders {"shopId", "tableId", "preOrders": [...]} -> the table holds these
+//                                pre-orders (ids and times given where missing)
+//   POST sample/tables/checkout  {"shopId", "tableId"} -> the table's pre-orders become checked out (1)
+
+#include "sample_backend/sample_shop.h"
+
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+class SampleTables
+{
+public:
+    explicit SampleTables(const std::filesystem::path& fixtures);
+
+    // The answer of a restaurant path; none for any other path.
+    std::optional<SampleAnswer> handle(const SampleRequest& request);
+
+private:
+    using Json = nlohmann::ordered_json;
+
+    struct Shop {
+        Json areas = Json::array();
+        std::vector<Json> tables;
+        std::vector<Json> preOrders;
+    };
+
+    std::optional<SampleAnswer> handleTest(const SampleRequest& request);
+    void loadFixture();
+    void record(const SampleRequest& request);
+    // True when the switch of this kind asks the request to fail (and counts it down).
+    bool failsNow(const char* kind);
+    // Waits, with the lock released, while requests of this kind are held.
+    void waitWhileHeld(std::unique_lock<std::mutex>& lock, const std::string& kind);
+
+    SampleAnswer areas(const SampleRequest& request);
+    SampleAnswer deskList(const SampleRequest& request);
+    SampleAnswer editStatus(const SampleRequest& request);
+    SampleAnswer find(const SampleRequest& request);
+    SampleAnswer save(const SampleRequest& request);
+    SampleAnswer deleteAll(const SampleRequest& request);
+    SampleAnswer updateDeskId(const SampleRequest& request);
+
+    Shop* shopOf(const std::optional<long long>& shopId);
+    Json* tableOf(Shop& shop, long long tableId);
+    Json storedPreOrder(const Json& given, long long shopId, long long tableId);
+
+    Json m_fixture;
+    std::map<long long, Shop> m_shops;
+    long long m_nextPreOrderId = 70001;
+    long long m_nextGroupId = 9101;
+
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    long long m_releaseCount = 0;
+    Json m_switches = Json::object();
+    std::vector<Json> m_recorded;
+};
