@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr int64_t kAwaitingAcceptance = 2;
-constexpr int64_t kMinuteMs = 60'000;
+constexpr int64_t kDetailsAwaitingAcceptance = 2;
+constexpr int64_t kDetailsMinuteMs = 60'000;
 
-QString acceptLabel()
+QString detailsAcceptLabel()
 {
     return trKey(QStringLiteral("str_jiedan"));
 }
@@ -35,7 +35,7 @@ void toastTakeOutFailure(const HttpError& error)
 
 TakeOutOrderDetailsController::TakeOutOrderDetailsController(QString orderNo, CommonLoadingProxy loading,
                                                              QObject* parent)
-    : QObject(parent), orderNo(std::move(orderNo)), acceptCaption(acceptLabel()), m_loading(std::move(loading))
+    : QObject(parent), orderNo(std::move(orderNo)), acceptCaption(detailsAcceptLabel()), m_loading(std::move(loading))
 {
 }
 
@@ -57,7 +57,7 @@ TakeOutCountDownStart TakeOutOrderDetailsController::countDownStart(const std::o
         if (elapsed > -kClockSkewToleranceMs) elapsed = 0;
         else return {TakeOutCountDownStart::Kind::timedOut, 0};
     }
-    const int64_t limit = *settings->timeOut * kMinuteMs;
+    const int64_t limit = *settings->timeOut * kDetailsMinuteMs;
     if (elapsed >= limit) return {TakeOutCountDownStart::Kind::timedOut, 0};
     return {TakeOutCountDownStart::Kind::running, limit - elapsed};
 }
@@ -83,7 +83,7 @@ void TakeOutOrderDetailsController::takeOrder(const HttpAnswer& answer)
             ToastMan::showErrorMessage(error);
             return;
         }
-        if (order->status == kAwaitingAcceptance) queryTakeOutSetting();
+        if (order->status == kDetailsAwaitingAcceptance) queryTakeOutSetting();
         std::vector<TakeOutCommodityVOS> grouped =
             TakeOutOrderCommonHandler::filterOrderGoodsList(&*order).value_or(std::vector<TakeOutCommodityVOS>{});
         if (!grouped.empty()) lines = std::move(grouped);
@@ -98,7 +98,7 @@ void TakeOutOrderDetailsController::queryTakeOutSetting()
                    [this](const std::optional<TakeOutSettingModel>& settings) {
                        m_loading.hideLoading();
                        // The order may have been loaded again meanwhile.
-                       if (!order || order->status != kAwaitingAcceptance) return;
+                       if (!order || order->status != kDetailsAwaitingAcceptance) return;
                        const TakeOutCountDownStart start = countDownStart(settings, order->createTime);
                        if (start.kind == TakeOutCountDownStart::Kind::timedOut) setupOrderTimeOut();
                        if (start.kind == TakeOutCountDownStart::Kind::running) setupTimer(start.remainingMs);
@@ -114,7 +114,7 @@ void TakeOutOrderDetailsController::setupTimer(int64_t remainingMs)
 void TakeOutOrderDetailsController::tick()
 {
     --surplusTimeSeconds;
-    acceptCaption.set(TakeOutOrderCommonHandler::getOrderTimerStr(acceptLabel(), surplusTimeSeconds * 1000));
+    acceptCaption.set(TakeOutOrderCommonHandler::getOrderTimerStr(detailsAcceptLabel(), surplusTimeSeconds * 1000));
     if (surplusTimeSeconds <= 0) {
         m_countDown.reset();
         setupOrderTimeOut();
@@ -126,7 +126,7 @@ void TakeOutOrderDetailsController::tick()
 void TakeOutOrderDetailsController::setupOrderTimeOut()
 {
     if (order) order->isOrderTimeOut = true;
-    acceptCaption.set(TakeOutOrderCommonHandler::getOrderTimerStr(acceptLabel(), 0));
+    acceptCaption.set(TakeOutOrderCommonHandler::getOrderTimerStr(detailsAcceptLabel(), 0));
     changed.refresh();
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kFoldDecimals = 5;
+constexpr int kRefundFoldDecimals = 5;
 
 Amount refundAmountOf(const std::optional<double>& value)
 {
@@ -64,7 +64,7 @@ void TakeOutRefundController::onSetRefundFold()
     if (goodsPaid.sign() <= 0) return;
     const Amount goods = goodsPaid + refundAmountOf(orderDetailBean.pointDeductionAmount);
     if (goods.sign() <= 0) return;
-    mRefundFold = goodsPaid.divide(goods, kFoldDecimals, Amount::Rounding::TowardZero);
+    mRefundFold = goodsPaid.divide(goods, kRefundFoldDecimals, Amount::Rounding::TowardZero);
 }
 
 Amount TakeOutRefundController::computeCommodityDiscountAmount(const TakeOutCommodityVOS& line)

@@ -40,23 +40,23 @@ QCoro::Task<bool> confirmTakeOutAction(QString question)
     co_return answer.isValid() && answer.toInt() == 1;
 }
 
-QString detailText(const std::optional<std::string>& value)
+QString takeOutDetailText(const std::optional<std::string>& value)
 {
     return QString::fromStdString(value.value_or(std::string()));
 }
 
-Amount detailAmount(const std::optional<double>& value)
+Amount takeOutDetailAmount(const std::optional<double>& value)
 {
     return Amount::fromReal(value.value_or(0.0));
 }
 
-QString detailMoney(const Amount& amount)
+QString takeOutDetailMoney(const Amount& amount)
 {
     return amount.toMoneyText();
 }
 
 // A white card of the page with its rows one under the other.
-QWidget* detailCard(const QString& name, QLayout* content)
+QWidget* takeOutDetailCard(const QString& name, QLayout* content)
 {
     QWidget* card = SettingHeadingPage::whiteCard(name);
     card->setLayout(content);
@@ -65,7 +65,7 @@ QWidget* detailCard(const QString& name, QLayout* content)
     return card;
 }
 
-QVBoxLayout* detailColumn()
+QVBoxLayout* takeOutDetailColumn()
 {
     auto* column = new QVBoxLayout();
     column->setContentsMargins(0, 0, 0, 0);
@@ -74,15 +74,15 @@ QVBoxLayout* detailColumn()
 }
 
 // One column of the goods table: its share of the width and its alignment.
-struct GoodsColumn {
+struct TakeOutGoodsColumn {
     int stretch;
     Qt::Alignment align;
 };
-constexpr GoodsColumn kGoodsColumns[] = {{22, Qt::AlignLeft},  {14, Qt::AlignLeft},  {8, Qt::AlignCenter},
+constexpr TakeOutGoodsColumn kTakeOutGoodsColumns[] = {{22, Qt::AlignLeft},  {14, Qt::AlignLeft},  {8, Qt::AlignCenter},
                                          {11, Qt::AlignRight}, {11, Qt::AlignRight}, {12, Qt::AlignRight},
                                          {11, Qt::AlignRight}, {12, Qt::AlignRight}};
 
-QWidget* goodsLine(const QStringList& cells, QColor colour, int weight, const QString& name)
+QWidget* takeOutGoodsLine(const QStringList& cells, QColor colour, int weight, const QString& name)
 {
     auto* row = new QWidget();
     row->setObjectName(name);
@@ -90,9 +90,9 @@ QWidget* goodsLine(const QStringList& cells, QColor colour, int weight, const QS
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(Parts::units(8));
     for (int i = 0; i < cells.size(); ++i) {
-        auto* cell = Parts::text(cells[i], 20, colour, weight, 2, kGoodsColumns[i].align);
+        auto* cell = Parts::text(cells[i], 20, colour, weight, 2, kTakeOutGoodsColumns[i].align);
         cell->setObjectName(QStringLiteral("goodsCell_%1").arg(i));
-        line->addWidget(cell, kGoodsColumns[i].stretch);
+        line->addWidget(cell, kTakeOutGoodsColumns[i].stretch);
     }
     return row;
 }
@@ -141,7 +141,7 @@ void _TakeOutOrderDetailsPageState::refuseOrder()
 
 void _TakeOutOrderDetailsPageState::confirmDelivery()
 {
-    const QString mobile = controller->order ? detailText(controller->order->reservedMobile) : QString();
+    const QString mobile = controller->order ? takeOutDetailText(controller->order->reservedMobile) : QString();
     controller->confirmDelivery(
         [mobile] { return confirmTakeOutAction(trArgs(QStringLiteral("str_qnqrdqthylsjh"), {mobile})); });
 }
@@ -168,9 +168,9 @@ QString _TakeOutOrderDetailsPageState::getRelationInfo(const TakeOutCommodityVOS
     QString text = trKey(QStringLiteral("str_jialiao"));
     const QString yuan = trKey(QStringLiteral("str_yuankhr")).trimmed();
     for (const TakeOutCommodityVOS& addOn : line.charging.value_or(std::vector<TakeOutCommodityVOS>{})) {
-        text += detailText(addOn.commodityName) + QStringLiteral("x") +
+        text += takeOutDetailText(addOn.commodityName) + QStringLiteral("x") +
                 TakeOutOrderCommonHandler::wholeCount(addOn.count.value_or(0.0)) + QStringLiteral("  (") +
-                detailMoney(detailAmount(addOn.price) * detailAmount(addOn.count)) + yuan + QStringLiteral("   ");
+                takeOutDetailMoney(takeOutDetailAmount(addOn.price) * takeOutDetailAmount(addOn.count)) + yuan + QStringLiteral("   ");
     }
     return text;
 }
@@ -268,8 +268,8 @@ QWidget* _TakeOutOrderDetailsPageState::buildOrderBaseInfo()
     const TakeOutOrderDetailModel& order = *controller->order;
     const QColor text = QColor::fromRgba(Parts::kText);
 
-    QVBoxLayout* left = detailColumn();
-    left->addWidget(Parts::labelValue(trKey(QStringLiteral("str_dingdanhao")), detailText(order.orderNo), text,
+    QVBoxLayout* left = takeOutDetailColumn();
+    left->addWidget(Parts::labelValue(trKey(QStringLiteral("str_dingdanhao")), takeOutDetailText(order.orderNo), text,
                                       QStringLiteral("takeOutDetailNumber")));
     const std::optional<QString> created = DateFormatUtil::formatString(
         order.createTime ? std::optional<QString>(QString::fromStdString(*order.createTime)) : std::nullopt,
@@ -281,14 +281,14 @@ QWidget* _TakeOutOrderDetailsPageState::buildOrderBaseInfo()
         receipt = trKey(order.isReceipt == 1 ? QStringLiteral("str_zidongjiedan") : QStringLiteral("str_shoudongjiedan"));
     left->addWidget(Parts::labelValue(trKey(QStringLiteral("str_jiedanleixing")), receipt, text,
                                       QStringLiteral("takeOutDetailReceipt")));
-    left->addWidget(Parts::labelValue(trKey(QStringLiteral("str_jiedanren")), detailText(order.operation), text));
+    left->addWidget(Parts::labelValue(trKey(QStringLiteral("str_jiedanren")), takeOutDetailText(order.operation), text));
     left->addWidget(Parts::labelValue(trKey(QStringLiteral("str_dingdanzhuangtai")),
                                       TakeOutOrderCommonHandler::getOrderStatus(order.status),
                                       Parts::statusColor(order.status), QStringLiteral("takeOutDetailStatus")));
     left->addWidget(Parts::labelValue(trKey(QStringLiteral("str_dingdanleixing")),
                                       trKey(QStringLiteral("str_waimaidingdan")), text));
 
-    QVBoxLayout* right = detailColumn();
+    QVBoxLayout* right = takeOutDetailColumn();
     right->addWidget(Parts::labelValue(trKey(QStringLiteral("str_yingshou")), Parts::money(order.totalPrice), text,
                                        QStringLiteral("takeOutDetailReceivable")));
     right->addWidget(Parts::labelValue(trKey(QStringLiteral("str_huiyuandikou")),
@@ -329,50 +329,50 @@ QWidget* _TakeOutOrderDetailsPageState::buildOrderBaseInfo()
     content->addLayout(columns);
     content->addWidget(CommonDivider::ofSize(1));
     content->addLayout(bottom);
-    return detailCard(QStringLiteral("takeOutOrderCard"), content);
+    return takeOutDetailCard(QStringLiteral("takeOutOrderCard"), content);
 }
 
 QWidget* _TakeOutOrderDetailsPageState::buildTakeYourSelfInfo()
 {
     const TakeOutOrderDetailModel& order = *controller->order;
     const QColor text = QColor::fromRgba(Parts::kText);
-    QVBoxLayout* rows = detailColumn();
+    QVBoxLayout* rows = takeOutDetailColumn();
     const std::optional<QString> pickUp = DateFormatUtil::formatString(
         order.pickUpDate ? std::optional<QString>(QString::fromStdString(*order.pickUpDate)) : std::nullopt,
         DateFormatUtil::ymdhn);
     rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_ziqushijiann")), pickUp.value_or(QString()), text,
                                       QStringLiteral("takeOutPickUpTime")));
-    rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_yuliudianhuaa")), detailText(order.reservedMobile), text,
+    rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_yuliudianhuaa")), takeOutDetailText(order.reservedMobile), text,
                                       QStringLiteral("takeOutReservedMobile")));
     if (order.remark && !order.remark->empty())
-        rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_beizhuu")), detailText(order.remark), text));
-    return detailCard(QStringLiteral("takeOutPickUpCard"), rows);
+        rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_beizhuu")), takeOutDetailText(order.remark), text));
+    return takeOutDetailCard(QStringLiteral("takeOutPickUpCard"), rows);
 }
 
 QWidget* _TakeOutOrderDetailsPageState::buildReceiveInfo()
 {
     const TakeOutOrderDetailModel& order = *controller->order;
     const QColor text = QColor::fromRgba(Parts::kText);
-    QVBoxLayout* rows = detailColumn();
-    rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_shouhuorenn")), detailText(order.sendUserName), text,
+    QVBoxLayout* rows = takeOutDetailColumn();
+    rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_shouhuorenn")), takeOutDetailText(order.sendUserName), text,
                                       QStringLiteral("takeOutReceiver")));
-    rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_shoujihaoo")), detailText(order.sendPhone), text));
-    rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_shouhuodizhii")), detailText(order.sendAddress), text));
+    rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_shoujihaoo")), takeOutDetailText(order.sendPhone), text));
+    rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_shouhuodizhii")), takeOutDetailText(order.sendAddress), text));
     if (order.remark && !order.remark->empty())
-        rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_beizhum")), detailText(order.remark), text));
-    return detailCard(QStringLiteral("takeOutDeliveryCard"), rows);
+        rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_beizhum")), takeOutDetailText(order.remark), text));
+    return takeOutDetailCard(QStringLiteral("takeOutDeliveryCard"), rows);
 }
 
 QWidget* _TakeOutOrderDetailsPageState::buildRefundInfo()
 {
     const TakeOutOrderDetailModel& order = *controller->order;
     const QColor text = QColor::fromRgba(Parts::kText);
-    QVBoxLayout* rows = detailColumn();
+    QVBoxLayout* rows = takeOutDetailColumn();
     rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_tuikuanjinee")), Parts::money(order.refundAmount), text,
                                       QStringLiteral("takeOutRefundAmount")));
-    rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_yuanshidingdann")), detailText(order.originalOrderNo), text));
-    rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_tuikuanyuanyinn")), detailText(order.refundDesc), text));
-    return detailCard(QStringLiteral("takeOutRefundCard"), rows);
+    rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_yuanshidingdann")), takeOutDetailText(order.originalOrderNo), text));
+    rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_tuikuanyuanyinn")), takeOutDetailText(order.refundDesc), text));
+    return takeOutDetailCard(QStringLiteral("takeOutRefundCard"), rows);
 }
 
 QWidget* _TakeOutOrderDetailsPageState::buildMemberAndGoodsInfo()
@@ -380,7 +380,7 @@ QWidget* _TakeOutOrderDetailsPageState::buildMemberAndGoodsInfo()
     const TakeOutOrderDetailModel& order = *controller->order;
     const QColor text = QColor::fromRgba(Parts::kText);
     const QColor grey = QColor::fromRgba(Parts::kGrey);
-    QVBoxLayout* rows = detailColumn();
+    QVBoxLayout* rows = takeOutDetailColumn();
     if (order.memberId) {
         auto* member = new QWidget();
         member->setObjectName(QStringLiteral("takeOutMember"));
@@ -394,13 +394,13 @@ QWidget* _TakeOutOrderDetailsPageState::buildMemberAndGoodsInfo()
         auto* grid = new QGridLayout();
         grid->setHorizontalSpacing(Parts::units(24));
         grid->setVerticalSpacing(Parts::units(8));
-        grid->addWidget(Parts::labelValue(trKey(QStringLiteral("str_huiyuanxingmingg")), detailText(order.memberName), text,
+        grid->addWidget(Parts::labelValue(trKey(QStringLiteral("str_huiyuanxingmingg")), takeOutDetailText(order.memberName), text,
                                           QStringLiteral("takeOutMemberName")),
                         0, 0);
-        grid->addWidget(Parts::labelValue(trKey(QStringLiteral("str_shoujihaoo")), detailText(order.memberPhone), text), 0, 1);
-        grid->addWidget(Parts::labelValue(trKey(QStringLiteral("str_xingbeii")), detailText(order.memberSex), text), 0, 2);
-        grid->addWidget(Parts::labelValue(trKey(QStringLiteral("str_kahaoo")), detailText(order.memberCardNo), text), 1, 0);
-        grid->addWidget(Parts::labelValue(trKey(QStringLiteral("str_huiyuandengjii")), detailText(order.memberLevel), text),
+        grid->addWidget(Parts::labelValue(trKey(QStringLiteral("str_shoujihaoo")), takeOutDetailText(order.memberPhone), text), 0, 1);
+        grid->addWidget(Parts::labelValue(trKey(QStringLiteral("str_xingbeii")), takeOutDetailText(order.memberSex), text), 0, 2);
+        grid->addWidget(Parts::labelValue(trKey(QStringLiteral("str_kahaoo")), takeOutDetailText(order.memberCardNo), text), 1, 0);
+        grid->addWidget(Parts::labelValue(trKey(QStringLiteral("str_huiyuandengjii")), takeOutDetailText(order.memberLevel), text),
                         1, 1);
         line->addLayout(grid, 1);
         rows->addWidget(member);
@@ -416,34 +416,34 @@ QWidget* _TakeOutOrderDetailsPageState::buildMemberAndGoodsInfo()
         header << trKey(QStringLiteral("str_yuanjia")) << trKey(QStringLiteral("str_shoujia3"))
                << trKey(QStringLiteral("str_zhekoujine")) << trKey(QStringLiteral("str_xiaoshoujine"))
                << trKey(QStringLiteral("str_shishouxiaoji"));
-    rows->addWidget(goodsLine(header, grey, 400, QStringLiteral("takeOutGoodsHeader")));
+    rows->addWidget(takeOutGoodsLine(header, grey, 400, QStringLiteral("takeOutGoodsHeader")));
     for (const TakeOutCommodityVOS& line : controller->lines) rows->addWidget(buildGoodsItem(line, refundColumns));
-    return detailCard(QStringLiteral("takeOutGoodsCard"), rows);
+    return takeOutDetailCard(QStringLiteral("takeOutGoodsCard"), rows);
 }
 
 QWidget* _TakeOutOrderDetailsPageState::buildGoodsItem(const TakeOutCommodityVOS& line, bool refundColumns)
 {
-    const Amount count = detailAmount(line.count);
-    const Amount price = detailAmount(line.price);
-    const Amount average = detailAmount(line.averagePrice);
+    const Amount count = takeOutDetailAmount(line.count);
+    const Amount price = takeOutDetailAmount(line.price);
+    const Amount average = takeOutDetailAmount(line.averagePrice);
     const Amount newTotal = line.newTotalPrice ? Amount::fromNumber(*line.newTotalPrice) : Amount();
     // What the line came to: the back end's figure, else the shared-out price of each piece.
     const Amount lineAmount = newTotal.isZero() ? average * count : newTotal;
-    QStringList cells = {detailText(line.commodityName), detailText(line.specification),
+    QStringList cells = {takeOutDetailText(line.commodityName), takeOutDetailText(line.specification),
                          TakeOutOrderCommonHandler::wholeCount(line.count.value_or(0.0))};
     if (refundColumns)
-        cells << detailMoney(price) << detailMoney(average) << detailMoney(price - average) << detailMoney(lineAmount);
+        cells << takeOutDetailMoney(price) << takeOutDetailMoney(average) << takeOutDetailMoney(price - average) << takeOutDetailMoney(lineAmount);
     else
-        cells << Parts::money(line.totalPrice) << detailMoney(price)
-              << detailMoney((detailAmount(line.totalPrice) - price) * count) << detailMoney(price * count)
-              << detailMoney(lineAmount);
+        cells << Parts::money(line.totalPrice) << takeOutDetailMoney(price)
+              << takeOutDetailMoney((takeOutDetailAmount(line.totalPrice) - price) * count) << takeOutDetailMoney(price * count)
+              << takeOutDetailMoney(lineAmount);
 
     auto* item = new QWidget();
     item->setObjectName(QStringLiteral("takeOutGoodsItem"));
     auto* column = new QVBoxLayout(item);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(Parts::units(4));
-    column->addWidget(goodsLine(cells, QColor::fromRgba(Parts::kText), 400, QStringLiteral("takeOutGoodsLine")));
+    column->addWidget(takeOutGoodsLine(cells, QColor::fromRgba(Parts::kText), 400, QStringLiteral("takeOutGoodsLine")));
     if (line.sunId && !line.sunId->empty() && *line.sunId != "[]") {
         auto* addOns = Parts::text(getRelationInfo(line), 18, QColor::fromRgba(Parts::kGrey), 400, 2);
         addOns->setObjectName(QStringLiteral("takeOutGoodsAddOns"));

@@ -42,7 +42,7 @@ namespace {
 
 const QString kListDateFormat = QStringLiteral("yyyy-MM-dd");
 
-QWidget* listIcon(const QString& name, double size)
+QWidget* takeOutListIcon(const QString& name, double size)
 {
     auto* icon = new AssetImageView(AssetImage::pixmap(name), QSizeF(Parts::units(size), Parts::units(size)));
     icon->assetName = name;
@@ -50,14 +50,14 @@ QWidget* listIcon(const QString& name, double size)
 }
 
 // "yyyy-MM-dd HH:mm:ss" of a creation time; empty when it does not read.
-QString listCreateTime(const std::optional<std::string>& text)
+QString takeOutListCreateTime(const std::optional<std::string>& text)
 {
     if (!text || text->empty()) return QString();
     const QDateTime when = DateUtil::parseDateText(QString::fromStdString(*text));
     return when.isValid() ? DateUtil::getDateStrByDateTime(when) : QString();
 }
 
-QString listMember(const std::optional<std::string>& phone)
+QString takeOutListMember(const std::optional<std::string>& phone)
 {
     if (!phone || phone->empty()) return QString();
     const QString text = QString::fromStdString(*phone);
@@ -309,7 +309,7 @@ QWidget* _TakeOutOrderListPageState::buildFilterRow()
     name->setObjectName(QStringLiteral("takeOutStatusName"));
     triggerLine->addWidget(name, 0, Qt::AlignVCenter);
     triggerLine->addWidget(
-        listIcon(open ? QStringLiteral("images/icon_arrow_up.png") : QStringLiteral("images/icon_arrow_down.png"), 24),
+        takeOutListIcon(open ? QStringLiteral("images/icon_arrow_up.png") : QStringLiteral("images/icon_arrow_down.png"), 24),
         0, Qt::AlignVCenter);
     CustomClickOptions triggerTap;
     triggerTap.onTapCallback = whileAlive(this, [](_TakeOutOrderListPageState* self) {
@@ -377,7 +377,7 @@ QList<QWidget*> _TakeOutOrderListPageState::buildStatusEntries()
         line->addWidget(Parts::text(entry.name, 22, QColor::fromRgba(isChosen ? Parts::kText : Parts::kGrey),
                                     isChosen ? 500 : 400),
                         1, Qt::AlignVCenter);
-        if (isChosen) line->addWidget(listIcon(QStringLiteral("images/icon_pull_down_selected.png"), 24), 0, Qt::AlignVCenter);
+        if (isChosen) line->addWidget(takeOutListIcon(QStringLiteral("images/icon_pull_down_selected.png"), 24), 0, Qt::AlignVCenter);
         CustomClickOptions options;
         options.backgroundColor = QColor(Qt::white);
         const int64_t code = entry.code;
@@ -425,12 +425,12 @@ QWidget* _TakeOutOrderListPageState::buildOrderItem(int index)
     auto* number = Parts::text(QString::fromStdString(order.orderNo.value_or(std::string())), 22, text, 500);
     number->setObjectName(QStringLiteral("takeOutRowNumber"));
     head->addWidget(number, 1, Qt::AlignVCenter);
-    head->addWidget(listIcon(QStringLiteral("images/icon_right_arrow.png"), 24), 0, Qt::AlignVCenter);
+    head->addWidget(takeOutListIcon(QStringLiteral("images/icon_right_arrow.png"), 24), 0, Qt::AlignVCenter);
     column->addLayout(head);
     column->addWidget(new DashLine(1, QColor::fromRgba(Parts::kLine), 6));
 
     auto* middle = new QHBoxLayout();
-    middle->addWidget(Parts::text(listCreateTime(order.createTime), 20, grey), 1, Qt::AlignVCenter);
+    middle->addWidget(Parts::text(takeOutListCreateTime(order.createTime), 20, grey), 1, Qt::AlignVCenter);
     auto* status = Parts::text(TakeOutOrderTypeDatasource::findStatusNameByCode(order.status), 20,
                                chosen ? text : Parts::statusColor(order.status), 400, 1, Qt::AlignRight);
     status->setObjectName(QStringLiteral("takeOutRowStatus"));
@@ -438,7 +438,7 @@ QWidget* _TakeOutOrderListPageState::buildOrderItem(int index)
     column->addLayout(middle);
 
     auto* bottom = new QHBoxLayout();
-    auto* member = Parts::text(listMember(order.memberPhone), 20, grey);
+    auto* member = Parts::text(takeOutListMember(order.memberPhone), 20, grey);
     member->setObjectName(QStringLiteral("takeOutRowMember"));
     bottom->addWidget(member, 1, Qt::AlignVCenter);
     auto* amount = Parts::text(QStringLiteral("¥") + Parts::money(order.amount), 22, text, 500, 1, Qt::AlignRight);

@@ -28,7 +28,7 @@ namespace {
 
 using RefundRow = TakeOutOrderRefundGoodsItemWidget;
 
-QWidget* refundMark(bool selected)
+QWidget* takeOutRefundMark(bool selected)
 {
     const QString name =
         selected ? QStringLiteral("images/icon_batch_select.png") : QStringLiteral("images/icon_batch_un_select.png");
@@ -139,7 +139,7 @@ QWidget* _TakeOutOrderRefundPageeState::buildHeader()
     CustomClickOptions tap;
     tap.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     tap.onTapCallback = whileAlive(this, &_TakeOutOrderRefundPageeState::selectAll);
-    auto* selectAll = new CustomClickWidget(refundMark(controller->selectAllMark), tap);
+    auto* selectAll = new CustomClickWidget(takeOutRefundMark(controller->selectAllMark), tap);
     selectAll->setObjectName(QStringLiteral("refundSelectAll"));
     line->addWidget(selectAll, RefundRow::kColumnStretch[0]);
 
