@@ -11,6 +11,7 @@
 #include "framework/ui/nav.h"
 #include "framework/while_alive.h"
 #include "routes/common/global_controller.h"
+#include "routes/setting/business/pages/business_control_page.h"
 #include "routes/setting/es_balance/pages/es_balance_main_page.h"
 #include "routes/setting/label/pages/price_label_printer_page.h"
 #include "routes/setting/management/management_page.h"
@@ -185,6 +186,7 @@ QWidget* _SettingPageState::itemPage(int item)
     case priceLabel: return new PriceLabelPrinterPage();
     case systemUpgrade: return new SystemUpgradePage();
     case adScreen: return new AdScreenSwitchPage();
+    case businessControl: return new BusinessControlPage();
     default: break;
     }
     // The settings of the other items are not part of the program yet.

@@ -14,6 +14,7 @@
 #include "routes/main/main_page.h"
 #include "routes/order/order_page.h"
 #include "routes/setting/management/stock_management_page.h"
+#include "routes/takeout/take_out_order_page.h"
 #include "routes/user/user_center_page.h"
 #include "eventbus/event_bus.h"
 #include "eventbus/event_bus_bean.h"
@@ -105,6 +106,7 @@ TEST_F(HomePageTest, TakeOutEntryFollowsTheShopsTakeOutStatus)
     EXPECT_TRUE(entryShown(3));
     tap(find(QStringLiteral("homeTab3")));
     EXPECT_EQ(controller()->currentMenuTabIndex.peek(), 3);
+    EXPECT_NE(qobject_cast<TakeOutOrderPage*>(currentTab()), nullptr);
 
     // A failed query leaves the entry hidden.
     controller()->isTakeOutOpened.set(false);

@@ -9,6 +9,7 @@
 #include "routes/setting/management/management_page.h"
 #include "routes/setting/management/stock_management_page.h"
 #include "routes/setting/setting_heading_page.h"
+#include "routes/setting/business/pages/business_control_page.h"
 #include "routes/setting/es_balance/pages/es_balance_main_page.h"
 #include "routes/setting/label/pages/price_label_printer_page.h"
 #include "routes/setting/setting_page.h"
@@ -136,16 +137,11 @@ TEST_F(SettingPageTest, ItemsOpenTheirPagesInTheRightPane)
     EXPECT_NE(qobject_cast<AdScreenSwitchPage*>(rightPage()), nullptr);
     waitForAnswers();
 
-    // Items whose settings come later open a page with their title.
-    for (const char* key : {"str_yewukongzhi"}) {
-        SCOPED_TRACE(key);
-        tap(menuItem(key));
-        auto* page = qobject_cast<SettingHeadingPage*>(rightPage());
-        ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->titleKey, QString::fromLatin1(key));
-        EXPECT_EQ(pane()->depth(), 1);
-        EXPECT_TRUE(selected(key));
-    }
+    tap(menuItem("str_yewukongzhi"));
+    EXPECT_NE(qobject_cast<BusinessControlPage*>(rightPage()), nullptr);
+    EXPECT_EQ(pane()->depth(), 1);
+    EXPECT_TRUE(selected("str_yewukongzhi"));
+    waitForAnswers();
 }
 
 TEST_F(SettingPageTest, AnotherItemReplacesOnlyThePageOnTop)

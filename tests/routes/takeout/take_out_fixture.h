@@ -163,8 +163,8 @@ protected:
     {
         const std::string base = backend->baseUrl().toStdString();
         httplib::Client client(base.substr(0, base.size() - 1));
-        auto answer = path.find("recorded") != std::string::npos ? client.Get(path)
-                                                                  : client.Post(path, body.dump(), "application/json");
+        const bool read = path.find("recorded") != std::string::npos || path.find("stored") != std::string::npos;
+        auto answer = read ? client.Get(path) : client.Post(path, body.dump(), "application/json");
         if (!answer) return nullptr;
         return nlohmann::json::parse(answer->body, nullptr, false);
     }

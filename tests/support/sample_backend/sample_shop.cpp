@@ -158,9 +158,10 @@ SampleAnswer SampleShop::handle(const SampleRequest& request)
     if (auto answer = m_stock->handle(request)) return *answer;
     if (auto details = m_goodsDetails->answer(request, m_goods)) return *details;
     if (auto answer = m_members->handle(request)) return *answer;
+    // Before the settlement side: a refund of a take-out order is its own.
+    if (auto answer = m_takeOut->handle(request)) return *answer;
     if (auto answer = m_orders->handle(request)) return *answer;
     if (auto answer = m_labels->handle(request)) return *answer;
-    if (auto answer = m_takeOut->handle(request)) return *answer;
     if (auto answer = m_tables->handle(request)) return *answer;
 
     if (method == "POST" && path == "api/login") return login(request);

@@ -1,26 +1,62 @@
 #pragma once
-// The take-out side of the sample shop: the shop's take-out settings, the
-// orders awaiting acceptance (more than one page of them) and an order's
-// details with its add-on lines, from <fixtures>/takeout.json. Every request
-// is recorded:
-//   GET  sample/takeout/recorded  -> {"requests": [{"method", "path", "query"}, ...]}
-//   POST sample/takeout/reset     -> forgets the record and the switches
+// The take-out side of the sample shop, from <fixtures>/takeout.json: the
+// shop's take-out settings, the orders awaiting acceptance that the poll asks
+// for (more than one page of them), an order's details with its add-on lines,
+// the shop's stored take-out orders with the statuses the station's actions
+// leave them in, and the order-receiving setting of each station. Every
+// request is recorded:
+//   GET  sample/takeout/recorded  -> {"requests": [{"method", "path", "query", "body"}, ...]}
+//   GET  sample/takeout/stored?orderNo=...  -> the stored order as it is now
+//   POST sample/takeout/reset     -> forgets the record, the switches, the
+//                                    stations' settings and every change of
+//                                    the stored orders; opens the gate
+//   POST sample/takeout/orders    {"WM...": {fields}, ...}: merges the fields
+//                                 into the stored order of that number (a
+//                                 new number starts from the details order)
+//   POST sample/takeout/release   opens the gate (below)
 //   POST sample/takeout/switches  with any of
 //     {"receipt": 1 | null (the key left out of the settings),
-//      "sendSettingUser": 0, "date": "1765790000000",
+//      "sendSettingUser": 0, "timeOut": 15, "date": "1765790000000",
 //      "settingsWithoutData": 2  (the next 2 settings answers carry no data),
-//      "listFails": true         (the awaiting list fails with code 5002),
+//      "settingsFail": true      (the settings fail with code 5001),
+//      "listFails": true         (the order list fails with code 5002),
 //      "waitingOrders": ["A1", "A1", "B2"]  (the awaiting list, in place of
 //                                the generated one; duplicates allowed),
+//      "storeList": true         (the order list serves the stored orders,
+//                                filtered by status, dates and keyword and
+//                                paged, newest first, in place of the
+//                                awaiting list),
 //      "detailsFailures": 1      (the next details request fails with 5003),
-//      "orderStatus": 7, "originalOrderNo": "..."  (set on the details)}
+//      "orderStatus": 7, "originalOrderNo": "..."  (set on the details of an
+//                                order that is not stored),
+//      "actionFails": 1          (the next accept, refuse, pick-up or stop
+//                                fails with 5007),
+//      "holdActions": true       (accept, refuse, pick-up, stop and refund
+//                                answer only once the gate is opened),
+//      "refundFails": true       (a take-out refund request fails with 5009),
+//      "originalRefundFails": true (an original-way refund is taken but the
+//                                payment side fails it: the order ends in
+//                                status 8 with refundFail),
+//      "posReadFails": true, "posSaveFails": true  (the receiving setting's
+//                                read or save fails with 5010 / 5011)}
 // Switches given replace those set before; reset clears them all.
+//
+// What the station's actions do to a stored order: accepting (optState 1)
+// an order awaiting acceptance makes it done (awaiting pick-up when the
+// customer picks it up), refusing (2) makes it refused; a pick-up makes an
+// order awaiting pick-up done; a refund (POST api/order-server/offline/refund
+// naming a stored order, never above what is left of its paid amount) in cash
+// (refundType 2) makes it refunded, the original way under way (or failed);
+// stopping a failed refund makes it refunded. Other statuses answer 5006.
 
 #include "sample_backend/sample_shop.h"
 
+#include <condition_variable>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -37,11 +73,29 @@ private:
     using Json = nlohmann::ordered_json;
 
     SampleAnswer settings();
+    SampleAnswer orderList(const SampleRequest& request);
     SampleAnswer waitingOrders(const SampleRequest& request);
+    SampleAnswer storedOrders(const SampleRequest& request);
     SampleAnswer details(const SampleRequest& request);
+    SampleAnswer acceptOrRefuse(const SampleRequest& request);
+    SampleAnswer pickUp(const SampleRequest& request);
+    SampleAnswer stopRefund(const SampleRequest& request);
+    SampleAnswer refund(const Json& body);
+    SampleAnswer findPosSetting(const SampleRequest& request);
+    SampleAnswer addPosSetting(const Json& body);
+    void reset();
+    bool isTakeOutRefund(const SampleRequest& request) const;
+    Json* storedOrder(const std::string& orderNo);
+    // Waits (with the lock given up) until the gate is open.
+    void passGate(std::unique_lock<std::mutex>& lock);
 
     Json m_fixture;
     std::mutex m_mutex;
+    std::condition_variable m_gateOpened;
+    bool m_gateOpen = true;
     Json m_switches = Json::object();
     std::vector<Json> m_recorded;
+    std::map<std::string, Json> m_orders;  // order number -> the stored order
+    std::map<std::string, long long> m_refundedCents;
+    std::map<std::string, Json> m_posSettings;  // macNo -> the kinds it receives
 };

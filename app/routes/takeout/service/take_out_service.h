@@ -9,6 +9,7 @@
 
 class HttpError;
 struct QueryTakeOutOrdersParam;
+struct RefundSettleMakeOrderParam;
 
 class TakeOutService
 {
@@ -21,6 +22,16 @@ public:
     static QCoro::Task<jsonmap::Json> queryOrders(const QueryTakeOutOrdersParam& param);
     // One order with its goods lines (a TakeOutOrderDetailModel object, or null).
     static QCoro::Task<jsonmap::Json> queryOrderInfo(const QString& orderNo);
+
+    // What the cashier does with an order awaiting acceptance.
+    enum class Decision { accept = 1, refuse = 2 };
+    static QCoro::Task<jsonmap::Json> acceptOrRefuse(const QString& orderNo, Decision decision);
+    // The customer picked the order up at the shop.
+    static QCoro::Task<jsonmap::Json> confirmPickUp(const QString& orderNo);
+    // A refund back to the customer's payment account.
+    static QCoro::Task<jsonmap::Json> refundOriginalWay(const RefundSettleMakeOrderParam& param);
+    // Ends an original-way refund that failed.
+    static QCoro::Task<jsonmap::Json> stopRefund(const QString& orderNo);
 
     // An ended session (it has raised its own event) and a cancelled request
     // are told to nobody.

@@ -1,0 +1,463 @@
+#include "routes/takeout/pages/take_out_order_list_page.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <utility>
+
+#include "common/global.h"
+#include "common/refresh_controller.h"
+#include "common/text_editing_controller.h"
+#include "eventbus/event_bus_bean.h"
+#include "framework/toast_man.h"
+#include "framework/translations.h"
+#include "framework/ui/nav.h"
+#include "framework/while_alive.h"
+#include "http/http_answer.h"
+#include "routes/common/service/take_out_new_order_service.h"
+#include "routes/takeout/pages/take_out_order_details_page.h"
+#include "routes/takeout/service/take_out_service.h"
+#include "routes/takeout/take_out_order_page.h"
+#include "routes/takeout/widget/take_out_page_parts.h"
+#include "utils/date_util.h"
+#include "utils/log_util.h"
+#include "widgets/asset_image.h"
+#include "widgets/base_center_dialog.h"
+#include "widgets/common_date_range_picker_dialog.h"
+#include "widgets/common_divider.h"
+#include "widgets/common_edit_text_widget.h"
+#include "widgets/custom_click_widget.h"
+#include "widgets/dash_line.h"
+#include "widgets/focus_node.h"
+#include "widgets/red_dot_widget.h"
+#include "widgets/smart_refresh_list_widget.h"
+
+namespace Parts = TakeOutParts;
+
+namespace {
+
+const QString kListDateFormat = QStringLiteral("yyyy-MM-dd");
+
+QWidget* takeOutListIcon(const QString& name, double size)
+{
+    auto* icon = new AssetImageView(AssetImage::pixmap(name), QSizeF(Parts::units(size), Parts::units(size)));
+    icon->assetName = name;
+    return icon;
+}
+
+// "yyyy-MM-dd HH:mm:ss" of a creation time; empty when it does not read.
+QString takeOutListCreateTime(const std::optional<std::string>& text)
+{
+    if (!text || text->empty()) return QString();
+    const QDateTime when = DateUtil::parseDateText(QString::fromStdString(*text));
+    return when.isValid() ? DateUtil::getDateStrByDateTime(when) : QString();
+}
+
+QString takeOutListMember(const std::optional<std::string>& phone)
+{
+    if (!phone || phone->empty()) return QString();
+    const QString text = QString::fromStdString(*phone);
+    // A phone of one character is no phone: it stands as it is.
+    return text.size() >= 2 ? trKey(QStringLiteral("str_huiyuan")) + text : text;
+}
+
+}  // namespace
+
+BaseWidgetState* TakeOutOrderListPage::getState()
+{
+    return new _TakeOutOrderListPageState();
+}
+
+void TakeOutOrderListPage::showEvent(QShowEvent* event)
+{
+    BaseNoTitlePage::showEvent(event);
+    if (auto* listState = static_cast<_TakeOutOrderListPageState*>(state())) listState->loadWhenShown();
+}
+
+void _TakeOutOrderListPageState::initState()
+{
+    BaseNoTitlePageState::initState();
+    statusEntries = TakeOutOrderTypeDatasource::getOrderAllStatus();
+    const QDate today = DateUtil::now().date();
+    startDate = today.addDays(-TakeOutOrderListPage::kDaysShown).toString(kListDateFormat);
+    endDate = today.toString(kListDateFormat);
+    searchController = new TextEditingController(QString(), this);
+    searchFocus = new FocusNode(this);
+    initPageSourceController();
+    subscription = EventManager::on<RefreshTakeOutOrderListEvent>(
+        whileAlive(this, [](_TakeOutOrderListPageState* self, const RefreshTakeOutOrderListEvent&) {
+            MLog::d(QStringLiteral("外卖订单列表刷新"));
+            self->mPageSourceController->onRefresh();
+        }));
+    m_listArea = buildListArea();
+}
+
+void _TakeOutOrderListPageState::initPageSourceController()
+{
+    refreshController = new RefreshController(this);
+    mPageSourceController = std::make_unique<PageSourceController>(
+        whileAlive(this, [](_TakeOutOrderListPageState* self) { self->rowsChanged.refresh(); }),
+        whileAlive(this, [](_TakeOutOrderListPageState* self) { self->refreshDataSource(false); }),
+        whileAlive(this, [](_TakeOutOrderListPageState* self) { self->doQuery(false); }), refreshController);
+    mPageSourceController->mPageSize = TakeOutOrderListPage::kPageSize;
+}
+
+void _TakeOutOrderListPageState::onBuildFinish()
+{
+    BaseNoTitlePageState::onBuildFinish();
+    loadWhenShown();
+}
+
+void _TakeOutOrderListPageState::loadWhenShown()
+{
+    if (m_firstLoadDone || !isBuildFinish || !context() || !context()->isVisible()) return;
+    m_firstLoadDone = true;
+    refreshDataSource(true);
+    orderTypeDatasource.getOrderTypes(
+        whileAlive(this, [](_TakeOutOrderListPageState* self, std::vector<TakeOutOrderStatus> entries) {
+            self->statusEntries = std::move(entries);
+            self->onRefreshState();
+        }));
+}
+
+void _TakeOutOrderListPageState::dispose()
+{
+    subscription.cancel();
+    BaseNoTitlePageState::dispose();
+}
+
+void _TakeOutOrderListPageState::refreshDataSource(bool withOverlay)
+{
+    mPageSourceController->resetData();
+    doQuery(withOverlay);
+}
+
+QueryTakeOutOrdersParam _TakeOutOrderListPageState::queryParam() const
+{
+    QueryTakeOutOrdersParam param;
+    param.page = mPageSourceController->mCurPage;
+    param.size = TakeOutOrderListPage::kPageSize;
+    if (keyword) param.keyword = keyword->toStdString();
+    if (chosenStatus.peek() != 0) param.status = chosenStatus.peek();
+    // A search by order number looks through every date.
+    if (!keyword || keyword->isEmpty()) {
+        param.startTime = (startDate + QStringLiteral(" 00:00:00")).toStdString();
+        param.endTime = (endDate + QStringLiteral(" 23:59:59")).toStdString();
+    }
+    return param;
+}
+
+void _TakeOutOrderListPageState::doQuery(bool withOverlay)
+{
+    const quint64 ticket = mPageSourceController->requestTicket();
+    if (withOverlay) showLoading();
+    QCoro::connect(answerOf(TakeOutService::queryOrders(queryParam())), this,
+                   [this, ticket, withOverlay](const HttpAnswer& answer) {
+                       if (withOverlay) hideLoading();
+                       PageModel page;
+                       std::vector<TakeOutOrderModel> rows;
+                       bool failed = answer.error.has_value();
+                       if (failed) {
+                           if (!TakeOutService::isUntold(*answer.error)) ToastMan::show(answer.error->message);
+                       } else {
+                           try {
+                               if (!answer.data.is_null()) page = PageModel::fromJson(answer.data);
+                               rows = page.items<TakeOutOrderModel>();
+                           } catch (const std::exception& error) {
+                               ToastMan::showErrorMessage(error);
+                               failed = true;
+                           }
+                       }
+                       if (failed) {
+                           if (mPageSourceController->onLoadFailure(ticket)) rowsChanged.refresh();
+                           return;
+                       }
+                       mPageSourceController->onLoadSuccess(ticket, page, [&](bool firstPage) {
+                           if (firstPage) orders.clear();
+                           for (TakeOutOrderModel& row : rows) orders.push_back(std::move(row));
+                       });
+                   });
+}
+
+void _TakeOutOrderListPageState::onSearch()
+{
+    const QString text = searchController->text().trimmed();
+    keyword = text;
+    if (text.isEmpty()) {
+        ToastMan::show(trKey(QStringLiteral("str_ddhbnwk")));
+        return;
+    }
+    searchFocus->unfocus();
+    refreshDataSource(true);
+}
+
+void _TakeOutOrderListPageState::onClearSearch()
+{
+    keyword.reset();
+    refreshDataSource(false);
+}
+
+void _TakeOutOrderListPageState::onStatusChosen(int64_t code)
+{
+    dropDownController.dismiss();
+    chosenStatus.set(code);
+    refreshDataSource(true);
+}
+
+void _TakeOutOrderListPageState::showDateRangePicker()
+{
+    searchFocus->unfocus();
+    (void)GetDialog::show(new CommonDateRangePickerDialog(
+        CommonDateRangePickerDialog::Mode::range,
+        whileAlive(this, [](_TakeOutOrderListPageState* self, QDate start, QDate end) {
+            self->startDate = start.toString(kListDateFormat);
+            self->endDate = end.toString(kListDateFormat);
+            self->onRefreshState();
+            self->refreshDataSource(true);
+        })));
+}
+
+bool _TakeOutOrderListPageState::isUnread(const TakeOutOrderModel& order)
+{
+    if (order.status != 2 || !order.orderNo) return false;
+    const std::optional<int64_t> shopId = Global::getShopId();
+    if (!shopId) return false;
+    try {
+        return TakeOutNewOrderService().queryOrderReadStatus(*shopId, QString::fromStdString(*order.orderNo)) == 0;
+    } catch (const std::exception& error) {
+        MLog::d(QStringLiteral("新订单记录未打开: ") + QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+void _TakeOutOrderListPageState::onOrderTapped(int index)
+{
+    if (index < 0 || index >= static_cast<int>(orders.size())) return;
+    const TakeOutOrderModel order = orders[static_cast<std::size_t>(index)];
+    if (chosenOrderId && order.id == chosenOrderId) return;
+    chosenOrderId = order.id;
+    const std::optional<int64_t> shopId = Global::getShopId();
+    if (shopId && order.orderNo) {
+        try {
+            // Started, not awaited: the box changes in memory at once.
+            TakeOutNewOrderService().modifyReadStatus(*shopId, QString::fromStdString(*order.orderNo));
+        } catch (const std::exception& error) {
+            MLog::d(QStringLiteral("新订单记录未打开: ") + QString::fromUtf8(error.what()));
+        }
+    }
+    rowsChanged.refresh();
+    (void)Nav::offAll(new TakeOutOrderDetailsPage(order), TakeOutOrderPage::kNavigatorId);
+}
+
+QWidget* _TakeOutOrderListPageState::buildContentWidget(QWidget*)
+{
+    auto* body = new QWidget();
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(Parts::titleRow(nullptr, trKey(QStringLiteral("str_waimai")), nullptr));
+    column->addWidget(buildSearchRow());
+    column->addWidget(buildFilterRow());
+    column->addWidget(CommonDivider::ofSize(1));
+    if (m_listArea) column->addWidget(m_listArea, 1);
+    return body;
+}
+
+QWidget* _TakeOutOrderListPageState::buildSearchRow()
+{
+    auto* row = new QWidget();
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(Parts::units(24), 0, Parts::units(24), Parts::units(16));
+    line->setSpacing(Parts::units(16));
+    CommonEditTextWidgetOptions options;
+    options.hintText = trKey(QStringLiteral("str_srddhcx"));
+    options.showRemoveIcon = true;
+    options.borderRadius = 4;
+    options.focusNode = searchFocus;
+    options.textStyle = FieldTextStyle{22, QColor::fromRgba(Parts::kText)};
+    options.onSubmitted = whileAlive(this, [](_TakeOutOrderListPageState* self, const QString&) { self->onSearch(); });
+    options.cleanButtonClicked = whileAlive(this, &_TakeOutOrderListPageState::onClearSearch);
+    auto* field = new CommonEditTextWidget(searchController, 56, QColor::fromRgba(Parts::kLine), QMarginsF(16, 0, 8, 0),
+                                           options);
+    field->setObjectName(QStringLiteral("takeOutSearchField"));
+    line->addWidget(field, 1);
+    line->addWidget(Parts::button(trKey(QStringLiteral("str_susuo")), 96, 56,
+                                  whileAlive(this, &_TakeOutOrderListPageState::onSearch),
+                                  QStringLiteral("takeOutSearchButton"), true));
+    return row;
+}
+
+QWidget* _TakeOutOrderListPageState::buildFilterRow()
+{
+    auto* row = new QWidget();
+    row->setFixedHeight(Parts::units(64));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(Parts::units(24), 0, Parts::units(24), 0);
+    line->setSpacing(Parts::units(8));
+
+    const bool open = isDropDownOpen.value();
+    auto* trigger = new QWidget();
+    auto* triggerLine = new QHBoxLayout(trigger);
+    triggerLine->setContentsMargins(0, 0, 0, 0);
+    triggerLine->setSpacing(Parts::units(6));
+    auto* name = Parts::text(TakeOutOrderTypeDatasource::findStatusNameByCode(chosenStatus.value()), 22,
+                             open ? QColor::fromRgba(Parts::kAccent) : QColor::fromRgba(Parts::kText));
+    name->setObjectName(QStringLiteral("takeOutStatusName"));
+    triggerLine->addWidget(name, 0, Qt::AlignVCenter);
+    triggerLine->addWidget(
+        takeOutListIcon(open ? QStringLiteral("images/icon_arrow_up.png") : QStringLiteral("images/icon_arrow_down.png"), 24),
+        0, Qt::AlignVCenter);
+    CustomClickOptions triggerTap;
+    triggerTap.onTapCallback = whileAlive(this, [](_TakeOutOrderListPageState* self) {
+        if (DropDownFilterWidget* filter = self->dropDownController.filter(); filter && filter->isExpanded())
+            self->dropDownController.dismiss();
+        else
+            self->dropDownController.show();
+    });
+    auto* triggerBox = new CustomClickWidget(trigger, triggerTap);
+    triggerBox->setObjectName(QStringLiteral("takeOutStatusTrigger"));
+    line->addWidget(triggerBox, 0, Qt::AlignVCenter);
+    line->addStretch(1);
+
+    CustomClickOptions dateTap;
+    dateTap.onTapCallback = whileAlive(this, &_TakeOutOrderListPageState::showDateRangePicker);
+    const QColor dateColour = QColor::fromRgba(Parts::kText);
+    for (const auto& [date, name] : {std::pair{startDate, QStringLiteral("takeOutStartDate")},
+                                     std::pair{endDate, QStringLiteral("takeOutEndDate")}}) {
+        QWidget* dateText = Parts::text(date, 22, dateColour);
+        dateText->setObjectName(name + QStringLiteral("Text"));
+        auto* box = new CustomClickWidget(dateText, dateTap);
+        box->setObjectName(name);
+        line->addWidget(box, 0, Qt::AlignVCenter);
+        if (name == QStringLiteral("takeOutStartDate"))
+            line->addWidget(Parts::text(trKey(QStringLiteral("str_zhi")), 22, QColor::fromRgba(Parts::kGrey)), 0,
+                            Qt::AlignVCenter);
+    }
+    return row;
+}
+
+QWidget* _TakeOutOrderListPageState::buildListArea()
+{
+    auto* area = new QWidget();
+    area->setObjectName(QStringLiteral("takeOutListArea"));
+    auto* grid = new QGridLayout(area);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto* rows = new Obx([this] {
+        rowsChanged.reportRead();
+        return buildRows();
+    });
+    auto* list = new SmartRefreshListWidget(
+        refreshController,
+        whileAlive(this, [](_TakeOutOrderListPageState* self) { self->mPageSourceController->onLoadMore(); }),
+        whileAlive(this, [](_TakeOutOrderListPageState* self) { self->mPageSourceController->onRefresh(); }), rows);
+    list->setObjectName(QStringLiteral("takeOutOrderList"));
+    grid->addWidget(list, 0, 0);
+    auto* dropDown = new DropDownFilterWidget(
+        whileAlive(this, [](_TakeOutOrderListPageState* self, bool open) { self->isDropDownOpen.set(open); }),
+        [this] { return buildStatusEntries(); }, &dropDownController);
+    dropDown->setObjectName(QStringLiteral("takeOutStatusDropDown"));
+    grid->addWidget(dropDown, 0, 0);
+    return area;
+}
+
+QList<QWidget*> _TakeOutOrderListPageState::buildStatusEntries()
+{
+    QList<QWidget*> entries;
+    const int64_t chosen = chosenStatus.peek();
+    for (const TakeOutOrderStatus& entry : statusEntries) {
+        const bool isChosen = entry.code == chosen;
+        auto* row = new QWidget();
+        row->setFixedHeight(Parts::units(64));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(Parts::units(32), 0, Parts::units(32), 0);
+        line->addWidget(Parts::text(entry.name, 22, QColor::fromRgba(isChosen ? Parts::kText : Parts::kGrey),
+                                    isChosen ? 500 : 400),
+                        1, Qt::AlignVCenter);
+        if (isChosen) line->addWidget(takeOutListIcon(QStringLiteral("images/icon_pull_down_selected.png"), 24), 0, Qt::AlignVCenter);
+        CustomClickOptions options;
+        options.backgroundColor = QColor(Qt::white);
+        const int64_t code = entry.code;
+        options.onTapCallback = whileAlive(this, [code](_TakeOutOrderListPageState* self) { self->onStatusChosen(code); });
+        auto* tap = new CustomClickWidget(row, options);
+        tap->setObjectName(QStringLiteral("takeOutStatusEntry_%1").arg(code));
+        tap->setAccessibleName(entry.name);
+        entries.append(tap);
+    }
+    return entries;
+}
+
+QWidget* _TakeOutOrderListPageState::buildRows()
+{
+    auto* list = new QWidget();
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (int i = 0; i < static_cast<int>(orders.size()); ++i) column->addWidget(buildOrderItem(i));
+    column->addStretch(1);
+    return list;
+}
+
+QWidget* _TakeOutOrderListPageState::buildOrderItem(int index)
+{
+    const TakeOutOrderModel& order = orders[static_cast<std::size_t>(index)];
+    const bool chosen = chosenOrderId && order.id == chosenOrderId;
+    const QColor text = QColor::fromRgba(Parts::kText);
+    const QColor grey = QColor::fromRgba(Parts::kGrey);
+
+    auto* item = new QWidget();
+    auto* column = new QVBoxLayout(item);
+    column->setContentsMargins(Parts::units(24), Parts::units(16), Parts::units(24), Parts::units(16));
+    column->setSpacing(Parts::units(10));
+
+    auto* head = new QHBoxLayout();
+    head->setSpacing(Parts::units(6));
+    if (isUnread(order)) {
+        auto* dot = new RedDotWidget();
+        dot->setObjectName(QStringLiteral("takeOutUnreadDot"));
+        dot->setFixedSize(Parts::units(12), Parts::units(12));
+        head->addWidget(dot, 0, Qt::AlignVCenter);
+    }
+    head->addWidget(Parts::text(trKey(QStringLiteral("str_dingdanhaoo")), 22, text, 500), 0, Qt::AlignVCenter);
+    auto* number = Parts::text(QString::fromStdString(order.orderNo.value_or(std::string())), 22, text, 500);
+    number->setObjectName(QStringLiteral("takeOutRowNumber"));
+    head->addWidget(number, 1, Qt::AlignVCenter);
+    head->addWidget(takeOutListIcon(QStringLiteral("images/icon_right_arrow.png"), 24), 0, Qt::AlignVCenter);
+    column->addLayout(head);
+    column->addWidget(new DashLine(1, QColor::fromRgba(Parts::kLine), 6));
+
+    auto* middle = new QHBoxLayout();
+    middle->addWidget(Parts::text(takeOutListCreateTime(order.createTime), 20, grey), 1, Qt::AlignVCenter);
+    auto* status = Parts::text(TakeOutOrderTypeDatasource::findStatusNameByCode(order.status), 20,
+                               chosen ? text : Parts::statusColor(order.status), 400, 1, Qt::AlignRight);
+    status->setObjectName(QStringLiteral("takeOutRowStatus"));
+    middle->addWidget(status, 0, Qt::AlignVCenter);
+    column->addLayout(middle);
+
+    auto* bottom = new QHBoxLayout();
+    auto* member = Parts::text(takeOutListMember(order.memberPhone), 20, grey);
+    member->setObjectName(QStringLiteral("takeOutRowMember"));
+    bottom->addWidget(member, 1, Qt::AlignVCenter);
+    auto* amount = Parts::text(QStringLiteral("¥") + Parts::money(order.amount), 22, text, 500, 1, Qt::AlignRight);
+    amount->setObjectName(QStringLiteral("takeOutRowAmount"));
+    bottom->addWidget(amount, 0, Qt::AlignVCenter);
+    column->addLayout(bottom);
+
+    auto* framed = new QWidget();
+    auto* framedColumn = new QVBoxLayout(framed);
+    framedColumn->setContentsMargins(0, 0, 0, 0);
+    framedColumn->setSpacing(0);
+    framedColumn->addWidget(item);
+    framedColumn->addWidget(CommonDivider::ofSize(1));
+
+    CustomClickOptions options;
+    options.backgroundColor = chosen ? QColor::fromRgba(Parts::kChosenRow) : QColor(Qt::white);
+    options.onTapCallback = whileAlive(this, [index](_TakeOutOrderListPageState* self) { self->onOrderTapped(index); });
+    auto* tap = new CustomClickWidget(framed, options);
+    tap->setObjectName(QStringLiteral("takeOutOrderRow_%1").arg(index));
+    tap->setAccessibleName(QString::fromStdString(order.orderNo.value_or(std::string())));
+    return tap;
+}

@@ -1,0 +1,255 @@
+// The take-out order list: what it asks the back end for (dates, status,
+// keyword, pages), what it shows, and the red dot of the orders the poll
+// recorded.
+#include "take_out_screens_fixture.h"
+
+#include "routes/takeout/handler/take_out_event_handler.h"
+#include "widgets/common_date_range_picker_dialog.h"
+#include "widgets/common_edit_text_widget.h"
+#include "widgets/drop_down_filter_widget.h"
+#include "widgets/smart_refresh_list_widget.h"
+
+#include <QLineEdit>
+
+#include <functional>
+#include <QToolButton>
+
+namespace {
+
+const QStringList kOrdersInTheYear = {
+    "WM202612150001", "WM202612150002", "WM202612140003", "WM202612140004", "WM202612130005",
+    "WM202612120006", "WM202612110007", "WM202612100008", "WM202612090011", "WM202612080012"};
+
+class TakeOutListTest : public TakeOutScreensTest
+{
+protected:
+    // The text of the search field, typed.
+    void typeSearch(const QString& text)
+    {
+        auto* field = shown<CommonEditTextWidget>(QStringLiteral("takeOutSearchField"));
+        ASSERT_NE(field, nullptr);
+        field->editor()->setFocus();
+        field->editor()->selectAll();
+        QTest::keyClicks(field->editor(), text);
+        flushEvents();
+    }
+    // Waits until the list shows the condition's rows with nothing loading.
+    void waitForRows(const std::function<bool()>& shows)
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            flushEvents(1);
+            return shows() && !loadingShown();
+        }));
+        flushEvents();
+    }
+    void waitForRows(const QStringList& numbers)
+    {
+        waitForRows([&] { return shownOrders() == numbers; });
+    }
+    QStringList statusEntries() const
+    {
+        QStringList codes;
+        for (const TakeOutOrderStatus& entry : list()->statusEntries) codes << QString::number(entry.code);
+        return codes;
+    }
+    void chooseStatus(int64_t code)
+    {
+        tapNamed(QStringLiteral("takeOutStatusTrigger"));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("takeOutStatusEntry_%1").arg(code)) != nullptr; }));
+        tapNamed(QStringLiteral("takeOutStatusEntry_%1").arg(code));
+    }
+};
+
+TEST_F(TakeOutListTest, FirstQuerySearchAndClearButton)
+{
+    openTab();
+    // The last 365 days of the station's clock, all statuses, page 1 of 20.
+    std::vector<nlohmann::json> queries = listQueries();
+    ASSERT_EQ(queries.size(), 1u);
+    EXPECT_EQ(queries[0]["query"], (nlohmann::json{{"startTime", "2025-12-16 00:00:00"},
+                                                   {"endTime", "2026-12-16 23:59:59"},
+                                                   {"page", "1"},
+                                                   {"size", "20"}}));
+    EXPECT_EQ(shownOrders(), kOrdersInTheYear);
+    EXPECT_EQ(shownText(QStringLiteral("takeOutStatusName")), trKey(QStringLiteral("str_quanbudingdan")));
+    // A row: member with the word before the phone, amount with two decimals.
+    QWidget* first = row(QStringLiteral("WM202612150001"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(shownText(QStringLiteral("takeOutRowMember"), first), trKey(QStringLiteral("str_huiyuan")) + "13800138000");
+    EXPECT_EQ(shownText(QStringLiteral("takeOutRowAmount"), first), QStringLiteral("¥39.50"));
+    EXPECT_EQ(shownText(QStringLiteral("takeOutRowStatus"), first), trKey(QStringLiteral("str_daijiedan")));
+    // A phone of one character stands as it is; status 1 has no name in the list.
+    QWidget* unpaid = row(QStringLiteral("WM202612080012"));
+    QWidget* refundFailed = row(QStringLiteral("WM202612100008"));
+    ASSERT_NE(refundFailed, nullptr);
+    EXPECT_EQ(shownText(QStringLiteral("takeOutRowMember"), refundFailed), QStringLiteral("1"));
+    ASSERT_NE(unpaid, nullptr);
+    EXPECT_EQ(shownText(QStringLiteral("takeOutRowStatus"), unpaid), trKey(QStringLiteral("str_weizhizhuangtai")));
+
+    // An empty search asks nothing.
+    tapNamed(QStringLiteral("takeOutSearchButton"));
+    EXPECT_EQ(toast(), trKey(QStringLiteral("str_ddhbnwk")));
+    EXPECT_EQ(listQueries().size(), 1u);
+
+    // A search looks through every date.
+    typeSearch(QStringLiteral("0004"));
+    tapNamed(QStringLiteral("takeOutSearchButton"));
+    waitForRows(QStringList{"WM202612140004"});
+    queries = listQueries();
+    EXPECT_EQ(queries.back()["query"], (nlohmann::json{{"keyword", "0004"}, {"page", "1"}, {"size", "20"}}));
+    EXPECT_EQ(shownOrders(), QStringList{"WM202612140004"});
+
+    // The clear button brings the dates back.
+    auto* field = shown<CommonEditTextWidget>(QStringLiteral("takeOutSearchField"));
+    ASSERT_NE(field, nullptr);
+    field->clearButton()->click();
+    waitForRows(kOrdersInTheYear);
+    queries = listQueries();
+    EXPECT_EQ(queries.back()["query"], queries.front()["query"]);
+    EXPECT_EQ(shownOrders(), kOrdersInTheYear);
+
+    // A failed reload keeps the rows and says why.
+    switches({{"listFails", true}});
+    TakeOutEventHandler::refreshOrderList();
+    ASSERT_TRUE(waitUntil([&] { return toast() == QStringLiteral("外卖订单查询失败"); }));
+    flushEvents();
+    EXPECT_EQ(shownOrders(), kOrdersInTheYear);
+    EXPECT_NE(row(QStringLiteral("WM202612150001")), nullptr);
+}
+
+TEST_F(TakeOutListTest, TheStatusFilterOffersPickUpOnlyWhereTheShopDoes)
+{
+    struct Case {
+        const char* name;
+        nlohmann::json settings;
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {"pick-up offered", {{"sendSettingUser", 1}}, {"0", "2", "3", "4", "10", "5", "6", "7", "8"}},
+        {"no pick-up", {{"sendSettingUser", 0}}, {"0", "2", "3", "4", "5", "6", "7", "8"}},
+        {"no settings", {{"settingsFail", true}}, {"0", "2", "3", "4", "5", "6", "7", "8", "10"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json settings = c.settings;
+        settings["settingsFail"] = settings.value("settingsFail", false);
+        switches(settings);
+        openTab();
+        ASSERT_TRUE(waitUntil([&] { return !requestsTo(kTakeOutSettingsPath).empty(); }));
+        flushEvents();
+        EXPECT_EQ(statusEntries(), c.entries);
+        frame.reset();
+        flushEvents();
+        sample("/sample/takeout/reset");
+        switches({{"storeList", true}});
+    }
+
+    // A chosen status asks for it and keeps the dates; the drop-down closes.
+    openTab();
+    ASSERT_TRUE(waitUntil([&] { return statusEntries().size() == 9; }));
+    const std::size_t before = listQueries().size();
+    chooseStatus(10);
+    waitForRows(QStringList{"WM202612140004"});
+    ASSERT_EQ(listQueries().size(), before + 1);
+    const nlohmann::json query = listQueries().back()["query"];
+    EXPECT_EQ(query["status"], "10");
+    EXPECT_EQ(query["startTime"], "2025-12-16 00:00:00");
+    EXPECT_EQ(shownOrders(), QStringList{"WM202612140004"});
+    EXPECT_EQ(shownText(QStringLiteral("takeOutStatusName")), trKey(QStringLiteral("str_daiquhuo")));
+    EXPECT_FALSE(list()->isDropDownOpen.peek());
+    // All orders again: no status is sent.
+    chooseStatus(0);
+    waitForRows(kOrdersInTheYear);
+    EXPECT_FALSE(listQueries().back()["query"].contains("status"));
+    EXPECT_EQ(shownOrders(), kOrdersInTheYear);
+}
+
+TEST_F(TakeOutListTest, TheDateRangeAndThePages)
+{
+    // Twenty-five more orders of 1 December: 35 in the year, two pages.
+    nlohmann::json more = nlohmann::json::object();
+    for (int i = 1; i <= 25; ++i) {
+        const std::string number = "WM2026120100" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+        more[number] = {{"id", 8200 + i}, {"status", 5}, {"createTime", "2026-12-01 09:" + std::string(i < 10 ? "0" : "") +
+                                                                                    std::to_string(i) + ":00"}};
+    }
+    patchOrders(more);
+    openTab();
+    EXPECT_EQ(list()->orders.size(), 20u);
+    auto* refreshList = shown<SmartRefreshListWidget>(QStringLiteral("takeOutOrderList"));
+    ASSERT_NE(refreshList, nullptr);
+    refreshList->pullUp();
+    waitForRows([&] { return list()->orders.size() == 35u; });
+    EXPECT_EQ(listQueries().back()["query"]["page"], "2");
+    EXPECT_EQ(list()->orders.size(), 35u);
+    EXPECT_EQ(list()->orders.back().orderNo, "WM202612010001");
+    // The last page has come: nothing more is asked.
+    refreshList->pullUp();
+    flushEvents();
+    EXPECT_EQ(listQueries().size(), 2u);
+
+    // A picked range: November 2025 holds one order.
+    tapNamed(QStringLiteral("takeOutStartDate"));
+    CommonDateRangePickerDialog* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = dialog<CommonDateRangePickerDialog>()) != nullptr; }));
+    auto* pickerState = static_cast<_CommonDateRangePickerDialogState*>(picker->state());
+    pickerState->pickDay(QDate(2025, 11, 1));
+    pickerState->pickDay(QDate(2025, 11, 30));
+    pickerState->confirm();
+    waitForRows(QStringList{"WM202511300013"});
+    const nlohmann::json query = listQueries().back()["query"];
+    EXPECT_EQ(query["startTime"], "2025-11-01 00:00:00");
+    EXPECT_EQ(query["endTime"], "2025-11-30 23:59:59");
+    EXPECT_EQ(query["page"], "1");
+    EXPECT_EQ(shownOrders(), QStringList{"WM202511300013"});
+    EXPECT_EQ(shownText(QStringLiteral("takeOutStartDateText")), QStringLiteral("2025-11-01"));
+    EXPECT_EQ(shownText(QStringLiteral("takeOutEndDateText")), QStringLiteral("2025-11-30"));
+}
+
+TEST_F(TakeOutListTest, ARecordedOrderShowsItsRedDotUntilItIsOpened)
+{
+    openTab();
+    EXPECT_EQ(shown(QStringLiteral("takeOutUnreadDot")), nullptr);
+    // The poll records the two orders awaiting acceptance and the list reloads.
+    SpUtil::putBool(QStringLiteral("enableReceiveTakeOutOrderMessage"), true);
+    const auto dotOn = [&](const char* orderNo) {
+        QWidget* orderRow = row(QString::fromLatin1(orderNo));
+        return orderRow && shown(QStringLiteral("takeOutUnreadDot"), orderRow) != nullptr;
+    };
+    clock.advance(TakeOutNewOrderPullWorker::kDefaultInterval.count());
+    ASSERT_TRUE(waitUntil([&] { return marksOf(newOrders(), QStringLiteral("WM202612150002")) == 1; }));
+    waitForRows([&] { return dotOn("WM202612150001") && dotOn("WM202612150002"); });
+    EXPECT_FALSE(dotOn("WM202612140003"));
+
+    // An order awaiting acceptance that this station never polled has none.
+    SpUtil::putBool(QStringLiteral("enableReceiveTakeOutOrderMessage"), false);
+    patchOrders({{"WM202612150099", {{"id", 8199}, {"status", 2}, {"createTime", "2026-12-15 12:00:00"}}}});
+    TakeOutEventHandler::refreshOrderList();
+    waitForRows([&] { return row(QStringLiteral("WM202612150099")) != nullptr; });
+    EXPECT_FALSE(dotOn("WM202612150099"));
+
+    // Opened, its dot is gone, also after a reload; the other keeps its own.
+    openOrder(QStringLiteral("WM202612150001"));
+    EXPECT_FALSE(dotOn("WM202612150001"));
+    EXPECT_TRUE(dotOn("WM202612150002"));
+    // (A changed amount tells the reloaded rows from the old ones.)
+    patchOrders({{"WM202612140003", {{"paidAmount", 91.0}}}});
+    TakeOutEventHandler::refreshOrderList();
+    waitForRows([&] {
+        return shownText(QStringLiteral("takeOutRowAmount"), row(QStringLiteral("WM202612140003"))) == QStringLiteral("¥91.00");
+    });
+    EXPECT_FALSE(dotOn("WM202612150001"));
+    EXPECT_TRUE(dotOn("WM202612150002"));
+
+    // The chosen row again: the details are not loaded again.
+    QWidget* pageBefore = paneTop();
+    const std::size_t detailsBefore = requestsTo(kTakeOutDetailsPath).size();
+    tap(row(QStringLiteral("WM202612150001")));
+    flushEvents();
+    EXPECT_EQ(paneTop(), pageBefore);
+    EXPECT_EQ(requestsTo(kTakeOutDetailsPath).size(), detailsBefore);
+    EXPECT_EQ(shownText(QStringLiteral("takeOutRowStatus"), row(QStringLiteral("WM202612150001"))),
+              trKey(QStringLiteral("str_daijiedan")));
+}
+
+}  // namespace

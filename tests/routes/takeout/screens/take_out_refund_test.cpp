@@ -1,0 +1,389 @@
+// Take-out refunds: the amounts the refund page computes on its own copy of
+// the order, the original-way refund with its ticket, the cash refund on the
+// settlement screen, and the end of a failed refund.
+#include "take_out_screens_fixture.h"
+
+#include "routes/cashier/settlement/settlement_controller.h"
+#include "widgets/number_key_board_widget.h"
+#include "widgets/number_setting_widget.h"
+
+namespace {
+
+const std::string kRefundPath = "api/order-server/offline/refund";
+const std::string kStopPath = "api/order-server/takeOutOrder/take-out-food-stop-refund-order";
+
+// An order of one or more lines, as the details load it.
+TakeOutOrderDetailModel refundOrder(const nlohmann::json& fields, const nlohmann::json& lines)
+{
+    nlohmann::json order = {{"orderNo", "R-1"}, {"status", 5}, {"paySoft", 0}};
+    order.update(fields);
+    order["takeOutFoodOrderCommodityInfoVOS"] = lines;
+    return TakeOutOrderDetailModel::fromJson(order);
+}
+
+nlohmann::json mainLine(int id, double price, double count, double totalPrice, const char* sunId = "")
+{
+    return {{"id", id},         {"commodityName", "菜" + std::to_string(id)}, {"price", price},
+            {"count", count},   {"totalPrice", totalPrice},                     {"commodityType", 1},
+            {"sunId", sunId}};
+}
+
+nlohmann::json addOnLine(int id, double price, double count, const char* material)
+{
+    return {{"id", id},     {"commodityName", "料" + std::to_string(id)}, {"price", price}, {"count", count},
+            {"totalPrice", price}, {"commodityType", 2}, {"addMaterialId", material}};
+}
+
+class TakeOutRefundTest : public TakeOutScreensTest
+{
+protected:
+    // The refund page of a stored order, from its details.
+    void openRefundPage(const QString& orderNo)
+    {
+        openOrder(orderNo);
+        tapNamed(QStringLiteral("takeOutRefundButton"));
+        ASSERT_TRUE(waitUntil([&] { return refund() != nullptr; }));
+        flushEvents();
+    }
+    TakeOutRefundController* page() const { return refund()->controller; }
+    // A tap on a part of a refund row (its mark, or a key of its stepper).
+    void tapRow(int index, const char* part)
+    {
+        auto* row = shown<TakeOutOrderRefundGoodsItemWidget>(QStringLiteral("refundGoodsItem_%1").arg(index));
+        ASSERT_NE(row, nullptr);
+        QWidget* target = QString::fromLatin1(part) == QStringLiteral("mark")    ? row->selectionMark()
+                          : QString::fromLatin1(part) == QStringLiteral("plus") ? row->stepper()->plusKey()
+                                                                                 : row->stepper()->minusKey();
+        const QPoint at = target->mapTo(row, target->rect().center());
+        QTest::mouseClick(row, Qt::LeftButton, {}, at);
+        flushEvents();
+    }
+    QString bottomAmount() const { return shownText(QStringLiteral("refundAmount")); }
+    void confirmReturn()
+    {
+        tapNamed(QStringLiteral("refundConfirmButton"));
+        flushEvents();
+    }
+    // Confirms the open dialog of the refund, with the guide's way when given.
+    void chooseWay(int way)
+    {
+        TakeOutRefundGuideDialog* guide = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (guide = dialog<TakeOutRefundGuideDialog>()) != nullptr; }));
+        tapNamed(QStringLiteral("refundWay_%1").arg(way));
+        static_cast<_TakeOutRefundGuideDialogState*>(guide->state())->confirm();
+        flushEvents();
+    }
+    std::vector<nlohmann::json> refundBodies() const
+    {
+        std::vector<nlohmann::json> bodies;
+        for (const nlohmann::json& request : requestsTo(kRefundPath)) bodies.push_back(request["body"]);
+        return bodies;
+    }
+    void waitForDetailsStatus(int64_t status)
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            TakeOutOrderDetailsController* controller = detailsController();
+            return refund() == nullptr && controller && controller->order && controller->order->status == status &&
+                   !loadingShown();
+        }));
+        flushEvents();
+    }
+};
+
+TEST_F(TakeOutRefundTest, AmountsAsTheMoneyPaidShareOfTheGoods)
+{
+    const nlohmann::json paid90 = {{"paidAmount", 90.0}, {"sendAmount", 10.0}, {"pointDeductionAmount", 20.0}};
+    // Paid 80 in money of goods worth 100: 0.8 of each price goes back.
+    {
+        TakeOutRefundController refund(refundOrder(paid90, nlohmann::json::array({mainLine(1, 12.5, 3, 14.0)})), {});
+        EXPECT_EQ(refund.mRefundFold.toShortestText(), QStringLiteral("0.8"));
+        EXPECT_EQ(refund.refundLines[0].refundUnitPrice, 10.0);
+        EXPECT_EQ(refund.refundLines[0].refundDiscountAmount, 4.5);
+        // Everything: what was paid, the delivery fee with it.
+        EXPECT_TRUE(refund.isWholeOrderRefund());
+        EXPECT_EQ(refund.computeTotalAmount().toMoneyText(), QStringLiteral("90.00"));
+        EXPECT_EQ(refund.buildCashRefundParam({}).sendAmount, 10.0);
+        // One less: two at 10.00 and no delivery fee.
+        refund.decreaseCount(0);
+        EXPECT_FALSE(refund.selectAllMark);
+        EXPECT_FALSE(refund.isWholeOrderRefund());
+        EXPECT_EQ(refund.computeTotalAmount().toMoneyText(), QStringLiteral("20.00"));
+        EXPECT_FALSE(refund.buildCashRefundParam({}).sendAmount.has_value());
+        // Back up to three, never beyond: whole again.
+        refund.increaseCount(0);
+        refund.increaseCount(0);
+        EXPECT_EQ(refund.refundLines[0].count, 3.0);
+        EXPECT_TRUE(refund.selectAllMark);
+        EXPECT_EQ(refund.computeTotalAmount().toMoneyText(), QStringLiteral("90.00"));
+    }
+    // A share that does not end is cut to five decimals; each unit price to the cent.
+    {
+        TakeOutRefundController refund(refundOrder({{"paidAmount", 23.0}, {"sendAmount", 3.0},
+                                                    {"pointDeductionAmount", 10.0}},
+                                                   nlohmann::json::array({mainLine(1, 7.0, 2, 7.0), mainLine(2, 5.0, 1, 5.0)})),
+                                       {});
+        EXPECT_EQ(refund.mRefundFold.toShortestText(), QStringLiteral("0.66666"));
+        EXPECT_EQ(refund.refundLines[0].refundUnitPrice, 4.67);
+        refund.toggleLine(1);
+        // (7 x 2) x 0.66666 = 9.33324, to the cent.
+        EXPECT_EQ(refund.computeTotalAmount().toMoneyText(), QStringLiteral("9.33"));
+    }
+    // Nothing paid for the goods: nothing back but in a whole refund.
+    {
+        TakeOutRefundController refund(refundOrder({{"paidAmount", 5.0}, {"sendAmount", 5.0}},
+                                                   nlohmann::json::array({mainLine(1, 8.0, 2, 8.0), mainLine(2, 3.0, 1, 3.0)})),
+                                       {});
+        EXPECT_TRUE(refund.mRefundFold.isZero());
+        EXPECT_EQ(refund.refundLines[0].refundUnitPrice, 0.0);
+        EXPECT_EQ(refund.computeTotalAmount().toMoneyText(), QStringLiteral("5.00"));
+        refund.toggleLine(1);
+        EXPECT_EQ(refund.computeTotalAmount().toMoneyText(), QStringLiteral("0.00"));
+    }
+}
+
+TEST_F(TakeOutRefundTest, LinesMarksQuantitiesAndWhatConfirmingLeadsTo)
+{
+    const nlohmann::json lines =
+        nlohmann::json::array({mainLine(1, 18.0, 1, 20.0, R"([{"id":801},{"id":802}])"), addOnLine(2, 2.0, 1, "801"),
+                               addOnLine(3, 3.0, 2, "802"), mainLine(4, 8.5, 2, 9.5), mainLine(5, 6.0, 0.5, 6.0)});
+    TakeOutRefundController refund(refundOrder({{"paidAmount", 48.0}}, lines), {});
+    EXPECT_EQ(refund.mRefundFold.toShortestText(), QStringLiteral("1"));
+    // Main lines are rows; the add-ons ride with theirs.
+    ASSERT_EQ(refund.refundLines.size(), 3u);
+    ASSERT_TRUE(refund.refundLines[0].charging.has_value());
+    EXPECT_EQ(refund.refundLines[0].charging->size(), 2u);
+    EXPECT_EQ(refund.totalQuantity.toShortestText(), QStringLiteral("6.5"));
+    EXPECT_EQ(refund.refundStep(), TakeOutRefundController::RefundStep::chooseWay);
+
+    // A quantity of 1 goes no lower; a half cannot be stepped at all.
+    refund.decreaseCount(0);
+    refund.decreaseCount(2);
+    refund.increaseCount(2);
+    EXPECT_EQ(refund.refundLines[0].count, 1.0);
+    EXPECT_EQ(refund.refundLines[2].count, 0.5);
+    // A row's mark takes its add-ons along.
+    refund.toggleLine(0);
+    EXPECT_EQ(refund.computeGoodsNumber().toShortestText(), QStringLiteral("2.5"));
+    EXPECT_FALSE(refund.selectAllMark);
+    std::vector<TakeOutCommodityVOS> selected = refund.getSelectedRefundGoodsList();
+    ASSERT_EQ(selected.size(), 2u);
+    EXPECT_EQ(selected[0].id, 4);
+    // Everything unmarked: nothing to return.
+    refund.selectAll();
+    EXPECT_TRUE(refund.selectAllMark);
+    refund.selectAll();
+    EXPECT_EQ(refund.refundStep(), TakeOutRefundController::RefundStep::nothingSelected);
+    refund.selectAll();
+    // The lines sent: each main line followed by its add-ons, at their quantities.
+    const std::vector<RefundDetailsEntity> details = refund.getRefundGoodsList();
+    ASSERT_EQ(details.size(), 5u);
+    EXPECT_EQ(details[1].addMaterialId, "801");
+    EXPECT_EQ(details[2].refundCount, 2.0);
+    EXPECT_EQ(details[0].sunId, R"([{"id":801},{"id":802}])");
+    // A deleted row still counts in the whole: no whole refund after it.
+    refund.deleteLine(2);
+    EXPECT_EQ(refund.refundLines.size(), 2u);
+    EXPECT_TRUE(refund.selectAllMark);
+    EXPECT_FALSE(refund.isWholeOrderRefund());
+    // 18 + 2 + 3 x 2 + 8.5 x 2, all of it paid in money.
+    EXPECT_EQ(refund.computeTotalAmount().toMoneyText(), QStringLiteral("43.00"));
+
+    // What confirming leads to, by status and failed refund.
+    struct Case {
+        nlohmann::json fields;
+        TakeOutRefundController::RefundStep step;
+    };
+    const Case cases[] = {
+        {{{"status", 10}}, TakeOutRefundController::RefundStep::chooseWay},
+        {{{"status", 5}, {"refundFail", true}}, TakeOutRefundController::RefundStep::chooseWay},
+        {{{"status", 8}, {"refundFail", true}}, TakeOutRefundController::RefundStep::endFailedRefund},
+        {{{"status", 8}, {"refundFail", false}}, TakeOutRefundController::RefundStep::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields.dump());
+        EXPECT_EQ(TakeOutRefundController(refundOrder(c.fields, lines), {}).refundStep(), c.step);
+    }
+    EXPECT_EQ(TakeOutRefundController(refundOrder(nlohmann::json::object(), nlohmann::json::array()), {}).refundStep(),
+              TakeOutRefundController::RefundStep::nothingSelected);
+}
+
+TEST_F(TakeOutRefundTest, TheOriginalWayRefundsPrintsAndGoesBack)
+{
+    openTab();
+    openRefundPage(QStringLiteral("WM202612140003"));
+    EXPECT_EQ(bottomAmount(), QStringLiteral("¥90.00"));
+    EXPECT_NE(shown(QStringLiteral("refundDeliveryFee")), nullptr);
+    EXPECT_EQ(shownText(QStringLiteral("refundQuantity")), trArgs(QStringLiteral("str_gjspth"), {"8"}));
+    // One less: seven at 12.50, 0.8 of it in money.
+    tapRow(0, "minus");
+    EXPECT_EQ(bottomAmount(), QStringLiteral("¥70.00"));
+    EXPECT_EQ(shown(QStringLiteral("refundDeliveryFee")), nullptr);
+    EXPECT_EQ(shownText(QStringLiteral("refundLineMoney")), QStringLiteral("70.00"));
+    // The page works on a copy: going back leaves the details as they were.
+    tapNamed(QStringLiteral("refundBackButton"));
+    ASSERT_TRUE(waitUntil([&] { return refund() == nullptr && details() != nullptr; }));
+    EXPECT_EQ(detailsController()->order->takeOutFoodOrderCommodityInfoVOS->at(0).count, 8.0);
+    EXPECT_TRUE(requestsTo(kRefundPath).empty());
+    tapNamed(QStringLiteral("takeOutRefundButton"));
+    ASSERT_TRUE(waitUntil([&] { return refund() != nullptr; }));
+    flushEvents();
+    EXPECT_EQ(page()->refundLines[0].originalNumber, 8.0);
+
+    tapRow(0, "minus");
+    tapRow(0, "minus");
+    confirmReturn();
+    EXPECT_EQ(shownText(QStringLiteral("refundDialogAmount")), QStringLiteral("¥60.00"));
+    chooseWay(TakeOutRefundController::kOriginalWay);
+    waitForDetailsStatus(6);
+    const std::vector<nlohmann::json> bodies = refundBodies();
+    ASSERT_EQ(bodies.size(), 1u);
+    const nlohmann::json& body = bodies[0];
+    EXPECT_EQ(body["originalOrderNo"], "WM202612140003");
+    EXPECT_EQ(body["orderSource"], 3);
+    EXPECT_EQ(body["orderType"], 1);
+    EXPECT_EQ(body["isOriginalRefund"], true);
+    EXPECT_EQ(body["refundAmount"], 60.0);
+    EXPECT_EQ(body["originalAmount"], 90.0);
+    EXPECT_EQ(body["paySoft"], 0);
+    EXPECT_EQ(body["memberId"], 502);
+    EXPECT_EQ(body["hqId"], 100);
+    EXPECT_EQ(body["shopId"], 101);
+    EXPECT_EQ(body["createTime"], "2026-12-16 10:00:00");
+    EXPECT_TRUE(body["refundType"].is_null());
+    EXPECT_TRUE(body["payWay"].is_null());
+    ASSERT_EQ(body["refundDetails"].size(), 1u);
+    EXPECT_EQ(body["refundDetails"][0]["refundCount"], 6.0);
+    EXPECT_EQ(body["refundDetails"][0]["refundPrice"], 10.0);
+    EXPECT_EQ(body["refundDetails"][0]["commodityId"], 31);
+    EXPECT_EQ(body["refundDetails"][0]["sumPrice"], 0);
+    // The refund ticket: the six returned and the 60.00 given back.
+    ASSERT_TRUE(waitUntil([&] { return bytesTo(cashierDevice).contains("60.00"); }));
+    const QByteArray ticket = bytesTo(cashierDevice);
+    EXPECT_TRUE(ticket.contains("WM202612140003"));
+    EXPECT_TRUE(ticket.contains(takeOutGbk(QStringLiteral("鲜虾馄饨"))));
+    EXPECT_TRUE(ticket.contains(takeOutGbk(trKey(QStringLiteral("str_tuikuan")))));
+    EXPECT_FALSE(bytesTo(kitchenDevice).contains("WM202612140003"));
+    EXPECT_EQ(detailButtons(), QStringList{keyText("str_dayin")});
+}
+
+TEST_F(TakeOutRefundTest, TheWholeOrderInCashOnTheSettlementScreen)
+{
+    // The settlement screen's receipt switch on, as at a till that prints.
+    SettlementController::updatePrintTicketSwitch(true);
+    openTab();
+    openRefundPage(QStringLiteral("WM202612140004"));
+    // Two rows; the noodles carry their add-ons.
+    EXPECT_EQ(page()->refundLines.size(), 2u);
+    EXPECT_EQ(shownText(QStringLiteral("refundLineAddOns")),
+              keyText("str_jialiao") + "加蛋x1 (2" + keyText("str_yuankhr") + "豆皮x1 (3" + keyText("str_yuankhr"));
+    confirmReturn();
+    chooseWay(TakeOutRefundController::kCash);
+    // The settlement screen settles the 39.50 in cash.
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("settleKeyBoard")) != nullptr && !loadingShown(); }));
+    flushEvents();
+    auto* keyboard = shown<NumberKeyBoardWidget>(QStringLiteral("settleKeyBoard"));
+    ASSERT_NE(keyboard, nullptr);
+    tap(keyboard->keyButton(QStringLiteral("OK")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("successCloseButton")) != nullptr; }));
+    // Still on the refund page while the success shows.
+    EXPECT_NE(refund(), nullptr);
+    tapNamed(QStringLiteral("successCloseButton"));
+    waitForDetailsStatus(7);
+    const std::vector<nlohmann::json> bodies = refundBodies();
+    ASSERT_EQ(bodies.size(), 1u);
+    const nlohmann::json& body = bodies[0];
+    EXPECT_EQ(body["originalOrderNo"], "WM202612140004");
+    EXPECT_EQ(body["refundAmount"], 39.5);
+    EXPECT_EQ(body["refundType"], 2);
+    EXPECT_EQ(body["isOriginalRefund"], true);
+    EXPECT_EQ(body["orderSource"], 3);
+    EXPECT_EQ(body["memberId"], 501);
+    EXPECT_EQ(body["originalAmount"], 39.5);
+    // Each main line followed by its add-on lines.
+    ASSERT_EQ(body["refundDetails"].size(), 4u);
+    EXPECT_EQ(body["refundDetails"][0]["name"], "牛肉面");
+    EXPECT_EQ(body["refundDetails"][1]["name"], "加蛋");
+    EXPECT_EQ(body["refundDetails"][2]["name"], "豆皮");
+    EXPECT_EQ(body["refundDetails"][3]["name"], "酸梅汤");
+    // The refund ticket of the till, with the delivery fee of a whole refund.
+    ASSERT_TRUE(waitUntil([&] { return bytesTo(cashierDevice).contains("39.50"); }));
+    EXPECT_TRUE(bytesTo(cashierDevice).contains("WM202612140004"));
+    // Nothing went through the original way.
+    EXPECT_EQ(storedOrder("WM202612140004")["refundFail"], nullptr);
+}
+
+TEST_F(TakeOutRefundTest, AFailedRefundIsEndedOnceAndNothingIsPrinted)
+{
+    openTab();
+    // A failed original-way refund: the order waits in status 8.
+    switches({{"storeList", true}, {"originalRefundFails", true}});
+    openRefundPage(QStringLiteral("WM202612140003"));
+    confirmReturn();
+    chooseWay(TakeOutRefundController::kOriginalWay);
+    waitForDetailsStatus(8);
+    EXPECT_EQ(detailButtons(), QStringList{keyText("str_zhuanxianjintuikuan")});
+
+    // Its cash refund ends it; a second confirmation while the request is out does nothing.
+    fakeusb_reset();
+    cashierDevice = plugPrinter(22304, "SN-TILL");
+    switches({{"holdActions", true}});
+    tapNamed(QStringLiteral("takeOutRefundButton"));
+    ASSERT_TRUE(waitUntil([&] { return refund() != nullptr; }));
+    flushEvents();
+    for (int tapOnce = 0; tapOnce < 2; ++tapOnce) {
+        confirmReturn();
+        TakeOutRefundConvertCashDialog* convert = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (convert = dialog<TakeOutRefundConvertCashDialog>()) != nullptr; }));
+        EXPECT_EQ(shownText(QStringLiteral("refundDialogAmount")), QStringLiteral("¥90.00"));
+        static_cast<BaseCenterDialogState*>(convert->state())->closeDialog(QVariant(true));
+        flushEvents();
+        ASSERT_TRUE(waitUntil([&] { return requestsTo(kStopPath).size() == 1; }));
+    }
+    EXPECT_EQ(requestsTo(kStopPath)[0]["query"], (nlohmann::json{{"refundOrderNo", "WM202612140003"}}));
+    switches({{"holdActions", false}});
+    sample("/sample/takeout/release");
+    waitForDetailsStatus(7);
+    EXPECT_EQ(requestsTo(kStopPath).size(), 1u);
+    EXPECT_EQ(refundBodies().size(), 1u);
+    EXPECT_TRUE(bytesTo(cashierDevice).isEmpty());
+}
+
+TEST_F(TakeOutRefundTest, NothingChosenOrARefusedRefundKeepsThePage)
+{
+    openTab();
+    openRefundPage(QStringLiteral("WM202612140004"));
+    // Every mark cleared: nothing to return, no dialog.
+    tapNamed(QStringLiteral("refundSelectAll"));
+    EXPECT_FALSE(page()->selectAllMark);
+    EXPECT_EQ(bottomAmount(), QStringLiteral("¥0.00"));
+    confirmReturn();
+    EXPECT_EQ(toast(), keyText("str_qxxthsp"));
+    EXPECT_EQ(dialog<TakeOutRefundGuideDialog>(), nullptr);
+
+    // One row marked by a tap on its mark, the other swiped away.
+    tapRow(1, "mark");
+    EXPECT_TRUE(page()->refundLines[1].refundSelected.value_or(false));
+    auto* drink = shown<TakeOutOrderRefundGoodsItemWidget>(QStringLiteral("refundGoodsItem_0"));
+    ASSERT_NE(drink, nullptr);
+    drink->openAction();
+    tap(drink, drink->action(0)->geometry().center());
+    ASSERT_TRUE(waitUntil([&] { return page()->refundLines.size() == 1u; }));
+    flushEvents();
+    EXPECT_EQ(page()->refundLines[0].commodityName, "酸梅汤");
+    EXPECT_EQ(bottomAmount(), QStringLiteral("¥17.00"));
+
+    // The back end refuses: the message, and the page as it was.
+    switches({{"storeList", true}, {"refundFails", true}});
+    confirmReturn();
+    chooseWay(TakeOutRefundController::kOriginalWay);
+    ASSERT_TRUE(waitUntil([&] { return toast() == QStringLiteral("外卖退款失败"); }));
+    flushEvents();
+    EXPECT_NE(refund(), nullptr);
+    EXPECT_FALSE(page()->isActing());
+    EXPECT_EQ(page()->refundLines.size(), 1u);
+    EXPECT_EQ(bottomAmount(), QStringLiteral("¥17.00"));
+    EXPECT_EQ(storedOrder("WM202612140004")["status"], 10);
+    EXPECT_TRUE(bytesTo(cashierDevice).isEmpty());
+}
+
+}  // namespace
