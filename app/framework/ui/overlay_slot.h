@@ -33,6 +33,8 @@ public:
     QString shownText() const;
     // The widget that shows the current item (nullptr when empty).
     QWidget* itemWidget() const { return m_item; }
+    // Nothing shown and nothing still fading out.
+    bool idle() const { return m_item == nullptr && m_leaving == nullptr; }
     // Keeps the item placed when the window changes size.
     void relayout();
 

@@ -4,6 +4,7 @@
 
 #include "order_tab_fixture.h"
 
+#include "framework/ui/overlay_slot.h"
 #include "routes/common/dialog/common_single_select_dialog.h"
 #include "routes/order/widget/order_goods_item_widget.h"
 #include "routes/order/widget/order_refund_goods_item_widget.h"
@@ -333,6 +334,8 @@ TEST_F(OrderTabTest, TheTabAsTheCashierSeesIt)
 {
     openTab();
     openOrder("XS200001");
+    // The loading overlay of the details has faded out before the shot.
+    ASSERT_TRUE(waitUntil([&] { return frame->overlay()->idle(); }));
     EXPECT_FALSE(shootShowing(frame, QStringLiteral("orderGoodsCard"), QStringLiteral("order_list_and_details")).isNull());
     tapNamed(QStringLiteral("orderReturnButton"));
     ASSERT_TRUE(waitUntil([&] { return refundState() != nullptr; }));

@@ -54,7 +54,7 @@ QWidget* OrderGoodsItemWidget::buildHeader(bool isRefund)
     for (size_t i = 0; i < std::size(keys); ++i) {
         const int stretch = isRefund && i == 8 ? 0 : columnStretch()[i];
         cells.emplace_back(OrderUi::text(trKey(QLatin1String(keys[i])), 20, OrderUi::kGrey, 500,
-                                         i == 0 ? Qt::AlignLeft : Qt::AlignCenter, 2),
+                                         i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter, 2),
                            stretch);
     }
     auto* header = OrderUi::cellRow(cells, 64, OrderUi::kHeader);
@@ -78,7 +78,7 @@ OrderGoodsItemWidget::OrderGoodsItemWidget(const OrderInfoGoodsBean& line, bool 
     std::vector<std::pair<QWidget*, int>> cells;
     for (size_t i = 0; i < texts.size(); ++i) {
         auto* cell = OrderUi::text(texts[i], 20, i == 8 ? OrderUi::kPrice : OrderUi::kText, i == 0 ? 500 : 400,
-                                   i == 0 ? Qt::AlignLeft : Qt::AlignCenter, i == 0 ? 2 : 1);
+                                   i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter, i == 0 ? 2 : 1);
         cell->setObjectName(QStringLiteral("orderGoodsCell%1").arg(i));
         cells.emplace_back(cell, isRefund && i == 8 ? 0 : columnStretch()[i]);
     }
