@@ -10,10 +10,10 @@
 #include <QPointer>
 
 #include "routes/base/base_no_title_page.h"
+#include "routes/cashier/common/goods/widget/goods_grid_widget.h"
 #include "routes/cashier/common/goods/ai_goods_controller.h"
+#include "widgets/smart_refresh_list_widget.h"
 
-class GoodsGridWidget;
-class SmartRefreshListWidget;
 
 class AiMainPageAndroid : public BaseNoTitlePage
 {

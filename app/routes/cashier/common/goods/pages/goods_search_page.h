@@ -8,11 +8,11 @@
 #include <qcoro/qcorotask.h>
 
 #include "routes/base/base_no_title_page.h"
+#include "routes/cashier/common/goods/widget/goods_grid_widget.h"
 #include "routes/cashier/common/goods/goods_pane_cart.h"
 #include "routes/cashier/common/goods/goods_search_controller.h"
+#include "widgets/smart_refresh_list_widget.h"
 
-class GoodsGridWidget;
-class SmartRefreshListWidget;
 
 class GoodsSearchPage : public BaseNoTitlePage
 {
