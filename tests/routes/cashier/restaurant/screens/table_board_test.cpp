@@ -119,8 +119,10 @@ TEST_F(TableBoardTest, AShopWithoutAreasAsksOnceAndAFailedAreaRequestIsAskedAgai
 {
     // No areas: one request, no table request, an empty grid; a pull-down sends nothing.
     openBoard(102, QSize(1440, 810), {QStringLiteral("zh"), QStringLiteral("CN")}, false);
-    ASSERT_TRUE(waitUntil([] { return countOf(kAreas) == 1u; }));
-    flushEvents();
+    // Wait for the answer, not the request: a pull-down before the answer
+    // has come in rightly asks again.
+    ASSERT_TRUE(waitUntil([this] { return board()->tableList->noAreas(); }));
+    EXPECT_EQ(countOf(kAreas), 1u);
     EXPECT_TRUE(board()->tableList->areas.empty());
     board()->tableList->pager->onRefresh();
     flushEvents();

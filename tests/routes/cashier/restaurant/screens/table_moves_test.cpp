@@ -168,7 +168,7 @@ TEST_F(TableMovesTest, ALinkRebuildsTheCartAsTheGroupAndUndoingItLeavesTheScreen
 TEST_F(TableMovesTest, TheSelectorOfAShopWithoutAreasAsksForThemOnce)
 {
     openBoard(102, QSize(1440, 810), {QStringLiteral("zh"), QStringLiteral("CN")}, false);
-    ASSERT_TRUE(waitUntil([] { return countOf(kAreas) == 1u; }));
+    ASSERT_TRUE(waitUntil([this] { return board()->tableList->noAreas(); }));
     DeskModel table;
     table.id = 5001;
     table.status = 2;
@@ -176,8 +176,8 @@ TEST_F(TableMovesTest, TheSelectorOfAShopWithoutAreasAsksForThemOnce)
     cart->setDeskModels({table});
     auto answer = watchRoute(DeskSelectPage::open(trKey(QStringLiteral("str_bintai")), DeskSelectPage::merge));
     ASSERT_TRUE(waitUntil([this] { return selector() != nullptr && selector()->isBuildFinish; }));
-    ASSERT_TRUE(waitUntil([] { return countOf(kAreas) == 2u; }));
-    flushEvents();
+    ASSERT_TRUE(waitUntil([this] { return selector()->tableList->noAreas(); }));
+    EXPECT_EQ(countOf(kAreas), 2u);
     // A pull-down does not ask again either.
     selector()->tableList->pager->onRefresh();
     flushEvents();
