@@ -10,7 +10,7 @@
 #include "routes/member/member_controller.h"
 #include "routes/setting/management/controller/stock_cart_for_retail_controller.h"
 #include "support/await_task.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/log_util.h"
 #include "utils/sp_util.h"
 

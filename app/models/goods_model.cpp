@@ -1,5 +1,6 @@
 #include "models/goods_model.h"
 
+#include "models/amount_codec.h"
 #include "models/json_mapping_impl.h"
 
 #include <vector>
@@ -90,7 +91,7 @@ ScanCodeQueryResultBean::PlainResult ScanCodeQueryResultBean::plainMatch() const
 }
 
 // Wire mappings; the field order is the writer's key order.
-JSON_RECORD_DEFINE(GoodsBaseBean, ZARVEK_GOODS_KEYS_HEAD, JF(memberDiscount).orDefault(100.0), ZARVEK_GOODS_KEYS_TAIL, JF(commodityCost), JF(shopName))
+JSON_RECORD_DEFINE(GoodsBaseBean, ZARVEK_GOODS_KEYS_HEAD, JF(memberDiscount).orDefault(Amount(100)), ZARVEK_GOODS_KEYS_TAIL, JF(commodityCost), JF(shopName))
 JSON_RECORD_DEFINE(ChargingRelationItem, JF(commodityId), JF(commodityNumber), JF(addMaterialId), JF(id))
 JSON_RECORD_DEFINE(GoodsBean, ZARVEK_GOODS_KEYS_HEAD, JF(memberDiscount), ZARVEK_GOODS_KEYS_TAIL, JF(addMaterialId), JF(beforeEditSpecMaterialId), JF(originalSellPrice), JF(isPriceEdit), JF(isSelect), JF(isNoCode), JF(remark), JF(orderStatus), JF(commodityExtraType), JF(chargings), JF(chargingRelationItems), JF(timesCardId), JF(consumeTimes), JF(goodsDiscountType), JF(operationTime), JF(disscountAmount), JF(tastes), JF(originalBuyNumber), JF(refundPrice), JF(fromScanCodeAdd), JF(isEditMultiSpec), JF(tableId), JF(tableName), JF(newAdd), JF(useMemberFoldOrPriceStatus).orDefault(0), JF(sumPrice).orDefault(jsonmap::Number(0)), JF(updateType), JF(relationInfoForKitchen), JF(relationInfoCommodity), JF(serialNumber), JF(modifyStatus), JF(attribute).orDefault(0), JF(poolDeductionRate), JF(shopName), JF(commodityCost), JF(isAiDerection))
 JSON_RECORD_DEFINE(GoodsCategoryBean, JF(level), JF(id), JF(shopId), JF(categoryName), JF(parentId), JF(queue))

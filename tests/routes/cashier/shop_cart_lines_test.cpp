@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "utils/amount.h"
+#include "models/amount.h"
 
 namespace {
 

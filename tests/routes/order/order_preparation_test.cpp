@@ -7,7 +7,7 @@
 #include "models/order_model.h"
 #include "routes/order/handler/order_details_handler.h"
 #include "routes/order/handler/order_refund_handler.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 #include <gtest/gtest.h>
 

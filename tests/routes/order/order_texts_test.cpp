@@ -5,7 +5,7 @@
 #include "framework/translations.h"
 #include "models/order_model.h"
 #include "routes/cashier/settlement/handler/order_common_handler.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

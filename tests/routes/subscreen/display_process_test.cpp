@@ -10,7 +10,7 @@
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "routes/subscreen/pages/ad_screen_switch_page.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/sp_util.h"
 
 #include "display_host.h"

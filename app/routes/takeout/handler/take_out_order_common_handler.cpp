@@ -6,7 +6,7 @@
 
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 namespace {
 

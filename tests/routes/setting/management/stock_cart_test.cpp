@@ -13,7 +13,7 @@
 #include "framework/translations.h"
 #include "routes/user/controller/work_bench_controller.h"
 #include "support/await_task.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 using json = nlohmann::ordered_json;
 

@@ -17,7 +17,7 @@
 #include "routes/cashier/common/service/commodity_service.h"
 #include "routes/common/dialog/select_dialog_frame.h"
 #include "routes/common/dialog/single_choice_goods_category_dialog.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/safe_util.h"
 #include "utils/x_number_text_input_formatter.h"
 #include "widgets/common_text.h"

@@ -12,7 +12,7 @@
 #include "common/native_state_controller.h"
 #include "widgets/number_key_board_widget.h"
 #include "routes/common/dialog/select_dialog_frame.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/arithmetic_computor.h"
 #include "utils/safe_util.h"
 #include "widgets/common_text.h"

@@ -11,7 +11,7 @@
 #include "routes/cashier/common/goods/goods_pane_cart.h"
 #include "routes/cashier/common/handler/taste_handler.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 GoodsInfoController::GoodsInfoController(IndustryMode industryMode, std::optional<GoodsBean> line,
                                          std::optional<ScanCodeQueryResultBean> scanCodeResult,

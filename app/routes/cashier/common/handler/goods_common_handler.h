@@ -22,7 +22,7 @@
 #include "models/goods_model.h"
 #include "models/json_mapping.h"
 #include "models/ticket_print_param.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 struct OrderGoodsInfoBean;
 struct OrderInfoGoodsBean;

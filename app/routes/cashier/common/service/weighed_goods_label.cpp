@@ -1,6 +1,6 @@
 #include "routes/cashier/common/service/weighed_goods_label.h"
 
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/arithmetic_computor.h"
 
 namespace {

@@ -43,7 +43,7 @@
 #include "routes/common/global_controller.h"
 #include "widgets/raw_keyboard_text_field.h"
 #include "widgets/text_field_controller.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/dash_line.h"

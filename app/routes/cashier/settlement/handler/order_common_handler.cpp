@@ -2,7 +2,7 @@
 
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/safe_util.h"
 
 QString OrderCommonHandler::getPayWay(std::optional<int64_t> payWay, std::optional<int64_t> paySoft,

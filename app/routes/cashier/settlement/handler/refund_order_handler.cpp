@@ -7,7 +7,7 @@
 #include "routes/cashier/settlement/service/settle_pay_service.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "routes/cashier/settlement/handler/order_common_handler.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/date_util.h"
 
 #include "framework/dependency_container.h"

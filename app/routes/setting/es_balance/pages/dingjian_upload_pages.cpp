@@ -6,7 +6,7 @@
 #include "routes/setting/es_balance/dingjian/dingjian_transform_controllers.h"
 #include "routes/setting/es_balance/dingjian/label_data_creator.h"
 #include "routes/setting/es_balance/widget/es_balance_common_widget.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 #include <QVBoxLayout>
 

@@ -7,7 +7,7 @@
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/common_text.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "framework/ui/nav.h"
 #include "framework/while_alive.h"
 #include "routes/cashier/common/goods/widget/goods_info_editors.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/common_text.h"
 #include "widgets/common_text_input_component.h"
 #include "widgets/custom_click_widget.h"

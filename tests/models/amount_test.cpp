@@ -1,5 +1,5 @@
 #include "models/json_mapping.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/arithmetic_computor.h"
 
 #include <gtest/gtest.h>
