@@ -15,6 +15,15 @@ std::vector<const T *> addressesOf(const std::vector<T> &records) {
     return addresses;
 }
 
+// The checks' records keep reals; a goods line keeps amounts.
+JAmount goodsAmountOf(const JReal &value) {
+    return value ? JAmount(Amount::fromReal(*value)) : std::nullopt;
+}
+
+JReal goodsRealOf(const JAmount &value) {
+    return value ? JReal(value->toReal()) : std::nullopt;
+}
+
 } // namespace
 
 CheckGoodsActivityInfoParam CheckGoodsActivityInfoParam::fromLines(bool login, JInt shopId,
@@ -42,19 +51,19 @@ CheckGoodsActivityInfoParam CheckGoodsActivityInfoParam::fromLines(bool login, J
 }
 
 bool CheckActivityResult::differsFrom(const GoodsBean &line) const {
-    return line.activityId != activityId || line.fold != fold || line.foldUpFold != foldUpFold;
+    return line.activityId != activityId || line.fold != goodsAmountOf(fold) || line.foldUpFold != foldUpFold;
 }
 
 void CheckActivityResult::applyTo(GoodsBean &line) const {
     line.activityId = activityId;
     line.activityName = activityName;
-    line.fold = fold;
+    line.fold = goodsAmountOf(fold);
     line.foldUpFold = foldUpFold;
 }
 
 GoodsChecksEntity GoodsChecksEntity::fromLine(const GoodsBean &line) {
     GoodsChecksEntity entity;
-    entity.buyingPrice = line.buyPrice;
+    entity.buyingPrice = goodsRealOf(line.buyPrice);
     entity.commodityId = line.id;
     entity.barcode = line.barcode;
     return entity;
@@ -78,8 +87,8 @@ GoodsCheckParam GoodsCheckParam::fromLines(JInt hqId, JInt shopId, JInt memberLe
 }
 
 void CheckGoodsAfterMemberLoginBean::applyTo(GoodsBean &line) const {
-    line.memberDiscount = memberDiscount.value_or(100.0);
-    line.memberPrice = memberPrice ? memberPrice : line.originalSellPrice;
+    line.memberDiscount = memberDiscount ? Amount::fromReal(*memberDiscount) : Amount(100);
+    line.memberPrice = memberPrice ? goodsAmountOf(memberPrice) : line.originalSellPrice;
 }
 
 ScanCodeQueryResultBean::PlainResult ScanCodeQueryResultBean::plainMatch() const {

@@ -76,8 +76,9 @@ void _AddNewGoodsDialogState::initState()
         barcode = QString::fromStdString(*dialog->goods->barcode);
     if (dialog->goods) {
         name = QString::fromStdString(dialog->goods->name.value_or(""));
-        sellPrice = dialog->goods->sellPrice;
-        buyPrice = dialog->goods->buyPrice;
+        // The fields edit the prices as reals, as the request sends them.
+        if (dialog->goods->sellPrice) sellPrice = dialog->goods->sellPrice->toReal();
+        if (dialog->goods->buyPrice) buyPrice = dialog->goods->buyPrice->toReal();
     }
 }
 

@@ -640,8 +640,7 @@ void _RetailPageState::returnGoods()
     Amount refund;
     for (GoodsBean& line : goods) {
         line.refundPrice = line.sellPrice;
-        const Amount amount =
-            (GoodsCommonHandler::amountOf(line.sellPrice) * GoodsCommonHandler::amountOf(line.number)).roundedMoney();
+        const Amount amount = (line.sellPrice.value_or(0) * line.number.value_or(0)).roundedMoney();
         line.sumPrice = amount.toNumber();
         refund += amount;
     }

@@ -103,7 +103,7 @@ std::optional<QString> RefundOrderHandler::refundRefusal() const
             // A line gives back at most its paid unit price for each piece returned
             // (a part of a line is floored to the cent, never above that).
             if (line.refundPrice && line.number) {
-                const Amount paid = (Amount::fromReal(*line.refundPrice) * Amount::fromReal(*line.number)).roundedMoney();
+                const Amount paid = (*line.refundPrice * *line.number).roundedMoney();
                 if (amount > paid) return trKey(QStringLiteral("str_tkjebndyddsfje"));
             }
             lines += amount;
