@@ -40,7 +40,7 @@
 #include "routes/subscreen/native_method_channel_fro_sub_screen.h"
 #include "routes/subscreen/ui/ad_screen_app.h"
 #include "routes/user/service/common_logout_and_unbind_service.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/log_util.h"
 #include "utils/material_color_util.h"
 #include "utils/sp_util.h"

@@ -8,7 +8,7 @@
 // Figures count only in an optimised build (it says so when it is not):
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARVEK_BUILD_TESTS=OFF
 //   cmake --build build-bench --target amount_bench && build-bench/bench/amount_bench
-#include "utils/amount.h"
+#include "models/amount.h"
 
 #include <QString>
 

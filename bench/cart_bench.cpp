@@ -10,6 +10,7 @@
 #include "routes/member/member_controller.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "support/amount_literal.h"
 #include "support/await_task.h"
 #include "cart_check_answers.h"
 #include "support/scripted_server.h"
@@ -35,27 +36,27 @@ GoodsBean benchGoods(int64_t id)
     GoodsBean g;
     g.id = id;
     g.name = "商品" + std::to_string(id);
-    g.sellPrice = 1.0 + double(id % 97) * 0.37;
-    g.buyPrice = 0.5;
+    g.sellPrice = Amount(1) + Amount(id % 97) * 0.37_amt;
+    g.buyPrice = 0.5_amt;
     g.type = id % 10 == 0 ? 2 : 1;
-    g.number = id % 10 == 0 ? 0.735 : double(id % 4 + 1);
+    g.number = id % 10 == 0 ? 0.735_amt : Amount(id % 4 + 1);
     g.barcode = "69" + std::to_string(100000 + id);
     g.parentId = id % 12;
     if (id % 3 == 0) {
         g.activityId = 1 + id % 5;
-        g.fold = 85.0;
+        g.fold = 85;
         g.foldUpFold = id % 2 == 0 ? 1 : 0;
     }
     g.discountType = id % 7 == 0 ? 2 : 1;
-    g.memberDiscount = 95.0;
-    if (id % 7 == 0) g.memberPrice = 0.9;
+    g.memberDiscount = 95;
+    if (id % 7 == 0) g.memberPrice = 0.9_amt;
     if (id % 25 == 0) {
         GoodsBean extra;
         extra.id = 9000 + id;
         extra.name = "加料";
-        extra.sellPrice = 1.5;
-        extra.originalSellPrice = 1.5;
-        extra.number = 1.0;
+        extra.sellPrice = 1.5_amt;
+        extra.originalSellPrice = 1.5_amt;
+        extra.number = 1;
         extra.commodityExtraType = 2;
         g.chargings = std::vector<GoodsBean>{extra};
     }

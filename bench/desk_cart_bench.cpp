@@ -7,6 +7,7 @@
 #include "framework/dependency_container.h"
 #include "framework/translations.h"
 #include "languagepack/messages.h"
+#include "models/amount.h"
 #include "routes/cashier/restaurant/cart/desk_cart_for_retail_controller.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/member/member_controller.h"
@@ -34,15 +35,15 @@ GoodsBean benchDish(int64_t id)
     GoodsBean g;
     g.id = id;
     g.name = "菜品" + std::to_string(id);
-    g.sellPrice = 8.0 + double(id % 53) * 0.5;
-    g.buyPrice = 4.0;
+    g.sellPrice = Amount(8) + Amount(id % 53) * Amount::fromText(QStringLiteral("0.5"));
+    g.buyPrice = 4;
     g.type = 1;
     g.barcode = "69" + std::to_string(100000 + id);
     g.parentId = id % 9;
-    g.memberDiscount = 95.0;
+    g.memberDiscount = 95;
     if (id % 3 == 0) {
         g.activityId = 1 + id % 5;
-        g.fold = 85.0;
+        g.fold = 85;
     }
     return g;
 }

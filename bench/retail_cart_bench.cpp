@@ -27,6 +27,7 @@
 #include "routes/common/global_controller.h"
 #include "routes/main/service/shop_configuration_loader.h"
 #include "cart_check_answers.h"
+#include "support/amount_literal.h"
 #include "support/scripted_server.h"
 #include "utils/log_util.h"
 #include "utils/sp_util.h"
@@ -71,14 +72,14 @@ GoodsBean goodsOf(int64_t id)
     GoodsBean goods;
     goods.id = id;
     goods.name = "商品" + std::to_string(id);
-    goods.sellPrice = 1.0 + double(id % 97) * 0.37;
-    goods.buyPrice = 0.5;
+    goods.sellPrice = Amount(1) + Amount(id % 97) * 0.37_amt;
+    goods.buyPrice = 0.5_amt;
     goods.type = 1;
     goods.parentId = id % 12;
     goods.barcode = std::to_string(id);
-    goods.memberDiscount = 95.0;
+    goods.memberDiscount = 95;
     goods.discountType = 1;
-    goods.number = 1.0;
+    goods.number = 1;
     goods.addMaterialId = "bench-" + std::to_string(id);
     return goods;
 }

@@ -9,8 +9,9 @@
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/member/member_controller.h"
 #include "routes/setting/management/controller/stock_cart_for_retail_controller.h"
+#include "support/amount_literal.h"
 #include "support/await_task.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/log_util.h"
 #include "utils/sp_util.h"
 
@@ -31,20 +32,20 @@ GoodsBean stockBenchGoods(int64_t id)
     GoodsBean g;
     g.id = id % 300;  // some goods twice
     g.name = "商品" + std::to_string(id);
-    g.sellPrice = 1.0 + double(id % 97) * 0.37;
+    g.sellPrice = Amount(1) + Amount(id % 97) * 0.37_amt;
     g.commodityCost = 0.5 + double(id % 89) * 0.21;
     g.type = id % 10 == 0 ? 2 : 1;
-    g.number = id % 10 == 0 ? 0.735 : double(id % 4 + 1);
+    g.number = id % 10 == 0 ? 0.735_amt : Amount(id % 4 + 1);
     g.barcode = "69" + std::to_string(100000 + id);
     g.discountType = 1;
-    g.memberDiscount = 95.0;
+    g.memberDiscount = 95;
     if (id % 25 == 0) {
         GoodsBean extra;
         extra.id = 9000 + id;
         extra.name = "加料";
-        extra.sellPrice = 1.5;
+        extra.sellPrice = 1.5_amt;
         extra.commodityCost = 0.3;
-        extra.number = 1.0;
+        extra.number = 1;
         extra.commodityExtraType = 2;
         g.chargings = std::vector<GoodsBean>{extra};
     }

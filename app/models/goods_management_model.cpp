@@ -1,5 +1,6 @@
 #include "models/goods_management_model.h"
 
+#include "models/amount_codec.h"
 #include "models/json_mapping_impl.h"
 
 std::map<int64_t, SupplierBean> SupplierBean::byId(const std::vector<SupplierBean> &suppliers) {

@@ -1,5 +1,6 @@
 #include "models/goods_model.h"
 
+#include "models/amount_codec.h"
 #include "models/json_mapping_impl.h"
 
 #include <vector>
@@ -12,6 +13,15 @@ std::vector<const T *> addressesOf(const std::vector<T> &records) {
     addresses.reserve(records.size());
     for (const T &record : records) addresses.push_back(&record);
     return addresses;
+}
+
+// The checks' records keep reals; a goods line keeps amounts.
+JAmount goodsAmountOf(const JReal &value) {
+    return value ? JAmount(Amount::fromReal(*value)) : std::nullopt;
+}
+
+JReal goodsRealOf(const JAmount &value) {
+    return value ? JReal(value->toReal()) : std::nullopt;
 }
 
 } // namespace
@@ -41,19 +51,19 @@ CheckGoodsActivityInfoParam CheckGoodsActivityInfoParam::fromLines(bool login, J
 }
 
 bool CheckActivityResult::differsFrom(const GoodsBean &line) const {
-    return line.activityId != activityId || line.fold != fold || line.foldUpFold != foldUpFold;
+    return line.activityId != activityId || line.fold != goodsAmountOf(fold) || line.foldUpFold != foldUpFold;
 }
 
 void CheckActivityResult::applyTo(GoodsBean &line) const {
     line.activityId = activityId;
     line.activityName = activityName;
-    line.fold = fold;
+    line.fold = goodsAmountOf(fold);
     line.foldUpFold = foldUpFold;
 }
 
 GoodsChecksEntity GoodsChecksEntity::fromLine(const GoodsBean &line) {
     GoodsChecksEntity entity;
-    entity.buyingPrice = line.buyPrice;
+    entity.buyingPrice = goodsRealOf(line.buyPrice);
     entity.commodityId = line.id;
     entity.barcode = line.barcode;
     return entity;
@@ -77,8 +87,8 @@ GoodsCheckParam GoodsCheckParam::fromLines(JInt hqId, JInt shopId, JInt memberLe
 }
 
 void CheckGoodsAfterMemberLoginBean::applyTo(GoodsBean &line) const {
-    line.memberDiscount = memberDiscount.value_or(100.0);
-    line.memberPrice = memberPrice ? memberPrice : line.originalSellPrice;
+    line.memberDiscount = memberDiscount ? Amount::fromReal(*memberDiscount) : Amount(100);
+    line.memberPrice = memberPrice ? goodsAmountOf(memberPrice) : line.originalSellPrice;
 }
 
 ScanCodeQueryResultBean::PlainResult ScanCodeQueryResultBean::plainMatch() const {
@@ -90,7 +100,7 @@ ScanCodeQueryResultBean::PlainResult ScanCodeQueryResultBean::plainMatch() const
 }
 
 // Wire mappings; the field order is the writer's key order.
-JSON_RECORD_DEFINE(GoodsBaseBean, ZARVEK_GOODS_KEYS_HEAD, JF(memberDiscount).orDefault(100.0), ZARVEK_GOODS_KEYS_TAIL, JF(commodityCost), JF(shopName))
+JSON_RECORD_DEFINE(GoodsBaseBean, ZARVEK_GOODS_KEYS_HEAD, JF(memberDiscount).orDefault(Amount(100)), ZARVEK_GOODS_KEYS_TAIL, JF(commodityCost), JF(shopName))
 JSON_RECORD_DEFINE(ChargingRelationItem, JF(commodityId), JF(commodityNumber), JF(addMaterialId), JF(id))
 JSON_RECORD_DEFINE(GoodsBean, ZARVEK_GOODS_KEYS_HEAD, JF(memberDiscount), ZARVEK_GOODS_KEYS_TAIL, JF(addMaterialId), JF(beforeEditSpecMaterialId), JF(originalSellPrice), JF(isPriceEdit), JF(isSelect), JF(isNoCode), JF(remark), JF(orderStatus), JF(commodityExtraType), JF(chargings), JF(chargingRelationItems), JF(timesCardId), JF(consumeTimes), JF(goodsDiscountType), JF(operationTime), JF(disscountAmount), JF(tastes), JF(originalBuyNumber), JF(refundPrice), JF(fromScanCodeAdd), JF(isEditMultiSpec), JF(tableId), JF(tableName), JF(newAdd), JF(useMemberFoldOrPriceStatus).orDefault(0), JF(sumPrice).orDefault(jsonmap::Number(0)), JF(updateType), JF(relationInfoForKitchen), JF(relationInfoCommodity), JF(serialNumber), JF(modifyStatus), JF(attribute).orDefault(0), JF(poolDeductionRate), JF(shopName), JF(commodityCost), JF(isAiDerection))
 JSON_RECORD_DEFINE(GoodsCategoryBean, JF(level), JF(id), JF(shopId), JF(categoryName), JF(parentId), JF(queue))

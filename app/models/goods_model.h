@@ -11,6 +11,9 @@
 #include "models/common_bean.h"
 #include "models/record_fields.h"
 #include "models/ticket_print_param.h"
+#include "models/amount.h"
+
+using JAmount = std::optional<Amount>;
 
 // The keys that the goods records share, in their table order, split around
 // `memberDiscount` because only GoodsBaseBean gives it a read default.
@@ -28,9 +31,9 @@ struct GoodsFields {
     JInt id;
     JText name;
     JInt supplierId;
-    JReal sellPrice;
-    JReal buyPrice;
-    JReal number;          // quantity; kilograms for weighed goods
+    JAmount sellPrice;
+    JAmount buyPrice;
+    JAmount number;          // quantity; kilograms for weighed goods
     JInt type;             // 1 ordinary, 2 weighed, 3 combined, 4 with specifications
     JReal inventoryNum;
     JBool isDeleted;
@@ -44,19 +47,19 @@ struct GoodsFields {
     JText brand;
     JInt lableId;
     JText lableName;
-    JReal memberDiscount;  // percent; 100 is no discount
+    JAmount memberDiscount;  // percent; 100 is no discount
     JInt parentId;
     JInt childId;
     JText categoryName;
     JReal commission;
     JInt style;
     JInt discountType;     // 1 by memberDiscount, 2 by memberPrice; absent counts as 1
-    JReal memberPrice;
+    JAmount memberPrice;
     JText activityName;
     JInt activityId;       // a promotion applies when activityId > 0 and fold > 0
     JInt foldUpFold;       // 1 stacks with the member discount
-    JReal fold;            // promotion discount rate in percent
-    JReal minimumPrice;
+    JAmount fold;            // promotion discount rate in percent
+    JAmount minimumPrice;
     JInt goodsStatus;      // 2 no longer sold
     JBool stockTakingStatus;
 };
@@ -66,7 +69,7 @@ struct GoodsBaseBean : GoodsFields {
     JReal commodityCost;
     JText shopName;
 
-    GoodsBaseBean() : GoodsFields{} { memberDiscount = 100.0; }
+    GoodsBaseBean() : GoodsFields{} { memberDiscount = Amount(100); }
 
     // Plain identity, as for any object: a GoodsBean never equals a GoodsBaseBean.
     bool operator==(const GoodsBaseBean &other) const { return this == &other; }
@@ -91,7 +94,7 @@ struct ChargingRelationItem {
 struct GoodsBean : GoodsBaseBean {
     JText addMaterialId;            // unique line id made on the station
     JText beforeEditSpecMaterialId;
-    JReal originalSellPrice;        // list price, the base of the pricing rules
+    JAmount originalSellPrice;        // list price, the base of the pricing rules
     JBool isPriceEdit = false;      // manual or label price
     JBool isSelect = false;         // ticked in the table cart
     JBool isNoCode = false;         // no-code line made at the till
@@ -104,10 +107,10 @@ struct GoodsBean : GoodsBaseBean {
     JInt consumeTimes;
     JInt goodsDiscountType;         // 1 promotion, 2 member, 3 manual or label price
     JInt operationTime;             // epoch milliseconds of the last change
-    JReal disscountAmount;          // (originalSellPrice - sellPrice) x number
+    JAmount disscountAmount;          // (originalSellPrice - sellPrice) x number
     JList<int64_t> tastes;          // taste ids
-    JReal originalBuyNumber;
-    JReal refundPrice;
+    JAmount originalBuyNumber;
+    JAmount refundPrice;
     JBool fromScanCodeAdd;          // left out of the promotion check
     JBool isEditMultiSpec;
     JInt tableId;

@@ -1,6 +1,6 @@
 #include "utils/arithmetic_computor.h"
 
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/arithmetic_computor_gmp.h"
 
 #include <limits>

@@ -1,6 +1,6 @@
 #include "utils/arithmetic_computor_gmp.h"
 
-#include "utils/decimal.h"
+#include "models/decimal.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,7 +1,7 @@
 #include "utils/numer_util.h"
 
 #include "models/json_mapping.h"
-#include "utils/decimal.h"
+#include "models/decimal.h"
 
 #include <charconv>
 #include <cmath>

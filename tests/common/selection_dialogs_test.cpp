@@ -11,6 +11,7 @@
 #include "widgets/asset_image.h"
 #include "widgets/common_edit_text_widget.h"
 #include "widgets/wrap_tags_widget.h"
+#include "support/amount_literal.h"
 
 using nlohmann::ordered_json;
 
@@ -276,7 +277,7 @@ protected:
         bean.id = id;
         bean.name = name;
         bean.barcode = barcode;
-        bean.sellPrice = 3.5;
+        bean.sellPrice = 3.5_amt;
         bean.inventoryNum = 12;
         return bean;
     }

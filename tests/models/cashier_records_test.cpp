@@ -97,8 +97,8 @@ TEST(CashierRecords, ChosenSpecificationsAreMarkedGroupByGroup) {
 TEST(CashierRecords, AssociatedGoodsReadWithTheBaseReader) {
     const auto model = GoodsSpecModel::fromJson({{"associatedGoodsList", {{{"id", 5}, {"sellPrice", 2}}}}});
     const GoodsBaseBean &addOn = (*model.associatedGoodsList)[0];
-    EXPECT_EQ(addOn.memberDiscount, 100.0);
-    EXPECT_EQ(addOn.sellPrice, 2.0);
+    EXPECT_EQ(addOn.memberDiscount, Amount(100));
+    EXPECT_EQ(addOn.sellPrice, Amount(2));
 }
 
 TEST(CashierRecords, AFreshAreaListChoosesItsFirstArea) {

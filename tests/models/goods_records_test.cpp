@@ -4,6 +4,7 @@
 
 #include "models/goods_model.h"
 #include "models/record_table_check.h"
+#include "support/amount_literal.h"
 
 using jsonmap::Json;
 using recordcheck::K;
@@ -90,9 +91,9 @@ TEST(GoodsRecords, KeyTables) {
 TEST(GoodsRecords, MemberDiscountDefaultDependsOnClassAndWay) {
     const Json noDiscount = {{"id", 1}};
     EXPECT_FALSE(GoodsBean::fromJson(noDiscount).memberDiscount.has_value());
-    EXPECT_EQ(GoodsBaseBean::fromJson(noDiscount).memberDiscount, 100.0);
-    EXPECT_EQ(GoodsBean().memberDiscount, 100.0);
-    EXPECT_EQ(GoodsBaseBean().memberDiscount, 100.0);
+    EXPECT_EQ(GoodsBaseBean::fromJson(noDiscount).memberDiscount, Amount(100));
+    EXPECT_EQ(GoodsBean().memberDiscount, Amount(100));
+    EXPECT_EQ(GoodsBaseBean().memberDiscount, Amount(100));
 }
 
 TEST(GoodsRecords, ConstructorDefaultsDoNotSurviveARead) {
@@ -136,9 +137,9 @@ TEST(GoodsRecords, StationOnlyFieldsStayOffTheWire) {
 TEST(GoodsRecords, EqualityAndHashFollowTheIdAlone) {
     GoodsBean a = line(7, "a");
     GoodsBean b = line(7, "b");
-    a.sellPrice = 1.0;
-    b.sellPrice = 2.0;
-    b.number = 3.0;
+    a.sellPrice = 1;
+    b.sellPrice = 2;
+    b.number = 3;
     EXPECT_TRUE(a == b);
     EXPECT_EQ(a.hashCode(), b.hashCode());
     EXPECT_EQ(std::hash<GoodsBean>{}(a), std::hash<GoodsBean>{}(b));
@@ -166,7 +167,7 @@ TEST(GoodsRecords, CopyThroughJsonSharesNothing) {
     GoodsBean main = line(1, "m");
     GoodsBean addOn = line(2, "a1");
     addOn.commodityExtraType = 2;
-    addOn.number = 1.5;
+    addOn.number = 1.5_amt;
     main.chargings = std::vector<GoodsBean>{addOn};
     main.chargingRelationItems = std::vector<ChargingRelationItem>{{2, 1.5, "a1", 2}};
     TicketPrintGoodsInfoBean summary;
@@ -182,25 +183,25 @@ TEST(GoodsRecords, CopyThroughJsonSharesNothing) {
     EXPECT_EQ((*copy.chargings)[0].toJson(), addOn.toJson());
     EXPECT_EQ(copy.relationInfoCommodity->chargingData->goodsName, "inner");
 
-    (*copy.chargings)[0].number = 9.0;
+    (*copy.chargings)[0].number = 9;
     copy.chargings->push_back(addOn);
     copy.relationInfoCommodity->chargingData->goodsName = "changed";
     EXPECT_EQ(main.chargings->size(), 1u);
-    EXPECT_EQ((*main.chargings)[0].number, 1.5);
+    EXPECT_EQ((*main.chargings)[0].number, 1.5_amt);
     EXPECT_EQ(main.relationInfoCommodity->chargingData->goodsName, "inner");
 }
 
 TEST(GoodsRecords, BaseBeanBecomesAGoodsBeanWithOnlyTheReadDefaults) {
     GoodsBaseBean base = GoodsBaseBean::fromJson(
         {{"id", 5}, {"name", "可乐"}, {"sellPrice", 3.5}, {"commodityCost", 2.0}, {"shopName", "店"}});
-    base.number = 2.0; // set on the goods information page
+    base.number = 2; // set on the goods information page
     const GoodsBean goods = GoodsBean::from(base);
     EXPECT_EQ(goods.id, 5);
     EXPECT_EQ(goods.name, "可乐");
-    EXPECT_EQ(goods.number, 2.0);
+    EXPECT_EQ(goods.number, Amount(2));
     EXPECT_EQ(goods.commodityCost, 2.0);
     EXPECT_EQ(goods.shopName, "店");
-    EXPECT_EQ(goods.memberDiscount, 100.0);
+    EXPECT_EQ(goods.memberDiscount, Amount(100));
     EXPECT_FALSE(goods.isPriceEdit || goods.commodityExtraType || goods.updateType || goods.originalSellPrice);
     EXPECT_EQ(goods.attribute, 0);
     EXPECT_EQ(goods.useMemberFoldOrPriceStatus, 0);
@@ -250,16 +251,16 @@ TEST(GoodsRecords, PromotionCheckLeavesOutNoCodeAndScannedLines) {
 TEST(GoodsRecords, PromotionResultTakenOverOnlyWhenItDiffers) {
     GoodsBean cartLine = line(1, "a");
     cartLine.activityId = 4;
-    cartLine.fold = 80.0;
+    cartLine.fold = 80;
     cartLine.foldUpFold = 1;
     cartLine.activityName = "old";
     auto result = CheckActivityResult::fromJson(
         {{"id", 1}, {"activityId", 4}, {"fold", 80}, {"foldUpFold", 1}, {"activityName", "new"}});
     EXPECT_FALSE(result.differsFrom(cartLine)); // the name alone does not count
-    result.fold = 70.0;
+    result.fold = 70;
     EXPECT_TRUE(result.differsFrom(cartLine));
     result.applyTo(cartLine);
-    EXPECT_EQ(cartLine.fold, 70.0);
+    EXPECT_EQ(cartLine.fold, Amount(70));
     EXPECT_EQ(cartLine.activityName, "new");
     result.activityId.reset(); // a promotion that ended
     EXPECT_TRUE(result.differsFrom(cartLine));
@@ -267,21 +268,21 @@ TEST(GoodsRecords, PromotionResultTakenOverOnlyWhenItDiffers) {
 
 TEST(GoodsRecords, MemberPriceCheckRequestAndTerms) {
     GoodsBean cartLine = line(6, "a");
-    cartLine.buyPrice = 1.2;
+    cartLine.buyPrice = 1.2_amt;
     cartLine.barcode = "69";
-    cartLine.originalSellPrice = 9.9;
+    cartLine.originalSellPrice = 9.9_amt;
     const auto param = GoodsCheckParam::fromLines(100, 101, 3, {cartLine});
     EXPECT_EQ(JsonText::dump(param.toJson()),
               R"({"isMember":true,"hqId":100,"shopId":101,"memberLevel":3,"commodityChecks":[)"
               R"({"buyingPrice":1.2,"memberPrice":null,"commodityId":6,"barcode":"69","memberDiscount":null}]})");
 
     CheckGoodsAfterMemberLoginBean::fromJson({{"commodityId", 6}}).applyTo(cartLine);
-    EXPECT_EQ(cartLine.memberDiscount, 100.0);
-    EXPECT_EQ(cartLine.memberPrice, 9.9);
+    EXPECT_EQ(cartLine.memberDiscount, Amount(100));
+    EXPECT_EQ(cartLine.memberPrice, 9.9_amt);
     CheckGoodsAfterMemberLoginBean::fromJson({{"commodityId", 6}, {"memberDiscount", 85}, {"memberPrice", 8}})
         .applyTo(cartLine);
-    EXPECT_EQ(cartLine.memberDiscount, 85.0);
-    EXPECT_EQ(cartLine.memberPrice, 8.0);
+    EXPECT_EQ(cartLine.memberDiscount, Amount(85));
+    EXPECT_EQ(cartLine.memberPrice, Amount(8));
 }
 
 TEST(GoodsRecords, GoodsQueryAlwaysSendsItsFixedValues) {

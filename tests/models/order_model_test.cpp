@@ -146,7 +146,7 @@ TEST(OrderRecords, SettleInfoParamWritesItsSeventeenKeysAndEnumerationsByName)
     refund.refundSuccessCallback = [&refunded] { refunded = true; };
     GoodsBean line;
     line.id = 7;
-    line.sellPrice = 12.0;
+    line.sellPrice = 12;
     refund.goodsBeans = std::vector<GoodsBean>{line};
     const Json written = refund.toJson();
     EXPECT_EQ(written["industryMode"], "retail");

@@ -4,6 +4,7 @@
 #include "models/goods_management_model.h"
 #include "models/record_table_check.h"
 #include "routes/setting/management/service/stock_in_lines.h"
+#include "support/amount_literal.h"
 
 using jsonmap::Json;
 using recordcheck::K;
@@ -11,13 +12,13 @@ using recordcheck::table;
 
 namespace {
 
-GoodsBean stockLine(int64_t id, JReal cost, JReal number, int64_t extraType = 1) {
+GoodsBean stockLine(int64_t id, JReal cost, JAmount number, int64_t extraType = 1) {
     GoodsBean line;
     line.id = id;
     line.name = "货" + std::to_string(id);
     line.commodityCost = cost;
     line.number = number;
-    line.sellPrice = 9.9;
+    line.sellPrice = 9.9_amt;
     line.commodityExtraType = extraType;
     return line;
 }
@@ -74,8 +75,8 @@ TEST(StockRecords, SuppliersByIdWithAbsentAsZero) {
 
 TEST(StockRecords, LinesOfAStockInOrder) {
     // Two main lines, the first with one add-on line: the settle list is main, main, add-on.
-    const std::vector<GoodsBean> lines = {stockLine(1, 2.35, 3.0), stockLine(2, std::nullopt, 5.0),
-                                          stockLine(3, 0.1, 0.2, 2)};
+    const std::vector<GoodsBean> lines = {stockLine(1, 2.35, 3), stockLine(2, std::nullopt, 5),
+                                          stockLine(3, 0.1, 0.2_amt, 2)};
     const auto beans = StockInLines::fromSettleLines(lines);
     ASSERT_EQ(beans.size(), 3u);
     for (const auto &bean : beans) EXPECT_EQ(bean.aiCount, 2);
@@ -90,7 +91,7 @@ TEST(StockRecords, LinesOfAStockInOrder) {
               R"("totalPrice":7.05,"aiCount":2})");
 
     EXPECT_EQ(StockInLines::purchaseTotal(lines), 7.07);
-    EXPECT_EQ(StockInLines::purchaseTotal({stockLine(1, 0.1, 1.0), stockLine(2, 0.2, 1.0)}), 0.3);
+    EXPECT_EQ(StockInLines::purchaseTotal({stockLine(1, 0.1, 1), stockLine(2, 0.2, 1)}), 0.3);
 }
 
 TEST(StockRecords, StockInOrderSendsItsFixedValues) {

@@ -4,6 +4,7 @@
 #include "models/make_desk_order_param.h"
 #include "models/common_bean.h"
 #include "models/record_table_check.h"
+#include "support/amount_literal.h"
 
 using jsonmap::Json;
 using recordcheck::K;
@@ -16,10 +17,10 @@ GoodsBean dish() {
     GoodsBean line;
     line.id = 42;
     line.name = "宫保鸡丁";
-    line.originalSellPrice = 10.0;
-    line.sellPrice = 8.0;
-    line.buyPrice = 4.5;
-    line.number = 2.0;
+    line.originalSellPrice = 10;
+    line.sellPrice = 8;
+    line.buyPrice = 4.5_amt;
+    line.number = 2;
     line.spec = "大份";
     line.unit = "份";
     line.barcode = "6901";
@@ -31,8 +32,8 @@ GoodsBean dish() {
     line.tastes = std::vector<int64_t>{3, 7};
     line.parentId = 11;
     line.childId = 12;
-    line.memberDiscount = 90.0;
-    line.memberPrice = 7.5;
+    line.memberDiscount = 90;
+    line.memberPrice = 7.5_amt;
     line.discountType = 2;
     line.isPriceEdit = true;
     line.commodityExtraType = 1;
@@ -261,9 +262,9 @@ TEST(TableOrderRecords, SavedBatchOfATable) {
     guide.assistantStaff = "小李";
     GoodsBean line;
     line.id = 1;
-    line.originalSellPrice = 10.0;
-    line.sellPrice = 10.0;
-    line.number = 1.0;
+    line.originalSellPrice = 10;
+    line.sellPrice = 10;
+    line.number = 1;
     line.addMaterialId = "m1";
 
     const auto param = MakeDeskOrderParam::forDesk(desk, 88, guide, "2024-03-05 09:07:00", 0, {line});

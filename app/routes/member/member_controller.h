@@ -16,7 +16,7 @@
 #include "framework/rx.h"
 #include "models/member_model.h"
 #include "routes/common/service/till_member_state.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 template <class T>
 struct TaskOutcome;

@@ -8,7 +8,7 @@
 
 #include "framework/route_future.h"
 #include "models/order_model.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 struct MemberLinks {
     static constexpr const char* kInterfaceName = "MemberLinks";

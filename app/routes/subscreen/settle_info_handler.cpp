@@ -1,7 +1,7 @@
 #include "routes/subscreen/settle_info_handler.h"
 
 #include "framework/translations.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 namespace {
 

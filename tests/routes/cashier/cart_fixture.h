@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <concepts>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "routes/member/member_controller.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "support/amount_literal.h"
 #include "support/scripted_server.h"
 #include "utils/sp_util.h"
 
@@ -62,19 +64,29 @@ protected:
     }
 
     // A plain goods record as the catalogue hands it to the cart.
-    static GoodsBean goods(int64_t id, double price, std::string name = "商品")
+    static GoodsBean goods(int64_t id, const Amount& price, std::string name = "商品")
     {
         GoodsBean g;
         g.id = id;
         g.name = std::move(name);
         g.sellPrice = price;
-        g.buyPrice = price / 2;
+        g.buyPrice = price.divideKeepingTerminating(2, 5);
         g.type = 1;
         g.barcode = "690" + std::to_string(id);
         g.parentId = 4;
         return g;
     }
+    // The price as the real a caller has.
+    template <std::floating_point F>
+    static GoodsBean goods(int64_t id, F price, std::string name = "商品")
+    {
+        return goods(id, Amount::fromReal(price), std::move(name));
+    }
 
+    static std::string exact(const JAmount& value)
+    {
+        return value.value_or(0).toShortestText().toStdString();
+    }
     static std::string exact(const std::optional<double>& value)
     {
         return GoodsCommonHandler::amountOf(value).toShortestText().toStdString();

@@ -12,6 +12,7 @@
 #include "models/order_model.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/common/handler/taste_handler.h"
+#include "support/amount_literal.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -23,7 +24,7 @@ jsonmap::Json readLinesFixture(const char* name)
     return JsonText::parse(file.readAll().toStdString());
 }
 
-GoodsBean ticketLine(double price, double number)
+GoodsBean ticketLine(const Amount& price, const Amount& number)
 {
     GoodsBean line;
     line.id = 1;
@@ -79,7 +80,7 @@ TEST_F(GoodsLines, OrderLinesMatchTheFixtureKeyByKey)
 
 TEST_F(GoodsLines, TicketLineOfAMergedLine)
 {
-    GoodsBean line = ticketLine(4.5, 1);
+    GoodsBean line = ticketLine(4.5_amt, 1);
     line.mergeCount = 3.0;
     line.serialNumber = 12;
     line.remark = "打包";
@@ -124,16 +125,16 @@ TEST_F(GoodsLines, TicketLineOfAMergedLine)
 TEST_F(GoodsLines, TicketNumbersAndRestaurantLines)
 {
     struct Case {
-        double price;
-        double number;
+        Amount price;
+        Amount number;
         std::optional<double> repeat;
         const char* number_;
         const char* total;
     };
     const Case cases[] = {
-        {12.5, 2, 3.0, "6", "75.00"},
-        {9.99, 1.5, std::nullopt, "1.5", "14.99"},  // 14.985 shown with halves away from zero
-        {3.3, 0.1235, std::nullopt, "0.124", "0.41"},
+        {12.5_amt, 2, 3.0, "6", "75.00"},
+        {9.99_amt, 1.5_amt, std::nullopt, "1.5", "14.99"},  // 14.985 shown with halves away from zero
+        {3.3_amt, 0.1235_amt, std::nullopt, "0.124", "0.41"},
         {0, 0, std::nullopt, "0", "0.00"},
     };
     for (const Case& c : cases) {
@@ -175,9 +176,9 @@ TEST_F(GoodsLines, TasteAndRemarkTexts)
 
 TEST_F(GoodsLines, AddOnTextOfACartRow)
 {
-    GoodsBean pearls = ticketLine(1.5, 2);
+    GoodsBean pearls = ticketLine(1.5_amt, 2);
     pearls.name = "珍珠";
-    GoodsBean jelly = ticketLine(0.8, 1);
+    GoodsBean jelly = ticketLine(0.8_amt, 1);
     jelly.name = "椰果";
     EXPECT_EQ(GoodsCommonHandler::formatChargingRelationGoodsString(std::vector<GoodsBean>{pearls, jelly}),
               QStringLiteral("珍珠x2 (3元)  椰果x1 (0.8元)  "));

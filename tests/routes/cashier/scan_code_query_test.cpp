@@ -59,9 +59,9 @@ ScanCodeDialogs scanDialogsFor(std::shared_ptr<ScanDialogLog> log)
     return dialogs;
 }
 
-std::string scanExact(const std::optional<double>& value)
+std::string scanExact(const JAmount& value)
 {
-    return GoodsCommonHandler::amountOf(value).toShortestText().toStdString();
+    return value.value_or(0).toShortestText().toStdString();
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "widgets/number_key_board_widget.h"
 #include "widgets/common_text.h"
 #include "widgets/raw_keyboard_text_field_controller.h"
+#include "support/amount_literal.h"
 
 using nlohmann::ordered_json;
 
@@ -56,7 +57,7 @@ protected:
     static QString fieldText(QWidget* dialog) { return entryOf(dialog)->text(); }
     static void setField(QWidget* dialog, const QString& text) { entryOf(dialog)->_textFieldController->text.set(text); }
 
-    static GoodsBean weighed(double sellPrice)
+    static GoodsBean weighed(const Amount& sellPrice)
     {
         GoodsBean goods;
         goods.id = 200025;
@@ -64,14 +65,14 @@ protected:
         goods.barcode = "2200001000000";
         goods.type = 2;
         goods.sellPrice = sellPrice;
-        goods.commodityCost = sellPrice;
+        goods.commodityCost = sellPrice.toReal();
         return goods;
     }
 };
 
 TEST_F(ScanDialogs, TheWeightDialogTakesAWeightOtherThanZeroAndShowsItsTotal)
 {
-    auto* dialog = new StockGoodsWeightDialog(weighed(2.5), false);
+    auto* dialog = new StockGoodsWeightDialog(weighed(2.5_amt), false);
     auto answer = awaitRoute(GetDialog::show(dialog));
     pump();
     EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("weightKeyBoard"), QStringLiteral("weight_dialog")).isNull());
@@ -103,7 +104,7 @@ TEST_F(ScanDialogs, TheWeightDialogTakesAWeightOtherThanZeroAndShowsItsTotal)
 TEST_F(ScanDialogs, TheWeightDialogFollowsTheScaleAndCountsInQuantityMode)
 {
     auto* scale = Di::put(new NativeStateController());
-    auto* dialog = new StockGoodsWeightDialog(weighed(12.8), false);
+    auto* dialog = new StockGoodsWeightDialog(weighed(12.8_amt), false);
     auto answer = awaitRoute(GetDialog::show(dialog));
     pump();
     EXPECT_EQ(fieldText(dialog), QString());  // the scale at 0
@@ -115,7 +116,7 @@ TEST_F(ScanDialogs, TheWeightDialogFollowsTheScaleAndCountsInQuantityMode)
     EXPECT_EQ(answer->value.toDouble(), 0.386);
 
     // Stock-in, a piece goods: quantity, the cost as unit price, "小计：".
-    GoodsBean piece = weighed(2.5);
+    GoodsBean piece = weighed(2.5_amt);
     piece.type = 1;
     auto* counted = new StockGoodsWeightDialog(piece, true);
     auto quantity = awaitRoute(GetDialog::show(counted));
@@ -213,7 +214,7 @@ TEST_F(ScanDialogs, TheNewGoodsDialogChecksItsFormAndKeepsItWhenTheSaveFails)
     offered.id = 300108;
     offered.name = "蜂蜜柚子茶";
     offered.barcode = "6900000001308";
-    offered.sellPrice = 3.0;
+    offered.sellPrice = 3;
     offered.spec = "1L";
     auto* dialog = new AddNewGoodsDialog(false, std::nullopt, offered);
     auto answer = awaitRoute(GetDialog::show(dialog));

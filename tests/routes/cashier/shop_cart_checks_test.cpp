@@ -6,10 +6,10 @@
 #include "framework/translations.h"
 #include "routes/cashier/retail/service/retail_scan_action.h"
 
-#include <cmath>
 
 #include "support/await_task.h"
 #include "support/event_wait.h"
+#include "support/amount_literal.h"
 
 using nlohmann::ordered_json;
 
@@ -83,17 +83,17 @@ TEST_F(CartChecks, PromotionAnswerChangesTheNewestLineOfTheGoods)
 {
     GoodsBean manual = goods(1, 10);
     manual.isPriceEdit = true;
-    manual.sellPrice = 9.0;
+    manual.sellPrice = 9;
     awaitTask(cart->add(manual));
     awaitTask(cart->add(goods(1, 10)));
     GoodsBean same = goods(2, 4);
     same.activityId = 6;
-    same.fold = 50.0;
+    same.fold = 50;
     same.foldUpFold = 0;
     awaitTask(cart->add(same));
     GoodsBean ending = goods(3, 8);
     ending.activityId = 7;
-    ending.fold = 75.0;
+    ending.fold = 75;
     awaitTask(cart->add(ending));
     ASSERT_EQ(prices(), (std::vector<std::string>{"6", "2", "10", "9"}));
     server.on("POST", kActivityPath,
@@ -129,7 +129,7 @@ TEST_F(CartChecks, FailedPromotionCheckKeepsThePricesAndSaysSoOnce)
 {
     GoodsBean line = goods(1, 10);
     line.activityId = 2;
-    line.fold = 90.0;
+    line.fold = 90;
     awaitTask(cart->add(line));
     server.on("POST", kActivityPath, ScriptedAnswer::failure(500, "活动服务繁忙"));
     const int before = changes;
@@ -151,8 +151,8 @@ TEST_F(CartChecks, MemberLogInReplacementAndLogOutRepriceTheWholeCart)
     server.on("POST", kActivityPath, ScriptedAnswer::ok(ordered_json::array()));
     GoodsBean tea = goods(1, 10);
     tea.chargings = std::vector<GoodsBean>{goods(51, 2)};
-    (*tea.chargings)[0].originalSellPrice = 2.0;
-    (*tea.chargings)[0].number = 1.0;
+    (*tea.chargings)[0].originalSellPrice = 2;
+    (*tea.chargings)[0].number = 1;
     (*tea.chargings)[0].commodityExtraType = 2;
     awaitTask(cart->add(tea));
     awaitTask(cart->add(goods(2, 5)));
@@ -185,8 +185,8 @@ TEST_F(CartChecks, MemberLogInReplacementAndLogOutRepriceTheWholeCart)
 
     expectOneRepricing([&] { member->logout(); });
     EXPECT_EQ(prices(), (std::vector<std::string>{"20", "5", "10", "2"}));
-    EXPECT_EQ(cart->goodsLines()[1].memberDiscount, 100.0);
-    EXPECT_EQ(cart->goodsLines()[1].memberPrice, 5.0);
+    EXPECT_EQ(cart->goodsLines()[1].memberDiscount, Amount(100));
+    EXPECT_EQ(cart->goodsLines()[1].memberPrice, Amount(5));
     EXPECT_FALSE(cart->subScreenMessage().memberPhone);
 
     // The same member once more changes nothing.
@@ -210,7 +210,7 @@ TEST_F(CartChecks, MemberWithAnEmptyCartSendsNothing)
 
     // Goods added now come with the member's prices from the goods list.
     GoodsBean line = goods(1, 10);
-    line.memberDiscount = 90.0;
+    line.memberDiscount = 90;
     awaitTask(cart->add(line));
     EXPECT_EQ(prices(), (std::vector<std::string>{"9"}));
 }
@@ -314,19 +314,10 @@ TEST_F(CartChecks, GoodsThatCannotBeSoldNeverEnterTheCart)
         }
     }
 
-    // Prices that are not finite (JSON has none, but a label or an edit could
-    // hand them over) are refused as well.
-    cart->clean();
-    for (const double price : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
-        overlay.toasts.clear();
-        EXPECT_FALSE(awaitTask(cart->add(goods(7002, price, "问题饼干"))));
-        EXPECT_EQ(overlay.toasts, QStringList{trArgs(QStringLiteral("str_spjgjebzq"), {QStringLiteral("问题饼干")})});
-    }
-    EXPECT_TRUE(cart->goodsLines().empty());
-
     // Merging into a line may not take it beyond what an order carries either.
-    GoodsBean big = goods(7003, 90000000000000.0, "大件");
-    big.number = 1.0;
+    cart->clean();
+    GoodsBean big = goods(7003, 90000000000000, "大件");
+    big.number = 1;
     ASSERT_TRUE(awaitTask(cart->add(big)));
     overlay.toasts.clear();
     EXPECT_FALSE(awaitTask(cart->add(big)));

@@ -9,6 +9,7 @@
 #include "support/event_wait.h"
 
 #include "support/display_host.h"
+#include "support/amount_literal.h"
 
 #include <functional>
 #include <string>
@@ -32,8 +33,8 @@ TEST_F(CartDisplay, EachOperationSendsTheCartOnce)
         EXPECT_EQ(display.messages.size(), expected) << what;
     };
 
-    step("add", [&] { awaitTask(cart->add(goods(1, 2.5, "豆浆"))); });
-    step("merge", [&] { awaitTask(cart->add(goods(1, 2.5, "豆浆"))); });
+    step("add", [&] { awaitTask(cart->add(goods(1, 2.5_amt, "豆浆"))); });
+    step("merge", [&] { awaitTask(cart->add(goods(1, 2.5_amt, "豆浆"))); });
     step("number plate", [&] { cart->numberPlate.set(QStringLiteral("8")); });
     EXPECT_EQ(display.last().cardNumber, "8");
     ASSERT_TRUE(display.last().commodities);
@@ -51,11 +52,11 @@ TEST_F(CartDisplay, ABurstOfChangesInOneTurnSendsTheCartOnceAsItEnds)
 {
     DisplayHost display;
     const auto single = [](GoodsBean line) {
-        line.number = 1.0;
+        line.number = 1;
         return line;
     };
     // Three changes before the event loop runs again, as a fast scanner makes them.
-    cart->addBatch({single(goods(1, 2.5, "豆浆"))});
+    cart->addBatch({single(goods(1, 2.5_amt, "豆浆"))});
     cart->addBatch({single(goods(2, 1, "油条"))});
     cart->numberPlate.set(QStringLiteral("12"));
     ASSERT_TRUE(waitUntil([&] { return !display.messages.empty(); }));
@@ -83,22 +84,22 @@ TEST_F(CartDisplay, TheMessageSentIsTheWholeCartWrittenAtOnce)
     const std::vector<Step> steps = {
         {"an empty cart", [] {}},
         {"lines added", [&] {
-             GoodsBean tricky = goods(3, 0.1, R"(名字 "commodities":[] \ 引号)");
-             tricky.number = 3.0;
-             GoodsBean weighed = goods(4, 12.99);
+             GoodsBean tricky = goods(3, 0.1_amt, R"(名字 "commodities":[] \ 引号)");
+             tricky.number = 3;
+             GoodsBean weighed = goods(4, 12.99_amt);
              weighed.type = 2;
-             weighed.number = 0.333;
-             std::vector<GoodsBean> lines{goods(1, 2.5, "豆浆"), goods(2, 30.970000000000002, "油条"), tricky, weighed};
+             weighed.number = 0.333_amt;
+             std::vector<GoodsBean> lines{goods(1, 2.5_amt, "豆浆"), goods(2, 30.970000000000002_amt, "油条"), tricky, weighed};
              for (GoodsBean& line : lines) line.addMaterialId = "L" + std::to_string(*line.id);
              cart->addBatch(std::move(lines));
          }},
-        {"a line merged", [&] { awaitTask(cart->add(goods(2, 30.970000000000002, "油条"))); }},
-        {"a line edited in place, not yet updated", [&] { cart->lineByLocalId(std::string("L3"))->number = 5.0; }},
+        {"a line merged", [&] { awaitTask(cart->add(goods(2, 30.970000000000002_amt, "油条"))); }},
+        {"a line edited in place, not yet updated", [&] { cart->lineByLocalId(std::string("L3"))->number = 5; }},
         {"and updated", [&] { cart->update(); }},
         {"a record held from an edit changed after a message was written", [&] {
              GoodsBean* held = cart->lineByLocalId(std::string("L2"));
              (void)cart->subScreenText();
-             held->number = 9.0;
+             held->number = 9;
              cart->update();
          }},
         {"a guide and a number plate", [&] {

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "utils/amount.h"
+#include "models/amount.h"
+#include "support/amount_literal.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST(ShopCartLines, GoodsAreFoundNewestFirstAndTheCommitIsToldToObservers)
 
 namespace {
 
-GoodsBean pricedLine(int64_t id, double price, double number, int64_t type = 1)
+GoodsBean pricedLine(int64_t id, const Amount& price, const Amount& number, int64_t type = 1)
 {
     GoodsBean line = cartLine(id, "p" + std::to_string(id));
     line.sellPrice = price;
@@ -131,11 +132,11 @@ CartLineSums recounted(const ShopCart& cart)
 TEST(ShopCartLines, KeptTotalsAreAlwaysTheSumsOfAllLines)
 {
     ShopCart cart;
-    const CartLineKey milk = cart.insertFront(pricedLine(1, 12.99, 0.333, 2));
+    const CartLineKey milk = cart.insertFront(pricedLine(1, 12.99_amt, 0.333_amt, 2));
     GoodsBean withAddOns = pricedLine(2, 18, 2);
-    withAddOns.chargings = std::vector<GoodsBean>{pricedLine(20, 2.5, 2), pricedLine(21, 0.1, 3)};
+    withAddOns.chargings = std::vector<GoodsBean>{pricedLine(20, 2.5_amt, 2), pricedLine(21, 0.1_amt, 3)};
     const CartLineKey noodles = cart.insertFront(withAddOns);
-    cart.insertFront(std::vector<GoodsBean>{pricedLine(3, 0.1, 3), pricedLine(4, 30.970000000000002, 1)});
+    cart.insertFront(std::vector<GoodsBean>{pricedLine(3, 0.1_amt, 3), pricedLine(4, 30.970000000000002_amt, 1)});
 
     struct Step {
         const char* what;
@@ -145,18 +146,18 @@ TEST(ShopCartLines, KeptTotalsAreAlwaysTheSumsOfAllLines)
     GoodsBean* held = nullptr;
     const std::vector<Step> steps = {
         {"lines added", [] {}, true},
-        {"a quantity edited in place, read before the commit", [&] { cart.edit(milk)->number = 1.25; }, false},
-        {"and edited again through the same record after that reading", [&] { cart.edit(milk)->number = 0.5; }, true},
+        {"a quantity edited in place, read before the commit", [&] { cart.edit(milk)->number = 1.25_amt; }, false},
+        {"and edited again through the same record after that reading", [&] { cart.edit(milk)->number = 0.5_amt; }, true},
         {"a record held from edit() changed after a reading",
          [&] {
              held = cart.edit(noodles);
              (void)cart.totals();
-             held->sellPrice = 19.5;
+             held->sellPrice = 19.5_amt;
              (void)cart.totals();
-             held->chargings->front().number = 4.0;
+             held->chargings->front().number = 4;
          },
          true},
-        {"every line re-priced", [&] { cart.editEach([](GoodsBean& line) { line.sellPrice = *line.sellPrice * 0.95; return true; }); }, true},
+        {"every line re-priced", [&] { cart.editEach([](GoodsBean& line) { line.sellPrice = *line.sellPrice * 0.95_amt; return true; }); }, true},
         {"a line moved and a line removed",
          [&] {
              cart.moveToFront(milk);
@@ -165,12 +166,12 @@ TEST(ShopCartLines, KeptTotalsAreAlwaysTheSumsOfAllLines)
          true},
         {"a line changed behind the cart's back, then a reset",
          [&] {
-             const_cast<GoodsBean&>(cart.lines()[1]).number = 7.0;
+             const_cast<GoodsBean&>(cart.lines()[1]).number = 7;
              cart.noteReset();
          },
          true},
         {"a sum beyond the fixed-point range",
-         [&] { cart.insertFront(pricedLine(5, 9e15, 1000)); },
+         [&] { cart.insertFront(pricedLine(5, 9000000000000000, 1000)); },
          true},
         {"cleared", [&] { cart.clear(); }, true},
     };
@@ -187,7 +188,7 @@ TEST(ShopCartLines, KeptTotalsAreAlwaysTheSumsOfAllLines)
     EXPECT_EQ(sums.amount, Amount(36));
     EXPECT_EQ(sums.withAddOns, Amount::fromText(QStringLiteral("41.3")));
     EXPECT_EQ(sums.pieces, Amount(7));
-    EXPECT_EQ(CartLineSums::of(pricedLine(1, 12.99, 0.333, 2)).pieces, Amount(1));
+    EXPECT_EQ(CartLineSums::of(pricedLine(1, 12.99_amt, 0.333_amt, 2)).pieces, Amount(1));
 }
 
 // What an owner keeps per line is current while the line's revision stays

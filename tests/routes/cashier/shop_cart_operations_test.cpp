@@ -8,12 +8,13 @@
 #include "models/json_mapping.h"
 #include "routes/cashier/common/service/goods_edit_after_service.h"
 #include "support/await_task.h"
+#include "support/amount_literal.h"
 
 namespace {
 
 using CartOperations = CartFixture;
 
-GoodsBean addOn(int64_t id, double price, double number)
+GoodsBean addOn(int64_t id, const Amount& price, const Amount& number)
 {
     GoodsBean line;
     line.id = id;
@@ -29,13 +30,13 @@ GoodsBean addOn(int64_t id, double price, double number)
 
 TEST_F(CartOperations, SameGoodsMergesIntoOneLineThatMovesToTheTop)
 {
-    awaitTask(cart->add(goods(1, 3.5, "可乐")));
+    awaitTask(cart->add(goods(1, 3.5_amt, "可乐")));
     awaitTask(cart->add(goods(2, 8, "面包")));
-    awaitTask(cart->add(goods(1, 3.5, "可乐")));
+    awaitTask(cart->add(goods(1, 3.5_amt, "可乐")));
 
     ASSERT_EQ(cart->goodsLines().size(), 2u);
     EXPECT_EQ(cart->goodsLines()[0].id, 1);
-    EXPECT_EQ(cart->goodsLines()[0].number, 2.0);
+    EXPECT_EQ(cart->goodsLines()[0].number, Amount(2));
     EXPECT_EQ(cart->goodsLines()[1].id, 2);
     EXPECT_EQ(changes, 3) << "one change per addition";
     EXPECT_EQ(cart->version.peek(), 3);
@@ -45,19 +46,19 @@ TEST_F(CartOperations, AddedLineIsTheCartsOwnPricedCopy)
 {
     GoodsBean offered = goods(1, 10);
     offered.activityId = 2;
-    offered.fold = 85.0;
-    offered.originalSellPrice = 99.0;  // whatever the caller had: the cart's list price is sellPrice
+    offered.fold = 85;
+    offered.originalSellPrice = 99;  // whatever the caller had: the cart's list price is sellPrice
     awaitTask(cart->add(offered));
 
     const GoodsBean& line = cart->goodsLines()[0];
     EXPECT_EQ(exact(line.originalSellPrice), "10");
     EXPECT_EQ(exact(line.sellPrice), "8.5");
     EXPECT_EQ(line.commodityExtraType, 1);
-    EXPECT_EQ(line.number, 1.0);
+    EXPECT_EQ(line.number, Amount(1));
     ASSERT_TRUE(line.addMaterialId);
     EXPECT_EQ(line.addMaterialId->size(), 17u);
     EXPECT_TRUE(line.operationTime);
-    EXPECT_EQ(offered.sellPrice, 10.0) << "the caller's record is untouched";
+    EXPECT_EQ(offered.sellPrice, Amount(10)) << "the caller's record is untouched";
     EXPECT_FALSE(offered.addMaterialId);
 }
 
@@ -65,7 +66,7 @@ TEST_F(CartOperations, PriceEditedLineIsNeverMergedAndAMergeKeepsTheFirstLine)
 {
     GoodsBean edited = goods(5, 20);
     edited.isPriceEdit = true;
-    edited.sellPrice = 15.0;
+    edited.sellPrice = 15;
     awaitTask(cart->add(edited));
 
     GoodsBean sweet = goods(5, 20);
@@ -80,21 +81,21 @@ TEST_F(CartOperations, PriceEditedLineIsNeverMergedAndAMergeKeepsTheFirstLine)
 
     ASSERT_EQ(cart->goodsLines().size(), 2u);
     const GoodsBean& merged = cart->goodsLines()[0];
-    EXPECT_EQ(merged.number, 2.0);
+    EXPECT_EQ(merged.number, Amount(2));
     EXPECT_EQ(merged.tastes, std::vector<int64_t>{1}) << "a merged addition only raises the quantity";
     EXPECT_FALSE(merged.remark);
     EXPECT_EQ(exact(merged.sellPrice), "20");
     const GoodsBean& manual = cart->goodsLines()[1];
     EXPECT_EQ(manual.isPriceEdit, true);
     EXPECT_EQ(exact(manual.sellPrice), "15");
-    EXPECT_EQ(manual.number, 1.0);
+    EXPECT_EQ(manual.number, Amount(1));
 }
 
 TEST_F(CartOperations, AddOnsGetNewLineIdsAndRelationItemsAndCountInTheTotals)
 {
-    GoodsBean tea = goods(1, 3.3, "奶茶");
-    tea.number = 2.0;
-    tea.chargings = std::vector<GoodsBean>{addOn(51, 0.5, 1), addOn(52, 1, 2)};
+    GoodsBean tea = goods(1, 3.3_amt, "奶茶");
+    tea.number = 2;
+    tea.chargings = std::vector<GoodsBean>{addOn(51, 0.5_amt, 1), addOn(52, 1, 2)};
     awaitTask(cart->add(tea));
     awaitTask(cart->add(goods(2, 4)));
 
@@ -107,7 +108,7 @@ TEST_F(CartOperations, AddOnsGetNewLineIdsAndRelationItemsAndCountInTheTotals)
         ASSERT_TRUE(added.addMaterialId);
         EXPECT_EQ(item.addMaterialId, added.addMaterialId);
         EXPECT_EQ(item.commodityId, added.id);
-        EXPECT_EQ(item.commodityNumber, added.number);
+        EXPECT_EQ(item.commodityNumber, added.number->toReal());
         EXPECT_EQ(item.id, std::stoll(*added.addMaterialId));
     }
     EXPECT_NE((*line.chargings)[0].addMaterialId, (*line.chargings)[1].addMaterialId);
@@ -127,11 +128,11 @@ TEST_F(CartOperations, AddOnsGetNewLineIdsAndRelationItemsAndCountInTheTotals)
 
 TEST_F(CartOperations, RemovingAMainLineTakesItsAddOnsAndLeavesOtherLinesOfTheGoods)
 {
-    GoodsBean tea = goods(1, 3.3);
-    tea.chargings = std::vector<GoodsBean>{addOn(51, 0.5, 1)};
+    GoodsBean tea = goods(1, 3.3_amt);
+    tea.chargings = std::vector<GoodsBean>{addOn(51, 0.5_amt, 1)};
     tea.isPriceEdit = true;
     awaitTask(cart->add(tea));
-    awaitTask(cart->add(goods(1, 3.3)));
+    awaitTask(cart->add(goods(1, 3.3_amt)));
     ASSERT_EQ(cart->goodsLines().size(), 2u);
     const int before = changes;
 
@@ -161,36 +162,36 @@ TEST_F(CartOperations, WeighedGoodsAskForTheirWeight)
         EXPECT_EQ(goods.type, 2);
         co_return answer;
     };
-    GoodsBean apples = goods(3, 12.99, "苹果");
+    GoodsBean apples = goods(3, 12.99_amt, "苹果");
     apples.type = 2;
     awaitTask(cart->add(apples));
     ASSERT_EQ(cart->goodsLines().size(), 1u);
-    EXPECT_EQ(cart->goodsLines()[0].number, 1.5);
+    EXPECT_EQ(cart->goodsLines()[0].number, 1.5_amt);
     EXPECT_EQ(cart->getPaidAmount().toShortestText(), "19.485");
     EXPECT_EQ(cart->getGoodsNumber().toShortestText(), "1") << "a weighed line counts one piece";
 
     answer.reset();
     const int before = changes;
     EXPECT_FALSE(awaitTask(cart->add(apples))) << "a closed weight dialog adds nothing";
-    EXPECT_EQ(cart->goodsLines()[0].number, 1.5);
+    EXPECT_EQ(cart->goodsLines()[0].number, 1.5_amt);
     EXPECT_EQ(changes, before);
 
-    // A weight that came with the goods needs no dialog; merged weights add as plain reals.
+    // A weight that came with the goods needs no dialog; merged weights add exactly.
     GoodsBean weighed = apples;
-    weighed.number = 0.1;
+    weighed.number = 0.1_amt;
     awaitTask(cart->add(weighed));
-    weighed.number = 0.2;
+    weighed.number = 0.2_amt;
     awaitTask(cart->add(weighed));
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(cart->goodsLines()[0].number, 1.5 + 0.1 + 0.2);
+    EXPECT_EQ(cart->goodsLines()[0].number, 1.8_amt);
 }
 
 TEST_F(CartOperations, ScannedLabelLineKeepsItsPriceAndStandsAlone)
 {
-    GoodsBean label = goods(6, 5.2);
+    GoodsBean label = goods(6, 5.2_amt);
     label.isPriceEdit = true;
-    label.originalSellPrice = 6.0;
-    label.number = 0.25;
+    label.originalSellPrice = 6;
+    label.number = 0.25_amt;
     label.fromScanCodeAdd = true;
     awaitTask(cart->addScanCode(label));
     awaitTask(cart->addScanCode(label));
@@ -200,7 +201,7 @@ TEST_F(CartOperations, ScannedLabelLineKeepsItsPriceAndStandsAlone)
     EXPECT_EQ(exact(cart->goodsLines()[0].originalSellPrice), "6");
 
     GoodsBean plain = goods(7, 4);
-    plain.originalSellPrice = 0.0;
+    plain.originalSellPrice = 0;
     awaitTask(cart->addScanCode(plain));
     EXPECT_EQ(exact(cart->goodsLines()[0].originalSellPrice), "4");
 }
@@ -209,14 +210,14 @@ TEST_F(CartOperations, RestoredLinesComeWithoutMemberPricesAndAsTheyAre)
 {
     awaitTask(cart->add(goods(1, 2)));
     GoodsBean parked = goods(8, 10);
-    parked.originalSellPrice = 10.0;
-    parked.sellPrice = 8.0;
-    parked.memberDiscount = 80.0;
-    parked.memberPrice = 7.0;
-    parked.number = 3.0;
+    parked.originalSellPrice = 10;
+    parked.sellPrice = 8;
+    parked.memberDiscount = 80;
+    parked.memberPrice = 7;
+    parked.number = 3;
     parked.addMaterialId = "16999999999991000";
     GoodsBean noCode = GoodsCommonHandler::createNoCodeGoodsBean(Amount(12));
-    noCode.memberDiscount = 50.0;
+    noCode.memberDiscount = 50;
     const int before = changes;
 
     cart->addBatch({parked, noCode});
@@ -225,12 +226,12 @@ TEST_F(CartOperations, RestoredLinesComeWithoutMemberPricesAndAsTheyAre)
     ASSERT_EQ(cart->goodsLines().size(), 3u);
     const GoodsBean& restored = cart->goodsLines()[0];
     EXPECT_EQ(restored.addMaterialId, "16999999999991000");
-    EXPECT_EQ(restored.memberDiscount, 100.0);
-    EXPECT_EQ(restored.memberPrice, 10.0);
+    EXPECT_EQ(restored.memberDiscount, Amount(100));
+    EXPECT_EQ(restored.memberPrice, Amount(10));
     EXPECT_EQ(exact(restored.sellPrice), "10");
     EXPECT_EQ(exact(restored.disscountAmount), "0");
     EXPECT_EQ(cart->goodsLines()[1].isNoCode, true);
-    EXPECT_EQ(cart->goodsLines()[1].memberDiscount, 50.0) << "no-code lines keep their terms";
+    EXPECT_EQ(cart->goodsLines()[1].memberDiscount, Amount(50)) << "no-code lines keep their terms";
     EXPECT_EQ(cart->goodsLines()[2].id, 1);
 }
 
@@ -241,8 +242,8 @@ TEST_F(CartOperations, NoCodeLinesTakeTheAmountAndDoNotMergeWithOtherGoods)
     EXPECT_EQ(line.barcode, std::to_string(*line.id));
     EXPECT_EQ(exact(line.sellPrice), "12.34");
     EXPECT_EQ(exact(line.originalSellPrice), "12.34");
-    EXPECT_EQ(line.number, 1.0);
-    EXPECT_EQ(line.memberDiscount, 100.0);
+    EXPECT_EQ(line.number, Amount(1));
+    EXPECT_EQ(line.memberDiscount, Amount(100));
     EXPECT_EQ(line.discountType, 1);
     EXPECT_EQ(line.goodsStatus, 1);
     EXPECT_FALSE(line.name.value_or("").empty());
@@ -305,14 +306,14 @@ TEST_F(CartOperations, APaidRetailSaleOrReturnByGoodsEmptiesTheCartAndNothingEls
 
 TEST_F(CartOperations, CustomerDisplayMessageCarriesExactLineTotals)
 {
-    GoodsBean line = goods(1, 9.99, "牛奶");
+    GoodsBean line = goods(1, 9.99_amt, "牛奶");
     line.activityId = 1;
-    line.fold = 85.0;
-    line.number = 2.0;
+    line.fold = 85;
+    line.number = 2;
     line.resUrl = "https://img/milk.png";
     awaitTask(cart->add(line));
-    awaitTask(cart->add(goods(2, 0.1)));
-    awaitTask(cart->add(goods(2, 0.1)));
+    awaitTask(cart->add(goods(2, 0.1_amt)));
+    awaitTask(cart->add(goods(2, 0.1_amt)));
 
     const SubScreenMessage message =
         SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage());
@@ -335,9 +336,9 @@ TEST_F(CartOperations, EditedLineGoesBackIntoItsPlace)
     awaitTask(cart->add(goods(2, 5)));
     GoodsBean edited = cart->goodsLines()[1];
     edited.beforeEditSpecMaterialId = edited.addMaterialId;
-    edited.sellPrice = 7.0;
+    edited.sellPrice = 7;
     edited.isPriceEdit = true;
-    edited.number = 4.0;
+    edited.number = 4;
     edited.remark = "送货";
     edited.chargings = std::vector<GoodsBean>{addOn(51, 1, 1)};
     const int before = changes;
@@ -349,7 +350,7 @@ TEST_F(CartOperations, EditedLineGoesBackIntoItsPlace)
     const GoodsBean& line = cart->goodsLines()[1];
     EXPECT_EQ(line.addMaterialId, edited.addMaterialId) << "the line keeps its place";
     EXPECT_EQ(exact(line.sellPrice), "7");
-    EXPECT_EQ(line.number, 4.0);
+    EXPECT_EQ(line.number, Amount(4));
     EXPECT_EQ(line.remark, "送货");
     ASSERT_TRUE(line.chargingRelationItems);
     EXPECT_EQ((*line.chargingRelationItems)[0].addMaterialId, (*line.chargings)[0].addMaterialId);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "routes/common/service/goods_merge_print_handler.h"
+#include "support/amount_literal.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ ChargingRelationItem addOn(int64_t goodsId, double quantity)
     return item;
 }
 
-GoodsBean line(int64_t id, double price, double number, std::string tag = {})
+GoodsBean line(int64_t id, Amount price, Amount number, std::string tag = {})
 {
     GoodsBean goods;
     goods.id = id;
@@ -48,8 +49,8 @@ void PrintTo(const Merged& m, std::ostream* os) { *os << m.tag << "x" << m.count
 
 TEST(GoodsMergePrintHandler, IdenticalLinesBecomeOneAtTheFirstPlace)
 {
-    std::vector<GoodsBean> lines = {line(1, 12.5, 1, "a"), line(2, 3, 1, "b"), line(1, 12.5, 1, "c"),
-                                    line(1, 12.5, 2, "d"), line(1, 12.50000000001, 1, "e")};
+    std::vector<GoodsBean> lines = {line(1, 12.5_amt, 1, "a"), line(2, 3, 1, "b"), line(1, 12.5_amt, 1, "c"),
+                                    line(1, 12.5_amt, 2, "d"), line(1, 12.50000000001_amt, 1, "e")};
     EXPECT_EQ(merged(lines), (std::vector<Merged>{{"a", 3}, {"b", 1}, {"d", 1}}))
         << "prices are compared with 2 decimals, quantities with 3";
 }
@@ -72,11 +73,11 @@ TEST(GoodsMergePrintHandler, LinesThatDifferInAnyPartStayApart)
         {"goods 1 at 12.50 and goods 11 at 2.50",
          [](GoodsBean& g) {
              g.id = 1;
-             g.sellPrice = 12.5;
+             g.sellPrice = 12.5_amt;
          },
          [](GoodsBean& g) {
              g.id = 11;
-             g.sellPrice = 2.5;
+             g.sellPrice = 2.5_amt;
          }},
         {"a remark that runs into the tastes",
          [](GoodsBean& g) {

@@ -7,6 +7,7 @@
 #include "http/http_error.h"
 #include "http/http_manager.h"
 #include "routes/common/service/goods_query_service.h"
+#include "support/amount_literal.h"
 #include "support/await_task.h"
 #include "support/scripted_server.h"
 #include "utils/sp_util.h"
@@ -61,7 +62,7 @@ TEST_F(GoodsQueryServiceTest, AllGoodsWithoutMemberAppendsToTheGivenList)
     ASSERT_EQ(goods.size(), 3u);
     EXPECT_EQ(goods[0].id, 99);
     EXPECT_EQ(goods[1].name, "可乐");
-    EXPECT_EQ(goods[1].sellPrice, 3.0);
+    EXPECT_EQ(goods[1].sellPrice, 3_amt);
     EXPECT_EQ(goods[2].id, 2);
 
     const RecordedRequest request = server.lastRequest();

@@ -10,20 +10,21 @@
 #include "routes/common/database/box_store.h"
 #include "routes/common/database/data_base_manager.h"
 #include "routes/common/service/hang_order_service.h"
+#include "support/amount_literal.h"
 #include "support/await_task.h"
 #include "utils/log_util.h"
 #include "utils/sp_util.h"
 
 namespace {
 
-GoodsBean goods(int64_t id, std::string name, double price, double number, std::string lineId)
+GoodsBean goods(int64_t id, std::string name, Amount price, Amount number, std::string lineId)
 {
     GoodsBean line;
     line.id = id;
     line.name = std::move(name);
     line.sellPrice = price;
     line.originalSellPrice = price;
-    line.buyPrice = price / 2;
+    line.buyPrice = price.divideKeepingTerminating(Amount(2), 5);
     line.number = number;
     line.type = 1;
     line.barcode = "690" + std::to_string(id);
@@ -32,13 +33,13 @@ GoodsBean goods(int64_t id, std::string name, double price, double number, std::
     return line;
 }
 
-GoodsBean addOnOf(GoodsBean& mainLine, int64_t id, std::string name, double number, std::string lineId)
+GoodsBean addOnOf(GoodsBean& mainLine, int64_t id, std::string name, Amount number, std::string lineId)
 {
     GoodsBean addOn = goods(id, std::move(name), 1, number, lineId);
     addOn.commodityExtraType = 2;
     ChargingRelationItem relation;
     relation.commodityId = id;
-    relation.commodityNumber = number;
+    relation.commodityNumber = number.toReal();
     relation.addMaterialId = lineId;
     relation.id = id;
     if (!mainLine.chargingRelationItems) mainLine.chargingRelationItems = std::vector<ChargingRelationItem>{};
@@ -50,11 +51,11 @@ GoodsBean addOnOf(GoodsBean& mainLine, int64_t id, std::string name, double numb
 // it over: the cart lines, then the add-on lines.
 HangOrderCart teaCart()
 {
-    GoodsBean tea = goods(1, "奶茶", 12.5, 2, "L1");
+    GoodsBean tea = goods(1, "奶茶", 12.5_amt, 2, "L1");
     tea.tastes = std::vector<int64_t>{3, 12};
     tea.remark = "少冰";
     GoodsBean pearls = addOnOf(tea, 5, "珍珠", 1, "A1");
-    GoodsBean jelly = addOnOf(tea, 6, "椰果", 2.5, "A2");
+    GoodsBean jelly = addOnOf(tea, 6, "椰果", 2.5_amt, "A2");
     GoodsBean cake = goods(2, "蛋糕", 8, 1, "L2");
 
     HangOrderCart cart;
@@ -212,7 +213,7 @@ TEST_F(HangOrderServiceTest, ListsCountsAndRestoresTheRecordsPerUser)
 
     hang(teaCart());
     HangOrderCart second;
-    second.settleGoods = {goods(3, "可乐", 3.5, 1, "L3")};
+    second.settleGoods = {goods(3, "可乐", 3.5_amt, 1, "L3")};
     hang(second);
     SpUtil::putInt("userId", 8);
     hang(second);
@@ -261,7 +262,7 @@ TEST_F(HangOrderServiceTest, DeletesOneOrderById)
 {
     hang(teaCart());
     HangOrderCart second;
-    second.settleGoods = {goods(3, "可乐", 3.5, 1, "L3")};
+    second.settleGoods = {goods(3, "可乐", 3.5_amt, 1, "L3")};
     hang(second);
     const auto listed = service().queryOrdersByUserId(7);
 

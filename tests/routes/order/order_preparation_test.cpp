@@ -7,7 +7,8 @@
 #include "models/order_model.h"
 #include "routes/order/handler/order_details_handler.h"
 #include "routes/order/handler/order_refund_handler.h"
-#include "utils/amount.h"
+#include "models/amount.h"
+#include "support/amount_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -276,7 +277,7 @@ TEST(OrderPreparationTest, TheReturnChoosesLinesAndQuantitiesOnCopiesOfTheOrder)
     EXPECT_EQ(param.originalAmount, 46.5);
     ASSERT_TRUE(param.goodsBeans && param.goodsBeans->size() == 1);
     EXPECT_EQ(param.goodsBeans->front().name, "Cola");
-    EXPECT_EQ(param.goodsBeans->front().refundPrice, 3.78);
+    EXPECT_EQ(param.goodsBeans->front().refundPrice, 3.78_amt);
 
     // Nothing chosen: nothing to return.
     refund.toggle(1);

@@ -5,7 +5,8 @@
 #include "framework/translations.h"
 #include "models/order_model.h"
 #include "routes/cashier/settlement/handler/order_common_handler.h"
-#include "utils/amount.h"
+#include "models/amount.h"
+#include "support/amount_literal.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -158,14 +159,14 @@ TEST_F(OrderTextsTest, AnOrderLineBecomesACartLineAndComesBackAsTheSameRefundedL
 
     const GoodsBean goods = OrderInfoConvert::convertOrderInfoGoodsBean2GoodsBean(line);
     EXPECT_EQ(goods.id, 3001);
-    EXPECT_EQ(goods.originalSellPrice, 20.0);
-    EXPECT_EQ(goods.sellPrice, 18.0);
-    EXPECT_EQ(goods.refundPrice, 16.74);
-    EXPECT_EQ(goods.buyPrice, 9.0);
-    EXPECT_EQ(goods.number, 1.5);
+    EXPECT_EQ(goods.originalSellPrice, 20_amt);
+    EXPECT_EQ(goods.sellPrice, 18_amt);
+    EXPECT_EQ(goods.refundPrice, 16.74_amt);
+    EXPECT_EQ(goods.buyPrice, 9_amt);
+    EXPECT_EQ(goods.number, 1.5_amt);
     EXPECT_EQ(goods.spec, "large");
     EXPECT_EQ(goods.resUrl, "https://img.example/n.png");
-    EXPECT_EQ(goods.memberDiscount, 100.0) << "no fold: the full rate";
+    EXPECT_EQ(goods.memberDiscount, 100_amt) << "no fold: the full rate";
     EXPECT_EQ(goods.remark, "no coriander");
     EXPECT_EQ(goods.tastes, (std::vector<int64_t>{1, 0, 3}));
     EXPECT_EQ(goods.commodityExtraType, 1);
@@ -188,7 +189,7 @@ TEST_F(OrderTextsTest, AnOrderLineBecomesACartLineAndComesBackAsTheSameRefundedL
 
     // With a fold, the cart line takes it as the member rate.
     line.fold = 88.0;
-    EXPECT_EQ(OrderInfoConvert::convertOrderInfoGoodsBean2GoodsBean(line).memberDiscount, 88.0);
+    EXPECT_EQ(OrderInfoConvert::convertOrderInfoGoodsBean2GoodsBean(line).memberDiscount, 88_amt);
 }
 
 TEST_F(OrderTextsTest, TheSignBillAnswerBecomesAnOrderOnlyWithHeadAndLines)

@@ -10,10 +10,11 @@
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "routes/subscreen/pages/ad_screen_switch_page.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/sp_util.h"
 
 #include "display_host.h"
+#include "support/amount_literal.h"
 #include "support/event_wait.h"
 #include "support/sample_backend_process.h"
 #include "support/screenshot.h"
@@ -99,7 +100,7 @@ protected:
         return SettleInfoMessage::fromJson(nlohmann::json::parse(json));
     }
 
-    static GoodsBean goods(int64_t id, const char* name, double price, double number, int64_t type)
+    static GoodsBean goods(int64_t id, const char* name, Amount price, Amount number, int64_t type)
     {
         GoodsBean g;
         g.id = id;
@@ -125,7 +126,7 @@ TEST_F(DisplayProcess, TheRetailCartAndItsSettlementReachTheLandscapeDisplay)
     ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_welcome_en")));
 
     auto* cart = Di::put(new ShopCartForRetailController());
-    cart->addBatch({goods(1, "散装苹果", 7.8, 1.5, 2), goods(2, "矿泉水", 2, 2, 1)});
+    cart->addBatch({goods(1, "散装苹果", 7.8_amt, 1.5_amt, 2), goods(2, "矿泉水", 2, 2, 1)});
     ASSERT_TRUE(displayShows("cartLayer"));
     EXPECT_EQ(displayTexts("goodsCount"), (std::vector<std::string>{"1.500", "2.00"}));
     EXPECT_EQ(displayTexts("totalAmount"), (std::vector<std::string>{"¥15.70"}));
@@ -186,7 +187,7 @@ TEST_F(DisplayProcess, ARestaurantTablesCartReachesTheDisplay)
     DeskOrderType batch;
     batch.isDelete = 0;
     batch.id = 500;
-    GoodsBean crab = goods(31, "大闸蟹", 88, 1.25, 2);
+    GoodsBean crab = goods(31, "大闸蟹", 88, 1.25_amt, 2);
     GoodsBean rice = goods(32, "米饭", 2, 3, 1);
     for (GoodsBean* dish : {&crab, &rice}) {
         dish->orderStatus = 0;
@@ -321,7 +322,7 @@ TEST_F(DisplayProcess, ThePortraitDisplayLaysTheCartOverTheAdvertisements)
     ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_portrait_empty_zh")));
 
     auto* cart = Di::put(new ShopCartForRetailController());
-    cart->addBatch({goods(1, "散装苹果", 7.8, 1.5, 2), goods(2, "矿泉水", 2, 2, 1)});
+    cart->addBatch({goods(1, "散装苹果", 7.8_amt, 1.5_amt, 2), goods(2, "矿泉水", 2, 2, 1)});
     ASSERT_TRUE(displayShows("verticalSettleInfoPage"));
     EXPECT_EQ(displayTexts("goodsCount"), (std::vector<std::string>{"x1.500", "x2.00"}));
     ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_portrait_cart_zh")));

@@ -6,6 +6,7 @@
 #include "framework/translations.h"
 #include "routes/takeout/datasource/take_out_order_type_datasource.h"
 #include "routes/takeout/handler/take_out_order_common_handler.h"
+#include "support/amount_literal.h"
 
 #include <optional>
 
@@ -117,8 +118,8 @@ TEST(TakeOutCommonHandlerTest, AddOnLinesAreGroupedUnderTheirMainLinesAndLeaveTh
         order.takeOutFoodOrderCommodityInfoVOS->at(0));
     EXPECT_EQ(goods.id, 1);
     EXPECT_EQ(goods.name, "A");
-    EXPECT_EQ(goods.originalSellPrice, 11.0);
-    EXPECT_EQ(goods.sellPrice, 10.0);
+    EXPECT_EQ(goods.originalSellPrice, 11_amt);
+    EXPECT_EQ(goods.sellPrice, 10_amt);
     EXPECT_EQ(goods.commodityExtraType, 1);
     ASSERT_TRUE(goods.chargingRelationItems.has_value());
     EXPECT_EQ(goods.chargingRelationItems->size(), 2u);

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "common/global.h"
+#include "support/amount_literal.h"
 #include "routes/common/service/hang_order_service.h"
 #include "utils/sp_util.h"
 
@@ -17,8 +18,8 @@ inline GoodsBean teaLine()
     GoodsBean tea;
     tea.id = 1;
     tea.name = "奶茶";
-    tea.sellPrice = 12.5;
-    tea.originalSellPrice = 12.5;
+    tea.sellPrice = 12.5_amt;
+    tea.originalSellPrice = 12.5_amt;
     tea.number = 1;
     tea.type = 1;
     tea.addMaterialId = "L1";

@@ -82,7 +82,7 @@ QCoro::Task<bool> ShopCartForRetailController::addScanCode(GoodsBean goods)
     copy.addMaterialId = UidGenerator::instance().generateUid().toStdString();
     copy.commodityExtraType = 1;
     // A label reading may have kept the list price beside the label's price.
-    if (!copy.originalSellPrice || *copy.originalSellPrice == 0.0) GoodsCommonHandler::initSingleGoodsInfo(copy);
+    if (!copy.originalSellPrice || copy.originalSellPrice->isZero()) GoodsCommonHandler::initSingleGoodsInfo(copy);
     GoodsCommonHandler::updateCommoditySalePrice(copy, memberLogin());
     GoodsCommonHandler::updateRelationChargingItems(copy);
     auto adding = addCopy(std::move(copy), false);
@@ -92,7 +92,7 @@ QCoro::Task<bool> ShopCartForRetailController::addScanCode(GoodsBean goods)
 QCoro::Task<bool> ShopCartForRetailController::settleQuantity(GoodsBean& copy)
 {
     const bool weighed = copy.type == 2;
-    if (weighed && copy.number.value_or(0.0) <= 0.0) {
+    if (weighed && copy.number.value_or(0).sign() <= 0) {
         if (!weightAsker) {
             MLog::d("ShopCartForRetailController: no weight dialog for weighed goods");
             co_return false;
@@ -100,9 +100,9 @@ QCoro::Task<bool> ShopCartForRetailController::settleQuantity(GoodsBean& copy)
         auto asking = weightAsker(copy);
         const std::optional<double> weight = co_await std::move(asking);
         if (!weight) co_return false;
-        copy.number = *weight;
+        copy.number = Amount::fromReal(*weight);
     } else if (!copy.number) {
-        copy.number = 1.0;
+        copy.number = 1;
     }
     co_return true;
 }
@@ -135,12 +135,11 @@ bool ShopCartForRetailController::insertLine(GoodsBean copy, bool merge)
     if (sameKey) {
         const GoodsBean& same = *m_lines.line(*sameKey);
         GoodsBean merged = same;
-        merged.number = same.number.value_or(0.0) + copy.number.value_or(0.0);
+        merged.number = same.number.value_or(0) + copy.number.value_or(0);
         if (refuseLine(merged)) return false;
         GoodsBean* own = m_lines.edit(*sameKey);
         GoodsCommonHandler::updateGoodsOperationTime(*own);
-        // Quantities of merged lines add as plain reals.
-        own->number = own->number.value_or(0.0) + copy.number.value_or(0.0);
+        own->number = own->number.value_or(0) + copy.number.value_or(0);
         m_lines.moveToFront(*sameKey);
     } else {
         GoodsCommonHandler::updateGoodsOperationTime(copy);
@@ -262,11 +261,11 @@ namespace {
 
 SettleOrderGoodsInfo displayGoodsOf(const GoodsBean& line)
 {
-    const Amount lineTotal = GoodsCommonHandler::amountOf(line.sellPrice) * GoodsCommonHandler::amountOf(line.number);
+    const Amount lineTotal = line.sellPrice.value_or(0) * line.number.value_or(0);
     SettleOrderGoodsInfo goods;
     goods.name = line.name;
-    goods.price = line.sellPrice;
-    goods.count = line.number;
+    if (line.sellPrice) goods.price = line.sellPrice->toReal();
+    if (line.number) goods.count = line.number->toReal();
     goods.totalPrice = lineTotal.toReal();
     goods.type = line.type;
     goods.imageUrl = line.resUrl;
@@ -548,7 +547,7 @@ void ShopCartForRetailController::cleanGoodsMemberDiscountInfo()
     const bool member = memberLogin();
     m_lines.editEach([member](GoodsBean& line) {
         if (line.isNoCode.value_or(false)) return false;
-        line.memberDiscount = 100.0;
+        line.memberDiscount = 100;
         line.memberPrice = line.originalSellPrice;
         GoodsCommonHandler::updateCommoditySalePrice(line, member);
         GoodsCommonHandler::updateCommodityDisscountAmount(line);

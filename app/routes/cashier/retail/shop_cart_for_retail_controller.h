@@ -30,7 +30,7 @@
 #include "models/goods_model.h"
 #include "models/shop_model.h"
 #include "routes/cashier/common/cart/shop_cart.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 class MemberController;
 template <class T>

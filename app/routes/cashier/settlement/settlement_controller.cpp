@@ -177,7 +177,7 @@ Amount SettlementController::computeTotalAmount() const
 {
     Amount sum;
     for (const GoodsBean& line : goodsLines())
-        sum += GoodsCommonHandler::listPrice(line) * GoodsCommonHandler::amountOf(line.number);
+        sum += GoodsCommonHandler::listPrice(line) * line.number.value_or(0);
     return sum;
 }
 
@@ -185,7 +185,7 @@ Amount SettlementController::computeDiscountAmount() const
 {
     Amount sold;
     for (const GoodsBean& line : goodsLines())
-        sold += GoodsCommonHandler::amountOf(line.sellPrice) * GoodsCommonHandler::amountOf(line.number);
+        sold += line.sellPrice.value_or(0) * line.number.value_or(0);
     return settleValueOf(totalAmount) - sold;
 }
 

@@ -26,7 +26,7 @@
 #include "models/cashier_model.h"
 #include "models/order_model.h"
 #include "routes/cashier/settlement/handler/sale_completion.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 class MemberController;
 class MobilePayConfigurationService;

@@ -4,6 +4,7 @@
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/while_alive.h"
+#include "models/amount.h"
 #include "routes/common/dialog/select_dialog_frame.h"
 #include "routes/common/service/goods_list_service.h"
 #include "utils/numer_util.h"
@@ -34,6 +35,18 @@ QString goodsText(const std::optional<std::string>& value)
 QString number(const std::optional<double>& value)
 {
     return NumberUtil::formatDoubleNumber(value, 2, false).value_or(QString());
+}
+
+// Two decimals at most, trailing zeros dropped: 3.50 reads 3.5, 4.00 reads 4.
+QString number(const std::optional<Amount>& value)
+{
+    if (!value) return QString();
+    QString text = value->toFixed(2);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+        if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    }
+    return text;
 }
 
 QWidget* filled(QWidget* widget, QRgb color)

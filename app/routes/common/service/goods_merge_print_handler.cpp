@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "models/amount.h"
 #include "models/json_mapping.h"
 #include "routes/common/service/goods_line_text.h"
 #include "utils/numer_util.h"
@@ -10,10 +11,10 @@ namespace {
 
 const std::string kNull = "null";
 
-std::string fixed(const std::optional<double>& value, int digits)
+std::string fixed(const std::optional<Amount>& value, int digits)
 {
     // A missing price or quantity counts as zero.
-    return NumberUtil::formatDoubleNumber(value.value_or(0.0), digits, true).toStdString();
+    return value.value_or(0).toFixed(digits).toStdString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "common/global.h"
+#include "models/amount.h"
 #include "routes/common/database/data_base_manager.h"
 #include "routes/common/service/goods_line_text.h"
 #include "utils/log_util.h"
@@ -20,6 +21,13 @@ std::optional<std::string> toStdString(const std::optional<QString>& text)
 {
     if (!text) return std::nullopt;
     return text->toStdString();
+}
+
+// The stored parked line keeps reals, as it always has.
+std::optional<double> hangRealOf(const std::optional<Amount>& value)
+{
+    if (!value) return std::nullopt;
+    return value->toReal();
 }
 
 HangOrderGoodsInfo goodsInfoOf(const HangOrderGoodsEntity& goods)
@@ -74,17 +82,17 @@ HangOrderGoodsEntity HangOrderService::goodsEntityOf(const GoodsBean& line, cons
     goods.orderId = orderId;
     if (line.id) goods.commodityId = QString::number(*line.id);
     goods.commodityName = toQString(line.name);
-    goods.commoditySalesPrice = line.sellPrice;
-    goods.commodityBuyingPrice = line.buyPrice;
-    goods.commodityNumber = line.number;
+    goods.commoditySalesPrice = hangRealOf(line.sellPrice);
+    goods.commodityBuyingPrice = hangRealOf(line.buyPrice);
+    goods.commodityNumber = hangRealOf(line.number);
     goods.commodityType = line.type;
     goods.commoditySpecifications = toQString(line.spec);
     goods.commodityUnit = toQString(line.unit);
     goods.barCode = toQString(line.barcode);
     goods.commodityImageUrl = toQString(line.resUrl);
     goods.isNoCode = line.isNoCode;
-    goods.originalPrice = line.originalSellPrice;
-    goods.memberPrice = line.memberPrice;
+    goods.originalPrice = hangRealOf(line.originalSellPrice);
+    goods.memberPrice = hangRealOf(line.memberPrice);
     goods.discountType = line.discountType;
     goods.isPriceEdit = line.isPriceEdit;
     goods.commission = line.commission;
@@ -97,7 +105,7 @@ HangOrderGoodsEntity HangOrderService::goodsEntityOf(const GoodsBean& line, cons
     goods.activityName = toQString(line.activityName);
     goods.activityId = line.activityId;
     goods.foldUpFold = line.foldUpFold;
-    goods.fold = line.fold;
+    goods.fold = hangRealOf(line.fold);
     goods.commodityExtraType = line.commodityExtraType;
     goods.updateType = 1;
     goods.sunId = toQString(GoodsLineText::relationItems(line.chargingRelationItems));

@@ -14,7 +14,7 @@
 #include "common/number_key_board_controller.h"
 #include "routes/member/dialog/member_dialog_closer.h"
 #include "routes/member/member_links.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/base_center_dialog.h"
 
 class MemberController;

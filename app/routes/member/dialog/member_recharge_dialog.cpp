@@ -165,14 +165,14 @@ GoodsBean _MemberRechargeDialogState::makeRechargeGoods(double amount) const
     goods.id = now;
     goods.barcode = std::to_string(now);
     goods.name = widgetAs<MemberRechargeDialog>()->phone.toStdString();
-    goods.sellPrice = amount;
-    goods.originalSellPrice = amount;
-    goods.number = 1.0;
+    goods.sellPrice = Amount::fromReal(amount);
+    goods.originalSellPrice = goods.sellPrice;
+    goods.number = 1;
     goods.type = 1;
     goods.spec = trKey(QStringLiteral("str_hyczsp")).toStdString();
     goods.isNoCode = true;
     goods.discountType = 1;
-    goods.memberDiscount = 100.0;
+    goods.memberDiscount = 100;
     return goods;
 }
 

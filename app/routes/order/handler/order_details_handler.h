@@ -22,7 +22,7 @@
 
 #include "models/member_model.h"
 #include "models/order_model.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 struct PreparedOrderDetails;
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "models/order_model.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 class OrderRefundHandler
 {

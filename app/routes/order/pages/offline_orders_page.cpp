@@ -23,7 +23,7 @@
 #include "utils/date_format_util.h"
 #include "utils/date_util.h"
 #include "utils/safe_util.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/string_util.h"
 #include "widgets/asset_image.h"
 #include "widgets/base_center_dialog.h"

@@ -31,7 +31,7 @@
 #include "routes/setting/management/pages/stock_goods_pages.h"
 #include "routes/setting/management/service/stock_scan_action.h"
 #include "routes/setting/management/widget/stock_cart_goods_item_widget.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/asset_image.h"
 #include "widgets/base_center_dialog.h"
 #include "widgets/common_dialog_handler.h"

@@ -244,8 +244,7 @@ SettleInfoParam TakeOutRefundController::buildCashRefundParam(std::function<void
     for (const TakeOutCommodityVOS& line : getSelectedRefundGoodsList()) {
         GoodsBean bean = TakeOutOrderCommonHandler::convertOrderInfoGoodsBean2GoodsBean(line);
         bean.disscountAmount =
-            ((refundAmountOf(bean.originalSellPrice) - refundAmountOf(bean.sellPrice)) * refundAmountOf(bean.number))
-                .toReal();
+            (bean.originalSellPrice.value_or(0) - bean.sellPrice.value_or(0)) * bean.number.value_or(0);
         goods.push_back(std::move(bean));
     }
     param.goodsBeans = std::move(goods);

@@ -27,7 +27,7 @@
 #include "models/order_model.h"
 #include "models/take_out_model.h"
 #include "routes/takeout/handler/take_out_order_print_handler.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 class TakeOutRefundController : public QObject
 {

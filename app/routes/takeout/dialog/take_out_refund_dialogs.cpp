@@ -10,7 +10,7 @@
 #include "framework/translations.h"
 #include "framework/while_alive.h"
 #include "routes/takeout/widget/take_out_page_parts.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/common_divider.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/dialog_button_row.h"

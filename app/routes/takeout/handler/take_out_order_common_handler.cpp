@@ -6,13 +6,19 @@
 
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 namespace {
 
 Amount takeOutAmountOf(const std::optional<double>& value)
 {
     return Amount::fromReal(value.value_or(0.0));
+}
+
+// A take-out line's reals as a goods line's amounts; absent stays absent.
+std::optional<Amount> takeOutFieldOf(const std::optional<double>& value)
+{
+    return value ? std::optional<Amount>(Amount::fromReal(*value)) : std::nullopt;
 }
 
 QString takeOutTwoDigits(int64_t value)
@@ -145,12 +151,12 @@ GoodsBean TakeOutOrderCommonHandler::convertOrderInfoGoodsBean2GoodsBean(const T
     goods.id = line.id;
     goods.barcode = line.barcode;
     goods.name = line.commodityName;
-    goods.originalSellPrice = line.totalPrice;
-    goods.sellPrice = line.price;
-    goods.refundPrice = line.refundUnitPrice;
+    goods.originalSellPrice = takeOutFieldOf(line.totalPrice);
+    goods.sellPrice = takeOutFieldOf(line.price);
+    goods.refundPrice = takeOutFieldOf(line.refundUnitPrice);
     goods.spec = line.specification;
     goods.resUrl = line.resUrl;
-    goods.number = line.count;
+    goods.number = takeOutFieldOf(line.count);
     goods.commodityExtraType = line.commodityType;
     goods.chargingRelationItems = GoodsCommonHandler::recoveryChargingRelationData(
         line.sunId && !line.sunId->empty() ? line.sunId : std::nullopt);

@@ -12,7 +12,7 @@
 #include "routes/setting/ticket_printer/service/ticket_printer_service.h"
 #include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
 #include "routes/takeout/handler/take_out_order_common_handler.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/date_util.h"
 #include "utils/log_util.h"
 

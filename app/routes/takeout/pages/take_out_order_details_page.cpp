@@ -18,7 +18,7 @@
 #include "routes/takeout/pages/take_out_order_refund_page.h"
 #include "routes/takeout/take_out_order_page.h"
 #include "routes/takeout/widget/take_out_page_parts.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/date_format_util.h"
 #include "widgets/asset_image.h"
 #include "widgets/common_dialog_handler.h"

@@ -9,7 +9,7 @@
 #include "framework/translations.h"
 #include "routes/takeout/handler/take_out_order_common_handler.h"
 #include "routes/takeout/widget/take_out_page_parts.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/asset_image.h"
 #include "widgets/dash_line.h"
 #include "widgets/number_setting_widget.h"

@@ -9,7 +9,7 @@
 
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/custom_text_button_widget.h"

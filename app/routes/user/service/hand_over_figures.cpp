@@ -1,6 +1,6 @@
 #include "routes/user/service/hand_over_figures.h"
 
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/date_format_util.h"
 
 namespace {

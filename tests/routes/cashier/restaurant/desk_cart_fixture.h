@@ -20,6 +20,7 @@
 #include "routes/setting/ticket_printer/service/printer_configuration_handler.h"
 #include "routes/setting/ticket_printer/service/sale_ticket_printing.h"
 #include "routes/setting/ticket_printer/usb/libusb_library.h"
+#include "support/amount_literal.h"
 #include "support/await_task.h"
 #include "support/event_wait.h"
 #include "support/http_wait.h"
@@ -51,13 +52,13 @@ class DeskCartFixture : public ::testing::Test
 {
 public:
     // A dish of the menu as the goods pane hands it to the cart.
-    static GoodsBean dish(int64_t id, double price, std::string name, int64_t type = 1)
+    static GoodsBean dish(int64_t id, Amount price, std::string name, int64_t type = 1)
     {
         GoodsBean g;
         g.id = id;
         g.name = std::move(name);
         g.sellPrice = price;
-        g.buyPrice = price / 2;
+        g.buyPrice = price * 0.5_amt;
         g.type = type;
         g.barcode = "69" + std::to_string(id);
         g.parentId = 7;

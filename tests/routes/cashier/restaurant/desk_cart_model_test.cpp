@@ -18,10 +18,9 @@ using DeskCartModel = DeskCartFixture;
 GoodsBean batchDish(int64_t table, int64_t id, int64_t state, const char* number, const char* listPrice,
                     const char* sellPrice)
 {
-    GoodsBean g = DeskCartFixture::dish(id, Amount::fromText(QString::fromLatin1(sellPrice)).toReal(),
-                                        "菜" + std::to_string(id));
-    g.originalSellPrice = Amount::fromText(QString::fromLatin1(listPrice)).toReal();
-    g.number = Amount::fromText(QString::fromLatin1(number)).toReal();
+    GoodsBean g = DeskCartFixture::dish(id, Amount::fromText(QString::fromLatin1(sellPrice)), "菜" + std::to_string(id));
+    g.originalSellPrice = Amount::fromText(QString::fromLatin1(listPrice));
+    g.number = Amount::fromText(QString::fromLatin1(number));
     g.orderStatus = state;
     g.tableId = table;
     g.addMaterialId = "dish-" + std::to_string(table) + "-" + std::to_string(id);
@@ -146,23 +145,23 @@ TEST_F(DeskCartModel, ALinkedGroupsOwnDishesAreSharedByItsTablesOnCopies)
 
         ASSERT_TRUE(awaitTask(cart->add(dish(301, 12, "凉菜"))));
         GoodsBean fish = dish(302, 60, "称重鱼", 2);
-        fish.number = 1.5;
+        fish.number = 1.5_amt;
         ASSERT_TRUE(awaitTask(cart->add(fish)));
 
         // On the group's own entry a plain dish is one portion per table; a weight stays.
         const DeskTableCart* entry = cart->table(0);
         ASSERT_EQ(entry->dishes().size(), 2u);
-        EXPECT_EQ(entry->dishes().lines()[1].number, double(tables));
-        EXPECT_EQ(entry->dishes().lines()[0].number, 1.5);
+        EXPECT_EQ(entry->dishes().lines()[1].number, Amount(tables));
+        EXPECT_EQ(entry->dishes().lines()[0].number, 1.5_amt);
         EXPECT_EQ(text(cart->goodsNumber), std::to_string(tables + 1));
 
         const std::vector<GoodsBean> shared = cart->getRelationDeskGoods();
         ASSERT_EQ(shared.size(), 2u);
-        EXPECT_EQ(shared[0].number, 1.0);
-        EXPECT_EQ(text(GoodsCommonHandler::amountOf(shared[1].number)), tables == 2 ? "0.75" : "0.5");
+        EXPECT_EQ(shared[0].number, Amount(1));
+        EXPECT_EQ(text(shared[1].number.value_or(0)), tables == 2 ? "0.75" : "0.5");
         // The entry keeps its quantities.
-        EXPECT_EQ(entry->dishes().lines()[1].number, double(tables));
-        EXPECT_EQ(entry->dishes().lines()[0].number, 1.5);
+        EXPECT_EQ(entry->dishes().lines()[1].number, Amount(tables));
+        EXPECT_EQ(entry->dishes().lines()[0].number, 1.5_amt);
 
         // Saved: each table holds one portion and its share of the weight; the group's id holds nothing.
         ASSERT_TRUE(awaitTask(cart->makeUnOrder(cart->deskModels(), false, false)));
@@ -200,8 +199,8 @@ TEST_F(DeskCartModel, EveryDishIsADishOfItsOwnInTheUnsentBatch)
         SCOPED_TRACE(c.name);
         cart->setDeskModels({tableOf(1, c.batches)});
         const std::size_t before = cart->table(0)->dishes().size();
-        ASSERT_TRUE(awaitTask(cart->add(dish(9, 7.5, "豆花"))));
-        ASSERT_TRUE(awaitTask(cart->add(dish(9, 7.5, "豆花"))));
+        ASSERT_TRUE(awaitTask(cart->add(dish(9, 7.5_amt, "豆花"))));
+        ASSERT_TRUE(awaitTask(cart->add(dish(9, 7.5_amt, "豆花"))));
         const DeskTableCart* table = cart->table(0);
         std::vector<int64_t> states;
         for (const DeskBatch& batch : table->batches) states.push_back(batch.isDelete.value_or(-99));
@@ -213,7 +212,7 @@ TEST_F(DeskCartModel, EveryDishIsADishOfItsOwnInTheUnsentBatch)
         EXPECT_EQ(table->dishes().size(), before + 2);
         EXPECT_NE(first.addMaterialId, second.addMaterialId);
         for (const GoodsBean* g : {&first, &second}) {
-            EXPECT_EQ(g->number, 1.0);
+            EXPECT_EQ(g->number, Amount(1));
             EXPECT_EQ(g->orderStatus, -1);
             EXPECT_EQ(g->tableId, 1);
             EXPECT_FALSE(g->deskOrderId);
@@ -227,7 +226,7 @@ TEST_F(DeskCartModel, EveryDishIsADishOfItsOwnInTheUnsentBatch)
     EXPECT_TRUE(cart->table(0)->dishes().empty());
     weight = 0.42;
     EXPECT_TRUE(awaitTask(cart->add(dish(10, 30, "散装虾", 2))));
-    EXPECT_EQ(cart->table(0)->dishes().lines()[0].number, 0.42);
+    EXPECT_EQ(cart->table(0)->dishes().lines()[0].number, 0.42_amt);
     EXPECT_EQ(text(cart->goodsNumber), "1");
 }
 
@@ -241,7 +240,7 @@ TEST_F(DeskCartModel, TheDisplayHearsTheTablesSettledDishesOncePerTurn)
     ASSERT_TRUE(waitUntil([&] { return !display.messages.empty(); }));
     flushEvents();
     const std::size_t before = display.messages.size();
-    awaitTask(cart->add(dish(3, 6.5, "米酒")));
+    awaitTask(cart->add(dish(3, 6.5_amt, "米酒")));
     cart->numberPlate.set(QStringLiteral("12"));
     ASSERT_TRUE(waitUntil([&] { return display.messages.size() > before; }));
     flushEvents();

@@ -24,6 +24,7 @@
 #include "routes/cashier/retail/dialog/hang_order_dialog.h"
 #include "routes/common/service/hang_order_service.h"
 #include "routes/common/service/number_plate_service.h"
+#include "support/amount_literal.h"
 #include "support/await_task.h"
 #include "support/sample_backend_process.h"
 #include "support/scripted_server.h"
@@ -36,14 +37,14 @@ const char* kRetailMemberPricePath = "/api/order-server/shop/memAct/addPostMacPa
 const char* kRetailActivityPath = "/api/es-server/activity/makeUpActivityPos";
 const std::string kRetailFindPrefix = "/api/es-server/shop/member/findByPhone//101/";
 
-GoodsBean retailLine(int64_t id, std::string name, double price, double number, int64_t type = 1)
+GoodsBean retailLine(int64_t id, std::string name, Amount price, Amount number, int64_t type = 1)
 {
     GoodsBean line;
     line.id = id;
     line.name = std::move(name);
     line.sellPrice = price;
     line.originalSellPrice = price;
-    line.buyPrice = price / 2;
+    line.buyPrice = price * 0.5_amt;
     line.number = number;
     line.type = type;
     line.barcode = "690" + std::to_string(id);
@@ -78,8 +79,8 @@ TEST_F(RetailSaleTest, AScannedSaleOfThreeGoodsWithAnEditedQuantityAndPriceShows
     std::vector<GoodsBean> edited;
     installedRetailLinks().editCartLine = [&edited](GoodsBean line) -> QCoro::Task<std::optional<GoodsBean>> {
         edited.push_back(line);
-        line.number = 1.5;
-        line.sellPrice = 4.2;
+        line.number = 1.5_amt;
+        line.sellPrice = 4.2_amt;
         line.isPriceEdit = true;
         co_return line;
     };
@@ -90,7 +91,7 @@ TEST_F(RetailSaleTest, AScannedSaleOfThreeGoodsWithAnEditedQuantityAndPriceShows
     for (const QString& code : {QStringLiteral("6921168558032"), QStringLiteral("6925303721367"),
                                QStringLiteral("6920459905180"), QStringLiteral("6920459905180")})
         scan(code);
-    ASSERT_TRUE(waitUntil([&] { return rows().size() == 3 && cart->getGoodsNumber() == Amount::fromReal(4); }));
+    ASSERT_TRUE(waitUntil([&] { return rows().size() == 3 && cart->getGoodsNumber() == Amount(4); }));
     EXPECT_TRUE(state()->scannerController->text.value_or(QString()).isEmpty());
 
     // Codes scanned in one breath may end in either order: rows are found by their goods.
@@ -282,7 +283,7 @@ TEST_F(RetailPageScriptedTest, ParkTwoSalesAndPickOneUpWithItsAddOnsGuidePlateAn
     openPage();
 
     // First sale: a milk tea with two add-ons, a guide, a plate and a member.
-    GoodsBean tea = retailLine(1, "奶茶", 12.5, 2);
+    GoodsBean tea = retailLine(1, "奶茶", 12.5_amt, 2);
     GoodsBean pearls = retailLine(5, "珍珠", 1, 1);
     pearls.commodityExtraType = 2;
     pearls.addMaterialId = "A1";
@@ -301,7 +302,7 @@ TEST_F(RetailPageScriptedTest, ParkTwoSalesAndPickOneUpWithItsAddOnsGuidePlateAn
     memberInfo.phone = "13812345678";
     memberInfo.emlId = 2;
     member->setMember(memberInfo);
-    ASSERT_TRUE(waitUntil([&] { return cart->goodsLines().front().sellPrice == 10.0 && !loadingShown(); }));
+    ASSERT_TRUE(waitUntil([&] { return cart->goodsLines().front().sellPrice == Amount(10) && !loadingShown(); }));
     const GoodsBean parkedTea = cart->goodsLines().front();
     ASSERT_TRUE(parkedTea.chargings && parkedTea.chargings->size() == 2);
     pressKey(Qt::Key_F5);
@@ -349,7 +350,7 @@ TEST_F(RetailPageScriptedTest, ParkTwoSalesAndPickOneUpWithItsAddOnsGuidePlateAn
     EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 1);
 
     // The member comes back and re-prices the lines.
-    ASSERT_TRUE(waitUntil([&] { return member->isMemberLogin() && cart->goodsLines().front().sellPrice == 10.0; }));
+    ASSERT_TRUE(waitUntil([&] { return member->isMemberLogin() && cart->goodsLines().front().sellPrice == Amount(10); }));
     EXPECT_EQ(textOf(QStringLiteral("plateText")), trKey(QStringLiteral("str_haomapaim")) + QStringLiteral("A8"));
     EXPECT_EQ(textOf(QStringLiteral("guideText")), trKey(QStringLiteral("str_daogouyuanm")) + QStringLiteral("小王"));
     ASSERT_NE(named(QStringLiteral("memberInfoLabel")), nullptr);
@@ -359,11 +360,11 @@ TEST_F(RetailPageScriptedTest, ASwipeRevealsTheDeleteButtonOfThatVeryLine)
 {
     openPage();
     // Two label lines of the same weighed goods.
-    GoodsBean first = retailLine(25, "富士苹果", 12.8, 0.355, 2);
+    GoodsBean first = retailLine(25, "富士苹果", 12.8_amt, 0.355_amt, 2);
     first.isPriceEdit = true;
     first.addMaterialId = "W1";
     GoodsBean second = first;
-    second.number = 0.5;
+    second.number = 0.5_amt;
     second.addMaterialId = "W2";
     cart->addBatch({first, second});
     pump();
@@ -394,7 +395,7 @@ TEST_F(RetailPageScriptedTest, ASwipeRevealsTheDeleteButtonOfThatVeryLine)
 TEST_F(RetailPageScriptedTest, EachChangeRedrawsOnlyTheRowsOfTheLinesItTouched)
 {
     openPage();
-    cart->addBatch({retailLine(1, "豆浆", 2.5, 1), retailLine(2, "油条", 1.5, 1), retailLine(3, "包子", 2, 1)});
+    cart->addBatch({retailLine(1, "豆浆", 2.5_amt, 1), retailLine(2, "油条", 1.5_amt, 1), retailLine(3, "包子", 2, 1)});
     pump();
     const auto names = [&] {
         QStringList shown;
@@ -419,9 +420,9 @@ TEST_F(RetailPageScriptedTest, EachChangeRedrawsOnlyTheRowsOfTheLinesItTouched)
         {"a new line comes in on top", [&] { awaitTask(cart->add(retailLine(4, "豆腐脑", 3, 1))); },
          {"豆腐脑", "豆浆", "油条", "包子"}, "豆腐脑", ""},
         {"the same goods again moves its line on top",
-         [&] { awaitTask(cart->add(retailLine(2, "油条", 1.5, 1))); }, {"油条", "豆腐脑", "豆浆", "包子"}, "油条", ""},
+         [&] { awaitTask(cart->add(retailLine(2, "油条", 1.5_amt, 1))); }, {"油条", "豆腐脑", "豆浆", "包子"}, "油条", ""},
         {"a line edited in place", [&] {
-             cart->lineByLocalId(std::string("L3"))->number = 3.0;
+             cart->lineByLocalId(std::string("L3"))->number = 3;
              cart->update();
          }, {"油条", "豆腐脑", "豆浆", "包子"}, "包子", ""},
         {"a line removed", [&] { cart->removeOneByLocalId(std::string("L1")); }, {"油条", "豆腐脑", "包子"}, "", "豆浆"},
@@ -450,7 +451,7 @@ TEST_F(RetailPageScriptedTest, EnglishFitsTheSmallestWindow)
     SpUtil::putString(QStringLiteral("shopName"), shopName);
     installedRetailLinks().openSettlement = [](SettleInfoParam) {};
     openPage(QSize(960, 540), LocaleCode{QStringLiteral("en"), QStringLiteral("US")});
-    cart->addBatch({retailLine(100, "东方树叶茉莉花茶 500ml", 3.5, 1)});
+    cart->addBatch({retailLine(100, "东方树叶茉莉花茶 500ml", 3.5_amt, 1)});
     pump();
     auto* checkout = qobject_cast<CommonTextLabel*>(named(QStringLiteral("collectText")));
     ASSERT_NE(checkout, nullptr);
@@ -485,16 +486,16 @@ TEST_P(RetailPageShots, AFullCartIsDrawnWhole)
     const char* names[] = {"东方树叶茉莉花茶 500ml", "统一冰红茶", "康师傅绿茶", "农夫山泉", "可口可乐", "奥利奥原味饼干 116g",
                            "德芙丝滑牛奶巧克力 43g", "乐事原味薯片"};
     for (int i = 0; i < 8; ++i) {
-        GoodsBean line = retailLine(100 + i, names[i], 3.5 + i, 1 + i % 3);
+        GoodsBean line = retailLine(100 + i, names[i], 3.5_amt + i, 1 + i % 3);
         line.spec = i % 2 ? std::optional<std::string>("500ml") : std::nullopt;
         if (i == 1) {
             line.isPriceEdit = true;
-            line.sellPrice = 8.4915;
-            line.originalSellPrice = 9.99;
+            line.sellPrice = 8.4915_amt;
+            line.originalSellPrice = 9.99_amt;
         }
         if (i == 2) {
             line.type = 2;
-            line.number = 0.355;
+            line.number = 0.355_amt;
         }
         if (i == 3) line.remark = "少冰，不要吸管";
         lines.push_back(line);

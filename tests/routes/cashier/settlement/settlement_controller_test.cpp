@@ -13,6 +13,7 @@
 
 #include <string>
 #include <vector>
+#include "support/amount_literal.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -130,7 +131,7 @@ TEST_F(SettlementFixture, ACartChangeUnderTheOpenScreenRepricesAndResetsTheInput
 
     GoodsBean* inCart = cart->lineByLocalId(cart->goodsLines().front().addMaterialId);
     ASSERT_NE(inCart, nullptr);
-    inCart->sellPrice = 8.5;  // a member price after a log-in
+    inCart->sellPrice = 8.5_amt;  // a member price after a log-in
     cart->update();
     EXPECT_EQ(wipeResets, 1);
     EXPECT_EQ(discountResets, 1);

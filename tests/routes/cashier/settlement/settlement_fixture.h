@@ -44,9 +44,11 @@ protected:
     // A cart line: list price, sell price and quantity as decimal texts.
     static GoodsBean line(int64_t id, const char* listPrice, const char* sellPrice, const char* number)
     {
-        GoodsBean g = goods(id, Amount::fromText(QString::fromLatin1(sellPrice)).toReal());
-        g.originalSellPrice = Amount::fromText(QString::fromLatin1(listPrice)).toReal();
-        g.number = Amount::fromText(QString::fromLatin1(number)).toReal();
+        GoodsBean g = goods(id, 0);
+        g.sellPrice = Amount::fromText(QString::fromLatin1(sellPrice));
+        g.buyPrice = *g.sellPrice * Amount::fromText(QStringLiteral("0.5"));
+        g.originalSellPrice = Amount::fromText(QString::fromLatin1(listPrice));
+        g.number = Amount::fromText(QString::fromLatin1(number));
         g.addMaterialId = "line" + std::to_string(id);
         return g;
     }

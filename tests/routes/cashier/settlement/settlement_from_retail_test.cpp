@@ -85,9 +85,9 @@ protected:
         flushEvents();
     }
     // Goods id -> quantity of the cart's lines.
-    std::map<int64_t, double> cartLines() const
+    std::map<int64_t, Amount> cartLines() const
     {
-        std::map<int64_t, double> lines;
+        std::map<int64_t, Amount> lines;
         for (const GoodsBean& line : cart->goodsLines()) lines[line.id.value_or(0)] += line.number.value_or(0);
         return lines;
     }
@@ -102,14 +102,14 @@ TEST_F(SettlementFromRetailTest, ACashSaleFromTheScannerBackToTheNextScan)
     ASSERT_TRUE(waitUntil([&] { return tillReady(); }, std::chrono::seconds(5), "the till ready for a scan"));
 
     // Green tea twice and a bottle of water: 3.50 x 2 + 2.00.
-    double pieces = 0;
+    int pieces = 0;
     for (const QString& code :
          {QStringLiteral("6920459905180"), QStringLiteral("6921168509256"), QStringLiteral("6920459905180")}) {
         scan(code);
         ++pieces;
-        ASSERT_TRUE(waitUntil([&] { return cart->getGoodsNumber() == Amount::fromReal(pieces); }));
+        ASSERT_TRUE(waitUntil([&] { return cart->getGoodsNumber() == Amount(pieces); }));
     }
-    ASSERT_TRUE(waitUntil([&] { return cartLines() == std::map<int64_t, double>{{200003, 2.0}, {200004, 1.0}}; }));
+    ASSERT_TRUE(waitUntil([&] { return cartLines() == std::map<int64_t, Amount>{{200003, 2}, {200004, 1}}; }));
 
     tapNamed(QStringLiteral("collectButton"));
     waitForScreenLoaded();
@@ -145,7 +145,7 @@ TEST_F(SettlementFromRetailTest, ACashSaleFromTheScannerBackToTheNextScan)
 
     // The next customer's first scan lands in the empty cart.
     scan(QStringLiteral("6928804011173"));
-    ASSERT_TRUE(waitUntil([&] { return cartLines() == std::map<int64_t, double>{{200005, 1.0}}; }));
+    ASSERT_TRUE(waitUntil([&] { return cartLines() == std::map<int64_t, Amount>{{200005, 1}}; }));
     EXPECT_EQ(recorded().size(), 1u);
 }
 

@@ -8,6 +8,7 @@
 #include "routes/cashier/settlement/dialog/pay_success_dialogs.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/settlement/handler/refund_order_handler.h"
+#include "support/amount_literal.h"
 #include "utils/gbk_codec.h"
 #include "widgets/common_text.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
@@ -144,7 +145,7 @@ TEST_F(SettlementPaymentsTest, AReturnOfAWholeOrderAndOfPartOfALine)
     const Amount part = GoodsCommonHandler::getSumPrice(sold);
     EXPECT_EQ(part.toShortestText(), QStringLiteral("6"));
     GoodsBean yoghurt = line(1, "酸奶", "3.33", "2");
-    yoghurt.refundPrice = 3.33;
+    yoghurt.refundPrice = 3.33_amt;
     yoghurt.sumPrice = jsonmap::Number(part.toReal());
 
     SettleInfoParam param;
@@ -187,10 +188,10 @@ TEST_F(SettlementPaymentsTest, AReturnOfAWholeOrderAndOfPartOfALine)
 
     // The rest of the order: the third yoghurt and the bread, 13.99 at most.
     GoodsBean lastYoghurt = line(1, "酸奶", "3.33", "1");
-    lastYoghurt.refundPrice = 3.33;
+    lastYoghurt.refundPrice = 3.33_amt;
     lastYoghurt.sumPrice = jsonmap::Number(3.33);
     GoodsBean bread = line(2, "面包", "10", "1");
-    bread.refundPrice = 10.0;
+    bread.refundPrice = 10;
     bread.sumPrice = jsonmap::Number(10.0);
     param.goodsBeans = std::vector<GoodsBean>{lastYoghurt, bread};
     param.refundSuccessCallback = nullptr;
@@ -213,7 +214,7 @@ TEST_F(SettlementPaymentsTest, PartialRefundsOfOneOrderNeverAddUpToMoreThanItWas
     // Each refund alone is within the 19.99 paid; together they are not.
     const auto refundOf = [](const char* amount) {
         GoodsBean bread = line(2, "面包", "10", "1");
-        bread.refundPrice = 10.0;
+        bread.refundPrice = 10;
         bread.sumPrice = jsonmap::Number(Amount::fromText(QString::fromLatin1(amount)).toReal());
         SettleInfoParam param;
         param.orderType = OrderType::refundByOrder;
@@ -277,7 +278,7 @@ TEST_F(SettlementPaymentsTest, ARefundAboveWhatWasPaidNeverLeavesTheTill)
         std::vector<GoodsBean> lines;
         for (const auto& [pieces, amount] : c.lines) {
             GoodsBean yoghurt = line(1, "酸奶", "3.33", pieces);
-            yoghurt.refundPrice = 3.33;
+            yoghurt.refundPrice = 3.33_amt;
             yoghurt.sumPrice = jsonmap::Number(Amount::fromText(QString::fromLatin1(amount)).toReal());
             lines.push_back(yoghurt);
         }

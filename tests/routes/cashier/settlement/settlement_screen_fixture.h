@@ -161,10 +161,10 @@ protected:
         g.id = id;
         g.name = name;
         g.type = type;
-        g.sellPrice = Amount::fromText(QString::fromLatin1(price)).toReal();
+        g.sellPrice = Amount::fromText(QString::fromLatin1(price));
         g.originalSellPrice = g.sellPrice;
-        g.buyPrice = 1.0;
-        g.number = Amount::fromText(QString::fromLatin1(number)).toReal();
+        g.buyPrice = 1;
+        g.number = Amount::fromText(QString::fromLatin1(number));
         g.barcode = "690" + std::to_string(id);
         g.addMaterialId = "line" + std::to_string(id);
         g.commodityExtraType = 1;

@@ -6,6 +6,7 @@
 #include "http/http_error.h"
 #include "http/http_manager.h"
 #include "routes/setting/es_balance/es_balance_service.h"
+#include "support/amount_literal.h"
 #include "support/await_task.h"
 #include "support/sample_backend_process.h"
 #include "support/scripted_server.h"
@@ -46,7 +47,7 @@ TEST_F(ScaleServiceTest, WeighedGoodsAreAskedAsOnePageOfTypeTwo)
                                                                        {{"name", "梨"}}})}}));
     const std::vector<GoodsInfo> goods = awaitTask(EsBalanceService::queryWeighedGoods());
     ASSERT_EQ(goods.size(), 2u);
-    EXPECT_EQ(goods[0].sellPrice, 12.5);
+    EXPECT_EQ(goods[0].sellPrice, 12.5_amt);
     EXPECT_EQ(goods[1].barcode, std::nullopt);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"page", "1"}, {"size", "9999"}, {"hqId", "7"}, {"isHq", "false"}, {"shopId", "88"}, {"type", "2"}, {"systemType", "1"}};

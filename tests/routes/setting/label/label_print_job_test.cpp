@@ -7,13 +7,14 @@
 #include "routes/setting/label/print/label_template.h"
 #include "routes/setting/label/print/price_label_printer.h"
 #include "routes/setting/label/service/supplier_service.h"
+#include "support/amount_literal.h"
 #include "utils/log_util.h"
 
 #include <algorithm>
 
 namespace {
 
-GoodsBean goodsNamed(const char* name, double price, int64_t id)
+GoodsBean goodsNamed(const char* name, Amount price, int64_t id)
 {
     GoodsBean g;
     g.id = id;
@@ -112,7 +113,7 @@ TEST_F(PrintJobTest, AnAbsentPrinterIsNamedAndNothingStaysOpen)
 TEST_F(PrintJobTest, ThreeCopiesOfTwoGoodsGoRoundByRoundAfterTheSettlingPause)
 {
     const int device = plug(33);
-    const GoodsBean a = goodsNamed("苹果", 5.5, 1), b = goodsNamed("香蕉", 3, 2);
+    const GoodsBean a = goodsNamed("苹果", 5.5_amt, 1), b = goodsNamed("香蕉", 3, 2);
     const PriceLabelModel design = defaultDesign();
     const PrintProcessor job = processor(printerOf(33), {a, b}, design, 3);
 
@@ -281,11 +282,11 @@ TEST_F(PrintJobTest, GoodsToLabelTexts)
     s.supplierName = "鲜果行";
     SupplierService::supplierCache[4] = s;
 
-    GoodsBean weighed = goodsNamed("西瓜", 12.8, 1);
+    GoodsBean weighed = goodsNamed("西瓜", 12.8_amt, 1);
     weighed.type = 2;
-    weighed.number = 0.5;
+    weighed.number = 0.5_amt;
     weighed.supplierId = 4;
-    weighed.originalSellPrice = 13.0;
+    weighed.originalSellPrice = 13;
     const GoodsParam p = PrintProcessor::convert(weighed);
     EXPECT_EQ(p.shopName, QStringLiteral("泽维克小店"));
     EXPECT_EQ(p.goodsName, QStringLiteral("西瓜"));
@@ -307,17 +308,17 @@ TEST_F(PrintJobTest, GoodsToLabelTexts)
 
     struct Case {
         std::optional<int64_t> status;
-        std::optional<double> original, discount, memberPrice;
+        std::optional<Amount> original, discount, memberPrice;
         const char* expected;
     } cases[] = {
-        {1, 10.0, 85.0, std::nullopt, "8.50"},
-        {1, 9.99, 33.333, std::nullopt, "3.33"},   // 9.99 x 0.33333 = 3.3299667
-        {1, 0.05, 50.0, std::nullopt, "0.03"},     // 0.025 rounds away from zero
-        {1, std::nullopt, 90.0, std::nullopt, "0.00"},
-        {2, 10.0, 85.0, 7.5, "7.50"},
-        {2, 10.0, 85.0, std::nullopt, "0.00"},
-        {0, 10.0, 85.0, 7.5, "10.00"},
-        {std::nullopt, std::nullopt, std::nullopt, 7.5, "0.00"},
+        {1, 10, 85, std::nullopt, "8.50"},
+        {1, 9.99_amt, 33.333_amt, std::nullopt, "3.33"},   // 9.99 x 0.33333 = 3.3299667
+        {1, 0.05_amt, 50, std::nullopt, "0.03"},           // 0.025 rounds away from zero
+        {1, std::nullopt, 90, std::nullopt, "0.00"},
+        {2, 10, 85, 7.5_amt, "7.50"},
+        {2, 10, 85, std::nullopt, "0.00"},
+        {0, 10, 85, 7.5_amt, "10.00"},
+        {std::nullopt, std::nullopt, std::nullopt, 7.5_amt, "0.00"},
     };
     for (const Case& c : cases) {
         GoodsBean g;

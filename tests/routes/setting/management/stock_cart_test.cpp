@@ -13,13 +13,15 @@
 #include "framework/translations.h"
 #include "routes/user/controller/work_bench_controller.h"
 #include "support/await_task.h"
-#include "utils/amount.h"
+#include "models/amount.h"
+#include "support/amount_literal.h"
 
 using json = nlohmann::ordered_json;
 
 namespace {
 
-GoodsBean stockGoods(int64_t id, std::optional<double> cost, int64_t type = 1, std::optional<double> number = std::nullopt)
+GoodsBean stockGoods(int64_t id, std::optional<double> cost, int64_t type = 1,
+                     std::optional<Amount> number = std::nullopt)
 {
     GoodsBean goods;
     goods.id = id;
@@ -27,13 +29,13 @@ GoodsBean stockGoods(int64_t id, std::optional<double> cost, int64_t type = 1, s
     goods.barcode = "690" + std::to_string(id);
     goods.type = type;
     goods.commodityCost = cost;
-    goods.sellPrice = 9.9;
+    goods.sellPrice = 9.9_amt;
     goods.number = number;
     goods.shopId = 101;
     return goods;
 }
 
-GoodsBean addOn(int64_t id, double cost, double number)
+GoodsBean addOn(int64_t id, double cost, Amount number)
 {
     GoodsBean line = stockGoods(id, cost);
     line.number = number;
@@ -82,13 +84,13 @@ TEST_F(StockCartTest, EveryAddIsALineOfItsOwnWithItsQuantityAskedUnlessAWeightIs
         GoodsBean goods;
         std::optional<double> answered;  // the dialog's answer, none: closed
         bool asks;
-        std::optional<double> number;  // the line's, none: no line
+        std::optional<Amount> number;  // the line's, none: no line
     };
     const std::vector<Case> cases = {
-        {"ordinary goods with a number", stockGoods(1, 2.0, 1, 5.0), 3.0, true, 3.0},
-        {"weighed goods at 0", stockGoods(2, 8.0, 2, 0.0), 0.75, true, 0.75},
-        {"weighed goods without number", stockGoods(3, 8.0, 2), 1.5, true, 1.5},
-        {"weighed goods with a weight", stockGoods(4, 8.0, 2, 1.25), std::nullopt, false, 1.25},
+        {"ordinary goods with a number", stockGoods(1, 2.0, 1, 5), 3.0, true, 3},
+        {"weighed goods at 0", stockGoods(2, 8.0, 2, 0), 0.75, true, 0.75_amt},
+        {"weighed goods without number", stockGoods(3, 8.0, 2), 1.5, true, 1.5_amt},
+        {"weighed goods with a weight", stockGoods(4, 8.0, 2, 1.25_amt), std::nullopt, false, 1.25_amt},
         {"ordinary goods, dialog closed", stockGoods(5, 2.0), std::nullopt, true, std::nullopt},
         {"weighed goods, dialog closed", stockGoods(6, 8.0, 2), std::nullopt, true, std::nullopt},
     };
@@ -107,7 +109,7 @@ TEST_F(StockCartTest, EveryAddIsALineOfItsOwnWithItsQuantityAskedUnlessAWeightIs
         const GoodsBean& line = cart->goodsLines().front();
         EXPECT_EQ(line.number, c.number);
         EXPECT_EQ(line.commodityExtraType, 1);
-        EXPECT_EQ(line.originalSellPrice, 9.9);
+        EXPECT_EQ(line.originalSellPrice, 9.9_amt);
         EXPECT_TRUE(line.addMaterialId && !line.addMaterialId->empty());
         EXPECT_TRUE(line.operationTime.has_value());
     }
@@ -117,24 +119,24 @@ TEST_F(StockCartTest, TheSameGoodsTwiceGivesTwoLinesNewestFirstEachTheCartsOwnCo
 {
     quantities = {{7, 2.0}};
     GoodsBean goods = stockGoods(7, 1.5);
-    goods.chargings = std::vector<GoodsBean>{addOn(70, 0.5, 1.0), addOn(71, 0.25, 2.0)};
+    goods.chargings = std::vector<GoodsBean>{addOn(70, 0.5, 1), addOn(71, 0.25, 2)};
     ASSERT_TRUE(add(goods));
     quantities = {{7, 4.0}};
     ASSERT_TRUE(add(goods));
     // What the caller does to its record later never reaches the lines.
     goods.name = "改过的名字";
-    (*goods.chargings)[0].number = 99.0;
+    (*goods.chargings)[0].number = 99;
 
     ASSERT_EQ(cart->goodsLines().size(), 2u);
     const GoodsBean& newer = cart->goodsLines()[0];
     const GoodsBean& older = cart->goodsLines()[1];
-    EXPECT_EQ(newer.number, 4.0);
-    EXPECT_EQ(older.number, 2.0);
+    EXPECT_EQ(newer.number, 4_amt);
+    EXPECT_EQ(older.number, 2_amt);
     EXPECT_GE(newer.operationTime.value_or(0), older.operationTime.value_or(0));
     EXPECT_NE(newer.addMaterialId, older.addMaterialId);
     EXPECT_EQ(newer.name, "货品7");
     ASSERT_EQ(newer.chargings->size(), 2u);
-    EXPECT_EQ((*newer.chargings)[0].number, 1.0);
+    EXPECT_EQ((*newer.chargings)[0].number, 1_amt);
     // Each add-on line has an id of its own and a relation item naming it.
     ASSERT_EQ(newer.chargingRelationItems->size(), 2u);
     EXPECT_EQ((*newer.chargingRelationItems)[1].addMaterialId, (*newer.chargings)[1].addMaterialId);
@@ -168,7 +170,7 @@ TEST_F(StockCartTest, CountersAndTotalsAreExactDecimals)
         {"0.1 + 0.2", {{1, 1.0, 0.1, {}}, {2, 1.0, 0.2, {}}}, 2, "0.3", "0.3"},
         {"1.1 x 3", {{1, 1.1, 3.0, {}}}, 1, "3", "3.3"},
         {"no cost counts 0", {{1, std::nullopt, 4.0, {}}, {1, 2.35, 3.0, {}}}, 1, "7", "7.05"},
-        {"add-ons counted", {{1, 2.0, 1.5, {addOn(9, 0.1, 2.0), addOn(8, 0.7, 0.3)}}, {3, 0.01, 0.333, {}}}, 2,
+        {"add-ons counted", {{1, 2.0, 1.5, {addOn(9, 0.1, 2), addOn(8, 0.7, 0.3_amt)}}, {3, 0.01, 0.333, {}}}, 2,
          "4.133", "3.41333"},
     };
     for (const Case& c : cases) {
@@ -200,7 +202,7 @@ TEST_F(StockCartTest, ASavedOrApprovedStockInSendsTheOrderKeyByKeyAndEmptiesTheC
         sample("/sample/stock/reset");
         if (c.hqId) SpUtil::putInt(QStringLiteral("hqId"), *c.hqId);
         GoodsBean tea = stockGoods(200001, 1.1);
-        tea.chargings = std::vector<GoodsBean>{addOn(70, 0.1, 1.0), addOn(71, 0.2, 1.0)};
+        tea.chargings = std::vector<GoodsBean>{addOn(70, 0.1, 1), addOn(71, 0.2, 1)};
         quantities = {{200001, 3.0}, {200025, 0.5}};
         ASSERT_TRUE(add(tea));
         ASSERT_TRUE(add(stockGoods(200025, 8.0, 2)));

@@ -14,6 +14,7 @@
 #include "engine/engine_api.h"
 #include "engine/method_channel.h"
 #include "framework/ui/navigator.h"
+#include "support/amount_literal.h"
 #include "routes/cashier/common/dialog/combined_goods_dialog.h"
 #include "routes/cashier/common/dialog/number_entry.h"
 #include "routes/cashier/common/dialog/stock_goods_weight_dialog.h"
@@ -253,7 +254,7 @@ TEST_F(StockGoodsPagesTest, TheAiPageTakesRecognisedGoodsAndWeightsFromTheNative
 
     tap(apple);
     ASSERT_TRUE(waitUntil([&] { return cart->lineCount() == 1; }));
-    EXPECT_EQ(cart->goodsLines().front().number, 0.35);
+    EXPECT_EQ(cart->goodsLines().front().number, 0.35_amt);
     EXPECT_EQ(cart->getTotalBuyAmount(), Amount::fromText(QStringLiteral("2.8")));
     ASSERT_TRUE(waitUntil([&] {
         return std::find(hostCalls.begin(), hostCalls.end(), "startTextToSpeech:富士苹果") != hostCalls.end();

@@ -11,7 +11,7 @@
 #include "routes/cashier/common/dialog/number_entry.h"
 #include "routes/cashier/common/dialog/stock_goods_weight_dialog.h"
 #include "routes/cashier/common/dialog/ware_house_dialog.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/show_alert_dialog.h"
 
 using json = nlohmann::ordered_json;

@@ -3,25 +3,16 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-Amount cartAmountOf(const std::optional<double>& value)
-{
-    return value ? Amount::fromReal(*value) : Amount();
-}
-
-} // namespace
-
 CartLineSums CartLineSums::of(const GoodsBean& line)
 {
     CartLineSums sums;
-    sums.amount = cartAmountOf(line.sellPrice) * cartAmountOf(line.number);
+    sums.amount = line.sellPrice.value_or(0) * line.number.value_or(0);
     sums.withAddOns = sums.amount;
-    sums.pieces = line.type == 2 ? Amount(1) : cartAmountOf(line.number);
+    sums.pieces = line.type == 2 ? Amount(1) : line.number.value_or(0);
     if (line.chargings) {
         for (const GoodsBean& addOn : *line.chargings) {
-            sums.withAddOns += cartAmountOf(addOn.sellPrice) * cartAmountOf(addOn.number);
-            sums.pieces += cartAmountOf(addOn.number);
+            sums.withAddOns += addOn.sellPrice.value_or(0) * addOn.number.value_or(0);
+            sums.pieces += addOn.number.value_or(0);
         }
     }
     return sums;

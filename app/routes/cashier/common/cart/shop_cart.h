@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "models/goods_model.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 using CartLineKey = quint64;
 

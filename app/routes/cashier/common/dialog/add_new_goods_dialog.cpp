@@ -17,7 +17,7 @@
 #include "routes/cashier/common/service/commodity_service.h"
 #include "routes/common/dialog/select_dialog_frame.h"
 #include "routes/common/dialog/single_choice_goods_category_dialog.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/safe_util.h"
 #include "utils/x_number_text_input_formatter.h"
 #include "widgets/common_text.h"
@@ -76,8 +76,9 @@ void _AddNewGoodsDialogState::initState()
         barcode = QString::fromStdString(*dialog->goods->barcode);
     if (dialog->goods) {
         name = QString::fromStdString(dialog->goods->name.value_or(""));
-        sellPrice = dialog->goods->sellPrice;
-        buyPrice = dialog->goods->buyPrice;
+        // The fields edit the prices as reals, as the request sends them.
+        if (dialog->goods->sellPrice) sellPrice = dialog->goods->sellPrice->toReal();
+        if (dialog->goods->buyPrice) buyPrice = dialog->goods->buyPrice->toReal();
     }
 }
 

@@ -10,7 +10,7 @@
 #include "http/http_error.h"
 #include "routes/cashier/common/service/commodity_service.h"
 #include "routes/common/dialog/select_dialog_frame.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/network_image_widget.h"

@@ -9,7 +9,7 @@
 #include "framework/task_outcome.h"
 #include "models/cashier_desk_model.h"
 #include "models/goods_model.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/base_center_dialog.h"
 
 class QVBoxLayout;

@@ -12,8 +12,7 @@
 #include "common/native_state_controller.h"
 #include "widgets/number_key_board_widget.h"
 #include "routes/common/dialog/select_dialog_frame.h"
-#include "utils/amount.h"
-#include "utils/arithmetic_computor.h"
+#include "models/amount.h"
 #include "utils/safe_util.h"
 #include "widgets/common_text.h"
 #include "widgets/network_image_widget.h"
@@ -48,10 +47,11 @@ bool _StockGoodsWeightDialogState::weightMode() const
     return widgetAs<StockGoodsWeightDialog>()->goods.type == 2;
 }
 
-double _StockGoodsWeightDialogState::unitPrice() const
+Amount _StockGoodsWeightDialogState::unitPrice() const
 {
     const auto* dialog = widgetAs<StockGoodsWeightDialog>();
-    return (dialog->isStockIn ? dialog->goods.commodityCost : dialog->goods.sellPrice).value_or(0.0);
+    if (dialog->isStockIn) return Amount::fromReal(dialog->goods.commodityCost.value_or(0.0));
+    return dialog->goods.sellPrice.value_or(0);
 }
 
 void _StockGoodsWeightDialogState::initState()
@@ -73,10 +73,10 @@ void _StockGoodsWeightDialogState::showScaleWeight(double weight)
     entry->_textFieldController->text.set(scaleWeightText(weight));
 }
 
-double _StockGoodsWeightDialogState::getTotalPrise()
+Amount _StockGoodsWeightDialogState::getTotalPrise()
 {
     const double number = SafeUtil::stringToDoubleMaybeNull(entry->text()).value_or(0.0);
-    totalPrice = ArithmeticComputor::multiply(number, unitPrice());
+    totalPrice = Amount::fromReal(number) * unitPrice();
     return totalPrice;
 }
 
@@ -115,7 +115,7 @@ QWidget* _StockGoodsWeightDialogState::buildGoodsCard()
     name->setObjectName(QStringLiteral("goodsName"));
     column->addWidget(name);
     // The unit price as its plain number, "/kg" whatever the mode.
-    auto* price = CommonText::of(QStringLiteral("¥") + Amount::fromReal(unitPrice()).toShortestText() +
+    auto* price = CommonText::of(QStringLiteral("¥") + unitPrice().toShortestText() +
                                      QStringLiteral("/kg"),
                                  28, QColor::fromRgba(0xFFFF5B45), {.maxLines = 1});
     price->setObjectName(QStringLiteral("unitPrice"));
@@ -153,7 +153,7 @@ QWidget* _StockGoodsWeightDialogState::buildEntryCard()
                                      {.maxLines = 1}));
     column->addWidget(totalRow);
     const auto showTotal = whileAlive(this, [](_StockGoodsWeightDialogState* self) {
-        self->m_total->setText(QStringLiteral("¥") + Amount::fromReal(self->getTotalPrise()).toMoneyText());
+        self->m_total->setText(QStringLiteral("¥") + self->getTotalPrise().toMoneyText());
     });
     showTotal();
     m_textWatch = entry->_textFieldController->text.listen(showTotal);

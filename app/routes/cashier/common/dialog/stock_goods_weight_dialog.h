@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "models/amount.h"
 #include "models/goods_model.h"
 #include "widgets/base_center_dialog.h"
 
@@ -46,13 +47,13 @@ public:
 
     bool weightMode() const;
     // The unit price: the cost in stock-in mode, the sell price otherwise.
-    double unitPrice() const;
+    Amount unitPrice() const;
     // The field's number x the unit price, exact; shown with 2 decimals.
-    double getTotalPrise();
+    Amount getTotalPrise();
     void confirm();
 
     NumberEntry* entry = nullptr;
-    double totalPrice = 0.0;
+    Amount totalPrice;
 
 private:
     QWidget* buildGoodsCard();

@@ -5,7 +5,7 @@
 // cancel, 1 save, 2 review), or with no value from the close icon or Escape.
 // It books nothing itself: the stock-in cart acts on the answer.
 
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/base_center_dialog.h"
 
 // The figures of the stock cart the dialog sums up, given by the stock-in cart.

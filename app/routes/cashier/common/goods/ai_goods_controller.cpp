@@ -113,7 +113,7 @@ void AiGoodsController::onWeightInfoChanged(const QString& text)
 QCoro::Task<> AiGoodsController::addGoods(GoodsBean goods)
 {
     const bool weighed = goods.type == 2;
-    if (weighed) goods.number = m_nativeState ? m_nativeState->weight.peek() : weight.peek();
+    if (weighed) goods.number = Amount::fromReal(m_nativeState ? m_nativeState->weight.peek() : weight.peek());
     searchKey.set(QString());
     const bool recognised = goods.isAiDerection.value_or(false);
     const QString name = QString::fromStdString(goods.name.value_or(""));
@@ -121,7 +121,7 @@ QCoro::Task<> AiGoodsController::addGoods(GoodsBean goods)
     if (weighed && !recognised) {
         learn.insert(QStringLiteral("goodsCode"), QString::fromStdString(goods.barcode.value_or("")));
         learn.insert(QStringLiteral("goodsName"), name);
-        learn.insert(QStringLiteral("unitPrice"), goods.sellPrice ? QJsonValue(*goods.sellPrice) : QJsonValue());
+        learn.insert(QStringLiteral("unitPrice"), goods.sellPrice ? QJsonValue(goods.sellPrice->toReal()) : QJsonValue());
         learn.insert(QStringLiteral("imageUrl"), QString::fromStdString(goods.resUrl.value_or("")));
     }
     // Nothing of the controller is touched after an await.

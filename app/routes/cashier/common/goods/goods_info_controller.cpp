@@ -11,7 +11,7 @@
 #include "routes/cashier/common/goods/goods_pane_cart.h"
 #include "routes/cashier/common/handler/taste_handler.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 GoodsInfoController::GoodsInfoController(IndustryMode industryMode, std::optional<GoodsBean> line,
                                          std::optional<ScanCodeQueryResultBean> scanCodeResult,
@@ -37,8 +37,8 @@ GoodsInfoController::GoodsInfoController(IndustryMode industryMode, std::optiona
     goodsBean.number = 1;
     goodsBean.orderStatus = 1;
     goodsBean.newAdd = true;
-    goodsBean.sellPrice = 0.0;
-    goodsBean.originalSellPrice = 0.0;
+    goodsBean.sellPrice = 0;
+    goodsBean.originalSellPrice = 0;
     goodsPrice = 0;
     goodsNumber = 1;
 }
@@ -68,7 +68,7 @@ void GoodsInfoController::takeRelationGoods(const std::vector<GoodsBaseBean>& as
 {
     for (const GoodsBaseBean& goods : associated) {
         GoodsBean relation = GoodsBean::from(goods);
-        relation.number = 0.0;
+        relation.number = 0;
         relation.originalSellPrice = relation.sellPrice;
         relationGoodsBeans.push_back(std::move(relation));
     }
@@ -224,7 +224,7 @@ void GoodsInfoController::stepNumber(int direction)
 {
     if (direction < 0 && goodsNumber <= 1) return;
     if (direction > 0 && goodsNumber >= kMaxNumber) return;
-    goodsNumber = (Amount::fromReal(goodsNumber) + Amount(direction < 0 ? -1 : 1)).toReal();
+    goodsNumber += direction < 0 ? -1 : 1;
     emit changed();
 }
 
@@ -233,12 +233,12 @@ void GoodsInfoController::stepRelation(int index, int direction)
     if (index < 0 || index >= int(relationGoodsBeans.size())) return;
     GoodsBean& relation = relationGoodsBeans[std::size_t(index)];
     if (direction > 0) {
-        const double number = relation.number.value_or(0);
+        const Amount number = relation.number.value_or(0);
         if (number >= kMaxNumber) return;
-        relation.number = (Amount::fromReal(number) + Amount(1)).toReal();
+        relation.number = number + 1;
     } else {
-        if (!relation.number || *relation.number == 0) return;
-        relation.number = (Amount::fromReal(*relation.number) - Amount(1)).toReal();
+        if (!relation.number || relation.number->isZero()) return;
+        relation.number = *relation.number - 1;
     }
     emit changed();
 }

@@ -18,6 +18,7 @@
 
 #include "enums/common_enum.h"
 #include "framework/common_loading_proxy.h"
+#include "models/amount.h"
 #include "models/goods_model.h"
 #include "models/taste_model.h"
 
@@ -29,7 +30,7 @@ class GoodsInfoController : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr double kMaxNumber = 99999;
+    static constexpr int kMaxNumber = 99999;
 
     // Opened with a cart line, or with the answer of a scan of goods with specifications.
     GoodsInfoController(IndustryMode industryMode, std::optional<GoodsBean> line,
@@ -39,8 +40,8 @@ public:
     const IndustryMode industryMode;
     const std::optional<ScanCodeQueryResultBean> scanCodeResult;
     GoodsBean goodsBean;
-    double goodsPrice = 0;
-    double goodsNumber = 0;
+    Amount goodsPrice;
+    Amount goodsNumber;
     std::optional<std::string> remark;
     std::optional<int64_t> openedGoodsId;
     std::vector<SpecGroup> allSpecGroups;

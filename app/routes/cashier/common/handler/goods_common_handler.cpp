@@ -3,8 +3,6 @@
 
 #include <QDateTime>
 
-#include <cmath>
-
 #include "framework/dependency_container.h"
 #include "framework/translations.h"
 #include "routes/member/member_controller.h"
@@ -50,9 +48,9 @@ const Amount& largestOrderAmount()
     return largest;
 }
 
-bool saleFieldUsable(const std::optional<double>& value)
+bool saleFieldUsable(const JAmount& value)
 {
-    return !value || (std::isfinite(*value) && *value >= 0.0 && Amount::fromReal(*value) <= largestOrderAmount());
+    return !value || (value->sign() >= 0 && *value <= largestOrderAmount());
 }
 
 bool saleLineUsable(const GoodsBean& line)
@@ -61,8 +59,7 @@ bool saleLineUsable(const GoodsBean& line)
         || !saleFieldUsable(line.memberPrice) || !saleFieldUsable(line.number) || !saleFieldUsable(line.fold)
         || !saleFieldUsable(line.memberDiscount))
         return false;
-    if (line.sellPrice && line.number
-        && GoodsCommonHandler::amountOf(line.sellPrice) * GoodsCommonHandler::amountOf(line.number) > largestOrderAmount())
+    if (line.sellPrice && line.number && *line.sellPrice * *line.number > largestOrderAmount())
         return false;
     if (line.chargings)
         for (const GoodsBean& addOn : *line.chargings)
@@ -80,27 +77,27 @@ std::optional<QString> GoodsCommonHandler::saleLineRefusal(const GoodsBean& line
 
 Amount GoodsCommonHandler::listPrice(const GoodsBean& line)
 {
-    return amountOf(line.originalSellPrice ? line.originalSellPrice : line.sellPrice);
+    return (line.originalSellPrice ? line.originalSellPrice : line.sellPrice).value_or(Amount());
 }
 
 bool GoodsCommonHandler::isActivityValid(const GoodsBean& line)
 {
-    return line.activityId.value_or(0) > 0 && line.fold.value_or(0.0) > 0.0;
+    return line.activityId.value_or(0) > 0 && line.fold.value_or(0).sign() > 0;
 }
 
 Amount GoodsCommonHandler::getActivityPrice(const GoodsBean& line)
 {
     const Amount list = listPrice(line);
     if (!isActivityValid(line)) return list;
-    return list * pricingRateFactor(amountOf(line.fold));
+    return list * pricingRateFactor(*line.fold);
 }
 
 Amount GoodsCommonHandler::getMemberFoldPrice(const GoodsBean& line)
 {
     const Amount list = listPrice(line);
     switch (line.discountType.value_or(1)) {
-    case 1: return list * pricingRateFactor(line.memberDiscount ? amountOf(line.memberDiscount) : kPercentBase);
-    case 2: return line.memberPrice ? amountOf(line.memberPrice) : list;
+    case 1: return list * pricingRateFactor(line.memberDiscount.value_or(kPercentBase));
+    case 2: return line.memberPrice.value_or(list);
     default: return list;
     }
 }
@@ -108,12 +105,12 @@ Amount GoodsCommonHandler::getMemberFoldPrice(const GoodsBean& line)
 Amount GoodsCommonHandler::getMemberWithActivityPrice(const GoodsBean& line)
 {
     if (line.foldUpFold == 1) {
-        const Amount fold = pricingRateFactor(amountOf(line.fold));
+        const Amount fold = pricingRateFactor(line.fold.value_or(0));
         switch (line.discountType.value_or(1)) {
         case 1:
             return (listPrice(line) * fold)
-                * pricingRateFactor(line.memberDiscount ? amountOf(line.memberDiscount) : kPercentBase);
-        case 2: return (line.memberPrice ? amountOf(line.memberPrice) : listPrice(line)) * fold;
+                * pricingRateFactor(line.memberDiscount.value_or(kPercentBase));
+        case 2: return line.memberPrice.value_or(listPrice(line)) * fold;
         default: return getActivityPrice(line);
         }
     }
@@ -124,14 +121,14 @@ Amount GoodsCommonHandler::getMemberWithActivityPrice(const GoodsBean& line)
 
 void GoodsCommonHandler::updateCommoditySalePrice(GoodsBean& line, bool memberLogin)
 {
-    if (!line.isPriceEdit.value_or(false)) line.sellPrice = ruledSellPrice(line, memberLogin).toReal();
+    if (!line.isPriceEdit.value_or(false)) line.sellPrice = ruledSellPrice(line, memberLogin);
     if (line.chargings)
         for (GoodsBean& addOn : *line.chargings) updateCommoditySalePrice(addOn, memberLogin);
 }
 
 void GoodsCommonHandler::updateCommodityDisscountAmount(GoodsBean& line)
 {
-    line.disscountAmount = ((listPrice(line) - amountOf(line.sellPrice)) * amountOf(line.number)).toReal();
+    line.disscountAmount = (listPrice(line) - line.sellPrice.value_or(0)) * line.number.value_or(0);
 }
 
 void GoodsCommonHandler::setCommodityDisscountInfo(GoodsBean& line, const CheckGoodsAfterMemberLoginBean& result,
@@ -194,7 +191,7 @@ void GoodsCommonHandler::updateRelationChargingItems(GoodsBean& line)
         addOn.addMaterialId = localId;
         ChargingRelationItem item;
         item.commodityId = addOn.id;
-        item.commodityNumber = addOn.number;
+        if (addOn.number) item.commodityNumber = addOn.number->toReal();
         item.addMaterialId = localId;
         bool ok = false;
         const qlonglong numeric = QString::fromStdString(localId).toLongLong(&ok);
@@ -212,13 +209,13 @@ GoodsBean GoodsCommonHandler::createNoCodeGoodsBean(const Amount& amount)
     line.isNoCode = true;
     line.barcode = std::to_string(now);
     line.name = trKey(QStringLiteral("str_wumashangping")).toStdString();
-    line.number = 1.0;
-    line.sellPrice = amount.toReal();
-    line.originalSellPrice = amount.toReal();
-    line.buyPrice = 0.0;
+    line.number = 1;
+    line.sellPrice = amount;
+    line.originalSellPrice = amount;
+    line.buyPrice = 0;
     line.type = 1;
     line.discountType = 1;
-    line.memberDiscount = 100.0;
+    line.memberDiscount = 100;
     line.commodityExtraType = 1;
     line.goodsStatus = 1;
     return line;

@@ -22,7 +22,7 @@
 #include "models/goods_model.h"
 #include "models/json_mapping.h"
 #include "models/ticket_print_param.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 struct OrderGoodsInfoBean;
 struct OrderInfoGoodsBean;
@@ -35,7 +35,8 @@ public:
     // A member is logged in at the till.
     static bool isMemberLogin();
 
-    // A reals' field as an amount; absent reads 0.
+    // A field as an amount; absent reads 0.
+    static Amount amountOf(const std::optional<Amount>& value) { return value.value_or(Amount()); }
     static Amount amountOf(const std::optional<double>& value);
 
     // Why a line may not be sold (translated, naming the goods); none when it

@@ -23,6 +23,12 @@ std::string lineMoneyText(const Amount& value)
     return value.toMoneyText().toStdString();
 }
 
+// An amount of a goods line for a record that keeps reals (order lines).
+JReal orderRealOf(const JAmount& value)
+{
+    return value ? JReal(value->toReal()) : std::nullopt;
+}
+
 // How many identical lines a merged ticket line stands for.
 Amount repeatCountOf(const GoodsBean& line)
 {
@@ -39,7 +45,7 @@ TicketPrintGoodsInfoBean ticketLineOf(const GoodsBean& line, const Amount& count
     ticket.categoryId = line.parentId;
     ticket.goodsName = line.name;
     ticket.number = lineCountText(count, Amount::kWeightDecimals);
-    ticket.price = lineMoneyText(GoodsCommonHandler::amountOf(line.sellPrice));
+    ticket.price = lineMoneyText(line.sellPrice.value_or(0));
     ticket.commodityType = line.type;
     ticket.spec = line.spec;
     ticket.taste = GoodsCommonHandler::getGoodsRemarksInfo(line);
@@ -64,9 +70,9 @@ AddOnParts addOnPartsOf(const GoodsBean& main, const std::vector<GoodsBean>& lin
     for (const ChargingRelationItem& item : *main.chargingRelationItems) {
         for (const GoodsBean& addOn : lines) {
             if (!addOn.addMaterialId || addOn.addMaterialId != item.addMaterialId) continue;
-            const Amount quantity = repeat * GoodsCommonHandler::amountOf(addOn.number);
+            const Amount quantity = repeat * addOn.number.value_or(0);
             parts.text += addOn.name.value_or("") + "x" + quantity.toFixed(0).toStdString() + ",";
-            parts.total += GoodsCommonHandler::amountOf(addOn.sellPrice) * quantity;
+            parts.total += addOn.sellPrice.value_or(0) * quantity;
         }
     }
     return parts;
@@ -76,9 +82,9 @@ AddOnParts addOnPartsOf(const GoodsBean& main, const std::vector<GoodsBean>& lin
 
 TicketPrintGoodsInfoBean GoodsCommonHandler::convertPrintGoodsInfo(const GoodsBean& line)
 {
-    const Amount count = amountOf(line.number) * repeatCountOf(line);
+    const Amount count = line.number.value_or(0) * repeatCountOf(line);
     TicketPrintGoodsInfoBean ticket = ticketLineOf(line, count);
-    ticket.totalAmount = lineMoneyText(amountOf(line.sellPrice) * count);
+    ticket.totalAmount = lineMoneyText(line.sellPrice.value_or(0) * count);
     return ticket;
 }
 
@@ -159,9 +165,9 @@ std::optional<QString> GoodsCommonHandler::formatChargingRelationGoodsString(
     const QString yuan = trKey(QStringLiteral("str_yuankhr"));
     QString text;
     for (const GoodsBean& addOn : *addOns) {
-        const Amount number = amountOf(addOn.number);
+        const Amount number = addOn.number.value_or(0);
         text += QString::fromStdString(addOn.name.value_or("")) + QLatin1Char('x') + number.toFixed(0)
-            + QStringLiteral(" (") + QString::fromStdString(lineCountText(amountOf(addOn.sellPrice) * number, 2))
+            + QStringLiteral(" (") + QString::fromStdString(lineCountText(addOn.sellPrice.value_or(0) * number, 2))
             + yuan;
     }
     return text;
@@ -223,16 +229,16 @@ OrderGoodsInfoBean GoodsCommonHandler::convertOrderGoodsFromGoodsBean(const Good
     order.commodityId = noCode ? std::optional<int64_t>(0) : line.id;
     order.picPath = line.resUrl;
     order.unit = line.unit;
-    order.buyingPrice = line.buyPrice;
-    order.totalPrice = line.originalSellPrice;
-    order.price = line.sellPrice;
+    order.buyingPrice = orderRealOf(line.buyPrice);
+    order.totalPrice = orderRealOf(line.originalSellPrice);
+    order.price = orderRealOf(line.sellPrice);
     order.name = line.name;
-    order.count = line.number;
+    order.count = orderRealOf(line.number);
     order.specification = line.spec;
     order.type = line.type;
     order.barcode = noCode ? std::optional<std::string>("") : line.barcode;
-    order.discountPrice = line.sellPrice;
-    order.fold = line.memberDiscount;
+    order.discountPrice = orderRealOf(line.sellPrice);
+    order.fold = orderRealOf(line.memberDiscount);
     order.commission = line.commission.value_or(0.0);
     order.style = line.style.value_or(1);
     order.note = line.remark;
@@ -242,7 +248,7 @@ OrderGoodsInfoBean GoodsCommonHandler::convertOrderGoodsFromGoodsBean(const Good
     order.addMaterialId = line.addMaterialId;
     order.timesCardId = line.timesCardId;
     if (line.timesCardId)
-        order.consumeTimes = std::stoll(amountOf(line.number).rounded(0, Amount::Rounding::TowardZero).toShortestText().toStdString());
+        order.consumeTimes = std::stoll(line.number.value_or(0).rounded(0, Amount::Rounding::TowardZero).toShortestText().toStdString());
     order.brandId = line.brandId;
     order.brand = line.brand;
     order.categoryId = line.parentId;
@@ -274,7 +280,7 @@ void GoodsCommonHandler::setupGoodsDiscountTypeGoods(GoodsBean& line, bool membe
         } else if (member != listPrice(line)) {
             type = 2;
         }
-    } else if (activity && line.fold != 100.0) {
+    } else if (activity && line.fold != Amount(100)) {
         type = 1;
     }
     line.goodsDiscountType = type;

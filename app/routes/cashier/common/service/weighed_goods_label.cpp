@@ -1,7 +1,6 @@
 #include "routes/cashier/common/service/weighed_goods_label.h"
 
-#include "utils/amount.h"
-#include "utils/arithmetic_computor.h"
+#include "models/amount.h"
 
 namespace {
 
@@ -18,32 +17,31 @@ void WeighedGoodsLabel::read(GoodsBean& goods, const QString& scanned)
     goods.fromScanCodeAdd = true;
     if (goods.type != 2) return;
     if (goods.attribute == 4) {
-        goods.number = 1.0;
+        goods.number = 1;
         return;
     }
     // Characters 7 to 12 hold the weight in grams; a shorter code holds none,
     // and the cart's weight dialog asks for it as for a weight of 0.
     if (scanned.size() < 12) {
-        goods.number = 0.0;
+        goods.number = 0;
         return;
     }
-    const double weight = ArithmeticComputor::divide(labelDigits(scanned, 7, 12), 1000.0);
+    const Amount weight = Amount(labelDigits(scanned, 7, 12)).divideKeepingTerminating(1000, 5);
     goods.number = weight;
     if (scanned.size() != 18) return;
 
-    const double labelPrice = ArithmeticComputor::divide(labelDigits(scanned, 12, 17), 100.0);
-    const double sellPrice = goods.sellPrice.value_or(0.0);
+    const Amount labelPrice = Amount(labelDigits(scanned, 12, 17)).divideKeepingTerminating(100, 5);
+    const Amount sellPrice = goods.sellPrice.value_or(0);
     if (scanned.startsWith(QLatin1String("23"))) {
         goods.originalSellPrice = sellPrice;
-        goods.isPriceEdit = Amount::fromReal(labelPrice) != Amount::fromReal(sellPrice);
+        goods.isPriceEdit = labelPrice != sellPrice;
         goods.sellPrice = labelPrice;
-    } else if (scanned.startsWith(QLatin1String("24")) && weight != 0.0) {
-        const double expected = ArithmeticComputor::multiply(sellPrice, weight, 2);
-        if (Amount::fromReal(labelPrice) != Amount::fromReal(expected)) {
+    } else if (scanned.startsWith(QLatin1String("24")) && !weight.isZero()) {
+        const Amount expected = (sellPrice * weight).rounded(2, Amount::Rounding::HalfAwayFromZero);
+        if (labelPrice != expected) {
             goods.originalSellPrice = sellPrice;
-            goods.sellPrice = ArithmeticComputor::divideDecimal(labelPrice, weight);
+            goods.sellPrice = labelPrice.divideKeepingTerminating(weight, 2);
             goods.isPriceEdit = true;
         }
     }
 }
-

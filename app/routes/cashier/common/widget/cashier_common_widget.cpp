@@ -11,7 +11,7 @@
 #include "framework/translations.h"
 #include "framework/ui/rebuild_host.h"
 #include "routes/member/member_controller.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/asset_image.h"
 #include "widgets/common_space.h"
 #include "widgets/common_text.h"

@@ -10,7 +10,7 @@
 #include "routes/cashier/common/dialog/number_entry.h"
 #include "routes/cashier/common/dialog/weight_dialog_parts.h"
 #include "widgets/number_key_board_widget.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/raw_keyboard_text_field_controller.h"
 #include "widgets/rounded_panel.h"
 

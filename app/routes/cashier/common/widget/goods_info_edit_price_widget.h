@@ -17,7 +17,7 @@
 
 #include "framework/rx.h"
 #include "common/number_key_board_controller.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 class QVBoxLayout;
 class RawKeyboardTextFieldController;

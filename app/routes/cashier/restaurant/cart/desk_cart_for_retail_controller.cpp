@@ -45,11 +45,9 @@ std::vector<GoodsBean> deskRelationGoods(const std::vector<DeskModel>& desks)
     const std::size_t groupTables = std::max<std::size_t>(1, desks.size() - 1);
     for (GoodsBean dish : desks.front().orderTypeList.front().goodsBeanList) {
         if (dish.type == 2)
-            dish.number = GoodsCommonHandler::amountOf(dish.number)
-                              .divideKeepingTerminating(Amount(static_cast<long long>(groupTables)), 5)
-                              .toReal();
+            dish.number = dish.number.value_or(0).divideKeepingTerminating(Amount(groupTables), 5);
         else
-            dish.number = 1.0;
+            dish.number = 1;
         shared.push_back(std::move(dish));
     }
     return shared;
@@ -281,7 +279,7 @@ QCoro::Task<bool> DeskCartForRetailController::addScanCode(GoodsBean goods)
     copy.addMaterialId = UidGenerator::instance().generateUid().toStdString();
     copy.commodityExtraType = 1;
     // A label reading may have kept the list price beside the label's price.
-    if (!copy.originalSellPrice || *copy.originalSellPrice == 0.0) GoodsCommonHandler::initSingleGoodsInfo(copy);
+    if (!copy.originalSellPrice || copy.originalSellPrice->isZero()) GoodsCommonHandler::initSingleGoodsInfo(copy);
     GoodsCommonHandler::updateCommoditySalePrice(copy, memberLogin());
     GoodsCommonHandler::updateRelationChargingItems(copy);
     auto adding = addCopy(std::move(copy));
@@ -294,21 +292,21 @@ QCoro::Task<bool> DeskCartForRetailController::addCopy(GoodsBean copy)
         MLog::d(QStringLiteral("DeskCartForRetailController: no table open for a dish"));
         co_return false;
     }
-    if (copy.type == 2 && copy.number.value_or(0.0) <= 0.0) {
+    if (copy.type == 2 && copy.number.value_or(0).sign() <= 0) {
         const DeskCartLinks& links = DeskCartLinks::active();
         if (!links.askWeight) co_return false;
         // The weight dialog may outlive the cart: the dish goes in only while it is there.
         auto asking = continueWhileAlive(this, links.askWeight(copy),
                                          [copy](DeskCartForRetailController* self, std::optional<double> weight) mutable {
                                              if (!weight || !self->currentTable()) return false;
-                                             copy.number = *weight;
+                                             copy.number = Amount::fromReal(*weight);
                                              GoodsCommonHandler::updateGoodsOperationTime(copy);
                                              self->addGoodsToOrderList(std::move(copy));
                                              return true;
                                          });
         co_return co_await std::move(asking);
     }
-    if (copy.type != 2) copy.number = 1.0;
+    if (copy.type != 2) copy.number = 1;
     GoodsCommonHandler::updateGoodsOperationTime(copy);
     addGoodsToOrderList(std::move(copy));
     co_return true;
@@ -319,7 +317,7 @@ void DeskCartForRetailController::addGoodsToOrderList(GoodsBean dish)
     DeskTableCart* current = currentTable();
     if (!current) return;
     // On a linked group's own entry a plain dish is one portion per table of the group.
-    if (dish.type != 2 && deskIsGroupEntry(current->desk)) dish.number = double(m_tables.size() - 1);
+    if (dish.type != 2 && deskIsGroupEntry(current->desk)) dish.number = Amount(m_tables.size() - 1);
     dish.tableId = current->desk.id;
     dish.tableName = current->desk.deskName;
     dish.orderStatus = -1;
@@ -425,7 +423,7 @@ Amount DeskCartForRetailController::getGoodsNumber()
         for (const GoodsBean& dish : m_tables[index]->dishes().lines()) {
             if (deskDishSkipped(dish)) continue;
             const bool portions = firstTable != 0 && dish.tableId == firstTable && dish.type != 2;
-            count += portions ? GoodsCommonHandler::amountOf(dish.number) : Amount(1);
+            count += portions ? dish.number.value_or(0) : Amount(1);
             const int64_t state = deskStateOf(dish.orderStatus);
             if (state == -1) ++unsentCount;
             if (dish.isSelect.value_or(false)) ++(state == 0 ? selectedSentCount : selectedUnsentCount);
@@ -445,10 +443,10 @@ Amount deskOrderSum(const std::vector<std::unique_ptr<DeskTableCart>>& tables, c
     for (const std::size_t index : order) {
         for (const GoodsBean& dish : tables[index]->dishes().lines()) {
             if (deskDishSkipped(dish)) continue;
-            sum += GoodsCommonHandler::amountOf(price(dish)) * GoodsCommonHandler::amountOf(dish.number);
+            sum += price(dish).value_or(0) * dish.number.value_or(0);
             if (!dish.chargings) continue;
             for (const GoodsBean& addOn : *dish.chargings)
-                sum += GoodsCommonHandler::amountOf(price(addOn)) * GoodsCommonHandler::amountOf(addOn.number);
+                sum += price(addOn).value_or(0) * addOn.number.value_or(0);
         }
     }
     return sum;
@@ -522,13 +520,12 @@ ShopCartOrderInfoMessage DeskCartForRetailController::subScreenMessage() const
     std::vector<SettleOrderGoodsInfo> commodities;
     Amount total;
     for (const GoodsBean& dish : findSettleGoodsList()) {
-        const Amount dishTotal =
-            GoodsCommonHandler::amountOf(dish.sellPrice) * GoodsCommonHandler::amountOf(dish.number);
+        const Amount dishTotal = dish.sellPrice.value_or(0) * dish.number.value_or(0);
         total += dishTotal;
         SettleOrderGoodsInfo goods;
         goods.name = dish.name;
-        goods.price = dish.sellPrice;
-        goods.count = dish.number;
+        if (dish.sellPrice) goods.price = dish.sellPrice->toReal();
+        if (dish.number) goods.count = dish.number->toReal();
         goods.totalPrice = dishTotal.toReal();
         goods.type = dish.type;
         goods.imageUrl = dish.resUrl;
@@ -680,7 +677,7 @@ void DeskCartForRetailController::cleanGoodsMemberDiscountInfo()
     const bool member = memberLogin();
     editSettledDishes([member](GoodsBean& dish) {
         if (dish.isNoCode.value_or(false)) return false;
-        dish.memberDiscount = 100.0;
+        dish.memberDiscount = 100;
         dish.memberPrice = dish.originalSellPrice;
         GoodsCommonHandler::updateCommoditySalePrice(dish, member);
         GoodsCommonHandler::updateCommodityDisscountAmount(dish);

@@ -46,7 +46,7 @@
 #include "models/shop_model.h"
 #include "routes/cashier/restaurant/cart/desk_cart_base_service.h"
 #include "routes/cashier/restaurant/cart/desk_table_cart.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 class MemberController;
 template <class T>

@@ -37,7 +37,7 @@
 #include "routes/member/dialog/member_login_dialog.h"
 #include "routes/member/member_controller.h"
 #include "routes/member/member_links.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/asset_image.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"

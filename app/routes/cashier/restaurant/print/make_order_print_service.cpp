@@ -35,10 +35,10 @@ Amount deskDishesSum(const std::vector<GoodsBean>& dishes, Price price)
     Amount sum;
     for (const GoodsBean& dish : dishes) {
         if (deskDishReturned(dish)) continue;
-        sum += GoodsCommonHandler::amountOf(price(dish)) * GoodsCommonHandler::amountOf(dish.number);
+        sum += price(dish).value_or(0) * dish.number.value_or(0);
         if (!dish.chargings) continue;
         for (const GoodsBean& addOn : *dish.chargings)
-            sum += GoodsCommonHandler::amountOf(price(addOn)) * GoodsCommonHandler::amountOf(addOn.number);
+            sum += price(addOn).value_or(0) * addOn.number.value_or(0);
     }
     return sum;
 }

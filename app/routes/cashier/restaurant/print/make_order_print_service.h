@@ -17,7 +17,7 @@
 #include "models/desk_order_type.h"
 #include "models/goods_model.h"
 #include "models/ticket_print_param.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 class MakeOrderPrintService
 {

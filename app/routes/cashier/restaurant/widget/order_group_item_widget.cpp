@@ -6,7 +6,8 @@
 
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
-#include "routes/cashier/common/handler/goods_common_handler.h"
+#include "models/amount.h"
+#include "models/goods_model.h"
 #include "widgets/asset_image.h"
 #include "widgets/common_divider.h"
 #include "widgets/common_text.h"
@@ -118,10 +119,10 @@ Amount OrderGroupItemWidget::getPaidAmount(const std::vector<GoodsBean>& goods, 
     for (const GoodsBean& dish : goods) {
         if (dish.updateType == kReturnedDish) continue;
         ++count;
-        amount += GoodsCommonHandler::amountOf(dish.sellPrice) * GoodsCommonHandler::amountOf(dish.number);
+        amount += dish.sellPrice.value_or(0) * dish.number.value_or(0);
         if (dish.chargings)
             for (const GoodsBean& addOn : *dish.chargings)
-                amount += GoodsCommonHandler::amountOf(addOn.sellPrice) * GoodsCommonHandler::amountOf(addOn.number);
+                amount += addOn.sellPrice.value_or(0) * addOn.number.value_or(0);
     }
     if (dishCount) *dishCount = count;
     return amount;

@@ -19,7 +19,7 @@
 
 #include "models/cashier_desk_model.h"
 #include "routes/cashier/retail/widget/shop_cart_goods_item_widget.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 // What the rows and headers of the list ask of the table cart.
 struct OrderGroupActions {

@@ -16,7 +16,7 @@
 #include "routes/cashier/common/dialog/dialog_keys.h"
 #include "routes/common/dialog/select_dialog_frame.h"
 #include "routes/common/service/hang_order_service.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/date_format_util.h"
 #include "widgets/common_dialog_handler.h"
 #include "widgets/common_text.h"

@@ -43,7 +43,7 @@
 #include "routes/common/global_controller.h"
 #include "widgets/raw_keyboard_text_field.h"
 #include "widgets/text_field_controller.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/dash_line.h"
@@ -640,8 +640,7 @@ void _RetailPageState::returnGoods()
     Amount refund;
     for (GoodsBean& line : goods) {
         line.refundPrice = line.sellPrice;
-        const Amount amount =
-            (GoodsCommonHandler::amountOf(line.sellPrice) * GoodsCommonHandler::amountOf(line.number)).roundedMoney();
+        const Amount amount = (line.sellPrice.value_or(0) * line.number.value_or(0)).roundedMoney();
         line.sumPrice = amount.toNumber();
         refund += amount;
     }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 #include "framework/dependency_container.h"
 #include "routes/member/member_controller.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
@@ -9,7 +11,19 @@
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/common/service/hang_order_service.h"
 #include "utils/log_util.h"
+#include "models/amount.h"
+#include "models/goods_model.h"
 #include "models/json_mapping.h"
+
+namespace {
+
+// A parked line keeps its money as reals; the cart line takes them as amounts.
+JAmount parkedAmount(const JReal& stored)
+{
+    return stored ? std::optional<Amount>(Amount::fromReal(*stored)) : std::nullopt;
+}
+
+} // namespace
 
 GoodsBean HangOrderGetService::goodsOf(const HangOrderGoodsInfo& stored)
 {
@@ -18,17 +32,17 @@ GoodsBean HangOrderGetService::goodsOf(const HangOrderGoodsInfo& stored)
     const qlonglong id = QString::fromStdString(stored.commodityId.value_or("")).toLongLong(&readable);
     line.id = readable ? id : 0;
     line.name = stored.commodityName;
-    line.buyPrice = stored.commodityBuyingPrice;
-    line.number = stored.commodityNumber;
+    line.buyPrice = parkedAmount(stored.commodityBuyingPrice);
+    line.number = parkedAmount(stored.commodityNumber);
     line.type = stored.commodityType;
     line.spec = stored.commoditySpecifications;
     line.unit = stored.commodityUnit;
     line.barcode = stored.barCode;
     line.resUrl = stored.commodityImageUrl;
     line.isNoCode = stored.isNoCode;
-    line.originalSellPrice = stored.originalPrice;
-    line.sellPrice = stored.commoditySalesPrice;
-    line.memberPrice = stored.memberPrice;
+    line.originalSellPrice = parkedAmount(stored.originalPrice);
+    line.sellPrice = parkedAmount(stored.commoditySalesPrice);
+    line.memberPrice = parkedAmount(stored.memberPrice);
     line.discountType = stored.discountType;
     line.isPriceEdit = stored.isPriceEdit;
     line.commission = stored.commission;
@@ -39,7 +53,7 @@ GoodsBean HangOrderGetService::goodsOf(const HangOrderGoodsInfo& stored)
     line.childId = stored.childId;
     line.activityId = stored.activityId;
     line.foldUpFold = stored.foldUpFold;
-    line.fold = stored.fold;
+    line.fold = parkedAmount(stored.fold);
     line.commodityExtraType = stored.commodityExtraType;
     line.chargingRelationItems = GoodsCommonHandler::recoveryChargingRelationData(stored.sunId);
     line.addMaterialId = stored.addMaterialId;

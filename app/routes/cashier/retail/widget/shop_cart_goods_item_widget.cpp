@@ -9,7 +9,7 @@
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 
@@ -127,19 +127,19 @@ int ShopCartGoodsItemWidget::heightForWidth(int width) const
 
 QString ShopCartGoodsItemWidget::quantityText(const GoodsBean& line)
 {
-    return QStringLiteral("x") + GoodsCommonHandler::amountOf(line.number).roundedWeight().toShortestText();
+    return QStringLiteral("x") + line.number.value_or(0).roundedWeight().toShortestText();
 }
 
 QString ShopCartGoodsItemWidget::discountText(const GoodsBean& line)
 {
-    const Amount discount = (GoodsCommonHandler::amountOf(line.originalSellPrice) - GoodsCommonHandler::amountOf(line.sellPrice))
-                            * GoodsCommonHandler::amountOf(line.number);
+    const Amount discount =
+        (line.originalSellPrice.value_or(0) - line.sellPrice.value_or(0)) * line.number.value_or(0);
     return discount.toMoneyText();
 }
 
 QString ShopCartGoodsItemWidget::amountText(const GoodsBean& line)
 {
-    return QStringLiteral("¥") + (GoodsCommonHandler::amountOf(line.sellPrice) * GoodsCommonHandler::amountOf(line.number)).toMoneyText();
+    return QStringLiteral("¥") + (line.sellPrice.value_or(0) * line.number.value_or(0)).toMoneyText();
 }
 
 QWidget* ShopCartGoodsItemWidget::buildContent()
@@ -165,8 +165,8 @@ QWidget* ShopCartGoodsItemWidget::buildContent()
     second->setSpacing(scaledPx(8));
     second->addWidget(rowText(trKey(QStringLiteral("str_zhekou")) + discountText(m_line), 20, kRowGrey,
                               QStringLiteral("rowDiscount")), 5);
-    const Amount sell = GoodsCommonHandler::amountOf(m_line.sellPrice);
-    const Amount list = GoodsCommonHandler::amountOf(m_line.originalSellPrice);
+    const Amount sell = m_line.sellPrice.value_or(0);
+    const Amount list = m_line.originalSellPrice.value_or(0);
     auto* prices = new QHBoxLayout;
     prices->setSpacing(scaledPx(6));
     if (sell != list) {

@@ -5,7 +5,7 @@
 #include "framework/while_alive.h"
 #include "framework/ui/rebuild_host.h"
 #include "routes/cashier/settlement/service/count_down_timer_service.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/common_divider.h"
 #include "widgets/common_text.h"
 #include "widgets/common_widget.h"

@@ -7,7 +7,7 @@
 #include "framework/translations.h"
 #include "routes/member/member_controller.h"
 #include "routes/cashier/settlement/settlement_controller.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/log_util.h"
 #include "utils/numer_util.h"
 

@@ -27,7 +27,7 @@
 #include "models/json_mapping.h"
 #include "models/order_model.h"
 #include "routes/cashier/settlement/handler/sale_completion.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 class MemberController;
 class SettlementController;

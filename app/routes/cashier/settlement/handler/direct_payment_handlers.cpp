@@ -7,7 +7,7 @@
 #include "routes/member/member_controller.h"
 #include "routes/cashier/settlement/service/settle_pay_service.h"
 #include "routes/cashier/settlement/settlement_controller.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 #include <QDateTime>
 #include <QPointer>

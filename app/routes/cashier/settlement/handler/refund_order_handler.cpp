@@ -7,7 +7,7 @@
 #include "routes/cashier/settlement/service/settle_pay_service.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "routes/cashier/settlement/handler/order_common_handler.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/date_util.h"
 
 #include "framework/dependency_container.h"
@@ -103,7 +103,7 @@ std::optional<QString> RefundOrderHandler::refundRefusal() const
             // A line gives back at most its paid unit price for each piece returned
             // (a part of a line is floored to the cent, never above that).
             if (line.refundPrice && line.number) {
-                const Amount paid = (Amount::fromReal(*line.refundPrice) * Amount::fromReal(*line.number)).roundedMoney();
+                const Amount paid = (*line.refundPrice * *line.number).roundedMoney();
                 if (amount > paid) return trKey(QStringLiteral("str_tkjebndyddsfje"));
             }
             lines += amount;

@@ -4,7 +4,7 @@
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/common/service/goods_merge_print_handler.h"
 #include "routes/cashier/settlement/handler/order_common_handler.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/numer_util.h"
 
 #include <cmath>

@@ -13,7 +13,7 @@
 #include "framework/common_loading_proxy.h"
 #include "framework/rx.h"
 #include "models/order_model.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "routes/base/base_no_title_page.h"
 #include "common/number_key_board_controller.h"
 

@@ -12,7 +12,7 @@
 #include "routes/cashier/settlement/handler/direct_payment_handlers.h"
 #include "routes/cashier/settlement/service/settle_pay_service.h"
 #include "routes/cashier/settlement/settlement_controller.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/custom_text_button_widget.h"

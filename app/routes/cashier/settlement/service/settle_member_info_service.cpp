@@ -4,7 +4,7 @@
 #include "framework/translations.h"
 #include "routes/cashier/settlement/service/settle_pay_service.h"
 #include "routes/member/handler/member_common_handler.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 #include <QDateTime>
 

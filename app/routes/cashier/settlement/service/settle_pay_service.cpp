@@ -3,7 +3,7 @@
 #include "common/global.h"
 #include "http/http_manager.h"
 #include "models/common_bean.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/date_util.h"
 #include "utils/log_util.h"
 

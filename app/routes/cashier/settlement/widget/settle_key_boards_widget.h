@@ -5,7 +5,7 @@
 //   SettleDiscountKeyBoard quick discount percentages 90, 80, 70, 60
 //   SettleMoLingKeyBoard   four wipe-offs of small change of an amount
 //   SettleCommonWidget     paid, receivable and discount amounts, discount detail bubble
-#include "utils/amount.h"
+#include "models/amount.h"
 
 #include <QString>
 #include <QWidget>

@@ -9,7 +9,7 @@
 #include "routes/member/member_controller.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "routes/cashier/settlement/widget/settle_text_field_controller.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/string_util.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"

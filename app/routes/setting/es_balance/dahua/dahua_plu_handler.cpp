@@ -2,7 +2,7 @@
 
 #include "framework/translations.h"
 #include "routes/setting/es_balance/es_balance_settings.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/gbk_codec.h"
 
 #include <algorithm>

@@ -39,7 +39,9 @@ void _DaHuaUploadGoodsPageState::startUpload()
         DaHuaGoodsInfo item;
         if (record.name) item.name = QString::fromStdString(*record.name);
         if (record.barcode) item.plu = QString::fromStdString(*record.barcode);
-        item.price = NumberUtil::formatDoubleNumber(record.sellPrice, 2, true);
+        // The scale's price text is the one its real has always given (a third
+        // decimal rounds as the real does).
+        if (record.sellPrice) item.price = NumberUtil::formatDoubleNumber(record.sellPrice->toReal(), 2, true);
         goods.push_back(std::move(item));
     }
     auto controller = std::make_shared<DaHuaEsBalanceTransformGoodsController>(

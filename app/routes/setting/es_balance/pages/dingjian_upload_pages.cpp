@@ -6,7 +6,7 @@
 #include "routes/setting/es_balance/dingjian/dingjian_transform_controllers.h"
 #include "routes/setting/es_balance/dingjian/label_data_creator.h"
 #include "routes/setting/es_balance/widget/es_balance_common_widget.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 #include <QVBoxLayout>
 
@@ -25,7 +25,7 @@ void _DingJianUploadGoodsPageState::startUpload()
         if (record.barcode) item.barcode = QString::fromStdString(*record.barcode);
         // The price in cents, rounded to whole cents.
         if (record.sellPrice)
-            item.price = (Amount::fromReal(*record.sellPrice) * Amount(100)).rounded(0).toFixed(0);
+            item.price = (*record.sellPrice * Amount(100)).rounded(0).toFixed(0);
         goods.push_back(std::move(item));
     }
     auto controller = std::make_shared<DingJianTransformGoodsController>(

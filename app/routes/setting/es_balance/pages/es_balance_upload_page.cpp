@@ -85,7 +85,7 @@ QWidget* _EsBalanceUploadGoodsPageState::buildContentWidget(QWidget*)
         const GoodsInfo& goods = goodsList[i];
         rows.push_back({QString::number(i + 1), QString::fromStdString(goods.name.value_or("")),
                         QString::fromStdString(goods.barcode.value_or("")),
-                        NumberUtil::formatDoubleNumber(goods.sellPrice.value_or(0.0), 2, true)});
+                        NumberUtil::formatDoubleNumber(goods.sellPrice.value_or(0).toReal(), 2, true)});
     }
     auto* body = new QWidget();
     auto* column = new QVBoxLayout(body);

@@ -2,7 +2,7 @@
 
 #include "routes/setting/label/print/label_command.h"
 #include "routes/setting/label/print/text_auto_change_line_handler.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/log_util.h"
 
 #include <QStringList>

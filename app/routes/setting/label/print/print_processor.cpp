@@ -68,15 +68,15 @@ QCoro::Task<> runDetachedLabelJob(std::shared_ptr<const PrintProcessor> processo
 
 Amount PrintProcessor::getMemberPrice(const GoodsBean& goods)
 {
-    const Amount listPrice = Amount::fromReal(goods.originalSellPrice.value_or(0.0));
+    const Amount listPrice = goods.originalSellPrice.value_or(0);
     switch (goods.useMemberFoldOrPriceStatus.value_or(0)) {
     case 1: {
         if (!goods.memberDiscount) throw std::invalid_argument("member discount pricing without a member discount");
-        const Amount rate = Amount::fromReal(*goods.memberDiscount).divideKeepingTerminating(Amount(100), 5);
+        const Amount rate = goods.memberDiscount->divideKeepingTerminating(Amount(100), 5);
         return (listPrice * rate).roundedMoney();
     }
     case 2:
-        return Amount::fromReal(goods.memberPrice.value_or(0.0));
+        return goods.memberPrice.value_or(0);
     default:
         return listPrice;
     }
@@ -90,7 +90,7 @@ GoodsParam PrintProcessor::convert(const GoodsBean& goods)
     p.barcode = labelTextOf(goods.barcode);
     p.spec = labelTextOf(goods.spec);
     p.unit = labelTextOf(goods.unit);
-    if (goods.sellPrice) p.sellPrice = Amount::fromReal(*goods.sellPrice).toMoneyText();
+    if (goods.sellPrice) p.sellPrice = goods.sellPrice->toMoneyText();
     p.memberPrice = getMemberPrice(goods).toMoneyText();
     QString supplier;
     if (goods.supplierId) {
@@ -99,9 +99,9 @@ GoodsParam PrintProcessor::convert(const GoodsBean& goods)
             supplier = QString::fromStdString(*it->second.supplierName);
     }
     p.supplierName = supplier;
-    const Amount number = Amount::fromReal(goods.number.value_or(0.0));
+    const Amount number = goods.number.value_or(0);
     p.quantity = number.toMoneyText();
-    p.totalPrice = (number * Amount::fromReal(goods.sellPrice.value_or(0.0))).toMoneyText();
+    p.totalPrice = (number * goods.sellPrice.value_or(0)).toMoneyText();
     p.goodsType = goods.type;
     return p;
 }

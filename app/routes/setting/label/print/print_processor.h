@@ -10,7 +10,7 @@
 #include "routes/setting/label/model/price_label_model.h"
 #include "routes/setting/label/print/label_template.h"
 #include "routes/setting/label/print/price_label_printer.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 #include <QByteArray>
 #include <QString>

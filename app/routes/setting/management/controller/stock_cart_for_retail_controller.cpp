@@ -36,7 +36,7 @@ QCoro::Task<bool> StockCartForRetailController::add(GoodsBean goods)
 QCoro::Task<bool> StockCartForRetailController::settleQuantity(GoodsBean& copy)
 {
     // A weighed goods whose weight is known (a weight code, the scale) goes in as it is.
-    if (copy.type == 2 && copy.number.value_or(0.0) > 0.0) co_return true;
+    if (copy.type == 2 && copy.number.value_or(0) > 0) co_return true;
     if (!quantityAsker) {
         MLog::d("StockCartForRetailController: no quantity dialog set");
         co_return false;
@@ -44,7 +44,7 @@ QCoro::Task<bool> StockCartForRetailController::settleQuantity(GoodsBean& copy)
     auto asking = quantityAsker(copy);
     const std::optional<double> quantity = co_await std::move(asking);
     if (!quantity || *quantity == 0.0) co_return false;
-    copy.number = *quantity;
+    copy.number = Amount::fromReal(*quantity);
     co_return true;
 }
 

@@ -9,15 +9,15 @@
 
 Amount StockCartBaseService::lineCost(const GoodsBean& line)
 {
-    return GoodsCommonHandler::amountOf(line.commodityCost) * GoodsCommonHandler::amountOf(line.number);
+    return GoodsCommonHandler::amountOf(line.commodityCost) * line.number.value_or(0);
 }
 
 StockCartBaseService::Figures StockCartBaseService::figuresOf(const GoodsBean& line)
 {
-    Figures figures{GoodsCommonHandler::amountOf(line.number), lineCost(line)};
+    Figures figures{line.number.value_or(0), lineCost(line)};
     if (line.chargings)
         for (const GoodsBean& addOn : *line.chargings) {
-            figures.number += GoodsCommonHandler::amountOf(addOn.number);
+            figures.number += addOn.number.value_or(0);
             figures.cost += lineCost(addOn);
         }
     return figures;

@@ -19,7 +19,7 @@
 #include "models/goods_management_model.h"
 #include "models/goods_model.h"
 #include "routes/cashier/common/cart/shop_cart.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 
 class StockCartBaseService
 {

@@ -1,11 +1,17 @@
 #include "routes/setting/management/service/stock_in_lines.h"
 
-#include "utils/arithmetic_computor.h"
+#include "models/amount.h"
 
 namespace {
 
-double stockLineCost(const GoodsBean &line) {
-    return ArithmeticComputor::multiply(line.commodityCost.value_or(0.0), line.number.value_or(0.0));
+// The stock-in order's fields are still reals.
+JReal stockInRealOf(const JAmount &value) {
+    return value ? JReal(value->toReal()) : std::nullopt;
+}
+
+// The cost is a real of the goods record; the quantity is exact.
+Amount stockLineCost(const GoodsBean &line) {
+    return Amount::fromReal(line.commodityCost.value_or(0.0)) * line.number.value_or(0);
 }
 
 } // namespace
@@ -15,7 +21,7 @@ StockGoodsInfoBean StockInLines::fromLine(const GoodsBean &line, int64_t aiCount
     bean.brandId = line.brandId;
     bean.brand = line.brand;
     bean.commodityName = line.name;
-    bean.sellPrice = line.sellPrice;
+    bean.sellPrice = stockInRealOf(line.sellPrice);
     bean.spec = line.spec;
     bean.unit = line.unit;
     bean.barcode = line.barcode;
@@ -24,12 +30,12 @@ StockGoodsInfoBean StockInLines::fromLine(const GoodsBean &line, int64_t aiCount
     bean.shopName = line.shopName;
     bean.commodityCost = line.commodityCost;
     bean.remark = line.remark;
-    bean.buyPrice = line.buyPrice;
+    bean.buyPrice = stockInRealOf(line.buyPrice);
     bean.resUrl = line.resUrl;
     bean.commodityId = line.id;
-    bean.qty = line.number;
-    bean.price = line.sellPrice;
-    bean.totalPrice = stockLineCost(line);
+    bean.qty = stockInRealOf(line.number);
+    bean.price = stockInRealOf(line.sellPrice);
+    bean.totalPrice = stockLineCost(line).toReal();
     bean.aiCount = aiCount;
     return bean;
 }
@@ -45,7 +51,7 @@ std::vector<StockGoodsInfoBean> StockInLines::fromSettleLines(const std::vector<
 }
 
 double StockInLines::purchaseTotal(const std::vector<GoodsBean> &lines) {
-    double total = 0.0;
-    for (const auto &line : lines) total = ArithmeticComputor::add(total, stockLineCost(line));
-    return total;
+    Amount total;
+    for (const auto &line : lines) total += stockLineCost(line);
+    return total.toReal();
 }

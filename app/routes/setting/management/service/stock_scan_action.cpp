@@ -5,7 +5,7 @@
 #include "framework/dependency_container.h"
 #include "framework/installed.h"
 #include "routes/setting/management/controller/stock_cart_for_retail_controller.h"
-#include "utils/arithmetic_computor.h"
+#include "models/amount.h"
 #include "utils/log_util.h"
 
 namespace {
@@ -43,9 +43,9 @@ void StockScanAction::readScannedWeight(GoodsBean& goods, const QString& scanned
     if (scanned.size() == 13) {
         bool digits = false;
         const long long grams = scanned.mid(7, 5).toLongLong(&digits);
-        if (digits) goods.number = ArithmeticComputor::divide(double(grams), 1000.0);
+        if (digits) goods.number = Amount(grams).divideKeepingTerminating(Amount(1000), 5);
     }
-    if (goods.attribute == 4) goods.number = 1.0;
+    if (goods.attribute == 4) goods.number = 1;
 }
 
 QCoro::Task<bool> StockScanAction::addToStockCart(GoodsBean goods)

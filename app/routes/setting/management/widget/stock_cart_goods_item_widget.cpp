@@ -7,7 +7,7 @@
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/common_text.h"
 
 namespace {
@@ -77,7 +77,7 @@ QString StockCartGoodsItemWidget::titleText(const GoodsBean& line)
 
 QString StockCartGoodsItemWidget::quantityText(const GoodsBean& line)
 {
-    return QStringLiteral("x") + GoodsCommonHandler::amountOf(line.number).roundedWeight().toShortestText();
+    return QStringLiteral("x") + line.number.value_or(0).roundedWeight().toShortestText();
 }
 
 QString StockCartGoodsItemWidget::costText(const GoodsBean& line)
@@ -88,12 +88,12 @@ QString StockCartGoodsItemWidget::costText(const GoodsBean& line)
 QString StockCartGoodsItemWidget::amountText(const GoodsBean& line)
 {
     return QStringLiteral("¥") +
-           (GoodsCommonHandler::amountOf(line.commodityCost) * GoodsCommonHandler::amountOf(line.number)).toMoneyText();
+           (GoodsCommonHandler::amountOf(line.commodityCost) * line.number.value_or(0)).toMoneyText();
 }
 
 bool StockCartGoodsItemWidget::costStruck(const GoodsBean& line)
 {
-    return GoodsCommonHandler::amountOf(line.sellPrice) != GoodsCommonHandler::amountOf(line.originalSellPrice);
+    return line.sellPrice.value_or(0) != line.originalSellPrice.value_or(0);
 }
 
 QSize StockCartGoodsItemWidget::sizeHint() const

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include "widgets/common_text.h"
+#include "support/amount_literal.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST_F(AiMainPageTest, TwoRecognisedGoodsAndAWeightGoIntoTheCartWithTheirSpeech)
     tap(apple);
     ASSERT_TRUE(waitUntil([&] { return cart->goodsLines().size() == 1; }));
     EXPECT_EQ(cart->goodsLines().front().id, 200025);
-    EXPECT_EQ(cart->goodsLines().front().number, 0.5);
+    EXPECT_EQ(cart->goodsLines().front().number, 0.5_amt);
     // Said, before or after the customer display hears of the cart.
     ASSERT_TRUE(waitUntil([&] {
         return std::find(hostCalls.begin(), hostCalls.end(), "startTextToSpeech:富士苹果") != hostCalls.end();
@@ -165,7 +166,7 @@ TEST_F(AiMainPageTest, AWeighedGoodsFoundByKeyboardIsWeighedAndTaughtToTheRecogn
     const std::string barcode = tile->goods().barcode.value_or("");
     tap(tile);
     ASSERT_TRUE(waitUntil([&] { return cart->goodsLines().size() == 1; }));
-    EXPECT_EQ(cart->goodsLines().front().number, 1.25);
+    EXPECT_EQ(cart->goodsLines().front().number, 1.25_amt);
     // The key is cleared; the grid stays.
     EXPECT_EQ(page->controller->searchKey.peek(), QString());
     EXPECT_GE(page->grid()->count(), 1);

@@ -199,7 +199,7 @@ TEST_F(GoodsCatalogueTest, ATappedTileGoesIntoTheRetailCartAndTheCacheStaysAsItW
     tap(tile);
     ASSERT_TRUE(waitUntil([&] { return cart->goodsLines().size() == 1; }));
     EXPECT_EQ(cart->goodsLines().front().id, 10002);
-    EXPECT_EQ(cart->goodsLines().front().number, 1.0);
+    EXPECT_EQ(cart->goodsLines().front().number, Amount(1));
     EXPECT_FALSE(state->controller->currentGoods()->at(1).addMaterialId.has_value());
 }
 

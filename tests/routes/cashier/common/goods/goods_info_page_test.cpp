@@ -13,6 +13,7 @@
 #include "routes/cashier/common/service/goods_edit_after_service.h"
 #include "routes/cashier/retail/service/retail_scan_action.h"
 #include "support/await_task.h"
+#include "support/amount_literal.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ protected:
         goods.name = "鲜榨果汁";
         goods.barcode = "6900000000048";
         goods.type = 4;
-        goods.sellPrice = 12.0;
-        goods.memberDiscount = 100.0;
+        goods.sellPrice = 12;
+        goods.memberDiscount = 100;
         return goods;
     }
 
@@ -109,7 +110,7 @@ TEST_F(GoodsInfoPageTest, ALineChangedToAnotherSpecificationWithAddOnsAndTastesR
     tapNamed(QStringLiteral("spec_1_1"));
     ASSERT_TRUE(waitUntil([&] { return page->controller->goodsBean.id == 200036; }));
     EXPECT_EQ(page->controller->goodsBean.spec, std::optional<std::string>("大杯,加冰"));
-    EXPECT_EQ(page->controller->goodsPrice, 15.5);
+    EXPECT_EQ(page->controller->goodsPrice, 15.5_amt);
 
     // Two pearls, one coconut, one more glass, taste "less sugar" too, and a price of 14.
     page->controller->stepRelation(0, 1);
@@ -117,7 +118,7 @@ TEST_F(GoodsInfoPageTest, ALineChangedToAnotherSpecificationWithAddOnsAndTastesR
     page->controller->stepRelation(1, 1);
     page->controller->stepNumber(1);
     page->controller->toggleTaste(1);
-    page->controller->goodsPrice = 14.0;
+    page->controller->goodsPrice = 14;
     pump();
     tapNamed(QStringLiteral("confirmButton"));
     ASSERT_TRUE(waitUntil([&] { return opened->done; }));
@@ -125,14 +126,14 @@ TEST_F(GoodsInfoPageTest, ALineChangedToAnotherSpecificationWithAddOnsAndTastesR
     const GoodsBean& edited = *opened->line;
     EXPECT_EQ(edited.id, 200036);
     EXPECT_EQ(edited.beforeEditSpecMaterialId, line.addMaterialId);
-    EXPECT_EQ(edited.number, 2.0);
-    EXPECT_EQ(edited.sellPrice, 14.0);
+    EXPECT_EQ(edited.number, Amount(2));
+    EXPECT_EQ(edited.sellPrice, Amount(14));
     EXPECT_EQ(edited.isPriceEdit, std::optional<bool>(true));
     EXPECT_EQ(edited.tastes, std::optional<std::vector<int64_t>>(std::vector<int64_t>{2, 3}));
     ASSERT_TRUE(edited.chargings.has_value());
     ASSERT_EQ(edited.chargings->size(), 2u);
     EXPECT_EQ((*edited.chargings)[0].id, 200041);
-    EXPECT_EQ((*edited.chargings)[0].number, 2.0);
+    EXPECT_EQ((*edited.chargings)[0].number, Amount(2));
     EXPECT_EQ((*edited.chargings)[0].commodityExtraType, 2);
     EXPECT_EQ((*edited.chargings)[1].id, 200042);
 
@@ -140,7 +141,7 @@ TEST_F(GoodsInfoPageTest, ALineChangedToAnotherSpecificationWithAddOnsAndTastesR
     ASSERT_EQ(cart->goodsLines().size(), 1u);
     const GoodsBean& inCart = cart->goodsLines().front();
     EXPECT_EQ(inCart.id, 200036);
-    EXPECT_EQ(inCart.sellPrice, 14.0);
+    EXPECT_EQ(inCart.sellPrice, Amount(14));
     ASSERT_TRUE(inCart.chargings && inCart.chargingRelationItems);
     ASSERT_EQ(inCart.chargingRelationItems->size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
@@ -155,8 +156,8 @@ TEST_F(GoodsInfoPageTest, ALineChangedToAnotherSpecificationWithAddOnsAndTastesR
     // collides with nothing, and setting an add-on back to 0 drops it.
     auto again = open(inCart);
     ASSERT_TRUE(waitUntil([&] { return state() && state()->controller->relationGoodsBeans.size() == 2; }));
-    EXPECT_EQ(state()->controller->relationGoodsBeans[0].number, 2.0);
-    EXPECT_EQ(state()->controller->relationGoodsBeans[1].number, 1.0);
+    EXPECT_EQ(state()->controller->relationGoodsBeans[0].number, Amount(2));
+    EXPECT_EQ(state()->controller->relationGoodsBeans[1].number, Amount(1));
     state()->controller->stepRelation(1, -1);
     pump();
     tapNamed(QStringLiteral("confirmButton"));
@@ -173,8 +174,8 @@ TEST_F(GoodsInfoPageTest, CancelAndTheDimmedAreaLeaveTheCartExactlyAsItWas)
     tea.name = "东方树叶茉莉花茶";
     tea.barcode = "6921168558032";
     tea.type = 1;
-    tea.sellPrice = 5.0;
-    tea.memberDiscount = 100.0;
+    tea.sellPrice = 5;
+    tea.memberDiscount = 100;
     ASSERT_TRUE(awaitTask(cart->add(tea)));
     const std::string before = lineJson(cart->goodsLines());
     for (const QString& leave : {QStringLiteral("cancelButton"), QStringLiteral("infoShade")}) {
@@ -233,8 +234,8 @@ TEST_F(GoodsInfoPageTest, AScannedGoodsWithSpecificationsOpensThePageAndEndsAsIt
     }(&scanned);
     ASSERT_TRUE(waitUntil([&] { return state() && !state()->controller->allSpecGroups.empty(); }));
     // Price 0, quantity 1, and OK refused until a value of each group is chosen.
-    EXPECT_EQ(state()->controller->goodsPrice, 0.0);
-    EXPECT_EQ(state()->controller->goodsNumber, 1.0);
+    EXPECT_EQ(state()->controller->goodsPrice, Amount(0));
+    EXPECT_EQ(state()->controller->goodsNumber, Amount(1));
     tapNamed(QStringLiteral("confirmButton"));
     EXPECT_EQ(toast(), trKey(QStringLiteral("str_qxzspgg")));
     tapNamed(QStringLiteral("spec_0_0"));
@@ -244,7 +245,7 @@ TEST_F(GoodsInfoPageTest, AScannedGoodsWithSpecificationsOpensThePageAndEndsAsIt
     ASSERT_TRUE(waitUntil([&] { return scanned; }));
     ASSERT_EQ(cart->goodsLines().size(), 1u);
     EXPECT_EQ(cart->goodsLines().front().id, 200034);
-    EXPECT_EQ(cart->goodsLines().front().number, 1.0);
+    EXPECT_EQ(cart->goodsLines().front().number, Amount(1));
     Installed<ScanCodeDialogs>::install(nullptr);
 }
 

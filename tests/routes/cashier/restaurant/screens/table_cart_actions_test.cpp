@@ -10,6 +10,7 @@
 
 #include "routes/cashier/restaurant/widget/desk_num_key_board_widget.h"
 #include "routes/cashier/restaurant/widget/order_group_item_widget.h"
+#include "support/amount_literal.h"
 #include "widgets/text_field_controller.h"
 
 using nlohmann::json;
@@ -99,7 +100,7 @@ TEST_F(TableCartActionsTest, ScannedCodesGoIntoThisTablesCartWithTheLabelsWeight
         GoodsBean chosen;
         chosen.id = 200099;
         chosen.name = std::string("鲜榨果汁 大杯");
-        chosen.sellPrice = 15.0;
+        chosen.sellPrice = 15;
         chosen.type = 1;
         co_return chosen;
     };
@@ -108,16 +109,16 @@ TEST_F(TableCartActionsTest, ScannedCodesGoIntoThisTablesCartWithTheLabelsWeight
         const char* what;
         const char* code;
         const char* name;
-        double number;
-        double price;
+        Amount number;
+        Amount price;
         bool priceEdited;
     };
     const std::vector<Case> cases = {
-        {"a 13-digit weight code: its weight", "2200001015003", "富士苹果", 1.5, 12.8, false},
-        {"a 23 label of another unit price", "230000101500013505", "富士苹果", 1.5, 13.5, true},
-        {"a 24 label of another total", "240000100700024005", "富士苹果", 0.7, 34.28, true},
-        {"a weighed goods counted by the piece", "2200005012343", "土鸡蛋 散装", 1, 1.2, false},
-        {"goods with specifications, through the information page", "6900000000048", "鲜榨果汁 大杯", 1, 15.0, false},
+        {"a 13-digit weight code: its weight", "2200001015003", "富士苹果", 1.5_amt, 12.8_amt, false},
+        {"a 23 label of another unit price", "230000101500013505", "富士苹果", 1.5_amt, 13.5_amt, true},
+        {"a 24 label of another total", "240000100700024005", "富士苹果", 0.7_amt, 34.28_amt, true},
+        {"a weighed goods counted by the piece", "2200005012343", "土鸡蛋 散装", 1, 1.2_amt, false},
+        {"goods with specifications, through the information page", "6900000000048", "鲜榨果汁 大杯", 1, 15, false},
     };
     size_t before = dishesOfTable().size();
     for (const Case& c : cases) {
@@ -126,8 +127,8 @@ TEST_F(TableCartActionsTest, ScannedCodesGoIntoThisTablesCartWithTheLabelsWeight
         before += 1;
         const std::vector<GoodsBean> dishes = dishesOfTable();
         const auto added = std::find_if(dishes.begin(), dishes.end(), [&](const GoodsBean& dish) {
-            return !dish.deskOrderId && dish.name == std::string(c.name) && Amount::fromReal(dish.number.value_or(0)) == Amount::fromReal(c.number)
-                   && Amount::fromReal(dish.sellPrice.value_or(0)) == Amount::fromReal(c.price);
+            return !dish.deskOrderId && dish.name == std::string(c.name) && dish.number == c.number
+                   && dish.sellPrice == c.price;
         });
         ASSERT_NE(added, dishes.end()) << c.what;
         EXPECT_EQ(added->isPriceEdit.value_or(false), c.priceEdited) << c.what;
@@ -144,7 +145,7 @@ TEST_F(TableCartActionsTest, BatchModeDeletesSelectedUnsentDishesAndReturnsSelec
     GoodsBean tea;
     tea.id = 300010;
     tea.name = std::string("菊花茶");
-    tea.sellPrice = 12.0;
+    tea.sellPrice = 12;
     tea.type = 1;
     ASSERT_TRUE(waitUntil([this] { return !rows().isEmpty(); }));
     (void)cart->add(tea);

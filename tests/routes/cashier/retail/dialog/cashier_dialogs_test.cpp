@@ -21,6 +21,7 @@
 #include "routes/cashier/retail/dialog/hang_order_dialog.h"
 #include "routes/common/database/data_base_manager.h"
 #include "routes/common/service/hang_order_service.h"
+#include "support/amount_literal.h"
 #include "support/await_task.h"
 #include "widgets/common_text.h"
 #include "widgets/raw_keyboard_text_field_controller.h"
@@ -170,7 +171,7 @@ protected:
         DataBaseManager::getInstance().resetForTesting();
         CashierDialogs::TearDown();
     }
-    static void park(const std::string& name, double price, double number, int64_t type)
+    static void park(const std::string& name, Amount price, Amount number, int64_t type)
     {
         GoodsBean line;
         line.id = 9;
@@ -191,9 +192,9 @@ protected:
 
 TEST_F(HangOrderDialogTest, OrdersShowNewestFirstAndAPickedOrderStaysStoredForItsOpener)
 {
-    park("富士苹果", 12.8, 0.5, 2);
+    park("富士苹果", 12.8_amt, 0.5_amt, 2);
     park("蛋糕", 8, 2, 1);
-    park("散装瓜子", 10, 1.5, 1);
+    park("散装瓜子", 10, 1.5_amt, 1);
     auto answer = awaitRoute(GetDialog::show(new HangOrderDialog()));
     auto* dialog = frame->findChild<HangOrderDialog*>();
     auto* state = static_cast<_HangOrderDialogState*>(dialog->state());

@@ -15,7 +15,7 @@
 #include "routes/cashier/common/goods/widget/goods_item_builder.h"
 #include "routes/cashier/common/goods/widget/goods_pane_parts.h"
 #include "routes/cashier/common/goods/widget/goods_search_key_board_widget.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/rounded_panel.h"

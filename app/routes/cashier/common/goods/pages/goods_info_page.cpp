@@ -14,7 +14,7 @@
 #include "framework/ui/nav.h"
 #include "framework/while_alive.h"
 #include "routes/cashier/common/goods/widget/goods_info_editors.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/common_text.h"
 #include "widgets/common_text_input_component.h"
 #include "widgets/custom_click_widget.h"
@@ -30,9 +30,9 @@ constexpr QRgb kInfoRed = 0xFFF04B4B;
 constexpr QRgb kInfoAccent = 0xFF6C7DFF;
 
 
-QString quantityText(double number)
+QString quantityText(const Amount& number)
 {
-    return Amount::fromReal(number).rounded(3).toShortestText();
+    return number.rounded(3).toShortestText();
 }
 
 QWidget* sectionTitle(const QString& text)
@@ -237,7 +237,7 @@ QWidget* _GoodsInfoPageState::buildHeader()
     CustomClickOptions priceTap;
     priceTap.onTapCallback = whileAlive(this, [](auto* self) { self->setState([self] { self->showEditPrice = true; }); });
     auto* price = new CustomClickWidget(
-        CommonText::of(QStringLiteral("¥") + Amount::fromReal(controller->goodsPrice).toMoneyText(), 32,
+        CommonText::of(QStringLiteral("¥") + controller->goodsPrice.toMoneyText(), 32,
                        QColor(kInfoRed), {.fontWeight = 600, .maxLines = 1}),
         priceTap);
     price->setObjectName(QStringLiteral("infoPrice"));
@@ -254,7 +254,7 @@ QWidget* _GoodsInfoPageState::buildHeader()
     discount->setObjectName(QStringLiteral("discountButton"));
     priceRow->addWidget(discount);
     auto* original = CommonText::of(
-        QStringLiteral("¥") + Amount::fromReal(controller->goodsBean.originalSellPrice.value_or(0)).toMoneyText(), 22,
+        QStringLiteral("¥") + controller->goodsBean.originalSellPrice.value_or(0).toMoneyText(), 22,
         QColor(kInfoGrey), {.maxLines = 1});
     QFont struck = original->font();
     struck.setStrikeOut(true);
@@ -318,10 +318,10 @@ QWidget* _GoodsInfoPageState::buildRelations()
     grid->setSpacing(designPx(16));
     for (std::size_t i = 0; i < controller->relationGoodsBeans.size(); ++i) {
         const GoodsBean& relation = controller->relationGoodsBeans[i];
-        const double number = relation.number.value_or(0);
-        const bool chosen = number > 0;
-        const Amount unit = Amount::fromReal(relation.sellPrice.value_or(0));
-        const Amount amount = chosen ? unit * Amount::fromReal(number) : unit;
+        const Amount number = relation.number.value_or(0);
+        const bool chosen = number.sign() > 0;
+        const Amount unit = relation.sellPrice.value_or(0);
+        const Amount amount = chosen ? unit * number : unit;
         auto* cell = new RoundedPanel(QColor(0xFFF7F8FA), designPx(8), false);
         cell->setObjectName(QStringLiteral("relation_%1").arg(i));
         auto* cellColumn = new QVBoxLayout(cell);
@@ -418,7 +418,7 @@ QWidget* _GoodsInfoPageState::buildEditor()
     if (showEditPrice) {
         QWidget* editor =
             GoodsInfoEditors::price(controller->goodsPrice, controller->goodsBean.originalSellPrice.value_or(0),
-                                    whileAlive(this, [](_GoodsInfoPageState* self, double price) {
+                                    whileAlive(this, [](_GoodsInfoPageState* self, const Amount& price) {
                                         self->controller->goodsPrice = price;
                                         self->setState([self] { self->showEditPrice = false; });
                                     }));
@@ -426,7 +426,7 @@ QWidget* _GoodsInfoPageState::buildEditor()
         return editor;
     }
     QWidget* editor = GoodsInfoEditors::number(controller->goodsNumber, controller->goodsBean.type == 2,
-                                               whileAlive(this, [](_GoodsInfoPageState* self, double number) {
+                                               whileAlive(this, [](_GoodsInfoPageState* self, const Amount& number) {
                                                    self->controller->goodsNumber = number;
                                                    self->setState([self] { self->showEditNumber = false; });
                                                }));

@@ -7,7 +7,7 @@
 #include "routes/cashier/common/dialog/number_entry.h"
 #include "routes/cashier/common/dialog/weight_dialog_parts.h"
 #include "widgets/number_key_board_widget.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/common_text.h"
 #include "widgets/raw_keyboard_text_field_controller.h"
 #include "widgets/rounded_panel.h"
@@ -44,24 +44,24 @@ QWidget* editorCard(const QString& titleKey, const QString& first, int decimals,
 
 namespace GoodsInfoEditors {
 
-QWidget* price(double price, double, std::function<void(double)> onConfirm)
+QWidget* price(const Amount& price, const Amount&, std::function<void(const Amount&)> onConfirm)
 {
-    return editorCard(QStringLiteral("str_shoujiam"), Amount::fromReal(price).toMoneyText(), 2,
+    return editorCard(QStringLiteral("str_shoujiam"), price.toMoneyText(), 2,
                       QStringLiteral("priceField"), [onConfirm](std::optional<double> value) -> std::optional<QString> {
                           if (!value) return QStringLiteral("str_jebnwk");
-                          onConfirm(*value);
+                          onConfirm(Amount::fromReal(*value));
                           return std::nullopt;
                       });
 }
 
-QWidget* number(double number, bool isWeighed, std::function<void(double)> onConfirm)
+QWidget* number(const Amount& number, bool isWeighed, std::function<void(const Amount&)> onConfirm)
 {
-    return editorCard(QStringLiteral("str_shuliangm"), Amount::fromReal(number).rounded(3).toShortestText(),
+    return editorCard(QStringLiteral("str_shuliangm"), number.rounded(3).toShortestText(),
                       isWeighed ? 3 : 2, QStringLiteral("numberField"),
                       [onConfirm](std::optional<double> value) -> std::optional<QString> {
                           if (!value) return QStringLiteral("str_slbnwk");
                           if (*value <= 0) return QStringLiteral("str_slbnwl");
-                          onConfirm(*value);
+                          onConfirm(Amount::fromReal(*value));
                           return std::nullopt;
                       });
 }

@@ -7,11 +7,13 @@
 
 #include <functional>
 
+#include "models/amount.h"
+
 namespace GoodsInfoEditors {
 
 // The unit price, 5 integer digits and 2 decimals; an empty text is refused.
-QWidget* price(double price, double originalPrice, std::function<void(double)> onConfirm);
+QWidget* price(const Amount& price, const Amount& originalPrice, std::function<void(const Amount&)> onConfirm);
 // The quantity (3 decimals for weighed goods, 2 otherwise), refused at 0.
-QWidget* number(double number, bool isWeighed, std::function<void(double)> onConfirm);
+QWidget* number(const Amount& number, bool isWeighed, std::function<void(const Amount&)> onConfirm);
 
 }  // namespace GoodsInfoEditors

@@ -9,7 +9,7 @@
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "common/native_state_controller.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/asset_image.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
@@ -54,16 +54,17 @@ GoodsItemBuilder::GoodsItemBuilder(GoodsBean goodsBean, std::function<void()> on
     column->addWidget(box);
 }
 
-double GoodsItemBuilder::shownPrice() const
+Amount GoodsItemBuilder::shownPrice() const
 {
-    return m_isStockIn ? m_goods.commodityCost.value_or(0) : m_goods.sellPrice.value_or(0);
+    if (m_isStockIn) return Amount::fromReal(m_goods.commodityCost.value_or(0));
+    return m_goods.sellPrice.value_or(0);
 }
 
 QString GoodsItemBuilder::priceText() const
 {
     if (m_goods.isAiDerection.value_or(false))
-        return QStringLiteral("¥") + Amount::fromReal(shownPrice()).toShortestText() + QStringLiteral("/kg");
-    return QStringLiteral("¥") + Amount::fromReal(shownPrice()).toMoneyText();
+        return QStringLiteral("¥") + shownPrice().toShortestText() + QStringLiteral("/kg");
+    return QStringLiteral("¥") + shownPrice().toMoneyText();
 }
 
 QString GoodsItemBuilder::totalText() const
@@ -169,6 +170,6 @@ void GoodsItemBuilder::showTotal()
     if (!m_total) return;
     const auto* state = Di::find<NativeStateController>();
     const double weight = state ? state->weight.peek() : 0.0;
-    const Amount total = Amount::fromReal(weight) * Amount::fromReal(shownPrice());
+    const Amount total = Amount::fromReal(weight) * shownPrice();
     m_total->setText(QStringLiteral("¥") + total.toMoneyText());
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "framework/rx.h"
+#include "models/amount.h"
 #include "models/goods_model.h"
 
 class CommonTextLabel;
@@ -30,7 +31,7 @@ public:
 private:
     QWidget* buildOrdinary();
     QWidget* buildAi();
-    double shownPrice() const;
+    Amount shownPrice() const;
     void showTotal();
 
     GoodsBean m_goods;

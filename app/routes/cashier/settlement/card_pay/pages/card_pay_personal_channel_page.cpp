@@ -7,7 +7,7 @@
 #include "framework/while_alive.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_payment_handler.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_card_pay_service.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_text_button_widget.h"
 

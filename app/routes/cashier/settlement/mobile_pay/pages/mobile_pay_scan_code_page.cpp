@@ -15,7 +15,7 @@
 #include "widgets/raw_keyboard_text_field.h"
 #include "widgets/text_field_controller.h"
 #include "widgets/focus_node.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "widgets/common_dialog_handler.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_text_button_widget.h"

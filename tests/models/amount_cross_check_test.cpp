@@ -2,8 +2,8 @@
 // operands of every size the type meets (money, weights, values at the edge of
 // the 64-bit range, values beyond it) and the results of earlier operations,
 // through every operation, with the same results, texts and failures.
-#include "utils/amount.h"
-#include "utils/amount_gmp.h"
+#include "models/amount.h"
+#include "models/amount_gmp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "utils/decimal.h"
+#include "models/decimal.h"
 
-#include "utils/numer_util.h"
+#include "models/json_mapping.h"
 
 #include <cctype>
 #include <charconv>
@@ -81,7 +81,7 @@ mpq_class parse(std::string_view text)
 mpq_class fromDouble(double value)
 {
     if (!std::isfinite(value)) throw std::invalid_argument("a real that is not finite has no decimal text");
-    return parse(NumberUtil::doubleToString(value).toStdString());
+    return parse(JsonText::formatReal(value));
 }
 
 bool terminates(const mpq_class& value)

@@ -44,9 +44,11 @@ public:
     static constexpr int kWeightDecimals = 3;
 
     Amount() = default;
+    // A whole number converts exactly, so it stands wherever an amount is
+    // expected (`line.number = 1`, `price.value_or(0)`).
     template <std::integral I>
         requires(!std::same_as<I, bool>)
-    explicit Amount(I units) : m_units(static_cast<std::int64_t>(units))
+    Amount(I units) : m_units(static_cast<std::int64_t>(units))
     {
         if constexpr (std::cmp_greater(std::numeric_limits<I>::max(), std::numeric_limits<std::int64_t>::max())) {
             if (std::cmp_greater(units, std::numeric_limits<std::int64_t>::max())) {

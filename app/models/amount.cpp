@@ -1,7 +1,7 @@
-#include "utils/amount.h"
+#include "models/amount.h"
 
 #include "models/json_mapping.h"
-#include "utils/amount_gmp.h"
+#include "models/amount_gmp.h"
 
 #include <QStringView>
 

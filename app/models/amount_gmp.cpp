@@ -1,6 +1,6 @@
-#include "utils/amount_gmp.h"
+#include "models/amount_gmp.h"
 
-#include "utils/decimal.h"
+#include "models/decimal.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -5,7 +5,7 @@
 // beyond its fixed-point range; the tests hold the fixed-point results to it.
 // Failures are Amount's (see amount.h).
 
-#include "utils/amount.h"
+#include "models/amount.h"
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
 #include "models/json_mapping.h"
-#include "utils/amount.h"
+#include "models/amount.h"
 #include "utils/arithmetic_computor.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +17,13 @@ Amount A(const char* text)
     return Amount::fromText(QString::fromLatin1(text));
 }
 
-// A real never turns into an amount, nor an amount into a real, unasked.
+// A real never turns into an amount, nor an amount into a real, unasked; a
+// whole number converts, exactly.
 static_assert(!std::is_convertible_v<double, Amount>);
 static_assert(!std::is_constructible_v<Amount, double>);
 static_assert(!std::is_constructible_v<Amount, float>);
 static_assert(!std::is_convertible_v<Amount, double>);
-static_assert(!std::is_convertible_v<int, Amount>);
+static_assert(std::is_convertible_v<int, Amount>);
 static_assert(!std::is_constructible_v<Amount, bool>);
 
 enum class Op { add, subtract, multiply };
