@@ -97,12 +97,12 @@ GoodsInfoEditPriceWidget::GoodsInfoEditPriceWidget(double price, double listPric
 QString GoodsInfoEditPriceWidget::rateText(const Amount& price, const Amount& listPrice)
 {
     if (listPrice.isZero()) return Amount().toMoneyText();
-    return (price.divideKeepingTerminating(listPrice, 5) * Amount::fromReal(100)).toMoneyText();
+    return (price.divideKeepingTerminating(listPrice, 5) * Amount(100)).toMoneyText();
 }
 
 QString GoodsInfoEditPriceWidget::priceText(const Amount& rate, const Amount& listPrice)
 {
-    return (listPrice * rate).divideKeepingTerminating(Amount::fromReal(100), 5).toMoneyText();
+    return (listPrice * rate).divideKeepingTerminating(Amount(100), 5).toMoneyText();
 }
 
 RawKeyboardTextFieldController* GoodsInfoEditPriceWidget::findFocusController() const
