@@ -15,15 +15,6 @@ std::vector<const T *> addressesOf(const std::vector<T> &records) {
     return addresses;
 }
 
-// The checks' records keep reals; a goods line keeps amounts.
-JAmount goodsAmountOf(const JReal &value) {
-    return value ? JAmount(Amount::fromReal(*value)) : std::nullopt;
-}
-
-JReal goodsRealOf(const JAmount &value) {
-    return value ? JReal(value->toReal()) : std::nullopt;
-}
-
 } // namespace
 
 CheckGoodsActivityInfoParam CheckGoodsActivityInfoParam::fromLines(bool login, JInt shopId,
@@ -51,19 +42,19 @@ CheckGoodsActivityInfoParam CheckGoodsActivityInfoParam::fromLines(bool login, J
 }
 
 bool CheckActivityResult::differsFrom(const GoodsBean &line) const {
-    return line.activityId != activityId || line.fold != goodsAmountOf(fold) || line.foldUpFold != foldUpFold;
+    return line.activityId != activityId || line.fold != amountField(fold) || line.foldUpFold != foldUpFold;
 }
 
 void CheckActivityResult::applyTo(GoodsBean &line) const {
     line.activityId = activityId;
     line.activityName = activityName;
-    line.fold = goodsAmountOf(fold);
+    line.fold = amountField(fold);
     line.foldUpFold = foldUpFold;
 }
 
 GoodsChecksEntity GoodsChecksEntity::fromLine(const GoodsBean &line) {
     GoodsChecksEntity entity;
-    entity.buyingPrice = goodsRealOf(line.buyPrice);
+    entity.buyingPrice = realField(line.buyPrice);
     entity.commodityId = line.id;
     entity.barcode = line.barcode;
     return entity;
@@ -88,7 +79,7 @@ GoodsCheckParam GoodsCheckParam::fromLines(JInt hqId, JInt shopId, JInt memberLe
 
 void CheckGoodsAfterMemberLoginBean::applyTo(GoodsBean &line) const {
     line.memberDiscount = memberDiscount ? Amount::fromReal(*memberDiscount) : Amount(100);
-    line.memberPrice = memberPrice ? goodsAmountOf(memberPrice) : line.originalSellPrice;
+    line.memberPrice = memberPrice ? amountField(memberPrice) : line.originalSellPrice;
 }
 
 ScanCodeQueryResultBean::PlainResult ScanCodeQueryResultBean::plainMatch() const {

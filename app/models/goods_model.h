@@ -15,6 +15,10 @@
 
 using JAmount = std::optional<Amount>;
 
+// A real field of another record as an amount field, and back; absent stays absent.
+inline JAmount amountField(const JReal &value) { return value ? JAmount(Amount::fromReal(*value)) : std::nullopt; }
+inline JReal realField(const JAmount &value) { return value ? JReal(value->toReal()) : std::nullopt; }
+
 // The keys that the goods records share, in their table order, split around
 // `memberDiscount` because only GoodsBaseBean gives it a read default.
 #define ZARVEK_GOODS_KEYS_HEAD                                                                                 \

@@ -6,15 +6,6 @@
 
 namespace {
 
-// A stored dish keeps reals; its goods line keeps amounts.
-JReal detailRealOf(const JAmount &value) {
-    return value ? JReal(value->toReal()) : std::nullopt;
-}
-
-JAmount detailAmountOf(const JReal &value) {
-    return value ? JAmount(Amount::fromReal(*value)) : std::nullopt;
-}
-
 std::string joinTastes(const JList<int64_t> &tastes) {
     std::string text;
     if (!tastes) return text;
@@ -67,11 +58,11 @@ OrderDetail OrderDetail::convertDetail(const GoodsBean &line) {
     OrderDetail detail;
     detail.commodityId = line.id;
     detail.name = line.name;
-    detail.totalPrice = detailRealOf(line.originalSellPrice);
-    detail.price = detailRealOf(line.isPriceEdit.value_or(false) ? line.sellPrice : line.originalSellPrice);
-    detail.discountAfterPrice = detailRealOf(line.sellPrice);
-    detail.buyingPrice = detailRealOf(line.buyPrice);
-    detail.count = detailRealOf(line.number);
+    detail.totalPrice = realField(line.originalSellPrice);
+    detail.price = realField(line.isPriceEdit.value_or(false) ? line.sellPrice : line.originalSellPrice);
+    detail.discountAfterPrice = realField(line.sellPrice);
+    detail.buyingPrice = realField(line.buyPrice);
+    detail.count = realField(line.number);
     detail.specification = line.spec;
     detail.unit = line.unit;
     detail.barcode = line.barcode;
@@ -83,8 +74,8 @@ OrderDetail OrderDetail::convertDetail(const GoodsBean &line) {
     detail.note = line.remark;
     detail.parentId = line.parentId;
     detail.childId = line.childId;
-    detail.memberDiscount = detailRealOf(line.memberDiscount);
-    detail.memberPrice = detailRealOf(line.memberPrice);
+    detail.memberDiscount = realField(line.memberDiscount);
+    detail.memberPrice = realField(line.memberPrice);
     detail.memberType = line.discountType;
     detail.editPrice = line.isPriceEdit;
     detail.commodityType = line.commodityExtraType;
@@ -106,10 +97,10 @@ GoodsBean OrderDetail::convertGood(const OrderDetail &detail) {
     GoodsBean line;
     line.id = detail.commodityId;
     line.name = detail.name;
-    line.originalSellPrice = detailAmountOf(detail.totalPrice);
-    line.sellPrice = detailAmountOf(detail.discountAfterPrice);
-    line.buyPrice = detailAmountOf(detail.buyingPrice);
-    line.number = detailAmountOf(detail.count);
+    line.originalSellPrice = amountField(detail.totalPrice);
+    line.sellPrice = amountField(detail.discountAfterPrice);
+    line.buyPrice = amountField(detail.buyingPrice);
+    line.number = amountField(detail.count);
     line.spec = detail.specification;
     line.unit = detail.unit;
     line.barcode = detail.barcode;
@@ -121,8 +112,8 @@ GoodsBean OrderDetail::convertGood(const OrderDetail &detail) {
     line.remark = detail.note;
     line.parentId = detail.parentId;
     line.childId = detail.childId;
-    line.memberDiscount = detailAmountOf(detail.memberDiscount);
-    line.memberPrice = detailAmountOf(detail.memberPrice);
+    line.memberDiscount = amountField(detail.memberDiscount);
+    line.memberPrice = amountField(detail.memberPrice);
     line.discountType = detail.memberType;
     line.isPriceEdit = detail.editPrice;
     line.commodityExtraType = detail.commodityType;

@@ -24,12 +24,6 @@ std::optional<std::string> toStdString(const std::optional<QString>& text)
 }
 
 // The stored parked line keeps reals, as it always has.
-std::optional<double> hangRealOf(const std::optional<Amount>& value)
-{
-    if (!value) return std::nullopt;
-    return value->toReal();
-}
-
 HangOrderGoodsInfo goodsInfoOf(const HangOrderGoodsEntity& goods)
 {
     HangOrderGoodsInfo info;
@@ -82,17 +76,17 @@ HangOrderGoodsEntity HangOrderService::goodsEntityOf(const GoodsBean& line, cons
     goods.orderId = orderId;
     if (line.id) goods.commodityId = QString::number(*line.id);
     goods.commodityName = toQString(line.name);
-    goods.commoditySalesPrice = hangRealOf(line.sellPrice);
-    goods.commodityBuyingPrice = hangRealOf(line.buyPrice);
-    goods.commodityNumber = hangRealOf(line.number);
+    goods.commoditySalesPrice = realField(line.sellPrice);
+    goods.commodityBuyingPrice = realField(line.buyPrice);
+    goods.commodityNumber = realField(line.number);
     goods.commodityType = line.type;
     goods.commoditySpecifications = toQString(line.spec);
     goods.commodityUnit = toQString(line.unit);
     goods.barCode = toQString(line.barcode);
     goods.commodityImageUrl = toQString(line.resUrl);
     goods.isNoCode = line.isNoCode;
-    goods.originalPrice = hangRealOf(line.originalSellPrice);
-    goods.memberPrice = hangRealOf(line.memberPrice);
+    goods.originalPrice = realField(line.originalSellPrice);
+    goods.memberPrice = realField(line.memberPrice);
     goods.discountType = line.discountType;
     goods.isPriceEdit = line.isPriceEdit;
     goods.commission = line.commission;
@@ -105,7 +99,7 @@ HangOrderGoodsEntity HangOrderService::goodsEntityOf(const GoodsBean& line, cons
     goods.activityName = toQString(line.activityName);
     goods.activityId = line.activityId;
     goods.foldUpFold = line.foldUpFold;
-    goods.fold = hangRealOf(line.fold);
+    goods.fold = realField(line.fold);
     goods.commodityExtraType = line.commodityExtraType;
     goods.updateType = 1;
     goods.sunId = toQString(GoodsLineText::relationItems(line.chargingRelationItems));

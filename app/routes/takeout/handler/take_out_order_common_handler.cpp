@@ -15,12 +15,6 @@ Amount takeOutAmountOf(const std::optional<double>& value)
     return Amount::fromReal(value.value_or(0.0));
 }
 
-// A take-out line's reals as a goods line's amounts; absent stays absent.
-std::optional<Amount> takeOutFieldOf(const std::optional<double>& value)
-{
-    return value ? std::optional<Amount>(Amount::fromReal(*value)) : std::nullopt;
-}
-
 QString takeOutTwoDigits(int64_t value)
 {
     return value < 10 ? QStringLiteral("0") + QString::number(value) : QString::number(value);
@@ -151,12 +145,12 @@ GoodsBean TakeOutOrderCommonHandler::convertOrderInfoGoodsBean2GoodsBean(const T
     goods.id = line.id;
     goods.barcode = line.barcode;
     goods.name = line.commodityName;
-    goods.originalSellPrice = takeOutFieldOf(line.totalPrice);
-    goods.sellPrice = takeOutFieldOf(line.price);
-    goods.refundPrice = takeOutFieldOf(line.refundUnitPrice);
+    goods.originalSellPrice = amountField(line.totalPrice);
+    goods.sellPrice = amountField(line.price);
+    goods.refundPrice = amountField(line.refundUnitPrice);
     goods.spec = line.specification;
     goods.resUrl = line.resUrl;
-    goods.number = takeOutFieldOf(line.count);
+    goods.number = amountField(line.count);
     goods.commodityExtraType = line.commodityType;
     goods.chargingRelationItems = GoodsCommonHandler::recoveryChargingRelationData(
         line.sunId && !line.sunId->empty() ? line.sunId : std::nullopt);

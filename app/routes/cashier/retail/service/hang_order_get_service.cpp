@@ -15,16 +15,6 @@
 #include "models/goods_model.h"
 #include "models/json_mapping.h"
 
-namespace {
-
-// A parked line keeps its money as reals; the cart line takes them as amounts.
-JAmount parkedAmount(const JReal& stored)
-{
-    return stored ? std::optional<Amount>(Amount::fromReal(*stored)) : std::nullopt;
-}
-
-} // namespace
-
 GoodsBean HangOrderGetService::goodsOf(const HangOrderGoodsInfo& stored)
 {
     GoodsBean line;
@@ -32,17 +22,17 @@ GoodsBean HangOrderGetService::goodsOf(const HangOrderGoodsInfo& stored)
     const qlonglong id = QString::fromStdString(stored.commodityId.value_or("")).toLongLong(&readable);
     line.id = readable ? id : 0;
     line.name = stored.commodityName;
-    line.buyPrice = parkedAmount(stored.commodityBuyingPrice);
-    line.number = parkedAmount(stored.commodityNumber);
+    line.buyPrice = amountField(stored.commodityBuyingPrice);
+    line.number = amountField(stored.commodityNumber);
     line.type = stored.commodityType;
     line.spec = stored.commoditySpecifications;
     line.unit = stored.commodityUnit;
     line.barcode = stored.barCode;
     line.resUrl = stored.commodityImageUrl;
     line.isNoCode = stored.isNoCode;
-    line.originalSellPrice = parkedAmount(stored.originalPrice);
-    line.sellPrice = parkedAmount(stored.commoditySalesPrice);
-    line.memberPrice = parkedAmount(stored.memberPrice);
+    line.originalSellPrice = amountField(stored.originalPrice);
+    line.sellPrice = amountField(stored.commoditySalesPrice);
+    line.memberPrice = amountField(stored.memberPrice);
     line.discountType = stored.discountType;
     line.isPriceEdit = stored.isPriceEdit;
     line.commission = stored.commission;
@@ -53,7 +43,7 @@ GoodsBean HangOrderGetService::goodsOf(const HangOrderGoodsInfo& stored)
     line.childId = stored.childId;
     line.activityId = stored.activityId;
     line.foldUpFold = stored.foldUpFold;
-    line.fold = parkedAmount(stored.fold);
+    line.fold = amountField(stored.fold);
     line.commodityExtraType = stored.commodityExtraType;
     line.chargingRelationItems = GoodsCommonHandler::recoveryChargingRelationData(stored.sunId);
     line.addMaterialId = stored.addMaterialId;

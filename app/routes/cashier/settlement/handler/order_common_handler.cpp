@@ -7,26 +7,6 @@
 
 #include <optional>
 
-namespace {
-
-// Order records keep a line's money as reals; a cart line keeps it as amounts.
-JReal orderRealOf(const JAmount& value)
-{
-    return value ? std::optional<double>(value->toReal()) : std::nullopt;
-}
-
-JAmount lineAmountOf(const JReal& value)
-{
-    return value ? std::optional<Amount>(Amount::fromReal(*value)) : std::nullopt;
-}
-
-Amount orderAmountOf(const JReal& value)
-{
-    return value ? Amount::fromReal(*value) : Amount();
-}
-
-} // namespace
-
 QString OrderCommonHandler::getPayWay(std::optional<int64_t> payWay, std::optional<int64_t> paySoft,
                                       bool isOrderSettle)
 {
@@ -54,19 +34,19 @@ RefundDetailsEntity OrderInfoConvert::convertGoodsBean2RefundDetailsEntity(const
     const bool noCode = line.isNoCode.value_or(false);
     RefundDetailsEntity entity;
     entity.unit = line.unit;
-    entity.refundCount = orderRealOf(line.number);
-    entity.buyingPrice = orderRealOf(line.buyPrice);
-    entity.totalPrice = orderRealOf(line.originalSellPrice);
-    entity.price = orderRealOf(line.sellPrice);
+    entity.refundCount = realField(line.number);
+    entity.buyingPrice = realField(line.buyPrice);
+    entity.totalPrice = realField(line.originalSellPrice);
+    entity.price = realField(line.sellPrice);
     entity.name = line.name;
     entity.specification = line.spec;
     entity.commodityId = noCode ? std::optional<int64_t>(0) : line.id;
-    entity.refundPrice = orderRealOf(line.refundPrice);
+    entity.refundPrice = realField(line.refundPrice);
     entity.type = line.type;
     entity.barcode = noCode ? std::optional<std::string>(std::string()) : line.barcode;
     entity.picPath = line.resUrl;
-    entity.discountPrice = orderRealOf(line.memberPrice ? line.memberPrice : line.originalSellPrice);
-    entity.fold = orderRealOf(line.memberDiscount);
+    entity.discountPrice = realField(line.memberPrice ? line.memberPrice : line.originalSellPrice);
+    entity.fold = realField(line.memberDiscount);
     entity.commodityType = line.commodityExtraType;
     entity.sunId = GoodsCommonHandler::generationRelationJsonString(line);
     entity.note = line.remark;
@@ -120,8 +100,8 @@ std::optional<QString> OrderCommonHandler::formatChargingRelationGoodsString(
     QString text;
     for (const OrderInfoGoodsBean& addOn : *addOns) {
         const bool returned = addOn.refundCount.value_or(0.0) > 0.0;
-        const Amount count = orderAmountOf(returned ? addOn.refundCount : addOn.count);
-        const Amount price = orderAmountOf(returned ? addOn.refundPrice : addOn.price);
+        const Amount count = GoodsCommonHandler::amountOf(returned ? addOn.refundCount : addOn.count);
+        const Amount price = GoodsCommonHandler::amountOf(returned ? addOn.refundPrice : addOn.price);
         text += QString::fromStdString(addOn.name.value_or(std::string())) + QLatin1Char('x') + count.toFixed(0)
             + QStringLiteral(" (") + (price * count).rounded(2).toShortestText() + yuan;
     }
@@ -133,16 +113,16 @@ GoodsBean OrderInfoConvert::convertOrderInfoGoodsBean2GoodsBean(const OrderInfoG
     GoodsBean goods;
     goods.id = line.commodityId;
     goods.name = line.name;
-    goods.originalSellPrice = lineAmountOf(line.totalPrice);
-    goods.sellPrice = lineAmountOf(line.price);
-    goods.refundPrice = lineAmountOf(line.averagePrice);
-    goods.buyPrice = lineAmountOf(line.buyingPrice);
+    goods.originalSellPrice = amountField(line.totalPrice);
+    goods.sellPrice = amountField(line.price);
+    goods.refundPrice = amountField(line.averagePrice);
+    goods.buyPrice = amountField(line.buyingPrice);
     goods.type = line.type;
     goods.unit = line.unit;
     goods.spec = line.specification;
     goods.barcode = line.barcode;
     goods.resUrl = line.picPath;
-    goods.number = lineAmountOf(line.count);
+    goods.number = amountField(line.count);
     goods.memberDiscount = line.fold ? Amount::fromReal(*line.fold) : Amount(100);
     goods.commission = line.commission;
     goods.style = line.style;
