@@ -45,6 +45,8 @@
 #include "utils/material_color_util.h"
 #include "utils/sp_util.h"
 #include "widgets/base_center_dialog.h"
+#include "widgets/common_dialog_handler.h"
+#include "widgets/show_alert_dialog.h"
 
 #include "engine/app_binding.h"
 
@@ -187,6 +189,15 @@ QCoro::Task<std::optional<QString>> askTableReason(QString title, QString button
     co_return fields.value(QStringLiteral("resion")).toString();
 }
 
+// After a failed save: true when the cashier leaves without the dishes named.
+QCoro::Task<bool> askLeaveTableUnsaved(QStringList dishNames)
+{
+    auto* dialog = new ShowAlertDialog(trArgs(QStringLiteral("str_cpwbclkwt"), {dishNames.join(QStringLiteral("、"))}),
+                                       {trKey(QStringLiteral("str_liuzaibenzhuo")), trKey(QStringLiteral("str_bbclk"))});
+    const QVariant answer = co_await CommonDialogHandler::showCommonConfirmDialog(nullptr, dialog);
+    co_return answer.isValid() && answer.toInt() == 1;
+}
+
 }  // namespace
 
 void App::installTableHooks()
@@ -194,6 +205,7 @@ void App::installTableHooks()
     auto links = std::make_unique<DeskCartLinks>();
     links->askWeight = [](GoodsBean goods) { return StockGoodsWeightDialog::ask(std::move(goods), false); };
     links->askReason = &askTableReason;
+    links->askLeaveUnsaved = &askLeaveTableUnsaved;
     links->openSettlement = [](SettleInfoParam param, DeskModel desk) {
         (void)SettlementMainPage::open(std::move(param), std::move(desk));
     };

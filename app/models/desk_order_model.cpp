@@ -15,7 +15,25 @@ std::vector<GoodsBean> DeskOrderModel::convertGoods() const {
         line.deskOrderId = id;
         lines.push_back(std::move(line));
     }
-    return lines;
+    // An add-on line goes back under the dish whose relation items name it;
+    // one whose dish is not there stays a line of its own.
+    std::vector<GoodsBean> dishes;
+    std::vector<GoodsBean> addOns;
+    for (GoodsBean &line : lines) (line.commodityExtraType == 2 ? addOns : dishes).push_back(std::move(line));
+    for (GoodsBean &addOn : addOns) {
+        const auto owner = std::find_if(dishes.begin(), dishes.end(), [&](const GoodsBean &dish) {
+            if (!dish.chargingRelationItems || !addOn.addMaterialId) return false;
+            return std::any_of(dish.chargingRelationItems->begin(), dish.chargingRelationItems->end(),
+                               [&](const ChargingRelationItem &item) { return item.addMaterialId == addOn.addMaterialId; });
+        });
+        if (owner == dishes.end()) {
+            dishes.push_back(std::move(addOn));
+            continue;
+        }
+        if (!owner->chargings) owner->chargings.emplace();
+        owner->chargings->push_back(std::move(addOn));
+    }
+    return dishes;
 }
 
 std::vector<DeskOrderModel> DeskOrderModel::mergeSameState(const std::vector<DeskOrderModel> &batches) {

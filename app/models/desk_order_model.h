@@ -29,7 +29,8 @@ struct DeskOrderModel {
     JBool isFictitious;
     JList<OrderDetail> details;
 
-    // The batch's dishes as cart lines, each with the batch's table, state and id.
+    // The batch's dishes as cart lines, each with the batch's table, state and
+    // id; add-on lines back in the chargings of the dish that names them.
     std::vector<GoodsBean> convertGoods() const;
 
     // Batches merged by state in list order: a batch whose isDelete equals that

@@ -192,6 +192,11 @@ void SampleTables::waitWhileHeld(std::unique_lock<std::mutex>& lock, const std::
 std::optional<SampleAnswer> SampleTables::handle(const SampleRequest& request)
 {
     if (request.path.rfind("sample/tables/", 0) == 0) return handleTest(request);
+    if (request.method == "POST" && request.path == "api/es-server/activity/makeUpActivityPos") {
+        std::lock_guard lock(m_mutex);
+        if (!m_activities) return std::nullopt;
+        return tablesOk(*m_activities);
+    }
     const char* kind = tablesKindOf(request.method, request.path);
     if (!kind) return std::nullopt;
     std::unique_lock lock(m_mutex);
@@ -227,6 +232,7 @@ std::optional<SampleAnswer> SampleTables::handleTest(const SampleRequest& reques
     if (path == "sample/tables/reset") {
         m_recorded.clear();
         m_switches = Json::object();
+        m_activities.reset();
         ++m_releaseCount;
         m_released.notify_all();
         loadFixture();
@@ -239,6 +245,10 @@ std::optional<SampleAnswer> SampleTables::handleTest(const SampleRequest& reques
     }
     const Json body = Json::parse(request.body, nullptr, false);
     if (!body.is_object()) return tablesEnvelope(1402, nullptr, "参数错误");
+    if (path == "sample/tables/activities") {
+        m_activities = body.value("list", Json::array());
+        return tablesOk();
+    }
     if (path == "sample/tables/switches") {
         for (const auto& [key, value] : body.items()) m_switches[key] = value;
         m_released.notify_all();

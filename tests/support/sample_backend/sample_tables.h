@@ -33,6 +33,8 @@
 //   POST sample/tables/preorders {"shopId", "tableId", "preOrders": [...]} -> the table holds these
 //                                pre-orders (ids and times given where missing)
 //   POST sample/tables/checkout  {"shopId", "tableId"} -> the table's pre-orders become checked out (1)
+//   POST sample/tables/activities {"list": [...]} -> POST api/es-server/activity/makeUpActivityPos
+//                                answers this list from now on (until a reset; unanswered before)
 
 #include "sample_backend/sample_shop.h"
 
@@ -94,5 +96,7 @@ private:
     std::condition_variable m_released;
     long long m_releaseCount = 0;
     Json m_switches = Json::object();
+    // The promotions a goods check answers; none: the path is not answered here.
+    std::optional<Json> m_activities;
     std::vector<Json> m_recorded;
 };

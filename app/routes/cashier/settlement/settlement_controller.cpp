@@ -375,6 +375,8 @@ void SettlementController::computeGoodsActualReceiptsTotalAmount(SettleMakeOrder
 
     // Each line's share in whole currency units, floored; the last line of
     // two or more takes what is left, a single line keeps its floored share.
+    // The last line's rest can exceed what it holds: it then goes below 0, so
+    // that the lines still add up to what the order pays.
     const size_t last = lines.size() - 1;
     std::vector<Amount> paid(lines.size());
     Amount given;
@@ -387,18 +389,6 @@ void SettlementController::computeGoodsActualReceiptsTotalAmount(SettleMakeOrder
         if (share.sign() > 0) share = share.rounded(0, Amount::Rounding::Down);
         paid[i] = lineAmounts[i] - share;
         given += share;
-    }
-
-    // The floored shares can leave the last line more than it holds: earlier
-    // lines, from the back, take the excess, so that no line is paid below 0.
-    if (paid[last].sign() < 0) {
-        Amount excess = -paid[last];
-        paid[last] = Amount();
-        for (size_t i = last; i-- > 0 && excess.sign() > 0;) {
-            const Amount taken = std::min(excess, paid[i]);
-            paid[i] -= taken;
-            excess -= taken;
-        }
     }
     for (size_t i = 0; i < lines.size(); ++i) lines[i].sumPrice = paid[i].toReal();
 }

@@ -137,8 +137,8 @@ public:
     // Spreads the whole-order deductions over the order lines: each line's
     // share in proportion to its amount, floored to whole currency units, the
     // last line of two or more taking the remainder (a single line keeps its
-    // amount less the floored deduction); no line goes below 0, the excess of
-    // the last one taken from the lines before it.
+    // amount less the floored deduction); the last line goes below 0 when
+    // its rest is more than it holds.
     static void computeGoodsActualReceiptsTotalAmount(SettleMakeOrderParam& request, const Amount& pointDeduction,
                                                       const Amount& reduce, const Amount& wipeZero);
 

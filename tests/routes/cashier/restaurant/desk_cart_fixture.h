@@ -33,6 +33,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <cstdlib>
 #include <deque>
@@ -140,6 +141,15 @@ protected:
             co_return reason;
         };
         links->askWeight = [this](GoodsBean) -> QCoro::Task<std::optional<double>> { co_return weight; };
+        links->askLeaveUnsaved = [this](QStringList names) -> QCoro::Task<bool> {
+            leaveQuestions.push_back(names);
+            bool leave = false;
+            if (!leaveAnswers.empty()) {
+                leave = leaveAnswers.front();
+                leaveAnswers.pop_front();
+            }
+            co_return leave;
+        };
         links->openSettlement = [this](SettleInfoParam param, DeskModel desk) {
             settlements.push_back(std::move(param));
             settledDesks.push_back(std::move(desk));
@@ -221,6 +231,9 @@ protected:
     std::deque<std::optional<QString>> reasons;
     QStringList askedReasons;
     std::optional<double> weight;
+    // The dishes named by each leave question after a failed save; the answers (none: stay).
+    std::vector<QStringList> leaveQuestions;
+    std::deque<bool> leaveAnswers;
     std::vector<SettleInfoParam> settlements;
     std::vector<DeskModel> settledDesks;
     std::vector<int> closings;

@@ -8,8 +8,11 @@
 #include "framework/translations.h"
 #include "routes/cashier/settlement/handler/payment_handler_factory.h"
 #include "routes/cashier/settlement/settlement_controller.h"
+#include "routes/cashier/restaurant/service/desk_scan_action.h"
 #include "routes/common/global_controller.h"
 #include "routes/main/service/shop_configuration_loader.h"
+
+#include <functional>
 
 namespace {
 
@@ -263,19 +266,111 @@ TEST_F(DeskOrderFlow, AFailedSaveKeepsTheScreenAndEveryUnsavedDish)
 {
     openTable(1102);
     ASSERT_TRUE(awaitTask(cart->add(dish(301, 38, "宫保鸡丁"))));
+    ASSERT_TRUE(awaitTask(cart->add(dish(302, 2, "米饭"))));
     switches({{"saveFailures", 1}});
     EXPECT_FALSE(awaitTask(cart->goBackCheck(true)));
     EXPECT_TRUE(closings.empty());
     EXPECT_EQ(overlay.toasts.back(), QStringLiteral("订单保存失败"));
-    ASSERT_EQ(cart->table(0)->dishes().size(), 1u);
+    // Leaving asked whether to stay, naming what is not saved; staying keeps it all.
+    ASSERT_EQ(leaveQuestions.size(), 1u);
+    QStringList named = leaveQuestions[0];
+    named.sort();
+    EXPECT_EQ(named, (QStringList{QStringLiteral("宫保鸡丁"), QStringLiteral("米饭")}));
+    ASSERT_EQ(cart->table(0)->dishes().size(), 2u);
     EXPECT_FALSE(loading);
 
-    // Leaving again saves it and closes.
+    // Leaving again saves them and closes, with no question.
     EXPECT_TRUE(awaitTask(cart->goBackCheck(true)));
     EXPECT_EQ(closings, std::vector<int>{1});
+    EXPECT_EQ(leaveQuestions.size(), 1u);
     ASSERT_EQ(preOrdersOf(1102).size(), 1u);
     EXPECT_EQ(preOrdersOf(1102)[0]["isDelete"], -1);
     EXPECT_EQ(requestsTo(kPreOrderSavePath).back()["body"].size(), 2u);
+}
+
+TEST_F(DeskOrderFlow, WhileSavesFailTheCashierMayLeaveWithoutTheUnsavedDishes)
+{
+    openTable(1103);
+    const std::vector<nlohmann::json> stored = preOrdersOf(1103);
+    ASSERT_TRUE(awaitTask(cart->add(dish(303, 16, "酸辣土豆丝"))));
+    switches({{"saveFailures", 5}});
+    leaveAnswers = {false, true};
+    EXPECT_FALSE(awaitTask(cart->goBackCheck(true)));
+    EXPECT_TRUE(closings.empty());
+    EXPECT_EQ(cart->table(0)->dishes().size(), 3u);
+    EXPECT_TRUE(awaitTask(cart->goBackCheck(true)));
+    EXPECT_EQ(closings, std::vector<int>{1});
+    EXPECT_EQ(leaveQuestions, (std::vector<QStringList>{{QStringLiteral("酸辣土豆丝")}, {QStringLiteral("酸辣土豆丝")}}));
+    // The saved dishes are as they were, here and at the back end; the unsaved one is gone.
+    EXPECT_EQ(cart->table(0)->dishes().size(), 2u);
+    EXPECT_EQ(preOrdersOf(1103), stored);
+    EXPECT_FALSE(loading);
+}
+
+TEST_F(DeskOrderFlow, NothingIsWrittenOverATableWhoseDishesDidNotLoad)
+{
+    cart->setDeskModels({deskOf(1103)});
+    cart->screenOpened(proxy());
+    switches({{"findFailures", 1}});
+    EXPECT_FALSE(awaitTask(cart->getDeskOrder()));
+    EXPECT_FALSE(cart->dishesLoaded());
+    // A dish may still be chosen; nothing that writes the order goes out.
+    ASSERT_TRUE(awaitTask(cart->add(dish(303, 16, "酸辣土豆丝"))));
+    const QString refusal = trKey(QStringLiteral("str_zcwjzwcqcxjz"));
+    const struct {
+        const char* what;
+        std::function<bool()> attempt;  // true when it went ahead
+    } attempts[] = {
+        {"order", [&] { return awaitTask(cart->commitOrder()).saved; }},
+        {"save", [&] { return awaitTask(cart->makeUnOrder(cart->deskModels())); }},
+        {"leave", [&] { return awaitTask(cart->goBackCheck(true)); }},
+        {"cancel", [&] { return awaitTask(cart->deleteDeskOrder()).isSuccess; }},
+        {"pre-bill", [&] { return cart->preBill(); }},
+        {"settle",
+         [&] {
+             awaitTask(cart->orderPay(cart->findSettleGoodsList()));
+             return !settlements.empty();
+         }},
+    };
+    for (const auto& attempt : attempts) {
+        SCOPED_TRACE(attempt.what);
+        overlay.toasts.clear();
+        EXPECT_FALSE(attempt.attempt());
+        ASSERT_FALSE(overlay.toasts.isEmpty());
+        EXPECT_EQ(overlay.toasts.back(), refusal);
+    }
+    EXPECT_TRUE(requestsTo(kPreOrderSavePath).empty());
+    EXPECT_TRUE(requestsTo("api/order-server/preOrder/deleteAll/101/1103").empty());
+    EXPECT_TRUE(askedReasons.isEmpty());
+    EXPECT_TRUE(closings.empty());
+    EXPECT_TRUE(bytesTo(kitchenDevice).isEmpty());
+    EXPECT_TRUE(bytesTo(tillDevice).isEmpty());
+
+    // Loaded again, the order goes with the dishes already sent and the one added.
+    ASSERT_TRUE(awaitTask(cart->getDeskOrder()));
+    EXPECT_TRUE(cart->dishesLoaded());
+    EXPECT_EQ(cart->table(0)->dishes().size(), 3u);
+    EXPECT_TRUE(awaitTask(cart->commitOrder()).saved);
+    const auto saves = requestsTo(kPreOrderSavePath);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0]["body"][0]["details"].size(), 3u);
+}
+
+TEST_F(DeskOrderFlow, APreBillPrintsAtTheTillAndNothingAtTheKitchen)
+{
+    openTable(1103);
+    ASSERT_TRUE(cart->preBill());
+    const QString bill = trKey(QStringLiteral("str_yujiezhang"));
+    ASSERT_TRUE(waitUntil([&] { return printedTimes(tillDevice, bill) == 1; }));
+    EXPECT_FALSE(holdsWithin([&] { return !bytesTo(kitchenDevice).isEmpty(); }, std::chrono::milliseconds(300)));
+
+    // The bill leaves nothing behind: dishes added later print as themselves only.
+    ASSERT_TRUE(awaitTask(cart->add(dish(303, 16, "酸辣土豆丝"))));
+    ASSERT_TRUE(awaitTask(cart->commitOrder()).saved);
+    const QString addition = trKey(QStringLiteral("str_jiadan"));
+    ASSERT_TRUE(waitUntil([&] { return printedTimes(kitchenDevice, addition) == 1; }));
+    EXPECT_EQ(printedTimes(kitchenDevice, bill), 0);
+    EXPECT_EQ(printedTimes(tillDevice, bill), 1);
 }
 
 TEST_F(DeskOrderFlow, TicketsFollowASavedOrderWhenTheStatusChangeFails)
@@ -370,4 +465,149 @@ TEST_F(DeskOrderFlow, TheTillsMemberPricesOnlyTheTableWhoseScreenIsOpen)
     waitForAnswers();
     EXPECT_EQ(loadingShows, shownBefore);
     EXPECT_EQ(preOrdersOf(1103).size(), 1u);
+}
+
+TEST_F(DeskOrderFlow, AnAddOnIsSavedWithItsDishPrintedReloadedAndCharged)
+{
+    Di::put(new GlobalController());
+    ShopConfigurationLoader::putServices();
+    App::installSaleHooks();
+    openTable(1102);
+    ASSERT_TRUE(awaitTask(cart->add(dish(401, 28.61_amt, "烤肠"))));
+    // The add-on chosen on the dish's goods page comes back as the page makes it.
+    GoodsBean edited = cart->table(0)->dishes().lines()[0];
+    GoodsBean cheese = dish(402, 2, "芝士");
+    cheese.originalSellPrice = cheese.sellPrice;
+    cheese.number = 1;
+    cheese.commodityExtraType = 2;
+    edited.chargings = std::vector<GoodsBean>{cheese};
+    awaitTask(DeskScanAction::applyEditedGoods(cart, edited));
+    EXPECT_EQ(cart->getPaidAmount(), 30.61_amt);
+    ASSERT_TRUE(awaitTask(cart->commitOrder()).saved);
+
+    // Saved as the dish, then its add-on line, which the dish's relation names.
+    const nlohmann::json details = requestsTo(kPreOrderSavePath).back()["body"][0]["details"];
+    ASSERT_EQ(details.size(), 2u);
+    EXPECT_EQ(details[0]["name"], "烤肠");
+    EXPECT_EQ(details[1]["name"], "芝士");
+    EXPECT_EQ(details[1]["commodityType"], 2);
+    ASSERT_TRUE(details[0]["sunId"].is_string());
+    const nlohmann::json relation = nlohmann::json::parse(details[0]["sunId"].get<std::string>(), nullptr, false);
+    ASSERT_TRUE(relation.is_array() && relation.size() == 1u) << details[0]["sunId"];
+    EXPECT_EQ(relation[0]["addMaterialId"], details[1]["addMaterialId"]);
+    const QString order = trKey(QStringLiteral("str_diandan"));
+    ASSERT_TRUE(waitUntil([&] { return printedTimes(kitchenDevice, order) == 1; }));
+    EXPECT_EQ(printedTimes(kitchenDevice, QStringLiteral("芝士")), 1);
+
+    // Opened again: one dish carrying its add-on, and the add-on is charged.
+    openTable(1102);
+    ASSERT_EQ(cart->table(0)->dishes().size(), 1u);
+    const GoodsBean reloaded = cart->table(0)->dishes().lines()[0];
+    ASSERT_TRUE(reloaded.chargings && reloaded.chargings->size() == 1u);
+    EXPECT_EQ((*reloaded.chargings)[0].name, "芝士");
+    EXPECT_EQ(cart->getPaidAmount(), 30.61_amt);
+    const std::vector<GoodsBean> settle = cart->findSettleGoodsList();
+    ASSERT_EQ(settle.size(), 2u);
+    EXPECT_EQ(settle[1].commodityExtraType, 2);
+
+    awaitTask(cart->orderPay(settle));
+    ASSERT_EQ(settlements.size(), 1u);
+    auto* settlement = new SettlementController(settledDesks[0], settlements[0]);
+    settlement->init();
+    Di::put(settlement);
+    EXPECT_EQ(settlement->totalAmount, std::optional<Amount>(30.61_amt));
+    awaitTask(PaymentHandlerFactory::pay(PaymentMode::cash, settlement->createOrderParams(), CommonLoadingProxy()));
+    const nlohmann::json paid = sample("/sample/orders/recorded")["data"]["requests"].back();
+    ASSERT_EQ(paid["path"], "api/order-server/offline/cashPaid");
+    EXPECT_EQ(paid["body"]["details"].size(), 2u);
+    EXPECT_DOUBLE_EQ(paid["body"]["totalPrice"].get<double>(), 30.61);
+}
+
+TEST_F(DeskOrderFlow, InALinkedGroupEachReturnPrintsTheReturnedDishsTableOnce)
+{
+    sample("/sample/tables/preorders",
+           {{"shopId", 101}, {"tableId", 1106},
+            {"preOrders", {{{"id", 901}, {"isDelete", 0},
+                            {"details", {detailOf(1, "宫保鸡丁", 38, 1, "g1"), detailOf(2, "鱼香肉丝", 28, 1, "g2")}}}}}});
+    sample("/sample/tables/preorders",
+           {{"shopId", 101}, {"tableId", 1107},
+            {"preOrders", {{{"id", 902}, {"isDelete", 0},
+                            {"details", {detailOf(3, "水煮鱼", 58, 1, "g3"), detailOf(4, "麻婆豆腐", 18, 1, "g4")}}}}}});
+    cart->setDeskModels({DeskModel::fromJson({{"id", 9001}, {"deskName", "寿宴联台"}, {"isRelation", 1},
+                                              {"relationDesk", 9001}, {"isRelationDeskFlag", true}}),
+                         deskOf(1106), deskOf(1107), deskOf(1108)});
+    cart->screenOpened(proxy());
+    ASSERT_TRUE(awaitTask(cart->getDeskOrder()));
+    const auto dishNamed = [this](std::size_t table, const char* name) {
+        for (const GoodsBean& dish : cart->table(table)->dishes().lines())
+            if (dish.name == name) return dish;
+        ADD_FAILURE() << "no " << name;
+        return GoodsBean();
+    };
+    const QString returned = trKey(QStringLiteral("str_tuidan"));
+    const QString bill = trKey(QStringLiteral("str_yujiezhang"));
+    const auto returnDish = [&](std::size_t table, const char* name, const char* reason) {
+        reasons.push_back(QString::fromUtf8(reason));
+        return awaitTask(cart->removeGoods(dishNamed(table, name)));
+    };
+
+    ASSERT_TRUE(returnDish(1, "宫保鸡丁", "太咸"));
+    ASSERT_TRUE(waitUntil([&] { return printedTimes(kitchenDevice, returned) == 1; }));
+    ASSERT_TRUE(returnDish(2, "水煮鱼", "太辣"));
+    ASSERT_TRUE(waitUntil([&] { return printedTimes(kitchenDevice, returned) == 2; }));
+    EXPECT_FALSE(holdsWithin([&] { return printedTimes(kitchenDevice, returned) > 2; }, std::chrono::milliseconds(300)));
+    EXPECT_EQ(printedTimes(kitchenDevice, QStringLiteral("太咸")), 1);
+    EXPECT_EQ(printedTimes(kitchenDevice, QStringLiteral("太辣")), 1);
+    EXPECT_EQ(printedTimes(kitchenDevice, QStringLiteral("宫保鸡丁")), 1);
+
+    // The group's bill: one per table with sent dishes, at the till only.
+    const QByteArray kitchenBefore = bytesTo(kitchenDevice);
+    ASSERT_TRUE(cart->preBill());
+    ASSERT_TRUE(waitUntil([&] { return printedTimes(tillDevice, bill) == 2; }));
+    ASSERT_TRUE(returnDish(1, "鱼香肉丝", "上错了"));
+    ASSERT_TRUE(waitUntil([&] { return printedTimes(kitchenDevice, returned) == 3; }));
+    EXPECT_FALSE(holdsWithin([&] { return printedTimes(tillDevice, bill) > 2 || printedTimes(kitchenDevice, returned) > 3; },
+                             std::chrono::milliseconds(300)));
+    EXPECT_EQ(printedTimes(kitchenDevice, bill), 0);
+    EXPECT_EQ(printedTimes(kitchenDevice, QStringLiteral("水煮鱼")), 1);
+    EXPECT_TRUE(bytesTo(kitchenDevice).startsWith(kitchenBefore));
+}
+
+TEST_F(DeskOrderFlow, AReloadedPromotedDishSettlesAtTheFirstTapUnlessItsPromotionChanged)
+{
+    const struct {
+        const char* about;
+        double fold;
+        bool bounces;
+    } cases[] = {
+        {"the promotion it was ordered at", 80, false},
+        {"a deeper promotion since", 70, true},
+    };
+    const QString bounce = trKey(QStringLiteral("str_bfsphdbgqcxjs"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.about);
+        sample("/sample/tables/reset");
+        sample("/sample/tables/activities",
+               {{"list", {{{"id", 305}, {"shopId", 101}, {"activityId", 55}, {"activityName", "午市八折"},
+                           {"foldUpFold", 0}, {"fold", c.fold}}}}});
+        settlements.clear();
+        cart->activityChanged.set(false);
+        openTable(1102);
+        GoodsBean promoted = dish(305, 20, "红烧肉");
+        promoted.activityId = 55;
+        promoted.activityName = "午市八折";
+        promoted.fold = 80;
+        promoted.foldUpFold = 0;
+        ASSERT_TRUE(awaitTask(cart->add(promoted)));
+        ASSERT_EQ(cart->getPaidAmount(), 16_amt);
+        ASSERT_TRUE(awaitTask(cart->commitOrder()).saved);
+
+        openTable(1102);
+        overlay.toasts.clear();
+        awaitTask(cart->orderPay(cart->findSettleGoodsList()));
+        ASSERT_EQ(settlements.size(), 1u);
+        EXPECT_EQ(cart->activityChanged.peek(), c.bounces);
+        EXPECT_EQ(overlay.toasts.contains(bounce), c.bounces);
+        EXPECT_EQ(cart->getPaidAmount(), c.bounces ? 14_amt : 16_amt);
+    }
 }

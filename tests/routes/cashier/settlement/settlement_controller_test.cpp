@@ -336,7 +336,7 @@ TEST_F(SettlementFixture, ARechargeWithoutItsDataBuildsNoRequest)
 }
 
 // The deductions are spread in whole currency units, each line's share
-// floored and the last line taking the rest; no line is paid below 0.
+// floored and the last line taking the rest, even below 0.
 TEST(SettlementSpread, SharesAreFlooredToWholeUnitsAndTheLastLineTakesTheRest)
 {
     struct Case {
@@ -358,10 +358,12 @@ TEST(SettlementSpread, SharesAreFlooredToWholeUnitsAndTheLastLineTakesTheRest)
          {"8.99", "10.1", "1.64"}},
         {"weighed line", {{"12.99", "0.333"}, {"30", "2"}}, "0", "6.432567", "0", {"4.32567", "53.567433"}},
         {"nothing deducted", {{"3.5", "2"}, {"1", "1"}}, "0", "0", "0", {"7", "1"}},
-        {"the last line cannot give its rest: the line before pays it", {{"10", "1"}, {"10", "1"}, {"1", "1"}}, "0",
-         "5.9", "0", {"8", "7.1", "0"}},
-        {"the rest taken from several lines", {{"1", "1"}, {"1", "1"}, {"0.01", "1"}}, "0", "2", "0",
-         {"0.01", "0", "0"}},
+        {"the last line's rest is more than it holds: it goes below 0", {{"10", "1"}, {"10", "1"}, {"1", "1"}}, "0",
+         "5.9", "0", {"8", "8", "-0.9"}},
+        {"nothing taken from earlier lines for the last one", {{"1", "1"}, {"1", "1"}, {"0.01", "1"}}, "0", "2", "0",
+         {"1", "1", "-1.99"}},
+        {"500 points over four dishes, the last one below 0", {{"6.3", "1"}, {"4.6", "1"}, {"2.8", "2"}, {"1.7", "1"}},
+         "5", "0", "0", {"5.3", "3.6", "4.6", "-0.3"}},
         {"seven lines, 0.1 wiped off", {{"1", "1"}, {"1", "1"}, {"1", "1"}, {"1", "1"}, {"1", "1"}, {"1", "1"}, {"1", "1"}},
          "0", "0", "0.1", {"1", "1", "1", "1", "1", "1", "0.9"}},
         {"everything deducted", {{"5", "1"}, {"5", "1"}}, "0", "10", "0", {"0", "0"}},
@@ -386,7 +388,6 @@ TEST(SettlementSpread, SharesAreFlooredToWholeUnitsAndTheLastLineTakesTheRest)
         Amount sum;
         for (const OrderGoodsInfoBean& orderLine : *request.details) {
             const Amount sumPrice = Amount::fromReal(*orderLine.sumPrice);
-            EXPECT_GE(sumPrice.sign(), 0);
             got.push_back(sumPrice.toShortestText().toStdString());
             sum += sumPrice;
         }

@@ -35,7 +35,8 @@ GoodsInfoController::GoodsInfoController(IndustryMode industryMode, std::optiona
         goodsBean.barcode = this->scanCodeResult->barcode;
     }
     goodsBean.number = 1;
-    goodsBean.orderStatus = 1;
+    // At a table state 1 is a checked-out dish: scanned goods there are a new, unsent one.
+    goodsBean.orderStatus = industryMode == IndustryMode::restaurant ? -1 : 1;
     goodsBean.newAdd = true;
     goodsBean.sellPrice = 0;
     goodsBean.originalSellPrice = 0;

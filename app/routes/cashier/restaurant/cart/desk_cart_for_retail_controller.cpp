@@ -75,6 +75,44 @@ QCoro::Task<bool> deskAnswer(bool answer)
     co_return answer;
 }
 
+// Links the dish's add-ons to it as the retail cart does: each add-on line its
+// own local id, named by the dish's relation items. Left alone when linked.
+void deskLinkAddOns(GoodsBean& dish)
+{
+    if (!dish.chargings || dish.chargings->empty()) return;
+    const auto& items = dish.chargingRelationItems;
+    bool linked = items && items->size() == dish.chargings->size();
+    for (std::size_t i = 0; linked && i < dish.chargings->size(); ++i)
+        linked = (*dish.chargings)[i].addMaterialId && (*dish.chargings)[i].addMaterialId == (*items)[i].addMaterialId;
+    if (!linked) GoodsCommonHandler::updateRelationChargingItems(dish);
+}
+
+// The lines that store dishes: the dishes, then the add-on lines of each, in order.
+std::vector<GoodsBean> deskLinesWithAddOns(const std::vector<GoodsBean>& dishes)
+{
+    std::vector<GoodsBean> lines = dishes;
+    for (const GoodsBean& dish : dishes) {
+        if (!dish.chargings) continue;
+        for (GoodsBean addOn : *dish.chargings) {
+            addOn.commodityExtraType = 2;
+            addOn.tableId = dish.tableId;
+            addOn.orderStatus = dish.orderStatus;
+            lines.push_back(std::move(addOn));
+        }
+    }
+    return lines;
+}
+
+// The tables as `desks` hold them with no ticket pending: a step that prints
+// marks the tables it prints for itself.
+void deskClearTickets(std::vector<DeskModel>& desks)
+{
+    for (DeskModel& desk : desks) {
+        desk.handleType.reset();
+        desk.makeOrderGoods = std::vector<GoodsBean>();
+    }
+}
+
 void deskMarkReturned(GoodsBean& dish, const QString& reason)
 {
     dish.updateType = 3;
@@ -137,6 +175,7 @@ std::vector<DeskModel> DeskCartForRetailController::deskModels() const
 void DeskCartForRetailController::setDeskModels(std::vector<DeskModel> desks)
 {
     m_tables.clear();
+    m_loadFailed = false;
     appendDeskModels(std::move(desks));
     curDeskIndex.update([](int& index) { index = 0; });
 }
@@ -228,8 +267,20 @@ bool DeskCartForRetailController::takeDeskOrder(std::optional<DeskModel> desk, b
     hideLoading();
     if (answer.failure) {
         ToastMan::showErrorMessage(answer.failure);
+        // The dishes shown may lack those the back end holds: nothing is
+        // written over them until they load.
+        m_loadFailed = true;
+        update();
         return false;
     }
+    // Dishes added while the order had not loaded were never saved: they stay.
+    std::vector<std::vector<GoodsBean>> unsaved(m_tables.size());
+    if (m_loadFailed)
+        for (std::size_t i = 0; i < m_tables.size(); ++i)
+            m_tables[i]->dishes().forEachLine([&unsaved, i](CartLineKey, const GoodsBean& dish) {
+                if (!dish.deskOrderId) unsaved[i].insert(unsaved[i].begin(), dish);
+            });
+    m_loadFailed = false;
     // An empty answer leaves the batches as they were, unless it follows our
     // own save: then the last dish of the order was just deleted.
     if (!answer.value.empty() || emptyClears) {
@@ -239,6 +290,8 @@ bool DeskCartForRetailController::takeDeskOrder(std::optional<DeskModel> desk, b
             const JList<DeskOrderModel> merged = DeskOrderModel::mergeSameState(answer.value);
             current->setBatches(DeskOrderType::covertOrderModels(merged));
         }
+        for (std::size_t i = 0; i < unsaved.size() && i < m_tables.size(); ++i)
+            for (GoodsBean& dish : unsaved[i]) m_tables[i]->addDish(std::move(dish));
     }
     update();
     return true;
@@ -325,9 +378,11 @@ void DeskCartForRetailController::addGoodsToOrderList(GoodsBean dish)
     update();
 }
 
-void DeskCartForRetailController::updateOneBylocalId(const GoodsBean& dish)
+void DeskCartForRetailController::updateOneBylocalId(const GoodsBean& edited)
 {
-    if (!dish.addMaterialId) return;
+    if (!edited.addMaterialId) return;
+    GoodsBean dish = edited;
+    deskLinkAddOns(dish);
     for (const auto& own : m_tables) {
         const ShopCart::Lines lines = own->dishes().lines();
         for (std::size_t i = lines.size(); i-- > 0;) {
@@ -488,6 +543,15 @@ std::vector<GoodsBean> DeskCartForRetailController::findSettleGoodsList() const
             }
         }
     }
+    // As in the retail cart: the dishes, then the add-on lines of each.
+    const std::size_t dishes = settle.size();
+    for (std::size_t i = 0; i < dishes; ++i) {
+        if (!settle[i].chargings) continue;
+        for (GoodsBean addOn : *settle[i].chargings) {
+            addOn.commodityExtraType = 2;
+            settle.push_back(std::move(addOn));
+        }
+    }
     return settle;
 }
 
@@ -594,11 +658,16 @@ std::vector<GoodsBean> DeskCartForRetailController::checkGoodsActivityInfo(const
             if (deskStateOf(dish.orderStatus) == 1) return false;
             const auto result = std::find_if(results.begin(), results.end(),
                                              [&](const CheckActivityResult& r) { return r.id && r.id == dish.id; });
-            if (result == results.end() || !result->differsFrom(dish)) return false;
+            if (result == results.end()) return false;
+            // A dish read back from the table's pre-orders carries no promotion,
+            // only the price it was saved at: it changed when that price did.
+            const bool readBack = dish.deskOrderId && !dish.activityId;
+            if (!readBack && !result->differsFrom(dish)) return false;
+            const JAmount price = dish.sellPrice;
             result->applyTo(dish);
             GoodsCommonHandler::updateCommoditySalePrice(dish, member);
             GoodsCommonHandler::updateCommodityDisscountAmount(dish);
-            changed.push_back(dish);
+            if (!readBack || dish.sellPrice != price) changed.push_back(dish);
             return true;
         });
     }
@@ -693,6 +762,10 @@ MakeDeskOrderParam DeskCartForRetailController::createMakeOrderParams(DeskModel&
     std::vector<GoodsBean> dishes;
     std::vector<GoodsBean> unsent;
     bool hasSent = false;
+    for (DeskOrderType& batch : desk.orderTypeList)
+        for (GoodsBean& dish : batch.goodsBeanList) deskLinkAddOns(dish);
+    std::vector<GoodsBean> extra = addGoods;
+    for (GoodsBean& dish : extra) deskLinkAddOns(dish);
     for (const DeskOrderType& batch : desk.orderTypeList) {
         const int64_t state = deskStateOf(batch.isDelete);
         hasSent = hasSent || state == 0;
@@ -700,16 +773,16 @@ MakeDeskOrderParam DeskCartForRetailController::createMakeOrderParams(DeskModel&
         const bool taken = kind == 1 ? (state == 0 || state == -1) : state == isDelete;
         if (taken) dishes.insert(dishes.end(), batch.goodsBeanList.begin(), batch.goodsBeanList.end());
     }
-    if (kind == 1 || isDelete == -1) dishes.insert(dishes.end(), addGoods.begin(), addGoods.end());
+    if (kind == 1 || isDelete == -1) dishes.insert(dishes.end(), extra.begin(), extra.end());
     if (!desk.makeOrderGoods) desk.makeOrderGoods.emplace();
     if (kind == 1) {
-        unsent.insert(unsent.end(), addGoods.begin(), addGoods.end());
+        unsent.insert(unsent.end(), extra.begin(), extra.end());
         desk.makeOrderGoods = std::move(unsent);
         desk.handleType = hasSent ? 2 : 1;
     }
     const int64_t state = kind == 1 ? 0 : isDelete;
     return MakeDeskOrderParam::forDesk(desk, Global::getShopId(), saleManBean,
-                                       DateUtil::getNowDateStr().toStdString(), state, dishes);
+                                       DateUtil::getNowDateStr().toStdString(), state, deskLinesWithAddOns(dishes));
 }
 
 std::vector<MakeDeskOrderParam> DeskCartForRetailController::unOrderParams(std::vector<DeskModel>& desks) const
@@ -732,8 +805,17 @@ std::vector<MakeDeskOrderParam> DeskCartForRetailController::unOrderParams(std::
     return params;
 }
 
+bool DeskCartForRetailController::refuseUnloaded() const
+{
+    if (!m_loadFailed) return false;
+    ToastMan::show(trKey(QStringLiteral("str_zcwjzwcqcxjz")));
+    return true;
+}
+
 QCoro::Task<bool> DeskCartForRetailController::saveStep(std::vector<MakeDeskOrderParam> params, bool keepOverlay)
 {
+    // A save sends the complete lists of the tables: never from dishes that did not load.
+    if (refuseUnloaded()) co_return false;
     showLoading();
     auto saving = continueWhileAlive(this, outcomeOf(DeskOrderService::savePreOrders(std::move(params))),
                                      [keepOverlay](DeskCartForRetailController* self, TaskOutcome<void> answer) {
@@ -784,7 +866,7 @@ QCoro::Task<bool> DeskCartForRetailController::makeUnOrder(std::vector<DeskModel
 
 QCoro::Task<DeskOrderSubmission> DeskCartForRetailController::commitOrder()
 {
-    if (m_submitting || !currentTable()) co_return DeskOrderSubmission{};
+    if (m_submitting || !currentTable() || refuseUnloaded()) co_return DeskOrderSubmission{};
     Submission held(this);
     std::vector<DeskModel> desks = deskModels();
     std::vector<MakeDeskOrderParam> params;
@@ -875,11 +957,59 @@ QCoro::Task<bool> DeskCartForRetailController::goBackCheck(bool isBack)
     for (const std::size_t index : orderTables())
         for (const GoodsBean& dish : m_tables[index]->dishes().lines()) neverSaved = neverSaved || !dish.deskOrderId;
     if (neverSaved) {
-        auto saving = makeUnOrder(deskModels(), isBack, false);
+        // A failed save keeps the screen; leaving then asks whether to stay.
+        auto saving = continueWhileAlive(this, makeUnOrder(deskModels(), isBack, false),
+                                         [isBack](DeskCartForRetailController* self, bool saved) -> QCoro::Task<bool> {
+                                             if (saved || !isBack || self->m_submitting) return deskAnswer(saved);
+                                             return self->askLeaveUnsaved();
+                                         });
         co_return co_await std::move(saving);
     }
     if (isBack) emit closeScreen(1);
     co_return true;
+}
+
+QStringList DeskCartForRetailController::unsavedDishNames() const
+{
+    QStringList names;
+    for (const std::size_t index : orderTables())
+        for (const GoodsBean& dish : m_tables[index]->dishes().lines())
+            if (!dish.deskOrderId) names.push_back(QString::fromStdString(dish.name.value_or("")));
+    return names;
+}
+
+QCoro::Task<bool> DeskCartForRetailController::askLeaveUnsaved()
+{
+    const DeskCartLinks& links = DeskCartLinks::active();
+    if (!links.askLeaveUnsaved) co_return false;
+    auto asking = continueWhileAlive(this, links.askLeaveUnsaved(unsavedDishNames()),
+                                     [](DeskCartForRetailController* self, bool leave) {
+                                         if (!leave) return false;
+                                         // The cashier chose to lose them: they go with the screen.
+                                         for (const std::size_t index : self->orderTables()) {
+                                             ShopCart& dishes = self->m_tables[index]->dishes();
+                                             std::vector<CartLineKey> unsaved;
+                                             dishes.forEachLine([&unsaved](CartLineKey key, const GoodsBean& dish) {
+                                                 if (!dish.deskOrderId) unsaved.push_back(key);
+                                             });
+                                             for (const CartLineKey key : unsaved) dishes.remove(key);
+                                         }
+                                         self->update();
+                                         emit self->closeScreen(1);
+                                         return true;
+                                     });
+    co_return co_await std::move(asking);
+}
+
+bool DeskCartForRetailController::preBill()
+{
+    DeskTableCart* current = currentTable();
+    if (!current || refuseUnloaded()) return false;
+    // Printed from copies: the bill marks no table for a later ticket.
+    std::vector<DeskModel> desks = deskIsGroupEntry(current->desk) ? deskModels() : std::vector<DeskModel>{current->snapshot()};
+    for (DeskModel& desk : desks) desk.handleType = 8;
+    MakeOrderPrintService::deskMakeOrderPrint(desks, QString());
+    return true;
 }
 
 bool DeskCartForRetailController::isCanRomoveOrder() const
@@ -917,6 +1047,7 @@ QCoro::Task<bool> DeskCartForRetailController::removeGoods(GoodsBean dish)
         auto saving = makeUnOrder(std::move(desks));
         co_return co_await std::move(saving);
     }
+    if (refuseUnloaded()) co_return false;
     const DeskCartLinks& links = DeskCartLinks::active();
     if (!links.askReason) co_return false;
     auto asking = links.askReason(trKey(QStringLiteral("str_tuicai")), trKey(QStringLiteral("str_tuicai")),
@@ -925,6 +1056,7 @@ QCoro::Task<bool> DeskCartForRetailController::removeGoods(GoodsBean dish)
         this, std::move(asking),
         [dish](DeskCartForRetailController* self, std::optional<QString> reason) -> QCoro::Task<bool> {
             std::vector<DeskModel> desks = self->deskModels();
+            deskClearTickets(desks);
             GoodsBean* own = reason ? deskDishIn(desks, dish) : nullptr;
             if (!own) return deskAnswer(false);
             deskMarkReturned(*own, *reason);
@@ -940,7 +1072,7 @@ QCoro::Task<bool> DeskCartForRetailController::removeGoods(GoodsBean dish)
 
 QCoro::Task<bool> DeskCartForRetailController::removeAllGoods(int kind)
 {
-    if (m_submitting) co_return false;
+    if (m_submitting || refuseUnloaded()) co_return false;
     if (kind == 2) {
         std::vector<DeskModel> desks = deskModels();
         for (const std::size_t index : orderTables())
@@ -960,6 +1092,7 @@ QCoro::Task<bool> DeskCartForRetailController::removeAllGoods(int kind)
         [](DeskCartForRetailController* self, std::optional<QString> reason) -> QCoro::Task<bool> {
             if (!reason) return deskAnswer(false);
             std::vector<DeskModel> desks = self->deskModels();
+            deskClearTickets(desks);
             for (const std::size_t index : self->orderTables()) {
                 DeskModel& desk = desks[index];
                 desk.makeOrderGoods = std::vector<GoodsBean>();
@@ -999,8 +1132,6 @@ void DeskCartForRetailController::takeReturnedDishes(const std::vector<DeskModel
                     const std::optional<CartLineKey> key = own->findDish(dish.orderStatus, dish.addMaterialId);
                     if (key) *own->dishes().edit(*key) = dish;
                 }
-            own->desk.handleType = desk.handleType;
-            own->desk.makeOrderGoods = desk.makeOrderGoods;
         }
 }
 
@@ -1012,12 +1143,10 @@ QCoro::Task<bool> DeskCartForRetailController::returnAfterSave(bool saved, std::
     update();
     auto loading = continueWhileAlive(this, loadDeskOrder(std::nullopt, true), [desks, reason](DeskCartForRetailController* self, bool loaded) {
         if (!loaded) return false;
-        if (self->currentIsGroup())
-            MakeOrderPrintService::deskMakeOrderPrint(desks, reason);
-        else
-            for (const DeskModel& desk : desks)
-                if (desk.handleType == 3 && desk.makeOrderGoods && !desk.makeOrderGoods->empty())
-                    MakeOrderPrintService::singleDeskMakeOrderPrint(desk, reason);
+        // Only the tables of the returned dishes print, each once.
+        for (const DeskModel& desk : desks)
+            if (!deskIsGroupEntry(desk) && desk.handleType == 3 && desk.makeOrderGoods && !desk.makeOrderGoods->empty())
+                MakeOrderPrintService::singleDeskMakeOrderPrint(desk, reason);
         return true;
     });
     co_return co_await std::move(loading);
@@ -1025,7 +1154,7 @@ QCoro::Task<bool> DeskCartForRetailController::returnAfterSave(bool saved, std::
 
 QCoro::Task<DeskOrderCancellation> DeskCartForRetailController::deleteDeskOrder()
 {
-    if (m_submitting || !currentTable()) co_return DeskOrderCancellation{};
+    if (m_submitting || !currentTable() || refuseUnloaded()) co_return DeskOrderCancellation{};
     Submission held(this);
     const DeskCartLinks& links = DeskCartLinks::active();
     if (!links.askReason) co_return DeskOrderCancellation{};
@@ -1081,6 +1210,7 @@ QCoro::Task<DeskOrderCancellation> DeskCartForRetailController::cancelAfterDelet
 
 QCoro::Task<> DeskCartForRetailController::orderPay(std::vector<GoodsBean> dishes)
 {
+    if (refuseUnloaded()) co_return;
     SettleInfoParam param;
     param.industryMode = IndustryMode::restaurant;
     param.orderType = OrderType::cashier;

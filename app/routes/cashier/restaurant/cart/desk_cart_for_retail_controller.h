@@ -27,6 +27,7 @@
 // the member's log-out when it closes.
 
 #include <QString>
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <cstddef>
@@ -192,7 +193,17 @@ public:
     // PATCH of the status of the current table (or of every table of its group).
     QCoro::Task<bool> editeDeskStaut(bool showOverlay, int64_t status);
     // Saves never-saved dishes first; with `isBack` then closes the screen.
+    // When that save fails, leaving asks whether to stay or to leave without
+    // the unsaved dishes (named); true when the screen closes.
     QCoro::Task<bool> goBackCheck(bool isBack = false);
+    // Prints the bill for the guests of the current table (of every table of
+    // a linked group's own entry): till tickets only. False when refused.
+    bool preBill();
+    // False after the order of the tables failed to load, until a load
+    // succeeds: nothing is saved, ordered, cancelled, settled or moved meanwhile.
+    bool dishesLoaded() const { return !m_loadFailed; }
+    // Tells why and answers true when the dishes did not load.
+    bool refuseUnloaded() const;
     bool isCanRomoveOrder() const;
     // Deletes an unsent dish, or returns a sent one with a reason.
     QCoro::Task<bool> removeGoods(GoodsBean dish);
@@ -207,6 +218,8 @@ public:
     void paySuccess();
 
     bool isSubmitting() const { return m_submitting; }
+    // The names of the dishes of the order never saved.
+    QStringList unsavedDishNames() const;
 
 signals:
     // The table cart screen is to close with this result.
@@ -229,6 +242,7 @@ private:
     // The save alone, under the overlay; the overlay stays up when `keepOverlay`.
     QCoro::Task<bool> saveStep(std::vector<MakeDeskOrderParam> params, bool keepOverlay);
     QCoro::Task<bool> afterSave(bool saved, bool isBack, bool isRefreshOrder);
+    QCoro::Task<bool> askLeaveUnsaved();
     QCoro::Task<DeskOrderSubmission> orderAfterSave(bool saved, std::vector<DeskModel> desks);
     QCoro::Task<bool> returnDishes(std::vector<DeskModel> desks, QString reason);
     QCoro::Task<bool> returnAfterSave(bool saved, std::vector<DeskModel> desks, QString reason);
@@ -255,6 +269,7 @@ private:
     bool m_screenOpen = false;
     bool m_repriceOnLogout = false;
     bool m_submitting = false;
+    bool m_loadFailed = false;
     mutable bool m_subScreenDue = false;
     std::vector<RxSubscription> m_watches;
 };

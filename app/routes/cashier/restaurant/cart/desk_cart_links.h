@@ -5,6 +5,7 @@
 // answers as if the cashier had closed its dialog, and prints nothing.
 
 #include <QString>
+#include <QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
@@ -23,11 +24,14 @@ struct DeskCartLinks {
     std::function<QCoro::Task<std::optional<double>>(GoodsBean goods)> askWeight;
     // The reason typed in the reason dialog; none when it was closed without.
     std::function<QCoro::Task<std::optional<QString>>(QString title, QString buttonText, QString hint)> askReason;
+    // After a failed save: true when the cashier leaves the table without
+    // these unsaved dishes, false when he stays.
+    std::function<QCoro::Task<bool>(QStringList dishNames)> askLeaveUnsaved;
     // Opens the settlement screen over the current screen; not awaited.
     std::function<void(SettleInfoParam param, DeskModel desk)> openSettlement;
     // Starts the print job of a table ticket: the front ticket on the till
     // printers, the kitchen ticket on the kitchen printers. Not awaited.
-    std::function<void(TicketPrintParam ticket, KitchenTicketParam kitchen, RestandPrintParam front)> printTickets;
+    std::function<void(TicketPrintParam ticket, std::optional<KitchenTicketParam> kitchen, RestandPrintParam front)> printTickets;
     // The advertising lines of the shop's ticket template.
     std::function<TicketAdTexts()> adTexts;
 

@@ -439,6 +439,7 @@ void _DeskShopCarPageState::fillBatches()
     });
     const DeskModel current = cart->getCurDesk();
     const bool batchMode = cart->isBatchMode;
+    if (!cart->dishesLoaded()) column->addWidget(buildReloadOffer());
     if (!current.isRelationDeskFlag.value_or(false)) {
         for (int i = 0; i < int(current.orderTypeList.size()); ++i)
             column->addWidget(new OrderGroupItemWidget(current.orderTypeList[size_t(i)], i, batchMode, actions, rowGroup));
@@ -448,6 +449,27 @@ void _DeskShopCarPageState::fillBatches()
             column->addWidget(new OrderGroupItemWidget(tables[size_t(i)], i, batchMode, actions, rowGroup));
     }
     refillSlot(m_batchSlot, list);
+}
+
+QWidget* _DeskShopCarPageState::buildReloadOffer()
+{
+    auto* offer = new QWidget;
+    offer->setObjectName(QStringLiteral("dishesNotLoaded"));
+    auto* row = new QHBoxLayout(offer);
+    const int pad = qRound(SizeAdapter::width(20));
+    row->setContentsMargins(pad, pad / 2, pad, pad / 2);
+    CommonTextOptions wrapped;
+    wrapped.maxLines = 3;
+    row->addWidget(CommonText::of(trKey(QStringLiteral("str_zcwjzwcqcxjz")), 22, QColor(0xFFF5222D), wrapped), 1);
+    CustomClickOptions options;
+    options.onTapCallback = whileAlive(this, [](_DeskShopCarPageState* self) {
+        (void)self->shopCartController->getDeskOrder();
+    });
+    auto* label = CommonText::of(trKey(QStringLiteral("str_chongxinjiazai")), 22, QColor(0xFF1677FF), cartLine(600));
+    auto* button = new CustomClickWidget(label, options);
+    button->setObjectName(QStringLiteral("reloadDishes"));
+    row->addWidget(button, 0, Qt::AlignVCenter);
+    return offer;
 }
 
 void _DeskShopCarPageState::fillTotals()
@@ -622,7 +644,7 @@ void _DeskShopCarPageState::cancelOrder()
 
 void _DeskShopCarPageState::openSelector(const QString& titleKey, int operateType, bool reload)
 {
-    if (!beginStep()) return;
+    if (shopCartController->refuseUnloaded() || !beginStep()) return;
     QCoro::connect(shopCartController->goBackCheck(false), this, [this, titleKey, operateType, reload](bool saved) {
         if (!saved) {
             endStep();
@@ -683,16 +705,7 @@ void _DeskShopCarPageState::chooseSalesperson()
 
 void _DeskShopCarPageState::preBill()
 {
-    DeskCartForRetailController* cart = shopCartController;
-    DeskTableCart* current = cart->currentTable();
-    if (!current) return;
-    if (!current->desk.isRelationDeskFlag.value_or(false)) {
-        current->desk.handleType = 8;
-        MakeOrderPrintService::singleDeskMakeOrderPrint(current->snapshot(), QString());
-        return;
-    }
-    for (std::size_t i = 0; i < cart->deskCount(); ++i) cart->table(i)->desk.handleType = 8;
-    MakeOrderPrintService::deskMakeOrderPrint(cart->deskModels(), QString());
+    (void)shopCartController->preBill();
 }
 
 void _DeskShopCarPageState::openMember()
@@ -719,7 +732,7 @@ void _DeskShopCarPageState::settle()
         ToastMan::show(trKey(QStringLiteral("str_qzltzjxjs")));
         return;
     }
-    if (!beginStep()) return;
+    if (shopCartController->refuseUnloaded() || !beginStep()) return;
     QCoro::connect(shopCartController->goBackCheck(false), this, [this](bool saved) {
         endStep();
         if (!saved) return;

@@ -119,6 +119,8 @@ private:
     void fillHeader();
     void fillBatches();
     void fillTotals();
+    // Above the dishes when they did not load: why, and a tap to load them again.
+    QWidget* buildReloadOffer();
     void fillOperations();
     QWidget* operationButton(const QString& textKey, const QString& icon, const QString& disabledIcon, bool disabled,
                              void (_DeskShopCarPageState::*action)(), const QString& name,

@@ -6,6 +6,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 #include "framework/dependency_container.h"
 #include "framework/route_future.h"
 #include "framework/size_adapter.h"
@@ -329,11 +332,14 @@ QWidget* _RestaurantTablePageState::buildStatusTabs()
         if (tab.dot != 0) line->addWidget(new StateDot(chosen ? QColor(Qt::white) : QColor::fromRgba(tab.dot)), 0, Qt::AlignVCenter);
         CommonTextOptions text;
         text.maxLines = 1;
-        line->addWidget(CommonText::of(trKey(QLatin1String(tab.key)), 20, chosen ? QColor(Qt::white) : QColor(0xFF333333), text),
-                        0, Qt::AlignVCenter);
+        auto* label = CommonText::of(trKey(QLatin1String(tab.key)), 20, chosen ? QColor(Qt::white) : QColor(0xFF333333), text);
+        line->addWidget(label, 0, Qt::AlignVCenter);
         line->addStretch(1);
+        // A tab is as wide as its text needs ("No order placed"), 120 at least.
+        const double dotWidth = tab.dot != 0 ? SizeAdapter::width(10) + line->spacing() : 0.0;
+        const double needed = (label->sizeHint().width() + dotWidth) / SizeAdapter::width(1) + 36;
         CustomClickOptions options;
-        options.width = 120;
+        options.width = std::max(120.0, std::ceil(needed));
         options.height = 40;
         options.radius = 20;
         options.backgroundColor = chosen ? QColor::fromRgba(kBoardAccent) : QColor(0xFFEFEFEF);

@@ -50,11 +50,15 @@ std::vector<TicketPrintGoodsInfoBean> deskTicketLines(const std::vector<GoodsBea
     for (const GoodsBean& dish : dishes)
         if (dish.commodityExtraType.value_or(1) == 1) mains.push_back(dish);
     GoodsMergePrintHandler::mergeWithGoodsBeans(mains);
+    // A dish's add-ons are found among the lines handed in and in its own add-on lines.
+    std::vector<GoodsBean> withAddOns = dishes;
+    for (const GoodsBean& dish : dishes)
+        if (dish.chargings) withAddOns.insert(withAddOns.end(), dish.chargings->begin(), dish.chargings->end());
     std::vector<TicketPrintGoodsInfoBean> lines;
     lines.reserve(mains.size());
     for (GoodsBean& main : mains) {
-        main.relationInfoForKitchen = GoodsCommonHandler::getRelationInfoForKitchen(main, dishes);
-        main.relationInfoCommodity = GoodsCommonHandler::getRelationInfoForCommodity(main, dishes);
+        main.relationInfoForKitchen = GoodsCommonHandler::getRelationInfoForKitchen(main, withAddOns);
+        main.relationInfoCommodity = GoodsCommonHandler::getRelationInfoForCommodity(main, withAddOns);
         TicketPrintGoodsInfoBean line = GoodsCommonHandler::convertRestaurantGoodsInfo(main);
         line.serialNumber = std::to_string(lines.size() + 1);
         lines.push_back(std::move(line));
@@ -141,7 +145,7 @@ std::optional<MakeOrderPrintService::Tickets> MakeOrderPrintService::tickets(con
 
     Tickets records;
     records.front = creatRestandParam(dishes, ticket, kind, reason);
-    records.kitchen = creatkitchenParam(dishes, ticket, kind, reason);
+    if (kind != 8) records.kitchen = creatkitchenParam(dishes, ticket, kind, reason);
     records.ticket = std::move(ticket);
     return records;
 }

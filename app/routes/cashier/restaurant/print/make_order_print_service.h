@@ -5,8 +5,8 @@
 // 8 pre-bill), handed to the print job of the ticket printers: the till
 // printers print the front ticket, the kitchen printers the kitchen ticket.
 // Kinds 1 to 3 print the table's makeOrderGoods, the others its sent dishes;
-// a table with nothing to print prints nothing. Stateless; the job is not
-// awaited.
+// a table with nothing to print prints nothing. A pre-bill is for the guest
+// only: it has no kitchen ticket. Stateless; the job is not awaited.
 
 #include <QString>
 
@@ -24,7 +24,8 @@ class MakeOrderPrintService
 public:
     struct Tickets {
         TicketPrintParam ticket;
-        KitchenTicketParam kitchen;
+        // None for a pre-bill: the kitchen prints nothing.
+        std::optional<KitchenTicketParam> kitchen;
         RestandPrintParam front;
     };
 

@@ -6,6 +6,7 @@
 #include "models/ticket_print_param.h"
 
 #include <memory>
+#include <optional>
 
 class BaseTicketPrinterService;
 class TicketTemplateConfigurationService;
@@ -23,7 +24,7 @@ void startTicketJob(std::shared_ptr<const BaseTicketPrinterService> service);
 
 // The tickets of a table order: the front ticket on the till printers, the
 // kitchen ticket on the kitchen printers; not awaited.
-void printTableTickets(TicketPrintParam ticket, KitchenTicketParam kitchen, RestandPrintParam front);
+void printTableTickets(TicketPrintParam ticket, std::optional<KitchenTicketParam> kitchen, RestandPrintParam front);
 
 // Starts the service's job with these options and does not wait for it; the
 // printers that did not print are named in a toast.

@@ -11,6 +11,8 @@
 #include "routes/cashier/common/goods/pages/goods_info_page.h"
 #include "routes/cashier/common/handler/taste_handler.h"
 #include "routes/cashier/common/service/goods_edit_after_service.h"
+#include "routes/cashier/restaurant/cart/desk_cart_for_retail_controller.h"
+#include "routes/cashier/restaurant/service/desk_scan_action.h"
 #include "routes/cashier/retail/service/retail_scan_action.h"
 #include "support/await_task.h"
 #include "support/amount_literal.h"
@@ -246,6 +248,42 @@ TEST_F(GoodsInfoPageTest, AScannedGoodsWithSpecificationsOpensThePageAndEndsAsIt
     ASSERT_EQ(cart->goodsLines().size(), 1u);
     EXPECT_EQ(cart->goodsLines().front().id, 200034);
     EXPECT_EQ(cart->goodsLines().front().number, Amount(1));
+    Installed<ScanCodeDialogs>::install(nullptr);
+}
+
+// At a table the same scan ends as a new dish of that table, not refused as
+// a checked-out one.
+TEST_F(GoodsInfoPageTest, AScannedGoodsWithSpecificationsAtATableLandsOnThatTable)
+{
+    installScanCodeDialogs();
+    DeskCartForRetailController tables;
+    DeskModel desk;
+    desk.id = 1102;
+    desk.deskName = "A02";
+    desk.status = 2;
+    tables.setDeskModels({desk});
+    ScanCodeDialogs dialogs = *Installed<ScanCodeDialogs>::get();
+    dialogs.editSpecGoods = [](ScanCodeQueryResultBean answer) {
+        return GoodsInfoPage::open(IndustryMode::restaurant, std::nullopt, std::move(answer));
+    };
+    bool scanned = false;
+    [](DeskCartForRetailController* cart, ScanCodeDialogs used, bool* flag) -> QCoro::Task<> {
+        co_await DeskScanAction::queryGoodsByBarcode(QStringLiteral("6900000000048"), cart, std::nullopt, std::move(used));
+        *flag = true;
+    }(&tables, dialogs, &scanned);
+    ASSERT_TRUE(waitUntil([&] { return state() && !state()->controller->allSpecGroups.empty(); }));
+    tapNamed(QStringLiteral("spec_0_0"));
+    tapNamed(QStringLiteral("spec_1_1"));
+    ASSERT_TRUE(waitUntil([&] { return state()->controller->goodsBean.id == 200034; }));
+    tapNamed(QStringLiteral("confirmButton"));
+    ASSERT_TRUE(waitUntil([&] { return scanned; }));
+    ASSERT_EQ(tables.table(0)->dishes().size(), 1u);
+    const GoodsBean added = tables.table(0)->dishes().lines()[0];
+    EXPECT_EQ(added.id, 200034);
+    EXPECT_EQ(added.tableId, 1102);
+    EXPECT_EQ(added.orderStatus, -1);
+    EXPECT_EQ(tables.unsentCount, 1);
+    EXPECT_TRUE(cart->goodsLines().empty());
     Installed<ScanCodeDialogs>::install(nullptr);
 }
 

@@ -183,12 +183,49 @@ TEST_F(TableCartScreenTest, TheBoardAndTheCartScreenAsACashierSeesThem)
         openBoard(101, shot.size, shot.locale);
         const QString board = saveShot(frame.get(), QStringLiteral("restaurant_board_%1").arg(QLatin1String(shot.name)));
         EXPECT_FALSE(QImage(board).isNull());
+        // Every state tab shows its whole text.
+        for (const int status : {0, 1, 2, 3, 4}) {
+            QWidget* tab = named(QStringLiteral("statusTab%1").arg(status));
+            ASSERT_NE(tab, nullptr) << status;
+            auto* label = tab->findChild<CommonTextLabel*>();
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->shownLines(label->width()), QStringList{label->text()}) << shot.name;
+        }
         openCartOf(QStringLiteral("A03"));
         const QString screen = saveShot(frame.get(), QStringLiteral("restaurant_cart_%1").arg(QLatin1String(shot.name)));
         EXPECT_FALSE(QImage(screen).isNull());
         leaveCart();
         openCartOf(QStringLiteral("A06"));
         saveShot(frame.get(), QStringLiteral("restaurant_group_%1").arg(QLatin1String(shot.name)));
+        frame.reset();
+        pump();
+        Di::reset();
+    }
+}
+
+// When the table's dishes do not load, the screen says so above the list and
+// offers to load them again; until then nothing is sent for the table.
+TEST_F(TableCartScreenTest, ATableWhoseDishesDidNotLoadOffersToLoadThemAgain)
+{
+    for (const LocaleCode& locale : {LocaleCode{QStringLiteral("zh"), QStringLiteral("CN")},
+                                     LocaleCode{QStringLiteral("en"), QStringLiteral("US")}}) {
+        sample("/sample/tables/reset");
+        openBoard(101, QSize(1440, 810), locale);
+        switches({{"findFailures", 1}});
+        openCartOf(QStringLiteral("A03"));
+        ASSERT_TRUE(waitUntil([this] { return named(QStringLiteral("reloadDishes")) != nullptr; }));
+        EXPECT_FALSE(cart->dishesLoaded());
+        saveShot(frame.get(), QStringLiteral("restaurant_cart_not_loaded_%1").arg(locale.language));
+        const size_t saves = countOf("api/order-server/preOrder/save");
+        tapNamed(QStringLiteral("opPreBill"));
+        tapNamed(QStringLiteral("opSettle"));
+        EXPECT_EQ(toast(), trKey(QStringLiteral("str_zcwjzwcqcxjz")));
+        EXPECT_EQ(countOf("api/order-server/preOrder/save"), saves);
+
+        tapNamed(QStringLiteral("reloadDishes"));
+        ASSERT_TRUE(waitUntil([this] { return cart->dishesLoaded() && named(QStringLiteral("reloadDishes")) == nullptr; }));
+        EXPECT_EQ(cart->table(0)->dishes().size(), 2u);
+        leaveCart();
         frame.reset();
         pump();
         Di::reset();
