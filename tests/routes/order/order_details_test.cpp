@@ -132,6 +132,28 @@ TEST_F(OrderTabTest, EachKindOfOrderShowsItsDetails)
     EXPECT_EQ(tabRequests(kById + "9005").size(), loads);
 }
 
+TEST_F(OrderTabTest, AnOrderListedAsASignBillIsNeverOfferedForAReturn)
+{
+    // The sign-bill head may name another type: the list's type holds.
+    const nlohmann::json detailsTypes[] = {1, 8, nullptr};
+    openTab();
+    for (const nlohmann::json& type : detailsTypes) {
+        listSwitch({{"signBillDetailsType", type}});
+        openOrder("XS200001");
+        openOrder("QD200004");
+        QWidget* page = detailsState()->context();
+        EXPECT_EQ(shownChild(page, QStringLiteral("orderReturnButton")), nullptr) << type;
+        EXPECT_NE(shownChild(page, QStringLiteral("orderPrintButton")), nullptr) << type;
+        EXPECT_EQ(shownTextIn(page, QStringLiteral("orderTypeValue")), QStringLiteral("签单销售")) << type;
+        EXPECT_EQ(shownTextIn(page, QStringLiteral("orderPayType")), QStringLiteral("支付方式：签单支付")) << type;
+        // Not even asked for directly does the order open a return.
+        detailsState()->refund();
+        flushEvents();
+        EXPECT_EQ(refundState(), nullptr) << type;
+    }
+    EXPECT_TRUE(sentTo("api/order-server/offline/refund").empty());
+}
+
 TEST_F(OrderTabTest, AWholeReturnRefundsWhatWasPaidAndOnlyOnce)
 {
     openTab();

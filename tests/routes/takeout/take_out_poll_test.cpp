@@ -5,6 +5,7 @@
 #include "take_out_fixture.h"
 
 #include "framework/clock.h"
+#include "framework/overlay_presenter.h"
 #include "framework/translations.h"
 #include "routes/common/service/take_out_new_order_service.h"
 #include "routes/common/service/take_out_wait_receipt_order_service.h"
@@ -12,6 +13,7 @@
 #include "utils/date_util.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 #include <optional>
 
@@ -299,6 +301,78 @@ TEST_F(TakeOutPollTest, TheTakeOutTabOwnsAPollThatTicksUntilThePageGoes)
     delete page;
     flushEvents();
     EXPECT_EQ(marksOf(seenOrders(), QStringLiteral("P1")), 1);
+}
+
+// The toasts the poll shows, in order.
+class TakeOutToastRecorder : public OverlayPresenter
+{
+public:
+    TakeOutToastRecorder() { OverlayPresenter::install(this); }
+    ~TakeOutToastRecorder() override { OverlayPresenter::remove(this); }
+    void showToast(const QString& text) override { toasts << text; }
+    void showLoading() override {}
+    void dismiss() override {}
+    QStringList toasts;
+};
+
+TEST_F(TakeOutPollTest, AnOrderNoLongerToPrepareWhenItsDetailsFinallyArriveIsNeitherAnnouncedNorPrinted)
+{
+    struct Row {
+        const char* name;
+        int status;    // of the order when its details arrive
+        bool printed;  // announced and printed once
+    };
+    const Row rows[] = {
+        {"refunded meanwhile", 7, false},
+        {"refused meanwhile", 4, false},
+        {"not accepted in time", 3, false},
+        {"done", 5, true},
+        {"awaiting pick-up", 10, true},
+    };
+    for (const Row& row : rows) {
+        sample("/sample/takeout/reset");
+        fakeusb_reset();
+        cashierDevice = plugPrinter(22304, "SN-TILL");
+        kitchenDevice = plugPrinter(22305, "SN-KITCHEN");
+        speech->record->spoken.clear();
+        TakeOutToastRecorder overlay;
+        const std::string orderNo = std::string("S-") + std::to_string(row.status);
+        // The details fail at three ticks, then answer with the order's status.
+        switches({{"receipt", 1}, {"waitingOrders", {orderNo}}, {"detailsFailures", 3}, {"orderStatus", row.status}});
+        TakeOutNewOrderPullWorker worker;
+        worker.initWorker();
+        worker.release();
+        for (std::size_t asked = 1; asked <= 3; ++asked) {
+            tick(worker);
+            ASSERT_TRUE(waitUntil([&] {
+                const auto unprinted = worker.unprintedOrders();
+                return requestsTo(kTakeOutDetailsPath).size() == asked && unprinted.size() == 1 &&
+                       !unprinted.front().asking;
+            })) << row.name;
+        }
+        EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("外卖订单详情查询失败")}) << row.name;
+
+        tick(worker);
+        ASSERT_TRUE(waitUntil([&] { return worker.unprintedOrders().empty(); })) << row.name;
+        if (row.printed)
+            ASSERT_TRUE(waitUntil([&] {
+                return bytesTo(kitchenDevice).contains(takeOutGbk(QString::fromStdString(orderNo)));
+            })) << row.name;
+        // Further ticks ask no more.
+        tick(worker);
+        settle();
+        EXPECT_EQ(requestsTo(kTakeOutDetailsPath).size(), 4u) << row.name;
+        EXPECT_EQ(overlay.toasts.size(), 1) << row.name;
+        const QByteArray number = takeOutGbk(QString::fromStdString(orderNo));
+        if (row.printed) {
+            EXPECT_EQ(spoken(), QStringList{trKey(QStringLiteral("str_nyzdjlygxdl"))}) << row.name;
+            EXPECT_EQ(bytesTo(cashierDevice).count(number), 1) << row.name;
+        } else {
+            EXPECT_TRUE(spoken().isEmpty()) << row.name;
+            EXPECT_TRUE(bytesTo(cashierDevice).isEmpty()) << row.name;
+            EXPECT_TRUE(bytesTo(kitchenDevice).isEmpty()) << row.name;
+        }
+    }
 }
 
 }  // namespace

@@ -232,6 +232,8 @@ SampleAnswer SampleOrders::signBillOrder(const SampleRequest& request) const
     base["isPay"] = isPay.is_number_integer() ? Json(std::to_string(isPay.get<long long>())) : Json();
     base["memberDiscount"] = ordersValue(*order, "pointDeductionAmount");
     base["shopName"] = "晓林便利文三路店";
+    // A back end whose sign-bill head carries another order type.
+    if (m_listSwitch.contains("signBillDetailsType")) base["orderType"] = m_listSwitch.at("signBillDetailsType");
     Json detail = Json::object();
     detail["orderBase"] = base;
     detail["orderDetails"] = ordersValue(*order, "orderOfflineDetail");

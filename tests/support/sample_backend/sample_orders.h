@@ -18,7 +18,8 @@
 //   GET  api/order-server/offline/id/{id}               an order with its lines
 //   GET  api/order-server/orderDetail/offlineOrderDetail  orderId, orderType 4: a sign bill as its head and lines
 //   POST sample/orders/listSwitch {"delayMs", "delayOrderType", "noData"}
-//        delays the list answers of one orderType parameter (text), or answers the list without data
+//        delays the list answers of one orderType parameter (text), or answers the list without data;
+//        with "signBillDetailsType" the sign-bill head carries that orderType instead of the order's
 //   GET  sample/orders/tabRequests -> [{"path", "query"}] of every order-server GET since the reset
 
 

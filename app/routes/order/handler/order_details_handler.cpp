@@ -50,7 +50,11 @@ QCoro::Task<PreparedOrderDetails> OrderDetailsHandler::loadOrderDetails(OfflineO
 
 void OrderDetailsHandler::preHandleOrderInfo(OrderDetailBean& order, const OfflineOrderSimpleBean& row)
 {
-    if (order.orderType == kSale && order.originalOrderNo && !order.originalOrderNo->empty())
+    // A sign bill was never paid: what the list calls one stays one, whatever
+    // type its details carry, so that it is never offered for a return.
+    if (SafeUtil::stringToIntMaybeNull(row.orderType) == kSignBill)
+        order.orderType = kSignBill;
+    else if (order.orderType == kSale && order.originalOrderNo && !order.originalOrderNo->empty())
         order.orderType = kReturn;
     else if (order.orderType == 2)
         order.orderType = kRecharge;

@@ -41,8 +41,9 @@ public:
     static constexpr int64_t kSignBill = 4;
     static constexpr int64_t kSelfService = 8;
 
-    // A sale naming the sale it returns becomes a return (2); the back end's
-    // recharge (2) becomes 3; the signer is the list row's.
+    // An order the list row calls a sign bill is one (4); else a sale naming
+    // the sale it returns becomes a return (2) and the back end's recharge (2)
+    // becomes 3; the signer is the list row's.
     static void preHandleOrderInfo(OrderDetailBean& order, const OfflineOrderSimpleBean& row);
     // Sets every line's averagePrice and, outside returns, its sumPrice (the
     // spread), and answers copies of the main lines, each with its add-on

@@ -126,7 +126,7 @@ void _OrderDetailsPageState::queryOrderDetail()
 
 void _OrderDetailsPageState::refund()
 {
-    if (!order) return;
+    if (!order || !OrderDetailsHandler::canReturn(*order)) return;
     if (order->isRefund.value_or(false)) {
         ToastMan::show(trKey(QStringLiteral("str_gddyth")));
         return;

@@ -38,7 +38,8 @@ public:
     QColor customContentBackgroundColor() const override { return QColor(0xFFF5F6FA); }
 
     void queryOrderDetail();
-    // Opens the return page unless the order was returned already.
+    // Opens the return page of an order that can be returned, unless it was
+    // returned already.
     void refund();
     void printTicket();
     QString getPayType() const;

@@ -29,6 +29,14 @@ constexpr int64_t kReceiptAutomatic = 1;
 constexpr int64_t kAwaitingAcceptance = 2;
 constexpr int64_t kOrdersPerTick = 100;
 
+// The statuses of an order the kitchen still has to prepare: awaiting
+// acceptance, done (accepted) and awaiting pick-up. An order refused, not
+// accepted in time or refunded by the time its details arrive gets no ticket.
+bool takeOutOrderToPrepare(std::optional<int64_t> status)
+{
+    return status == 2 || status == 5 || status == 10;
+}
+
 std::chrono::milliseconds& takeOutPollInterval()
 {
     static std::chrono::milliseconds interval = TakeOutNewOrderPullWorker::kDefaultInterval;
@@ -41,7 +49,8 @@ void takeOutPollLog(const QString& text)
 }
 
 // Details of an automatically accepted order, then its voice and tickets. A
-// failure keeps the order among the unprinted ones, for the next ticks.
+// failure keeps the order among the unprinted ones, for the next ticks; the
+// cashier is told of it once per order, not at every tick.
 QCoro::Task<> fetchAcceptedOrder(std::shared_ptr<TakeOutPollState> state, int64_t shopId, QString orderNo)
 {
     const auto key = std::make_pair(shopId, orderNo);
@@ -63,7 +72,10 @@ QCoro::Task<> fetchAcceptedOrder(std::shared_ptr<TakeOutPollState> state, int64_
     if (found == state->unprinted.end()) co_return;
     if (answer.error) {
         found->second.asking = false;
-        if (!TakeOutService::isUntold(*answer.error)) ToastMan::show(answer.error->message);
+        if (!found->second.told && !TakeOutService::isUntold(*answer.error)) {
+            found->second.told = true;
+            ToastMan::show(answer.error->message);
+        }
         takeOutPollLog(QStringLiteral("订单详情失败，下次再试: ") + orderNo);
         co_return;
     }
@@ -77,6 +89,11 @@ QCoro::Task<> fetchAcceptedOrder(std::shared_ptr<TakeOutPollState> state, int64_
         order = TakeOutOrderDetailModel::fromJson(answer.data);
     } catch (const std::exception& error) {
         ToastMan::showErrorMessage(error);
+        co_return;
+    }
+    if (!takeOutOrderToPrepare(order.status)) {
+        takeOutPollLog(QStringLiteral("订单已不需制作，不播报不打印: ") + orderNo + QStringLiteral(" 状态 ") +
+                       (order.status ? QString::number(*order.status) : QStringLiteral("无")));
         co_return;
     }
     TakeOutOrderSpeechHandler::takeOutReceiveOrderSpeech(true);

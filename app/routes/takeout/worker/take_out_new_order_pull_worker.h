@@ -8,6 +8,8 @@
 // An automatically accepted order whose details could not be fetched is asked
 // for again at the following ticks until its tickets went to the printers, so
 // that an order the back end accepted is never left unannounced and unprinted.
+// Details that arrive when the order no longer needs the kitchen (refused,
+// timed out, refunded) end the asking without a voice or a ticket.
 
 #include <QObject>
 #include <QPointer>
@@ -36,6 +38,7 @@ struct TakeOutPollState {
         QString orderNo;
         int64_t sinceMs = 0;   // when it was first asked for
         bool asking = false;   // a details request is on its way
+        bool told = false;     // the cashier saw a failure toast for it
     };
 
     std::optional<TakeOutSettingModel> settings;  // of the latest tick

@@ -5,6 +5,7 @@
 
 #include "common/global.h"
 #include "routes/setting/business/pages/business_control_page.h"
+#include "routes/setting/business/service/business_control_service.h"
 #include "routes/setting/setting_page.h"
 #include "widgets/custom_switch.h"
 
@@ -80,8 +81,8 @@ TEST_F(BusinessControlTest, ReadShowsKindZeroAndAFlipSavesEveryKind)
     EXPECT_TRUE(toggle()->value());
     EXPECT_EQ(shownText(QStringLiteral("settingHeading"), frame->findChild<BusinessControlPage*>()),
               keyText("str_yewukongzhi"));
-    // Shown on means the station polls, from the first read.
-    EXPECT_EQ(SpUtil::getBool(kReceiveKey), true);
+    // Shown on, but the station polls only once a save succeeded.
+    EXPECT_TRUE(SpUtil::get(kReceiveKey).is_null());
 
     flip();
     EXPECT_FALSE(toggle()->value());
@@ -119,6 +120,7 @@ TEST_F(BusinessControlTest, FailuresLeaveTheSwitchWhereTheBackEndHasIt)
 
     // On a station that receives, a failed save off keeps it on.
     switches({{"storeList", true}, {"posReadFails", false}, {"posSaveFails", false}});
+    SpUtil::putBool(kReceiveKey, true);
     reopenSwitchPage();
     ASSERT_TRUE(toggle()->value());
     switches({{"storeList", true}, {"posSaveFails", true}});
@@ -130,6 +132,38 @@ TEST_F(BusinessControlTest, FailuresLeaveTheSwitchWhereTheBackEndHasIt)
     flip();
     EXPECT_FALSE(toggle()->value());
     EXPECT_EQ(SpUtil::getBool(kReceiveKey), false);
+}
+
+TEST_F(BusinessControlTest, ReadingTheSettingNeverChangesThePreference)
+{
+    // The back end answers kind 0 on (the sample station) or nothing at all;
+    // the station's stored preference says the opposite, or nothing.
+    struct Row {
+        const char* name;
+        bool backEndOn;
+        std::optional<bool> stored;
+    };
+    const Row rows[] = {
+        {"back end on, station off", true, false},
+        {"back end off, station on", false, true},
+        {"back end on, never saved", true, std::nullopt},
+        {"back end off, never saved", false, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        frame.reset();
+        sample("/sample/takeout/reset");
+        // A save of kind 0 off leaves the station answering without kind 0.
+        if (!row.backEndOn)
+            QCoro::waitFor(BusinessControlService::savePosSetting(Global::getDeviceIdWithBase64Encode(),
+                                                                  BusinessControlService::Flags{false, false, true}));
+        SpUtil::putBool(kReceiveKey, row.stored);
+        openSwitchPage();
+        ASSERT_NE(toggle(), nullptr) << row.name;
+        EXPECT_EQ(toggle()->value(), row.backEndOn) << row.name;
+        EXPECT_EQ(SpUtil::getBool(kReceiveKey), row.stored) << row.name;
+        reopenSwitchPage();
+        EXPECT_EQ(SpUtil::getBool(kReceiveKey), row.stored) << row.name;
+    }
 }
 
 }  // namespace

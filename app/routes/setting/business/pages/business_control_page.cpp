@@ -67,8 +67,8 @@ void _BusinessControlPageState::queryConfiguration()
                            for (int type = 0; type < BusinessControlService::kKindCount; ++type)
                                flags[static_cast<std::size_t>(type)] = findConfigurationStatusWithType(type);
                        }
-                       // The station polls exactly when the back end has it receive take-out orders.
-                       BusinessControlService::setReceivesTakeOutOrders(flags[BusinessControlService::kTakeOutKind]);
+                       // Only a save writes the preference the poll reads: a read
+                       // that answers otherwise leaves the station as it was.
                        onRefreshState();
                    });
 }
