@@ -24,6 +24,8 @@
 #include <QScreen>
 #include <QLocalSocket>
 #include <QString>
+#include <QUrl>
+#include <QVariant>
 #include <QStringList>
 #include <QWidget>
 
@@ -158,7 +160,17 @@ private:
                 static_cast<NetworkImageWidget*>(widget)->status() == NetworkImageWidget::Status::loaded)
                 shown.push_back(name + ":loaded");
         }
-        return {{"op", "probed"}, {"id", id}, {"shown", shown}, {"texts", texts}};
+        // The media players, read through their properties (this program does
+        // not link the media library): what each plays, its state and position.
+        nlohmann::json players = nlohmann::json::array();
+        for (QObject* object : m_view->findChildren<QObject*>()) {
+            if (!object->inherits("QMediaPlayer")) continue;
+            players.push_back({{"source", object->property("source").toUrl().fileName().toStdString()},
+                               {"state", object->property("playbackState").toInt()},
+                               {"position", object->property("position").toLongLong()},
+                               {"hasVideo", object->property("hasVideo").toBool()}});
+        }
+        return {{"op", "probed"}, {"id", id}, {"shown", shown}, {"texts", texts}, {"players", players}};
     }
 
     zv::BinaryMessengerImpl m_messenger;

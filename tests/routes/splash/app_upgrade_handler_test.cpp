@@ -203,9 +203,8 @@ TEST_F(UpgradeTest, RefusesATruncatedInstaller)
         bool drop;
     };
     const Case cases[] = {
-        {"shorterThanTheRelease", std::string(1000, 'y'), "4096", false},
-        {"longerThanTheRelease", std::string(5000, 'y'), "4096", false},
         {"connectionDropped", std::string(4096, 'y'), std::nullopt, true},
+        {"connectionDroppedUnderAMatchingSize", std::string(4096, 'y'), "4096", true},
     };
     for (const Case& c : cases) {
         phases.clear();
@@ -218,6 +217,29 @@ TEST_F(UpgradeTest, RefusesATruncatedInstaller)
         // The button offers the download again.
         EXPECT_EQ(phases.back(), Phase::notStarted) << c.name;
     }
+}
+
+// The release's size is a text of no settled unit: whatever it says, an
+// installer whose transfer ended whole is taken.
+TEST_F(UpgradeTest, TheReleaseSizeIsNotComparedWithTheInstaller)
+{
+    const std::string bytes(48 * 1024, 'z');
+    const std::optional<std::string> sizes[] = {"49766", "48.6MB", "1", "", std::nullopt};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.value_or("none"));
+        handler = std::make_unique<AppUpgradeHandler>(true, std::nullopt, nullptr);
+        QFile::remove(UpdateChannel::installer());
+        serveInstaller(bytes);
+        release(server.url(QStringLiteral("files/zarvek_pos.exe")).toStdString(), size);
+        ASSERT_TRUE(downloadEnds());
+        EXPECT_EQ(handler->downloadPhase(), Phase::ready);
+        QFile installer(UpdateChannel::installer());
+        ASSERT_TRUE(installer.open(QIODevice::ReadOnly));
+        EXPECT_EQ(installer.readAll().size(), static_cast<qsizetype>(bytes.size()));
+    }
+    // And it installs.
+    QCoro::waitFor(handler->installWindows());
+    EXPECT_EQ(channel.started.size(), 1u);
 }
 
 TEST_F(UpgradeTest, AMissingDownloadsFolderIsMadeForTheInstaller)

@@ -27,6 +27,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 
 #include <gtest/gtest.h>
 
@@ -334,6 +337,62 @@ TEST_F(DisplayProcess, ThePortraitDisplayLaysTheCartOverTheAdvertisements)
 
     cart->clean();
     ASSERT_TRUE(waitUntil([&] { return !displayShowsNow("verticalSettleInfoPage"); }, std::chrono::seconds(10)));
+}
+
+// The shop's film, a real H.264 file rendered by the build, plays in the
+// display's own process: the cart laid over it in portrait pauses it where it
+// stands and the carousel rests; once the cart goes the film plays on, and
+// after its seconds the carousel moves to the next advertisement.
+TEST_F(DisplayProcess, ThePortraitDisplayPlaysTheShopsFilmAndTheCartPausesIt)
+{
+    SampleBackendProcess backend;
+    {
+        // The film first.
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(backend.baseUrl() + QStringLiteral("sample/advert/switches")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        QNetworkReply* reply = network.post(request, QByteArray(R"({"reversed":true})"));
+        ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+        reply->deleteLater();
+    }
+    SpUtil::putInt(QStringLiteral("subScreenUiDirection"), 1);
+    host = std::make_unique<DisplayHost>(ZvEngineGetMessenger(engine), QSize(540, 960));
+    host->baseUrl = backend.baseUrl();
+    host->localeName = QStringLiteral("zh_CN.UTF-8");
+    host->answers.accessToken = [] { return std::optional<std::string>(SampleBackendProcess::tokenOf(1001).toStdString()); };
+    host->answers.shopId = [] { return std::optional<std::string>("101"); };
+    ASSERT_TRUE(host->start());
+
+    // The display's player, as its process reports it: 0 stopped, 1 playing, 2 paused.
+    const auto player = [&]() -> nlohmann::json {
+        const auto probed = host->probe();
+        if (!probed || !probed->contains("players") || (*probed)["players"].empty()) return nlohmann::json::object();
+        return (*probed)["players"][0];
+    };
+    const auto film = [&](int state, int64_t after) {
+        const nlohmann::json p = player();
+        return p.value("source", "") == "promo.mp4" && p.value("state", -1) == state && p.value("hasVideo", false) &&
+               p.value("position", int64_t(0)) > after;
+    };
+    ASSERT_TRUE(waitUntil([&] { return film(1, 300); }, std::chrono::seconds(20), "the film playing"));
+    EXPECT_TRUE(displayShowsNow("advertisementVideo"));
+
+    // The cart comes over it: paused where it stood, and the carousel rests.
+    auto* cart = Di::put(new ShopCartForRetailController());
+    cart->addBatch({goods(1, "散装苹果", 7.8_amt, 1.5_amt, 2)});
+    ASSERT_TRUE(displayShows("verticalSettleInfoPage"));
+    ASSERT_TRUE(waitUntil([&] { return film(2, 0); }, std::chrono::seconds(10), "the film paused"));
+    const int64_t pausedAt = player().value("position", int64_t(0));
+    EXPECT_FALSE(holdsWithin([&] { return !film(2, 0) || player().value("position", int64_t(0)) != pausedAt; },
+                             std::chrono::seconds(4)))
+        << "the film ran on or the carousel moved under the cart";
+
+    // The cart goes: it plays on from there, and after its 2.5 s the next advertisement comes.
+    cart->clean();
+    ASSERT_TRUE(waitUntil([&] { return film(1, pausedAt); }, std::chrono::seconds(10), "the film playing on"));
+    ASSERT_TRUE(waitUntil([&] { return player().value("state", -1) == 0 && displayShowsNow("advertisementPicture:loaded"); },
+                          std::chrono::seconds(10), "the next advertisement"));
+    EXPECT_FALSE(displayShowsNow("advertisementVideo"));
 }
 
 TEST_F(DisplayProcess, TheSwitchPageTurnsTheRunningDisplayToPortrait)

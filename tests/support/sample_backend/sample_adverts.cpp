@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -80,6 +82,11 @@ std::optional<SampleAnswer> SampleAdverts::handle(const SampleRequest& request)
         if (name == "spring.bmp") return SampleAnswer{200, bmpOf(320, 180, 0xE8, 0x5D, 0x4A), "image/bmp"};
         if (name == "summer.bmp") return SampleAnswer{200, bmpOf(320, 180, 0x2F, 0x80, 0xED), "image/bmp"};
         if (name == "promo.mp4") {
+            std::error_code error;
+            const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+            if (!error)
+                if (auto film = fileBytes(self.parent_path() / "adverts" / "promo.mp4"))
+                    return SampleAnswer{200, std::move(*film), "video/mp4"};
             if (auto film = fileBytes(m_mediaFolder / "promo.mp4")) return SampleAnswer{200, std::move(*film), "video/mp4"};
             return SampleAnswer{404, "", "text/plain"};
         }

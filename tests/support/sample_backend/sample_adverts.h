@@ -5,9 +5,11 @@
 //   POST sample/advert/switches {"mode": m, "reversed": b, "video": v}
 //        mode "ok" [default], "empty" (an empty list), "error" (a refusal);
 //        reversed: the same media in the opposite order;
-//        video "plays" [default]: the list's video is <fixtures>/adverts/promo.mp4,
-//        a 4-second H.264 film of moving shapes; "broken": a file no player can
-//        open, so the carousel's passing over a failed video can be tried.
+//        video "plays" [default]: the list's video is adverts/promo.mp4 beside
+//        this program (rendered by the build, scripts/make-sample-film: 4 s,
+//        H.264, a red disc crossing a dark ground), else in the given media
+//        folder; "broken": a file no player can open, so the carousel's passing
+//        over a failed video can be tried.
 // The pictures are drawn here.
 
 #include "sample_backend/sample_shop.h"

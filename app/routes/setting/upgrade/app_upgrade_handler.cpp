@@ -192,14 +192,12 @@ QCoro::Task<> AppUpgradeHandler::_downloadInstaller(std::optional<QString> insta
 
 void AppUpgradeHandler::finishDownload(const QString& partPath, const QString& installerPath)
 {
-    // The release's size, -1 when it gives none.
-    const qint64 expected = appVersionInfo ? SafeUtil::stringToIntMaybeNull(appVersionInfo->size).value_or(-1) : -1;
-    const qint64 actual = QFileInfo(partPath).size();
-    if (expected >= 0 && expected != actual) {
-        MLog::d(QStringLiteral("AppUpgradeHandler 》》》installer size %1, release says %2").arg(actual).arg(expected));
-        failDownload(partPath, trKey(QStringLiteral("str_wlycqshcs")));
-        return;
-    }
+    // The transfer ended whole (a short or broken one fails in the client). The
+    // release's size is a text of no settled unit ("49766", "48.6MB"): it is
+    // logged beside the file's, never compared with it.
+    MLog::d(QStringLiteral("AppUpgradeHandler 》》》installer of %1 bytes, release size %2")
+                .arg(QFileInfo(partPath).size())
+                .arg(appVersionInfo && appVersionInfo->size ? QString::fromStdString(*appVersionInfo->size) : QStringLiteral("none")));
     QFile::remove(installerPath);
     if (!QFile::rename(partPath, installerPath)) {
         failDownload(partPath, trKey(QStringLiteral("str_wlycqshcs")));

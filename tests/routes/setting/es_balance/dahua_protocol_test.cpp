@@ -1,7 +1,7 @@
 // DaHua scales over TCP against a fake scale on loopback: the PLU record, the
 // hot-key frames and the label records byte for byte, the acknowledgement in
 // pieces, late, missing or replaced by a closed stream, connection failures,
-// and goods refused before anything is sent.
+// and goods that cannot go to a scale left out and named.
 
 #include "scale_fixture.h"
 
@@ -221,7 +221,10 @@ TEST_F(DaHuaTest, ConnectionFailuresNameTheirCause)
     EXPECT_EQ(outcome.failures, 1);
 }
 
-TEST_F(DaHuaTest, GoodsThatDoNotFitARecordAreRefusedByNameBeforeConnecting)
+// A goods without a price or beyond the price field stays off the scale; the
+// others go byte for byte and the end names what stayed behind. A list of none
+// but such goods never connects.
+TEST_F(DaHuaTest, GoodsThatDoNotFitARecordAreLeftOutAndNamed)
 {
     const struct {
         std::optional<QString> price;
@@ -229,13 +232,36 @@ TEST_F(DaHuaTest, GoodsThatDoNotFitARecordAreRefusedByNameBeforeConnecting)
     } cases[] = {{std::nullopt, "str_dzcspwjg"}, {QStringLiteral("10000.00"), "str_dzcspjgcc"},
                  {QStringLiteral("-0.01"), "str_dzcspjgcc"}, {QStringLiteral("abc"), "str_dzcspwjg"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.price.value_or(QStringLiteral("none")).toStdString());
+        scale = std::make_unique<FakeDaHuaScale>();
+        setSettings([&](EsBalanceSettings& s) { s.daHuaPort = scale->port(); });
         outcome = UploadOutcome();
-        auto run = uploadGoods({goods("苹果", "12", QStringLiteral("1")), goods("榴莲", "13", c.price)});
+        std::optional<QStringList> reported;
+        auto controller = std::make_shared<DaHuaEsBalanceTransformGoodsController>(QStringLiteral("127.0.0.1"), outcome.onSuccess(),
+                                                                                   outcome.onFailure());
+        controller->onGoodsSent = [&reported](const QStringList& skipped) { reported = skipped; };
+        auto run = controller->upload({goods("苹果", "12", QStringLiteral("12.50")), goods("榴莲", "13", c.price),
+                                       goods("abc", "7", QStringLiteral("5.00"))});
         ASSERT_TRUE(outcome.wait());
-        EXPECT_EQ(outcome.failures, 1);
-        ASSERT_TRUE(outcome.text);
-        EXPECT_TRUE(outcome.text->contains(QStringLiteral("榴莲"))) << outcome.text->toStdString();
+        EXPECT_EQ(outcome.successes, 1);
+        ASSERT_EQ(writes().size(), 2u);
+        EXPECT_EQ(writes()[0], kAppleRecord);
+        EXPECT_EQ(writes()[1], QByteArray("!0V0007A0000007000500000000001022") + QByteArray(48, '0') + "B036503660367CDE\n");
+        ASSERT_TRUE(reported);
+        ASSERT_EQ(reported->size(), 1);
+        EXPECT_TRUE(reported->front().contains(QStringLiteral("榴莲"))) << reported->front().toStdString();
+        EXPECT_EQ(reported->front(), *DaHuaPluHandler::refusal(goods("榴莲", "13", c.price)));
     }
+
+    scale = std::make_unique<FakeDaHuaScale>();
+    setSettings([&](EsBalanceSettings& s) { s.daHuaPort = scale->port(); });
+    outcome = UploadOutcome();
+    auto run = uploadGoods({goods("榴莲", "13", std::nullopt), goods("山竹", "14", QStringLiteral("12345"))});
+    ASSERT_TRUE(outcome.wait());
+    EXPECT_EQ(outcome.failures, 1);
+    ASSERT_TRUE(outcome.text);
+    EXPECT_TRUE(outcome.text->contains(QStringLiteral("榴莲")));
+    EXPECT_TRUE(outcome.text->contains(QStringLiteral("山竹")));
     flushEvents();
     EXPECT_EQ(scale->connections(), 0);
     // The edges of the field pass.

@@ -1,18 +1,25 @@
 // DingJian scales over UDP against a fake scale on loopback: the PLU frame
 // byte for byte, the label frame lists and their checks, each upload end to
-// end, a wrong or missing reply at each step, a stranger's datagrams, and
-// goods refused before anything is sent.
+// end, a wrong or missing reply at each step, a stranger's datagrams, goods
+// that cannot go to a scale left out and named, and the label picture's captions.
 
 #include "scale_fixture.h"
 
 #include "support/fake_scales.h"
+#include "support/test_paths.h"
 
 #include "routes/setting/es_balance/dingjian/data_convert_handler.h"
 #include "routes/setting/es_balance/dingjian/dingjian_transform_controllers.h"
 #include "routes/setting/es_balance/dingjian/label_data_creator.h"
 #include "utils/hex_util.h"
 
+#include <QFont>
+#include <QImage>
+#include <QMap>
+#include <QPainter>
 #include <QUdpSocket>
+
+#include <cstdlib>
 
 #include <zlib.h>
 
@@ -337,18 +344,141 @@ TEST_F(DingJianTest, OnlyTheScalesOwnAddressIsHeard)
     EXPECT_EQ(outcome.successes, 1);
 }
 
-TEST_F(DingJianTest, RefusedGoodsSendNothing)
+// A goods that would reach the scale as PLU 0 or at a wrong price stays off
+// it; the others go byte for byte, and the end names what stayed behind. A
+// list of none but such goods sends nothing.
+TEST_F(DingJianTest, GoodsThatDoNotFitAFrameAreLeftOutAndNamed)
 {
+    const DingJianGoodsInfo apple = dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1250"));
+    const DingJianGoodsInfo pear = dingJianGoods(QStringLiteral("梨"), QStringLiteral("7"), QStringLiteral("350"));
+    const struct {
+        const char* what;
+        DingJianGoodsInfo unfit;
+    } cases[] = {
+        {"in-house code", dingJianGoods(QStringLiteral("自制腊肠"), QStringLiteral("A001"), QStringLiteral("3980"))},
+        {"barcode beyond eight digits", dingJianGoods(QStringLiteral("散装花生"), QStringLiteral("2200001000000"), QStringLiteral("1600"))},
+        {"no barcode", DingJianGoodsInfo{QStringLiteral("无码香菜"), std::nullopt, QStringLiteral("200")}},
+        {"price beyond eight digits", dingJianGoods(QStringLiteral("金华火腿"), QStringLiteral("31"), QStringLiteral("100000000"))},
+        {"no price", DingJianGoodsInfo{QStringLiteral("时价海鲜"), QStringLiteral("32"), std::nullopt}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        newScale();
+        outcome = UploadOutcome();
+        std::optional<QStringList> reported;
+        auto controller = goodsController();
+        controller->onGoodsSent = [&reported](const QStringList& skipped) { reported = skipped; };
+        auto run = controller->transformGoodsInfo({apple, c.unfit, pear});
+        ASSERT_TRUE(outcome.wait());
+        EXPECT_EQ(outcome.successes, 1);
+        const std::vector<QByteArray> sent = scale->receivedAt(scale->greetingPort());
+        ASSERT_EQ(sent.size(), 4u);
+        EXPECT_EQ(sent[2], DataConvertHandler::packDataPlu(DataConvertHandler::getPluBean(apple)));
+        EXPECT_EQ(sent[3], DataConvertHandler::packDataPlu(DataConvertHandler::getPluBean(pear)));
+        ASSERT_TRUE(reported);
+        ASSERT_EQ(reported->size(), 1);
+        EXPECT_TRUE(reported->front().contains(c.unfit.name.value_or(QString()))) << reported->front().toStdString();
+        EXPECT_TRUE(stationPortFree());
+    }
+
+    // Only unfit goods: nothing goes out, and the failure names them.
+    newScale();
+    outcome = UploadOutcome();
     auto controller = goodsController();
-    auto run = controller->transformGoodsInfo({dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1")),
-                                               dingJianGoods(QStringLiteral("散装花生"), QStringLiteral("2200001000000"), QStringLiteral("1600"))});
+    auto run = controller->transformGoodsInfo({cases[0].unfit, cases[1].unfit});
     ASSERT_TRUE(outcome.wait());
     EXPECT_EQ(outcome.failures, 1);
     ASSERT_TRUE(outcome.text);
+    EXPECT_TRUE(outcome.text->contains(QStringLiteral("自制腊肠")));
     EXPECT_TRUE(outcome.text->contains(QStringLiteral("散装花生")));
     flushEvents();
     EXPECT_TRUE(scale->received().empty());
     EXPECT_TRUE(stationPortFree());
+}
+
+namespace {
+
+// The ink of a one-bit picture inside `box` (empty when there is none).
+QRect dingJianInk(const QImage& picture, const QRect& box)
+{
+    QRect ink;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (qGray(picture.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// Whether `ink` is as wide as the whole of `text` drawn in some type whose ink
+// is as high: a caption cut at its box's edge is narrower than that.
+bool dingJianWholeCaption(const QString& text, const QRect& ink)
+{
+    for (int pixels = 4; pixels <= 64; ++pixels) {
+        QImage image(800, 200, QImage::Format_Grayscale8);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            QFont font;
+            font.setPixelSize(pixels);
+            painter.setFont(font);
+            painter.drawText(QRect(0, 0, 800, 200), Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
+        const QRect whole = dingJianInk(image, image.rect());
+        if (std::abs(whole.height() - ink.height()) <= 1 && std::abs(whole.width() - ink.width()) <= 2) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The picture as the scale gets it, rebuilt from the frames it received: the
+// three captions stand whole, each inside its own box, and nothing else is drawn.
+TEST_F(DingJianTest, TheLabelPictureShowsEachCaptionWholeInsideItsBox)
+{
+    const struct {
+        bool large;
+        int width, height;
+        QRect boxes[3];
+    } sizes[] = {{false, 320, 240, {QRect(12, 84, 80, 31), QRect(96, 84, 105, 31), QRect(203, 84, 84, 31)}},
+                 {true, 448, 320, {QRect(23, 111, 117, 38), QRect(144, 111, 133, 39), QRect(283, 110, 135, 39)}}};
+    const QString captions[] = {QStringLiteral("净重(kg)"), QStringLiteral("单价(元/kg)"), QStringLiteral("总价(元)")};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(s.large ? "56 x 40" : "40 x 30");
+        newScale();
+        outcome = UploadOutcome();
+        auto controller = labelController();
+        auto run = controller->transformLabel(s.large ? LabelDataCreator::create56X40() : LabelDataCreator::create40X30());
+        ASSERT_TRUE(outcome.wait());
+        ASSERT_EQ(outcome.successes, 1);
+        QMap<int, QByteArray> chunks;
+        for (const QByteArray& f : scale->receivedAt(scale->labelPort())) {
+            if (static_cast<quint8>(f[5]) != 0x98 || static_cast<quint8>(f[6]) != 0x1F) continue;
+            const int packet = (static_cast<quint8>(f[7]) << 8) | static_cast<quint8>(f[8]);
+            const int n = (static_cast<quint8>(f[10]) << 8) | static_cast<quint8>(f[11]);
+            chunks.insert(packet, f.mid(13, n));
+        }
+        QByteArray bits;
+        for (const QByteArray& chunk : chunks) bits += chunk;
+        ASSERT_EQ(bits.size(), s.width / 8 * s.height);
+        QImage picture(s.width, s.height, QImage::Format_RGB32);
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) {
+                const bool set = static_cast<quint8>(bits[y * (s.width / 8) + x / 8]) & (0x80 >> (x % 8));
+                picture.setPixel(x, y, set ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+            }
+        picture.save(testBinDir() + QStringLiteral("/../screenshots/dingjian_label_%1.png").arg(s.large ? "56x40" : "40x30"));
+
+        QImage rest = picture;
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(captions[i].toStdString());
+            const QRect ink = dingJianInk(picture, s.boxes[i]);
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_TRUE(dingJianWholeCaption(captions[i], ink)) << ink.width() << " x " << ink.height();
+            for (int y = s.boxes[i].top(); y <= s.boxes[i].bottom(); ++y)
+                for (int x = s.boxes[i].left(); x <= s.boxes[i].right(); ++x) rest.setPixel(x, y, qRgb(255, 255, 255));
+        }
+        EXPECT_TRUE(dingJianInk(rest, rest.rect()).isEmpty());
+    }
 }
 
 TEST_F(DingJianTest, ExtraGreetingAnswersRunPastTheListAndFail)

@@ -16,6 +16,7 @@
 #include "http/http_manager.h"
 #include "routes/setting/es_balance/dahua/dahua_es_balance_connect_controller.h"
 #include "routes/setting/es_balance/dahua/dahua_plu_handler.h"
+#include "routes/setting/es_balance/dingjian/data_convert_handler.h"
 #include "routes/setting/es_balance/es_balance_configuration_handler.h"
 #include "routes/setting/es_balance/pages/dahua_upload_pages.h"
 #include "routes/setting/es_balance/pages/dingjian_upload_pages.h"
@@ -25,6 +26,7 @@
 #include "routes/setting/es_balance/widget/es_balance_common_widget.h"
 #include "routes/setting/setting_page.h"
 #include "utils/sp_util.h"
+#include "widgets/common_text.h"
 #include "widgets/show_alert_dialog.h"
 #include "widgets/show_sheet_dialog.h"
 
@@ -99,11 +101,11 @@ protected:
     }
 
     // The hub in a 1440 x 810 window, on its scale item.
-    void openScaleList()
+    void openScaleList(const LocaleCode& locale = LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")))
     {
         AppFrameOptions options;
         options.home = [] { return new SettingPage(); };
-        options.locale = LocaleCode(QStringLiteral("zh"), QStringLiteral("CN"));
+        options.locale = locale;
         frame = new AppFrame(options);
         frame->resize(1440, 810);
         frame->show();
@@ -248,6 +250,38 @@ TEST_F(ScalePagesTest, AddingAScaleChecksItsFieldsInOrder)
     EXPECT_EQ(stored[0].brand, EsBalanceBrand::daHua);
     EXPECT_EQ(stored[0].ipAddress, std::optional<std::string>("192.168.1.30"));
     EXPECT_TRUE(stored[0].id.has_value());
+}
+
+// Every brand of the sheet reads whole, in both languages ("Top tier", not "Top ti…").
+TEST_F(ScalePagesTest, TheBrandSheetShowsEveryBrandWhole)
+{
+    for (const LocaleCode& locale : {LocaleCode(QStringLiteral("en"), QStringLiteral("US")),
+                                     LocaleCode(QStringLiteral("zh"), QStringLiteral("CN"))}) {
+        SCOPED_TRACE(locale.language.toStdString());
+        ASSERT_NO_FATAL_FAILURE(openScaleList(locale));
+        tapNamed(QStringLiteral("addScaleButton"));
+        ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceConfigurationPage*>(top()) != nullptr; }));
+        flushEvents();
+        tapNamed(QStringLiteral("scaleBrandRow"));
+        ShowSheetDialog* sheet = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (sheet = frame->findChild<ShowSheetDialog*>()) != nullptr && sheet->isVisible(); }));
+        flushEvents();
+        ASSERT_EQ(sheet->items, (QStringList{trKey("str_dahua"), trKey("str_dinjian")}));
+        for (int i = 0; i < sheet->items.size(); ++i) {
+            auto* row = sheet->findChild<QWidget*>(QStringLiteral("item%1").arg(i));
+            ASSERT_NE(row, nullptr);
+            auto* label = row->findChild<CommonTextLabel*>();
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->shownLines(label->width()), QStringList{sheet->items[i]}) << "at a width of " << label->width();
+        }
+        EXPECT_FALSE(shootShowing(frame, QStringLiteral("item1"),
+                                  QStringLiteral("scale_brand_sheet_%1").arg(locale.language)).isNull());
+        sheet->pressCancel();
+        flushEvents();
+        OverlayPresenter::remove(&overlay);
+        delete frame;
+        frame = nullptr;
+    }
 }
 
 TEST_F(ScalePagesTest, ListOrderEditOnACopyAndDelete)
@@ -397,17 +431,25 @@ TEST_F(ScalePagesTest, DaHuaLabelPageSendsTheChosenType)
     EXPECT_EQ(daHua->records()[35], (DaHuaConfiguration::labelFormatRecord(LabelSize::LabelTypeB)).toUtf8());
 }
 
-TEST_F(ScalePagesTest, DingJianPagesUploadLabelsAndRefuseGoodsThatDoNotFit)
+TEST_F(ScalePagesTest, DingJianPagesUploadLabelsAndLeaveOutGoodsThatDoNotFit)
 {
     ASSERT_NO_FATAL_FAILURE(openScaleList());
-    // The sample shop's weighed goods carry 13-digit barcodes: no PLU number fits.
+    // Five of the sample shop's six weighed goods carry 13-digit barcodes, which
+    // no PLU number holds: the sixth goes, and the toast names the five.
     push(new DingJianUploadGoodsPage(config(2, "生鲜秤", EsBalanceBrand::dingJian, "2024-05-01 08:00:00")));
     ASSERT_TRUE(waitUntil([&] { return !lines(QStringLiteral("scaleGoodsLine")).isEmpty(); }));
     tapNamed(QStringLiteral("uploadGoodsButton"));
-    ASSERT_TRUE(waitUntil([&] { return !overlay.loading && !overlay.toasts.isEmpty(); }));
-    EXPECT_TRUE(lastToast().contains(QStringLiteral("富士苹果"))) << lastToast().toStdString();
-    flushEvents();
-    EXPECT_TRUE(dingJian->received().empty());
+    ASSERT_TRUE(waitUntil([&] { return !overlay.loading && !overlay.toasts.isEmpty(); }, std::chrono::seconds(10)));
+    const QString told = lastToast();
+    EXPECT_TRUE(told.startsWith(trKey("str_scspcg") + QLatin1Char('\n') + trArgs("str_dzcspwcc", {QStringLiteral("5")})))
+        << told.toStdString();
+    for (const char* name : {"富士苹果", "香蕉", "砂糖橘", "西红柿", "土鸡蛋 散装"})
+        EXPECT_TRUE(told.contains(QString::fromUtf8(name))) << name;
+    EXPECT_FALSE(told.contains(QStringLiteral("散装花生")));
+    const std::vector<QByteArray> sent = dingJian->receivedAt(dingJian->greetingPort());
+    ASSERT_EQ(sent.size(), 3u);  // the two greetings and one goods
+    EXPECT_EQ(sent[2], DataConvertHandler::packDataPlu(DataConvertHandler::getPluBean(
+                           DingJianGoodsInfo{QStringLiteral("散装花生"), QStringLiteral("20006"), QStringLiteral("1600")})));
 
     push(new DingJianUploadLabelPage(config(2, "生鲜秤", EsBalanceBrand::dingJian, "2024-05-01 08:00:00")));
     EXPECT_EQ(find(QStringLiteral("labelSmallRow"))->accessibleName(), QStringLiteral("chosen"));

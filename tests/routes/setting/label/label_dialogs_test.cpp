@@ -53,16 +53,16 @@ TEST_F(LabelDialogs, SettingDialogMarksTheCurrentTextAndAnswersPositionAndText)
 
 TEST_F(LabelDialogs, SizeDialogAnswersBothTextsAndTextDialogTheTextAsItStands)
 {
-    auto* size = new LabelSizeEditDialog(70, 38);
+    auto* size = new LabelSizeEditDialog(20, 38);
     auto sized = awaitRoute(GetDialog::show(size));
     pump();
     auto* width = size->findChild<QLineEdit*>(QStringLiteral("widthField"));
-    EXPECT_EQ(width->text(), QStringLiteral("70"));
+    EXPECT_EQ(width->text(), QStringLiteral("20"));
     QTest::keyClicks(width, QStringLiteral("x5"));  // digits only
     tap(named(size, QStringLiteral("completeButton")));
     pump();
     ASSERT_TRUE(sized->done);
-    EXPECT_EQ(sized->value.toList(), (QVariantList{QStringLiteral("705"), QStringLiteral("38")}));
+    EXPECT_EQ(sized->value.toList(), (QVariantList{QStringLiteral("205"), QStringLiteral("38")}));
 
     struct Case {
         const char* name;
@@ -84,6 +84,53 @@ TEST_F(LabelDialogs, SizeDialogAnswersBothTextsAndTextDialogTheTextAsItStands)
         EXPECT_EQ(answered->value.isValid(), c.answer.isValid());
         if (c.answer.isValid()) EXPECT_EQ(answered->value.toString(), c.answer.toString());
     }
+}
+
+// Only a size a TSPL label printer takes closes the dialog: 1 to 216 mm wide
+// and 1 to 1000 mm high. Anything else is refused with the one size message
+// and the dialog stays for another try.
+TEST_F(LabelDialogs, SizeDialogRefusesSizesNoLabelPrinterTakes)
+{
+    struct Toasts : OverlayPresenter {
+        void showToast(const QString& text) override { shown << text; }
+        void showLoading() override {}
+        void dismiss() override {}
+        QStringList shown;
+    } toasts;
+    OverlayPresenter::install(&toasts);
+    const struct {
+        const char* width;
+        const char* height;
+        bool taken;
+    } cases[] = {
+        {"0", "38", false},           {"70", "0", false},          {"", "38", false},
+        {"-5", "38", false},          {"70", "-1", false},         {"99999999999", "38", false},
+        {"217", "38", false},         {"70", "1001", false},       {"99999999999999999999999", "38", false},
+        {"1", "1", true},             {"216", "1000", true},       {"0070", "038", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+        toasts.shown.clear();
+        auto* size = new LabelSizeEditDialog(70, 38);
+        auto sized = awaitRoute(GetDialog::show(size));
+        pump();
+        // Set as a stored design or a paste would put them, past the digits-only check.
+        size->findChild<QLineEdit*>(QStringLiteral("widthField"))->setText(QString::fromLatin1(c.width));
+        size->findChild<QLineEdit*>(QStringLiteral("heightField"))->setText(QString::fromLatin1(c.height));
+        tap(named(size, QStringLiteral("completeButton")));
+        pump();
+        EXPECT_EQ(sized->done, c.taken);
+        if (c.taken) {
+            EXPECT_EQ(sized->value.toList(), (QVariantList{QString::fromLatin1(c.width), QString::fromLatin1(c.height)}));
+            EXPECT_TRUE(toasts.shown.isEmpty());
+        } else {
+            EXPECT_EQ(toasts.shown, QStringList{trKey(QStringLiteral("str_bqkgbxdy0"))});
+            tap(named(size, QStringLiteral("closeButton")));
+            pump();
+            ASSERT_TRUE(sized->done);
+        }
+    }
+    OverlayPresenter::remove(&toasts);
 }
 
 }  // namespace

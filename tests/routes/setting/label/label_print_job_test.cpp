@@ -364,3 +364,68 @@ TEST_F(PrintJobTest, StoredPrinterRoundTripAndUnreadableTexts)
         EXPECT_EQ(log.lines().filter(QStringLiteral("stored label printer unreadable")).size(), c.logged ? 1 : 0) << c.stored;
     }
 }
+
+// A design no label printer can take (0 mm, or a size typed before the designer
+// kept sizes in range) is told by name; the printer is not even opened.
+TEST_F(PrintJobTest, ADesignNoLabelCanBeLaidOutFromIsToldByNameAndNothingIsSent)
+{
+    const int device = plug(39);
+    const struct {
+        const char* what;
+        std::optional<int64_t> width, height, gap;
+    } cases[] = {{"zero width", 0, 38, 3},           {"no height", 70, std::nullopt, 3},
+                 {"huge width", 99999999999, 38, 3}, {"wider than any printer", 217, 38, 3},
+                 {"longer than any label", 70, 1001, 3}, {"negative gap", 70, 38, -2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakeusb_reset();
+        plug(39);
+        toasts.toasts.clear();
+        PriceLabelModel design = defaultDesign();
+        design.name = QStringLiteral("货架标签 %1").arg(QString::fromLatin1(c.what));
+        design.labelWidth = c.width;
+        design.labelHeight = c.height;
+        design.labelInterval = c.gap;
+        for (const bool test : {false, true}) {
+            const LabelPrintReport report = run(processor(printerOf(39), {goodsNamed("苹果", 5, 1)}, design, 1, test));
+            EXPECT_TRUE(report.designProblem.has_value());
+            EXPECT_EQ(report.copiesSent, 0);
+        }
+        EXPECT_EQ(toasts.toasts, QStringList(2, trArgs(QStringLiteral("str_bqmbwfdy"), {design.name})));
+        EXPECT_TRUE(events(FAKEUSB_BULK_OUT).empty());
+        EXPECT_EQ(fakeusb_open_handles(), 0);
+        EXPECT_TRUE(transfersTo(device).empty());
+    }
+}
+
+// The job's report reaches the cashier whenever a label did not come out, and
+// only then.
+TEST_F(PrintJobTest, TheReportIsToldWheneverSomethingWasSkippedOrFailed)
+{
+    GoodsBean noDiscount = goodsNamed("会员梨", 8, 2);
+    noDiscount.useMemberFoldOrPriceStatus = 1;
+    noDiscount.memberDiscount.reset();
+    const GoodsBean apple = goodsNamed("苹果", 5, 1);
+    const struct {
+        const char* what;
+        std::vector<GoodsBean> goods;
+        int failingTransfer;  // 0: none
+        QStringList told;
+    } cases[] = {
+        {"all printed", {apple}, 0, {}},
+        {"a goods skipped", {apple, noDiscount}, 0,
+         {trArgs(QStringLiteral("str_bqdybg"), {"1", "2", "0"}) + "\n" + trArgs(QStringLiteral("str_bqdytg"), {"会员梨"})}},
+        {"every goods skipped", {noDiscount}, 0,
+         {trArgs(QStringLiteral("str_bqdybg"), {"0", "0", "0"}) + "\n" + trArgs(QStringLiteral("str_bqdytg"), {"会员梨"})}},
+        {"a copy failed", {apple}, 2, {trArgs(QStringLiteral("str_bqdybg"), {"1", "1", "1"})}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakeusb_reset();
+        const int device = plug(40);
+        if (c.failingTransfer) fakeusb_timeout_transfer(device, c.failingTransfer, 10, 0);
+        toasts.toasts.clear();
+        run(processor(printerOf(40), c.goods, defaultDesign(), 2));
+        EXPECT_EQ(toasts.toasts, c.told);
+    }
+}

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <limits>
+
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -316,6 +318,48 @@ TEST_F(LabelStoreTest, ReadingADesignNumbersItsItemsAnewAndIsStrict)
     EXPECT_FALSE(bare.unit.has_value());
     const PriceLabelModel nullCustom = PriceLabelModel::fromJson(withItem(Json{{"mFontSize", 3}, {"customValue", nullptr}}));
     EXPECT_EQ(nullCustom.labelData[0].customValue, QString());
+}
+
+// A stored number no design can hold (a size of 99999999999 mm, a place of
+// the lowest 64-bit number) makes the design unreadable like a damaged one:
+// nothing beyond the read ranges reaches the print job's arithmetic.
+TEST_F(LabelStoreTest, StoredNumbersOutsideTheirRangesFailTheRead)
+{
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    const struct {
+        const char* key;
+        bool inItem;
+        int64_t value;
+        bool reads;
+    } cases[] = {
+        {"labelWidth", false, 99999999999, false}, {"labelWidth", false, -1, false},
+        {"labelWidth", false, 100000, true},       {"labelWidth", false, 100001, false},
+        {"labelHeight", false, kMax, false},       {"labelInterval", false, kMin, false},
+        {"printerDpi", false, kMax, false},        {"direction", false, 180, true},
+        {"unit", false, kMin, false},              {"startX", true, kMin, false},
+        {"startX", true, -10000000, true},         {"startY", true, 10000001, false},
+        {"mParentWidth", true, -1, true},          {"mParentWidth", true, kMin, false},
+        {"mParentHeight", true, kMax, false},      {"mWidth", true, kMax, false},
+        {"mHeight", true, kMin, false},            {"mFontSize", true, kMax, false},
+        {"mLabelAttrValue", true, kMin, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
+        Json item{{"mFontSize", 1}, {"startX", 10}, {"startY", 10}, {"mParentWidth", 800}, {"mParentHeight", 400}};
+        Json json{{"id", 1}, {"name", "n"}, {"isSelected", false}, {"labelWidth", 70}, {"labelHeight", 38}};
+        (c.inItem ? item : json)[c.key] = c.value;
+        json["labelData"] = Json::array({item});
+        if (c.reads) {
+            EXPECT_NO_THROW(PriceLabelModel::fromJson(json));
+        } else {
+            EXPECT_THROW(PriceLabelModel::fromJson(json), jsonmap::JsonTypeError);
+        }
+    }
+    // Beyond 64 bits altogether: refused as before.
+    EXPECT_THROW(PriceLabelModel::fromJson(Json{{"id", 1}, {"name", "n"}, {"isSelected", false},
+                                                {"labelWidth", std::numeric_limits<uint64_t>::max()}}),
+                 jsonmap::JsonTypeError);
 }
 
 TEST_F(LabelStoreTest, CaptionsMapToMarksInTheDesignersOrder)

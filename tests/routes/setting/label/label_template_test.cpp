@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <limits>
+
 namespace {
 
 // An item printing `mark` on a canvas of 800 x 400.
@@ -293,4 +295,63 @@ TEST_F(LabelTemplateTest, AFieldItemWithoutCanvasSizeFailsTheLabelOnlyWhenItPrin
     goods.supplierName.reset();
     goods.remark = QStringLiteral("备注");
     EXPECT_THROW(LabelTemplate::makeTemplate(LabelParam::make(goods, design)), LabelBuildError);
+}
+
+// A design built in memory (or read before its numbers were checked) may hold
+// any 64-bit number: placing a field never overflows or traps, it fails that
+// label; and a size no label printer takes is told before anything is built.
+TEST_F(LabelTemplateTest, ExtremeNumbersFailTheLabelInsteadOfOverflowing)
+{
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    const struct {
+        const char* what;
+        std::optional<int64_t> width, height, interval, startX, startY, parentWidth, parentHeight;
+        bool fails;
+    } cases[] = {
+        {"plain", 70, 38, 3, 10, 10, 800, 400, false},
+        {"largest stored numbers", 216, 1000, 1000, 10000000, 10000000, 1, 1, false},
+        {"width times x beyond 64 bits", kMax, 38, 0, 2, 10, 800, 400, true},
+        {"x of the lowest number", 70, 38, 0, kMin, 10, 800, 400, true},
+        {"lowest number over a canvas of -1", 1, 38, 0, kMin, 10, -1, 400, true},
+        {"negative canvas", 70, 38, 0, 10, 10, -800, 400, true},
+        {"zero canvas", 70, 38, 0, 10, 10, 800, 0, true},
+        {"gap beyond 64 bits", 70, 38, kMax / 2, 10, 10, 800, 400, true},
+        {"gap that overflows the sum", 70, kMax / 8, kMax / 8, 10, 800, 800, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SubLabelItem item = fieldItem(LabelMark::goodsName, 0, 0);
+        item.startX = c.startX;
+        item.startY = c.startY;
+        item.mParentWidth = c.parentWidth;
+        item.mParentHeight = c.parentHeight;
+        PriceLabelModel design = designOf({item});
+        design.labelWidth = c.width;
+        design.labelHeight = c.height;
+        design.labelInterval = c.interval;
+        GoodsParam goods;
+        goods.goodsName = QStringLiteral("水");
+        if (c.fails) {
+            EXPECT_THROW(LabelTemplate::makeTemplate(LabelParam::make(goods, design)), LabelBuildError);
+        } else {
+            EXPECT_NO_THROW(LabelTemplate::makeTemplate(LabelParam::make(goods, design)));
+        }
+    }
+
+    // Sizes: 1 to 216 mm wide, 1 to 1000 mm long, a gap of 0 to 1000 mm.
+    const struct {
+        std::optional<int64_t> width, height, interval;
+        bool laidOut;
+    } sizes[] = {{70, 38, 3, true},       {1, 1, 0, true},          {216, 1000, 1000, true}, {0, 38, 3, false},
+                 {217, 38, 3, false},     {70, 1001, 3, false},     {-70, 38, 3, false},     {std::nullopt, 38, 3, false},
+                 {99999999999, 38, 3, false}, {70, 38, -1, false}, {70, 38, 1001, false},  {kMax, kMin, kMin, false}};
+    for (const auto& s : sizes) {
+        PriceLabelModel design = designOf({});
+        design.labelWidth = s.width;
+        design.labelHeight = s.height;
+        design.labelInterval = s.interval;
+        EXPECT_EQ(!LabelTemplate::layoutProblem(design).has_value(), s.laidOut)
+            << s.width.value_or(-1) << " x " << s.height.value_or(-1) << " gap " << s.interval.value_or(-1);
+    }
 }

@@ -4,6 +4,7 @@
 #include "framework/translations.h"
 #include "routes/setting/es_balance/dahua/dahua_es_balance_connect_controller.h"
 #include "routes/setting/es_balance/es_balance_settings.h"
+#include "utils/log_util.h"
 
 #include <chrono>
 #include <qcoro/qcorotimer.h>
@@ -68,15 +69,23 @@ void DaHuaTransferBase::failWith(const std::optional<QString>& text)
 QCoro::Task<> DaHuaEsBalanceTransformGoodsController::upload(std::vector<DaHuaGoodsInfo> goods)
 {
     const auto keep = shared_from_this();
-    for (const DaHuaGoodsInfo& item : goods) {
+    skipped.clear();
+    std::vector<DaHuaGoodsInfo> fit;
+    for (DaHuaGoodsInfo& item : goods) {
         if (const std::optional<QString> refusal = DaHuaPluHandler::refusal(item)) {
-            failWith(refusal);
-            co_return;
+            MLog::d(QStringLiteral("DaHua scale %1: goods left out: %2").arg(ipAddress, *refusal));
+            skipped.append(*refusal);
+            continue;
         }
+        fit.push_back(std::move(item));
+    }
+    if (fit.empty() && !skipped.isEmpty()) {
+        failWith(skipped.join(QLatin1Char('\n')));
+        co_return;
     }
     auto connecting = connect();
     if (!co_await connecting) co_return;
-    goodsList = std::move(goods);
+    goodsList = std::move(fit);
     const EsBalanceSettings settings = EsBalanceSettings::current();
     auto first = wait(settings.daHuaBeforeFirstRecordMs);
     co_await first;
@@ -95,7 +104,9 @@ QCoro::Task<> DaHuaEsBalanceTransformGoodsController::upload(std::vector<DaHuaGo
     connection->failureCallback = nullptr;
     auto last = wait(settings.daHuaGoodsAfterLastMs);
     co_await last;
+    if (ended()) co_return;
     succeed();
+    if (onGoodsSent) onGoodsSent(skipped);
 }
 
 QCoro::Task<bool> DaHuaEsBalanceTransformGoodsController::transformGoodsInfo()

@@ -9,6 +9,7 @@
 #include "routes/setting/es_balance/dahua/dahua_plu_handler.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -61,9 +62,15 @@ public:
 
     std::vector<DaHuaGoodsInfo> goodsList;
     size_t index = 0;
+    // Why each goods that does not fit a record stays off the scale, by name:
+    // a goods without a price would sell for nothing, one beyond the price
+    // field for a wrong price, so such goods are never sent.
+    QStringList skipped;
+    // Called after a successful upload with the goods left out (possibly none).
+    std::function<void(const QStringList& skipped)> onGoodsSent;
 
-    // The whole upload; goods that do not fit a record are refused by name
-    // before anything is sent.
+    // The whole upload of the goods that fit a record; when none does, it
+    // fails with the reasons before anything is sent.
     QCoro::Task<> upload(std::vector<DaHuaGoodsInfo> goods);
     // Sends the record of the next item.
     QCoro::Task<bool> transformGoodsInfo();

@@ -149,18 +149,20 @@ void DingJianUdpConversation::fail(const QString& text)
 QCoro::Task<> DingJianTransformGoodsController::transformGoodsInfo(std::vector<DingJianGoodsInfo> goods)
 {
     const auto keep = shared_from_this();
+    skipped.clear();
+    std::vector<QByteArray> frames;
     for (const DingJianGoodsInfo& item : goods) {
         if (const std::optional<QString> refusal = DataConvertHandler::refusal(item)) {
-            fail(*refusal);
-            co_return;
+            MLog::d(QStringLiteral("DingJian scale %1: goods left out: %2").arg(ipAddress, *refusal));
+            skipped.append(*refusal);
+            continue;
         }
+        frames.push_back(DataConvertHandler::packDataPlu(DataConvertHandler::getPluBean(item)));
     }
-    if (goods.empty()) {
-        fail(trKey(QStringLiteral("str_splbwk")));
+    if (frames.empty()) {
+        fail(skipped.isEmpty() ? trKey(QStringLiteral("str_splbwk")) : skipped.join(QLatin1Char('\n')));
         co_return;
     }
-    std::vector<QByteArray> frames;
-    for (const DingJianGoodsInfo& item : goods) frames.push_back(DataConvertHandler::packDataPlu(DataConvertHandler::getPluBean(item)));
     const QString failed = trKey(QStringLiteral("str_scspxxsb"));
     const EsBalanceSettings settings = EsBalanceSettings::current();
     step = OperationStep::connectStepOne;
@@ -186,6 +188,7 @@ QCoro::Task<> DingJianTransformGoodsController::transformGoodsInfo(std::vector<D
         } else if (step == OperationStep::sendGoodsInfo && head == 0xCF) {
             if (sentCount >= static_cast<int>(frames.size())) {
                 succeed(trKey(QStringLiteral("str_scspxxcg")));
+                if (onGoodsSent) onGoodsSent(skipped);
                 co_return;
             }
             next = frames[static_cast<size_t>(sentCount++)];

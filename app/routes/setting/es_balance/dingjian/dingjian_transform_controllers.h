@@ -14,6 +14,7 @@
 #include <QHostAddress>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -77,8 +78,15 @@ public:
 
     OperationStep step = OperationStep::connectStepOne;
     int sentCount = 0;
+    // Why each goods that does not fit a frame stays off the scale, by name.
+    // A PLU 0 or a price 0 would sell the wrong goods or sell for nothing, so
+    // such goods are never sent; the others go all the same.
+    QStringList skipped;
+    // Called after a successful upload with the goods left out (possibly none).
+    std::function<void(const QStringList& skipped)> onGoodsSent;
 
-    // Goods that do not fit a frame are refused by name before anything is sent.
+    // Uploads the goods that fit a frame; when none does, the upload fails
+    // with the reasons before anything is sent.
     QCoro::Task<> transformGoodsInfo(std::vector<DingJianGoodsInfo> goods);
 };
 

@@ -3,6 +3,7 @@
 #include "utils/hex_util.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
@@ -87,6 +88,21 @@ QByteArray elementTable(const LabelFormat& format)
     return table;
 }
 
+// The largest type, up to three quarters of the box's height, in which the
+// whole caption fits its box: the scale prints the picture as it stands, so a
+// caption cut at the box's edge would be printed cut on every label.
+QFont captionFont(const QString& text, int width, int height)
+{
+    QFont font;
+    for (int pixels = height * 3 / 4; pixels > 1; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        const QRect ink = metrics.boundingRect(QRect(0, 0, width * 4, height), Qt::AlignLeft | Qt::AlignVCenter, text);
+        if (metrics.horizontalAdvance(text) <= width && ink.width() <= width && metrics.height() <= height) return font;
+    }
+    return font;
+}
+
 // The whole label, one bit a dot from the top row down, left-most dot in the
 // high bit, a set bit printed: the three captions on white.
 QByteArray labelPicture(const LabelFormat& format)
@@ -100,11 +116,10 @@ QByteArray labelPicture(const LabelFormat& format)
         painter.setRenderHint(QPainter::TextAntialiasing, false);
         painter.setPen(Qt::black);
         for (const LabelElement& caption : format.captions) {
-            QFont font;
-            font.setPixelSize(caption.height * 3 / 4);
-            painter.setFont(font);
+            const QString text = QString::fromUtf8(caption.caption);
+            painter.setFont(captionFont(text, caption.width, caption.height));
             painter.drawText(QRect(caption.x, caption.y, caption.width, caption.height), Qt::AlignLeft | Qt::AlignVCenter,
-                             QString::fromUtf8(caption.caption));
+                             text);
         }
     }
     QByteArray bits(width / 8 * height, '\0');

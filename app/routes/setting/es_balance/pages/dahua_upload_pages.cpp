@@ -45,7 +45,8 @@ void _DaHuaUploadGoodsPageState::startUpload()
         goods.push_back(std::move(item));
     }
     auto controller = std::make_shared<DaHuaEsBalanceTransformGoodsController>(
-        ipAddress(), succeededToast(QStringLiteral("str_spsccg")), failedToast(QStringLiteral("str_spscsb")));
+        ipAddress(), nullptr, failedToast(QStringLiteral("str_spscsb")));
+    controller->onGoodsSent = goodsSentToast(QStringLiteral("str_spsccg"));
     (void)controller->upload(std::move(goods));
 }
 

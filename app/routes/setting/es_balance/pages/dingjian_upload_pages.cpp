@@ -28,11 +28,9 @@ void _DingJianUploadGoodsPageState::startUpload()
             item.price = (*record.sellPrice * Amount(100)).rounded(0).toFixed(0);
         goods.push_back(std::move(item));
     }
-    auto controller = std::make_shared<DingJianTransformGoodsController>(
-        ipAddress(), whileAlive(this, [](_DingJianUploadGoodsPageState* self, const std::optional<QString>&) {
-            self->succeededToast(QStringLiteral("str_scspcg"))();
-        }),
-        failedToast(QStringLiteral("str_scspsb")));
+    auto controller = std::make_shared<DingJianTransformGoodsController>(ipAddress(), nullptr,
+                                                                         failedToast(QStringLiteral("str_scspsb")));
+    controller->onGoodsSent = goodsSentToast(QStringLiteral("str_scspcg"));
     (void)controller->transformGoodsInfo(std::move(goods));
 }
 

@@ -53,6 +53,20 @@ std::function<void(const std::optional<QString>&)> _EsBalanceUploadPageState::fa
     });
 }
 
+std::function<void(const QStringList&)> _EsBalanceUploadPageState::goodsSentToast(const QString& textKey)
+{
+    return whileAlive(this, [textKey](_EsBalanceUploadPageState* self, const QStringList& skipped) {
+        self->hideLoading();
+        if (skipped.isEmpty()) {
+            ToastMan::show(trKey(textKey));
+            return;
+        }
+        ToastMan::show(trKey(textKey) + QLatin1Char('\n') +
+                       trArgs(QStringLiteral("str_dzcspwcc"), {QString::number(skipped.size())}) + QLatin1Char('\n') +
+                       skipped.join(QLatin1Char('\n')));
+    });
+}
+
 void _EsBalanceUploadGoodsPageState::onBuildFinish()
 {
     _EsBalanceUploadPageState::onBuildFinish();

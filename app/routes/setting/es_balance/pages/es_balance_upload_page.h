@@ -8,6 +8,9 @@
 #include "models/goods_management_model.h"
 #include "routes/base/base_title_page.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -37,6 +40,8 @@ protected:
     // The callbacks of one transfer: hide the overlay, then the toast.
     std::function<void()> succeededToast(const QString& textKey);
     std::function<void(const std::optional<QString>&)> failedToast(const QString& fallbackKey);
+    // The end of a goods upload: the success text, then each goods left off the scale and why.
+    std::function<void(const QStringList& skipped)> goodsSentToast(const QString& textKey);
 };
 
 // The weighed goods of the shop, listed and uploaded whole.

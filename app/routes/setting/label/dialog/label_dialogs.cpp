@@ -6,6 +6,7 @@
 #include "framework/while_alive.h"
 #include "routes/common/dialog/select_dialog_frame.h"
 #include "routes/common/dialog/select_list.h"
+#include "routes/setting/label/model/price_label_model.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 
@@ -160,7 +161,12 @@ QWidget* _LabelSizeEditDialogState::buildChildWidget()
 
 void _LabelSizeEditDialogState::complete()
 {
-    if (widthText.toLongLong() <= 0 || heightText.toLongLong() <= 0) {
+    // Digits only, so an unreadable text is one too long for 64 bits: refused as well.
+    bool widthRead = false;
+    bool heightRead = false;
+    const qlonglong width = widthText.toLongLong(&widthRead);
+    const qlonglong height = heightText.toLongLong(&heightRead);
+    if (!widthRead || !heightRead || !LabelLimits::sizeFits(width, height)) {
         ToastMan::show(trKey(QStringLiteral("str_bqkgbxdy0")));
         return;
     }

@@ -60,8 +60,8 @@ class _LabelSizeEditDialogState : public BaseCenterDialogState
 public:
     void initState() override;
     QWidget* buildChildWidget() override;
-    // Closes with both texts; a width or height that is empty or 0 is refused
-    // with a message and the dialog stays (no label can be 0 mm wide or high).
+    // Closes with both texts; a size no label printer takes (empty, 0, or
+    // beyond LabelLimits) is refused with a message and the dialog stays.
     void complete();
 
     QString widthText;

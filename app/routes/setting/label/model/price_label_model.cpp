@@ -33,6 +33,31 @@ std::optional<int64_t> labelJsonInt(const Json& object, const char* key)
     return v->get<int64_t>();
 }
 
+// An integer within [low, high]; one outside is refused like a value of the wrong kind.
+std::optional<int64_t> labelJsonInt(const Json& object, const char* key, int64_t low, int64_t high)
+{
+    const std::optional<int64_t> value = labelJsonInt(object, key);
+    if (value && (*value < low || *value > high))
+        throw jsonmap::JsonTypeError(key, "integer from " + std::to_string(low) + " to " + std::to_string(high),
+                                     std::to_string(*value));
+    return value;
+}
+
+std::optional<int64_t> labelJsonMm(const Json& object, const char* key)
+{
+    return labelJsonInt(object, key, 0, LabelLimits::kMaxStoredMm);
+}
+
+std::optional<int64_t> labelJsonPixels(const Json& object, const char* key)
+{
+    return labelJsonInt(object, key, -LabelLimits::kMaxStoredPixels, LabelLimits::kMaxStoredPixels);
+}
+
+std::optional<int64_t> labelJsonCode(const Json& object, const char* key)
+{
+    return labelJsonInt(object, key, -LabelLimits::kMaxStoredCode, LabelLimits::kMaxStoredCode);
+}
+
 std::optional<bool> labelJsonBool(const Json& object, const char* key)
 {
     const Json* v = labelJsonEntry(object, key);
@@ -87,16 +112,16 @@ SubLabelItem SubLabelItem::fromJson(const Json& json)
     if (!json.is_object()) throw jsonmap::JsonTypeError("", "object", jsonmap::kindName(json));
     SubLabelItem item;
     item.isNeedPrint = labelJsonBool(json, "isNeedPrint");
-    item.mFontSize = labelJsonRequired(labelJsonInt(json, "mFontSize"), json, "mFontSize", "integer");
-    item.mHeight = labelJsonInt(json, "mHeight");
+    item.mFontSize = labelJsonRequired(labelJsonCode(json, "mFontSize"), json, "mFontSize", "integer");
+    item.mHeight = labelJsonPixels(json, "mHeight");
     item.mLabelAttrMark = labelJsonText(json, "mLabelAttrMark");
-    item.mLabelAttrValue = labelJsonInt(json, "mLabelAttrValue");
+    item.mLabelAttrValue = labelJsonCode(json, "mLabelAttrValue");
     item.mLabelText = labelJsonText(json, "mLabelText");
-    item.mParentHeight = labelJsonInt(json, "mParentHeight");
-    item.mParentWidth = labelJsonInt(json, "mParentWidth");
-    item.mWidth = labelJsonInt(json, "mWidth");
-    item.startX = labelJsonInt(json, "startX");
-    item.startY = labelJsonInt(json, "startY");
+    item.mParentHeight = labelJsonPixels(json, "mParentHeight");
+    item.mParentWidth = labelJsonPixels(json, "mParentWidth");
+    item.mWidth = labelJsonPixels(json, "mWidth");
+    item.startX = labelJsonPixels(json, "startX");
+    item.startY = labelJsonPixels(json, "startY");
     item.customValue = labelJsonText(json, "customValue").value_or(QString());
     // Numbered last, so that an item that fails to read uses no number.
     item.id = nextId();
@@ -141,15 +166,15 @@ PriceLabelModel PriceLabelModel::fromJson(const Json& json)
     }
     model.labelImageUrl = labelJsonText(json, "labelImageUrl");
     model.updateTime = labelJsonInt(json, "updateTime");
-    model.labelWidth = labelJsonInt(json, "labelWidth");
-    model.labelHeight = labelJsonInt(json, "labelHeight");
-    model.labelInterval = labelJsonInt(json, "labelInterval");
+    model.labelWidth = labelJsonMm(json, "labelWidth");
+    model.labelHeight = labelJsonMm(json, "labelHeight");
+    model.labelInterval = labelJsonMm(json, "labelInterval");
     model.isPrintAttrTitle = labelJsonBool(json, "isPrintAttrTitle");
-    model.direction = labelJsonInt(json, "direction");
+    model.direction = labelJsonCode(json, "direction");
     model.isTaiBanDevice = labelJsonBool(json, "isTaiBanDevice");
-    model.printerDpi = labelJsonInt(json, "printerDpi");
-    model.paperType = labelJsonInt(json, "paperType");
-    model.unit = labelJsonInt(json, "unit");
+    model.printerDpi = labelJsonCode(json, "printerDpi");
+    model.paperType = labelJsonCode(json, "paperType");
+    model.unit = labelJsonCode(json, "unit");
     model.unitName = labelJsonText(json, "unitName");
     return model;
 }

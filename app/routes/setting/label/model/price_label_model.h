@@ -33,6 +33,27 @@ inline constexpr int addOns = 15;
 inline constexpr int customText = 100;
 } // namespace LabelMark
 
+// The numbers a design may hold. A TSPL label printer takes a label 1 to
+// 216 mm wide (the widest print heads) and 1 to 1000 mm long; the designer
+// keeps its sizes to that. A stored number outside the wider read ranges
+// makes the design unreadable, like a damaged one, so that the placement
+// arithmetic of the print job never meets an absurd number.
+namespace LabelLimits {
+inline constexpr int64_t kMinSizeMm = 1;
+inline constexpr int64_t kMaxWidthMm = 216;
+inline constexpr int64_t kMaxHeightMm = 1000;
+// Read ranges: millimetres (sizes and gap), designer canvas pixels
+// (positions, sizes and canvas sizes), and the small codes.
+inline constexpr int64_t kMaxStoredMm = 100000;
+inline constexpr int64_t kMaxStoredPixels = 10000000;
+inline constexpr int64_t kMaxStoredCode = 100000;
+// Whether a TSPL printer takes a label of this size.
+inline bool sizeFits(int64_t widthMm, int64_t heightMm)
+{
+    return widthMm >= kMinSizeMm && widthMm <= kMaxWidthMm && heightMm >= kMinSizeMm && heightMm <= kMaxHeightMm;
+}
+} // namespace LabelLimits
+
 // One field of a design. Positions and sizes are in the designer canvas's
 // pixels; the canvas size at the time of placing goes with them, so that the
 // position can be scaled to the label.
@@ -57,7 +78,8 @@ struct SubLabelItem {
     // The next number of the counter (never 0, never given twice in a run).
     static int64_t nextId();
 
-    // Throws jsonmap::JsonTypeError for a missing mFontSize or a value of the wrong kind.
+    // Throws jsonmap::JsonTypeError for a missing mFontSize, a value of the
+    // wrong kind or a number outside its read range (LabelLimits).
     static SubLabelItem fromJson(const jsonmap::Json& json);
     jsonmap::Json toJson() const;
 
@@ -85,8 +107,9 @@ struct PriceLabelModel {
     // Held in memory only, never written.
     std::optional<QString> paperTypeName;
 
-    // Throws jsonmap::JsonTypeError when id, name or isSelected is missing or any
-    // value has the wrong kind; every item read takes a new id.
+    // Throws jsonmap::JsonTypeError when id, name or isSelected is missing, any
+    // value has the wrong kind or a number is outside its read range
+    // (LabelLimits); every item read takes a new id.
     static PriceLabelModel fromJson(const jsonmap::Json& json);
     jsonmap::Json toJson() const;
     // Every stored field of `other`, with copies of its items (ids kept);

@@ -131,19 +131,46 @@ const SubLabelItem* LabelTemplate::getLabelItemInfo(const LabelParam& param, int
     return nullptr;
 }
 
+// size * position * dots / parent, cut toward zero, with every step checked:
+// a design read from a file may hold any number.
+static int64_t labelScaled(int64_t size, int64_t position, int64_t dots, int64_t parent, const SubLabelItem& item,
+                    const char* axis)
+{
+    if (parent <= 0)
+        throw LabelBuildError("the field " + labelItemName(item).toStdString() + " has no canvas " + axis);
+    int64_t product = 0;
+    if (__builtin_mul_overflow(size, position, &product) || __builtin_mul_overflow(product, dots, &product))
+        throw LabelBuildError("the field " + labelItemName(item).toStdString() + " lies beyond the label's " + axis);
+    return product / parent;
+}
+
 int64_t LabelTemplate::getScaleXValue(const LabelParam& param, const SubLabelItem& item)
 {
-    const int64_t parent = item.mParentWidth.value_or(0);
-    if (parent == 0) throw LabelBuildError("the field " + labelItemName(item).toStdString() + " has no canvas width");
-    return param.labelWidth.value_or(0) * item.startX.value_or(0) * positionDotsPerMm(param) / parent;
+    return labelScaled(param.labelWidth.value_or(0), item.startX.value_or(0), positionDotsPerMm(param),
+                       item.mParentWidth.value_or(0), item, "width");
 }
 
 int64_t LabelTemplate::getScaleYValue(const LabelParam& param, const SubLabelItem& item)
 {
-    const int64_t parent = item.mParentHeight.value_or(0);
-    if (parent == 0) throw LabelBuildError("the field " + labelItemName(item).toStdString() + " has no canvas height");
     const int d = positionDotsPerMm(param);
-    return param.labelHeight.value_or(0) * item.startY.value_or(0) * d / parent + param.labelInterval.value_or(0) * d;
+    const int64_t y = labelScaled(param.labelHeight.value_or(0), item.startY.value_or(0), d,
+                                  item.mParentHeight.value_or(0), item, "height");
+    int64_t gap = 0;
+    int64_t moved = 0;
+    if (__builtin_mul_overflow(param.labelInterval.value_or(0), int64_t(d), &gap) || __builtin_add_overflow(y, gap, &moved))
+        throw LabelBuildError("the field " + labelItemName(item).toStdString() + " lies beyond the label's height");
+    return moved;
+}
+
+std::optional<QString> LabelTemplate::layoutProblem(const PriceLabelModel& design)
+{
+    const int64_t width = design.labelWidth.value_or(0);
+    const int64_t height = design.labelHeight.value_or(0);
+    if (!LabelLimits::sizeFits(width, height))
+        return QStringLiteral("a label of %1 x %2 mm is no size a label printer takes").arg(width).arg(height);
+    const int64_t gap = design.labelInterval.value_or(0);
+    if (gap < 0 || gap > LabelLimits::kMaxHeightMm) return QStringLiteral("a gap of %1 mm").arg(gap);
+    return std::nullopt;
 }
 
 void LabelTemplate::setupCustomTextLabelInfo(LabelCommand& command, const LabelParam& param)

@@ -108,9 +108,15 @@ public:
     // design has none, and the field then counts as absent.
     static const SubLabelItem* getLabelItemInfo(const LabelParam& param, int mark);
     // The item's position on the label in dots; the y is moved down by the gap.
-    // Throws LabelBuildError for an item without canvas width (height).
+    // Throws LabelBuildError for an item without a canvas width (height) above
+    // 0, or one whose position does not fit 64 bits.
     static int64_t getScaleXValue(const LabelParam& param, const SubLabelItem& item);
     static int64_t getScaleYValue(const LabelParam& param, const SubLabelItem& item);
+    // Why no label can be laid out from a design (a size a TSPL printer does
+    // not take, a gap below 0 or beyond the longest label), in English for the
+    // log; none when it can. A field that cannot be placed fails only the
+    // labels that print it (getScaleXValue, getScaleYValue).
+    static std::optional<QString> layoutProblem(const PriceLabelModel& design);
     // Appends a TEXT command for every printed custom text, in list order.
     static void setupCustomTextLabelInfo(LabelCommand& command, const LabelParam& param);
 

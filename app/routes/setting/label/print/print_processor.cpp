@@ -126,6 +126,13 @@ GoodsParam PrintProcessor::_createTestGoodsParam()
 QCoro::Task<LabelPrintReport> PrintProcessor::printLabel() const
 {
     LabelPrintReport report;
+    // A design no label can be laid out from would open the printer and send nothing.
+    if (const std::optional<QString> problem = LabelTemplate::layoutProblem(labelModel)) {
+        MLog::d(QStringLiteral("label print: design \"%1\" cannot be laid out: %2").arg(labelModel.name, *problem));
+        report.designProblem = problem;
+        ToastMan::show(trArgs(QStringLiteral("str_bqmbwfdy"), {labelModel.name}));
+        co_return report;
+    }
     report.printerChosen = printer.isChosen();
     if (!report.printerChosen) {
         MLog::d(QStringLiteral("label print: no printer chosen"));
@@ -180,6 +187,14 @@ QCoro::Task<LabelPrintReport> PrintProcessor::printLabel() const
                 .arg(report.copiesSent)
                 .arg(report.copiesFailed)
                 .arg(report.skippedGoods.size()));
+    // The cashier hears of every label that did not come out.
+    if (report.copiesFailed > 0 || !report.skippedGoods.isEmpty()) {
+        QString told = trArgs(QStringLiteral("str_bqdybg"), {QString::number(report.labels), QString::number(report.copiesSent),
+                                                            QString::number(report.copiesFailed)});
+        if (!report.skippedGoods.isEmpty())
+            told += QLatin1Char('\n') + trArgs(QStringLiteral("str_bqdytg"), {report.skippedGoods.join(QStringLiteral(", "))});
+        ToastMan::show(told);
+    }
     co_return report;
 }
 

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include <qcoro/qcorotask.h>
 #include <vector>
 
@@ -29,6 +31,8 @@ struct LabelPrintReport {
     int copiesSent = 0;    // transfers the printer took whole
     int copiesFailed = 0;  // transfers it refused or did not finish in time
     QStringList skippedGoods;  // goods that could not be labelled, by name
+    // Why the design cannot be laid out; the job then sent nothing.
+    std::optional<QString> designProblem;
 };
 
 class PrintProcessor
@@ -44,9 +48,11 @@ public:
     int printCount = 1;        // copies of each label; none for 0 or less
     bool isTestPrint = false;  // one label of the test texts; goodsList is ignored
 
-    // Runs the job; this processor must live until it ends. No printer chosen:
-    // toast "str_wszdysb"; printer not opened: toast "str_lianjiebushnag" with
-    // the device name.
+    // Runs the job; this processor must live until it ends. A design that
+    // cannot be laid out: toast "str_bqmbwfdy" with its name, nothing opened.
+    // No printer chosen: toast "str_wszdysb"; printer not opened: toast
+    // "str_lianjiebushnag" with the device name. Copies that failed or goods
+    // skipped: toast of the report ("str_bqdybg", "str_bqdytg").
     QCoro::Task<LabelPrintReport> printLabel() const;
     // Starts the job on a copy of this processor and returns at once.
     void start() const;
