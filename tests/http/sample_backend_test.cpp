@@ -48,9 +48,10 @@ TEST_F(SampleBackendTest, ACashierLogsInAndFindsTheAccountsShops)
     logIn(QString::fromStdString(login.value->at("accessToken").get<std::string>()));
     const auto list = await(manager().getAsync<Json>(QString(), shops, who));
     ASSERT_TRUE(list.value) << list.error->toString().toStdString();
-    ASSERT_EQ(list.value->size(), 3u);
+    ASSERT_EQ(list.value->size(), 4u);
     EXPECT_EQ(list.value->at(1).at("shop_id"), 101);
     EXPECT_EQ(list.value->at(1).at("shop_name"), "晓林便利文三路店");
+    EXPECT_EQ(list.value->at(3).at("shop_id"), 103);
 }
 
 TEST_F(SampleBackendTest, AStationIsBoundToAShopAndPagesThroughItsGoods)

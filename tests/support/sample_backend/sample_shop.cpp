@@ -415,13 +415,24 @@ SampleAnswer SampleShop::updateAccountInfo(const SampleRequest& request)
 std::optional<SampleAnswer> SampleShop::fromRouteFile(const SampleRequest& request) const
 {
     if (!isSafeRoutePath(request.path)) return std::nullopt;
-    const std::filesystem::path file = m_fixtures / "routes" / request.method / (request.path + ".json");
+    const std::filesystem::path folder = m_fixtures / "routes" / request.method;
     std::error_code error;
+    // A shop's own answer (<path>.shop-<id>.json) before the one of every shop.
+    std::filesystem::path file;
+    if (const auto shopId = requestShop(request))
+        file = folder / (request.path + ".shop-" + std::to_string(*shopId) + ".json");
+    if (file.empty() || !std::filesystem::is_regular_file(file, error)) file = folder / (request.path + ".json");
     if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
     return SampleAnswer{200, text.str(), "application/json; charset=utf-8"};
+}
+
+std::optional<long long> SampleShop::requestShop(const SampleRequest& request)
+{
+    if (const auto shopId = toInteger(request.param("shopId"))) return shopId;
+    return toInteger(request.header("shop-id"));
 }
 
 std::optional<long long> SampleShop::sessionUser(const SampleRequest& request) const

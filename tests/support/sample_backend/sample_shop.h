@@ -76,6 +76,8 @@ private:
     std::optional<SampleAnswer> fromRouteFile(const SampleRequest& request) const;
 
     std::optional<long long> sessionUser(const SampleRequest& request) const;
+    // The shop a request names: its shopId parameter, else the station's shop-id header.
+    static std::optional<long long> requestShop(const SampleRequest& request);
     const Json* shopById(long long shopId) const;
 
     static SampleAnswer envelope(int code, Json data, const std::string& message);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -77,6 +78,51 @@ std::string takeOutPath(const std::string& path)
     return path.substr(start);
 }
 
+long long takeOutNowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// What accepting makes of an order: awaiting pick-up when the customer picks it up, else done.
+long long takeOutAcceptedStatus(const TakeOutJson& order)
+{
+    return order.value("sendType", TakeOutJson()) == TakeOutJson(1) ? 10 : 5;
+}
+
+// "yyyy-MM-dd HH:mm:ss" in local time.
+std::string takeOutLocalText(std::time_t seconds)
+{
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+// The local time a "yyyy-MM-dd HH:mm:ss" text names; none for another text.
+std::optional<std::time_t> takeOutParseLocal(const std::string& text)
+{
+    std::tm local{};
+    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &local.tm_year, &local.tm_mon, &local.tm_mday, &local.tm_hour,
+                    &local.tm_min, &local.tm_sec) != 6)
+        return std::nullopt;
+    local.tm_year -= 1900;
+    local.tm_mon -= 1;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+// The digits of the date of a "yyyy-MM-dd ..." text: "yyyyMMdd".
+std::string takeOutDateDigits(const std::string& text)
+{
+    std::string digits;
+    for (char c : text.substr(0, 10))
+        if (c >= '0' && c <= '9') digits += c;
+    return digits;
+}
+
 const char* const kTakeOutPaths[] = {
     "api/es-server/wechat/getMiniproparmSetting",
     "api/order-server/takeOutOrder/list-take-out-food-order",
@@ -108,6 +154,7 @@ void SampleTakeOut::reset()
         m_orders[takeOutText(order, "orderNo")] = order;
     m_refundedCents.clear();
     m_posSettings.clear();
+    m_live = Live{};
     m_gateOpen = true;
     m_gateOpened.notify_all();
 }
@@ -189,8 +236,10 @@ std::optional<SampleAnswer> SampleTakeOut::handle(const SampleRequest& request)
     if (method == "POST") entry["body"] = body.is_discarded() ? Json(request.body) : body;
     m_recorded.push_back(entry);
 
-    if (path == "api/es-server/wechat/getMiniproparmSetting") return settings();
-    if (path == "api/order-server/takeOutOrder/list-take-out-food-order") return orderList(request);
+    const bool live = isLive(request);
+    if (live) runLive(path == "api/es-server/wechat/getMiniproparmSetting");
+    if (path == "api/es-server/wechat/getMiniproparmSetting") return settings(live);
+    if (path == "api/order-server/takeOutOrder/list-take-out-food-order") return orderList(request, live);
     if (path == "api/order-server/takeOutOrder/get-take-out-food-order-info") return details(request);
     if (path == "api/es-server/shop/mac/set/findPosSetting") return findPosSetting(request);
     if (path == "api/es-server/shop/mac/set/add") return addPosSetting(body);
@@ -203,11 +252,99 @@ std::optional<SampleAnswer> SampleTakeOut::handle(const SampleRequest& request)
     return stopRefund(request);
 }
 
-SampleAnswer SampleTakeOut::settings()
+bool SampleTakeOut::isLive(const SampleRequest& request) const
+{
+    const Json live = m_fixture.value("live", Json::object());
+    const std::optional<long long> shop = sampleInteger(request.header("shop-id"));
+    return shop && live.contains("shopId") && live.at("shopId") == Json(*shop);
+}
+
+long long SampleTakeOut::liveEveryMs() const
+{
+    if (m_switches.contains("liveEveryMs") && m_switches.at("liveEveryMs").is_number_integer())
+        return m_switches.at("liveEveryMs").get<long long>();
+    return m_fixture.value("live", Json::object()).value("everySeconds", 60LL) * 1000;
+}
+
+void SampleTakeOut::runLive(bool arrivals)
+{
+    const long long now = takeOutNowMs();
+    if (!m_live.seeded) {
+        m_live.seeded = true;
+        const Json stored = m_fixture.value("orders", Json::array());
+        // The newest stored order came in five minutes ago; the others keep their distance to it.
+        std::string newest;
+        for (const Json& order : stored) newest = std::max(newest, takeOutText(order, "createTime"));
+        const std::optional<std::time_t> newestTime = takeOutParseLocal(newest);
+        const double shift =
+            newestTime ? std::difftime(static_cast<std::time_t>(now / 1000) - 5 * 60, *newestTime) : 0.0;
+        for (const Json& order : stored) {
+            const std::string number = takeOutText(order, "orderNo");
+            const std::optional<std::time_t> created = takeOutParseLocal(takeOutText(order, "createTime"));
+            if (!created || number.size() < 3) continue;
+            Json copy = order;
+            copy["createTime"] = takeOutLocalText(*created + static_cast<std::time_t>(shift));
+            copy["orderNo"] = "WM" + takeOutDateDigits(copy["createTime"].get<std::string>()) + "8" +
+                              number.substr(number.size() - 3);
+            copy["id"] = order.value("id", 0LL) + 1000;
+            const std::string liveNumber = copy["orderNo"].get<std::string>();
+            m_orders[liveNumber] = std::move(copy);
+            m_live.numbers.insert(liveNumber);
+        }
+    }
+    // What the back end accepted by itself is done once a period has passed.
+    const long long period = m_fixture.value("live", Json::object()).value("everySeconds", 60LL) * 1000;
+    for (auto it = m_live.awaitingAuto.begin(); it != m_live.awaitingAuto.end();) {
+        if (now - it->second < period) {
+            ++it;
+            continue;
+        }
+        if (Json* order = storedOrder(it->first); order && takeOutStatus(*order) == 2)
+            (*order)["status"] = takeOutAcceptedStatus(*order);
+        it = m_live.awaitingAuto.erase(it);
+    }
+    if (arrivals) liveArrival(now);
+}
+
+void SampleTakeOut::liveArrival(long long nowMs)
+{
+    const Json live = m_fixture.value("live", Json::object());
+    long long awaiting = 0;
+    for (const std::string& number : m_live.numbers)
+        if (const Json* order = storedOrder(number); order && takeOutStatus(*order) == 2) ++awaiting;
+    if (awaiting >= live.value("awaitingLimit", 5LL)) return;
+    if (m_live.arrivals > 0 && nowMs - m_live.lastArrivalMs < liveEveryMs()) return;
+
+    // By turns: delivered and awaiting the shop, then picked up and accepted by the back end.
+    const bool automatic = m_live.arrivals % 2 == 1;
+    Json order = m_fixture.value("order", Json::object());
+    for (const Json& stored : m_fixture.value("orders", Json::array()))
+        if (stored.value("sendType", Json()) == Json(automatic ? 1 : 0)) {
+            order = stored;
+            break;
+        }
+    ++m_live.arrivals;
+    m_live.lastArrivalMs = nowMs;
+    order["createTime"] = takeOutLocalText(static_cast<std::time_t>(nowMs / 1000));
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "9%03lld", m_live.arrivals % 1000);
+    const std::string number = "WM" + takeOutDateDigits(order["createTime"].get<std::string>()) + suffix;
+    order["orderNo"] = number;
+    order["id"] = 8600 + m_live.arrivals;
+    order["status"] = 2;
+    order["isReceipt"] = 0;
+    m_orders[number] = std::move(order);
+    m_live.numbers.insert(number);
+    if (automatic) m_live.awaitingAuto[number] = nowMs;
+}
+
+SampleAnswer SampleTakeOut::settings(bool live)
 {
     if (takeOutFlag(m_switches, "settingsFail")) return takeOutEnvelope(5001, nullptr, "外卖设置查询失败");
     if (takeOutUseOne(m_switches, "settingsWithoutData")) return takeOutOk();
     Json data = m_fixture.value("settings", Json::object());
+    // The live shop's station is told of the order the back end accepted while that awaits.
+    if (live) data["receipt"] = m_live.awaitingAuto.empty() ? 0 : 1;
     // The back end's clock, as epoch milliseconds in a text.
     data["date"] = std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
                                       std::chrono::system_clock::now().time_since_epoch())
@@ -222,10 +359,12 @@ SampleAnswer SampleTakeOut::settings()
     return takeOutOk(data);
 }
 
-SampleAnswer SampleTakeOut::orderList(const SampleRequest& request)
+SampleAnswer SampleTakeOut::orderList(const SampleRequest& request, bool live)
 {
     if (m_switches.value("listFails", false)) return takeOutEnvelope(5002, nullptr, "外卖订单查询失败");
-    return takeOutFlag(m_switches, "storeList") ? storedOrders(request) : waitingOrders(request);
+    if (takeOutFlag(m_switches, "storeList")) return storedOrders(request, live);
+    if (live && !m_switches.contains("waitingOrders")) return storedOrders(request, true);
+    return waitingOrders(request);
 }
 
 SampleAnswer SampleTakeOut::waitingOrders(const SampleRequest& request)
@@ -266,7 +405,7 @@ SampleAnswer SampleTakeOut::waitingOrders(const SampleRequest& request)
     return takeOutOk(data);
 }
 
-SampleAnswer SampleTakeOut::storedOrders(const SampleRequest& request)
+SampleAnswer SampleTakeOut::storedOrders(const SampleRequest& request, bool live)
 {
     const std::optional<long long> status =
         request.param("status") ? std::optional<long long>(takeOutNumberParam(request, "status", 0)) : std::nullopt;
@@ -279,6 +418,7 @@ SampleAnswer SampleTakeOut::storedOrders(const SampleRequest& request)
     std::vector<const Json*> found;
     for (const auto& [orderNo, order] : m_orders) {
         const std::string created = takeOutText(order, "createTime");
+        if (m_live.numbers.contains(orderNo) != live) continue;
         if (status && takeOutStatus(order) != *status) continue;
         // Date-time texts of one format compare as they read.
         if (!start.empty() && created < start) continue;
@@ -317,7 +457,12 @@ SampleAnswer SampleTakeOut::details(const SampleRequest& request)
     if (takeOutUseOne(m_switches, "detailsFailures")) return takeOutEnvelope(5003, nullptr, "外卖订单详情查询失败");
     const std::string orderNo = request.param("orderNo").value_or("");
     if (orderNo.empty()) return takeOutEnvelope(1402, nullptr, "参数错误");
-    if (const Json* stored = storedOrder(orderNo)) return takeOutOk(*stored);
+    if (Json* stored = storedOrder(orderNo)) {
+        // An order the back end accepted by itself is done once the station fetched it.
+        if (m_live.awaitingAuto.erase(orderNo) && takeOutStatus(*stored) == 2)
+            (*stored)["status"] = takeOutAcceptedStatus(*stored);
+        return takeOutOk(*stored);
+    }
     Json order = m_fixture.value("order", Json::object());
     order["orderNo"] = orderNo;
     for (const char* key : {"orderStatus", "originalOrderNo"}) {
@@ -336,7 +481,7 @@ SampleAnswer SampleTakeOut::acceptOrRefuse(const SampleRequest& request)
     if (optState != 1 && optState != 2) return takeOutEnvelope(1402, nullptr, "参数错误");
     if (takeOutStatus(*order) != 2) return takeOutEnvelope(5006, nullptr, "订单状态已变更");
     if (optState == 1) {
-        (*order)["status"] = order->value("sendType", Json()) == Json(1) ? 10 : 5;
+        (*order)["status"] = takeOutAcceptedStatus(*order);
         (*order)["isReceipt"] = 0;
         (*order)["operation"] = "林晓";
     } else {
@@ -409,7 +554,7 @@ SampleAnswer SampleTakeOut::findPosSetting(const SampleRequest& request)
     for (const Json& type : types) {
         Json item = Json::object();
         item["macNo"] = macNo;
-        item["shopId"] = 101;
+        item["shopId"] = sampleInteger(request.header("shop-id")).value_or(101);
         item["type"] = type;
         list.push_back(item);
     }

@@ -38,8 +38,21 @@
 //                                payment side fails it: the order ends in
 //                                status 8 with refundFail),
 //      "posReadFails": true, "posSaveFails": true  (the receiving setting's
-//                                read or save fails with 5010 / 5011)}
+//                                read or save fails with 5010 / 5011),
+//     "liveEveryMs": 500         (the live shop's orders arrive this often)}
 // Switches given replace those set before; reset clears them all.
+//
+// The live shop (the fixture's `live.shopId`, named by the station's shop-id
+// header) is a take-out counter at work, for trying the program: its list holds
+// copies of the stored orders moved in time so that the newest came in five
+// minutes ago (under numbers of their own) and the orders that arrive while a
+// station polls: at a settings request, the first at once and then one every
+// `live.everySeconds`, by turns one awaiting the shop (delivered) and one the
+// back end accepted by itself (picked up; the settings answer `receipt` 1 while
+// it awaits, so that the station that polls prints it, and it counts as
+// accepted once its details were asked for or a period has passed). Orders stop
+// arriving while `live.awaitingLimit` of its orders await acceptance. Switches
+// that serve a list of their own apply to it as to any shop.
 //
 // What the station's actions do to a stored order: accepting (optState 1)
 // an order awaiting acceptance makes it done (awaiting pick-up when the
@@ -56,6 +69,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,10 +86,27 @@ public:
 private:
     using Json = nlohmann::ordered_json;
 
-    SampleAnswer settings();
-    SampleAnswer orderList(const SampleRequest& request);
+    // The state of the live shop's counter.
+    struct Live {
+        bool seeded = false;
+        long long arrivals = 0;
+        long long lastArrivalMs = 0;
+        std::map<std::string, long long> awaitingAuto;  // accepted by the back end, not yet seen: arrival time
+        std::set<std::string> numbers;                  // the live shop's orders
+    };
+
+    SampleAnswer settings(bool live);
+    SampleAnswer orderList(const SampleRequest& request, bool live);
     SampleAnswer waitingOrders(const SampleRequest& request);
-    SampleAnswer storedOrders(const SampleRequest& request);
+    // The stored orders of the live shop (live) or of the others, filtered and paged.
+    SampleAnswer storedOrders(const SampleRequest& request, bool live);
+    bool isLive(const SampleRequest& request) const;
+    // Copies the stored orders for the live shop once, counts the back end's
+    // own acceptances as done and, with `arrivals`, lets an order arrive when
+    // one is due.
+    void runLive(bool arrivals);
+    void liveArrival(long long nowMs);
+    long long liveEveryMs() const;
     SampleAnswer details(const SampleRequest& request);
     SampleAnswer acceptOrRefuse(const SampleRequest& request);
     SampleAnswer pickUp(const SampleRequest& request);
@@ -98,4 +129,5 @@ private:
     std::map<std::string, Json> m_orders;  // order number -> the stored order
     std::map<std::string, long long> m_refundedCents;
     std::map<std::string, Json> m_posSettings;  // macNo -> the kinds it receives
+    Live m_live;
 };
