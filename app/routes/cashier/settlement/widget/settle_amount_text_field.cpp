@@ -101,9 +101,10 @@ SettleAmountTextField::Layout SettleAmountTextField::layout() const
         parts.valueFont = TextFit::fitted(parts.valueFont, parts.value, int(valueRoom), 0.3);
         valueWidth = QFontMetricsF(parts.valueFont).horizontalAdvance(parts.value);
     }
-    // A label wider than its room gets smaller before it is cut.
+    // A label wider than its room gets smaller before it is cut (the English
+    // "Discount" beside "100 %").
     if (titleWidth > titleRoom && titleRoom > 0) {
-        parts.titleFont = TextFit::fitted(parts.titleFont, m_options.title, int(titleRoom), 0.75);
+        parts.titleFont = TextFit::fitted(parts.titleFont, m_options.title, int(titleRoom), 0.6);
         titleWidth = QFontMetricsF(parts.titleFont).horizontalAdvance(m_options.title);
     }
     titleWidth = qMax(0.0, qMin(titleWidth, titleRoom));
