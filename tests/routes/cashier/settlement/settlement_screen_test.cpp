@@ -219,6 +219,7 @@ TEST_P(SettlementAmountShots, FiveDigitAmountsShowWhole)
         ASSERT_NE(field, nullptr);
         const SettleAmountTextField::Layout parts = field->layout();
         EXPECT_EQ(parts.value, value);
+        EXPECT_EQ(parts.title, trKey(QLatin1String(title))) << "the label is cut";
         const double width = QFontMetricsF(parts.valueFont).horizontalAdvance(parts.value);
         EXPECT_LE(width, parts.valueRect.width() + 0.5) << "the amount is cut";
         EXPECT_GE(parts.valueRect.left(), parts.titleRect.right()) << "the label runs into the amount";
@@ -248,6 +249,7 @@ TEST_P(SettlementAmountShots, FiveDigitAmountsShowWhole)
     tap(box("str_shoukuan"));
     padKeys(QStringLiteral("DDDDDDDD99999.99"));
     expectWhole("str_shoukuan", QStringLiteral("99999.99"));
+    expectWhole("str_zhekoum", QStringLiteral("100"));
     EXPECT_FALSE(shootShowing(frame, QStringLiteral("settleKeyBoard"),
                               QStringLiteral("settle_amounts_reduce_%1").arg(QLatin1String(GetParam())))
                      .isNull());

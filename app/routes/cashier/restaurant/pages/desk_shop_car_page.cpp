@@ -161,7 +161,12 @@ void _DeskShopCarPageState::initState()
     // The goods pane (7005) puts its goods into this cart while the screen is there.
     QPointer<DeskCartForRetailController> cart(shopCartController);
     GoodsPaneCart::tableCartAdd() = [cart](GoodsBean goods) -> QCoro::Task<bool> { return addToTableCart(cart, std::move(goods)); };
-    GoodsPaneCart::tableCartLines() = [cart] { return cart ? cart->findSettleGoodsList() : std::vector<GoodsBean>{}; };
+    // The dishes themselves, as the retail cart's lines: an add-on is no dish of its own.
+    GoodsPaneCart::tableCartLines() = [cart] {
+        std::vector<GoodsBean> dishes = cart ? cart->findSettleGoodsList() : std::vector<GoodsBean>{};
+        std::erase_if(dishes, [](const GoodsBean& dish) { return dish.commodityExtraType == 2; });
+        return dishes;
+    };
     scheduleFocusKeeper();
 }
 

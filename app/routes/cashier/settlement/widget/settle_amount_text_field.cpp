@@ -101,10 +101,22 @@ SettleAmountTextField::Layout SettleAmountTextField::layout() const
         parts.valueFont = TextFit::fitted(parts.valueFont, parts.value, int(valueRoom), 0.3);
         valueWidth = QFontMetricsF(parts.valueFont).horizontalAdvance(parts.value);
     }
-    // A label wider than its room gets smaller before it is cut.
+    // A label wider than its room gets smaller before it is cut; where that
+    // is not enough (the English "Discount" beside "100 %") the amount gives
+    // way a little too, whole all the same.
     if (titleWidth > titleRoom && titleRoom > 0) {
         parts.titleFont = TextFit::fitted(parts.titleFont, m_options.title, int(titleRoom), 0.75);
         titleWidth = QFontMetricsF(parts.titleFont).horizontalAdvance(m_options.title);
+        if (titleWidth > titleRoom) {
+            const double valueRoom = qMax(1.0, inner - spacing - titleWidth);
+            const QFont smaller = TextFit::fitted(parts.valueFont, parts.value, int(valueRoom), 0.6);
+            const double smallerWidth = QFontMetricsF(smaller).horizontalAdvance(parts.value);
+            if (smallerWidth <= valueRoom) {
+                parts.valueFont = smaller;
+                valueWidth = smallerWidth;
+                titleRoom = inner - spacing - valueWidth;
+            }
+        }
     }
     titleWidth = qMax(0.0, qMin(titleWidth, titleRoom));
     parts.title = QFontMetricsF(parts.titleFont).elidedText(m_options.title, Qt::ElideRight, titleWidth);

@@ -343,10 +343,24 @@ void SettleMemberLoginTextField::paintEvent(QPaintEvent*)
     painter.setFont(font);
     const bool typed = m_controller && !m_controller->text.peek().isEmpty();
     painter.setPen(typed ? QColor::fromRgba(0xFF222222) : QColor::fromRgba(0xFFA8B1C8));
-    // The English hint is wider than the box made for the Chinese one.
+    // The English hint is wider than the box made for the Chinese one: a
+    // little smaller on one line where that is enough, else on two lines,
+    // rather than too small to read.
     const QRectF room = box.adjusted(SizeAdapter::width(8), 0, -SizeAdapter::width(8), 0);
-    painter.setFont(TextFit::fitted(font, formatValue(), int(room.width()), 0.5));
-    painter.drawText(room, Qt::AlignCenter, formatValue());
+    const QString shown = formatValue();
+    const QFont oneLine = TextFit::fitted(font, shown, int(room.width()), 0.75);
+    if (typed || QFontMetricsF(oneLine).horizontalAdvance(shown) <= room.width()) {
+        painter.setFont(TextFit::fitted(font, shown, int(room.width()), 0.5));
+        painter.drawText(room, Qt::AlignCenter, shown);
+        return;
+    }
+    QFont twoLines = TextFit::fittedLines(font, shown, int(room.width()), 2, 0.5);
+    // Both lines within the box's height.
+    const double lineRoom = room.height() / 2.0;
+    while (twoLines.pixelSize() > 1 && QFontMetricsF(twoLines).height() > lineRoom)
+        twoLines.setPixelSize(twoLines.pixelSize() - 1);
+    painter.setFont(twoLines);
+    painter.drawText(room, Qt::AlignCenter | Qt::TextWordWrap, shown);
 }
 
 // ---- login ------------------------------------------------------------------------------

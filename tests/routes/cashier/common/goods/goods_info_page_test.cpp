@@ -271,7 +271,10 @@ TEST_F(GoodsInfoPageTest, AScannedGoodsWithSpecificationsAtATableLandsOnThatTabl
         co_await DeskScanAction::queryGoodsByBarcode(QStringLiteral("6900000000048"), cart, std::nullopt, std::move(used));
         *flag = true;
     }(&tables, dialogs, &scanned);
-    ASSERT_TRUE(waitUntil([&] { return state() && !state()->controller->allSpecGroups.empty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return state() && !state()->controller->allSpecGroups.empty()
+               && shownChild(frame.get(), QStringLiteral("spec_1_1")) != nullptr;
+    }));
     tapNamed(QStringLiteral("spec_0_0"));
     tapNamed(QStringLiteral("spec_1_1"));
     ASSERT_TRUE(waitUntil([&] { return state()->controller->goodsBean.id == 200034; }));
