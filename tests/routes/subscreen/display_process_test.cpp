@@ -71,6 +71,17 @@ protected:
         ASSERT_TRUE(host->start());
     }
 
+    // The display of shop 101 of the sample back end, in Chinese, with the token of its user.
+    void startShopDisplay(const SampleBackendProcess& backend, QSize size)
+    {
+        host = std::make_unique<DisplayHost>(ZvEngineGetMessenger(engine), size);
+        host->baseUrl = backend.baseUrl();
+        host->localeName = QStringLiteral("zh_CN.UTF-8");
+        host->answers.accessToken = [] { return std::optional<std::string>(SampleBackendProcess::tokenOf(1001).toStdString()); };
+        host->answers.shopId = [] { return std::optional<std::string>("101"); };
+        ASSERT_TRUE(host->start());
+    }
+
     // The display shows a part by that name (asked of the display's own process).
     bool displayShows(const std::string& name)
     {
@@ -304,12 +315,7 @@ TEST_F(DisplayProcess, AHangingDisplayCostsTheMainWindowNothing)
 TEST_F(DisplayProcess, TheDisplayLoadsTheShopsAdvertisementsWithTheTokenItIsGiven)
 {
     SampleBackendProcess backend;
-    host = std::make_unique<DisplayHost>(ZvEngineGetMessenger(engine), QSize(1280, 720));
-    host->baseUrl = backend.baseUrl();
-    host->localeName = QStringLiteral("zh_CN.UTF-8");
-    host->answers.accessToken = [] { return std::optional<std::string>(SampleBackendProcess::tokenOf(1001).toStdString()); };
-    host->answers.shopId = [] { return std::optional<std::string>("101"); };
-    ASSERT_TRUE(host->start());
+    ASSERT_NO_FATAL_FAILURE(startShopDisplay(backend, QSize(1280, 720)));
     ASSERT_TRUE(displayShows("advertisementPicture:loaded"));
     ASSERT_TRUE(displayShows("welcomeLayer"));
     EXPECT_NE(std::find(host->asked.begin(), host->asked.end(), "getCurrentShopId"), host->asked.end());
@@ -356,12 +362,7 @@ TEST_F(DisplayProcess, ThePortraitDisplayPlaysTheShopsFilmAndTheCartPausesIt)
         reply->deleteLater();
     }
     SpUtil::putInt(QStringLiteral("subScreenUiDirection"), 1);
-    host = std::make_unique<DisplayHost>(ZvEngineGetMessenger(engine), QSize(540, 960));
-    host->baseUrl = backend.baseUrl();
-    host->localeName = QStringLiteral("zh_CN.UTF-8");
-    host->answers.accessToken = [] { return std::optional<std::string>(SampleBackendProcess::tokenOf(1001).toStdString()); };
-    host->answers.shopId = [] { return std::optional<std::string>("101"); };
-    ASSERT_TRUE(host->start());
+    ASSERT_NO_FATAL_FAILURE(startShopDisplay(backend, QSize(540, 960)));
 
     // The display's player, as its process reports it: 0 stopped, 1 playing, 2 paused.
     const auto player = [&]() -> nlohmann::json {

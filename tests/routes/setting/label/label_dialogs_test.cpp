@@ -1,6 +1,7 @@
 // The label designer's three dialogs on their own: the marked entry, the
 // answers they close with, and what closing them otherwise answers.
 
+#include "price_label_fixture.h"
 #include "widgets/widgets_fixture.h"
 
 #include "framework/overlay_presenter.h"
@@ -91,12 +92,7 @@ TEST_F(LabelDialogs, SizeDialogAnswersBothTextsAndTextDialogTheTextAsItStands)
 // and the dialog stays for another try.
 TEST_F(LabelDialogs, SizeDialogRefusesSizesNoLabelPrinterTakes)
 {
-    struct Toasts : OverlayPresenter {
-        void showToast(const QString& text) override { shown << text; }
-        void showLoading() override {}
-        void dismiss() override {}
-        QStringList shown;
-    } toasts;
+    LabelToasts toasts;
     OverlayPresenter::install(&toasts);
     const struct {
         const char* width;
@@ -110,7 +106,7 @@ TEST_F(LabelDialogs, SizeDialogRefusesSizesNoLabelPrinterTakes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.width) + " x " + c.height);
-        toasts.shown.clear();
+        toasts.toasts.clear();
         auto* size = new LabelSizeEditDialog(70, 38);
         auto sized = awaitRoute(GetDialog::show(size));
         pump();
@@ -122,9 +118,9 @@ TEST_F(LabelDialogs, SizeDialogRefusesSizesNoLabelPrinterTakes)
         EXPECT_EQ(sized->done, c.taken);
         if (c.taken) {
             EXPECT_EQ(sized->value.toList(), (QVariantList{QString::fromLatin1(c.width), QString::fromLatin1(c.height)}));
-            EXPECT_TRUE(toasts.shown.isEmpty());
+            EXPECT_TRUE(toasts.toasts.isEmpty());
         } else {
-            EXPECT_EQ(toasts.shown, QStringList{trKey(QStringLiteral("str_bqkgbxdy0"))});
+            EXPECT_EQ(toasts.toasts, QStringList{trKey(QStringLiteral("str_bqkgbxdy0"))});
             tap(named(size, QStringLiteral("closeButton")));
             pump();
             ASSERT_TRUE(sized->done);
