@@ -120,6 +120,261 @@ QString kindDescription(TransportFailureKind kind, const HttpRequestLimits& limi
     }
 }
 
+
+TransportFailure transportFailure(TransportFailureKind kind, const QString& description, const QUrl& url)
+{
+    TransportFailure failure;
+    failure.kind = kind;
+    failure.description = description;
+    failure.url = url;
+    return failure;
+}
+
+// The body of a form request. A file part that cannot be read leaves the body
+// unmade and says why in `unreadable`.
+std::unique_ptr<QHttpMultiPart> formBody(const MultipartForm& form, QString& unreadable)
+{
+    auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    for (const MultipartForm::Part& part : form.parts) {
+        QHttpPart http;
+        QString disposition = QStringLiteral("form-data; name=\"%1\"").arg(part.name);
+        if (part.isFile()) {
+            auto* file = new QFile(part.filePath, multipart.get());
+            if (!file->open(QIODevice::ReadOnly)) {
+                unreadable = QStringLiteral("Cannot read %1: %2").arg(part.filePath, file->errorString());
+                return nullptr;
+            }
+            disposition += QStringLiteral("; filename=\"%1\"").arg(part.fileName);
+            http.setHeader(QNetworkRequest::ContentTypeHeader, part.contentType);
+            http.setBodyDevice(file);
+        } else {
+            http.setBody(part.value.toUtf8());
+        }
+        http.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
+        multipart->append(http);
+    }
+    return multipart;
+}
+
+QNetworkRequest networkRequest(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers)
+{
+    QNetworkRequest request(url);
+    for (const auto& [name, value] : headers) request.setRawHeader(name, value);
+    request.setTransferTimeout(0);  // the reply's watch replaces Qt's own limit
+    return request;
+}
+
+// Sends the request; a form body goes with the reply that carries it.
+QNetworkReply* send(QNetworkAccessManager* client, const QNetworkRequest& request, const QByteArray& method,
+                    const QByteArray& body, std::unique_ptr<QHttpMultiPart> form)
+{
+    if (form) {
+        QNetworkReply* reply = client->sendCustomRequest(request, method, form.get());
+        form.release()->setParent(reply);
+        return reply;
+    }
+    if (method == "GET" && body.isEmpty()) return client->get(request);
+    return client->sendCustomRequest(request, method, body);
+}
+
+// Watches one reply until it is stopped: the connect, receive and total
+// limits, the size limit, redirects, a cancel tag, and a download's file and
+// progress. Whatever it connects goes with it.
+class ReplyWatch
+{
+public:
+    ReplyWatch(QNetworkReply* reply, const HttpRequestLimits& limits, QSaveFile* file,
+               HttpManager::ProgressCallback onProgress)
+        : m_reply(reply), m_limits(limits), m_file(file), m_onProgress(std::move(onProgress))
+    {
+        m_connectTimer.setSingleShot(true);
+        m_receiveTimer.setSingleShot(true);
+        m_totalTimer.setSingleShot(true);
+        QObject::connect(reply, &QNetworkReply::requestSent, &m_guard, [this] { markSent(); });
+        QObject::connect(reply, &QNetworkReply::encrypted, &m_guard, [this] { markConnected(); });
+        QObject::connect(reply, &QNetworkReply::uploadProgress, &m_guard, [this](qint64 bytes, qint64) {
+            if (bytes > 0) markConnected();
+        });
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_guard, [this] {
+            dataArrived();
+            checkSize(m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+        });
+        QObject::connect(reply, &QNetworkReply::readyRead, &m_guard, [this] {
+            dataArrived();
+            if (m_file) m_file->write(m_reply->readAll());
+        });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &m_guard, [this](qint64 received, qint64 total) {
+            progressed(received, total);
+        });
+        QObject::connect(&m_connectTimer, &QTimer::timeout, &m_guard,
+                         [this] { abortFor(TransportFailureKind::connectTimeout); });
+        QObject::connect(&m_receiveTimer, &QTimer::timeout, &m_guard,
+                         [this] { abortFor(TransportFailureKind::receiveTimeout); });
+        QObject::connect(&m_totalTimer, &QTimer::timeout, &m_guard, [this] {
+            abortFor(TransportFailureKind::receiveTimeout,
+                     QStringLiteral("The answer took longer than %1 ms in all").arg(m_limits.total.count()));
+        });
+    }
+    ReplyWatch(const ReplyWatch&) = delete;
+    ReplyWatch& operator=(const ReplyWatch&) = delete;
+
+    // A redirect goes only to an address `acceptable` takes.
+    void checkRedirects(QNetworkAccessManager* client, std::function<bool(const QUrl&)> acceptable)
+    {
+        QObject::connect(m_reply, &QNetworkReply::redirected, &m_guard,
+                         [this, client, acceptable = std::move(acceptable)](const QUrl& target) {
+                             const QUrl resolved = m_reply->url().resolved(target);
+                             if (!acceptable(resolved)) {
+                                 abortFor(TransportFailureKind::unknown,
+                                          QStringLiteral("A redirect to %1 was refused").arg(resolved.toString()));
+                                 return;
+                             }
+                             if (client->redirectPolicy() == QNetworkRequest::UserVerifiedRedirectPolicy)
+                                 emit m_reply->redirectAllowed();
+                         });
+    }
+
+    void cancelOn(CancelToken* token)
+    {
+        QObject::connect(token, &CancelToken::cancelled, &m_guard, [this] { abortFor(TransportFailureKind::cancel); });
+    }
+
+    void start()
+    {
+        if (m_limits.connect.count() > 0) m_connectTimer.start(m_limits.connect);
+        if (m_limits.total.count() > 0) m_totalTimer.start(m_limits.total);
+    }
+
+    void stop()
+    {
+        m_connectTimer.stop();
+        m_receiveTimer.stop();
+        m_totalTimer.stop();
+    }
+
+    // A small answer can arrive whole before any progress is reported.
+    void checkWholeAnswer(qint64 size)
+    {
+        if (!abortedFor && m_limits.maxBytes > 0 && size > m_limits.maxBytes) {
+            abortedFor = TransportFailureKind::unknown;
+            abortDescription = largerThan();
+        }
+    }
+
+    std::optional<TransportFailureKind> abortedFor;
+    QString abortDescription;
+    qint64 lastReceived = 0;
+    qint64 lastTotal = -1;
+
+private:
+    QString largerThan() const { return QStringLiteral("The answer is larger than %1 bytes").arg(m_limits.maxBytes); }
+
+    // The abort is posted, not made here: aborting finishes the reply at once,
+    // which resumes the transfer to its end, and the handler that asked (a
+    // progress report, a timer) would then run on in a freed frame. Posted to
+    // the guard, it is dropped when the transfer ends first.
+    void abortFor(TransportFailureKind kind, QString description = QString())
+    {
+        if (abortedFor || m_reply->isFinished()) return;
+        abortedFor = kind;
+        abortDescription = description.isEmpty() ? kindDescription(kind, m_limits) : description;
+        QMetaObject::invokeMethod(&m_guard, [reply = m_reply] { reply->abort(); }, Qt::QueuedConnection);
+    }
+    // A larger answer is refused as soon as it announces or reaches its size.
+    void checkSize(qint64 size)
+    {
+        if (m_limits.maxBytes > 0 && size > m_limits.maxBytes) abortFor(TransportFailureKind::unknown, largerThan());
+    }
+    void markConnected()
+    {
+        if (m_connected) return;
+        m_connected = true;
+        m_connectTimer.stop();
+    }
+    void markSent()
+    {
+        markConnected();
+        if (m_sent) return;
+        m_sent = true;
+        if (m_limits.receive.count() > 0) m_receiveTimer.start(m_limits.receive);
+    }
+    // The receive limit counts time without incoming data.
+    void dataArrived()
+    {
+        markSent();
+        if (m_limits.receive.count() > 0) m_receiveTimer.start(m_limits.receive);
+    }
+    void progressed(qint64 received, qint64 total)
+    {
+        dataArrived();
+        checkSize(received);
+        if (abortedFor) return;
+        lastReceived = received;
+        lastTotal = total;
+        // The last step is reported once the file is complete on disk.
+        if (m_onProgress && !(total > 0 && received >= total))
+            guarded(QStringLiteral("下载进度回调出错："), [&] { m_onProgress(received, total); });
+    }
+
+    QNetworkReply* m_reply;
+    const HttpRequestLimits& m_limits;
+    QSaveFile* m_file;
+    HttpManager::ProgressCallback m_onProgress;
+    QObject m_guard;
+    QTimer m_connectTimer;
+    QTimer m_receiveTimer;
+    QTimer m_totalTimer;
+    bool m_connected = false;
+    bool m_sent = false;
+};
+
+// What a finished reply gave: a 2xx answer, or the failure.
+struct FinishedReply
+{
+    int statusCode = 0;
+    QByteArray body;
+    std::optional<TransportFailure> failure;
+};
+
+
+FinishedReply readFinishedReply(QNetworkReply* reply, ReplyWatch& watch, QSaveFile* file, const QUrl& url)
+{
+    FinishedReply answer;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    if (file) file->write(body);
+    watch.checkWholeAnswer(std::max<qint64>(body.size(), file ? file->size() : 0));
+    if (watch.abortedFor) {
+        answer.failure = transportFailure(*watch.abortedFor, watch.abortDescription, url);
+    } else if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        answer.failure = transportFailure(TransportFailureKind::badResponse, reply->errorString(), url);
+        answer.failure->statusCode = status.toInt();
+        answer.failure->body = file ? QByteArray() : body;
+        answer.failure->headers = reply->rawHeaderPairs();
+    } else if (reply->error() != QNetworkReply::NoError) {
+        answer.failure = transportFailure(kindOf(reply->error()), reply->errorString(), url);
+    } else {
+        answer.statusCode = status.isValid() ? status.toInt() : 200;
+        answer.body = body;
+    }
+    return answer;
+}
+
+// Keeps the downloaded file when the answer is good, drops it otherwise, and
+// reports the last step of progress once the file is complete on disk.
+void finishDownload(QSaveFile& file, const ReplyWatch& watch, FinishedReply& answer, const QString& savePath,
+                    const QUrl& url, const HttpManager::ProgressCallback& onProgress)
+{
+    if (!answer.failure && !file.commit())
+        answer.failure = transportFailure(TransportFailureKind::unknown,
+                                          QStringLiteral("Cannot write %1: %2").arg(savePath, file.errorString()),
+                                          url);
+    else if (answer.failure)
+        file.cancelWriting();
+    if (!answer.failure && onProgress && watch.lastTotal > 0)
+        guarded(QStringLiteral("下载进度回调出错："), [&] { onProgress(watch.lastReceived, watch.lastTotal); });
+}
+
 }  // namespace
 
 HttpManager* HttpManager::_instance = nullptr;
@@ -517,192 +772,48 @@ HttpManager::Outgoing HttpManager::_compose(QByteArray method, const QString& pa
 QCoro::Task<HttpManager::Outcome> HttpManager::_transfer(Outgoing out, QNetworkAccessManager* client)
 {
     Outcome outcome;
-    const auto fail = [&outcome, &out](TransportFailureKind kind, const QString& description) {
-        TransportFailure failure;
-        failure.kind = kind;
-        failure.description = description;
-        failure.url = out.url;
-        outcome.failure = failure;
-    };
-
-    QNetworkRequest request(out.url);
-    for (const auto& [name, value] : out.headers) request.setRawHeader(name, value);
-    request.setTransferTimeout(0);  // the limits below replace Qt's own
-
-    std::unique_ptr<QHttpMultiPart> multipart;
+    std::unique_ptr<QHttpMultiPart> form;
     if (out.form) {
-        multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-        for (const MultipartForm::Part& part : out.form->parts) {
-            QHttpPart http;
-            QString disposition = QStringLiteral("form-data; name=\"%1\"").arg(part.name);
-            if (part.isFile()) {
-                auto* file = new QFile(part.filePath, multipart.get());
-                if (!file->open(QIODevice::ReadOnly)) {
-                    fail(TransportFailureKind::unknown, QStringLiteral("Cannot read %1: %2").arg(part.filePath, file->errorString()));
-                    m_log->failure(*outcome.failure);
-                    co_return outcome;
-                }
-                disposition += QStringLiteral("; filename=\"%1\"").arg(part.fileName);
-                http.setHeader(QNetworkRequest::ContentTypeHeader, part.contentType);
-                http.setBodyDevice(file);
-            } else {
-                http.setBody(part.value.toUtf8());
-            }
-            http.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
-            multipart->append(http);
+        QString unreadable;
+        form = formBody(*out.form, unreadable);
+        if (!form) {
+            outcome.failure = transportFailure(TransportFailureKind::unknown, unreadable, out.url);
+            m_log->failure(*outcome.failure);
+            co_return outcome;
         }
     }
-
     std::optional<QSaveFile> saveFile;
     if (!out.savePath.isEmpty()) {
         saveFile.emplace(out.savePath);
         if (!saveFile->open(QIODevice::WriteOnly)) {
-            fail(TransportFailureKind::unknown, QStringLiteral("Cannot write %1: %2").arg(out.savePath, saveFile->errorString()));
+            outcome.failure = transportFailure(
+                TransportFailureKind::unknown,
+                QStringLiteral("Cannot write %1: %2").arg(out.savePath, saveFile->errorString()), out.url);
             co_return outcome;
         }
     }
 
     m_log->request(out.method, out.url, out.headers, out.logData, out.limits);
-    QNetworkReply* reply = nullptr;
-    if (multipart) {
-        reply = client->sendCustomRequest(request, out.method, multipart.get());
-        multipart.release()->setParent(reply);
-    } else if (out.method == "GET" && out.body.isEmpty()) {
-        reply = client->get(request);
-    } else {
-        reply = client->sendCustomRequest(request, out.method, out.body);
-    }
-
-    // Everything connected below goes with this guard when the transfer ends.
-    QObject guard;
-    QTimer connectTimer;
-    QTimer receiveTimer;
-    QTimer totalTimer;
-    connectTimer.setSingleShot(true);
-    receiveTimer.setSingleShot(true);
-    totalTimer.setSingleShot(true);
-    bool connected = false;
-    bool sent = false;
-    std::optional<TransportFailureKind> abortedFor;
-    QString abortDescription;
-    qint64 lastReceived = 0;
-    qint64 lastTotal = -1;
-
-    // The abort is posted, not made here: aborting finishes the reply at once,
-    // which resumes this coroutine to its end, and the handler that asked
-    // (a progress report, a timer) would then run on in a freed frame. Posted
-    // to the guard, it is dropped when the transfer ends first.
-    const auto abortFor = [&](TransportFailureKind kind, QString description = QString()) {
-        if (abortedFor || reply->isFinished()) return;
-        abortedFor = kind;
-        abortDescription = description.isEmpty() ? kindDescription(kind, out.limits) : description;
-        QMetaObject::invokeMethod(&guard, [reply] { reply->abort(); }, Qt::QueuedConnection);
-    };
-    // A larger answer is refused as soon as it announces or reaches its size.
-    const auto checkSize = [&](qint64 size) {
-        if (out.limits.maxBytes > 0 && size > out.limits.maxBytes)
-            abortFor(TransportFailureKind::unknown,
-                     QStringLiteral("The answer is larger than %1 bytes").arg(out.limits.maxBytes));
-    };
-    const auto markConnected = [&] {
-        if (connected) return;
-        connected = true;
-        connectTimer.stop();
-    };
-    const auto markSent = [&] {
-        markConnected();
-        if (sent) return;
-        sent = true;
-        if (out.limits.receive.count() > 0) receiveTimer.start(out.limits.receive);
-    };
-    // The receive limit counts time without incoming data.
-    const auto dataArrived = [&] {
-        markSent();
-        if (out.limits.receive.count() > 0) receiveTimer.start(out.limits.receive);
-    };
-    QObject::connect(reply, &QNetworkReply::requestSent, &guard, markSent);
-    QObject::connect(reply, &QNetworkReply::encrypted, &guard, markConnected);
-    QObject::connect(reply, &QNetworkReply::uploadProgress, &guard, [&](qint64 bytes, qint64) {
-        if (bytes > 0) markConnected();
-    });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &guard, [&] {
-        dataArrived();
-        checkSize(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
-    });
-    QObject::connect(reply, &QNetworkReply::redirected, &guard, [&](const QUrl& target) {
-        const QUrl resolved = reply->url().resolved(target);
-        if (!isAcceptableAddress(resolved)) {
-            abortFor(TransportFailureKind::unknown, QStringLiteral("A redirect to %1 was refused").arg(resolved.toString()));
-            return;
-        }
-        if (client->redirectPolicy() == QNetworkRequest::UserVerifiedRedirectPolicy) emit reply->redirectAllowed();
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, &guard, [&] {
-        dataArrived();
-        if (saveFile) saveFile->write(reply->readAll());
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &guard, [&](qint64 received, qint64 total) {
-        dataArrived();
-        checkSize(received);
-        if (abortedFor) return;
-        lastReceived = received;
-        lastTotal = total;
-        // The last step is reported once the file is complete on disk.
-        if (out.onProgress && !(total > 0 && received >= total))
-            guarded(QStringLiteral("下载进度回调出错："), [&] { out.onProgress(received, total); });
-    });
-    QObject::connect(&connectTimer, &QTimer::timeout, &guard, [&] { abortFor(TransportFailureKind::connectTimeout); });
-    QObject::connect(&receiveTimer, &QTimer::timeout, &guard, [&] { abortFor(TransportFailureKind::receiveTimeout); });
-    QObject::connect(&totalTimer, &QTimer::timeout, &guard, [&] {
-        abortFor(TransportFailureKind::receiveTimeout,
-                 QStringLiteral("The answer took longer than %1 ms in all").arg(out.limits.total.count()));
-    });
-    QObject::connect(cancelToken(out.cancelTag), &CancelToken::cancelled, &guard,
-                     [&] { abortFor(TransportFailureKind::cancel); });
-    if (out.limits.connect.count() > 0) connectTimer.start(out.limits.connect);
-    if (out.limits.total.count() > 0) totalTimer.start(out.limits.total);
+    QNetworkReply* reply = send(client, networkRequest(out.url, out.headers), out.method, out.body, std::move(form));
+    QSaveFile* file = saveFile ? &*saveFile : nullptr;
+    ReplyWatch watch(reply, out.limits, file, out.onProgress);
+    watch.checkRedirects(client, [](const QUrl& target) { return isAcceptableAddress(target); });
+    watch.cancelOn(cancelToken(out.cancelTag));
+    watch.start();
 
     if (!reply->isFinished()) co_await reply;
-    connectTimer.stop();
-    receiveTimer.stop();
-    totalTimer.stop();
+    watch.stop();
 
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
-    if (saveFile) saveFile->write(body);
-    // A small answer can arrive whole before any progress is reported.
-    if (!abortedFor && out.limits.maxBytes > 0 &&
-        std::max<qint64>(body.size(), saveFile ? saveFile->size() : 0) > out.limits.maxBytes) {
-        abortedFor = TransportFailureKind::unknown;
-        abortDescription = QStringLiteral("The answer is larger than %1 bytes").arg(out.limits.maxBytes);
-    }
-    if (abortedFor) {
-        fail(*abortedFor, abortDescription);
-    } else if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
-        fail(TransportFailureKind::badResponse, reply->errorString());
-        outcome.failure->statusCode = status.toInt();
-        outcome.failure->body = saveFile ? QByteArray() : body;
-        outcome.failure->headers = reply->rawHeaderPairs();
-    } else if (reply->error() != QNetworkReply::NoError) {
-        fail(kindOf(reply->error()), reply->errorString());
-    } else {
-        outcome.statusCode = status.isValid() ? status.toInt() : 200;
-        outcome.body = body;
-    }
-
-    if (saveFile) {
-        if (!outcome.failure && !saveFile->commit())
-            fail(TransportFailureKind::unknown, QStringLiteral("Cannot write %1: %2").arg(out.savePath, saveFile->errorString()));
-        else if (outcome.failure)
-            saveFile->cancelWriting();
-        if (!outcome.failure && out.onProgress && lastTotal > 0)
-            guarded(QStringLiteral("下载进度回调出错："), [&] { out.onProgress(lastReceived, lastTotal); });
-    }
+    FinishedReply answer = readFinishedReply(reply, watch, file, out.url);
+    if (file) finishDownload(*file, watch, answer, out.savePath, out.url, out.onProgress);
+    outcome.statusCode = answer.statusCode;
+    outcome.body = std::move(answer.body);
+    outcome.failure = std::move(answer.failure);
 
     if (outcome.failure)
         m_log->failure(*outcome.failure);
     else
-        m_log->answer(out.url, outcome.statusCode, reply->url(), reply->rawHeaderPairs(), saveFile ? QByteArray() : body);
+        m_log->answer(out.url, outcome.statusCode, reply->url(), reply->rawHeaderPairs(), file ? QByteArray() : outcome.body);
     reply->deleteLater();
     co_return outcome;
 }

@@ -13,6 +13,7 @@
 #include "routes/common/global_controller.h"
 #include "routes/setting/business/pages/business_control_page.h"
 #include "routes/setting/es_balance/pages/es_balance_main_page.h"
+#include "routes/setting/es_balance/pages/es_balance_main_page_android.h"
 #include "routes/setting/label/pages/price_label_printer_page.h"
 #include "routes/setting/management/management_page.h"
 #include "routes/setting/setting_heading_page.h"
@@ -183,6 +184,7 @@ QWidget* _SettingPageState::itemPage(int item)
     case faceRecognition: return new FaceRecognitionPage();
     case ticketPrinter: return new TicketPrinterPage();
     case esBalance: return new EsBalanceMainPage();
+    case aiRecognition: return new EsBalanceMainPageAndroid();
     case priceLabel: return new PriceLabelPrinterPage();
     case systemUpgrade: return new SystemUpgradePage();
     case adScreen: return new AdScreenSwitchPage();

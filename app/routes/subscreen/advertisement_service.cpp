@@ -2,12 +2,25 @@
 
 #include "http/http_manager.h"
 #include "utils/log_util.h"
+#include "utils/sp_util.h"
 
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
 
 #include <exception>
+
+void AdvertisementService::startSession(const QString& accessToken)
+{
+    SpUtil::putString(QStringLiteral("accessToken"), accessToken);
+    HttpManager::instance().init(HttpManager::configuredBaseUrl());
+}
+
+void AdvertisementService::renewSession(const QString& accessToken)
+{
+    SpUtil::putString(QStringLiteral("accessToken"), accessToken);
+    HttpManager::instance().setCookies();
+}
 
 QString AdvertisementService::findPosPath(const QString& shopId)
 {

@@ -12,6 +12,12 @@
 
 class AdvertisementService {
 public:
+    // The display's own client: keeps the session token the main window
+    // handed over and points the client at the configured back end.
+    static void startSession(const QString& accessToken);
+    // Keeps a fresh session token and sends it with the next requests.
+    static void renewSession(const QString& accessToken);
+
     static QString findPosPath(const QString& shopId);
     // The media of the shop in the answer's order; data that is not a list
     // counts as none. A failed request reaches onError only.

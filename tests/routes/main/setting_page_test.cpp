@@ -11,12 +11,14 @@
 #include "routes/setting/setting_heading_page.h"
 #include "routes/setting/business/pages/business_control_page.h"
 #include "routes/setting/es_balance/pages/es_balance_main_page.h"
+#include "routes/setting/es_balance/pages/es_balance_main_page_android.h"
 #include "routes/setting/label/pages/price_label_printer_page.h"
 #include "routes/setting/setting_page.h"
 #include "routes/subscreen/pages/ad_screen_switch_page.h"
 #include "routes/setting/speech/pages/voice_speech_page.h"
 #include "routes/setting/upgrade/package_info.h"
 #include "routes/setting/upgrade/pages/system_upgrade_page.h"
+#include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 
 namespace {
@@ -142,6 +144,31 @@ TEST_F(SettingPageTest, ItemsOpenTheirPagesInTheRightPane)
     EXPECT_EQ(pane()->depth(), 1);
     EXPECT_TRUE(selected("str_yewukongzhi"));
     waitForAnswers();
+}
+
+// The hidden items cannot be tapped; their pages exist and draw what they are
+// meant to: the AI recognition item's page only the page background.
+TEST_F(SettingPageTest, HiddenItemsOpenNothingAndTheirPagesDrawTheirOwnBodies)
+{
+    openHub();
+    for (int hidden : {_SettingPageState::faceRecognition, _SettingPageState::aiRecognition}) {
+        auto* state = qobject_cast<_SettingPageState*>(frame->findChild<SettingPage*>()->state());
+        ASSERT_NE(state, nullptr);
+        state->onMenuItemTapped(hidden);
+        EXPECT_NE(state->selectedItem, hidden);
+        EXPECT_NE(qobject_cast<ManagementPage*>(rightPage()), nullptr);
+    }
+
+    QWidget* page = _SettingPageState::itemPage(_SettingPageState::aiRecognition);
+    ASSERT_NE(qobject_cast<EsBalanceMainPageAndroid*>(page), nullptr);
+    (void)Nav::to(page, SettingPage::kNavigatorId);
+    ASSERT_TRUE(waitUntil([&] { return rightPage() == page && page->isVisible(); }));
+    flushEvents();
+    EXPECT_TRUE(page->findChildren<CommonTextLabel*>().isEmpty()) << "no text on the AI recognition page";
+    EXPECT_TRUE(page->findChildren<CustomClickWidget*>().isEmpty()) << "nothing to tap on it";
+    EXPECT_FALSE(page->findChildren<QWidget*>().isEmpty()) << "its body fills the pane";
+    EXPECT_EQ(qobject_cast<SettingHeadingPage*>(page), nullptr) << "not the placeholder of an unbuilt item";
+    Nav::back(QVariant(), SettingPage::kNavigatorId);
 }
 
 TEST_F(SettingPageTest, AnotherItemReplacesOnlyThePageOnTop)

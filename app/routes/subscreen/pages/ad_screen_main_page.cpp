@@ -1,7 +1,7 @@
 #include "routes/subscreen/pages/ad_screen_main_page.h"
 
 #include "eventbus/event_bus_bean.h"
-#include "http/http_manager.h"
+#include "routes/subscreen/advertisement_service.h"
 #include "routes/subscreen/native_method_channel_fro_sub_screen.h"
 #include "routes/subscreen/pages/advertisement_page.h"
 #include "routes/subscreen/pages/settle_info_page.h"
@@ -32,8 +32,7 @@ QCoro::Task<void> AdScreenMainPageState::initHttp()
     const std::optional<QString> token = co_await askToken;
     // Without a token the client stays unset and no advertisement is asked for.
     if (!token) co_return;
-    SpUtil::putString(QStringLiteral("accessToken"), *token);
-    HttpManager::instance().init(HttpManager::configuredBaseUrl());
+    AdvertisementService::startSession(*token);
 }
 
 void AdScreenMainPageState::onBuildFinish()

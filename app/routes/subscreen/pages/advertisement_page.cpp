@@ -6,9 +6,7 @@
 #include "routes/subscreen/vertical_mode_controller.h"
 #include "routes/subscreen/widget/qr_code_view.h"
 #include "framework/size_adapter.h"
-#include "http/http_manager.h"
 #include "utils/log_util.h"
-#include "utils/sp_util.h"
 #include "widgets/asset_image.h"
 #include "widgets/network_image_widget.h"
 
@@ -131,8 +129,7 @@ QCoro::Task<void> _AdvertisementPageState::queryMediaResource()
         takeMediaResources({});
         co_return;
     }
-    SpUtil::putString(QStringLiteral("accessToken"), *token);
-    HttpManager::instance().setCookies();
+    AdvertisementService::renewSession(*token);
     AdvertisementService::queryMediaResource(
         *shopId, [self](std::vector<MediaResource> media) {
             if (!self) return;

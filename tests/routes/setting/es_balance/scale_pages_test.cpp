@@ -20,10 +20,12 @@
 #include "routes/setting/es_balance/es_balance_configuration_handler.h"
 #include "routes/setting/es_balance/pages/dahua_upload_pages.h"
 #include "routes/setting/es_balance/pages/dingjian_upload_pages.h"
+#include "routes/setting/es_balance/pages/es_balance_brands.h"
 #include "routes/setting/es_balance/pages/es_balance_configuration_page.h"
 #include "routes/setting/es_balance/pages/es_balance_main_page.h"
 #include "routes/setting/es_balance/pages/es_balance_operation_page.h"
 #include "routes/setting/es_balance/widget/es_balance_common_widget.h"
+#include "routes/setting/setting_heading_page.h"
 #include "routes/setting/setting_page.h"
 #include "utils/sp_util.h"
 #include "widgets/common_text.h"
@@ -355,6 +357,83 @@ TEST_F(ScalePagesTest, OperationPageRowsFollowTheBrand)
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceOperationPage*>(top()) != nullptr; }));
     tapNamed(QStringLiteral("scaleGoodsRow"));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<DingJianUploadGoodsPage*>(top()) != nullptr; }));
+}
+
+namespace {
+
+// A brand made only here: plain pages named after what was asked, hot keys
+// taken. The operation page knows nothing of it but its registration.
+class StubBrandPages : public EsBalanceBrandPages
+{
+public:
+    QString nameKey() const override { return QStringLiteral("str_dianzicheng"); }
+    QWidget* labelPage(const EsBalanceConfiguration& c) const override { return page("stubLabel", c); }
+    QWidget* goodsPage(const EsBalanceConfiguration& c) const override { return page("stubGoods", c); }
+    QWidget* hotKeyPage(const EsBalanceConfiguration& c) const override { return page("stubHotKeys", c); }
+    bool hasHotKeys() const override { return true; }
+
+private:
+    static QWidget* page(const char* name, const EsBalanceConfiguration& configuration)
+    {
+        auto* shown = new SettingHeadingPage(QStringLiteral("str_dianzicheng"));
+        shown->setObjectName(QString::fromLatin1(name) + QString::fromStdString(configuration.name.value_or("")));
+        return shown;
+    }
+};
+
+// Registers a brand's pages for the length of a test, then puts back what was there.
+class BrandRegistration
+{
+public:
+    BrandRegistration(EsBalanceBrand brand, std::unique_ptr<EsBalanceBrandPages> pages)
+        : m_brand(brand), m_earlier(EsBalanceBrands::install(brand, std::move(pages)))
+    {
+    }
+    ~BrandRegistration() { (void)EsBalanceBrands::install(m_brand, std::move(m_earlier)); }
+
+private:
+    EsBalanceBrand m_brand;
+    std::unique_ptr<EsBalanceBrandPages> m_earlier;
+};
+
+}  // namespace
+
+// The operation page draws and opens what the scale's registered brand gives:
+// a brand registered in a test, with hot keys, gets its three rows and its own
+// pages for the scale; a brand without a registration offers no uploads.
+TEST_F(ScalePagesTest, TheOperationPageOpensWhatTheRegisteredBrandGives)
+{
+    ASSERT_NO_FATAL_FAILURE(openScaleList());
+    {
+        BrandRegistration stub(EsBalanceBrand::dingJian, std::make_unique<StubBrandPages>());
+        push(new EsBalanceOperationPage(config(3, "称A", EsBalanceBrand::dingJian, "2024-05-01 08:00:00")));
+        const QStringList rows = {QStringLiteral("scaleLabelRow"), QStringLiteral("scaleHotKeyRow"),
+                                  QStringLiteral("scaleGoodsRow")};
+        const QStringList pages = {QStringLiteral("stubLabel称A"), QStringLiteral("stubHotKeys称A"),
+                                   QStringLiteral("stubGoods称A")};
+        for (int i = 0; i < rows.size(); ++i) {
+            tapNamed(rows[i]);
+            ASSERT_TRUE(waitUntil([&] { return top() && top()->objectName() == pages[i]; }))
+                << pages[i].toStdString();
+            Nav::back(QVariant(), SettingPage::kNavigatorId);
+            ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceOperationPage*>(top()) != nullptr; }));
+        }
+        Nav::back(QVariant(), SettingPage::kNavigatorId);
+        ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceMainPage*>(top()) != nullptr; }));
+    }
+    {
+        BrandRegistration none(EsBalanceBrand::daHua, nullptr);
+        push(new EsBalanceOperationPage(config(4, "称B", EsBalanceBrand::daHua, "2024-05-01 08:00:00")));
+        EXPECT_EQ(find(QStringLiteral("scaleLabelRow")), nullptr);
+        EXPECT_EQ(find(QStringLiteral("scaleHotKeyRow")), nullptr);
+        EXPECT_EQ(find(QStringLiteral("scaleGoodsRow")), nullptr);
+        EXPECT_NE(find(QStringLiteral("scaleInfoCard")), nullptr) << "the scale itself still shows";
+    }
+    // Put back, the known brands open their own pages again.
+    ASSERT_NE(EsBalanceBrands::of(EsBalanceBrand::daHua), nullptr);
+    EXPECT_TRUE(EsBalanceBrands::of(EsBalanceBrand::daHua)->hasHotKeys());
+    EXPECT_FALSE(EsBalanceBrands::of(EsBalanceBrand::dingJian)->hasHotKeys());
+    EXPECT_EQ(EsBalanceBrands::of(std::nullopt), nullptr);
 }
 
 TEST_F(ScalePagesTest, DaHuaGoodsPageUploadsTheShopsWeighedGoods)

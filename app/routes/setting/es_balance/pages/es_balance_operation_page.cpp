@@ -5,8 +5,7 @@
 #include "routes/setting/es_balance/es_balance_configuration_handler.h"
 #include "framework/ui/nav.h"
 #include "framework/while_alive.h"
-#include "routes/setting/es_balance/pages/dahua_upload_pages.h"
-#include "routes/setting/es_balance/pages/dingjian_upload_pages.h"
+#include "routes/setting/es_balance/pages/es_balance_brands.h"
 #include "routes/setting/es_balance/widget/es_balance_common_widget.h"
 #include "routes/setting/setting_heading_page.h"
 #include "routes/setting/setting_page.h"
@@ -24,6 +23,7 @@ void _EsBalanceOperationPageState::initState()
     BaseTitlePageState::initState();
     configuration = widgetAs<EsBalanceOperationPage>()->configuration;
     brand = configuration.brand;
+    brandPages = EsBalanceBrands::of(brand);
 }
 
 QString _EsBalanceOperationPageState::buildTitleString()
@@ -54,16 +54,20 @@ QWidget* _EsBalanceOperationPageState::buildContentWidget(QWidget*)
                                              QString::fromStdString(configuration.ipAddress.value_or("")),
                                              QStringLiteral("scaleAddressRow"))},
         QStringLiteral("scaleInfoCard")));
-    QList<QWidget*> rows{EsBalanceCommonWidget::buildForwardRow(
-        trKey(QStringLiteral("str_biaoqian")), whileAlive(this, &_EsBalanceOperationPageState::openLabel),
-        QStringLiteral("scaleLabelRow"))};
-    if (brand != EsBalanceBrand::dingJian)
-        rows << EsBalanceCommonWidget::buildForwardRow(trKey(QStringLiteral("str_rejian")),
-                                                       whileAlive(this, &_EsBalanceOperationPageState::openHotKeys),
-                                                       QStringLiteral("scaleHotKeyRow"));
-    rows << EsBalanceCommonWidget::buildForwardRow(trKey(QStringLiteral("str_shangping")),
-                                                   whileAlive(this, &_EsBalanceOperationPageState::openGoods),
-                                                   QStringLiteral("scaleGoodsRow"));
+    // A scale whose brand the station does not know offers no uploads.
+    QList<QWidget*> rows;
+    if (brandPages) {
+        rows << EsBalanceCommonWidget::buildForwardRow(trKey(QStringLiteral("str_biaoqian")),
+                                                       whileAlive(this, &_EsBalanceOperationPageState::openLabel),
+                                                       QStringLiteral("scaleLabelRow"));
+        if (brandPages->hasHotKeys())
+            rows << EsBalanceCommonWidget::buildForwardRow(trKey(QStringLiteral("str_rejian")),
+                                                           whileAlive(this, &_EsBalanceOperationPageState::openHotKeys),
+                                                           QStringLiteral("scaleHotKeyRow"));
+        rows << EsBalanceCommonWidget::buildForwardRow(trKey(QStringLiteral("str_shangping")),
+                                                       whileAlive(this, &_EsBalanceOperationPageState::openGoods),
+                                                       QStringLiteral("scaleGoodsRow"));
+    }
     column->addWidget(EsBalanceCommonWidget::buildCard(rows, QStringLiteral("scaleUploadCard")));
     column->addStretch(1);
     return SettingHeadingPage::clearScrollArea(body);
@@ -71,19 +75,20 @@ QWidget* _EsBalanceOperationPageState::buildContentWidget(QWidget*)
 
 void _EsBalanceOperationPageState::openLabel()
 {
-    QWidget* page = brand == EsBalanceBrand::dingJian ? static_cast<QWidget*>(new DingJianUploadLabelPage(configuration))
-                                                      : new DaHuaUploadLabelPage(configuration);
-    (void)Nav::to(page, SettingPage::kNavigatorId);
+    open(brandPages ? brandPages->labelPage(configuration) : nullptr);
 }
 
 void _EsBalanceOperationPageState::openHotKeys()
 {
-    (void)Nav::to(new DaHuaUploadHotKeyPage(configuration), SettingPage::kNavigatorId);
+    open(brandPages ? brandPages->hotKeyPage(configuration) : nullptr);
 }
 
 void _EsBalanceOperationPageState::openGoods()
 {
-    QWidget* page = brand == EsBalanceBrand::dingJian ? static_cast<QWidget*>(new DingJianUploadGoodsPage(configuration))
-                                                      : new DaHuaUploadGoodsPage(configuration);
-    (void)Nav::to(page, SettingPage::kNavigatorId);
+    open(brandPages ? brandPages->goodsPage(configuration) : nullptr);
+}
+
+void _EsBalanceOperationPageState::open(QWidget* page)
+{
+    if (page) (void)Nav::to(page, SettingPage::kNavigatorId);
 }

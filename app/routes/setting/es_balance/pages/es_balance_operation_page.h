@@ -1,9 +1,11 @@
 #pragma once
-// One scale: its name, brand and address, and the rows that open its label,
-// hot-key (DaHua only) and goods upload pages.
+// One scale: its name, brand and address, and the rows that open the upload
+// pages its brand gives (labels, hot keys where the brand takes them, goods).
 
 #include "models/es_balance_configuration.h"
 #include "routes/base/base_title_page.h"
+
+class EsBalanceBrandPages;
 
 class EsBalanceOperationPage : public BaseTitlePage
 {
@@ -25,6 +27,8 @@ class _EsBalanceOperationPageState : public BaseTitlePageState
 public:
     EsBalanceConfiguration configuration;
     std::optional<EsBalanceBrand> brand;
+    // The scale's brand, asked for once; none for a brand the station does not know.
+    const EsBalanceBrandPages* brandPages = nullptr;
 
     void initState() override;
     QString buildTitleString() override;
@@ -34,4 +38,7 @@ public:
     void openLabel();
     void openHotKeys();
     void openGoods();
+
+private:
+    void open(QWidget* page);
 };

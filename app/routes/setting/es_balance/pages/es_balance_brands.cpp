@@ -1,0 +1,76 @@
+#include "routes/setting/es_balance/pages/es_balance_brands.h"
+
+#include "routes/setting/es_balance/pages/dahua_upload_pages.h"
+#include "routes/setting/es_balance/pages/dingjian_upload_pages.h"
+
+#include <map>
+#include <utility>
+
+namespace {
+
+// DaHua scales over TCP: goods, hot keys and label formats.
+class DaHuaBrandPages : public EsBalanceBrandPages
+{
+public:
+    QString nameKey() const override { return QStringLiteral("str_dahua"); }
+    QWidget* labelPage(const EsBalanceConfiguration& configuration) const override
+    {
+        return new DaHuaUploadLabelPage(configuration);
+    }
+    QWidget* goodsPage(const EsBalanceConfiguration& configuration) const override
+    {
+        return new DaHuaUploadGoodsPage(configuration);
+    }
+    QWidget* hotKeyPage(const EsBalanceConfiguration& configuration) const override
+    {
+        return new DaHuaUploadHotKeyPage(configuration);
+    }
+    bool hasHotKeys() const override { return true; }
+};
+
+// DingJian scales over UDP: goods and label formats, no hot keys.
+class DingJianBrandPages : public EsBalanceBrandPages
+{
+public:
+    QString nameKey() const override { return QStringLiteral("str_dinjian"); }
+    QWidget* labelPage(const EsBalanceConfiguration& configuration) const override
+    {
+        return new DingJianUploadLabelPage(configuration);
+    }
+    QWidget* goodsPage(const EsBalanceConfiguration& configuration) const override
+    {
+        return new DingJianUploadGoodsPage(configuration);
+    }
+};
+
+std::map<EsBalanceBrand, std::unique_ptr<EsBalanceBrandPages>>& registry()
+{
+    static std::map<EsBalanceBrand, std::unique_ptr<EsBalanceBrandPages>> brands = [] {
+        std::map<EsBalanceBrand, std::unique_ptr<EsBalanceBrandPages>> known;
+        // One line a brand.
+        known[EsBalanceBrand::daHua] = std::make_unique<DaHuaBrandPages>();
+        known[EsBalanceBrand::dingJian] = std::make_unique<DingJianBrandPages>();
+        return known;
+    }();
+    return brands;
+}
+
+}  // namespace
+
+const EsBalanceBrandPages* EsBalanceBrands::of(std::optional<EsBalanceBrand> brand)
+{
+    if (!brand) return nullptr;
+    const auto found = registry().find(*brand);
+    return found != registry().end() ? found->second.get() : nullptr;
+}
+
+std::unique_ptr<EsBalanceBrandPages> EsBalanceBrands::install(EsBalanceBrand brand,
+                                                              std::unique_ptr<EsBalanceBrandPages> pages)
+{
+    std::unique_ptr<EsBalanceBrandPages> earlier = std::move(registry()[brand]);
+    if (pages)
+        registry()[brand] = std::move(pages);
+    else
+        registry().erase(brand);
+    return earlier;
+}

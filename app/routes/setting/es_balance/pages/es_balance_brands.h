@@ -1,0 +1,38 @@
+#pragma once
+// The scale brands the station can upload to. A brand gives its shown name,
+// whether its scales take hot keys, and its upload pages for one configured
+// scale; the operation page asks for a scale's brand once and draws what the
+// brand gives. A brand registers itself with one line in es_balance_brands.cpp.
+
+#include "models/es_balance_configuration.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+class EsBalanceBrandPages
+{
+public:
+    virtual ~EsBalanceBrandPages() = default;
+
+    // The translation key of the brand's shown name.
+    virtual QString nameKey() const = 0;
+    virtual QWidget* labelPage(const EsBalanceConfiguration& configuration) const = 0;
+    virtual QWidget* goodsPage(const EsBalanceConfiguration& configuration) const = 0;
+    // None for a brand whose scales take no hot keys.
+    virtual QWidget* hotKeyPage(const EsBalanceConfiguration&) const { return nullptr; }
+    virtual bool hasHotKeys() const { return false; }
+};
+
+class EsBalanceBrands
+{
+public:
+    // The brand's pages; none for a scale without a known brand.
+    static const EsBalanceBrandPages* of(std::optional<EsBalanceBrand> brand);
+    // Registers `pages` for `brand` in place of what was there (nullptr takes
+    // it out). Returns what it replaced, so a caller can put it back.
+    static std::unique_ptr<EsBalanceBrandPages> install(EsBalanceBrand brand, std::unique_ptr<EsBalanceBrandPages> pages);
+};
