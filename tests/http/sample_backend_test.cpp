@@ -4,6 +4,15 @@
 #include "models/common_bean.h"
 #include "support/sample_backend_process.h"
 
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <QDateTime>
+
+#include <set>
+#include <string>
+#include <vector>
+
 
 using namespace std::chrono_literals;
 
@@ -20,6 +29,17 @@ protected:
     {
         SpUtil::putString(QStringLiteral("accessToken"), token);
         manager().setCookies();
+    }
+
+    // A request to the sample back end as the station of a shop sends it.
+    nlohmann::json asShop(int shopId, const std::string& method, const std::string& path, const std::string& body = {})
+    {
+        httplib::Client client("127.0.0.1", m_backend.port());
+        const httplib::Headers headers{{"access-token", SampleBackendProcess::tokenOf(1001).toStdString()},
+                                       {"shop-id", std::to_string(shopId)}};
+        const auto answer = method == "POST" ? client.Post(path, headers, body, "application/json")
+                                             : client.Get(path, headers);
+        return answer ? nlohmann::json::parse(answer->body, nullptr, false) : nlohmann::json();
     }
 
 private:
@@ -101,4 +121,53 @@ TEST_F(SampleBackendTest, AStationIsBoundToAShopAndPagesThroughItsGoods)
     EXPECT_EQ(scan.value->at("list").at(0).at("name"), "香蕉");
 
     EXPECT_TRUE(awaitTask(manager().getRawData()).contains(QStringLiteral("用户协议")));
+}
+
+TEST_F(SampleBackendTest, TheRestaurantShopsTakeOutCounterHoldsRecentOrdersOfEveryStatusAndNewOnesArrive)
+{
+    const std::string list = "/api/order-server/takeOutOrder/list-take-out-food-order";
+    const std::string settings = "/api/es-server/wechat/getMiniproparmSetting";
+    const auto numbersOf = [](const nlohmann::json& answer) {
+        std::vector<std::string> numbers;
+        for (const nlohmann::json& row : answer["data"]["list"]) numbers.push_back(row["orderNo"].get<std::string>());
+        return numbers;
+    };
+    const auto endsWith = [](const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+
+    // Before any poll: the stored orders, moved so that the newest came in minutes ago.
+    const nlohmann::json all = asShop(103, "GET", list + "?page=1&size=50");
+    std::set<int> statuses;
+    for (const nlohmann::json& row : all["data"]["list"]) statuses.insert(row["status"].get<int>());
+    EXPECT_EQ(statuses, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 10}));
+    const QDateTime newest = QDateTime::fromString(
+        QString::fromStdString(all["data"]["list"][0]["createTime"].get<std::string>()), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const qint64 age = newest.secsTo(QDateTime::currentDateTime());
+    EXPECT_TRUE(age >= 0 && age <= 600) << age;
+
+    // The first poll: an order awaiting the shop arrives, and the station is told to accept by hand.
+    EXPECT_EQ(asShop(103, "GET", settings)["data"]["receipt"], 0);
+    const std::vector<std::string> awaiting = numbersOf(asShop(103, "GET", list + "?status=2&page=1&size=100"));
+    ASSERT_EQ(awaiting.size(), 3u);
+    EXPECT_TRUE(endsWith(awaiting[0], "9001")) << awaiting[0];
+
+    // The next, once due: accepted by the back end, done once the station fetched it.
+    asShop(103, "POST", "/sample/takeout/switches", R"({"liveEveryMs": 0})");
+    EXPECT_EQ(asShop(103, "GET", settings)["data"]["receipt"], 1);
+    const std::vector<std::string> next = numbersOf(asShop(103, "GET", list + "?status=2&page=1&size=100"));
+    ASSERT_EQ(next.size(), 4u);
+    EXPECT_TRUE(endsWith(next[0], "9002")) << next[0];
+    const std::string details = "/api/order-server/takeOutOrder/get-take-out-food-order-info?orderNo=" + next[0];
+    EXPECT_EQ(asShop(103, "GET", details)["data"]["status"], 10);
+    EXPECT_EQ(asShop(103, "GET", settings)["data"]["receipt"], 0);
+
+    // Arrivals stop while five orders await the shop.
+    for (int poll = 0; poll < 6; ++poll) asShop(103, "GET", settings);
+    EXPECT_EQ(numbersOf(asShop(103, "GET", list + "?status=2&page=1&size=100")).size(), 5u);
+
+    // The other shops keep the tests' lists.
+    EXPECT_EQ(asShop(101, "GET", list + "?status=2&page=1&size=10")["data"]["total"], 120);
+    asShop(101, "POST", "/sample/takeout/switches", R"({"storeList": true})");
+    EXPECT_EQ(asShop(101, "GET", list + "?page=1&size=50")["data"]["total"], 11);
 }

@@ -189,7 +189,7 @@ TEST_F(WholeProgramWalk, TheRestaurantShopShowsItsBoardAndTakeOutOrdersArrive)
 
     // The next one, sooner than the sample's minute: the back end accepts it by
     // itself, the station fetches it for its tickets and the order is taken.
-    ASSERT_TRUE(sample.Post("/sample/takeout/switches", R"({"liveEveryMs": 1})", "application/json"));
+    ASSERT_TRUE(sample.Post("/sample/takeout/switches", R"({"liveEveryMs": 0})", "application/json"));
     clock.advance(2'000);
     ASSERT_TRUE(waitUntil([&] { return !arrived(QStringLiteral("9002")).isEmpty(); }, std::chrono::seconds(10),
                           "the second take-out order"));

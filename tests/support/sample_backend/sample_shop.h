@@ -2,7 +2,8 @@
 // The sample shop served by zarvek-sample-backend: accounts, shops, station
 // bindings, categories and goods read from JSON fixture files, answered in the
 // back end's envelopes. Paths that need no logic are answered from files under
-// <fixtures>/routes/<METHOD>/<path>.json, so new paths need only a new file.
+// <fixtures>/routes/<METHOD>/<path>.json (<path>.shop-<id>.json first for the
+// shop a request names), so new paths need only a new file.
 
 #include <filesystem>
 #include <map>
