@@ -93,5 +93,8 @@ void PageCursor::reset(RefreshController* refresh)
     mCurPage = 1;
     startRequest();
     m_loading = false;
-    if (refresh) refresh->resetFooter();
+    if (!refresh) return;
+    refresh->resetFooter();
+    // A new query: its list starts at the top.
+    refresh->scrollOffset = 0;
 }

@@ -48,7 +48,8 @@ public:
     // The answer of the current request, after the page took its rows.
     void answered(const PageModel& model, RefreshController* refresh);
     void failed(RefreshController* refresh);
-    // Back to page 1, footer idle, nothing loaded; open requests become stale.
+    // Back to page 1, footer idle, nothing loaded, the list's place at its
+    // top; open requests become stale.
     void reset(RefreshController* refresh);
 
 private:

@@ -23,6 +23,9 @@ class RefreshController : public QObject {
 public:
     explicit RefreshController(QObject* parent = nullptr) : QObject(parent) {}
 
+    // Where the list stood: a list rebuilt with this controller starts there.
+    int scrollOffset = 0;
+
     RefreshHeaderState headerState() const { return m_header; }
     RefreshFooterState footerState() const { return m_footer; }
 

@@ -40,7 +40,8 @@ QWidget* DialogButtonRow::build(const QStringList& texts, double height, int tex
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (int i = 0; i < texts.size(); ++i) {
-        auto* text = CommonText::of(texts[i], textSize, textColor(i), {.maxLines = 1, .textAlign = Qt::AlignCenter});
+        // A long caption (English) takes a second line rather than being cut.
+        auto* text = CommonText::of(texts[i], textSize, textColor(i), {.maxLines = 2, .textAlign = Qt::AlignCenter});
         auto* button = new CustomClickWidget(text, {.height = height,
                                                     .alignment = Qt::AlignCenter,
                                                     .onTapCallback = [onPress, i] { onPress(i); }});

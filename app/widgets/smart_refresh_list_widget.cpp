@@ -4,6 +4,7 @@
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "widgets/custom_activity_indicator.h"
+#include "widgets/scroll_place.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -103,6 +104,7 @@ SmartRefreshListWidget::SmartRefreshListWidget(RefreshController* controller, st
     column->addWidget(m_scroll, 1);
 
     if (m_controller) {
+        ScrollPlace::keep(m_scroll, m_controller, &m_controller->scrollOffset);
         connect(m_controller, &RefreshController::headerStateChanged, this, [this] { showHeader(); });
         connect(m_controller, &RefreshController::footerStateChanged, this, [this] { showFooter(); });
     }

@@ -7,7 +7,8 @@
 // Gestures: dragging the list down past its top (60 px) and releasing
 // refreshes; dragging it up past its end and releasing loads more; on a mouse
 // wheel one turn past the top or the end does the same. A tap on the footer
-// retries a failed page.
+// retries a failed page. A list rebuilt with the same controller keeps its
+// place.
 #include "common/refresh_controller.h"
 
 #include <QPointer>

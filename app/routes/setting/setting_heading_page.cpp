@@ -3,9 +3,9 @@
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "widgets/common_text.h"
+#include "widgets/scroll_place.h"
 
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 BaseWidgetState* SettingHeadingPage::getState()
@@ -46,12 +46,7 @@ QScrollArea* SettingHeadingPage::clearScrollArea(QWidget* content)
 QScrollArea* SettingHeadingPage::clearScrollArea(QWidget* content, QObject* owner, int* scrollY)
 {
     QScrollArea* scroll = clearScrollArea(content);
-    QScrollBar* bar = scroll->verticalScrollBar();
-    QObject::connect(bar, &QScrollBar::valueChanged, owner, [scrollY](int value) { *scrollY = value; });
-    const int keep = *scrollY;
-    QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar, keep](int, int max) {
-        if (keep > 0 && max >= keep && bar->value() == 0) bar->setValue(keep);
-    });
+    ScrollPlace::keep(scroll, owner, scrollY);
     return scroll;
 }
 

@@ -8,6 +8,7 @@
 #include "routes/member/dialog/member_info_dialog.h"
 #include "routes/member/dialog/member_login_dialog.h"
 #include "routes/member/handler/member_event_handler.h"
+#include "support/text_fit.h"
 
 // The settlement fixture's back end, defined once per test program.
 SampleBackendProcess* SettlementScreenTest::backend = nullptr;
@@ -184,6 +185,14 @@ TEST_F(MemberLoginTest, Screenshots)
         ASSERT_TRUE(waitIdle());
         ASSERT_TRUE(waitUntil([&] { return transitionsDone(); }));
         EXPECT_FALSE(shootShowing(frame, QStringLiteral("memberInfoRows"), QStringLiteral("member_details") + suffix).isNull());
+        // Every row shows whole, the creation time and the birthday among them.
+        int rows = 0;
+        for (QWidget* label : frame->findChildren<QWidget*>(QStringLiteral("memberInfoRowText")))
+            if (label->isVisible()) {
+                ++rows;
+                EXPECT_EQ(textCutIn(label, 3), "");
+            }
+        EXPECT_GE(rows, 4);
         MemberEventHandler::closeAllMemberPage();
         ASSERT_TRUE(waitUntil([&] { return routeCount() == 1; }));
     }

@@ -12,6 +12,8 @@
 #include "widgets/selctor_widgets.h"
 
 #include <QInputMethodEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -282,6 +284,34 @@ TEST_F(MemberRegisterFlow, AChangeKeepsThePhoneAndSendsANewEntryWithoutId)
     EXPECT_EQ(body["propertyList"][1]["name"], "会员来源");
     EXPECT_TRUE(body["propertyList"][1]["id"].is_null()) << "a new entry is the back end's to number";
     EXPECT_EQ(body["propertyList"][1]["memberId"], 501);
+}
+
+TEST_F(MemberRegisterFlow, AChoiceFarDownTheFormKeepsItsPlace)
+{
+    openWindow();
+    control("sample/members/switches", {{"form", "custom"}, {"bonusTime", 2}});
+    open(std::nullopt, Mode::register_);
+    auto scrollBar = [&] {
+        auto* scroll = qobject_cast<QScrollArea*>(shown(QStringLiteral("memberFormScroll")));
+        return scroll ? scroll->verticalScrollBar() : nullptr;
+    };
+    ASSERT_NE(scrollBar(), nullptr);
+    ASSERT_GT(scrollBar()->maximum(), 0) << "the form is taller than its dialog";
+    scrollBar()->setValue(scrollBar()->maximum());
+    const int place = scrollBar()->value();
+    flushEvents();
+    // The last chooser of the form, in sight down there.
+    QString chooser;
+    const QStringList names = rowNames();
+    for (auto name = names.crbegin(); name != names.crend() && chooser.isEmpty(); ++name)
+        if (QWidget* line = row(*name); line && line->findChild<QWidget*>(QStringLiteral("attrChooser"))) chooser = *name;
+    ASSERT_FALSE(chooser.isEmpty());
+    const QPoint before = row(chooser)->mapTo(frame, QPoint(0, 0));
+    chooseSingle(chooser, 1);
+    ASSERT_TRUE(waitUntil([&] { return topState<_CommonSingleSelectDialogState>() == nullptr; }));
+    flushEvents();
+    EXPECT_EQ(scrollBar()->value(), place);
+    EXPECT_EQ(row(chooser)->mapTo(frame, QPoint(0, 0)), before) << chooser.toStdString();
 }
 
 TEST_F(MemberRegisterFlow, Screenshots)

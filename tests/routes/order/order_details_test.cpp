@@ -8,7 +8,9 @@
 #include "routes/common/dialog/common_single_select_dialog.h"
 #include "routes/order/widget/order_goods_item_widget.h"
 #include "routes/order/widget/order_refund_goods_item_widget.h"
+#include "support/text_fit.h"
 #include "utils/gbk_codec.h"
+#include "widgets/common_text.h"
 #include "widgets/number_setting_widget.h"
 
 namespace {
@@ -366,3 +368,42 @@ TEST_F(OrderTabTest, TheTabAsTheCashierSeesIt)
     tap(static_cast<NumberSettingWidget*>(shownChild(rows[0], QStringLiteral("refundLineStepper")))->minusKey());
     EXPECT_FALSE(shootShowing(frame, QStringLiteral("refundConfirmButton"), QStringLiteral("order_return")).isNull());
 }
+
+TEST_F(OrderTabTest, TheDetailsShowTheOrderNumberAndEveryLabelWholeInBothLanguages)
+{
+    const std::string number = "20261213121530000123456789";
+    for (const char* language : {"zh", "en"}) {
+        SCOPED_TRACE(language);
+        locale = std::string(language) == "en" ? LocaleCode(QStringLiteral("en"), QStringLiteral("US"))
+                                               : LocaleCode(QStringLiteral("zh"), QStringLiteral("CN"));
+        // A long order number, cashier and salesman.
+        httplib::Client client(backend->baseUrl().toStdString().substr(0, backend->baseUrl().size() - 1));
+        client.Post("/sample/orders/patch",
+                    nlohmann::json{{"9001", {{"orderNo", number}, {"cashier", "欧阳晓林"}, {"salesman", "司马文静"}}}}.dump(),
+                    "application/json");
+        openTab();
+        openOrder(number);
+        ASSERT_TRUE(waitUntil([&] { return frame->overlay()->idle(); }));
+        QWidget* page = detailsState()->context();
+        EXPECT_FALSE(shootShowing(frame, QStringLiteral("orderGoodsCard"),
+                                  QStringLiteral("order_details_long_") + QString::fromLatin1(language))
+                         .isNull());
+        // The order number and the creation time on one line each.
+        EXPECT_EQ(textCutIn(shownChild(page, QStringLiteral("orderNoValue")), 1), "");
+        EXPECT_EQ(textCutIn(shownChild(page, QStringLiteral("orderCreateTimeValue")), 1), "");
+        EXPECT_EQ(shownTextIn(page, QStringLiteral("orderNoValue")), QString::fromStdString(number));
+        // Every label and value of the base card and the member.
+        for (const QString& part : {QStringLiteral("orderBaseCard"), QStringLiteral("orderMemberBlock")}) {
+            QWidget* shown = shownChild(page, part);
+            ASSERT_NE(shown, nullptr) << part.toStdString();
+            for (CommonTextLabel* label : shown->findChildren<CommonTextLabel*>())
+                if (label->isVisible() && !label->text().isEmpty())
+                    EXPECT_EQ(textCutIn(label), "") << part.toStdString();
+        }
+        delete frame;
+        frame = nullptr;
+        flushEvents();
+        client.Post("/sample/orders/reset");
+    }
+}
+

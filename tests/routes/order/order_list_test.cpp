@@ -6,6 +6,9 @@
 
 #include "widgets/smart_refresh_list_widget.h"
 
+#include <QScrollBar>
+#include <QTest>
+
 SampleBackendProcess* SettlementScreenTest::backend = nullptr;
 
 // Not used here: the settlement's own keypad.
@@ -200,4 +203,50 @@ TEST_F(OrderTabTest, ACashSaleReloadsTheHiddenList)
     ASSERT_FALSE(rowNumbers().empty());
     EXPECT_EQ(rowNumbers()[0].substr(0, 2), "XS");
     EXPECT_EQ(listState()->orders[0].paidAmount, 8.0);
+}
+
+TEST_F(OrderTabTest, ATappedRowFarDownTheListKeepsItsPlace)
+{
+    openTab();
+    auto list = [&] { return static_cast<SmartRefreshListWidget*>(shownChild(frame, QStringLiteral("orderList"))); };
+    ASSERT_NE(list(), nullptr);
+    list()->pullUp();
+    ASSERT_TRUE(waitForAnswers());
+    ASSERT_EQ(listState()->orders.size(), 29u);
+    flushEvents();
+
+    // Far down: the oldest rows are in sight.
+    QScrollBar* bar = list()->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const int place = bar->value();
+    QWidget* next = shownChild(frame, QStringLiteral("orderRow_XS39101"));
+    ASSERT_NE(next, nullptr);
+    const QPoint nextAt = next->mapTo(frame, next->rect().center());
+
+    // The tap redraws the list with the row chosen, where it was.
+    openOrder("XS39102");
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* shown = shownChild(frame, QStringLiteral("orderRow_XS39102"));
+        return shown && shown->property("selectedRow").toBool();
+    }));
+    flushEvents();
+    EXPECT_EQ(list()->scrollArea()->verticalScrollBar()->value(), place);
+    // The next tap lands on the row that was under the finger.
+    QWidget* under = frame->childAt(nextAt);
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(frame, nextAt));
+    ASSERT_TRUE(waitUntil([&] {
+        return detailsState() && detailsState()->loaded && detailsState()->order &&
+               detailsState()->order->orderNo == std::optional<std::string>("XS39101");
+    }));
+    ASSERT_TRUE(waitForAnswers());
+    flushEvents();
+    EXPECT_EQ(list()->scrollArea()->verticalScrollBar()->value(), place);
+
+    // Another type is a new list: it starts at its top.
+    listState()->selectType(1);
+    ASSERT_TRUE(waitForAnswers());
+    flushEvents();
+    EXPECT_EQ(list()->scrollArea()->verticalScrollBar()->value(), 0);
 }

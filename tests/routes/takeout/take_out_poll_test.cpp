@@ -31,6 +31,15 @@ protected:
     // Announcements and print jobs run on after a tick; a later tick's answers
     // come after theirs.
     void settle() { flushEvents(); }
+    // A row of a table of cases: the back end, the printers and the voice as at the start.
+    void startAfresh()
+    {
+        sample("/sample/takeout/reset");
+        fakeusb_reset();
+        cashierDevice = plugPrinter(22304, "SN-TILL");
+        kitchenDevice = plugPrinter(22305, "SN-KITCHEN");
+        speech->record->spoken.clear();
+    }
 };
 
 TEST_F(TakeOutPollTest, ATickAsksNothingUnlessTakeOutIsOpenedAndTheStationReceivesOrders)
@@ -160,11 +169,7 @@ TEST_F(TakeOutPollTest, TheReceiptTypeDecidesBetweenVoiceAloneAndDetailsVoiceAnd
         {"absent", nullptr, QString(), false},
     };
     for (const Row& row : rows) {
-        sample("/sample/takeout/reset");
-        fakeusb_reset();
-        cashierDevice = plugPrinter(22304, "SN-TILL");
-        kitchenDevice = plugPrinter(22305, "SN-KITCHEN");
-        speech->record->spoken.clear();
+        startAfresh();
         listRefreshes = 0;
         const QString orderNo = QStringLiteral("R-") + QString::fromUtf8(row.name);
         switches({{"receipt", row.receipt}, {"waitingOrders", {orderNo.toStdString()}}});
@@ -330,11 +335,7 @@ TEST_F(TakeOutPollTest, AnOrderNoLongerToPrepareWhenItsDetailsFinallyArriveIsNei
         {"awaiting pick-up", 10, true},
     };
     for (const Row& row : rows) {
-        sample("/sample/takeout/reset");
-        fakeusb_reset();
-        cashierDevice = plugPrinter(22304, "SN-TILL");
-        kitchenDevice = plugPrinter(22305, "SN-KITCHEN");
-        speech->record->spoken.clear();
+        startAfresh();
         TakeOutToastRecorder overlay;
         const std::string orderNo = std::string("S-") + std::to_string(row.status);
         // The details fail at three ticks, then answer with the order's status.
@@ -354,10 +355,11 @@ TEST_F(TakeOutPollTest, AnOrderNoLongerToPrepareWhenItsDetailsFinallyArriveIsNei
 
         tick(worker);
         ASSERT_TRUE(waitUntil([&] { return worker.unprintedOrders().empty(); })) << row.name;
-        if (row.printed)
+        if (row.printed) {
             ASSERT_TRUE(waitUntil([&] {
                 return bytesTo(kitchenDevice).contains(takeOutGbk(QString::fromStdString(orderNo)));
             })) << row.name;
+        }
         // Further ticks ask no more.
         tick(worker);
         settle();

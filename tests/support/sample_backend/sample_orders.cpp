@@ -254,6 +254,15 @@ std::optional<SampleAnswer> SampleOrders::handle(const SampleRequest& request)
         m_listSwitch = body.is_object() ? body : Json::object();
         return ordersOk(nullptr);
     }
+    if (method == "POST" && path == "sample/orders/patch") {
+        const Json body = Json::parse(request.body, nullptr, false);
+        if (!body.is_object()) return ordersEnvelope(1402, nullptr, "参数错误");
+        for (Json& order : m_offline) {
+            const std::string id = std::to_string(order.value("orderId", 0LL));
+            if (body.contains(id) && body.at(id).is_object()) order.update(body.at(id));
+        }
+        return ordersOk(nullptr);
+    }
     if (method == "GET" && path == "sample/orders/tabRequests") return ordersOk(m_listQueries);
     if (method == "GET" && path.rfind("api/order-server/", 0) == 0) {
         Json entry = Json::object();

@@ -21,6 +21,8 @@
 //        delays the list answers of one orderType parameter (text), or answers the list without data;
 //        with "signBillDetailsType" the sign-bill head carries that orderType instead of the order's
 //   GET  sample/orders/tabRequests -> [{"path", "query"}] of every order-server GET since the reset
+//   POST sample/orders/patch {"9001": {fields}, ...}  merges the fields into the shop's orders of those ids
+//        until the reset
 
 
 #include "sample_backend/sample_shop.h"

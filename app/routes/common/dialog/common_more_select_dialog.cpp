@@ -32,7 +32,8 @@ QWidget* _CommonMoreSelectDialogState::buildChildWidget()
         rows.push_back({QString::fromStdString(item->name.value_or(std::string())),
                         item->status.value_or(false) ? Tick::ticked : Tick::unticked});
     column->addWidget(SelectList::build(rows, whileAlive(this, [](_CommonMoreSelectDialogState* self,
-                                                                  int index) { self->tapItem(index); })),
+                                                                  int index) { self->tapItem(index); }),
+                                        this, &m_listPlace),
                       1);
     column->addWidget(bottomBar(whileAlive(this, [](_CommonMoreSelectDialogState* self) { self->closeDialog(); }),
                                 whileAlive(this, [](_CommonMoreSelectDialogState* self) { self->confirm(); })));

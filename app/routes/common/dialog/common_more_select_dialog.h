@@ -41,4 +41,5 @@ public:
 
 private:
     QList<CommonMoreSelectDialog::Entry> m_items;
+    int m_listPlace = 0;  // a tick redraws the list where it stood
 };

@@ -2,9 +2,11 @@
 
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
+#include "widgets/scroll_place.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,7 +33,7 @@ private:
 
 namespace SelectList {
 
-QWidget* build(const std::vector<SelectListRow>& rows, std::function<void(int)> onTap)
+QWidget* build(const std::vector<SelectListRow>& rows, std::function<void(int)> onTap, QObject* owner, int* place)
 {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
@@ -57,7 +59,9 @@ QWidget* build(const std::vector<SelectListRow>& rows, std::function<void(int)> 
         layout->addWidget(new IndentedDivider(units(24)));
     }
     layout->addStretch(1);
-    return SelectDialogFrame::scrollColumn(column, QStringLiteral("selectList"));
+    QWidget* scroll = SelectDialogFrame::scrollColumn(column, QStringLiteral("selectList"));
+    if (owner && place) ScrollPlace::keep(static_cast<QScrollArea*>(scroll), owner, place);
+    return scroll;
 }
 
 }  // namespace SelectList

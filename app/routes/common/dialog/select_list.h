@@ -16,5 +16,8 @@ struct SelectListRow {
 
 namespace SelectList {
 // The rows are named "row0", "row1", ...; a tap reports the row's index.
-QWidget* build(const std::vector<SelectListRow>& rows, std::function<void(int)> onTap);
+// With `place` (owned by `owner`, the dialog's state), a list rebuilt after a
+// tap stays where it was.
+QWidget* build(const std::vector<SelectListRow>& rows, std::function<void(int)> onTap, QObject* owner = nullptr,
+               int* place = nullptr);
 }

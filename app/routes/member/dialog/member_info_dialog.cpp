@@ -286,10 +286,15 @@ QWidget* _MemberInfoDialogState::buildRows()
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(MemberUi::units(8));
-        auto* shown = MemberUi::text(infoText(bean.key) + QStringLiteral("：") + infoText(bean.value), 22, MemberUi::kText);
+        // Half the dialog each, the text on up to two lines (three beside a
+        // badge or a link): a date, an address or an English label is shown whole.
+        const bool besideExtra = bean.extraKey == "growthValue" || bean.extraKey == "timesCardCount";
+        auto* shown = CommonText::of(infoText(bean.key) + QStringLiteral("：") + infoText(bean.value), 22,
+                                     QColor::fromRgba(MemberUi::kText),
+                                     CommonTextOptions{.maxLines = besideExtra ? 3 : 2,
+                                                       .textAlign = Qt::AlignLeft | Qt::AlignVCenter});
         shown->setObjectName(QStringLiteral("memberInfoRowText"));
-        shown->setMinimumWidth(std::min(shown->sizeHint().width(), MemberUi::units(300)));
-        row->addWidget(shown);
+        row->addWidget(shown, 1);
         if (bean.extraKey == "growthValue") {
             auto* badge = new QWidget();
             badge->setObjectName(QStringLiteral("memberGrowthBadge"));
@@ -298,16 +303,20 @@ QWidget* _MemberInfoDialogState::buildRows()
             badgeRow->setSpacing(MemberUi::units(4));
             badgeRow->addWidget(MemberUi::icon(QStringLiteral("level"), 22));
             badgeRow->addWidget(MemberUi::text(infoText(bean.extraValue), 20, MemberUi::kAccent));
+            badge->setMinimumWidth(badge->sizeHint().width());
             row->addWidget(badge);
         } else if (bean.extraKey == "timesCardCount") {
             CommonTextOptions underline;
             underline.decoration = true;
             underline.maxLines = 1;
-            row->addWidget(CommonText::of(trKey(QStringLiteral("str_chakancika")), 22, QColor::fromRgba(MemberUi::kAccent), underline));
+            auto* link = CommonText::of(trKey(QStringLiteral("str_chakancika")), 22, QColor::fromRgba(MemberUi::kAccent), underline);
+            link->setMinimumWidth(link->sizeHint().width());
+            row->addWidget(link);
         }
-        row->addStretch(1);
         grid->addWidget(line, int(i / 2), int(i % 2));
     }
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     grid->setRowStretch(int((showAttrBeans.size() + 1) / 2), 1);
     auto* scroll = new QScrollArea();
     scroll->setFrameShape(QFrame::NoFrame);

@@ -25,6 +25,7 @@
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/network_image_widget.h"
+#include "widgets/scroll_place.h"
 #include "widgets/selctor_widgets.h"
 
 #include <nlohmann/json.hpp>
@@ -32,6 +33,16 @@
 namespace MemberUi = MemberDialogParts;
 
 namespace {
+
+// "请输入姓名" in Chinese; elsewhere the words apart, the first capitalised.
+QString memberFormPrompt(const QString& verbKey, const QString& field)
+{
+    const QStringList words = {trKey(QStringLiteral("str_qings")), trKey(verbKey), field};
+    if (Translations::locale().language == QLatin1String("zh")) return words.join(QString());
+    QString joined = words.join(QLatin1Char(' '));
+    if (!joined.isEmpty()) joined[0] = joined[0].toUpper();
+    return joined;
+}
 
 QString dateText(const QDate& date)
 {
@@ -426,8 +437,8 @@ QWidget* _MemberRegisterAndModifyDialogState::buildContentView()
                                                                         trKey(QStringLiteral("str_jfdqr")), record,
                                                                         required, std::nullopt, options);
         } else {
-            const QString hint = trKey(QStringLiteral("str_qings")) +
-                                 trKey(isChoice(row) ? QStringLiteral("str_xuanze") : QStringLiteral("str_input")) + key;
+            const QString hint =
+                memberFormPrompt(isChoice(row) ? QStringLiteral("str_xuanze") : QStringLiteral("str_input"), key);
             MemberAttrLineOptions options;
             options.onTap = showAttrClickWidget(row);
             options.readOnly = record && record->id && name == "phone";
@@ -445,6 +456,8 @@ QWidget* _MemberRegisterAndModifyDialogState::buildContentView()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(form);
+    // A choice redraws the form: it stays where the cashier was.
+    ScrollPlace::keep(scroll, this, &m_formScrollY);
     form->setAutoFillBackground(true);
     form->setPalette(QPalette(Qt::white));
     layout->addWidget(scroll, 1);
@@ -577,7 +590,7 @@ std::optional<QString> _MemberRegisterAndModifyDialogState::checkRows(bool modif
             if (!modify && row.name == "status") continue;
             const QString middle = isChoice(row) ? (modify ? QStringLiteral("str_xuanze") : QStringLiteral("str_check"))
                                                  : QStringLiteral("str_input");
-            return trKey(QStringLiteral("str_qings")) + trKey(middle) + QString::fromStdString(row.key.value_or(""));
+            return memberFormPrompt(middle, QString::fromStdString(row.key.value_or("")));
         }
         if (row.name == "gender" && *value == QLatin1String("0")) return trKey(QStringLiteral("str_qxzxb"));
     }

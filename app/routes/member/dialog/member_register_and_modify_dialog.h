@@ -82,5 +82,6 @@ private:
     void chooseSingle(const MemberInfoAttrBean& row, QString title, QStringList items, std::optional<QString> current,
                       std::function<void(const QString& chosen)> take);
     int m_pendingLoads = 0;
+    int m_formScrollY = 0;
     bool m_sending = false;
 };

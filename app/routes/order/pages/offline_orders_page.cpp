@@ -290,9 +290,11 @@ QWidget* _OfflineOrdersPageState::buildScreenView()
         widget->setObjectName(name);
         return widget;
     };
-    layout->addWidget(chip(startDate, QStringLiteral("orderStartDate")));
-    layout->addWidget(OrderUi::text(trKey(QStringLiteral("str_zhi")), 20, OrderUi::kGrey));
-    layout->addWidget(chip(endDate, QStringLiteral("orderEndDate")));
+    layout->addWidget(chip(startDate, QStringLiteral("orderStartDate")), 0, Qt::AlignVCenter);
+    auto* to = OrderUi::text(trKey(QStringLiteral("str_zhi")), 20, OrderUi::kGrey);
+    to->setObjectName(QStringLiteral("orderDateTo"));
+    layout->addWidget(to, 0, Qt::AlignVCenter);
+    layout->addWidget(chip(endDate, QStringLiteral("orderEndDate")), 0, Qt::AlignVCenter);
     return bar;
 }
 

@@ -48,7 +48,8 @@ QWidget* detailsCard(QWidget* content, const QString& name)
     return card;
 }
 
-// Two halves of a line: each a label and its value, the right one right-aligned.
+// Two halves of a line: each a label and its value, the right one right-aligned;
+// without a right half the left one has the whole line.
 QWidget* detailsLine(QWidget* left, QWidget* right, double height = 40)
 {
     auto* line = new QWidget();
@@ -57,7 +58,8 @@ QWidget* detailsLine(QWidget* left, QWidget* right, double height = 40)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(OrderUi::units(16));
     layout->addWidget(left ? left : new QWidget(), 1);
-    layout->addWidget(right ? right : new QWidget(), 1);
+    // A label and value alone has the whole line.
+    if (right || !left) layout->addWidget(right ? right : new QWidget(), 1);
     return line;
 }
 
@@ -214,17 +216,23 @@ QWidget* _OrderDetailsPageState::buildOrderBaseInfo()
     left->setSpacing(0);
     const auto created = DateFormatUtil::formatString(
         o.createTime ? std::optional(QString::fromStdString(*o.createTime)) : std::nullopt, DateFormatUtil::ymdhn);
+    // One label and value a line, the amounts likewise: the order number, the
+    // creation time and the English labels have their whole width.
     left->addWidget(detailsLine(detailsPair("str_dingdanhao", detailsText(o.orderNo), QStringLiteral("orderNoValue")),
                                 nullptr));
-    left->addWidget(detailsLine(detailsPair("str_shouyinyuan1", detailsText(row().cashier)),
-                                detailsPair("str_chuangjianshijian", created.value_or(QString()))));
-    left->addWidget(detailsLine(
-        detailsPair("str_dingdanzhuangtai", OrderCommonHandler::getOrderStatus(isReturn, o.isPay),
-                    QStringLiteral("orderStatusValue")),
-        detailsPair("str_dingdanleixin", OrderCommonHandler::getOrderType(o.orderType.value_or(0)),
-                    QStringLiteral("orderTypeValue"))));
-    left->addWidget(detailsLine(detailsPair("str_daogouyuan1", detailsText(o.salesman)),
-                                detailsPair("str_yijiaren", detailsText(o.bargainerName))));
+    left->addWidget(detailsLine(detailsPair("str_chuangjianshijian", created.value_or(QString()),
+                                            QStringLiteral("orderCreateTimeValue")),
+                                nullptr));
+    left->addWidget(detailsLine(detailsPair("str_shouyinyuan1", detailsText(row().cashier)), nullptr));
+    left->addWidget(detailsLine(detailsPair("str_dingdanzhuangtai", OrderCommonHandler::getOrderStatus(isReturn, o.isPay),
+                                            QStringLiteral("orderStatusValue")),
+                                nullptr));
+    left->addWidget(detailsLine(detailsPair("str_dingdanleixin", OrderCommonHandler::getOrderType(o.orderType.value_or(0)),
+                                            QStringLiteral("orderTypeValue")),
+                                nullptr));
+    left->addWidget(detailsLine(detailsPair("str_daogouyuan1", detailsText(o.salesman)), nullptr));
+    left->addWidget(detailsLine(detailsPair("str_yijiaren", detailsText(o.bargainerName)), nullptr));
+    left->addStretch(1);
     top->addLayout(left, 1);
     if (!isReturn) {
         auto* divider = new QWidget();
@@ -233,15 +241,15 @@ QWidget* _OrderDetailsPageState::buildOrderBaseInfo()
         top->addWidget(divider);
         auto* right = new QVBoxLayout();
         right->setSpacing(0);
-        right->addWidget(detailsLine(nullptr, detailsAmount("str_yinsou", o.totalPrice, QStringLiteral("orderTotalValue"))));
+        right->addWidget(detailsLine(detailsAmount("str_yinsou", o.totalPrice, QStringLiteral("orderTotalValue")), nullptr));
         if (o.packAmount)
-            right->addWidget(detailsLine(nullptr, detailsAmount("str_dabaofei", o.packAmount, QStringLiteral("orderPackValue"))));
-        right->addWidget(detailsLine(detailsAmount("str_jianmian1", o.priceReduce, QStringLiteral("orderReduceValue")),
-                                     detailsAmount("str_huiyuandikou", o.pointDeductionAmount,
-                                                   QStringLiteral("orderPointValue"))));
-        right->addWidget(detailsLine(detailsAmount("str_zhekou1", o.discount, QStringLiteral("orderDiscountValue")),
-                                     detailsAmount("str_molin", o.wipeZero, QStringLiteral("orderWipeValue"))));
-        if (!o.packAmount) right->addWidget(detailsLine(nullptr, nullptr));
+            right->addWidget(detailsLine(detailsAmount("str_dabaofei", o.packAmount, QStringLiteral("orderPackValue")), nullptr));
+        right->addWidget(detailsLine(detailsAmount("str_jianmian1", o.priceReduce, QStringLiteral("orderReduceValue")), nullptr));
+        right->addWidget(detailsLine(
+            detailsAmount("str_huiyuandikou", o.pointDeductionAmount, QStringLiteral("orderPointValue")), nullptr));
+        right->addWidget(detailsLine(detailsAmount("str_zhekou1", o.discount, QStringLiteral("orderDiscountValue")), nullptr));
+        right->addWidget(detailsLine(detailsAmount("str_molin", o.wipeZero, QStringLiteral("orderWipeValue")), nullptr));
+        right->addStretch(1);
         top->addLayout(right, 1);
     }
     column->addLayout(top);
@@ -266,9 +274,12 @@ QWidget* _OrderDetailsPageState::buildOrderBaseInfo()
         auto* paid = new QWidget();
         auto* paidRow = new QHBoxLayout(paid);
         paidRow->setContentsMargins(0, 0, 0, 0);
-        paidRow->addWidget(OrderUi::text(trKey(QStringLiteral("str_shishoujine2")), 22, OrderUi::kGrey));
+        auto* paidLabel = OrderUi::text(trKey(QStringLiteral("str_shishoujine2")), 22, OrderUi::kGrey);
+        paidLabel->setMinimumWidth(paidLabel->sizeHint().width());
+        paidRow->addWidget(paidLabel);
         auto* paidValue = OrderUi::text(OrderDetailsHandler::money(o.paidAmount), 30, OrderUi::kPrice, 600);
         paidValue->setObjectName(QStringLiteral("orderPaidValue"));
+        paidValue->setMinimumWidth(paidValue->sizeHint().width());
         paidRow->addWidget(paidValue);
         bottom->addWidget(paid);
     }
@@ -341,13 +352,18 @@ QWidget* _OrderDetailsPageState::buildMemberAndGoodsInfo()
         second->addWidget(detailsPair("str_shoujihao2", field(&MemberInfoBean::phone), QStringLiteral("orderMemberPhone")));
         second->addWidget(detailsPair("str_xinbie2", gender));
         second->addWidget(detailsPair("str_kahao", field(&MemberInfoBean::cardNo)));
-        second->addWidget(detailsPair("str_huiyuandengjii", field(&MemberInfoBean::memberLevelName)));
         second->addStretch(1);
+        lines->addLayout(second);
+        // The level and the points on a line of their own: five pairs do not fit one (English).
+        auto* third = new QHBoxLayout();
+        third->setSpacing(OrderUi::units(24));
+        third->addWidget(detailsPair("str_huiyuandengjii", field(&MemberInfoBean::memberLevelName)));
+        third->addStretch(1);
         auto* points = detailsPair("str_huodejifen",
                                    QString::number(OrderDetailsHandler::earnedPoints(order->point, order->addPoint)),
                                    QStringLiteral("orderEarnedPoints"));
-        second->addWidget(points);
-        lines->addLayout(second);
+        third->addWidget(points);
+        lines->addLayout(third);
         row->addLayout(lines, 1);
         column->addWidget(memberBlock);
     }

@@ -50,7 +50,8 @@ QWidget* refundRowContent(const OrderInfoGoodsBean& line, const OrderRefundGoods
     auto* refund = OrderUi::text(OrderRefundHandler::lineRefundAmount(line).toMoneyText(), 20, OrderUi::kPrice, 500,
                                  Qt::AlignCenter);
     refund->setObjectName(QStringLiteral("refundLineAmount"));
-    auto* name = OrderUi::text(QString::fromStdString(line.name.value_or("")), 20, OrderUi::kText, 500, Qt::AlignLeft, 2);
+    auto* name = OrderUi::text(QString::fromStdString(line.name.value_or("")), 20, OrderUi::kText, 500,
+                               Qt::AlignLeft | Qt::AlignVCenter, 2);
     name->setObjectName(QStringLiteral("refundLineName"));
     const std::vector<int>& stretch = OrderRefundGoodsItemWidget::columnStretch();
     column->addWidget(OrderUi::cellRow(

@@ -178,7 +178,10 @@ QWidget* labelValue(const QString& label, const QString& value, int fontSize, QR
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(units(4));
-    layout->addWidget(text(label, fontSize, kGrey));
+    // The label is never cut; a value too long for the line gives way.
+    auto* name = text(label, fontSize, kGrey);
+    name->setMinimumWidth(name->sizeHint().width());
+    layout->addWidget(name);
     auto* shown = text(value, fontSize, valueColor);
     if (!valueName.isEmpty()) shown->setObjectName(valueName);
     layout->addWidget(shown, 1);

@@ -23,6 +23,7 @@
 #include "routes/cashier/common/dialog/stock_goods_weight_dialog.h"
 #include "routes/cashier/common/dialog/ware_house_dialog.h"
 #include "routes/cashier/common/widget/cashier_common_widget.h"
+#include "routes/cashier/retail/retail_page_links.h"
 #include "routes/cashier/retail/widget/cart_row_list.h"
 #include "routes/cashier/retail/widget/retail_operation_button.h"
 #include "routes/common/global_controller.h"
@@ -185,7 +186,13 @@ QWidget* _StockManagementPageState::buildLeftShopCartWidget()
     scanner->setObjectName(QStringLiteral("stockScannerField"));
     header->addWidget(scanner, 0, Qt::AlignVCenter);
     layout->addWidget(top);
-    if (memberController) layout->addWidget(CashierCommonWidget::buildMemberInfoLabel(memberController));
+    if (memberController) {
+        // A tap on the bar shows the member's details, as at the retail till.
+        layout->addWidget(CashierCommonWidget::buildMemberInfoLabel(memberController, [](const QString& phone) {
+            const RetailPageLinks& links = RetailPageLinks::active();
+            if (links.openMemberInfo) links.openMemberInfo(phone);
+        }));
+    }
 
     auto* card = new QWidget;
     card->setAutoFillBackground(true);

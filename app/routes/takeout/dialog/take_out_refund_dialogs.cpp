@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QList>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -96,11 +97,7 @@ void _TakeOutRefundGuideDialogState::confirm()
 
 QWidget* _TakeOutRefundGuideDialogState::buildChildWidget()
 {
-    auto* ways = new QWidget();
-    auto* row = new QHBoxLayout(ways);
-    row->setContentsMargins(Parts::units(40), 0, Parts::units(40), 0);
-    row->setSpacing(Parts::units(40));
-    row->addStretch(1);
+    QList<QWidget*> choices;
     for (const auto& [way, key] : {std::pair{1, QStringLiteral("str_thyzfzh")}, std::pair{2, QStringLiteral("str_tuixianjin")}}) {
         auto* choice = new QWidget();
         auto* line = new QHBoxLayout(choice);
@@ -113,9 +110,22 @@ QWidget* _TakeOutRefundGuideDialogState::buildChildWidget()
         tap.onTapCallback = whileAlive(this, [chosen](_TakeOutRefundGuideDialogState* self) { self->choose(chosen); });
         auto* box = new CustomClickWidget(choice, tap);
         box->setObjectName(QStringLiteral("refundWay_%1").arg(way));
-        row->addWidget(box);
+        // Each choice shows its words whole.
+        box->setMinimumWidth(box->sizeHint().width());
+        choices.append(box);
     }
-    row->addStretch(1);
+    // Side by side where both fit the dialog (Chinese), else one under the other.
+    const int margin = Parts::units(40);
+    int wanted = margin * (2 + int(choices.size()) - 1);  // the sides and the gaps
+    for (QWidget* choice : choices) wanted += choice->sizeHint().width();
+    const bool sideBySide = wanted <= Parts::units(kRefundDialogWidth);
+    auto* ways = new QWidget();
+    auto* row = new QBoxLayout(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, ways);
+    row->setContentsMargins(margin, 0, margin, 0);
+    row->setSpacing(sideBySide ? margin : Parts::units(24));
+    if (sideBySide) row->addStretch(1);
+    for (QWidget* choice : choices) row->addWidget(choice, 0, sideBySide ? Qt::Alignment() : Qt::AlignLeft);
+    if (sideBySide) row->addStretch(1);
     return refundDialogFrame(trKey(QStringLiteral("str_tuikuan")), trKey(QStringLiteral("str_tuikuanjine2")),
                              widgetAs<TakeOutRefundGuideDialog>()->refundAmount, ways,
                              whileAlive(this, [](_TakeOutRefundGuideDialogState* self) { self->closeDialog(); }),

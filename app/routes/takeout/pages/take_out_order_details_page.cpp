@@ -82,7 +82,7 @@ constexpr TakeOutGoodsColumn kTakeOutGoodsColumns[] = {{22, Qt::AlignLeft},  {14
                                          {11, Qt::AlignRight}, {11, Qt::AlignRight}, {12, Qt::AlignRight},
                                          {11, Qt::AlignRight}, {12, Qt::AlignRight}};
 
-QWidget* takeOutGoodsLine(const QStringList& cells, QColor colour, int weight, const QString& name)
+QWidget* takeOutGoodsLine(const QStringList& cells, QColor colour, int weight, const QString& name, int maxLines = 2)
 {
     auto* row = new QWidget();
     row->setObjectName(name);
@@ -90,7 +90,7 @@ QWidget* takeOutGoodsLine(const QStringList& cells, QColor colour, int weight, c
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(Parts::units(8));
     for (int i = 0; i < cells.size(); ++i) {
-        auto* cell = Parts::text(cells[i], 20, colour, weight, 2, kTakeOutGoodsColumns[i].align);
+        auto* cell = Parts::text(cells[i], 20, colour, weight, maxLines, kTakeOutGoodsColumns[i].align);
         cell->setObjectName(QStringLiteral("goodsCell_%1").arg(i));
         line->addWidget(cell, kTakeOutGoodsColumns[i].stretch);
     }
@@ -416,7 +416,8 @@ QWidget* _TakeOutOrderDetailsPageState::buildMemberAndGoodsInfo()
         header << trKey(QStringLiteral("str_yuanjia")) << trKey(QStringLiteral("str_shoujia3"))
                << trKey(QStringLiteral("str_zhekoujine")) << trKey(QStringLiteral("str_xiaoshoujine"))
                << trKey(QStringLiteral("str_shishouxiaoji"));
-    rows->addWidget(takeOutGoodsLine(header, grey, 400, QStringLiteral("takeOutGoodsHeader")));
+    // A third line for the long English column names.
+    rows->addWidget(takeOutGoodsLine(header, grey, 400, QStringLiteral("takeOutGoodsHeader"), 3));
     for (const TakeOutCommodityVOS& line : controller->lines) rows->addWidget(buildGoodsItem(line, refundColumns));
     return takeOutDetailCard(QStringLiteral("takeOutGoodsCard"), rows);
 }

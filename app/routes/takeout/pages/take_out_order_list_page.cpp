@@ -41,6 +41,8 @@ namespace Parts = TakeOutParts;
 namespace {
 
 const QString kListDateFormat = QStringLiteral("yyyy-MM-dd");
+// The height the order page gives the entries of its filter.
+constexpr double kStatusEntryHeight = 56;
 
 QWidget* takeOutListIcon(const QString& name, double size)
 {
@@ -371,7 +373,6 @@ QList<QWidget*> _TakeOutOrderListPageState::buildStatusEntries()
     for (const TakeOutOrderStatus& entry : statusEntries) {
         const bool isChosen = entry.code == chosen;
         auto* row = new QWidget();
-        row->setFixedHeight(Parts::units(64));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(Parts::units(32), 0, Parts::units(32), 0);
         line->addWidget(Parts::text(entry.name, 22, QColor::fromRgba(isChosen ? Parts::kText : Parts::kGrey),
@@ -379,6 +380,8 @@ QList<QWidget*> _TakeOutOrderListPageState::buildStatusEntries()
                         1, Qt::AlignVCenter);
         if (isChosen) line->addWidget(takeOutListIcon(QStringLiteral("images/icon_pull_down_selected.png"), 24), 0, Qt::AlignVCenter);
         CustomClickOptions options;
+        // The tap box sizes itself by its child's hint, not its fixed height.
+        options.height = kStatusEntryHeight;
         options.backgroundColor = QColor(Qt::white);
         const int64_t code = entry.code;
         options.onTapCallback = whileAlive(this, [code](_TakeOutOrderListPageState* self) { self->onStatusChosen(code); });

@@ -203,6 +203,8 @@ QWidget* _TakeOutOrderRefundPageeState::buildBottomBar()
     auto* amount = Parts::text(QStringLiteral("¥") + controller->computeTotalAmount().toMoneyText(), 30,
                                QColor::fromRgba(Parts::kRed), 600);
     amount->setObjectName(QStringLiteral("refundAmount"));
+    // The amount is never cut: the texts around it give way.
+    amount->setMinimumWidth(amount->sizeHint().width());
     line->addWidget(amount, 0, Qt::AlignVCenter);
     if (controller->isWholeOrderRefund()) {
         auto* fee = Parts::text(trKey(QStringLiteral("str_hhanpeisongfei")) +

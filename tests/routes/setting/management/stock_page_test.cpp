@@ -11,6 +11,9 @@
 #include "routes/cashier/common/dialog/number_entry.h"
 #include "routes/cashier/common/dialog/stock_goods_weight_dialog.h"
 #include "routes/cashier/common/dialog/ware_house_dialog.h"
+#include "support/installed_links.h"
+
+#include <QStringList>
 #include "models/amount.h"
 #include "widgets/show_alert_dialog.h"
 
@@ -190,6 +193,28 @@ TEST_F(StockPageTest, TheConfirmationDialogApprovesTheStockInAndTheCancelEmpties
     }
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_EQ(stockOrders().size(), 1u);
+}
+
+TEST_F(StockPageTest, ATapOnTheMemberBarOpensTheMembersDetailsAsAtTheRetailTill)
+{
+    QStringList opened;
+    installedRetailLinks().openMemberInfo = [&opened](QString phone) { opened << phone; };
+    openPage();
+    MemberInfoBean someone;
+    someone.id = 3;
+    someone.name = "王芳";
+    someone.phone = "13812345678";
+    someone.point = 1280.0;
+    someone.balance = 356.5;
+    member->setMember(someone);
+    ASSERT_TRUE(waitUntil([&] { return shownChild(frame.get(), QStringLiteral("memberInfoLabel")) != nullptr; }));
+    tap(shownChild(frame.get(), QStringLiteral("memberInfoLabel")));
+    EXPECT_TRUE(waitUntil([&] { return opened == QStringList{QStringLiteral("13812345678")}; })) << opened.join(',').toStdString();
+    // The delete icon logs the member out and opens nothing.
+    tap(shownChild(frame.get(), QStringLiteral("memberLogoutButton")));
+    EXPECT_TRUE(waitUntil([&] { return !member->isMemberLogin(); }));
+    EXPECT_EQ(opened.size(), 1);
+    removeRetailLinks();
 }
 
 TEST_F(StockPageTest, TheStockInPageInBothLanguages)

@@ -29,6 +29,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -495,4 +497,47 @@ TEST(PrinterPrintItems, EmptySettingDependsOnThePointType)
         if (c.counted) (*record.printCountBean).*c.counted = 3;
         EXPECT_EQ(CommonHandler::checkPrintCountSettingIsEmpty(record), c.empty);
     }
+}
+
+TEST_F(PrinterPagesTest, APrintItemTappedFarDownThePageKeepsItsPlace)
+{
+    // A kitchen printer with every kind of ticket it prints: the page is taller than its pane.
+    TicketPrinterConfiguration record = readyPrinter(20);
+    record.ticketPointType = TicketPointType::kitchen;
+    for (JInt TicketPrintCountBean::*count :
+         {&TicketPrintCountBean::offlineOrderCount, &TicketPrintCountBean::placeOrderCount,
+          &TicketPrintCountBean::returnFoodCount, &TicketPrintCountBean::changeDeskCount,
+          &TicketPrintCountBean::removeOrderCount, &TicketPrintCountBean::modifyFoodCount})
+        (*record.printCountBean).*count = 1;
+    ASSERT_NO_FATAL_FAILURE(openEditPage(record));
+    auto scrollBar = [&]() -> QScrollBar* {
+        QWidget* page = top();
+        for (auto* scroll : page->findChildren<QScrollArea*>())
+            if (scroll->isVisible() && scroll->verticalScrollBar()->maximum() > 0) return scroll->verticalScrollBar();
+        return nullptr;
+    };
+    ASSERT_NE(scrollBar(), nullptr) << "the page scrolls";
+    scrollBar()->setValue(scrollBar()->maximum());
+    const int place = scrollBar()->value();
+    flushEvents();
+
+    // The last stepper, down there: each tap redraws the page where it stood.
+    auto lastStepper = [&] {
+        NumberSettingWidget* last = nullptr;
+        for (auto* stepper : frame->findChildren<NumberSettingWidget*>(QStringLiteral("printCountStepper")))
+            if (stepper->isVisible() &&
+                (!last || stepper->mapTo(frame, QPoint()).y() > last->mapTo(frame, QPoint()).y()))
+                last = stepper;
+        return last;
+    };
+    ASSERT_NE(lastStepper(), nullptr);
+    const QPoint at = lastStepper()->mapTo(frame, QPoint());
+    for (int i = 0; i < 2; ++i) {
+        tap(lastStepper()->plusKey());
+        flushEvents();
+        EXPECT_EQ(scrollBar()->value(), place);
+        EXPECT_EQ(lastStepper()->mapTo(frame, QPoint()), at);
+    }
+    // The last kind of a kitchen printer is the changed order.
+    EXPECT_EQ(editState()->configuration->printCountBean->modifyFoodCount, std::optional<int64_t>(3));
 }

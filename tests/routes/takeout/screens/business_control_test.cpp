@@ -149,6 +149,10 @@ TEST_F(BusinessControlTest, ReadingTheSettingNeverChangesThePreference)
         {"back end on, never saved", true, std::nullopt},
         {"back end off, never saved", false, std::nullopt},
     };
+    // The preference as stored: none when it was never written.
+    const auto stored = []() -> std::optional<bool> {
+        return SpUtil::get(kReceiveKey).is_null() ? std::nullopt : SpUtil::getBool(kReceiveKey);
+    };
     for (const Row& row : rows) {
         frame.reset();
         sample("/sample/takeout/reset");
@@ -160,9 +164,9 @@ TEST_F(BusinessControlTest, ReadingTheSettingNeverChangesThePreference)
         openSwitchPage();
         ASSERT_NE(toggle(), nullptr) << row.name;
         EXPECT_EQ(toggle()->value(), row.backEndOn) << row.name;
-        EXPECT_EQ(SpUtil::getBool(kReceiveKey), row.stored) << row.name;
+        EXPECT_EQ(stored(), row.stored) << row.name;
         reopenSwitchPage();
-        EXPECT_EQ(SpUtil::getBool(kReceiveKey), row.stored) << row.name;
+        EXPECT_EQ(stored(), row.stored) << row.name;
     }
 }
 

@@ -215,7 +215,8 @@ QWidget* _UsbPrinterPageState::buildContentWidget(QWidget*)
                                   QStringLiteral("savePrinterButton")));
     column->addLayout(buttons);
     column->addStretch(1);
-    return SettingHeadingPage::clearScrollArea(body);
+    // A tick rebuilds the page: the list of ticket kinds stays where it was.
+    return SettingHeadingPage::clearScrollArea(body, this, &m_scrollY);
 }
 
 void _UsbPrinterPageState::choosePaperWidth()

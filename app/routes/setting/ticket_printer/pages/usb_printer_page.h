@@ -58,4 +58,6 @@ public:
 
 private:
     QWidget* buildCard(const QList<QWidget*>& rows, const QString& objectName);
+
+    int m_scrollY = 0;
 };
