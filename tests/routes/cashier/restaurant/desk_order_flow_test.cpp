@@ -11,6 +11,8 @@
 #include "routes/common/global_controller.h"
 #include "routes/main/service/shop_configuration_loader.h"
 
+#include <limits>
+
 namespace {
 
 using DeskOrderFlow = DeskCartFixture;
@@ -370,4 +372,27 @@ TEST_F(DeskOrderFlow, TheTillsMemberPricesOnlyTheTableWhoseScreenIsOpen)
     waitForAnswers();
     EXPECT_EQ(loadingShows, shownBefore);
     EXPECT_EQ(preOrdersOf(1103).size(), 1u);
+}
+
+TEST_F(DeskOrderFlow, ADishBeyondTheRangeOfRealsReachesTheDisplayAsInfinity)
+{
+    sample("/sample/tables/preorders",
+           {{"shopId", 101},
+            {"tableId", 1103},
+            {"preOrders",
+             {{{"id", 821}, {"isDelete", 0}, {"createTime", 1765787400000LL}, {"number", "N821"},
+               {"details", {detailOf(1, "宫保鸡丁", 38, 1, "c1"), detailOf(2, "怪菜", 1e300, 1e300, "c2")}}}}}});
+    openTable(1103);
+    ShopCartOrderInfoMessage message;
+    ASSERT_NO_THROW(message = cart->subScreenMessage());
+    ASSERT_TRUE(message.commodities);
+    ASSERT_EQ(message.commodities->size(), 2u);
+    const double infinity = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(message.totalAmount, infinity);
+    int beyond = 0;
+    for (const SettleOrderGoodsInfo& goods : *message.commodities) beyond += goods.totalPrice == infinity ? 1 : 0;
+    EXPECT_EQ(beyond, 1);
+    // The message the cart sends from the event loop after a change.
+    cart->update();
+    ASSERT_NO_THROW(flushEvents());
 }
