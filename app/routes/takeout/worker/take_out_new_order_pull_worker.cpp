@@ -11,6 +11,7 @@
 #include "http/http_answer.h"
 #include "models/common_bean.h"
 #include "routes/common/database/box.h"
+#include "routes/common/database/data_base_manager.h"
 #include "routes/common/database/take_out_new_order_entity.h"
 #include "routes/common/database/take_out_wait_receipt_order_entity.h"
 #include "routes/common/service/take_out_new_order_service.h"
@@ -87,9 +88,10 @@ QCoro::Task<> fetchAcceptedOrder(std::shared_ptr<TakeOutPollState> state, int64_
 }
 
 // The new orders go into the box of unread orders of the shop, and the read
-// and expired marks leave it: one pass over the box, one write.
+// and expired marks leave it: one pass over the box, one transaction.
 void recordNewOrders(const std::vector<QString>& orderNos, int64_t shopId, int64_t nowMs)
 {
+    QString failure;
     try {
         TakeOutNewOrderService service;
         Box<TakeOutNewOrderEntity>& box = service.newOrderBox;
@@ -103,20 +105,27 @@ void recordNewOrders(const std::vector<QString>& orderNos, int64_t shopId, int64
                 dropped.push_back(*mark->key());
         }
         const QString savedAt = TakeOutOrderMarks::saveTimeNow();
-        for (const QString& orderNo : orderNos) {
-            if (known.contains(orderNo)) continue;
-            known.insert(orderNo);
-            auto mark = std::make_shared<TakeOutNewOrderEntity>();
-            mark->orderNo = orderNo;
-            mark->shopId = shopId;
-            mark->saveTime = savedAt;
-            mark->readStatus = 0;
-            box.addNow(mark);
-        }
-        box.removeAllNow(dropped);
+        const bool kept = DataBaseManager::getInstance().transaction(
+            [&] {
+                for (const QString& orderNo : orderNos) {
+                    if (known.contains(orderNo)) continue;
+                    known.insert(orderNo);
+                    auto mark = std::make_shared<TakeOutNewOrderEntity>();
+                    mark->orderNo = orderNo;
+                    mark->shopId = shopId;
+                    mark->saveTime = savedAt;
+                    mark->readStatus = 0;
+                    box.addNow(mark);
+                }
+                box.removeAllNow(dropped);
+                return true;
+            },
+            &failure);
+        if (kept) return;
     } catch (const std::exception& error) {
-        takeOutPollLog(QStringLiteral("新订单记录失败: ") + QString::fromUtf8(error.what()));
+        failure = QString::fromUtf8(error.what());
     }
+    takeOutPollLog(QStringLiteral("新订单记录失败: ") + failure);
 }
 
 // A recorded new order of the shop is announced; an automatically accepted one is printed too.
@@ -155,6 +164,7 @@ QSet<QString>& keptMarks(TakeOutPollState& state, const Box<TakeOutWaitReceiptOr
             if (mark->shopId == shopId && mark->orderNo) kept.numbers.insert(*mark->orderNo);
         kept.shopId = shopId;
         kept.box = &box;
+        kept.boxLength = box.length();
     }
     return kept.numbers;
 }
@@ -180,37 +190,43 @@ void compareWithBox(const std::shared_ptr<TakeOutPollState>& state, const std::v
     // No await in this tick: a look-up and its record are one step, so
     // overlapping ticks and a number twice in one answer act on it once.
     std::vector<QString> fresh;
+    for (const TakeOutOrderModel& order : orders) {
+        if (!order.orderNo) continue;
+        const QString orderNo = QString::fromStdString(*order.orderNo);
+        if (marked.contains(orderNo)) continue;
+        marked.insert(orderNo);
+        fresh.push_back(orderNo);
+    }
+    if (fresh.empty()) return;
+    // The tick's marks are written as one transaction: all of them or, when
+    // the store fails, none (the orders are new again at the next tick). The
+    // marks older than a day go with them.
     const QString savedAt = TakeOutOrderMarks::saveTimeNow();
-    int64_t nowMs = 0;
-    try {
-        for (const TakeOutOrderModel& order : orders) {
-            if (!order.orderNo) continue;
-            const QString orderNo = QString::fromStdString(*order.orderNo);
-            if (marked.contains(orderNo)) continue;
-            auto mark = std::make_shared<TakeOutWaitReceiptOrderEntity>();
-            mark->orderNo = orderNo;
-            mark->shopId = shopId;
-            mark->saveTime = savedAt;
-            box.addNow(mark);
-            marked.insert(orderNo);
-            fresh.push_back(orderNo);
-        }
-        if (!fresh.empty()) {
-            // The marks older than a day go, once a tick that brought new orders.
-            nowMs = TakeOutOrderMarks::nowMilliseconds();
+    const int64_t nowMs = TakeOutOrderMarks::nowMilliseconds();
+    QString failure;
+    const bool kept = DataBaseManager::getInstance().transaction(
+        [&] {
+            for (const QString& orderNo : fresh) {
+                auto mark = std::make_shared<TakeOutWaitReceiptOrderEntity>();
+                mark->orderNo = orderNo;
+                mark->shopId = shopId;
+                mark->saveTime = savedAt;
+                box.addNow(mark);
+            }
             const std::vector<int64_t> expired = TakeOutOrderMarks::expiredKeys(box, *shopId, nowMs);
             for (int64_t key : expired)
                 if (const auto mark = box.get(key); mark && mark->shopId == shopId && mark->orderNo)
                     marked.remove(*mark->orderNo);
             box.removeAllNow(expired);
-        }
-    } catch (const std::exception& error) {
-        takeOutPollLog(QStringLiteral("新订单记录失败: ") + QString::fromUtf8(error.what()));
+            return true;
+        },
+        &failure);
+    if (!kept) {
+        takeOutPollLog(QStringLiteral("新订单记录失败: ") + failure);
         state->marks.boxLength = -1;  // read again from the box at the next tick
         return;
     }
     state->marks.boxLength = box.length();
-    if (fresh.empty()) return;
     recordNewOrders(fresh, *shopId, nowMs);
     for (const QString& orderNo : fresh) {
         TakeOutEventHandler::refreshOrderList();
