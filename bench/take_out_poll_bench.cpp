@@ -1,12 +1,14 @@
-// The take-out poll's comparison: one tick's 100 orders awaiting acceptance
-// compared with a box that holds 5,000 order numbers of the day (every one of
-// the 100 already known, as on most ticks), beside the 100 look-ups in the box
-// alone. In µs a tick (median of the rounds). The box lives in a temporary
-// home folder.
+// The take-out poll's comparison with a box that holds 5,000 order numbers
+// of the day: a tick of 100 orders awaiting acceptance that are all known
+// already (most ticks), and a tick of 2,000 new ones (a busy evening after the
+// station was off), each beside its baseline, the same look-ups in a hash set
+// kept between ticks. In µs a tick (median of the rounds). The box lives in a
+// temporary home folder.
 // Figures count only in an optimised build:
 //   scripts/configure build && cmake --build build --target take_out_poll_bench && build/bench/take_out_poll_bench
 #include "common/global.h"
 #include "routes/common/database/data_base_manager.h"
+#include "routes/common/database/take_out_new_order_entity.h"
 #include "routes/common/database/take_out_wait_receipt_order_entity.h"
 #include "routes/common/service/take_out_order_marks.h"
 #include "routes/common/service/take_out_wait_receipt_order_service.h"
@@ -14,6 +16,7 @@
 #include "utils/sp_util.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QString>
 #include <QTemporaryDir>
 #include <qcoro/qcorotask.h>
@@ -22,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,19 +33,22 @@ namespace {
 
 constexpr int kMarks = 5000;
 constexpr int kAwaiting = 100;
+constexpr int kNew = 2000;
 constexpr int kRounds = 41;
+constexpr int kNewRounds = 5;
 
 template <class Pass>
-double microsecondsPerTick(Pass&& pass)
+double microsecondsPerTick(Pass&& pass, int count = kRounds, const std::function<void()>& prepare = {})
 {
     std::vector<double> rounds;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < count; ++round) {
+        if (prepare) prepare();
         const auto start = std::chrono::steady_clock::now();
         pass();
         rounds.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
-    std::nth_element(rounds.begin(), rounds.begin() + kRounds / 2, rounds.end());
-    return rounds[kRounds / 2];
+    std::nth_element(rounds.begin(), rounds.begin() + count / 2, rounds.end());
+    return rounds[count / 2];
 }
 
 QString markNumber(int i)
@@ -102,9 +109,59 @@ int main(int argc, char** argv)
         std::printf("take_out_poll_bench: the box changed (%d found, %d marks)\n", found, box.length());
         return 1;
     }
-    std::printf("take-out poll, %d awaiting orders against %d marks of the day (us a tick)\n", kAwaiting, kMarks);
-    std::printf("  %-40s %9.1f\n", "comparison of one tick", tick);
-    std::printf("  %-40s %9.1f\n", "100 look-ups in the box alone", lookUps);
+    // The same known numbers looked up in a hash set kept between ticks.
+    QSet<QString> kept;
+    for (int i = 0; i < kMarks; ++i) kept.insert(markNumber(i));
+    const double keptLookUps = microsecondsPerTick([&] {
+        for (const QString& number : numbers) found += kept.contains(number) ? 1 : 0;
+    });
+
+    // 2,000 new orders: each round starts from the same 5,000 marks.
+    std::vector<TakeOutOrderModel> fresh;
+    std::vector<QString> freshNumbers;
+    for (int i = kMarks; i < kMarks + kNew; ++i) {
+        TakeOutOrderModel order;
+        order.orderNo = markNumber(i).toStdString();
+        order.status = 2;
+        fresh.push_back(order);
+        freshNumbers.push_back(markNumber(i));
+    }
+    auto& unread = DataBaseManager::getInstance().box<TakeOutNewOrderEntity>(
+        QLatin1String(DataBaseManager::kTakeOutNewOrderBox));
+    const auto backToTheDay = [&] {
+        std::vector<int64_t> added;
+        for (int64_t key : box.keys())
+            if (const auto mark = box.get(key); mark && mark->orderNo && *mark->orderNo >= markNumber(kMarks)) added.push_back(key);
+        box.removeAllNow(added);
+        unread.removeAllNow(unread.keys());
+    };
+    std::unique_ptr<TakeOutNewOrderPullWorker> newWorker;
+    const double newTick = microsecondsPerTick(
+        [&] { newWorker->findNewOrder(fresh); }, kNewRounds,
+        [&] {
+            backToTheDay();
+            newWorker = std::make_unique<TakeOutNewOrderPullWorker>();
+            newWorker->findNewOrder(awaiting);  // the marks as a running poll keeps them
+        });
+    if (box.length() != kMarks + kNew || unread.length() != kNew) {
+        std::printf("take_out_poll_bench: the new orders were not all recorded (%d marks, %d unread)\n", box.length(),
+                    unread.length());
+        return 1;
+    }
+    QSet<QString> keptNew;
+    const double newLookUps = microsecondsPerTick(
+        [&] {
+            for (const QString& number : freshNumbers)
+                if (!keptNew.contains(number)) keptNew.insert(number);
+        },
+        kNewRounds, [&] { keptNew = kept; });
+
+    std::printf("take-out poll against %d marks of the day (us a tick)\n", kMarks);
+    std::printf("  %-52s %9.1f\n", "tick of 100 known orders", tick);
+    std::printf("  %-52s %9.1f\n", "  baseline: 100 look-ups in the box alone", lookUps);
+    std::printf("  %-52s %9.1f\n", "  baseline: 100 look-ups in a kept hash set", keptLookUps);
+    std::printf("  %-52s %9.1f\n", "tick of 2,000 new orders (marks of both boxes written)", newTick);
+    std::printf("  %-52s %9.1f\n", "  baseline: 2,000 look-ups and inserts in a kept hash set", newLookUps);
     DataBaseManager::getInstance().resetForTesting();
     return 0;
 }

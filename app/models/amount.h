@@ -14,8 +14,9 @@
 // either way, and an operation that would overflow takes that path.
 //
 // Failures: a real that is not finite or a text that is not a decimal number
-// throws std::invalid_argument; a divisor of zero throws std::domain_error;
-// toReal of a value beyond the range of a real throws std::out_of_range.
+// throws std::invalid_argument; a divisor of zero throws std::domain_error.
+// toReal of a value beyond the range of a real is an infinity of its sign (a
+// record writes it as null: what sends a request checks its amounts first).
 
 #include <QString>
 
@@ -95,7 +96,7 @@ public:
     // The same, but nullopt for a text that is not a decimal number.
     static std::optional<Amount> parse(const QString& text);
 
-    // The nearest real.
+    // The nearest real; an infinity of its sign beyond the range of reals.
     double toReal() const;
     jsonmap::Number toNumber() const;
 

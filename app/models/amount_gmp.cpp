@@ -48,9 +48,9 @@ std::string fromText(std::string_view text)
 
 double toReal(const std::string& value)
 {
-    const double real = decimal::toDouble(decimal::parse(value));
-    if (!std::isfinite(real)) throw std::out_of_range("amount beyond the range of a real: " + value);
-    return real;
+    // Beyond the range of reals the conversion gives an infinity of the value's
+    // sign, as the arithmetic on reals does.
+    return decimal::toDouble(decimal::parse(value));
 }
 
 std::string add(const std::string& a, const std::string& b)

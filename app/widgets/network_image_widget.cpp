@@ -1,6 +1,7 @@
 #include "widgets/network_image_widget.h"
 
 #include "framework/size_adapter.h"
+#include "http/http_manager.h"
 #include "widgets/rounded_panel.h"
 
 #include <QCache>
@@ -88,6 +89,16 @@ void NetworkImageWidget::load(const QString& address)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     request.setTransferTimeout(30000);
     QNetworkReply* reply = network()->get(request);
+    // A picture is an answer like any other: above the client's size cap it
+    // is refused as it arrives, whatever size it announced.
+    const qint64 cap = HttpManager::instance().defaultLimits().maxBytes;
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply, cap](qint64 received, qint64 total) {
+        if (cap <= 0 || (received <= cap && total <= cap)) return;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+        showFallback();
+    });
     // Bound to the widget: once it is gone the reply goes with it (below).
     connect(reply, &QNetworkReply::finished, this, [this, reply, address] {
         reply->deleteLater();

@@ -2,7 +2,8 @@
 // A picture from a web address, kept in a disk cache, rounded and bordered.
 // Without an address it shows the fallback asset at once; while it loads it
 // shows nothing; on any failure (refused, HTTP error, not a picture, an
-// address that is not http or https) it shows the fallback asset.
+// address that is not http or https, larger than the back-end client's size
+// cap) it shows the fallback asset.
 #include "widgets/asset_image.h"
 
 #include <QColor>

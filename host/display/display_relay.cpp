@@ -2,6 +2,7 @@
 
 #include "display/display_link.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
@@ -229,11 +230,24 @@ void DisplayRelay::onNewConnection()
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
         socket->setParent(this);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            while (socket->canReadLine()) onPeerLine(socket, socket->readLine());
-            // A peer that says too much without a line end is not the display.
-            if (socket != m_peer && socket->bytesAvailable() > 4096) {
-                ++refusedPeers;
-                socket->abort();
+            try {
+                while (socket->state() == QLocalSocket::ConnectedState && socket->canReadLine())
+                    onPeerLine(socket, socket->readLine());
+            } catch (const nlohmann::json::exception& error) {
+                // A field of the wrong type: the display talks nonsense and is let go.
+                dropPeer(socket, QStringLiteral("a message it cannot be: ") + QString::fromUtf8(error.what()));
+                return;
+            }
+            // A peer that says too much without a line end is not the display;
+            // the display itself is held to a bound as well, if a larger one.
+            const qint64 bound = socket == m_peer ? kMaxLineBytes : kMaxStrangerLineBytes;
+            if (socket->bytesAvailable() > bound) {
+                if (socket == m_peer)
+                    dropPeer(socket, QStringLiteral("a line without an end"));
+                else {
+                    ++refusedPeers;
+                    socket->abort();
+                }
             }
         });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
@@ -243,6 +257,19 @@ void DisplayRelay::onNewConnection()
             }
             socket->deleteLater();
         });
+    }
+}
+
+void DisplayRelay::dropPeer(QLocalSocket* socket, const QString& why)
+{
+    qWarning().noquote() << "customer display dropped:" << why;
+    ++droppedDisplays;
+    const bool wasPeer = socket == m_peer;
+    // Its disconnected handler lets go of the display and tells the window.
+    socket->abort();
+    if (wasPeer && m_peer == socket) {
+        m_peer = nullptr;
+        emit connectedChanged(false);
     }
 }
 

@@ -57,6 +57,10 @@ class DisplayRelay : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 kMaxQueuedBytes = 4 << 20;
+    // The longest line a peer may leave unended: one that has not proved
+    // itself yet, and the display (its probe replies hold the texts it shows).
+    static constexpr qint64 kMaxStrangerLineBytes = 4096;
+    static constexpr qint64 kMaxLineBytes = 1 << 20;
     // How long a start may take before the display counts as failed.
     static constexpr int kStartLimitMs = 20000;
 
@@ -110,6 +114,8 @@ public:
     std::vector<std::string> relayed;
     std::vector<std::string> asked;
     int refusedPeers = 0;
+    // Displays let go for a message of the wrong shape or a line without an end.
+    int droppedDisplays = 0;
 
 signals:
     void connectedChanged(bool connected);
@@ -118,6 +124,8 @@ private:
     void onMainCall(const zv::MethodCall& call, std::unique_ptr<zv::MethodResult> result);
     void onNewConnection();
     void onPeerLine(QLocalSocket* socket, const QByteArray& line);
+    // Logs why and closes the link to the display (nothing else of the window changes).
+    void dropPeer(QLocalSocket* socket, const QString& why);
     void onAsk(const nlohmann::json& message);
     void onProcessGone(QProcess* process);
     // Closes the connection and the socket; true when the display was connected.

@@ -22,17 +22,56 @@ std::atomic<bool> g_countAllocations{false};
 std::atomic<std::size_t> g_requestedBytes{0};
 } // namespace
 
-void* operator new(std::size_t size)
+// Every form that allocates or frees, not only the plain one: a form left
+// to the runtime (AddressSanitizer's, say) would pair its own allocation
+// with our free, or ours with its release.
+namespace {
+void* countedAllocation(std::size_t size) noexcept
 {
     if (g_countAllocations) g_requestedBytes += size;
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    return std::malloc(size ? size : 1);
+}
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (void* memory = countedAllocation(size)) return memory;
     throw std::bad_alloc();
+}
+void* operator new[](std::size_t size)
+{
+    if (void* memory = countedAllocation(size)) return memory;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return countedAllocation(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return countedAllocation(size);
 }
 void operator delete(void* memory) noexcept
 {
     std::free(memory);
 }
 void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
 {
     std::free(memory);
 }

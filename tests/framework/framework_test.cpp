@@ -10,6 +10,7 @@
 #include "framework/ui/overlay_slot.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -164,6 +165,58 @@ TEST_F(Container, ObjectsLeaveWithTheRouteThatPutThemUnlessPermanent)
     Nav::back();
     pump();
     EXPECT_NE(Di::find<Counter>(), nullptr);
+}
+
+// A page above the one that put the controller: it still reaches the controller
+// while it is disposed (a cart screen ending its batch mode on the way out).
+class UserPage : public BaseWidget {
+public:
+    struct State : BaseWidgetState {
+        QPointer<QObject> seen;
+        QWidget* build() override { return new QLabel(QStringLiteral("user")); }
+        void initState() override { seen = Di::find<Counter>(); }
+        void dispose() override
+        {
+            auto* page = widgetAs<UserPage>();
+            page->log->append(seen && Counter::closed == 0 ? QStringLiteral("reached") : QStringLiteral("freed"));
+            BaseWidgetState::dispose();
+        }
+    };
+    explicit UserPage(QStringList* log) : log(log) {}
+    BaseWidgetState* getState() override { return new State; }
+    QStringList* log;
+};
+
+TEST_F(Container, ARoutesObjectsOutliveEveryPageOfItsNavigator)
+{
+    struct Case {
+        const char* name;
+        std::function<void(UiKitTest*)> tearDown;
+    };
+    const std::vector<Case> cases = {
+        {"the navigator goes", [](UiKitTest*) {}},
+        {"every route replaced", [](UiKitTest*) {
+             (void)Nav::offAll(new ProbePage(QStringLiteral("login")));
+             pump();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Counter::closed = 0;
+        QStringList log;
+        makeFrame(QSize(960, 540), [] { return new ProbePage(QStringLiteral("home")); });
+        auto* owner = new ProbePage(QStringLiteral("board"));
+        owner->registerController = true;
+        (void)Nav::to(owner);
+        (void)Nav::to(new UserPage(&log));
+        pump();
+        c.tearDown(this);
+        frame.reset();
+        pump();
+        EXPECT_EQ(log, QStringList{QStringLiteral("reached")});
+        EXPECT_EQ(Counter::closed, 1);
+        EXPECT_EQ(Di::find<Counter>(), nullptr);
+    }
 }
 
 class Pages : public UiKitTest {};

@@ -8,6 +8,7 @@
 #include "framework/toast_man.h"
 #include "framework/ui/nav.h"
 #include "framework/ui/overlay_slot.h"
+#include "http/http_manager.h"
 #include "widgets/capture_image.h"
 #include "widgets/common_choose_image_handler.h"
 #include "widgets/common_date_range_picker_dialog.h"
@@ -81,6 +82,39 @@ TEST_F(Pieces, NetworkImageLoadsOrFallsBack)
     NetworkImageWidget none({.width = 80, .height = 80, .url = QString()});
     EXPECT_EQ(none.status(), NetworkImageWidget::Status::fallback);
     EXPECT_EQ(server.requestCount(), before);
+}
+
+TEST_F(Pieces, ANetworkImageTakesTheClientsSizeCap)
+{
+    makeFrame();
+    ScriptedServer server;
+    const std::string picture = pngBytes(Qt::blue);
+    const qint64 size = qint64(picture.size());
+    server.on("GET", "/exact.png", ScriptedAnswer::text(picture, 200, "image/png"));
+    server.on("GET", "/large.png", ScriptedAnswer::text(picture, 200, "image/png"));
+    // No announced size: counted as it arrives.
+    server.on("GET", "/endless.png", ScriptedAnswer::chunked(picture, 100000, "image/png"));
+    const HttpRequestLimits before = HttpManager::instance().defaultLimits();
+    struct Case {
+        const char* path;
+        qint64 cap;
+        NetworkImageWidget::Status status;
+    };
+    const Case cases[] = {
+        {"exact.png", size, NetworkImageWidget::Status::loaded},
+        {"large.png", size - 1, NetworkImageWidget::Status::fallback},
+        {"endless.png", 4 * size, NetworkImageWidget::Status::fallback},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        HttpRequestLimits limits = before;
+        limits.maxBytes = c.cap;
+        HttpManager::instance().setDefaultLimits(limits);
+        NetworkImageWidget image({.width = 80, .height = 80, .url = server.url(QString::fromLatin1(c.path))});
+        ASSERT_TRUE(settle(&image));
+        EXPECT_EQ(image.status(), c.status);
+    }
+    HttpManager::instance().setDefaultLimits(before);
 }
 
 TEST_F(Pieces, DropDownFilterOpensClosesAndBuildsItsPanelOnlyWhenNeeded)

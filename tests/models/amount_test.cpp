@@ -217,8 +217,9 @@ TEST(Amount, RealsComeInByTheirShortestText)
     EXPECT_EQ(A("-2.35").toReal(), -2.35);
     EXPECT_THROW(Amount::fromReal(std::numeric_limits<double>::quiet_NaN()), std::invalid_argument);
     EXPECT_THROW(Amount::fromReal(std::numeric_limits<double>::infinity()), std::invalid_argument);
-    // A product can leave the range of reals; the record cannot hold it.
-    EXPECT_THROW((A("1e200") * A("1e200")).toReal(), std::out_of_range);
+    // A product can leave the range of reals: an infinity of its sign, as on reals.
+    EXPECT_EQ((A("1e200") * A("1e200")).toReal(), std::numeric_limits<double>::infinity());
+    EXPECT_EQ((A("-1e200") * A("1e200")).toReal(), -std::numeric_limits<double>::infinity());
     EXPECT_EQ((A("1e-200") * A("1e-200")).toReal(), 0.0);
 }
 

@@ -172,13 +172,17 @@ Navigator::Navigator(QWidget* parent) : QWidget(parent) {}
 
 Navigator::~Navigator()
 {
-    // Routes removed with their navigator do not complete; their objects go.
+    // Routes removed with their navigator do not complete; their objects go,
+    // but only after every page: a page above may use an object of a route
+    // below it until it is disposed, so the pages go first, the top one first.
     const auto routes = m_routes;
     m_routes.clear();
-    for (Route* route : routes) {
-        route->m_active = false;
-        Di::onRouteRemoved(route->id());
+    for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
+        (*it)->m_active = false;
+        delete (*it)->m_host;
+        (*it)->m_host = nullptr;
     }
+    for (Route* route : routes) Di::onRouteRemoved(route->id());
 }
 
 quint64 Navigator::buildingRoute()
@@ -306,7 +310,9 @@ void Navigator::detachRoute(Route* route)
     route->m_host->hide();
     route->m_host->deleteLater();
     route->deleteLater();
-    Di::onRouteRemoved(route->id());
+    // The route's objects go with its page, not before: the page uses them
+    // until it is disposed.
+    QObject::connect(route->m_host, &QObject::destroyed, [id = route->id()] { Di::onRouteRemoved(id); });
     updateVisibility();
 }
 

@@ -4,7 +4,10 @@
 #include <QUrl>
 
 #include "common/global.h"
+#include "framework/translations.h"
+#include "http/http_error.h"
 #include "http/http_manager.h"
+#include "utils/string_util.h"
 
 bool MemberQueryService::isMobileNumber(const QString& text)
 {
@@ -21,8 +24,15 @@ QString MemberQueryService::findByPhonePath(const QString& text)
         + QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
+void MemberQueryService::refusePayCode(const QString& text)
+{
+    if (StringUtil::matcherMobilePayCode(text.trimmed()))
+        throw HttpError(QStringLiteral("PAY_CODE"), trKey(QStringLiteral("str_fkmbncxhy")));
+}
+
 QCoro::Task<std::optional<MemberInfoBean>> MemberQueryService::findByPhone(QString text)
 {
+    refusePayCode(text);
     jsonmap::Json params = jsonmap::Json::object();
     params["isNfcCardNo"] = !isMobileNumber(text);
     co_return co_await HttpManager::instance().getAsync<std::optional<MemberInfoBean>>(

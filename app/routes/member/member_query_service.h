@@ -19,8 +19,12 @@ public:
     // The path of the look-up in the current shop; the text is one encoded
     // path segment, so no input can reach another path.
     static QString findByPhonePath(const QString& text);
+    // Every look-up by a typed or scanned text leaves through here: a
+    // customer's pay code scanned into a member field throws HttpError (a
+    // message, no request, nothing logged) instead of reaching the back end.
+    static void refusePayCode(const QString& text);
 
     // The member, or none when the answer carries no member. Fails with
-    // HttpError.
+    // HttpError (a pay code among them).
     static QCoro::Task<std::optional<MemberInfoBean>> findByPhone(QString text);
 };

@@ -198,3 +198,40 @@ TEST_F(MemberLoginTest, Screenshots)
     }
 }
 
+
+TEST_F(MemberLoginTest, APayCodeScannedIntoTheDialogNeverLeavesAsALookUp)
+{
+    openWindow();
+    const std::string findPrefix = "api/es-server/shop/member/findByPhone//";
+    // A scanner types a code as digit keys ended by Enter; the keypad is typed by taps.
+    struct Case {
+        const char* code;
+        bool onKeypad;
+    };
+    const Case cases[] = {{"134567890123456789", false}, {"284567890123456789", false}, {"134567890123456789", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        clearToast();
+        MemberLoginDialog::show(openerCart());
+        ASSERT_TRUE(waitFocusIn(QStringLiteral("memberLoginInput")));
+        if (c.onKeypad) {
+            padKeys(QStringLiteral("memberLoginKeyBoard"), QString::fromLatin1(c.code) + QStringLiteral("K"));
+        } else {
+            typeKeys(QString::fromLatin1(c.code));
+            pressKey(Qt::Key_Return);
+        }
+        ASSERT_TRUE(waitToast(trKey(QStringLiteral("str_fkmbncxhy"))));
+        EXPECT_FALSE(member->isMemberLogin());
+        EXPECT_TRUE(memberRequests(findPrefix).empty());
+        EXPECT_TRUE(shown(QStringLiteral("memberLoginPanel")));
+        tapNamed(QStringLiteral("memberCloseButton"));
+        ASSERT_TRUE(waitGone(QStringLiteral("memberLoginPanel")));
+    }
+    // A member's number is still looked up.
+    MemberLoginDialog::show(openerCart());
+    ASSERT_TRUE(waitFocusIn(QStringLiteral("memberLoginInput")));
+    typeKeys(QStringLiteral("13800000501"));
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return member->isMemberLogin(); }));
+    EXPECT_EQ(memberRequests(findPrefix).size(), 1u);
+}

@@ -25,11 +25,13 @@
 #include "engine/engine_api.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -436,4 +438,89 @@ TEST_F(DisplayProcess, ADisplayThatCannotStartIsReportedOff)
     auto sent = NativeMethodChannel::getInstance().dispatchBusinessMessageToSubScreen(QStringLiteral(R"({"code":903})"));
     QCoro::waitFor(sent);
     EXPECT_TRUE(relay.relayed.empty());
+}
+
+namespace {
+
+// A stand-in display: it proves itself as the display does, then says what a
+// case gives it. The program the relay starts only hands its token on (into a
+// file beside the socket) and waits; this test speaks for it on the socket.
+class StandInDisplay {
+public:
+    explicit StandInDisplay(ZvMessengerRef messenger)
+    {
+        const QString program = folder.path() + QStringLiteral("/stand-in-display");
+        QFile script(program);
+        if (!script.open(QIODevice::WriteOnly)) ADD_FAILURE() << "cannot write " << program.toStdString();
+        script.write("#!/bin/sh\nread token\nprintf '%s\\n' \"$token\" > \"$(dirname \"$2\")/token.part\"\n"
+                     "mv \"$(dirname \"$2\")/token.part\" \"$(dirname \"$2\")/token\"\nexec sleep 600\n");
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        relay = std::make_unique<host::display::DisplayRelay>(messenger, program);
+    }
+
+    // Starts it and proves it on the socket; true once the relay took it.
+    bool start()
+    {
+        if (!relay->start()) return false;
+        const QString tokenFile = relay->socketFolder() + QStringLiteral("/token");
+        if (!waitUntil([&] { return QFileInfo::exists(tokenFile); }, std::chrono::seconds(10), "the token")) return false;
+        QFile file(tokenFile);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        const QByteArray token = file.readAll().trimmed();
+        socket.connectToServer(relay->socketPath());
+        if (!socket.waitForConnected(3000)) return false;
+        say(QByteArray("{\"token\":\"") + token + "\"}\n");
+        return waitUntil([&] { return relay->isConnected(); }, std::chrono::seconds(5), "the relay to take it");
+    }
+    void say(const QByteArray& bytes)
+    {
+        socket.write(bytes);
+        socket.flush();
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<host::display::DisplayRelay> relay;
+    QLocalSocket socket;
+};
+
+}  // namespace
+
+TEST_F(DisplayProcess, ADisplayTalkingNonsenseIsDroppedAndTheWindowGoesOn)
+{
+    struct Case {
+        const char* name;
+        QByteArray said;
+    };
+    const Case cases[] = {
+        {"an op that is a number", R"({"op":5})" "\n"},
+        {"an answer's sequence as text", R"({"op":"answer","seq":"1","ok":true})" "\n"},
+        {"an answer's verdict as text", R"({"op":"answer","seq":1,"ok":"yes"})" "\n"},
+        {"a question's method as a number", R"({"op":"ask","id":1,"method":7})" "\n"},
+        {"a question's id as text", R"({"op":"ask","id":"x","method":"getAccessToken"})" "\n"},
+        {"a video address as a number", R"({"op":"ask","id":1,"method":"getVideoProxyUrl","arguments":{"url":5}})" "\n"},
+        {"a probe reply's id as text", R"({"op":"probed","id":"x"})" "\n"},
+        {"a line without an end", QByteArray(host::display::DisplayRelay::kMaxLineBytes + 4096, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInDisplay display(ZvEngineGetMessenger(engine));
+        ASSERT_TRUE(display.start());
+        display.say(c.said);
+        ASSERT_TRUE(waitUntil([&] { return display.socket.state() == QLocalSocket::UnconnectedState; },
+                              std::chrono::seconds(10), "the display dropped"));
+        EXPECT_FALSE(display.relay->isConnected());
+        EXPECT_EQ(display.relay->droppedDisplays, 1);
+        // The window's messages to the display are dropped while it is gone.
+        sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, ShopCartOrderInfoMessage()));
+        EXPECT_TRUE(display.relay->relayed.empty());
+    }
+
+    // A display that says what it should stays.
+    StandInDisplay display(ZvEngineGetMessenger(engine));
+    ASSERT_TRUE(display.start());
+    display.say(R"({"op":"answer","seq":1,"ok":true,"error":""})" "\n");
+    ASSERT_TRUE(waitUntil([&] { return display.relay->answerTo(1).has_value(); }));
+    EXPECT_TRUE(display.relay->isConnected());
+    EXPECT_EQ(display.relay->droppedDisplays, 0);
 }

@@ -7,15 +7,22 @@
 #include "framework/clock.h"
 #include "framework/overlay_presenter.h"
 #include "framework/translations.h"
+#include "routes/common/database/data_base_manager.h"
+#include "routes/common/database/take_out_new_order_entity.h"
+#include "routes/common/database/take_out_wait_receipt_order_entity.h"
 #include "routes/common/service/take_out_new_order_service.h"
+#include "routes/common/service/take_out_order_marks.h"
 #include "routes/common/service/take_out_wait_receipt_order_service.h"
 #include "routes/takeout/take_out_order_page.h"
 #include "utils/date_util.h"
 
 #include <QDateTime>
 #include <QStringList>
+#include <QElapsedTimer>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -378,3 +385,58 @@ TEST_F(TakeOutPollTest, AnOrderNoLongerToPrepareWhenItsDetailsFinallyArriveIsNei
 }
 
 }  // namespace
+
+namespace {
+
+// One comparison of `added` new orders with a box of `marks` marks of the day,
+// in ms: the best of three, each from the same box.
+double tickMs(int marks, int added)
+{
+    std::vector<TakeOutOrderModel> orders;
+    for (int i = 0; i < added; ++i) {
+        TakeOutOrderModel order;
+        order.orderNo = QStringLiteral("NEW%1").arg(i, 6, 10, QLatin1Char('0')).toStdString();
+        orders.push_back(order);
+    }
+    double best = 0;
+    for (int run = 0; run < 3; ++run) {
+        auto& seen = DataBaseManager::getInstance().box<TakeOutWaitReceiptOrderEntity>(
+            QLatin1String(DataBaseManager::kTakeOutWaitReceiptOrderBox));
+        auto& unread = DataBaseManager::getInstance().box<TakeOutNewOrderEntity>(
+            QLatin1String(DataBaseManager::kTakeOutNewOrderBox));
+        seen.removeAllNow(seen.keys());
+        unread.removeAllNow(unread.keys());
+        const QString savedAt = TakeOutOrderMarks::saveTimeNow();
+        DataBaseManager::getInstance().transaction([&] {
+            for (int i = 0; i < marks; ++i) {
+                auto mark = std::make_shared<TakeOutWaitReceiptOrderEntity>();
+                mark->orderNo = QStringLiteral("OLD%1").arg(i, 6, 10, QLatin1Char('0'));
+                mark->shopId = 101;
+                mark->saveTime = savedAt;
+                seen.addNow(mark);
+            }
+            return true;
+        });
+        TakeOutNewOrderPullWorker worker;
+        QElapsedTimer clock;
+        clock.start();
+        worker.findNewOrder(orders);
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        if (run == 0 || ms < best) best = ms;
+        EXPECT_EQ(seen.length(), marks + added);
+        EXPECT_EQ(unread.length(), added);
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST_F(TakeOutPollTest, ATickGrowsLinearlyWithItsNewOrdersAndTheMarksOfTheDay)
+{
+    // Ten times the orders against ten times the marks: a tick linear in both
+    // takes about ten times as long, one that goes through the marks for each
+    // new order a hundred times.
+    const double small = tickMs(250, 50);
+    const double large = tickMs(2500, 500);
+    EXPECT_LT(large, 30 * std::max(small, 0.5)) << "small " << small << " ms, large " << large << " ms";
+}

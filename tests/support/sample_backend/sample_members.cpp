@@ -71,7 +71,15 @@ std::optional<SampleAnswer> SampleMembers::handle(const SampleRequest& request)
         data["requests"] = m_recorded;
         return membersOk(data);
     }
-    if (method == "GET" && path.rfind(kFindPrefix, 0) == 0) return find(request);
+    if (method == "GET" && path.rfind(kFindPrefix, 0) == 0) {
+        // Recorded under the prefix, with the looked-up text apart.
+        Json entry = Json::object();
+        entry["method"] = method;
+        entry["path"] = kFindPrefix;
+        entry["rest"] = path.substr(kFindPrefix.size());
+        m_recorded.push_back(entry);
+        return find(request);
+    }
     if (method == "GET" && path == "api/es-server/shop/member/list") return list(request);
     if (method == "GET" && path == "api/es-server/shop/member/shopMemberLevelList")
         return membersOk(m_fixture.value("levels", Json::array()));

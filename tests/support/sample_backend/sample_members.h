@@ -9,8 +9,9 @@
 //                                 "bonusTime": 2, "refuse": true}
 //       the form answered (unset: the settlement side's form), the growth
 //       setting's years, and a refusal (code 5001) of registration and change
-//   GET  sample/members/recorded -> {"requests": [{"method", "path", "body" or "query"}, ...]}
-//       registrations and changes with their bodies, archive pages with their query
+//   GET  sample/members/recorded -> {"requests": [{"method", "path", "body" or "query" or "rest"}, ...]}
+//       registrations and changes with their bodies, archive pages with their query,
+//       look-ups under findByPhone// with the shop and text in "rest"
 //   POST sample/members/reset    -> forgets the record and the switches
 
 #include "sample_backend/sample_shop.h"

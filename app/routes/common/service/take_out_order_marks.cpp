@@ -9,11 +9,17 @@ QString saveTimeNow()
     return DateFormatUtil::formatStringNow();
 }
 
-bool isExpired(const std::optional<int64_t>& markShopId, const std::optional<QString>& saveTime, int64_t shopId)
+int64_t nowMilliseconds()
+{
+    return DateFormatUtil::formatString2MillisecondsNow();
+}
+
+bool isExpired(const std::optional<int64_t>& markShopId, const std::optional<QString>& saveTime, int64_t shopId,
+               int64_t nowMs)
 {
     const std::optional<qint64> saved = DateFormatUtil::formatString2Milliseconds(saveTime);
     if (!saved) return true;
-    return markShopId == shopId && DateFormatUtil::formatString2MillisecondsNow() - *saved > kAgeLimitMilliseconds;
+    return markShopId == shopId && nowMs - *saved > kAgeLimitMilliseconds;
 }
 
 } // namespace TakeOutOrderMarks

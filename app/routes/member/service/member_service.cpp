@@ -23,6 +23,7 @@ jsonmap::Json shopIdOrNull()
 
 QCoro::Task<std::optional<MemberInfoBean>> MemberService::findByPhone(QString phone)
 {
+    MemberQueryService::refusePayCode(phone);
     jsonmap::Json params = jsonmap::Json::object();
     params["isNfcCardNo"] = false;
     co_return co_await HttpManager::instance().getAsync<std::optional<MemberInfoBean>>(

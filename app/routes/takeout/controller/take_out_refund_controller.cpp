@@ -6,6 +6,7 @@
 
 #include "common/global.h"
 #include "framework/toast_man.h"
+#include "framework/translations.h"
 #include "http/http_answer.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/takeout/handler/take_out_order_common_handler.h"
@@ -181,10 +182,21 @@ void TakeOutRefundController::deleteLine(std::size_t index)
 TakeOutRefundController::RefundStep TakeOutRefundController::refundStep() const
 {
     if (refundLines.empty() || computeGoodsNumber().isZero()) return RefundStep::nothingSelected;
+    if (!amountsFit()) return RefundStep::amountInvalid;
     const int64_t status = orderDetailBean.status.value_or(0);
     if (status == 5 || status == 10) return RefundStep::chooseWay;
     if (orderDetailBean.refundFail.value_or(false)) return RefundStep::endFailedRefund;
     return RefundStep::none;
+}
+
+bool TakeOutRefundController::amountsFit() const
+{
+    if (!GoodsCommonHandler::fitsOrderRequest(computeTotalAmount())) return false;
+    for (const TakeOutCommodityVOS& line : getSelectedRefundGoodsList())
+        if (!GoodsCommonHandler::fitsOrderRequest(refundAmountOf(line.price) * refundAmountOf(line.count))
+            || !GoodsCommonHandler::fitsOrderRequest(refundAmountOf(line.totalPrice) * refundAmountOf(line.count)))
+            return false;
+    return true;
 }
 
 std::vector<TakeOutCommodityVOS> TakeOutRefundController::getSelectedRefundGoodsList() const
@@ -263,6 +275,10 @@ TakeOutRefundTicketContent TakeOutRefundController::refundTicketContent() const
 void TakeOutRefundController::refundWithOriginalWay(std::function<void()> done)
 {
     if (m_acting) return;
+    if (!amountsFit()) {
+        ToastMan::show(trKey(QStringLiteral("str_thjebzq")));
+        return;
+    }
     m_acting = true;
     m_loading.showLoading();
     // The ticket shows this refund as it is sent.

@@ -38,6 +38,7 @@ public:
         nothingSelected,  // no line left or none selected
         chooseWay,        // a done or awaiting pick-up order: original way or cash
         endFailedRefund,  // an original-way refund failed: end it
+        amountInvalid,    // an amount of the refund is negative or beyond what a request carries
         none,             // nothing can be refunded here
     };
     // The refund ways of the guide dialog.
@@ -63,6 +64,8 @@ public:
     void deleteLine(std::size_t index);
 
     RefundStep refundStep() const;
+    // The refund's amount and its lines' amounts are not negative and a request carries them.
+    bool amountsFit() const;
     // The selected lines, each main line followed by its selected add-on
     // lines, at the quantities to refund.
     std::vector<TakeOutCommodityVOS> getSelectedRefundGoodsList() const;

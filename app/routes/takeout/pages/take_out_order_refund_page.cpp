@@ -83,6 +83,9 @@ void _TakeOutOrderRefundPageeState::refundGuide()
                            if (confirmed.toBool()) orderRefundOriginalWayChangeToCash();
                        });
         return;
+    case TakeOutRefundController::RefundStep::amountInvalid:
+        ToastMan::show(trKey(QStringLiteral("str_thjebzq")));
+        return;
     case TakeOutRefundController::RefundStep::none: return;
     }
 }

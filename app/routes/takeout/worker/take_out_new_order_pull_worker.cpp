@@ -10,6 +10,10 @@
 #include "framework/toast_man.h"
 #include "http/http_answer.h"
 #include "models/common_bean.h"
+#include "routes/common/database/box.h"
+#include "routes/common/database/data_base_manager.h"
+#include "routes/common/database/take_out_new_order_entity.h"
+#include "routes/common/database/take_out_wait_receipt_order_entity.h"
 #include "routes/common/service/take_out_new_order_service.h"
 #include "routes/common/service/take_out_order_marks.h"
 #include "routes/common/service/take_out_wait_receipt_order_service.h"
@@ -100,6 +104,58 @@ QCoro::Task<> fetchAcceptedOrder(std::shared_ptr<TakeOutPollState> state, int64_
     TakeOutNewOrderWorker::printTakeOutOrderTicket(std::move(order));
 }
 
+// The new orders go into the box of unread orders of the shop, and the read
+// and expired marks leave it: one pass over the box, one transaction.
+void recordNewOrders(const std::vector<QString>& orderNos, int64_t shopId, int64_t nowMs)
+{
+    QString failure;
+    try {
+        TakeOutNewOrderService service;
+        Box<TakeOutNewOrderEntity>& box = service.newOrderBox;
+        QSet<QString> known;
+        std::vector<int64_t> dropped;
+        for (const auto& mark : box.values()) {
+            if (mark->shopId == shopId && mark->orderNo) known.insert(*mark->orderNo);
+            // A number saved again keeps its mark (an opened order is not unread again), and opened ones go.
+            if ((mark->shopId == shopId && mark->readStatus == int64_t{1})
+                || TakeOutOrderMarks::isExpired(mark->shopId, mark->saveTime, shopId, nowMs))
+                dropped.push_back(*mark->key());
+        }
+        const QString savedAt = TakeOutOrderMarks::saveTimeNow();
+        const bool kept = DataBaseManager::getInstance().transaction(
+            [&] {
+                for (const QString& orderNo : orderNos) {
+                    if (known.contains(orderNo)) continue;
+                    known.insert(orderNo);
+                    auto mark = std::make_shared<TakeOutNewOrderEntity>();
+                    mark->orderNo = orderNo;
+                    mark->shopId = shopId;
+                    mark->saveTime = savedAt;
+                    mark->readStatus = 0;
+                    box.addNow(mark);
+                }
+                box.removeAllNow(dropped);
+                return true;
+            },
+            &failure);
+        if (kept) return;
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    takeOutPollLog(QStringLiteral("新订单记录失败: ") + failure);
+}
+
+// A recorded new order of the shop is announced; an automatically accepted one is printed too.
+void announceNewOrder(const std::shared_ptr<TakeOutPollState>& state, int64_t shopId, const QString& orderNo,
+                      std::optional<int64_t> receiptType)
+{
+    if (receiptType == kReceiptByHand) {
+        TakeOutOrderSpeechHandler::takeOutReceiveOrderSpeech(false);
+    } else if (receiptType == kReceiptAutomatic) {
+        fetchAcceptedOrder(state, shopId, orderNo);
+    }
+}
+
 void handleNewOrder(const std::shared_ptr<TakeOutPollState>& state, const TakeOutOrderMessageModel& message)
 {
     if (!message.orderNo || message.orderNo->empty()) return;
@@ -109,59 +165,89 @@ void handleNewOrder(const std::shared_ptr<TakeOutPollState>& state, const TakeOu
         takeOutPollLog(QStringLiteral("不是当前门店的订单: ") + orderNo);
         return;
     }
-    try {
-        TakeOutNewOrderService marks;
-        // Started, not awaited: the box changes in memory at once.
-        marks.saveOrder(orderNo);
-        marks.deleteHasReadOrder(*shopId);
-        marks.deleteExpiredOrder(*shopId);
-    } catch (const std::exception& error) {
-        takeOutPollLog(QStringLiteral("新订单记录失败: ") + QString::fromUtf8(error.what()));
-    }
+    recordNewOrders({orderNo}, *shopId, TakeOutOrderMarks::nowMilliseconds());
     TakeOutEventHandler::refreshOrderList();
-    if (message.receiptType == kReceiptByHand) {
-        TakeOutOrderSpeechHandler::takeOutReceiveOrderSpeech(false);
-    } else if (message.receiptType == kReceiptAutomatic) {
-        fetchAcceptedOrder(state, *shopId, orderNo);
+    announceNewOrder(state, *shopId, orderNo, message.receiptType);
+}
+
+// The shop's marked numbers as the tick keeps them, read from the box only
+// when the shop or the box changed since the last tick.
+QSet<QString>& keptMarks(TakeOutPollState& state, const Box<TakeOutWaitReceiptOrderEntity>& box, int64_t shopId)
+{
+    TakeOutPollState::KeptMarks& kept = state.marks;
+    if (kept.shopId != shopId || kept.box != &box || kept.boxLength != box.length()) {
+        kept.numbers.clear();
+        for (const auto& mark : box.values())
+            if (mark->shopId == shopId && mark->orderNo) kept.numbers.insert(*mark->orderNo);
+        kept.shopId = shopId;
+        kept.box = &box;
+        kept.boxLength = box.length();
     }
+    return kept.numbers;
 }
 
 void compareWithBox(const std::shared_ptr<TakeOutPollState>& state, const std::vector<TakeOutOrderModel>& orders,
                     std::optional<int64_t> receiptType)
 {
     if (orders.empty()) return;
-    std::optional<TakeOutWaitReceiptOrderService> marks;
+    std::optional<TakeOutWaitReceiptOrderService> service;
     try {
-        marks.emplace();
+        service.emplace();
     } catch (const std::exception& error) {
         takeOutPollLog(QStringLiteral("记录箱未打开: ") + QString::fromUtf8(error.what()));
         return;
     }
     const std::optional<int64_t> shopId = Global::getShopId();
-    // The shop's marked numbers, read from the box once (a day's marks are
-    // thousands) and read again after the box changed.
-    const auto markedNumbers = [&marks, &shopId] {
-        QSet<QString> numbers;
-        if (!shopId) return numbers;
-        for (const auto& mark : marks->orderBox.values())
-            if (mark->shopId == shopId && mark->orderNo) numbers.insert(*mark->orderNo);
-        return numbers;
-    };
-    QSet<QString> marked = markedNumbers();
-    // No await in this loop: a look-up and its record are one step, so
+    if (!shopId) {
+        takeOutPollLog(QStringLiteral("没有当前门店"));
+        return;
+    }
+    Box<TakeOutWaitReceiptOrderEntity>& box = service->orderBox;
+    QSet<QString>& marked = keptMarks(*state, box, *shopId);
+    // No await in this tick: a look-up and its record are one step, so
     // overlapping ticks and a number twice in one answer act on it once.
+    std::vector<QString> fresh;
     for (const TakeOutOrderModel& order : orders) {
         if (!order.orderNo) continue;
         const QString orderNo = QString::fromStdString(*order.orderNo);
         if (marked.contains(orderNo)) continue;
-        marks->saveOrder(orderNo);
-        TakeOutOrderMessageModel message;
-        message.shopId = shopId;
-        message.orderNo = *order.orderNo;
-        message.receiptType = receiptType;
-        if (shopId) marks->deleteExpiredOrder(*shopId);
-        marked = markedNumbers();
-        handleNewOrder(state, message);
+        marked.insert(orderNo);
+        fresh.push_back(orderNo);
+    }
+    if (fresh.empty()) return;
+    // The tick's marks are written as one transaction: all of them or, when
+    // the store fails, none (the orders are new again at the next tick). The
+    // marks older than a day go with them.
+    const QString savedAt = TakeOutOrderMarks::saveTimeNow();
+    const int64_t nowMs = TakeOutOrderMarks::nowMilliseconds();
+    QString failure;
+    const bool kept = DataBaseManager::getInstance().transaction(
+        [&] {
+            for (const QString& orderNo : fresh) {
+                auto mark = std::make_shared<TakeOutWaitReceiptOrderEntity>();
+                mark->orderNo = orderNo;
+                mark->shopId = shopId;
+                mark->saveTime = savedAt;
+                box.addNow(mark);
+            }
+            const std::vector<int64_t> expired = TakeOutOrderMarks::expiredKeys(box, *shopId, nowMs);
+            for (int64_t key : expired)
+                if (const auto mark = box.get(key); mark && mark->shopId == shopId && mark->orderNo)
+                    marked.remove(*mark->orderNo);
+            box.removeAllNow(expired);
+            return true;
+        },
+        &failure);
+    if (!kept) {
+        takeOutPollLog(QStringLiteral("新订单记录失败: ") + failure);
+        state->marks.boxLength = -1;  // read again from the box at the next tick
+        return;
+    }
+    state->marks.boxLength = box.length();
+    recordNewOrders(fresh, *shopId, nowMs);
+    for (const QString& orderNo : fresh) {
+        TakeOutEventHandler::refreshOrderList();
+        announceNewOrder(state, *shopId, orderNo, receiptType);
     }
 }
 

@@ -3,7 +3,9 @@
 // this station receives take-out orders, the first 100 orders awaiting
 // acceptance are compared with the order numbers already acted on; each new
 // one is recorded, the order list reloads, and the order is announced (and,
-// when the back end accepted it by itself, its tickets are printed).
+// when the back end accepted it by itself, its tickets are printed). A tick
+// costs a look-up per order and, when new orders came, one pass over each
+// box of marks with one clock reading.
 //
 // An automatically accepted order whose details could not be fetched is asked
 // for again at the following ticks until its tickets went to the printers, so
@@ -13,6 +15,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <chrono>
@@ -41,8 +44,19 @@ struct TakeOutPollState {
         bool told = false;     // the cashier saw a failure toast for it
     };
 
+    // The current shop's marked numbers, kept between ticks so that a tick
+    // looks each order up in them instead of going through the box; read from
+    // the box again when the shop or the box changed under them.
+    struct KeptMarks {
+        std::optional<int64_t> shopId;
+        const void* box = nullptr;
+        int boxLength = -1;
+        QSet<QString> numbers;
+    };
+
     std::optional<TakeOutSettingModel> settings;  // of the latest tick
     std::map<std::pair<int64_t, QString>, Unprinted> unprinted;
+    KeptMarks marks;
 };
 
 // The handling of new orders, apart from the timer.

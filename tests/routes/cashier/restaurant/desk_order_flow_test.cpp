@@ -13,6 +13,7 @@
 #include "routes/main/service/shop_configuration_loader.h"
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -610,4 +611,75 @@ TEST_F(DeskOrderFlow, AReloadedPromotedDishSettlesAtTheFirstTapUnlessItsPromotio
         EXPECT_EQ(overlay.toasts.contains(bounce), c.bounces);
         EXPECT_EQ(cart->getPaidAmount(), c.bounces ? 14_amt : 16_amt);
     }
+}
+namespace {
+
+// A dish the retail cart refuses: its price, its quantity (a weight) or what they come to.
+struct RefusedDish {
+    const char* name;
+    double price;
+    double count;
+};
+const RefusedDish kRefusedDishes[] = {
+    {"a negative price", -38, 1},
+    {"a negative quantity", 38, -2},
+    {"a price beyond any order", 1e300, 1},
+    {"a line beyond any order", 1e10, 1e6},
+};
+
+}  // namespace
+
+TEST_F(DeskOrderFlow, ADishTheRetailCartRefusesIsNeitherAddedNorSettled)
+{
+    const QString refused = trArgs(QStringLiteral("str_spjgjebzq"), {QStringLiteral("怪菜")});
+    for (const RefusedDish& c : kRefusedDishes) {
+        SCOPED_TRACE(c.name);
+        // Added from the goods pane (a weighed dish takes the weight the dialog gives).
+        openTable(1101);
+        const std::size_t before = cart->table(0)->dishes().size();
+        weight = c.count;
+        const Amount price = Amount::fromReal(c.price);
+        EXPECT_FALSE(awaitTask(cart->add(dish(9, price, "怪菜", c.count == 1 ? 1 : 2))));
+        EXPECT_EQ(cart->table(0)->dishes().size(), before);
+        ASSERT_FALSE(overlay.toasts.empty());
+        EXPECT_EQ(overlay.toasts.back(), refused);
+
+        // Loaded with the table's order: shown as it stands, but the settlement never opens.
+        sample("/sample/tables/preorders",
+               {{"shopId", 101},
+                {"tableId", 1103},
+                {"preOrders",
+                 {{{"id", 811}, {"isDelete", 0}, {"createTime", 1765787400000LL}, {"number", "N811"},
+                   {"details", {detailOf(1, "宫保鸡丁", 38, 1, "b1"), detailOf(2, "怪菜", c.price, c.count, "b2")}}}}}});
+        openTable(1103);
+        EXPECT_EQ(cart->table(0)->dishes().size(), 2u);
+        overlay.toasts.clear();
+        awaitTask(cart->orderPay(cart->findSettleGoodsList()));
+        EXPECT_TRUE(settlements.empty());
+        ASSERT_FALSE(overlay.toasts.empty());
+        EXPECT_EQ(overlay.toasts.back(), refused);
+    }
+}
+
+TEST_F(DeskOrderFlow, ADishBeyondTheRangeOfRealsReachesTheDisplayAsInfinity)
+{
+    sample("/sample/tables/preorders",
+           {{"shopId", 101},
+            {"tableId", 1103},
+            {"preOrders",
+             {{{"id", 821}, {"isDelete", 0}, {"createTime", 1765787400000LL}, {"number", "N821"},
+               {"details", {detailOf(1, "宫保鸡丁", 38, 1, "c1"), detailOf(2, "怪菜", 1e300, 1e300, "c2")}}}}}});
+    openTable(1103);
+    ShopCartOrderInfoMessage message;
+    ASSERT_NO_THROW(message = cart->subScreenMessage());
+    ASSERT_TRUE(message.commodities);
+    ASSERT_EQ(message.commodities->size(), 2u);
+    const double infinity = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(message.totalAmount, infinity);
+    int beyond = 0;
+    for (const SettleOrderGoodsInfo& goods : *message.commodities) beyond += goods.totalPrice == infinity ? 1 : 0;
+    EXPECT_EQ(beyond, 1);
+    // The message the cart sends from the event loop after a change.
+    cart->update();
+    ASSERT_NO_THROW(flushEvents());
 }

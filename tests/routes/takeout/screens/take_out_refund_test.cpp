@@ -7,6 +7,8 @@
 #include "widgets/number_key_board_widget.h"
 #include "widgets/number_setting_widget.h"
 
+#include <optional>
+
 namespace {
 
 const std::string kRefundPath = "api/order-server/offline/refund";
@@ -387,3 +389,34 @@ TEST_F(TakeOutRefundTest, NothingChosenOrARefusedRefundKeepsThePage)
 }
 
 }  // namespace
+
+// A stored order whose amounts no request can carry: its refund page opens
+// (the figures beyond the range of reals are infinite), but nothing is refunded.
+TEST_F(TakeOutRefundTest, AnOrderWithAmountsNoRequestCarriesOpensButRefundsNothing)
+{
+    openTab();
+    struct Case {
+        const char* name;
+        nlohmann::json lines;
+    };
+    const Case cases[] = {
+        {"a line beyond the range of reals", {mainLine(1, 1e300, 1e300, 1e300), mainLine(2, 2, 1, 2)}},
+        {"a negative line", {mainLine(1, -38, 1, -38), mainLine(2, 2, 1, 2)}},
+        {"a line beyond any order", {mainLine(1, 1e15, 1, 1e15), mainLine(2, 2, 1, 2)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<TakeOutRefundController> refund;
+        ASSERT_NO_THROW(refund.emplace(refundOrder({{"paidAmount", 10}}, c.lines), CommonLoadingProxy()));
+        EXPECT_EQ(refund->refundStep(), TakeOutRefundController::RefundStep::amountInvalid);
+        bool done = false;
+        refund->refundWithOriginalWay([&done] { done = true; });
+        EXPECT_EQ(toast(), trKey(QStringLiteral("str_thjebzq")));
+        flushEvents();
+        EXPECT_FALSE(done);
+        EXPECT_TRUE(requestsTo(kRefundPath).empty());
+        // With the line left out, the rest is refunded as usual.
+        refund->toggleLine(0);
+        EXPECT_EQ(refund->refundStep(), TakeOutRefundController::RefundStep::chooseWay);
+    }
+}

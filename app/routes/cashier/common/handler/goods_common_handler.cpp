@@ -75,6 +75,11 @@ std::optional<QString> GoodsCommonHandler::saleLineRefusal(const GoodsBean& line
     return trArgs(QStringLiteral("str_spjgjebzq"), {QString::fromStdString(line.name.value_or(std::string()))});
 }
 
+bool GoodsCommonHandler::fitsOrderRequest(const Amount& amount)
+{
+    return amount.sign() >= 0 && amount <= largestOrderAmount();
+}
+
 Amount GoodsCommonHandler::listPrice(const GoodsBean& line)
 {
     return (line.originalSellPrice ? line.originalSellPrice : line.sellPrice).value_or(Amount());

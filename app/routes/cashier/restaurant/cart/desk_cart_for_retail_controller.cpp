@@ -354,28 +354,36 @@ QCoro::Task<bool> DeskCartForRetailController::addCopy(GoodsBean copy)
                                              if (!weight || !self->currentTable()) return false;
                                              copy.number = Amount::fromReal(*weight);
                                              GoodsCommonHandler::updateGoodsOperationTime(copy);
-                                             self->addGoodsToOrderList(std::move(copy));
-                                             return true;
+                                             return self->addGoodsToOrderList(std::move(copy));
                                          });
         co_return co_await std::move(asking);
     }
     if (copy.type != 2) copy.number = 1;
     GoodsCommonHandler::updateGoodsOperationTime(copy);
-    addGoodsToOrderList(std::move(copy));
-    co_return true;
+    co_return addGoodsToOrderList(std::move(copy));
 }
 
-void DeskCartForRetailController::addGoodsToOrderList(GoodsBean dish)
+bool DeskCartForRetailController::refuseDish(const GoodsBean& dish)
+{
+    const std::optional<QString> refusal = GoodsCommonHandler::saleLineRefusal(dish);
+    if (refusal) ToastMan::show(*refusal);
+    return refusal.has_value();
+}
+
+bool DeskCartForRetailController::addGoodsToOrderList(GoodsBean dish)
 {
     DeskTableCart* current = currentTable();
-    if (!current) return;
+    if (!current) return false;
     // On a linked group's own entry a plain dish is one portion per table of the group.
     if (dish.type != 2 && deskIsGroupEntry(current->desk)) dish.number = Amount(m_tables.size() - 1);
+    // Checked with the quantity and the price the rules gave it, as the retail cart checks its lines.
+    if (refuseDish(dish)) return false;
     dish.tableId = current->desk.id;
     dish.tableName = current->desk.deskName;
     dish.orderStatus = -1;
     current->addDish(std::move(dish));
     update();
+    return true;
 }
 
 void DeskCartForRetailController::updateOneBylocalId(const GoodsBean& edited)
@@ -1211,6 +1219,10 @@ QCoro::Task<DeskOrderCancellation> DeskCartForRetailController::cancelAfterDelet
 QCoro::Task<> DeskCartForRetailController::orderPay(std::vector<GoodsBean> dishes)
 {
     if (refuseUnloaded()) co_return;
+    // A dish loaded from the back end is shown as it stands, but none that the
+    // retail cart would refuse goes to the settlement: the toast names it.
+    for (const GoodsBean& dish : dishes)
+        if (refuseDish(dish)) co_return;
     SettleInfoParam param;
     param.industryMode = IndustryMode::restaurant;
     param.orderType = OrderType::cashier;

@@ -131,8 +131,9 @@ public:
     QCoro::Task<bool> add(GoodsBean goods);
     // The same for goods whose price a scanned label fixed (its list price stays).
     QCoro::Task<bool> addScanCode(GoodsBean goods);
-    // Puts a dish into the current table's unsent batch.
-    void addGoodsToOrderList(GoodsBean dish);
+    // Puts a dish into the current table's unsent batch; false (toasted) when
+    // no table is open or the dish may not be sold (its price or quantity).
+    bool addGoodsToOrderList(GoodsBean dish);
     // Replaces the dish with the same local id, wherever it is.
     void updateOneBylocalId(const GoodsBean& dish);
 
@@ -212,7 +213,8 @@ public:
     // Cancels the current table's order with a reason: deleted, the cancel
     // ticket printed, the table freed, the screen closed.
     QCoro::Task<DeskOrderCancellation> deleteDeskOrder();
-    // Opens the settlement for the dishes and checks their promotions again.
+    // Opens the settlement for the dishes and checks their promotions again;
+    // a dish that may not be sold stops it, named by a toast.
     QCoro::Task<> orderPay(std::vector<GoodsBean> dishes);
     // After payment: no table is open any more, and the screen closes.
     void paySuccess();
@@ -229,6 +231,8 @@ private:
     class Submission;
 
     QCoro::Task<bool> addCopy(GoodsBean copy);
+    // Toasts why the dish may not be sold; false when it may.
+    static bool refuseDish(const GoodsBean& dish);
     // `emptyClears`: the load follows this station's own save, so an empty
     // answer means the tables hold nothing now (not that nothing was found).
     QCoro::Task<bool> loadDeskOrder(std::optional<DeskModel> desk, bool emptyClears);

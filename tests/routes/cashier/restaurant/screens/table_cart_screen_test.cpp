@@ -11,6 +11,8 @@
 #include "routes/cashier/restaurant/widget/desk_num_key_board_widget.h"
 #include "widgets/text_field_controller.h"
 
+#include <QPointer>
+
 using nlohmann::json;
 
 class TableCartScreenTest : public RestaurantScreensTest
@@ -230,4 +232,26 @@ TEST_F(TableCartScreenTest, ATableWhoseDishesDidNotLoadOffersToLoadThemAgain)
         pump();
         Di::reset();
     }
+}
+
+// Log-out, exit or a rebuild of the main page take the restaurant tab with
+// its board and a table's cart screen at once: the screen still closes on a
+// live cart (batch mode ends, the till's member is logged out), and the cart
+// goes after it.
+TEST_F(TableCartScreenTest, TheCartScreenTornDownWithItsTabClosesOnALiveCart)
+{
+    openBoard();
+    openCartOf(QStringLiteral("A03"));
+    QPointer<DeskCartForRetailController> tableCart(cart);
+    MemberInfoBean found;
+    found.id = 501;
+    found.phone = "13800000501";
+    member->setMember(found);
+    ASSERT_TRUE(member->isMemberLogin());
+
+    frame.reset();
+    pump();
+    EXPECT_FALSE(member->isMemberLogin());
+    EXPECT_TRUE(tableCart.isNull());
+    EXPECT_EQ(Di::find<DeskCartForRetailController>(), nullptr);
 }
