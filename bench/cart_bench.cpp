@@ -117,8 +117,13 @@ int main(int argc, char** argv)
         removing += timer.nsecsElapsed();
     }
 
+    // The message is built at the end of the turn: the loop runs it each round.
     timer.restart();
-    for (int round = 0; round < kAddRounds; ++round) cart->sendMessage2SubScreen();
+    for (int round = 0; round < kAddRounds; ++round) {
+        cart->sendMessage2SubScreen();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
     const qint64 messages = timer.nsecsElapsed();
 
     // Member log-in (member price check + promotion check) and log-out

@@ -1,13 +1,17 @@
 // The table cart benchmark: one dish added to a table of 300 dishes (the dish
 // priced and put in its batch, the table's change, the counts, the totals and
 // the customer-display message 901 of all dishes), beside the retail cart's
-// add of one line to a cart of 300 lines with its own message. No back end is
-// asked: both carts price on the station. Optimised code (appcore only):
+// add of one line to a cart of 300 lines with its own message, and beside a
+// bare baseline: the same sums and the same message text written directly
+// from a list of dishes and their kept texts. No back end is asked: both carts
+// price on the station. Optimised code (appcore only):
 //   cmake --build build --target desk_cart_bench && build/bench/desk_cart_bench
 #include "framework/dependency_container.h"
 #include "framework/translations.h"
 #include "languagepack/messages.h"
 #include "models/amount.h"
+#include "models/cashier_model.h"
+#include "models/json_mapping.h"
 #include "routes/cashier/restaurant/cart/desk_cart_for_retail_controller.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/member/member_controller.h"
@@ -60,6 +64,62 @@ void endTurn()
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
+
+// The display's text of one dish, written directly.
+std::string bareDishText(const GoodsBean& dish)
+{
+    SettleOrderGoodsInfo goods;
+    goods.name = dish.name;
+    goods.price = dish.sellPrice->toReal();
+    goods.count = dish.number.value_or(1).toReal();
+    goods.totalPrice = (*dish.sellPrice * dish.number.value_or(1)).toReal();
+    goods.type = dish.type;
+    return JsonText::dump(goods.toJson());
+}
+
+// The bare baseline of one add: the dish kept with its text, the sums moved by
+// its own figures, the message written from the kept texts.
+struct BareTable {
+    std::vector<GoodsBean> dishes;
+    std::vector<std::string> texts;
+    Amount total;
+    Amount pieces;
+    std::string message;
+
+    void add(GoodsBean dish)
+    {
+        if (!dish.number) dish.number = 1;
+        const Amount dishTotal = *dish.sellPrice * *dish.number;
+        total += dishTotal;
+        pieces += *dish.number;
+        texts.push_back(bareDishText(dish));
+        dishes.push_back(std::move(dish));
+        write();
+    }
+    void removeLast()
+    {
+        total -= *dishes.back().sellPrice * *dishes.back().number;
+        pieces -= *dishes.back().number;
+        dishes.pop_back();
+        texts.pop_back();
+    }
+    void write()
+    {
+        ShopCartOrderInfoMessage head;
+        head.deskNumber = "A01";
+        head.totalAmount = total.toReal();
+        head.commodities.emplace();
+        std::string text = SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, head).toText();
+        const std::string emptyList = "\"commodities\":[]";
+        const std::size_t listEnd = text.find(emptyList) + emptyList.size() - 1;
+        message.assign(text, 0, listEnd);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (i) message += ',';
+            message += texts[i];
+        }
+        message.append(text, listEnd, std::string::npos);
+    }
+};
 
 }  // namespace
 
@@ -116,12 +176,26 @@ int main(int argc, char** argv)
         endTurn();
     }
 
+    BareTable bare;
+    for (int64_t id = 1; id <= kDishes; ++id) bare.add(benchDish(id));
+    std::vector<qint64> bareAdds;
+    for (int round = 0; round < kRounds; ++round) {
+        timer.start();
+        bare.add(benchDish(100000 + round));
+        bareAdds.push_back(timer.nsecsElapsed());
+        bare.removeLast();
+    }
+
+    const double bareMs = medianMs(bareAdds);
     const double retailMs = medianMs(retailAdds);
     const double tableMs = medianMs(tableAdds);
     std::printf("one line added to a cart of %d (median of %d; priced, counted, totalled, message 901)\n", kDishes,
                 kRounds);
-    std::printf("  retail cart, one line          %8.3f ms   (baseline)\n", retailMs);
-    std::printf("  table cart, one dish           %8.3f ms   (%.2f x the baseline)\n", tableMs, tableMs / retailMs);
+    std::printf("  bare: sums and message text    %8.3f ms   (bare baseline)\n", bareMs);
+    std::printf("  retail cart, one line          %8.3f ms   (baseline; %.2f x the bare one)\n", retailMs,
+                retailMs / bareMs);
+    std::printf("  table cart, one dish           %8.3f ms   (%.2f x the retail one, goal within 2; %.2f x the bare one)\n",
+                tableMs, tableMs / retailMs, tableMs / bareMs);
     std::printf("  table: %s dishes, paid %s, %d unsent\n", qPrintable(tables->goodsNumber.toShortestText()),
                 qPrintable(tables->getPaidAmount().toMoneyText()), tables->unsentCount);
     return 0;

@@ -1,7 +1,11 @@
 // The retail cart benchmark, each figure beside its baseline:
 //   - a scanned code to its row on the retail page (the row placed and the
 //     window painted) with 10, 100 and 1,000 lines in the cart, beside the bare
-//     scan request to the same back end;
+//     scan request to the same back end. The code goes the page's own way: typed
+//     into its scanner field and entered, under the page's loading overlay, with
+//     transitions on and the real goods pane beside the cart. Also per scan: the
+//     program's CPU and the paints of the whole window, counted until the
+//     overlay has faded out (the goal is none);
 //   - filling an empty cart with 1,000 scans: the time per scan around 1,000
 //     lines beside the time per scan of the first 10;
 //   - a member logging in on a 500-line cart until the lines are re-priced,
@@ -18,7 +22,6 @@
 #include "routes/member/member_controller.h"
 #include "routes/cashier/retail/pages/retail_page.h"
 #include "routes/cashier/retail/retail_page_links.h"
-#include "routes/cashier/retail/service/retail_scan_action.h"
 #include "routes/cashier/retail/service/shop_cart_check_service.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/cashier/retail/widget/cart_row_list.h"
@@ -35,8 +38,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/resource.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -84,13 +92,17 @@ GoodsBean goodsOf(int64_t id)
     return goods;
 }
 
-// Runs the event loop until `done`, then once more, so that what it waited for is painted.
+// Runs the event loop until `done`, then once more, so that what it waited for
+// is painted. The loop sleeps between events, as the program's does, so that
+// the CPU measured is the program's work and not a wait spinning.
 template <class F>
 void runUntil(F done)
 {
     QElapsedTimer limit;
     limit.start();
-    while (!done() && limit.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QTimer wake;  // no wait outlasts a look at `done`
+    wake.start(10);
+    while (!done() && limit.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
 }
 
@@ -116,6 +128,12 @@ double medianMs(std::vector<qint64> nanoseconds)
     return double(nanoseconds[nanoseconds.size() / 2]) / 1e6;
 }
 
+qint64 medianOf(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 QCoro::Task<> bareScan(int64_t id)
 {
     jsonmap::Json params = jsonmap::Json::object();
@@ -127,6 +145,48 @@ QCoro::Task<> bareScan(int64_t id)
         QStringLiteral("scan"), QStringLiteral("api/commodity-server/sPcommodity/scan"), std::move(params));
 }
 
+// The program's CPU time so far, user and system, in nanoseconds.
+qint64 cpuNanoseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ns = [](const timeval& t) { return qint64(t.tv_sec) * 1000000000 + qint64(t.tv_usec) * 1000; };
+    return ns(usage.ru_utime) + ns(usage.ru_stime);
+}
+
+// Counts the repaints of the whole window: the window's paint passes in
+// which a widget drew at least half of the window's area (everything under a
+// translucent window-sized widget is drawn again with it).
+class WindowPaints : public QObject {
+public:
+    explicit WindowPaints(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
+    ~WindowPaints() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::UpdateRequest) {
+            m_counted = false;
+        } else if (event->type() == QEvent::Paint && !m_counted) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->window() == m_window) {
+                const QRect painted = static_cast<QPaintEvent*>(event)->region().boundingRect();
+                const qint64 whole = qint64(m_window->width()) * m_window->height();
+                if (qint64(painted.width()) * painted.height() * 2 >= whole) {
+                    ++count;
+                    m_counted = true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    bool m_counted = false;
+};
+
 // The newest line's row is the list's first: found without walking the window.
 bool rowShown(AppFrame& frame, const std::string& name)
 {
@@ -136,15 +196,41 @@ bool rowShown(AppFrame& frame, const std::string& name)
     return row && row->isVisible() && row->line().name == name;
 }
 
-// Scans the goods through the till's scan action and waits for its row.
-qint64 scanToRow(AppFrame& frame, int64_t id)
+void pressKey(QWidget* target, int key, const QString& text)
 {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+struct ScanCost {
+    qint64 toRow = 0;  // ns from the first key to the row on screen
+    qint64 cpu = 0;    // ns of CPU until the overlay has gone
+    int windowPaints = 0;
+};
+
+// Types the code into the page's scanner field and enters it, as a scanner
+// does; waits for its row, then for the loading overlay to fade out.
+ScanCost scanToRow(AppFrame& frame, WindowPaints& paints, int64_t id)
+{
+    static QPointer<QWidget> field;
+    if (!field) field = frame.findChild<QWidget*>(QStringLiteral("scannerField"));
+    ScanCost cost;
+    const int paintsBefore = paints.count;
+    const qint64 cpuBefore = cpuNanoseconds();
     QElapsedTimer timer;
     timer.start();
-    finish(RetailScanAction::queryGoodsByBarcode(QString::number(id), std::nullopt));
+    for (const QChar digit : QString::number(id)) pressKey(field, Qt::Key_0 + digit.digitValue(), QString(digit));
+    pressKey(field, Qt::Key_Return, QStringLiteral("\r"));
+    const QPointer<QWidget> overlay = frame.findChild<QWidget*>(QStringLiteral("loading"));
     const std::string name = "商品" + std::to_string(id);
     runUntil([&] { return rowShown(frame, name); });
-    return timer.nsecsElapsed();
+    cost.toRow = timer.nsecsElapsed();
+    runUntil([&] { return overlay.isNull(); });
+    cost.cpu = cpuNanoseconds() - cpuBefore;
+    cost.windowPaints = paints.count - paintsBefore;
+    return cost;
 }
 
 void scanFigures(const std::vector<int>& sizes, bool filling)
@@ -160,9 +246,13 @@ void scanFigures(const std::vector<int>& sizes, bool filling)
     frame.show();
     runUntil([] { return Di::find<ShopCartForRetailController>() != nullptr; });
     auto* cart = Di::find<ShopCartForRetailController>();
+    // The goods pane has its catalogue and the page is at rest.
+    runUntil([&] { return !frame.findChild<QWidget*>(QStringLiteral("loading")); });
+    settle();
+    WindowPaints paints(&frame);
 
     int64_t next = 100000;
-    std::printf("a scanned code to its row on screen (median of %d)\n", kScanRounds);
+    std::printf("a scanned code to its row on screen, through the page's scanner field (median of %d)\n", kScanRounds);
     for (const int lines : sizes) {
         cart->clean();
         std::vector<GoodsBean> filler;
@@ -171,27 +261,35 @@ void scanFigures(const std::vector<int>& sizes, bool filling)
         settle();
         std::vector<qint64> bare;
         std::vector<qint64> scans;
+        std::vector<qint64> cpu;
+        std::vector<qint64> wholePaints;
         for (int round = 0; round < kScanRounds; ++round) {
             const int64_t id = next++;
             QElapsedTimer timer;
             timer.start();
             finish(bareScan(id));
             bare.push_back(timer.nsecsElapsed());
-            scans.push_back(scanToRow(frame, id));
+            const ScanCost cost = scanToRow(frame, paints, id);
+            scans.push_back(cost.toRow);
+            cpu.push_back(cost.cpu);
+            wholePaints.push_back(cost.windowPaints);
             // Back to the size measured.
             cart->removeOneByLocalId(cart->goodsLines().front().addMaterialId);
-            QCoreApplication::processEvents();
+            settle();
         }
         std::printf("  %4d lines: bare request %7.3f ms   code to row %7.3f ms   (within %7.3f ms: %s)\n", lines,
                     medianMs(bare), medianMs(scans), medianMs(bare) + 16,
                     medianMs(scans) <= medianMs(bare) + 16 ? "yes" : "no");
+        std::printf("              CPU per scan %7.3f ms (goal 20: %s)   whole-window paints per scan %lld (goal 0)\n",
+                    medianMs(cpu), medianMs(cpu) <= 20 ? "yes" : "no",
+                    (long long)medianOf(wholePaints));
     }
 
     if (filling) {
         cart->clean();
         settle();
         std::vector<qint64> fill;
-        for (int i = 0; i < kFillLines; ++i) fill.push_back(scanToRow(frame, next++));
+        for (int i = 0; i < kFillLines; ++i) fill.push_back(scanToRow(frame, paints, next++).toRow);
         const std::vector<qint64> first(fill.begin(), fill.begin() + 10);
         const std::vector<qint64> last(fill.end() - 10, fill.end());
         std::printf("filling a cart with %d scans\n", kFillLines);
@@ -252,7 +350,8 @@ int main(int argc, char** argv)
     qputenv("HOME", home.path().toUtf8());
     QApplication app(argc, argv);
     MLog::setEnabled(false);
-    Transitions::setEnabled(false);
+    // As in the till: the overlay's spinner turns and fades.
+    Transitions::setEnabled(true);
     QCoro::waitFor(SpUtil::init());
     SpUtil::putInt("shopId", 101);
     SpUtil::putInt("hqId", 9);
@@ -269,12 +368,24 @@ int main(int argc, char** argv)
                                        {"list", nlohmann::ordered_json::array({goodsJson(std::stoll(barcode))})}};
         return ScriptedAnswer::ok(data);
     });
+    // The goods pane's catalogue: two categories of 40 goods each.
+    server.on("GET", "/api/commodity-server/category/categoryList", [](const RecordedRequest&) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (int64_t category : {1, 2})
+            list.push_back({{"level", 1}, {"id", category}, {"categoryName", "分类" + std::to_string(category)}, {"parentId", 0}});
+        return ScriptedAnswer::ok({{"total", list.size()}, {"pages", 1}, {"list", list}});
+    });
+    server.on("GET", "/api/commodity-server/sPcommodity/findList", [](const RecordedRequest& request) {
+        const std::string parent = request.queryValue("parentId");
+        const int64_t category = parent.empty() ? 1 : std::stoll(parent);
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (int64_t i = 1; i <= 40; ++i) list.push_back(goodsJson(category * 1000 + i));
+        return ScriptedAnswer::ok({{"total", 40}, {"pages", 1}, {"list", list}});
+    });
     answerCartChecks(server);
     HttpManager::instance().init(server.baseUrl());
     HttpManager::instance().setConnectivityCheck([] { return true; });
-    auto links = std::make_unique<RetailPageLinks>();
-    links->goodsPane = [] { return new QWidget; };
-    Installed<RetailPageLinks>::install(std::move(links));
+    Installed<RetailPageLinks>::install(std::make_unique<RetailPageLinks>());
 
     // Warm the connection. An argument runs one part: member, scan or fill.
     finish(bareScan(1));

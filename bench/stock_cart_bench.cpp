@@ -1,11 +1,13 @@
 // The stock cart benchmark: a stock cart of 500 lines (add-ons on some), one
 // more line added (copy, pricing rules, quantity answered at once, sort,
 // counters, totals and the summary texts), beside the same add to a retail
-// cart of 500 lines, the baseline.
+// cart of 500 lines, the baseline, and beside a bare baseline: the same sums
+// and the same summary texts written directly from a list of lines.
 //   cmake --build build --target stock_cart_bench && build/bench/stock_cart_bench
 #include "framework/dependency_container.h"
 #include "framework/translations.h"
 #include "languagepack/messages.h"
+#include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/member/member_controller.h"
 #include "routes/setting/management/controller/stock_cart_for_retail_controller.h"
@@ -20,7 +22,9 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,6 +62,37 @@ QString stockSummary(StockCartForRetailController& cart)
     return trArgs(QStringLiteral("str_nzsprknc"), {QString::number(cart.getGoodsType()), QString::number(cart.lineCount())}) +
            cart.getTotalBuyAmount().toMoneyText() + cart.getGoodsNumber().toWeightText();
 }
+
+// The bare baseline: the line kept, the counters and totals moved by its own
+// figures, the summary texts written.
+struct BareStock {
+    std::vector<GoodsBean> lines;
+    std::map<int64_t, int> kinds;
+    Amount cost;
+    Amount quantity;
+
+    static Amount costOf(const GoodsBean& line)
+    {
+        return GoodsCommonHandler::amountOf(line.commodityCost) * line.number.value_or(0);
+    }
+    void add(GoodsBean line)
+    {
+        cost += costOf(line);
+        quantity += line.number.value_or(0);
+        if (line.chargings)
+            for (const GoodsBean& addOn : *line.chargings) {
+                cost += costOf(addOn);
+                quantity += addOn.number.value_or(0);
+            }
+        ++kinds[line.id.value_or(0)];
+        lines.push_back(std::move(line));
+    }
+    QString summary() const
+    {
+        return trArgs(QStringLiteral("str_nzsprknc"), {QString::number(kinds.size()), QString::number(lines.size())}) +
+               cost.toMoneyText() + quantity.toWeightText();
+    }
+};
 
 double msPer(qint64 nanoseconds, int rounds)
 {
@@ -107,10 +142,21 @@ int main(int argc, char** argv)
         retail->removeOneByLocalId(retail->goodsLines().front().addMaterialId);
     }
 
+    BareStock bare;
+    for (int64_t id = 1; id <= kLines; ++id) bare.add(stockBenchGoods(id));
+    qint64 bareAdding = 0;
+    for (int round = 0; round < kAddRounds; ++round) {
+        timer.restart();
+        bare.add(stockBenchGoods(kLines + 1 + round));
+        summaryLength += std::size_t(bare.summary().size());
+        bareAdding += timer.nsecsElapsed();
+    }
+
     std::printf("stock cart of %d lines, one more line added (%d rounds, the cart growing to %d)\n", kLines, kAddRounds,
                 stock->lineCount());
     std::printf("  stock: add, sort, counters, totals, summary   %8.4f ms\n", msPer(stockAdding, kAddRounds));
     std::printf("  baseline, retail cart of %d: one line added   %8.4f ms\n", kLines, msPer(retailAdding, kAddRounds));
+    std::printf("  bare baseline: sums and summary written       %8.4f ms\n", msPer(bareAdding, kAddRounds));
     std::printf("  kinds %d, quantity %s, cost %s (summary texts %zu characters)\n", stock->getGoodsType(),
                 qPrintable(stock->getGoodsNumber().toWeightText()), qPrintable(stock->getTotalBuyAmount().toMoneyText()),
                 summaryLength);

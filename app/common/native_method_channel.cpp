@@ -206,12 +206,19 @@ QCoro::Task<void> NativeMethodChannel::showSubScreen()
 
 QCoro::Task<void> NativeMethodChannel::dispatchBusinessMessageToSubScreen(QString message)
 {
-    co_await call("dispatchBusinessMessageToSubScreen", zv::EncodableValue(message.toStdString()));
+    co_await dispatchBusinessTextToSubScreen(message.toStdString());
 }
 
 QCoro::Task<void> NativeMethodChannel::dispatchBusinessTextToSubScreen(std::string message)
 {
-    co_await call("dispatchBusinessMessageToSubScreen", zv::EncodableValue(std::move(message)));
+    // Where no host serves the display calls the message is dropped anyway:
+    // it is not encoded for the channel again.
+    if (*m_noDisplayHost) co_return;
+    // Held by the call: the client may be gone when the answer comes.
+    const std::shared_ptr<bool> noHost = m_noDisplayHost;
+    const zv::MethodResponse answer =
+        co_await call("dispatchBusinessMessageToSubScreen", zv::EncodableValue(std::move(message)));
+    if (answer.isNotImplemented()) *noHost = true;
 }
 
 QCoro::Task<std::optional<QString>> NativeMethodChannel::scaleTare()

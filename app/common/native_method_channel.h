@@ -52,10 +52,14 @@ public:
     QCoro::Task<void> stopSubScreenService();
     QCoro::Task<bool> startSubScreenService();
     QCoro::Task<void> showSubScreen();
-    // The JSON text of a customer-display message.
+    // The JSON text of a customer-display message. Once a call was answered
+    // "not implemented" (no host serves the channel) the messages are dropped
+    // here, before they are encoded for the channel.
     QCoro::Task<void> dispatchBusinessMessageToSubScreen(QString message);
     // The same from its UTF-8 text, as a long cart message is written.
     QCoro::Task<void> dispatchBusinessTextToSubScreen(std::string message);
+    // No host served a display message of this client.
+    bool noDisplayHost() const { return *m_noDisplayHost; }
     QCoro::Task<std::optional<QString>> scaleTare();
     QCoro::Task<std::optional<QString>> scaleClearZero();
     QCoro::Task<std::optional<QString>> initAiSdk();
@@ -83,6 +87,7 @@ private:
     ArgumentsCallback m_onAiRecognition;
     ArgumentsCallback m_onWeightInfoChanged;
     QPointer<NativeStateController> nativeStateController;
+    std::shared_ptr<bool> m_noDisplayHost = std::make_shared<bool>(false);
 };
 
 // The text of a channel value for the log.

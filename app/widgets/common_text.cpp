@@ -2,6 +2,7 @@
 
 #include "framework/size_adapter.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -75,7 +76,9 @@ CommonTextLabel::CommonTextLabel(const QString& text, const TextStyle& style, in
 
 void CommonTextLabel::setText(const QString& text)
 {
+    if (text == m_text) return;
     m_text = text;
+    forgetLayout();
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -87,8 +90,31 @@ double CommonTextLabel::lineHeight() const
     return m_heightFactor > 0 ? font().pixelSize() * m_heightFactor : metrics.height();
 }
 
+void CommonTextLabel::forgetLayout()
+{
+    m_lines.clear();
+    m_painted.clear();
+    m_paintedWidth = -1;
+}
+
+void CommonTextLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) forgetLayout();
+    QWidget::changeEvent(event);
+}
+
 QStringList CommonTextLabel::shownLines(int width) const
 {
+    const auto known = m_lines.constFind(width);
+    if (known != m_lines.constEnd()) return *known;
+    // A label resized step by step keeps only the widths of late.
+    if (m_lines.size() >= 8) m_lines.clear();
+    return *m_lines.insert(width, breakLines(width));
+}
+
+QStringList CommonTextLabel::breakLines(int width) const
+{
+    ++m_layoutsBuilt;
     QStringList lines;
     if (m_text.isEmpty()) return lines;
     const QFontMetricsF metrics(font());
@@ -145,15 +171,29 @@ void CommonTextLabel::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(m_color);
     painter.setFont(font());
-    const QStringList lines = shownLines(width());
+    if (m_paintedWidth != width()) {
+        // Shaped once per text, font and width; a repaint only draws the glyphs.
+        m_painted.clear();
+        for (const QString& line : shownLines(width())) {
+            QStaticText shaped(line);
+            shaped.setTextFormat(Qt::PlainText);
+            shaped.setPerformanceHint(QStaticText::AggressiveCaching);
+            shaped.prepare(QTransform(), font());
+            m_painted.push_back(std::move(shaped));
+        }
+        m_paintedWidth = width();
+    }
     const double lh = lineHeight();
-    const double total = lines.size() * lh;
+    const double total = double(m_painted.size()) * lh;
     double y = 0;
     if (m_align & Qt::AlignVCenter) y = (height() - total) / 2;
     else if (m_align & Qt::AlignBottom) y = height() - total;
-    const Qt::Alignment horizontal = m_align & Qt::AlignHorizontal_Mask ? m_align & Qt::AlignHorizontal_Mask : Qt::AlignLeft;
-    for (const QString& line : lines) {
-        painter.drawText(QRectF(0, y, width(), lh), horizontal | Qt::AlignVCenter, line);
+    for (const QStaticText& line : m_painted) {
+        const QSizeF size = line.size();
+        double x = 0;
+        if (m_align & Qt::AlignRight) x = width() - size.width();
+        else if (m_align & Qt::AlignHCenter) x = (width() - size.width()) / 2;
+        painter.drawStaticText(QPointF(x, y + (lh - size.height()) / 2), line);
         y += lh;
     }
 }

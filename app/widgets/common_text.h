@@ -3,11 +3,15 @@
 // through SizeAdapter::textSize, so a text scales with the window width.
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QSizeF>
+#include <QStaticText>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 // A text style; entries left unset take the widget's defaults.
 struct TextStyle {
@@ -69,12 +73,25 @@ public:
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    // How many times the lines were broken since the label was made: once per
+    // text, font and width, however often it paints.
+    int layoutsBuilt() const { return m_layoutsBuilt; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     double lineHeight() const;
+    QStringList breakLines(int width) const;
+    void forgetLayout();
+
+    // The lines broken at each width asked for (a layout asks at a few), and
+    // the shaped lines of the width last painted; both go with the text or font.
+    mutable QHash<int, QStringList> m_lines;
+    mutable int m_layoutsBuilt = 0;
+    int m_paintedWidth = -1;
+    std::vector<QStaticText> m_painted;
 
     QString m_text;
     QColor m_color;

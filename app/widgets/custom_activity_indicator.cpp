@@ -22,7 +22,20 @@ CustomActivityIndicator::CustomActivityIndicator(double radius, QWidget* parent)
     m_animation->setLoopCount(-1);
     connect(m_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& v) { setAnimationValue(v.toDouble()); });
-    if (Transitions::enabled()) m_animation->start();
+}
+
+// It turns only while it can be seen: a hidden indicator (a list at rest)
+// keeps no timer waking the program.
+void CustomActivityIndicator::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (Transitions::enabled() && m_animation->state() != QAbstractAnimation::Running) m_animation->start();
+}
+
+void CustomActivityIndicator::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_animation->stop();
 }
 
 CustomActivityIndicator::~CustomActivityIndicator()

@@ -1,6 +1,7 @@
 #pragma once
 // The spinning twelve-tick indicator; the head steps clockwise twelve times a
-// second. LoadingIndicator gives it in the size of the refreshing lists.
+// second while it is shown. LoadingIndicator gives it in the size of the
+// refreshing lists.
 #include <QColor>
 #include <QRectF>
 #include <QWidget>
@@ -30,6 +31,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     double m_radius;

@@ -18,9 +18,11 @@
 #include "widgets/tab_bar_item.h"
 #include "widgets/wrap_tags_widget.h"
 
+#include <QAbstractAnimation>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include "support/event_wait.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -312,6 +314,42 @@ TEST_F(Controls, IndicatorTicks)
     EXPECT_EQ(CustomActivityIndicator::alphaOf(1, 3.5 / 12), 122);
     std::unique_ptr<CustomActivityIndicator> loading(LoadingIndicator::build());
     EXPECT_DOUBLE_EQ(loading->radius(), 9);
+}
+
+// The indicator turns only while it can be seen: hidden, by itself or with
+// its list, it keeps no animation running.
+TEST_F(Controls, TheIndicatorTurnsOnlyWhileShown)
+{
+    Transitions::setEnabled(true);
+    makeFrame();
+    auto* holder = new QWidget(frame.get());
+    auto* indicator = new CustomActivityIndicator(9, holder);
+    const auto turning = [&] {
+        const QList<QAbstractAnimation*> animations = indicator->findChildren<QAbstractAnimation*>();
+        return std::any_of(animations.begin(), animations.end(),
+                           [](QAbstractAnimation* a) { return a->state() == QAbstractAnimation::Running; });
+    };
+    EXPECT_FALSE(turning()) << "made but not shown";
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool turns;
+    };
+    const std::vector<Step> steps = {
+        {"shown", [&] { holder->show(); }, true},
+        {"itself hidden", [&] { indicator->hide(); }, false},
+        {"shown again", [&] { indicator->show(); }, true},
+        {"its list hidden", [&] { holder->hide(); }, false},
+        {"its list shown", [&] { holder->show(); }, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(turning(), step.turns) << step.what;
+    }
+    // Shown, the head moves on.
+    const double start = indicator->animationValue();
+    EXPECT_TRUE(waitUntil([&] { return indicator->animationValue() != start; })) << "the head moves";
+    Transitions::setEnabled(false);
 }
 
 TEST_F(Controls, CardLayoutScreenshot)

@@ -92,6 +92,50 @@ TEST_F(Factories, TextsCutAfterTheirLinesWithAnEllipsis)
     EXPECT_EQ(shortText->shownLines(300), QStringList{QStringLiteral("ok")});
 }
 
+// A label breaks its lines once per text, font and width: painting it again,
+// as every scan repaints a row, costs no new layout.
+TEST_F(Factories, ATextIsLaidOutOncePerTextFontAndWidth)
+{
+    makeFrame();
+    auto* label = CommonText::of(QStringLiteral("东方树叶茉莉花茶 500ml ").repeated(6), 24, Qt::black);
+    label->setParent(frame.get());
+    label->setGeometry(10, 10, 300, 120);
+    label->show();
+    label->repaint();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool newLayout;
+    };
+    const std::vector<Step> steps = {
+        {"painted again", [] {}, false},
+        {"the same text set again", [&] { label->setText(label->text()); }, false},
+        {"a new text", [&] { label->setText(QStringLiteral("统一冰红茶 ").repeated(9)); }, true},
+        {"a new width", [&] { label->resize(220, 120); }, true},
+        {"a new font", [&] {
+             QFont font = label->font();
+             font.setPixelSize(font.pixelSize() + 4);
+             label->setFont(font);
+         }, true},
+    };
+    for (const Step& step : steps) {
+        const int before = label->layoutsBuilt();
+        step.change();
+        label->repaint();
+        const int after = label->layoutsBuilt();
+        if (step.newLayout)
+            EXPECT_GT(after, before) << step.what;
+        else
+            EXPECT_EQ(after, before) << step.what;
+        for (int i = 0; i < 20; ++i) label->repaint();
+        EXPECT_EQ(label->layoutsBuilt(), after) << step.what << ": painted 20 times more";
+        // What it draws is what a fresh layout of the text at its width gives.
+        std::unique_ptr<CommonTextLabel> fresh(CommonText::of(label->text(), 24, Qt::black));
+        fresh->setFont(label->font());
+        EXPECT_EQ(label->shownLines(label->width()), fresh->shownLines(label->width())) << step.what;
+    }
+}
+
 TEST_F(Factories, BoundingSizeOfTexts)
 {
     makeFrame();

@@ -5,11 +5,27 @@
 #include "framework/common_loading_proxy.h"
 #include "framework/toast_man.h"
 #include "framework/ui/overlay_slot.h"
+#include "support/event_wait.h"
 #include "support/qt_warning_catcher.h"
 
+#include <QPaintEvent>
 #include <QPushButton>
 
 namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
 
 class Overlay : public UiKitTest {
 protected:
@@ -116,6 +132,43 @@ TEST_F(Overlay, FadesShowOneItemDrawnOnceInsideTheWindow)
     pump();
     Transitions::setEnabled(false);
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.report();
+}
+
+// The loading overlay covers the window to take the taps, but a turn of its
+// spinner or a step of its fades draws its panel again, not the page under it.
+TEST_F(Overlay, SpinnerAndFadesRepaintThePanelNotThePageUnderIt)
+{
+    Transitions::setEnabled(true);
+    // A widget of the page in a corner, far from the panel in the middle.
+    auto* corner = new QWidget(button);
+    corner->setGeometry(10, 10, 120, 60);
+    corner->show();
+    PaintCounter cornerPaints(corner);
+    ASSERT_TRUE(waitUntil([&] { return cornerPaints.paints > 0; }, std::chrono::seconds(5), "the page painted"));
+    flushEvents();
+
+    struct Phase {
+        const char* what;
+        std::function<void()> start;
+    };
+    const std::vector<Phase> phases = {
+        {"fading in and turning", [] { CommonLoading::show(); }},
+        {"fading out", [] { CommonLoading::dismiss(); }},
+    };
+    for (const Phase& phase : phases) {
+        QWidget* item = frame->overlay()->itemWidget();
+        if (!item) item = frame->findChild<QWidget*>(QStringLiteral("loading"));
+        phase.start();
+        if (!item) item = frame->overlay()->itemWidget();
+        ASSERT_NE(item, nullptr) << phase.what;
+        PaintCounter itemPaints(item);
+        // Showing or hiding a window-sized item draws what is under it once.
+        flushEvents();
+        const int before = cornerPaints.paints;
+        ASSERT_TRUE(waitUntil([&] { return itemPaints.paints >= 4; }, std::chrono::seconds(5), phase.what));
+        EXPECT_EQ(cornerPaints.paints, before) << phase.what;
+    }
+    Transitions::setEnabled(false);
 }
 
 TEST_F(Overlay, EmptyToastIsADarkPanelInTheMiddle)

@@ -42,7 +42,7 @@ public:
             turn->setLoopCount(-1);
             connect(turn, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
                 m_angle = v.toDouble();
-                update();
+                updatePanel();
             });
             turn->start();
         }
@@ -51,7 +51,7 @@ public:
     void setOpacity(double opacity)
     {
         m_opacity = opacity;
-        update();
+        updatePanel();
     }
     double opacity() const { return m_opacity; }
 
@@ -84,6 +84,11 @@ public:
         m_look.text = text;
         update();
     }
+
+    // A blocking item covers the window only to take the taps; it draws its
+    // panel alone, so a turn of the spinner or a step of the fade repaints the
+    // panel, not every widget under the whole window.
+    void updatePanel() { update(panelRect()); }
 
 protected:
     void paintEvent(QPaintEvent*) override

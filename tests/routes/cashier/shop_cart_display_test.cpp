@@ -121,3 +121,19 @@ TEST_F(CartDisplay, TheMessageSentIsTheWholeCartWrittenAtOnce)
         EXPECT_EQ(display.messages.back(), written()) << step.what;
     }
 }
+
+// With no host serving the channel the messages are lost anyway: once one was
+// answered "not implemented" the next are dropped before they are encoded.
+// A host that serves the channel hears every one.
+TEST_F(CartDisplay, WithoutADisplayHostTheMessagesStopBeforeTheChannel)
+{
+    NativeMethodChannel::resetForTesting();
+    awaitTask(cart->add(goods(1, 2.5_amt, "豆浆")));
+    ASSERT_TRUE(waitUntil([] { return NativeMethodChannel::getInstance().noDisplayHost(); }));
+
+    DisplayHost display;
+    awaitTask(cart->add(goods(2, 1, "油条")));
+    ASSERT_TRUE(waitUntil([&] { return !display.messages.empty(); }));
+    EXPECT_FALSE(NativeMethodChannel::getInstance().noDisplayHost());
+    EXPECT_EQ(display.last().commodities->size(), 2u);
+}

@@ -236,43 +236,17 @@ void ShopCartForRetailController::clean()
     numberPlate.set(QString());
     m_cleaning = false;
     // One change for observers: from whatever it was straight to 1.
-    forgetDisplayLines(m_lines.commit());
+    m_lines.commit();
     version.update([](int& value) { value = 1; });
     sendMessage2SubScreen();
 }
 
 void ShopCartForRetailController::update()
 {
-    forgetDisplayLines(m_lines.commit());
+    m_lines.commit();
     version.update([](int& value) { ++value; });
     sendMessage2SubScreen();
 }
-
-void ShopCartForRetailController::forgetDisplayLines(const ShopCartChange& change)
-{
-    if (change.reset || m_lines.empty()) {
-        m_displayLines.clear();
-        return;
-    }
-    for (const CartLineKey key : change.removed) m_displayLines.erase(key);
-}
-
-namespace {
-
-SettleOrderGoodsInfo displayGoodsOf(const GoodsBean& line)
-{
-    const Amount lineTotal = line.sellPrice.value_or(0) * line.number.value_or(0);
-    SettleOrderGoodsInfo goods;
-    goods.name = line.name;
-    if (line.sellPrice) goods.price = line.sellPrice->toReal();
-    if (line.number) goods.count = line.number->toReal();
-    goods.totalPrice = lineTotal.toReal();
-    goods.type = line.type;
-    goods.imageUrl = line.resUrl;
-    return goods;
-}
-
-} // namespace
 
 ShopCartOrderInfoMessage ShopCartForRetailController::subScreenHead() const
 {
@@ -299,47 +273,11 @@ ShopCartOrderInfoMessage ShopCartForRetailController::subScreenMessage() const
 
 std::string ShopCartForRetailController::subScreenText() const
 {
-    // The message with no lines, and the lines' texts put in its empty list:
-    // the same text as the whole message written at once. The key cannot
-    // stand in a written string value, whose quotes are escaped.
-    std::string text = SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, subScreenHead()).toText();
-    static const std::string emptyList = "\"commodities\":[]";
-    const std::size_t at = text.find(emptyList);
-    if (at == std::string::npos || m_lines.empty()) return text;
-
-    std::vector<const std::string*> parts;
-    parts.reserve(m_lines.size());
-    std::vector<std::string> fresh;  // texts of lines still changing, not kept
-    fresh.reserve(m_lines.size());
-    std::size_t length = text.size();
-    m_lines.forEachLine([&](CartLineKey key, const GoodsBean& line) {
-        const std::uint64_t revision = m_lines.revision(key);
-        const auto kept = m_displayLines.find(key);
-        if (kept != m_displayLines.end() && kept->second.revision == revision) {
-            parts.push_back(&kept->second.text);
-        } else {
-            std::string written = JsonText::dump(displayGoodsOf(line).toJson());
-            if (m_lines.changePending(key)) {
-                fresh.push_back(std::move(written));
-                parts.push_back(&fresh.back());
-            } else {
-                DisplayLine& slot = m_displayLines[key];
-                slot = DisplayLine{revision, std::move(written)};
-                parts.push_back(&slot.text);
-            }
-        }
-        length += parts.back()->size() + 1;
+    const std::string head = SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, subScreenHead()).toText();
+    if (m_lines.empty()) return head;
+    return m_displayTexts.message(head, [this](const CartDisplayTexts::LineSink& sink) {
+        m_lines.forEachLine([&](CartLineKey key, const GoodsBean& line) { sink(m_lines, key, line); });
     });
-    std::string whole;
-    whole.reserve(length);
-    const std::size_t listStart = at + emptyList.size() - 1;  // at the closing bracket
-    whole.append(text, 0, listStart);
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i) whole += ',';
-        whole += *parts[i];
-    }
-    whole.append(text, listStart, std::string::npos);
-    return whole;
 }
 
 void ShopCartForRetailController::sendMessage2SubScreen() const

@@ -29,6 +29,7 @@
 #include "models/cashier_model.h"
 #include "models/goods_model.h"
 #include "models/shop_model.h"
+#include "routes/cashier/common/cart/cart_display_text.h"
 #include "routes/cashier/common/cart/shop_cart.h"
 #include "models/amount.h"
 
@@ -152,15 +153,10 @@ private:
     void sendSubScreenNow() const;
     // The cart message without its lines, for subScreenText.
     ShopCartOrderInfoMessage subScreenHead() const;
-    // Forgets the display texts of the lines that changed or left.
-    void forgetDisplayLines(const ShopCartChange& change);
 
     ShopCart m_lines;
-    struct DisplayLine {
-        std::uint64_t revision = 0;
-        std::string text;
-    };
-    mutable std::unordered_map<CartLineKey, DisplayLine> m_displayLines;
+    // After the lines: it lets go of them first.
+    mutable CartDisplayTexts m_displayTexts;
     mutable bool m_subScreenDue = false;
     MemberController* m_member = nullptr;
     // The member the lines are priced for: login flag and member identity.

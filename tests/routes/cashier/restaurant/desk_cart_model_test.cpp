@@ -256,6 +256,71 @@ TEST_F(DeskCartModel, TheDisplayHearsTheTablesSettledDishesOncePerTurn)
     EXPECT_EQ(message.totalAmount, 24.5);
 }
 
+// The message text sent keeps the text of each unchanged dish; it stays the
+// text of the whole message written at once, whatever changed and however.
+TEST_F(DeskCartModel, TheMessageSentIsTheWholeOrderWrittenAtOnce)
+{
+    DisplayHost display;
+    const auto written = [&] {
+        return SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage()).toText();
+    };
+    const auto keyOf = [&](const char* localId) {
+        return *cart->currentTable()->dishes().findByLocalId(std::string(localId));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"a table with a sent, a returned and a checked-out batch", [&] {
+             GoodsBean returned = batchDish(1, 2, 0, "1", "8", "8");
+             returned.updateType = 3;
+             GoodsBean tricky = batchDish(1, 3, 0, "3", "0.1", "0.1");
+             tricky.name = R"(名字 "commodities":[] \ 引号)";
+             cart->setDeskModels({tableOf(1, {batchOf(0, {batchDish(1, 1, 0, "2", "10", "9"), returned, tricky}),
+                                              batchOf(1, {batchDish(1, 5, 1, "1", "100", "100")})})});
+         }},
+        {"dishes added", [&] {
+             awaitTask(cart->add(dish(6, 6.5_amt, "米酒")));
+             awaitTask(cart->add(dish(7, 30.970000000000002_amt, "油条")));
+         }},
+        {"a dish edited in place, not yet updated", [&] {
+             cart->currentTable()->dishes().edit(keyOf("dish-1-1"))->number = 5;
+         }},
+        {"and updated", [&] { cart->update(); }},
+        {"a record held from an edit changed after a message was written", [&] {
+             GoodsBean* held = cart->currentTable()->dishes().edit(keyOf("dish-1-3"));
+             (void)cart->subScreenText();
+             held->number = 9;
+             cart->update();
+         }},
+        {"a waiter and a number plate", [&] {
+             ShopSaleManBean waiter;
+             waiter.assistantStaff = "小\"王\"";
+             cart->saleManBean = waiter;
+             cart->numberPlate.set(QStringLiteral("08"));
+         }},
+        {"a dish removed", [&] {
+             cart->currentTable()->dishes().remove(keyOf("dish-1-1"));
+             cart->update();
+         }},
+        {"the tables replaced", [&] { cart->setDeskModels({tableOf(2, {batchOf(0, {batchDish(2, 8, 0, "1", "4", "4")})})}); }},
+        {"emptied", [&] {
+             cart->currentTable()->clearDishes();
+             cart->update();
+         }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(cart->subScreenText(), written()) << step.what;
+        flushEvents();
+        const std::size_t sent = display.messages.size();
+        cart->sendMessage2SubScreen();
+        ASSERT_TRUE(waitUntil([&] { return display.messages.size() > sent; })) << step.what;
+        EXPECT_EQ(display.messages.back(), written()) << step.what;
+    }
+}
+
 TEST_F(DeskCartModel, StatusTextsOfTheTables)
 {
     struct Case {

@@ -5,6 +5,7 @@
 
 #include "routes/cashier/retail/retail_page_fixture.h"
 
+#include <QAbstractAnimation>
 #include <QFontMetricsF>
 #include <QDateTime>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include "support/await_task.h"
 #include "support/sample_backend_process.h"
 #include "support/scripted_server.h"
+#include "widgets/custom_activity_indicator.h"
 
 using nlohmann::ordered_json;
 
@@ -151,6 +153,42 @@ protected:
     }
     ScriptedServer server;
 };
+
+// Nothing turns on a page at rest: the goods pane's lists hold their
+// indicators hidden, and a hidden indicator runs no animation.
+TEST_F(RetailPageScriptedTest, NoAnimationRunsOnAnIdlePageWithItsListsAtRest)
+{
+    // The real goods pane, with a catalogue of one category of goods.
+    installedRetailLinks().goodsPane = {};
+    server.on("GET", "/api/commodity-server/category/categoryList",
+              ScriptedAnswer::ok(ordered_json{{"total", 1}, {"pages", 1},
+                                              {"list", ordered_json::array({{{"level", 1}, {"id", 10}, {"categoryName", "饮料"}, {"parentId", 0}}})}}));
+    ordered_json goods = ordered_json::array();
+    for (int i = 1; i <= 12; ++i)
+        goods.push_back({{"id", 1000 + i}, {"name", "饮料 " + std::to_string(i)}, {"sellPrice", 2.5}, {"type", 1},
+                         {"barcode", "X" + std::to_string(i)}, {"parentId", 10}});
+    server.on("GET", "/api/commodity-server/sPcommodity/findList",
+              ScriptedAnswer::ok(ordered_json{{"total", 12}, {"pages", 1}, {"list", goods}}));
+    Transitions::setEnabled(true);
+    openPage();
+    const auto goodsAsked = [&] {
+        const std::vector<RecordedRequest> requests = server.requests();
+        return std::any_of(requests.begin(), requests.end(), [](const RecordedRequest& request) {
+            return request.path == "/api/commodity-server/sPcommodity/findList";
+        });
+    };
+    ASSERT_TRUE(waitUntil(goodsAsked));
+    // The loading overlay has faded out and gone.
+    ASSERT_TRUE(waitUntil([&] { return frame->findChild<QWidget*>(QStringLiteral("loading")) == nullptr; }));
+    flushEvents();
+    ASSERT_FALSE(frame->findChildren<CustomActivityIndicator*>().isEmpty()) << "the lists have their indicators";
+    QStringList running;
+    for (QAbstractAnimation* animation : frame->findChildren<QAbstractAnimation*>())
+        if (animation->state() == QAbstractAnimation::Running)
+            running << QString::fromLatin1(animation->parent() ? animation->parent()->metaObject()->className() : "none");
+    EXPECT_TRUE(running.isEmpty()) << running.join(QStringLiteral(", ")).toStdString();
+    Transitions::setEnabled(false);
+}
 
 TEST_F(RetailPageScriptedTest, TheFocusKeeperLeavesOpenDialogsOtherTabsAndTheOverlayAlone)
 {

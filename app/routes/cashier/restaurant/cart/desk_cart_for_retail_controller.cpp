@@ -537,9 +537,9 @@ Amount DeskCartForRetailController::getOrderPaidAmount() const
     return getPaidAmount() - (m_member ? m_member->deductionAmount.peek() : Amount());
 }
 
-std::vector<GoodsBean> DeskCartForRetailController::findSettleGoodsList() const
+template <class F>
+void DeskCartForRetailController::forEachSettleDish(F&& visit) const
 {
-    std::vector<GoodsBean> settle;
     for (const std::size_t index : orderTables()) {
         const DeskTableCart& own = *m_tables[index];
         const std::vector<std::vector<CartLineKey>> keys = own.keysByBatch();
@@ -547,10 +547,16 @@ std::vector<GoodsBean> DeskCartForRetailController::findSettleGoodsList() const
             if (deskStateOf(own.batches[batch].isDelete) == 1) continue;
             for (const CartLineKey key : keys[batch]) {
                 const GoodsBean& dish = *own.dishes().line(key);
-                if (dish.updateType.value_or(1) != 3) settle.push_back(dish);
+                if (dish.updateType.value_or(1) != 3) visit(own.dishes(), key, dish);
             }
         }
     }
+}
+
+std::vector<GoodsBean> DeskCartForRetailController::findSettleGoodsList() const
+{
+    std::vector<GoodsBean> settle;
+    forEachSettleDish([&settle](const ShopCart&, CartLineKey, const GoodsBean& dish) { settle.push_back(dish); });
     // As in the retail cart: the dishes, then the add-on lines of each.
     const std::size_t dishes = settle.size();
     for (std::size_t i = 0; i < dishes; ++i) {
@@ -579,7 +585,7 @@ void DeskCartForRetailController::editSettledDishes(F&& change)
         });
 }
 
-ShopCartOrderInfoMessage DeskCartForRetailController::subScreenMessage() const
+ShopCartOrderInfoMessage DeskCartForRetailController::subScreenHead() const
 {
     ShopCartOrderInfoMessage message;
     if (const MemberInfoBean* member = m_member ? m_member->loggedInMember() : nullptr) {
@@ -589,23 +595,28 @@ ShopCartOrderInfoMessage DeskCartForRetailController::subScreenMessage() const
     message.cardNumber = numberPlate.peek().toStdString();
     if (saleManBean) message.waiterName = saleManBean->assistantStaff;
     if (const DeskTableCart* current = currentTable()) message.deskNumber = current->desk.deskName;
-    std::vector<SettleOrderGoodsInfo> commodities;
+    message.commodities.emplace();
     Amount total;
-    for (const GoodsBean& dish : findSettleGoodsList()) {
-        const Amount dishTotal = dish.sellPrice.value_or(0) * dish.number.value_or(0);
-        total += dishTotal;
-        SettleOrderGoodsInfo goods;
-        goods.name = dish.name;
-        if (dish.sellPrice) goods.price = dish.sellPrice->toReal();
-        if (dish.number) goods.count = dish.number->toReal();
-        goods.totalPrice = dishTotal.toReal();
-        goods.type = dish.type;
-        goods.imageUrl = dish.resUrl;
-        commodities.push_back(std::move(goods));
-    }
-    message.commodities = std::move(commodities);
+    forEachSettleDish([&total](const ShopCart&, CartLineKey, const GoodsBean& dish) {
+        total += dish.sellPrice.value_or(0) * dish.number.value_or(0);
+    });
     message.totalAmount = total.toReal();
     return message;
+}
+
+ShopCartOrderInfoMessage DeskCartForRetailController::subScreenMessage() const
+{
+    ShopCartOrderInfoMessage message = subScreenHead();
+    forEachSettleDish([&message](const ShopCart&, CartLineKey, const GoodsBean& dish) {
+        message.commodities->push_back(displayGoodsOf(dish));
+    });
+    return message;
+}
+
+std::string DeskCartForRetailController::subScreenText() const
+{
+    const std::string head = SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, subScreenHead()).toText();
+    return m_displayTexts.message(head, [this](const CartDisplayTexts::LineSink& sink) { forEachSettleDish(sink); });
 }
 
 void DeskCartForRetailController::sendMessage2SubScreen() const
@@ -619,8 +630,8 @@ void DeskCartForRetailController::sendMessage2SubScreen() const
 void DeskCartForRetailController::sendSubScreenNow() const
 {
     m_subScreenDue = false;
-    const SubScreenMessage message = SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, subScreenMessage());
-    NativeMethodChannel::getInstance().dispatchBusinessMessageToSubScreen(QString::fromStdString(message.toText()));
+    // Not awaited: without a customer display the call ends quietly.
+    NativeMethodChannel::getInstance().dispatchBusinessTextToSubScreen(subScreenText());
 }
 
 void DeskCartForRetailController::showLoading() const

@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "framework/common_loading_proxy.h"
@@ -48,6 +49,7 @@
 #include "routes/cashier/restaurant/cart/desk_cart_base_service.h"
 #include "routes/cashier/restaurant/cart/desk_table_cart.h"
 #include "models/amount.h"
+#include "routes/cashier/common/cart/cart_display_text.h"
 
 class MemberController;
 template <class T>
@@ -169,7 +171,11 @@ public:
     // asked or the check failed (toasted); else the dishes it changed.
     QCoro::Task<std::optional<std::vector<GoodsBean>>> queryGoodsActivityInfo(std::vector<GoodsBean> dishes);
 
+    // The customer-display message of the order as it stands.
     ShopCartOrderInfoMessage subScreenMessage() const;
+    // Its text as sent (message 901): the text of each dish is kept while the
+    // dish is unchanged, so a change of one dish writes one dish.
+    std::string subScreenText() const;
     void sendMessage2SubScreen() const;
 
     void showLoading() const;
@@ -266,8 +272,15 @@ private:
     template <class F>
     void editSettledDishes(F&& change);
     void sendSubScreenNow() const;
+    // Each settled dish with its cart and key, in the order of the settle list.
+    template <class F>
+    void forEachSettleDish(F&& visit) const;
+    // The message without its dishes, its total over them.
+    ShopCartOrderInfoMessage subScreenHead() const;
 
     std::vector<std::unique_ptr<DeskTableCart>> m_tables;
+    // After the tables: it lets go of their carts first.
+    mutable CartDisplayTexts m_displayTexts;
     MemberController* m_member = nullptr;
     bool m_pricedLogin = false;
     bool m_screenOpen = false;

@@ -1,0 +1,46 @@
+#pragma once
+// The customer display's cart message (901) written from kept line texts: a
+// line's text is written once per revision of it, so a change of one line
+// writes one line whatever the size of the cart. The text is the same as the
+// whole message written at once.
+#include "models/cashier_model.h"
+#include "routes/cashier/common/cart/shop_cart.h"
+
+#include <QMetaObject>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+// One goods line of the message, as the display shows it.
+SettleOrderGoodsInfo displayGoodsOf(const GoodsBean& line);
+
+class CartDisplayTexts {
+public:
+    CartDisplayTexts() = default;
+    CartDisplayTexts(const CartDisplayTexts&) = delete;
+    CartDisplayTexts& operator=(const CartDisplayTexts&) = delete;
+    ~CartDisplayTexts();
+
+    // Hands each line of the message to `line`, in order.
+    using LineSink = std::function<void(const ShopCart& cart, CartLineKey key, const GoodsBean& line)>;
+    // The message `head` (written with an empty goods list) with the texts of
+    // the lines that `lines` hands over put in that list.
+    std::string message(const std::string& head, const std::function<void(const LineSink&)>& lines);
+
+private:
+    struct Kept {
+        std::uint64_t revision = 0;
+        std::string text;
+    };
+    struct CartTexts {
+        std::unordered_map<CartLineKey, Kept> lines;
+        QMetaObject::Connection committed;
+        QMetaObject::Connection destroyed;
+    };
+    CartTexts& textsOf(const ShopCart& cart);
+    void forget(const ShopCart* cart);
+
+    std::unordered_map<const ShopCart*, CartTexts> m_carts;
+};
