@@ -4,6 +4,8 @@
 
 #include "enums/enum_util.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -11,8 +13,60 @@
 ZARVEK_NAMED_ENUM(OrderType, cashier, refundByGoods, refundByOrder, memberRecharge, purchaseTimesCard,
                   consumeTimesCard);
 
-// How a settlement is paid.
+// How a settlement is paid. A new mode needs its row in kPaymentModes below
+// (and in the handler factory's table): the build fails until it has them.
 ZARVEK_NAMED_ENUM(PaymentMode, cash, mobile, storedValue, card, signBill);
+
+// How a mode takes the money.
+enum class PaymentFlow {
+    oneRequest,       // the order request pays (cash, stored value)
+    collectedOnPage,  // the order is made, then a page collects the money (mobile, card)
+    ownPage,          // a page of its own makes the order (sign bill)
+};
+
+// Everything the settlement, the receipt and the customer display need of a mode.
+struct PaymentModeRow {
+    PaymentMode mode;
+    int64_t payWay;              // `payWay` of the order request
+    int64_t subScreenPayType;    // `payType` of the customer display's settlement message
+    PaymentFlow flow;
+    bool givesChange;            // takes what the customer hands over and gives change
+    bool opensDrawer;            // the receipt opens the cash drawer
+    bool refundsOriginalWay;     // a return in this mode goes back the way the order was paid (`refundType` 1)
+    const char* textKey;         // its name on the settlement's mode menu
+    const char* ticketTextKey;  // its name on the receipt and the customer display
+};
+
+// One row per mode, in the enumeration's order.
+inline constexpr std::array<PaymentModeRow, 5> kPaymentModes = {{
+    {PaymentMode::cash, 1, 1, PaymentFlow::oneRequest, true, true, false, "str_xianjinzhifu", "str_xianjinzhifu"},
+    {PaymentMode::mobile, 2, 2, PaymentFlow::collectedOnPage, false, false, true, "str_shoujizhifu",
+     "str_shoujizhifu"},
+    {PaymentMode::storedValue, 3, 3, PaymentFlow::oneRequest, false, false, true, "str_chuzhizhifu",
+     "str_chuzhizhifu"},
+    {PaymentMode::card, 4, 5, PaymentFlow::collectedOnPage, false, false, false, "str_shuakazhifu",
+     "str_shuakazhifu"},
+    {PaymentMode::signBill, 5, 4, PaymentFlow::ownPage, false, false, false, "str_qiandan", "str_qiandanzhifu"},
+}};
+
+// Every mode has its row, at its own index, and no two share a code.
+template <std::size_t N>
+constexpr bool coversEveryPaymentMode(const std::array<PaymentModeRow, N>& rows)
+{
+    if (N != EnumUtil<PaymentMode>::count) return false;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (rows[i].mode != static_cast<PaymentMode>(i) || !rows[i].textKey || !rows[i].ticketTextKey) return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (rows[j].payWay == rows[i].payWay || rows[j].subScreenPayType == rows[i].subScreenPayType) return false;
+    }
+    return true;
+}
+static_assert(coversEveryPaymentMode(kPaymentModes), "every PaymentMode needs its row in kPaymentModes");
+
+constexpr const PaymentModeRow& paymentModeRow(PaymentMode mode)
+{
+    return kPaymentModes[static_cast<std::size_t>(mode)];
+}
 
 namespace SettleCodes {
 
@@ -34,21 +88,25 @@ constexpr std::optional<int64_t> orderRequestType(OrderType type)
     }
 }
 
-// `payWay` of the order request: 1 cash, 2 mobile, 3 stored value, 4 card, 5 sign bill; 0 without a mode.
+// `payWay` of the order request; 0 without a mode.
 constexpr int64_t payWay(std::optional<PaymentMode> mode)
 {
-    return mode ? static_cast<int64_t>(*mode) + 1 : 0;
+    return mode ? paymentModeRow(*mode).payWay : 0;
 }
 
-// `payType` of the settlement message to the customer display: card and sign bill
-// are swapped against payWay (4 sign bill, 5 card).
+// `payType` of the settlement message to the customer display (another numbering than payWay).
 constexpr int64_t subScreenPayType(PaymentMode mode)
 {
-    switch (mode) {
-    case PaymentMode::card: return 5;
-    case PaymentMode::signBill: return 4;
-    default: return payWay(mode);
-    }
+    return paymentModeRow(mode).subScreenPayType;
+}
+
+// The mode of a customer display's `payType`; none for an unknown one.
+constexpr const PaymentModeRow* modeOfSubScreenPayType(std::optional<int64_t> payType)
+{
+    if (!payType) return nullptr;
+    for (const PaymentModeRow& row : kPaymentModes)
+        if (row.subScreenPayType == *payType) return &row;
+    return nullptr;
 }
 
 } // namespace SettleCodes

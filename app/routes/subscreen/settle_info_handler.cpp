@@ -1,7 +1,11 @@
 #include "routes/subscreen/settle_info_handler.h"
 
+#include "enums/settle_enum.h"
 #include "framework/translations.h"
 #include "models/amount.h"
+
+#include <array>
+#include <cstddef>
 
 namespace {
 
@@ -10,22 +14,12 @@ bool blank(const std::optional<std::string>& text)
     return !text.has_value() || text->empty();
 }
 
-struct PayWay {
-    const char* nameKey;
-    const char* image;
+// The display's picture of each mode, in the enumeration's order.
+constexpr std::array<const char*, EnumUtil<PaymentMode>::count> kDisplayPayWayImages = {
+    "images/icon_xianjin.png", "images/icon_saoma.png", "images/icon_chuzhi.png", "images/icon_shuaka.png",
+    "images/icon_qiandan.png",
 };
-
-const PayWay kPayWays[] = {
-    {"str_xianjinzhifu", "images/icon_xianjin.png"}, {"str_shoujizhifu", "images/icon_saoma.png"},
-    {"str_chuzhizhifu", "images/icon_chuzhi.png"},   {"str_qiandanzhifu", "images/icon_qiandan.png"},
-    {"str_shuakazhifu", "images/icon_shuaka.png"},
-};
-
-const PayWay* payWayOf(std::optional<int64_t> payType)
-{
-    if (!payType || *payType < 1 || *payType > 5) return nullptr;
-    return &kPayWays[*payType - 1];
-}
+static_assert(kDisplayPayWayImages.back() != nullptr, "every PaymentMode needs its picture on the display");
 
 } // namespace
 
@@ -39,14 +33,15 @@ bool SettleInfoHandler::checkShopCartOrderInfoEmpty(const std::optional<ShopCart
 
 QString SettleInfoHandler::getSettlePayWayName(std::optional<int64_t> payType)
 {
-    const PayWay* way = payWayOf(payType);
-    return way != nullptr ? trKey(QString::fromLatin1(way->nameKey)) : QString();
+    const PaymentModeRow* mode = SettleCodes::modeOfSubScreenPayType(payType);
+    return mode != nullptr ? trKey(QString::fromLatin1(mode->ticketTextKey)) : QString();
 }
 
 QString SettleInfoHandler::getSettlePayWayImage(std::optional<int64_t> payType)
 {
-    const PayWay* way = payWayOf(payType);
-    return way != nullptr ? QString::fromLatin1(way->image) : QString();
+    const PaymentModeRow* mode = SettleCodes::modeOfSubScreenPayType(payType);
+    return mode != nullptr ? QString::fromLatin1(kDisplayPayWayImages[static_cast<std::size_t>(mode->mode)])
+                           : QString();
 }
 
 QString SettleInfoHandler::formatAmount(std::optional<double> amount)

@@ -2,6 +2,7 @@
 
 #include "common/global.h"
 #include "common/native_method_channel.h"
+#include "enums/pay_way_codes.h"
 #include "framework/dependency_container.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
@@ -31,20 +32,6 @@ std::optional<double> settleRealOf(const std::optional<Amount>& value)
 {
     if (!value) return std::nullopt;
     return value->toReal();
-}
-
-// The returned order's own pay-way codes that go back through a mobile channel
-// or to the member's stored value; everything else is refunded in cash.
-std::pair<PaymentMode, int64_t> refundModeOf(std::optional<int64_t> payWay)
-{
-    if (payWay) {
-        switch (*payWay) {
-        case 2: case 9: case 10: case 12: return {PaymentMode::mobile, 1};
-        case 3: case 11: return {PaymentMode::storedValue, 1};
-        default: break;
-        }
-    }
-    return {PaymentMode::cash, 2};
 }
 
 } // namespace
@@ -141,9 +128,9 @@ void SettlementController::initPaymentMode()
     if (isRefund) {
         // Whether or not a mode was stored: a return goes back the way the
         // order was paid, and its refund type must be known from the start.
-        const auto [refundMode, refundType] = refundModeOf(settleInfoParam.originalPayWay);
-        mode = refundMode;
-        settleInfoParam.refundType = refundType;
+        mode = PayWays::refundMode(settleInfoParam.originalPayWay);
+        settleInfoParam.refundType =
+            PayWays::refundsOriginalWay(settleInfoParam.originalPayWay) ? RefundType::originalWay : RefundType::cash;
     } else if (hasStored) {
         if (type == OrderType::memberRecharge || type == OrderType::purchaseTimesCard) {
             if (mode == PaymentMode::storedValue || mode == PaymentMode::signBill) mode = PaymentMode::cash;
@@ -161,7 +148,8 @@ void SettlementController::initPaymentMode()
 void SettlementController::setupPaymentMode(PaymentMode mode)
 {
     paymentMode = mode;
-    if (isRefund) settleInfoParam.refundType = (mode == PaymentMode::mobile || mode == PaymentMode::storedValue) ? 1 : 2;
+    if (isRefund)
+        settleInfoParam.refundType = paymentModeRow(mode).refundsOriginalWay ? RefundType::originalWay : RefundType::cash;
     SpUtil::putString(kLastTimeSettlePayMode, enumName(mode));
     updateSettlementInfo();
 }
@@ -312,7 +300,7 @@ SettleMakeOrderParam SettlementController::createOrderParams()
     request.totalPrice = settleRealOf(totalAmount);
     request.priceReduce = settleRealOf(reduceAmount);
     request.payWay = getPayWay(paymentModeValue());
-    if (request.payWay == 1) {
+    if (paymentModeRow(paymentModeValue()).givesChange) {
         request.changes = settleRealOf(changeAmount);
         request.collection = settleRealOf(collectionAmount);
     }
@@ -425,9 +413,9 @@ SettleInfoMessage SettlementController::settleInfoMessage(const SubScreenArgs& a
             message.memberPhone = member->phone;
             message.point = member->point;
         }
-        const bool cash = paymentModeValue() == PaymentMode::cash;
-        message.collection = settleRealOf(cash ? collectionAmount : paidAmount);
-        message.change = cash ? settleRealOf(changeAmount) : std::optional<double>(0.0);
+        const bool givesChange = paymentModeRow(paymentModeValue()).givesChange;
+        message.collection = settleRealOf(givesChange ? collectionAmount : paidAmount);
+        message.change = givesChange ? settleRealOf(changeAmount) : std::optional<double>(0.0);
         message.totalAmount = settleRealOf(totalAmount);
         message.paidAmount = settleRealOf(paidAmount);
         message.preferential = settleRealOf(totalDiscountAmount);

@@ -1,5 +1,6 @@
 #include "routes/order/handler/order_details_handler.h"
 
+#include "enums/pay_way_codes.h"
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/settlement/handler/order_common_handler.h"
@@ -177,19 +178,7 @@ std::vector<OrderInfoGoodsBean> OrderDetailsHandler::gatherAddOns(const std::vec
 QString OrderDetailsHandler::getPayType(const OrderDetailBean& order)
 {
     if (isReturn(order)) {
-        const char* key = "str_tkfssjzf";
-        if (order.refundType == 1) {
-            switch (order.payWay.value_or(0)) {
-            case 2: key = "str_tkfsthdasjzfgr"; break;
-            case 3:
-            case 11: key = "str_tkfsczzf"; break;
-            case 9:
-            case 10: key = "str_tkfssjzfwx"; break;
-            case 12: key = "str_tkfssjzfzfb"; break;
-            default: break;
-            }
-        }
-        return trKey(QLatin1String(key));
+        return trKey(QLatin1String(PayWays::refundTextKey(order.payWay, order.refundType)));
     }
     const QString way = order.orderType == kSignBill ? trKey(QStringLiteral("str_qiandanzhifu"))
                                                      : OrderCommonHandler::getPayWay(order.payWay, order.paySoft);

@@ -1,5 +1,6 @@
 #include "routes/order/handler/order_refund_handler.h"
 
+#include "enums/pay_way_codes.h"
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/settlement/handler/order_common_handler.h"
@@ -109,14 +110,7 @@ void OrderRefundHandler::remove(size_t index)
 
 int64_t OrderRefundHandler::getPayShot() const
 {
-    switch (m_order.payWay.value_or(0)) {
-    case 2:
-    case 9:
-    case 10: return 0;
-    case 3:
-    case 11: return 1;
-    default: return -1;
-    }
+    return PayWays::refundPaySoft(m_order.payWay);
 }
 
 QString OrderRefundHandler::refusal() const

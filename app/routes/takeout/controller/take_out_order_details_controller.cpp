@@ -1,5 +1,7 @@
 #include "routes/takeout/controller/take_out_order_details_controller.h"
 
+#include "enums/take_out_codes.h"
+
 #include <exception>
 #include <utility>
 
@@ -16,7 +18,6 @@
 
 namespace {
 
-constexpr int64_t kDetailsAwaitingAcceptance = 2;
 constexpr int64_t kDetailsMinuteMs = 60'000;
 
 QString detailsAcceptLabel()
@@ -83,7 +84,7 @@ void TakeOutOrderDetailsController::takeOrder(const HttpAnswer& answer)
             ToastMan::showErrorMessage(error);
             return;
         }
-        if (order->status == kDetailsAwaitingAcceptance) queryTakeOutSetting();
+        if (order->status == TakeOutStatus::awaitingAcceptance) queryTakeOutSetting();
         std::vector<TakeOutCommodityVOS> grouped =
             TakeOutOrderCommonHandler::filterOrderGoodsList(&*order).value_or(std::vector<TakeOutCommodityVOS>{});
         if (!grouped.empty()) lines = std::move(grouped);
@@ -98,7 +99,7 @@ void TakeOutOrderDetailsController::queryTakeOutSetting()
                    [this](const std::optional<TakeOutSettingModel>& settings) {
                        m_loading.hideLoading();
                        // The order may have been loaded again meanwhile.
-                       if (!order || order->status != kDetailsAwaitingAcceptance) return;
+                       if (!order || order->status != TakeOutStatus::awaitingAcceptance) return;
                        const TakeOutCountDownStart start = countDownStart(settings, order->createTime);
                        if (start.kind == TakeOutCountDownStart::Kind::timedOut) setupOrderTimeOut();
                        if (start.kind == TakeOutCountDownStart::Kind::running) setupTimer(start.remainingMs);

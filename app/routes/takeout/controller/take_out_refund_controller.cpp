@@ -1,5 +1,7 @@
 #include "routes/takeout/controller/take_out_refund_controller.h"
 
+#include "enums/take_out_codes.h"
+
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -183,8 +185,7 @@ TakeOutRefundController::RefundStep TakeOutRefundController::refundStep() const
 {
     if (refundLines.empty() || computeGoodsNumber().isZero()) return RefundStep::nothingSelected;
     if (!amountsFit()) return RefundStep::amountInvalid;
-    const int64_t status = orderDetailBean.status.value_or(0);
-    if (status == 5 || status == 10) return RefundStep::chooseWay;
+    if (TakeOutStatuses::refundable(orderDetailBean.status)) return RefundStep::chooseWay;
     if (orderDetailBean.refundFail.value_or(false)) return RefundStep::endFailedRefund;
     return RefundStep::none;
 }

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "enums/take_out_codes.h"
 #include "framework/translations.h"
 #include "routes/takeout/handler/take_out_setting_query_handler.h"
 
@@ -10,18 +11,9 @@ namespace {
 
 QString takeOutFilterKey(int64_t code)
 {
-    switch (code) {
-    case 0: return QStringLiteral("str_quanbudingdan");
-    case 2: return QStringLiteral("str_daijiedan");
-    case 3: return QStringLiteral("str_cswjd");
-    case 4: return QStringLiteral("str_shangjiajudan");
-    case 5: return QStringLiteral("str_yiwancheng");
-    case 6: return QStringLiteral("str_tuikuanzhong");
-    case 7: return QStringLiteral("str_tuikuanchenggong");
-    case 8: return QStringLiteral("str_tuikuanshibai");
-    case 10: return QStringLiteral("str_daiquhuo");
-    default: return QString();
-    }
+    if (code == TakeOutStatus::all) return QStringLiteral("str_quanbudingdan");
+    const TakeOutStatusRow* row = TakeOutStatuses::row(code);
+    return row ? QString::fromLatin1(row->textKey) : QString();
 }
 
 std::vector<TakeOutOrderStatus> takeOutFilterEntries(std::initializer_list<int64_t> codes)
@@ -41,16 +33,21 @@ void TakeOutOrderTypeDatasource::getOrderTypes(std::function<void(std::vector<Ta
             if (!setting) return;
             *supportPickUp = setting->sendSettingUser == 1;
             if (!callback) return;
+            using namespace TakeOutStatus;
             if (*supportPickUp)
-                callback(takeOutFilterEntries({0, 2, 3, 4, 10, 5, 6, 7, 8}));
+                callback(takeOutFilterEntries({all, awaitingAcceptance, notAcceptedInTime, refusedByShop,
+                                               awaitingPickUp, done, refunding, refunded, refundFailed}));
             else
-                callback(takeOutFilterEntries({0, 2, 3, 4, 5, 6, 7, 8}));
+                callback(takeOutFilterEntries({all, awaitingAcceptance, notAcceptedInTime, refusedByShop, done,
+                                               refunding, refunded, refundFailed}));
         });
 }
 
 std::vector<TakeOutOrderStatus> TakeOutOrderTypeDatasource::getOrderAllStatus()
 {
-    return takeOutFilterEntries({0, 2, 3, 4, 5, 6, 7, 8, 10});
+    using namespace TakeOutStatus;
+    return takeOutFilterEntries({all, awaitingAcceptance, notAcceptedInTime, refusedByShop, done, refunding,
+                                 refunded, refundFailed, awaitingPickUp});
 }
 
 QString TakeOutOrderTypeDatasource::findStatusNameByCode(std::optional<int64_t> code)

@@ -1,5 +1,7 @@
 #include "routes/takeout/handler/take_out_order_common_handler.h"
 
+#include "enums/take_out_codes.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -24,30 +26,16 @@ QString takeOutTwoDigits(int64_t value)
 
 QString TakeOutOrderCommonHandler::getOrderStatus(std::optional<int64_t> status)
 {
-    if (!status) return QString();
-    switch (*status) {
-    case 1: return trKey(QStringLiteral("str_daifukuan"));
-    case 2: return trKey(QStringLiteral("str_daijiedan"));
-    case 3: return trKey(QStringLiteral("str_cswjd"));
-    case 4: return trKey(QStringLiteral("str_shangjiajudan"));
-    case 5: return trKey(QStringLiteral("str_yiwancheng"));
-    case 6: return trKey(QStringLiteral("str_tuikuanzhong"));
-    case 7: return trKey(QStringLiteral("str_tuikuanchenggong"));
-    case 8: return trKey(QStringLiteral("str_tuikuanshibai"));
-    case 10: return trKey(QStringLiteral("str_daiquhuo"));
-    default: return QString();
-    }
+    const TakeOutStatusRow* row = TakeOutStatuses::row(status);
+    return row ? trKey(QLatin1String(row->textKey)) : QString();
 }
 
 QString TakeOutOrderCommonHandler::getTakeOutPayWay(std::optional<int64_t> paySoft)
 {
-    if (!paySoft) return QString();
-    switch (*paySoft) {
-    case 0: return trKey(QStringLiteral("str_weixinzhifu"));
-    case 1: return trKey(QStringLiteral("str_yuezhifu"));
-    case -1: return trKey(QStringLiteral("str_xianjinzhifu"));
-    default: return QString();
-    }
+    if (paySoft)
+        for (const TakeOutPaySoftRow& row : kTakeOutPaySofts)
+            if (row.code == *paySoft) return trKey(QLatin1String(row.textKey));
+    return QString();
 }
 
 QString TakeOutOrderCommonHandler::getOrderTimerStr(const QString& caption, int64_t milliseconds)
@@ -63,7 +51,7 @@ QString TakeOutOrderCommonHandler::getOrderTimerStr(const QString& caption, int6
 bool TakeOutOrderCommonHandler::isRefundOrder(std::optional<int64_t> status,
                                               const std::optional<std::string>& originalOrderNo)
 {
-    if (!status || (*status != 6 && *status != 7 && *status != 8)) return false;
+    if (!TakeOutStatuses::refund(status)) return false;
     return originalOrderNo && !originalOrderNo->empty();
 }
 

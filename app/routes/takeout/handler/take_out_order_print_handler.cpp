@@ -1,5 +1,7 @@
 #include "routes/takeout/handler/take_out_order_print_handler.h"
 
+#include "enums/take_out_codes.h"
+
 #include <QDateTime>
 
 #include <utility>
@@ -255,9 +257,8 @@ QCoro::Task<> TakeOutOrderPrintHandler::makeUpPrintOf(TakeOutOrderDetailModel or
             co_return;
         }
     }
-    const int64_t status = order.status.value_or(0);
-    const bool refundCopy = (status == 6 || status == 7) && order.originalOrderNo && !order.originalOrderNo->empty();
-    if (!refundCopy && status != 4 && status != 5 && status != 10 && status != 6 && status != 7) co_return;
+    if (!TakeOutStatuses::printable(order.status)) co_return;
+    const bool refundCopy = TakeOutStatuses::refund(order.status) && order.originalOrderNo && !order.originalOrderNo->empty();
     // One copy of this print only; the stored configuration keeps its counts.
     if (chosen->printCountBean) {
         if (refundCopy)

@@ -1,5 +1,7 @@
 #include "routes/takeout/pages/take_out_order_details_page.h"
 
+#include "enums/take_out_codes.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -218,13 +220,12 @@ QWidget* _TakeOutOrderDetailsPageState::buildTitle()
     row->setSpacing(Parts::units(12));
     if (controller->order) {
         const TakeOutOrderDetailModel& order = *controller->order;
-        const int64_t status = order.status.value_or(0);
         const bool refundFail = order.refundFail.value_or(false);
-        const bool refund = status == 5 || status == 10 || refundFail;
-        const bool refuse = status == 2;
-        const bool print = status == 4 || status == 5 || status == 6 || status == 7 || status == 10;
-        const bool accept = status == 2;
-        const bool pickUp = status == 10;
+        const bool refund = TakeOutStatuses::refundable(order.status) || refundFail;
+        const bool refuse = TakeOutStatuses::accepting(order.status);
+        const bool print = TakeOutStatuses::printable(order.status);
+        const bool accept = TakeOutStatuses::accepting(order.status);
+        const bool pickUp = TakeOutStatuses::pickUp(order.status);
         if (refund)
             row->addWidget(Parts::button(trKey(refundFail ? QStringLiteral("str_zhuanxianjintuikuan") : QStringLiteral("str_tuikuan")),
                                          120, 52, whileAlive(this, &_TakeOutOrderDetailsPageState::refundOrder),

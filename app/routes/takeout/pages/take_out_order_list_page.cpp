@@ -1,5 +1,7 @@
 #include "routes/takeout/pages/take_out_order_list_page.h"
 
+#include "enums/take_out_codes.h"
+
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -144,7 +146,7 @@ QueryTakeOutOrdersParam _TakeOutOrderListPageState::queryParam() const
     param.page = mPageSourceController->mCurPage;
     param.size = TakeOutOrderListPage::kPageSize;
     if (keyword) param.keyword = keyword->toStdString();
-    if (chosenStatus.peek() != 0) param.status = chosenStatus.peek();
+    if (chosenStatus.peek() != TakeOutStatus::all) param.status = chosenStatus.peek();
     // A search by order number looks through every date.
     if (!keyword || keyword->isEmpty()) {
         param.startTime = (startDate + QStringLiteral(" 00:00:00")).toStdString();
@@ -225,7 +227,7 @@ void _TakeOutOrderListPageState::showDateRangePicker()
 
 bool _TakeOutOrderListPageState::isUnread(const TakeOutOrderModel& order)
 {
-    if (order.status != 2 || !order.orderNo) return false;
+    if (!TakeOutStatuses::accepting(order.status) || !order.orderNo) return false;
     const std::optional<int64_t> shopId = Global::getShopId();
     if (!shopId) return false;
     try {

@@ -1,5 +1,7 @@
 #include "routes/takeout/widget/take_out_page_parts.h"
 
+#include "enums/take_out_codes.h"
+
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -92,17 +94,13 @@ namespace TakeOutParts {
 
 QColor statusColor(std::optional<int64_t> status)
 {
-    switch (status.value_or(0)) {
-    case 2:
-    case 6:
-    case 10: return QColor::fromRgba(kOrange);
-    case 3:
-    case 4:
-    case 7:
-    case 8: return QColor::fromRgba(kRed);
-    case 5: return QColor::fromRgba(kAccent);
-    default: return QColor::fromRgba(kGrey);
+    switch (TakeOutStatuses::tone(status)) {
+    case TakeOutStatusTone::pending: return QColor::fromRgba(kOrange);
+    case TakeOutStatusTone::closed: return QColor::fromRgba(kRed);
+    case TakeOutStatusTone::done: return QColor::fromRgba(kAccent);
+    case TakeOutStatusTone::plain: break;
     }
+    return QColor::fromRgba(kGrey);
 }
 
 QString money(std::optional<double> amount)

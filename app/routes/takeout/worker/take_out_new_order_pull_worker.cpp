@@ -1,5 +1,7 @@
 #include "routes/takeout/worker/take_out_new_order_pull_worker.h"
 
+#include "enums/take_out_codes.h"
+
 #include <QSet>
 
 #include <utility>
@@ -30,7 +32,6 @@ namespace {
 
 constexpr int64_t kReceiptByHand = 0;
 constexpr int64_t kReceiptAutomatic = 1;
-constexpr int64_t kAwaitingAcceptance = 2;
 constexpr int64_t kOrdersPerTick = 100;
 
 // The statuses of an order the kitchen still has to prepare: awaiting
@@ -255,7 +256,7 @@ void compareWithBox(const std::shared_ptr<TakeOutPollState>& state, const std::v
 QCoro::Task<> pollWaitingOrders(std::shared_ptr<TakeOutPollState> state, std::optional<int64_t> receiptType)
 {
     QueryTakeOutOrdersParam param;
-    param.status = kAwaitingAcceptance;
+    param.status = TakeOutStatus::awaitingAcceptance;
     param.page = 1;
     param.size = kOrdersPerTick;
     auto request = answerOf(TakeOutService::queryOrders(param));

@@ -1,5 +1,6 @@
 #include "routes/cashier/settlement/handler/order_common_handler.h"
 
+#include "enums/pay_way_codes.h"
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "models/amount.h"
@@ -10,21 +11,13 @@
 QString OrderCommonHandler::getPayWay(std::optional<int64_t> payWay, std::optional<int64_t> paySoft,
                                       bool isOrderSettle)
 {
-    const char* key = nullptr;
-    switch (payWay.value_or(-1)) {
-    case 1: key = "str_xianjinzhifu"; break;
-    case 2:
+    const PayWayRow* row = PayWays::row(payWay);
+    if (!row || !row->textKey) return QString();
+    const char* key = row->textKey;
+    if (row->code == PayWay::mobile) {
         if (!paySoft) key = isOrderSettle ? "str_shoujizhifu" : "str_sjzfgr";
-        else if (*paySoft == 0) key = "str_sjzfwx";
-        else if (*paySoft == 1) key = "str_sjzfzfb";
-        else key = "str_shoujizhifu";
-        break;
-    case 3: key = "str_chuzhizhifu"; break;
-    case 4: key = "str_shuakazhifu"; break;
-    case 5: key = "str_qiandanzhifu"; break;
-    case 9: key = "str_slzfwx"; break;
-    case 12: key = "str_slzfzfb"; break;
-    default: return QString();
+        else if (*paySoft == MobilePaySoft::weChat) key = "str_sjzfwx";
+        else if (*paySoft == MobilePaySoft::alipay) key = "str_sjzfzfb";
     }
     return trKey(QLatin1String(key));
 }

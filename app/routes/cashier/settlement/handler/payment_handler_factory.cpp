@@ -5,17 +5,80 @@
 #include "routes/cashier/settlement/handler/refund_order_handler.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_payment_handler.h"
 
+#include <QtGlobal>
+
+#include <array>
+#include <cstddef>
 #include <utility>
+
+namespace {
+
+std::unique_ptr<BasePaymentHandler> makeCashHandler()
+{
+    return std::make_unique<CashPaymentHandler>();
+}
+
+std::unique_ptr<BasePaymentHandler> makeMemberHandler()
+{
+    return std::make_unique<MemberPaymentHandler>();
+}
+
+MobilePaymentHandler* makeMobileHandler(PayPages& pages)
+{
+    auto* handler = new MobilePaymentHandler();
+    handler->openPayPage = std::move(pages.showMobile);
+    return handler;
+}
+
+MobilePaymentHandler* makeCardHandler(PayPages& pages)
+{
+    auto* card = new CardPaymentHandler();
+    card->chooseBank = std::move(pages.chooseBank);
+    card->openPayPage = std::move(pages.showCard);
+    return card;
+}
+
+// The handler of each mode, by its flow (kPaymentModes); a mode paid on a page of its own has none.
+struct HandlerMaker {
+    PaymentMode mode;
+    std::unique_ptr<BasePaymentHandler> (*oneRequest)();
+    MobilePaymentHandler* (*collecting)(PayPages& pages);
+};
+
+constexpr std::array<HandlerMaker, EnumUtil<PaymentMode>::count> kHandlerMakers = {{
+    {PaymentMode::cash, &makeCashHandler, nullptr},
+    {PaymentMode::mobile, nullptr, &makeMobileHandler},
+    {PaymentMode::storedValue, &makeMemberHandler, nullptr},
+    {PaymentMode::card, nullptr, &makeCardHandler},
+    {PaymentMode::signBill, nullptr, nullptr},
+}};
+
+constexpr bool everyModeHasItsHandler()
+{
+    for (std::size_t i = 0; i < kHandlerMakers.size(); ++i) {
+        const HandlerMaker& maker = kHandlerMakers[i];
+        const PaymentFlow flow = paymentModeRow(static_cast<PaymentMode>(i)).flow;
+        if (maker.mode != static_cast<PaymentMode>(i)) return false;
+        if ((maker.oneRequest != nullptr) != (flow == PaymentFlow::oneRequest)) return false;
+        if ((maker.collecting != nullptr) != (flow == PaymentFlow::collectedOnPage)) return false;
+    }
+    return true;
+}
+static_assert(everyModeHasItsHandler(), "every PaymentMode needs the handler its flow asks for in kHandlerMakers");
+
+const HandlerMaker& handlerMakerOf(PaymentMode mode)
+{
+    return kHandlerMakers[static_cast<std::size_t>(mode)];
+}
+
+}  // namespace
 
 namespace PaymentHandlerFactory {
 
 std::unique_ptr<BasePaymentHandler> create(PaymentMode mode)
 {
-    switch (mode) {
-    case PaymentMode::cash: return std::make_unique<CashPaymentHandler>();
-    case PaymentMode::storedValue: return std::make_unique<MemberPaymentHandler>();
-    default: return nullptr;
-    }
+    const HandlerMaker& maker = handlerMakerOf(mode);
+    return maker.oneRequest ? maker.oneRequest() : nullptr;
 }
 
 QCoro::Task<void> start(std::unique_ptr<BasePaymentHandler> handler, SettleMakeOrderParam request,
@@ -32,22 +95,15 @@ QCoro::Task<void> start(std::unique_ptr<BasePaymentHandler> handler, SettleMakeO
 
 MobilePaymentHandler* createCollecting(PaymentMode mode, PayPages pages)
 {
-    MobilePaymentHandler* handler = nullptr;
-    if (mode == PaymentMode::card) {
-        auto* card = new CardPaymentHandler();
-        card->chooseBank = std::move(pages.chooseBank);
-        card->openPayPage = std::move(pages.showCard);
-        handler = card;
-    } else if (mode == PaymentMode::mobile) {
-        handler = new MobilePaymentHandler();
-        handler->openPayPage = std::move(pages.showMobile);
-    }
-    return handler;
+    const HandlerMaker& maker = handlerMakerOf(mode);
+    return maker.collecting ? maker.collecting(pages) : nullptr;
 }
 
 QCoro::Task<void> pay(PaymentMode mode, SettleMakeOrderParam request, CommonLoadingProxy loading, PayPages pages)
 {
-    if (MobilePaymentHandler* collecting = createCollecting(mode, std::move(pages))) {
+    switch (paymentModeRow(mode).flow) {
+    case PaymentFlow::collectedOnPage: {
+        MobilePaymentHandler* collecting = createCollecting(mode, std::move(pages));
         // It owns itself from here: nothing below touches it after the await.
         collecting->loadingProxy = std::move(loading);
         collecting->init();
@@ -55,8 +111,16 @@ QCoro::Task<void> pay(PaymentMode mode, SettleMakeOrderParam request, CommonLoad
         co_await std::move(payment);
         co_return;
     }
-    auto payment = start(create(mode), std::move(request), std::move(loading));
-    co_await std::move(payment);
+    case PaymentFlow::oneRequest: {
+        auto payment = start(create(mode), std::move(request), std::move(loading));
+        co_await std::move(payment);
+        co_return;
+    }
+    case PaymentFlow::ownPage:
+        // Its page sends the order; a tap that reaches here is a fault of the caller, not a silent no-op.
+        qWarning("PaymentHandlerFactory: %s is paid on its own page", qUtf8Printable(enumText(mode)));
+        co_return;
+    }
 }
 
 QCoro::Task<void> refund(CommonLoadingProxy loading)

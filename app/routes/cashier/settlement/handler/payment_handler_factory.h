@@ -30,8 +30,9 @@ struct PayPages {
 
 namespace PaymentHandlerFactory {
 
-// The handler of a mode paid by one request (cash, stored value); none for
-// the others.
+// The handler of a mode paid by one request (PaymentFlow::oneRequest: cash,
+// stored value); none for the others. Every mode's handler is in one table
+// beside kPaymentModes' flows: a mode without one does not compile.
 std::unique_ptr<BasePaymentHandler> create(PaymentMode mode);
 // The handler of a mode whose money is collected on a page of its own
 // (mobile, card), made with new: it owns itself (see MobilePaymentHandler).

@@ -1,5 +1,6 @@
 #include "routes/cashier/settlement/handler/settle_ticket_params.h"
 
+#include "enums/pay_way_codes.h"
 #include "common/global.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/common/service/goods_merge_print_handler.h"
@@ -60,7 +61,7 @@ TicketPrintParam SettleTicketParams::sale(SettleOrderInfoBean order, const std::
                                           const MemberInfoBean* member, bool openBox, const TicketAdTexts& ads)
 {
     const bool signBill = signer.has_value();
-    if (signBill) order.payWay = 5;
+    if (signBill) order.payWay = PayWay::signBill;
     TicketPrintParam param;
     fillTicketHeader(param, true, ads);
     param.orderNo = order.orderNo;

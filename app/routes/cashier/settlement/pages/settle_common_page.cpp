@@ -166,12 +166,12 @@ void _SettleCommonPageState::initState()
 
     m_watches.push_back(s->paymentMode.listenValue(
         whileAlive(this, [](_SettleCommonPageState* self, const PaymentMode& mode) {
-            if (mode != PaymentMode::cash && self->collectionTextFieldController->hasFocus.peek())
+            if (!paymentModeRow(mode).givesChange && self->collectionTextFieldController->hasFocus.peek())
                 self->collectionTextFieldController->focusNode->unfocus();
         })));
     m_watches.push_back(s->dataVersion.listen(whileAlive(this, [s](_SettleCommonPageState* self) {
         SettleTextFieldController* collection = self->collectionTextFieldController;
-        if (s->paymentModeValue() == PaymentMode::cash) {
+        if (paymentModeRow(s->paymentModeValue()).givesChange) {
             const Amount typed = settleFieldAmount(collection->text.peek()).value_or(Amount());
             if (typed != s->collectionAmount.value_or(Amount())) collection->text.set(settleFieldText(s->collectionAmount));
         } else {
@@ -181,7 +181,7 @@ void _SettleCommonPageState::initState()
     })));
     m_watches.push_back(collectionTextFieldController->text.listenValue(
         whileAlive(this, [s](_SettleCommonPageState* self, const QString& text) {
-            if (self->isRefund || s->paymentModeValue() != PaymentMode::cash) return;
+            if (self->isRefund || !paymentModeRow(s->paymentModeValue()).givesChange) return;
             s->collectionAmount = settleFieldAmount(text).value_or(Amount());
             s->updateSettlementInfo();
         })));
@@ -329,7 +329,7 @@ void _SettleCommonPageState::onOkButtonClick()
     }
     if (!settlementController->checkCanSettle()) return;
     // Sign bill confirms on its own page, which covers this one.
-    if (!isRefund && settlementController->paymentModeValue() == PaymentMode::signBill) return;
+    if (!isRefund && paymentModeRow(settlementController->paymentModeValue()).flow == PaymentFlow::ownPage) return;
     confirming.set(true);
     QCoro::connect(createOrder(), this, [this] { confirming.set(false); });
 }
@@ -477,7 +477,7 @@ QWidget* _SettleCommonPageState::buildAmountArea()
             layout->addWidget(buildField(storedValueTextFieldController, "str_chuzhijine", false), 3);
         } else {
             layout->addWidget(buildField(collectionTextFieldController, "str_shoukuan",
-                                         mode == PaymentMode::cash && !isRefund), 3);
+                                         paymentModeRow(mode).givesChange && !isRefund), 3);
         }
         layout->addWidget(new Obx([this, s, mode]() -> QWidget* {
             s->dataVersion.value();
@@ -487,7 +487,7 @@ QWidget* _SettleCommonPageState::buildAmountArea()
                 if (member && member->balance) balance = Amount::fromReal(*member->balance);
                 return buildAmountWidget(balance, trKey(QStringLiteral("str_yuee")));
             }
-            return buildAmountWidget(mode == PaymentMode::cash ? s->changeAmount : std::optional<Amount>(),
+            return buildAmountWidget(paymentModeRow(mode).givesChange ? s->changeAmount : std::optional<Amount>(),
                                      trKey(QStringLiteral("str_zhaolin")));
         }), 2);
         return line;

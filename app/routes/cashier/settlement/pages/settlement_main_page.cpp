@@ -1,5 +1,6 @@
 #include "routes/cashier/settlement/pages/settlement_main_page.h"
 
+#include "enums/pay_way_codes.h"
 #include "framework/dependency_container.h"
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
@@ -31,6 +32,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <array>
 
 #include <qcoro/qcorotask.h>
 
@@ -195,7 +198,8 @@ void _SettlementMainPageState::initState()
 void _SettlementMainPageState::onBuildFinish()
 {
     BaseNoTitlePageState::onBuildFinish();
-    if (settlementController && settlementController->paymentModeValue() == PaymentMode::signBill) openSignBillPage();
+    if (settlementController && paymentModeRow(settlementController->paymentModeValue()).flow == PaymentFlow::ownPage)
+        openSignBillPage();
     doQuery();
 }
 
@@ -247,10 +251,10 @@ bool _SettlementMainPageState::setupPayMode(PaymentMode mode)
         return false;
     };
     if (s.isRefund) {
-        const int64_t payWay = s.settleInfoParam.originalPayWay.value_or(-1);
-        if (payWay == 2 || payWay == 9 || payWay == 10 || payWay == 12) {
+        const PaymentMode allowed = PayWays::refundMode(s.settleInfoParam.originalPayWay);
+        if (allowed == PaymentMode::mobile) {
             if (mode != PaymentMode::cash && mode != PaymentMode::mobile) return refuse(trKey(QStringLiteral("str_bdznsjzf")));
-        } else if (payWay == 3 || payWay == 11) {
+        } else if (allowed == PaymentMode::storedValue) {
             if (mode != PaymentMode::cash && mode != PaymentMode::storedValue)
                 return refuse(trKey(QStringLiteral("str_bdznczzf")));
         } else if (mode != PaymentMode::cash) {
@@ -289,27 +293,37 @@ QWidget* _SettlementMainPageState::buildMenuWidget()
 
     struct Entry {
         PaymentMode mode;
-        const char* text;
         const char* selected;
         const char* normal;
     };
-    static const Entry entries[] = {
-        {PaymentMode::mobile, "str_shoujizhifu", "images/icon_phone_selectde.png", "images/icon_phone_normal.png"},
-        {PaymentMode::cash, "str_xianjinzhifu", "images/icon_cash_selectde.png", "images/icon_cash_normal.png"},
-        {PaymentMode::storedValue, "str_chuzhizhifu", "images/icon_chuzhi_selectde.png", "images/icon_chuzhi_normal.png"},
-        {PaymentMode::card, "str_shuakazhifu", "images/icon_select_card.png", "images/icon_default_card.png"},
-        {PaymentMode::signBill, "str_qiandan", "images/icon_qiandan_selectde.png", "images/icon_qiandan_normal.png"},
-    };
+    // The menu's order; every mode once (checked below), named by its row.
+    static constexpr std::array<Entry, EnumUtil<PaymentMode>::count> entries = {{
+        {PaymentMode::mobile, "images/icon_phone_selectde.png", "images/icon_phone_normal.png"},
+        {PaymentMode::cash, "images/icon_cash_selectde.png", "images/icon_cash_normal.png"},
+        {PaymentMode::storedValue, "images/icon_chuzhi_selectde.png", "images/icon_chuzhi_normal.png"},
+        {PaymentMode::card, "images/icon_select_card.png", "images/icon_default_card.png"},
+        {PaymentMode::signBill, "images/icon_qiandan_selectde.png", "images/icon_qiandan_normal.png"},
+    }};
+    static_assert(
+        [] {
+            for (const PaymentMode mode : EnumUtil<PaymentMode>::values()) {
+                int found = 0;
+                for (const Entry& entry : entries) found += entry.mode == mode && entry.selected && entry.normal;
+                if (found != 1) return false;
+            }
+            return true;
+        }(),
+        "every PaymentMode needs its place in the settlement's mode menu");
     const PaymentMode current = settlementController->paymentModeValue();
     for (const Entry& entry : entries) {
         const PaymentMode mode = entry.mode;
         auto* item = new SettleTabBarItem(QLatin1String(entry.selected), QLatin1String(entry.normal),
-                                          trKey(QLatin1String(entry.text)), mode == current,
+                                          trKey(QLatin1String(paymentModeRow(mode).textKey)), mode == current,
                                           whileAlive(this, [mode](_SettlementMainPageState* self) {
                                               if (!self->settlementController) return;
                                               if (self->settlementController->paymentModeValue() == mode) return;
-                                              if (self->setupPayMode(mode) && mode == PaymentMode::signBill)
-                                                  self->openSignBillPage();
+                                              if (!self->setupPayMode(mode)) return;
+                                              if (paymentModeRow(mode).flow == PaymentFlow::ownPage) self->openSignBillPage();
                                           }));
         item->setObjectName(QStringLiteral("settleMode_") + enumName(mode));
         column->addWidget(item);

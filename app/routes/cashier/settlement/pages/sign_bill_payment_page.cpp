@@ -1,5 +1,6 @@
 #include "routes/cashier/settlement/pages/sign_bill_payment_page.h"
 
+#include "enums/pay_way_codes.h"
 #include "framework/dependency_container.h"
 #include "framework/request_step.h"
 #include "framework/size_adapter.h"
@@ -177,7 +178,7 @@ void _SignBillPaymentPageState::createOrder()
         request.customerPhone = std::string();
     }
     // The back end takes a sign-bill order with pay way 0.
-    request.payWay = 0;
+    request.payWay = PayWay::none;
     auto handler = std::make_unique<SignBillPaymentHandler>();
     handler->loadingProxy = loadingProxy();
     handler->init();

@@ -1,5 +1,6 @@
 #include "routes/setting/ticket_printer/service/sale_ticket_printing.h"
 
+#include "enums/settle_enum.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "routes/cashier/settlement/handler/settle_ticket_params.h"
@@ -54,11 +55,11 @@ void SaleTicketPrinting::print(const PaidSale& sale, const TicketTemplateConfigu
         ads.header = templates->getTopAdText().toStdString();
         ads.footer = templates->getBottomAdText().toStdString();
     }
-    const bool cash = sale.paymentMode == PaymentMode::cash;
+    const bool openBox = paymentModeRow(sale.paymentMode).opensDrawer;
     switch (sale.orderType) {
     case OrderType::memberRecharge:
         startTicketJob(std::make_shared<MemberRechargeOrderTicketPrinterService>(
-            SettleTicketParams::recharge(sale.order, cash, ads)));
+            SettleTicketParams::recharge(sale.order, openBox, ads)));
         return;
     case OrderType::refundByGoods:
     case OrderType::refundByOrder:
@@ -69,7 +70,7 @@ void SaleTicketPrinting::print(const PaidSale& sale, const TicketTemplateConfigu
         const bool signBill = sale.paymentMode == PaymentMode::signBill;
         const MemberInfoBean* member = sale.member ? &*sale.member : nullptr;
         const TicketPrintParam receipt =
-            SettleTicketParams::sale(sale.order, signBill ? sale.signer : std::nullopt, member, cash, ads);
+            SettleTicketParams::sale(sale.order, signBill ? sale.signer : std::nullopt, member, openBox, ads);
         // The kitchen part writes its merge data into the lines it reads.
         std::vector<GoodsBean> lines = sale.lines;
         startTicketJob(
