@@ -156,7 +156,7 @@ std::unique_ptr<QHttpMultiPart> formBody(const MultipartForm& form, QString& unr
     return multipart;
 }
 
-QNetworkRequest networkRequest(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers)
+QNetworkRequest transferRequest(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers)
 {
     QNetworkRequest request(url);
     for (const auto& [name, value] : headers) request.setRawHeader(name, value);
@@ -165,8 +165,8 @@ QNetworkRequest networkRequest(const QUrl& url, const QList<QPair<QByteArray, QB
 }
 
 // Sends the request; a form body goes with the reply that carries it.
-QNetworkReply* send(QNetworkAccessManager* client, const QNetworkRequest& request, const QByteArray& method,
-                    const QByteArray& body, std::unique_ptr<QHttpMultiPart> form)
+QNetworkReply* sendTransfer(QNetworkAccessManager* client, const QNetworkRequest& request, const QByteArray& method,
+                            const QByteArray& body, std::unique_ptr<QHttpMultiPart> form)
 {
     if (form) {
         QNetworkReply* reply = client->sendCustomRequest(request, method, form.get());
@@ -794,7 +794,8 @@ QCoro::Task<HttpManager::Outcome> HttpManager::_transfer(Outgoing out, QNetworkA
     }
 
     m_log->request(out.method, out.url, out.headers, out.logData, out.limits);
-    QNetworkReply* reply = send(client, networkRequest(out.url, out.headers), out.method, out.body, std::move(form));
+    QNetworkReply* reply =
+        sendTransfer(client, transferRequest(out.url, out.headers), out.method, out.body, std::move(form));
     QSaveFile* file = saveFile ? &*saveFile : nullptr;
     ReplyWatch watch(reply, out.limits, file, out.onProgress);
     watch.checkRedirects(client, [](const QUrl& target) { return isAcceptableAddress(target); });

@@ -32,6 +32,7 @@ struct ScanDialogLog {
     bool confirmCombined = true;
     std::optional<int64_t> savedCategory;  // what the goods creation completes with
     std::vector<ScanCodeQueryResultBean> specsAsked;
+    std::optional<GoodsBean> specChosen;  // what the specification page completes with
     struct Creation {
         bool canEditName;
         std::optional<std::string> barcode;
@@ -49,7 +50,7 @@ ScanCodeDialogs scanDialogsFor(std::shared_ptr<ScanDialogLog> log)
     };
     dialogs.editSpecGoods = [log](ScanCodeQueryResultBean answer) -> QCoro::Task<std::optional<GoodsBean>> {
         log->specsAsked.push_back(std::move(answer));
-        co_return std::nullopt;
+        co_return log->specChosen;
     };
     dialogs.addNewGoods = [log](bool canEditName, std::optional<std::string> barcode,
                                 std::optional<GoodsBaseBean> goods) -> QCoro::Task<std::optional<int64_t>> {
@@ -222,6 +223,24 @@ TEST_F(ScanCodeTest, AnswersThatAreNoSingleGoodsGoToTheirDialogs)
     EXPECT_EQ(dialogLog->creations[0].barcode, std::optional<std::string>("6900000009999"));
     EXPECT_FALSE(dialogLog->creations[0].goods.has_value());
     EXPECT_TRUE(cart->isEmpty());
+}
+
+// The goods chosen on the specification page of a retail scan goes into the
+// retail cart, once, with what the page gave it.
+TEST_F(ScanCodeTest, ASpecificationChosenOnARetailScanJoinsTheRetailCart)
+{
+    GoodsBean chosen;
+    chosen.id = 4801;
+    chosen.name = "鲜榨果汁 大杯";
+    chosen.sellPrice = 18;
+    chosen.number = 2;
+    dialogLog->specChosen = chosen;
+    scan(QStringLiteral("6900000000048"));
+    ASSERT_EQ(dialogLog->specsAsked.size(), 1u);
+    ASSERT_EQ(cart->goodsLines().size(), 1u);
+    EXPECT_EQ(cart->goodsLines()[0].id, std::optional<int64_t>(4801));
+    EXPECT_EQ(scanExact(cart->goodsLines()[0].number), "2");
+    EXPECT_EQ(scanExact(cart->goodsLines()[0].sellPrice), "18");
 }
 
 TEST_F(ScanCodeTest, TheBarcodeCheckOpensTheCreationTheShopMayMake)

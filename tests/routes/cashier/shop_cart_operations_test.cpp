@@ -343,7 +343,7 @@ TEST_F(CartOperations, EditedLineGoesBackIntoItsPlace)
     edited.chargings = std::vector<GoodsBean>{addOn(51, 1, 1)};
     const int before = changes;
 
-    awaitTask(GoodsEditAfterService().doEditAfter(edited));
+    awaitTask(GoodsEditAfterService::doEditAfter(*cart, edited));
 
     EXPECT_EQ(changes, before + 1);
     ASSERT_EQ(cart->goodsLines().size(), 2u);
@@ -359,7 +359,7 @@ TEST_F(CartOperations, EditedLineGoesBackIntoItsPlace)
     GoodsBean otherSpec = cart->goodsLines()[1];
     otherSpec.beforeEditSpecMaterialId = otherSpec.addMaterialId;
     otherSpec.id = 11;
-    awaitTask(GoodsEditAfterService().doEditAfter(otherSpec));
+    awaitTask(GoodsEditAfterService::doEditAfter(*cart, otherSpec));
     EXPECT_EQ(changes, before + 2) << "removal and addition are one change";
     ASSERT_EQ(cart->goodsLines().size(), 2u);
     EXPECT_EQ(cart->goodsLines()[0].id, 11);
@@ -369,7 +369,7 @@ TEST_F(CartOperations, EditedLineGoesBackIntoItsPlace)
     RecordingOverlay overlayCheck;
     GoodsBean gone = cart->goodsLines()[1];
     gone.addMaterialId = "1";
-    awaitTask(GoodsEditAfterService().doEditAfter(gone));
+    awaitTask(GoodsEditAfterService::doEditAfter(*cart, gone));
     EXPECT_EQ(changes, before + 2);
     ASSERT_EQ(overlayCheck.toasts.size(), 1);
 }

@@ -1,19 +1,10 @@
 #include "routes/cashier/common/service/goods_edit_after_service.h"
 
-#include "framework/dependency_container.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/while_alive.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
-
-QCoro::Task<> GoodsEditAfterService::doEditAfter(GoodsBean edited)
-{
-    if (auto* cart = Di::find<ShopCartForRetailController>()) {
-        auto editing = doEditAfter(*cart, std::move(edited));
-        co_await std::move(editing);
-    }
-}
 
 QCoro::Task<> GoodsEditAfterService::doEditAfter(ShopCartForRetailController& cart, GoodsBean edited)
 {

@@ -12,7 +12,5 @@ class ShopCartForRetailController;
 class GoodsEditAfterService
 {
 public:
-    // Uses the registered retail cart; nothing when none is registered.
-    QCoro::Task<> doEditAfter(GoodsBean edited);
     static QCoro::Task<> doEditAfter(ShopCartForRetailController& cart, GoodsBean edited);
 };

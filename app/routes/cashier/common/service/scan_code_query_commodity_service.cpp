@@ -12,7 +12,6 @@
 #include "http/http_error.h"
 #include "http/http_manager.h"
 #include "routes/member/member_controller.h"
-#include "routes/cashier/common/service/goods_edit_after_service.h"
 #include "routes/common/service/cashier_configuration_service.h"
 #include "utils/string_util.h"
 
@@ -180,7 +179,10 @@ QCoro::Task<> ScanCodeQueryCommodityService::handleAnswer(ScanCodeQueryResultBea
     if (answer.isSpecs == 1) {
         if (!hooks.editSpecGoods) co_return;
         std::optional<GoodsBean> edited = co_await hooks.editSpecGoods(std::move(answer));
-        if (edited) co_await GoodsEditAfterService().doEditAfter(std::move(*edited));
+        if (edited && specGoodsEdited) {
+            auto applying = specGoodsEdited(std::move(*edited));
+            co_await std::move(applying);
+        }
         co_return;
     }
     if (answer.isSpecs != 0) co_return;

@@ -48,6 +48,9 @@ public:
 
     std::optional<CommonLoadingProxy> loadingProxy;
     ResultCallback resultCallback;
+    // Where a goods edited on the specification page goes (the retail till
+    // hands its cart's edit here); nowhere when unset.
+    std::function<QCoro::Task<>(GoodsBean edited)> specGoodsEdited;
     // The installed set unless a caller (a test) gives its own.
     std::optional<ScanCodeDialogs> dialogs;
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "framework/dependency_container.h"
+#include "routes/cashier/common/service/goods_edit_after_service.h"
 #include "routes/cashier/common/service/scan_code_query_commodity_service.h"
 #include "routes/cashier/common/service/weighed_goods_label.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
@@ -27,6 +28,14 @@ QCoro::Task<> RetailScanAction::addToCart(GoodsBean goods)
         co_await cart->add(std::move(goods));
 }
 
+QCoro::Task<> RetailScanAction::applyEditedSpecGoods(GoodsBean edited)
+{
+    auto* cart = Di::find<ShopCartForRetailController>();
+    if (!cart) co_return;
+    auto applying = GoodsEditAfterService::doEditAfter(*cart, std::move(edited));
+    co_await std::move(applying);
+}
+
 QCoro::Task<> RetailScanAction::queryGoodsByBarcode(QString scanned, std::optional<CommonLoadingProxy> loadingProxy,
                                                     std::optional<ScanCodeDialogs> dialogs)
 {
@@ -37,6 +46,7 @@ QCoro::Task<> RetailScanAction::queryGoodsByBarcode(QString scanned, std::option
     // dialog opened by the cart is awaited here too.
     std::optional<GoodsBean> found;
     service.resultCallback = [&found](GoodsBean goods) { found = std::move(goods); };
+    service.specGoodsEdited = &RetailScanAction::applyEditedSpecGoods;
     co_await service.queryGoodsByBarcode(scanned);
     if (!found) co_return;
     readWeighedGoodsLabel(*found, scanned);

@@ -32,4 +32,7 @@ public:
     // Hands the goods to the cart: a label price keeps a line of its own,
     // anything else is priced and merged by the cart's rules.
     static QCoro::Task<> addToCart(GoodsBean goods);
+    // A goods edited on the specification page replaces its line of the
+    // registered retail cart, or joins it.
+    static QCoro::Task<> applyEditedSpecGoods(GoodsBean edited);
 };
