@@ -11,6 +11,7 @@
 #include "models/cashier_model.h"
 #include "models/json_mapping.h"
 #include "common/native_method_channel.h"
+#include "enums/settle_enum.h"
 #include "framework/dependency_container.h"
 #include "framework/task_outcome.h"
 #include "framework/toast_man.h"
@@ -58,6 +59,34 @@ ShopCartForRetailController::~ShopCartForRetailController() = default;
 bool ShopCartForRetailController::memberLogin() const
 {
     return m_member && m_member->isMemberLogin();
+}
+
+ShopCartForRetailController::GoodsReturn ShopCartForRetailController::returnGoods() const
+{
+    std::vector<GoodsBean> goods = findSettleGoodsList();
+    if (goods.empty()) return {std::nullopt, QStringLiteral("str_qxtjsp")};
+    if (memberLogin()) return {std::nullopt, QStringLiteral("str_thspbnsyhy")};
+    // A weighed line (0.333 kg x 12.99 = 4.33) is compared with a refund in
+    // cents, not with the cart's unrounded 4.32567.
+    Amount refund;
+    for (GoodsBean& line : goods) {
+        line.refundPrice = line.sellPrice;
+        const Amount amount = (line.sellPrice.value_or(0) * line.number.value_or(0)).roundedMoney();
+        line.sumPrice = amount.toNumber();
+        refund += amount;
+    }
+    SettleInfoParam param;
+    param.orderType = OrderType::refundByGoods;
+    ShopSaleManBean guide;
+    if (shoppingGuide) {
+        guide.id = shoppingGuide->id;
+        guide.assistantStaff = shoppingGuide->assistantStaff;
+    }
+    guide.isSelect = false;
+    param.saleManInfo = guide;
+    param.refundAmount = refund.toReal();
+    param.goodsBeans = std::move(goods);
+    return {std::move(param), QString()};
 }
 
 // ---- adding, removing ---------------------------------------------------------

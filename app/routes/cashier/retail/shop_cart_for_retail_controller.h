@@ -28,6 +28,7 @@
 #include "framework/rx.h"
 #include "models/cashier_model.h"
 #include "models/goods_model.h"
+#include "models/order_model.h"
 #include "models/shop_model.h"
 #include "routes/cashier/common/cart/cart_display_text.h"
 #include "routes/cashier/common/cart/shop_cart.h"
@@ -96,6 +97,15 @@ public:
     Amount getOrderPaidAmount() const;
     // Pieces: a weighed main line counts 1, other lines their quantity.
     Amount getGoodsNumber() const;
+
+    // The return of the cart's lines by goods, for the settlement: each line
+    // gives back its amount to the cent and the refund is their sum. Or the
+    // translation key of why there is none (no lines; a member logged in).
+    struct GoodsReturn {
+        std::optional<SettleInfoParam> param;
+        QString refusalKey;
+    };
+    GoodsReturn returnGoods() const;
 
     // ---- notification -------------------------------------------------------
 

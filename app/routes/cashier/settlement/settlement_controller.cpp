@@ -154,6 +154,43 @@ void SettlementController::setupPaymentMode(PaymentMode mode)
     updateSettlementInfo();
 }
 
+std::optional<QString> SettlementController::payModeRefusal(PaymentMode mode) const
+{
+    if (isRefund) {
+        // A return goes back the way the order was paid, or in cash.
+        const PaymentMode allowed = PayWays::refundMode(settleInfoParam.originalPayWay);
+        if (mode != PaymentMode::cash && mode != allowed) {
+            switch (allowed) {
+            case PaymentMode::mobile: return trKey(QStringLiteral("str_bdznsjzf"));
+            case PaymentMode::storedValue: return trKey(QStringLiteral("str_bdznczzf"));
+            default: return QStringLiteral("退货只能使用现金支付");
+            }
+        }
+    }
+    if (settleValueOf(totalAmount).isZero() && mode != PaymentMode::cash)
+        return trKey(QStringLiteral("str_ddjewlqsyxjzf"));
+    if (mode == PaymentMode::mobile && !canUseMobilePay()) return trKey(QStringLiteral("str_sjzfgnwkt"));
+    if (mode == PaymentMode::card && !checkCardPayOk()) return trKey(QStringLiteral("str_skzfgnwkt"));
+    const OrderType type = settleInfoParam.orderType.value_or(OrderType::cashier);
+    if (type == OrderType::memberRecharge && (mode == PaymentMode::signBill || mode == PaymentMode::storedValue))
+        return trKey(QStringLiteral("str_hyczbnsyqdzf"));
+    if (type == OrderType::purchaseTimesCard && mode == PaymentMode::signBill)
+        return trKey(QStringLiteral("str_gmckbnsyqdzf"));
+    if (type == OrderType::purchaseTimesCard && mode == PaymentMode::storedValue)
+        return trKey(QStringLiteral("str_gmckbnsyczzf"));
+    return std::nullopt;
+}
+
+bool SettlementController::choosePaymentMode(PaymentMode mode)
+{
+    if (const std::optional<QString> refusal = payModeRefusal(mode)) {
+        ToastMan::show(*refusal);
+        return false;
+    }
+    setupPaymentMode(mode);
+    return true;
+}
+
 void SettlementController::onClose()
 {
     m_cartWorker.cancel();

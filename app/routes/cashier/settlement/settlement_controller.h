@@ -101,6 +101,10 @@ public:
     void initPaymentMode();
     // Applies a mode the screen's menu accepted.
     void setupPaymentMode(PaymentMode mode);
+    // Why the cashier may not switch to `mode` now (its text); none when she may.
+    std::optional<QString> payModeRefusal(PaymentMode mode) const;
+    // Applies `mode` unless it is refused; a refusal is toasted. True when applied.
+    bool choosePaymentMode(PaymentMode mode);
 
     // ---- amounts (change nothing) -------------------------------------------
 

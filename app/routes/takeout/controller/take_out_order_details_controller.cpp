@@ -92,6 +92,19 @@ void TakeOutOrderDetailsController::takeOrder(const HttpAnswer& answer)
     changed.refresh();
 }
 
+TakeOutOrderActions TakeOutOrderDetailsController::actions() const
+{
+    TakeOutOrderActions actions;
+    if (!order) return actions;
+    actions.refundInCash = order->refundFail.value_or(false);
+    actions.refund = TakeOutStatuses::refundable(order->status) || actions.refundInCash;
+    actions.refuse = TakeOutStatuses::accepting(order->status);
+    actions.print = TakeOutStatuses::printable(order->status);
+    actions.accept = TakeOutStatuses::accepting(order->status);
+    actions.pickUp = TakeOutStatuses::pickUp(order->status);
+    return actions;
+}
+
 void TakeOutOrderDetailsController::queryTakeOutSetting()
 {
     m_loading.showLoading();

@@ -42,6 +42,18 @@ struct TakeOutCountDownStart {
     bool operator==(const TakeOutCountDownStart&) const = default;
 };
 
+// The buttons of the details' title bar, by the order's status.
+struct TakeOutOrderActions {
+    bool refund = false;
+    bool refundInCash = false;  // the refund button ends a failed refund in cash
+    bool refuse = false;
+    bool print = false;
+    bool accept = false;
+    bool pickUp = false;
+
+    bool operator==(const TakeOutOrderActions&) const = default;
+};
+
 class TakeOutOrderDetailsController : public QObject
 {
     Q_OBJECT
@@ -79,6 +91,8 @@ public:
     // The order was refunded (or its failed refund ended) on the refund page.
     void refundCompleted();
     bool isActing() const { return m_acting; }
+    // What the cashier may do with the loaded order; nothing before it is loaded.
+    TakeOutOrderActions actions() const;
     bool isOrderTimedOut() const;
 
     const QString orderNo;

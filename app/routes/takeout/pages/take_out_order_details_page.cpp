@@ -1,7 +1,5 @@
 #include "routes/takeout/pages/take_out_order_details_page.h"
 
-#include "enums/take_out_codes.h"
-
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -219,26 +217,20 @@ QWidget* _TakeOutOrderDetailsPageState::buildTitle()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(Parts::units(12));
     if (controller->order) {
-        const TakeOutOrderDetailModel& order = *controller->order;
-        const bool refundFail = order.refundFail.value_or(false);
-        const bool refund = TakeOutStatuses::refundable(order.status) || refundFail;
-        const bool refuse = TakeOutStatuses::accepting(order.status);
-        const bool print = TakeOutStatuses::printable(order.status);
-        const bool accept = TakeOutStatuses::accepting(order.status);
-        const bool pickUp = TakeOutStatuses::pickUp(order.status);
-        if (refund)
-            row->addWidget(Parts::button(trKey(refundFail ? QStringLiteral("str_zhuanxianjintuikuan") : QStringLiteral("str_tuikuan")),
+        const TakeOutOrderActions actions = controller->actions();
+        if (actions.refund)
+            row->addWidget(Parts::button(trKey(actions.refundInCash ? QStringLiteral("str_zhuanxianjintuikuan") : QStringLiteral("str_tuikuan")),
                                          120, 52, whileAlive(this, &_TakeOutOrderDetailsPageState::refundOrder),
                                          QStringLiteral("takeOutRefundButton"), false));
-        if (refuse)
+        if (actions.refuse)
             row->addWidget(Parts::button(trKey(QStringLiteral("str_judan")), 120, 52,
                                          whileAlive(this, &_TakeOutOrderDetailsPageState::refuseOrder),
                                          QStringLiteral("takeOutRefuseButton"), false));
-        if (print)
+        if (actions.print)
             row->addWidget(Parts::button(trKey(QStringLiteral("str_dayin")), 120, 52,
                                          whileAlive(this, &_TakeOutOrderDetailsPageState::printOrder),
                                          QStringLiteral("takeOutPrintButton"), false));
-        if (accept) {
+        if (actions.accept) {
             // As wide as the longest caption: the count-down never moves the bar.
             const QString longest = TakeOutOrderCommonHandler::getOrderTimerStr(trKey(QStringLiteral("str_jiedan")), 0);
             const double width =
@@ -252,7 +244,7 @@ QWidget* _TakeOutOrderDetailsPageState::buildTitle()
             acceptButton->setObjectName(QStringLiteral("takeOutAcceptBox"));
             row->addWidget(acceptButton);
         }
-        if (pickUp)
+        if (actions.pickUp)
             row->addWidget(Parts::button(trKey(QStringLiteral("str_querentihuo")), 120, 52,
                                          whileAlive(this, &_TakeOutOrderDetailsPageState::confirmDelivery),
                                          QStringLiteral("takeOutPickUpButton"), true));

@@ -174,10 +174,7 @@ TEST_F(SettlementFixture, TheStoredPayModeIsTakenWhereItCanBeUsedAndStoredAgain)
         SCOPED_TRACE(c.about);
         SpUtil::putString(QStringLiteral("lastTimeSettlePayMode"),
                           c.stored ? std::optional<QString>(QString::fromLatin1(c.stored)) : std::nullopt);
-        MobilePayConfigurationBean config;
-        config.mobilePaymentFlag = c.mobileOpen;
-        config.shopCardFlag = c.cardFlag;
-        mobilePay()->mobilePayConfigurationBean = config;
+        setPayConfiguration(c.mobileOpen, c.cardFlag);
         SettleInfoParam param = sale({line(1, c.total, c.total, "1")});
         param.orderType = c.type;
         SettlementController* s = open(param);
@@ -217,6 +214,66 @@ TEST_F(SettlementFixture, AReturnOpensInTheWayTheOrderWasPaidWithItsRefundTypeEv
         s->setupPaymentMode(PaymentMode::storedValue);
         EXPECT_EQ(s->settleInfoParam.refundType, 1);
         EXPECT_EQ(SpUtil::getString(QStringLiteral("lastTimeSettlePayMode")), QStringLiteral("storedValue"));
+        Di::remove<SettlementController>();
+    }
+}
+
+TEST_F(SettlementFixture, AModeIsRefusedWhereItCannotPayAndTheRefusalIsToasted)
+{
+    struct Case {
+        OrderType type;
+        std::optional<int64_t> payWay;  // the returned order's
+        const char* total;
+        bool mobileOpen;
+        std::optional<int64_t> cardFlag;
+        PaymentMode mode;
+        const char* refusal;  // "" accepted; "str_..." a translation key; else the text itself
+    };
+    const OrderType sell = OrderType::cashier;
+    const OrderType back = OrderType::refundByOrder;
+    const std::vector<Case> cases{
+        {sell, {}, "10", false, {}, PaymentMode::cash, ""},
+        {sell, {}, "10", false, {}, PaymentMode::mobile, "str_sjzfgnwkt"},
+        {sell, {}, "10", true, {}, PaymentMode::mobile, ""},
+        {sell, {}, "10", true, 0, PaymentMode::card, "str_skzfgnwkt"},
+        {sell, {}, "10", false, 2, PaymentMode::card, ""},
+        {sell, {}, "10", false, {}, PaymentMode::signBill, ""},
+        {sell, {}, "0", true, 2, PaymentMode::storedValue, "str_ddjewlqsyxjzf"},
+        {sell, {}, "0", false, {}, PaymentMode::cash, ""},
+        {OrderType::memberRecharge, {}, "10", false, {}, PaymentMode::signBill, "str_hyczbnsyqdzf"},
+        {OrderType::memberRecharge, {}, "10", false, {}, PaymentMode::storedValue, "str_hyczbnsyqdzf"},
+        {OrderType::purchaseTimesCard, {}, "10", false, {}, PaymentMode::signBill, "str_gmckbnsyqdzf"},
+        {OrderType::purchaseTimesCard, {}, "10", false, {}, PaymentMode::storedValue, "str_gmckbnsyczzf"},
+        {back, 12, "10", true, {}, PaymentMode::storedValue, "str_bdznsjzf"},
+        {back, 12, "10", true, {}, PaymentMode::mobile, ""},
+        {back, 9, "10", true, {}, PaymentMode::cash, ""},
+        {back, 11, "10", true, {}, PaymentMode::mobile, "str_bdznczzf"},
+        {back, 3, "10", true, {}, PaymentMode::storedValue, ""},
+        {back, 4, "10", true, 2, PaymentMode::card, "退货只能使用现金支付"},
+        {back, {}, "10", true, {}, PaymentMode::mobile, "退货只能使用现金支付"},
+        {back, 4, "10", true, {}, PaymentMode::cash, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << enumName(c.type).toStdString() << " paid by " << c.payWay.value_or(-1)
+                                        << " total " << c.total << " -> " << enumName(c.mode).toStdString());
+        setPayConfiguration(c.mobileOpen, c.cardFlag);
+        SettleInfoParam param = sale({line(1, c.total, c.total, "1")});
+        param.orderType = c.type;
+        if (c.type == back) {
+            param.refundAmount = Amount::fromText(QString::fromLatin1(c.total)).toReal();
+            param.originalPayWay = c.payWay;
+        }
+        SettlementController* s = open(param);
+        const QString refusal = QString::fromUtf8(c.refusal);
+        const QString expected = refusal.startsWith(QLatin1String("str_")) ? trKey(refusal) : refusal;
+        EXPECT_EQ(s->payModeRefusal(c.mode).value_or(QString()), expected);
+
+        const PaymentMode before = c.mode == PaymentMode::cash ? PaymentMode::signBill : PaymentMode::cash;
+        s->paymentMode = before;
+        overlay.toasts.clear();
+        EXPECT_EQ(s->choosePaymentMode(c.mode), expected.isEmpty());
+        EXPECT_EQ(s->paymentModeValue(), expected.isEmpty() ? c.mode : before);
+        EXPECT_EQ(overlay.toasts, expected.isEmpty() ? QStringList{} : QStringList{expected});
         Di::remove<SettlementController>();
     }
 }

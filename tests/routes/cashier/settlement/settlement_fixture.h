@@ -9,11 +9,13 @@
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "routes/common/service/mobile_pay_configuration_service.h"
 #include "routes/common/global_controller.h"
+#include "models/shop_model.h"
 #include "routes/main/service/shop_configuration_loader.h"
 #include "utils/date_util.h"
 
 #include <QDateTime>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,14 @@ protected:
     }
 
     MobilePayConfigurationService* mobilePay() const { return Di::find<MobilePayConfigurationService>(); }
+    // The shop's mobile payment switched on or off and its card flag.
+    void setPayConfiguration(bool mobileOpen, std::optional<int64_t> cardFlag) const
+    {
+        MobilePayConfigurationBean config;
+        config.mobilePaymentFlag = mobileOpen;
+        config.shopCardFlag = cardFlag;
+        mobilePay()->mobilePayConfigurationBean = config;
+    }
 
     // A cart line: list price, sell price and quantity as decimal texts.
     static GoodsBean line(int64_t id, const char* listPrice, const char* sellPrice, const char* number)

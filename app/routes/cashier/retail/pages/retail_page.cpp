@@ -629,37 +629,12 @@ void _RetailPageState::clearGoods()
 
 void _RetailPageState::returnGoods()
 {
-    std::vector<GoodsBean> goods = shopCartController->findSettleGoodsList();
-    if (goods.empty()) {
-        ToastMan::show(trKey(QStringLiteral("str_qxtjsp")));
+    ShopCartForRetailController::GoodsReturn goodsReturn = shopCartController->returnGoods();
+    if (!goodsReturn.param) {
+        ToastMan::show(trKey(goodsReturn.refusalKey));
         return;
     }
-    // Each line gives back its amount to the cent, and the refund is what the
-    // lines give back: a weighed line (0.333 kg x 12.99 = 4.33) is compared
-    // with a refund in cents, not with the cart's unrounded 4.32567.
-    Amount refund;
-    for (GoodsBean& line : goods) {
-        line.refundPrice = line.sellPrice;
-        const Amount amount = (line.sellPrice.value_or(0) * line.number.value_or(0)).roundedMoney();
-        line.sumPrice = amount.toNumber();
-        refund += amount;
-    }
-    if (memberController && memberController->isMemberLogin()) {
-        ToastMan::show(trKey(QStringLiteral("str_thspbnsyhy")));
-        return;
-    }
-    SettleInfoParam param;
-    param.orderType = OrderType::refundByGoods;
-    ShopSaleManBean guide;
-    if (shopCartController->shoppingGuide) {
-        guide.id = shopCartController->shoppingGuide->id;
-        guide.assistantStaff = shopCartController->shoppingGuide->assistantStaff;
-    }
-    guide.isSelect = false;
-    param.saleManInfo = guide;
-    param.refundAmount = refund.toReal();
-    param.goodsBeans = std::move(goods);
-    if (const auto& open = RetailPageLinks::active().openSettlement) open(std::move(param));
+    if (const auto& open = RetailPageLinks::active().openSettlement) open(std::move(*goodsReturn.param));
 }
 
 QCoro::Task<> _RetailPageState::collectPayment()

@@ -1,6 +1,5 @@
 #include "routes/cashier/settlement/pages/settlement_main_page.h"
 
-#include "enums/pay_way_codes.h"
 #include "framework/dependency_container.h"
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
@@ -244,35 +243,7 @@ void _SettlementMainPageState::openSignBillPage()
 
 bool _SettlementMainPageState::setupPayMode(PaymentMode mode)
 {
-    if (!settlementController) return false;
-    SettlementController& s = *settlementController;
-    const auto refuse = [](const QString& message) {
-        ToastMan::show(message);
-        return false;
-    };
-    if (s.isRefund) {
-        const PaymentMode allowed = PayWays::refundMode(s.settleInfoParam.originalPayWay);
-        if (allowed == PaymentMode::mobile) {
-            if (mode != PaymentMode::cash && mode != PaymentMode::mobile) return refuse(trKey(QStringLiteral("str_bdznsjzf")));
-        } else if (allowed == PaymentMode::storedValue) {
-            if (mode != PaymentMode::cash && mode != PaymentMode::storedValue)
-                return refuse(trKey(QStringLiteral("str_bdznczzf")));
-        } else if (mode != PaymentMode::cash) {
-            return refuse(QStringLiteral("退货只能使用现金支付"));
-        }
-    }
-    if (s.totalAmount.value_or(Amount()).isZero() && mode != PaymentMode::cash)
-        return refuse(trKey(QStringLiteral("str_ddjewlqsyxjzf")));
-    if (mode == PaymentMode::mobile && !s.canUseMobilePay()) return refuse(trKey(QStringLiteral("str_sjzfgnwkt")));
-    if (mode == PaymentMode::card && !s.checkCardPayOk()) return refuse(trKey(QStringLiteral("str_skzfgnwkt")));
-    const OrderType type = s.settleInfoParam.orderType.value_or(OrderType::cashier);
-    if (type == OrderType::memberRecharge && (mode == PaymentMode::signBill || mode == PaymentMode::storedValue))
-        return refuse(trKey(QStringLiteral("str_hyczbnsyqdzf")));
-    if (type == OrderType::purchaseTimesCard && mode == PaymentMode::signBill)
-        return refuse(trKey(QStringLiteral("str_gmckbnsyqdzf")));
-    if (type == OrderType::purchaseTimesCard && mode == PaymentMode::storedValue)
-        return refuse(trKey(QStringLiteral("str_gmckbnsyczzf")));
-    s.setupPaymentMode(mode);
+    if (!settlementController || !settlementController->choosePaymentMode(mode)) return false;
     onRefreshState();
     return true;
 }
