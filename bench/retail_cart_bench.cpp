@@ -211,8 +211,9 @@ struct ScanCost {
 };
 
 // Types the code into the page's scanner field and enters it, as a scanner
-// does; waits for its row, then for the loading overlay to fade out.
-ScanCost scanToRow(AppFrame& frame, WindowPaints& paints, int64_t id)
+// does; waits for its row, then (unless told not to, as a fast scanner does
+// not) for the loading overlay to fade out.
+ScanCost scanToRow(AppFrame& frame, WindowPaints& paints, int64_t id, bool waitForOverlay = true)
 {
     static QPointer<QWidget> field;
     if (!field) field = frame.findChild<QWidget*>(QStringLiteral("scannerField"));
@@ -227,7 +228,7 @@ ScanCost scanToRow(AppFrame& frame, WindowPaints& paints, int64_t id)
     const std::string name = "商品" + std::to_string(id);
     runUntil([&] { return rowShown(frame, name); });
     cost.toRow = timer.nsecsElapsed();
-    runUntil([&] { return overlay.isNull(); });
+    if (waitForOverlay) runUntil([&] { return overlay.isNull(); });
     cost.cpu = cpuNanoseconds() - cpuBefore;
     cost.windowPaints = paints.count - paintsBefore;
     return cost;
@@ -289,7 +290,7 @@ void scanFigures(const std::vector<int>& sizes, bool filling)
         cart->clean();
         settle();
         std::vector<qint64> fill;
-        for (int i = 0; i < kFillLines; ++i) fill.push_back(scanToRow(frame, paints, next++).toRow);
+        for (int i = 0; i < kFillLines; ++i) fill.push_back(scanToRow(frame, paints, next++, false).toRow);
         const std::vector<qint64> first(fill.begin(), fill.begin() + 10);
         const std::vector<qint64> last(fill.end() - 10, fill.end());
         std::printf("filling a cart with %d scans\n", kFillLines);
