@@ -239,6 +239,11 @@ TEST_F(StockPageTest, TheStockInPageInBothLanguages)
             EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width()) << name.toStdString();
         }
         EXPECT_EQ(shownChild(frame.get(), QStringLiteral("stockAiSwitchPanel")), nullptr);
+        // The confirmation, for a look: its buttons take a second line for long captions.
+        tap(shownChild(frame.get(), QStringLiteral("stockInButton")));
+        ASSERT_TRUE(waitUntil([&] { return shownChild(frame.get(), QStringLiteral("wareHouseButtons")) != nullptr; }));
+        EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("wareHouseButtons"), QStringLiteral("stock_in_confirm_") + locale.language)
+                         .isNull());
         frame.reset();
         pump();
     }
