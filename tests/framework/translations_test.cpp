@@ -15,8 +15,7 @@ TEST_F(Lookup, TablesCoverTheSameKeysWithTheSamePlaceholders)
 {
     const TranslationTable& zh = intlZhCn();
     const TranslationTable& en = intlEnUs();
-    EXPECT_EQ(zh.size(), 1017);
-    EXPECT_EQ(zh.size(), 1015);
+    EXPECT_EQ(zh.size(), 1024);
     for (auto it = zh.constBegin(); it != zh.constEnd(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         EXPECT_TRUE(it.key().startsWith(QStringLiteral("str_")));

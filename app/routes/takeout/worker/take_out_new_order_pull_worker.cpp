@@ -39,7 +39,8 @@ constexpr int64_t kOrdersPerTick = 100;
 // accepted in time or refunded by the time its details arrive gets no ticket.
 bool takeOutOrderToPrepare(std::optional<int64_t> status)
 {
-    return status == 2 || status == 5 || status == 10;
+    return status == TakeOutStatus::awaitingAcceptance || status == TakeOutStatus::done ||
+           status == TakeOutStatus::awaitingPickUp;
 }
 
 std::chrono::milliseconds& takeOutPollInterval()
