@@ -173,12 +173,16 @@ class UserPage : public BaseWidget {
 public:
     struct State : BaseWidgetState {
         QPointer<QObject> seen;
+        QStringList* log = nullptr;  // read while the page is whole: disposing runs in its base's destructor
         QWidget* build() override { return new QLabel(QStringLiteral("user")); }
-        void initState() override { seen = Di::find<Counter>(); }
+        void initState() override
+        {
+            seen = Di::find<Counter>();
+            log = widgetAs<UserPage>()->log;
+        }
         void dispose() override
         {
-            auto* page = widgetAs<UserPage>();
-            page->log->append(seen && Counter::closed == 0 ? QStringLiteral("reached") : QStringLiteral("freed"));
+            log->append(seen && Counter::closed == 0 ? QStringLiteral("reached") : QStringLiteral("freed"));
             BaseWidgetState::dispose();
         }
     };

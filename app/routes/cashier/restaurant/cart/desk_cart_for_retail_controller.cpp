@@ -718,8 +718,11 @@ QCoro::Task<> DeskCartForRetailController::repriceForMember(bool login)
     if (settle.empty()) co_return;
     showLoading();
     if (login) {
+        // The cart may go while the prices are asked for (its tab torn down with the window).
+        const QPointer<DeskCartForRetailController> alive(this);
         auto pricing = continueWhileAlive(this, applyMemberPrices(), [](DeskCartForRetailController*, bool) {});
         co_await std::move(pricing);
+        if (!alive) co_return;
     } else {
         cleanGoodsMemberDiscountInfo();
     }
