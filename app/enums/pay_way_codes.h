@@ -7,6 +7,8 @@
 
 #include "enums/settle_enum.h"
 
+#include "enums/code_table.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -67,10 +69,7 @@ namespace PayWays {
 // The row of a code; none for an unknown or absent code.
 constexpr const PayWayRow* row(std::optional<int64_t> code)
 {
-    if (!code) return nullptr;
-    for (const PayWayRow& entry : kPayWays)
-        if (entry.code == *code) return &entry;
-    return nullptr;
+    return codeRow(kPayWays, code);
 }
 
 // The mode a return of an order paid this way starts in: cash for any code the table does not know.

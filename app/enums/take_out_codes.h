@@ -4,6 +4,8 @@
 // an order in it; and the pay ways of a take-out order (its `paySoft`). Every
 // comparison with a take-out status reads this table.
 
+#include "enums/code_table.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -52,10 +54,7 @@ namespace TakeOutStatuses {
 // The row of a status; none for an unknown or absent one.
 constexpr const TakeOutStatusRow* row(std::optional<int64_t> code)
 {
-    if (!code) return nullptr;
-    for (const TakeOutStatusRow& entry : kTakeOutStatuses)
-        if (entry.code == *code) return &entry;
-    return nullptr;
+    return codeRow(kTakeOutStatuses, code);
 }
 
 constexpr bool accepting(std::optional<int64_t> code) { return row(code) && row(code)->accepting; }
