@@ -550,7 +550,9 @@ TEST_F(HttpFixture, AChunkedAnswerAboveTheCapFailsWhileItStreams)
         expectError(call(Method::get, QStringLiteral("api/endless")), "UNKNOWN", unknownText());
         expectError(awaitJson(manager().getAsync(QString(), QStringLiteral("api/endless"))), "UNKNOWN",
                     unknownText());
-        if (logged) EXPECT_TRUE(log->lines().join(u'\n').contains(tooLarge.arg(limits.maxBytes)));
+        if (logged) {
+            EXPECT_TRUE(log->lines().join(u'\n').contains(tooLarge.arg(limits.maxBytes)));
+        }
     }
     // The default cap of 64 MB alike.
     manager().setDefaultLimits(HttpRequestLimits{});

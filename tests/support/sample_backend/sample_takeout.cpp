@@ -407,8 +407,9 @@ SampleAnswer SampleTakeOut::waitingOrders(const SampleRequest& request)
 
 SampleAnswer SampleTakeOut::storedOrders(const SampleRequest& request, bool live)
 {
-    const std::optional<long long> status =
-        request.param("status") ? std::optional<long long>(takeOutNumberParam(request, "status", 0)) : std::nullopt;
+    // A plain flag beside the value: an optional here makes the compiler warn of a read before it is set.
+    const bool byStatus = request.param("status").has_value();
+    const long long status = byStatus ? takeOutNumberParam(request, "status", 0) : 0;
     const std::string start = request.param("startTime").value_or("");
     const std::string end = request.param("endTime").value_or("");
     const std::string keyword = request.param("keyword").value_or("");
@@ -419,7 +420,7 @@ SampleAnswer SampleTakeOut::storedOrders(const SampleRequest& request, bool live
     for (const auto& [orderNo, order] : m_orders) {
         const std::string created = takeOutText(order, "createTime");
         if (m_live.numbers.contains(orderNo) != live) continue;
-        if (status && takeOutStatus(order) != *status) continue;
+        if (byStatus && takeOutStatus(order) != status) continue;
         // Date-time texts of one format compare as they read.
         if (!start.empty() && created < start) continue;
         if (!end.empty() && created > end) continue;

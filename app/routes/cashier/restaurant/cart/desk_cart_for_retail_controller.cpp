@@ -1163,7 +1163,8 @@ QCoro::Task<bool> DeskCartForRetailController::returnAfterSave(bool saved, std::
     if (!saved) co_return false;
     takeReturnedDishes(desks);
     update();
-    auto loading = continueWhileAlive(this, loadDeskOrder(std::nullopt, true), [desks, reason](DeskCartForRetailController* self, bool loaded) {
+    auto loading = continueWhileAlive(this, loadDeskOrder(std::nullopt, true),
+                                      [desks, reason](DeskCartForRetailController*, bool loaded) {
         if (!loaded) return false;
         // Only the tables of the returned dishes print, each once.
         for (const DeskModel& desk : desks)

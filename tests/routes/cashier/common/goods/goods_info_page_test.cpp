@@ -321,8 +321,9 @@ TEST_F(GoodsInfoPageTest, TheEditorsOpenBesideTheirRows)
         EXPECT_GE(editorArea.left(), rowArea.right()) << "the editor stands beside its row";
         EXPECT_TRUE(editorArea.top() <= rowArea.center().y() && rowArea.center().y() <= editorArea.bottom());
         EXPECT_TRUE(cardArea.contains(editorArea));
-        if (QLatin1String(e.editor) == QLatin1String("numberEditor"))
+        if (QLatin1String(e.editor) == QLatin1String("numberEditor")) {
             EXPECT_FALSE(shootShowing(frame.get(), QLatin1String(e.editor), QStringLiteral("goods_info_number_editor")).isNull());
+        }
         tap(shownChild(frame.get(), QStringLiteral("editorShade")), QPoint(10, 10));
         ASSERT_TRUE(waitUntil([&] { return shownChild(frame.get(), QLatin1String(e.editor)) == nullptr; }));
     }
