@@ -12,6 +12,7 @@
 #include "routes/cashier/common/dialog/stock_goods_weight_dialog.h"
 #include "routes/cashier/common/dialog/ware_house_dialog.h"
 #include "support/installed_links.h"
+#include "support/text_fit.h"
 
 #include <QStringList>
 #include "models/amount.h"
@@ -239,11 +240,18 @@ TEST_F(StockPageTest, TheStockInPageInBothLanguages)
             EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width()) << name.toStdString();
         }
         EXPECT_EQ(shownChild(frame.get(), QStringLiteral("stockAiSwitchPanel")), nullptr);
-        // The confirmation, for a look: its buttons take a second line for long captions.
+        // The confirmation: its buttons take a second line for long captions, the dialog widens for them.
         tap(shownChild(frame.get(), QStringLiteral("stockInButton")));
         ASSERT_TRUE(waitUntil([&] { return shownChild(frame.get(), QStringLiteral("wareHouseButtons")) != nullptr; }));
         EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("wareHouseButtons"), QStringLiteral("stock_in_confirm_") + locale.language)
                          .isNull());
+        int captions = 0;
+        for (CommonTextLabel* caption : shownChild(frame.get(), QStringLiteral("wareHouseButtons"))->findChildren<CommonTextLabel*>()) {
+            ++captions;
+            EXPECT_EQ(textCutIn(caption, 2), "");
+            EXPECT_EQ(wordSplitIn(caption), "");
+        }
+        EXPECT_EQ(captions, 3);
         frame.reset();
         pump();
     }
