@@ -9,9 +9,11 @@
 #include "routes/member/dialog/member_register_and_modify_dialog.h"
 #include "routes/member/handler/member_event_handler.h"
 #include "widgets/common_date_range_picker_dialog.h"
+#include "support/text_fit.h"
 #include "widgets/selctor_widgets.h"
 
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -328,6 +330,21 @@ TEST_F(MemberRegisterFlow, Screenshots)
         ASSERT_TRUE(waitUntil([&] { return transitionsDone(); }));
         EXPECT_FALSE(shootShowing(frame, QStringLiteral("memberForm"), QStringLiteral("member_register_") + language.language)
                          .isNull());
+        // Every label and every hint of an empty box whole.
+        int labels = 0;
+        for (QWidget* label : frame->findChildren<QWidget*>(QStringLiteral("attrLabel")))
+            if (label->isVisible()) {
+                ++labels;
+                EXPECT_EQ(textCutIn(label, 2), "");
+                EXPECT_EQ(wordSplitIn(label), "");
+            }
+        EXPECT_GE(labels, 8);
+        for (QWidget* value : frame->findChildren<QWidget*>(QStringLiteral("attrValue")))
+            if (value->isVisible()) EXPECT_EQ(textCutIn(value, 1), "");
+        for (auto* editor : frame->findChildren<QLineEdit*>(QStringLiteral("attrEditor")))
+            if (editor->isVisible() && editor->text().isEmpty())
+                EXPECT_LE(editor->fontMetrics().horizontalAdvance(editor->placeholderText()) + 8, editor->width())
+                    << editor->placeholderText().toStdString();
         MemberEventHandler::closeAllMemberPage();
         ASSERT_TRUE(waitUntil([&] { return closed; }));
         EXPECT_FALSE(result.isValid()) << "the close button returns no result";

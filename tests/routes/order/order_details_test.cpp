@@ -369,7 +369,7 @@ TEST_F(OrderTabTest, TheTabAsTheCashierSeesIt)
     EXPECT_FALSE(shootShowing(frame, QStringLiteral("refundConfirmButton"), QStringLiteral("order_return")).isNull());
 }
 
-TEST_F(OrderTabTest, TheDetailsShowTheOrderNumberAndEveryLabelWholeInBothLanguages)
+TEST_F(OrderTabTest, TheDetailsShowTheOrderNumberEveryLabelAndColumnNameWholeInBothLanguages)
 {
     const std::string number = "20261213121530000123456789";
     for (const char* language : {"zh", "en"}) {
@@ -400,6 +400,17 @@ TEST_F(OrderTabTest, TheDetailsShowTheOrderNumberAndEveryLabelWholeInBothLanguag
                 if (label->isVisible() && !label->text().isEmpty())
                     EXPECT_EQ(textCutIn(label), "") << part.toStdString();
         }
+        // The goods table's column names whole, no word broken over two lines.
+        QWidget* header = shownChild(page, QStringLiteral("orderGoodsHeader"));
+        ASSERT_NE(header, nullptr);
+        int captions = 0;
+        for (CommonTextLabel* label : header->findChildren<CommonTextLabel*>())
+            if (label->isVisible()) {
+                ++captions;
+                EXPECT_EQ(textCutIn(label, 3), "");
+                EXPECT_EQ(wordSplitIn(label), "");
+            }
+        EXPECT_EQ(captions, 9);
         delete frame;
         frame = nullptr;
         flushEvents();

@@ -1,11 +1,14 @@
 #include "routes/member/dialog/member_register_and_modify_dialog.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "common/global.h"
+#include "framework/size_adapter.h"
 #include "framework/task_outcome.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
@@ -29,6 +32,8 @@
 #include "widgets/selctor_widgets.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace MemberUi = MemberDialogParts;
 
@@ -379,8 +384,28 @@ void _MemberRegisterAndModifyDialogState::showDatePicker(const MemberInfoAttrBea
 
 QWidget* _MemberRegisterAndModifyDialogState::buildChildWidget()
 {
-    return MemberUi::cornerPanel(buildContentView(), nullptr, buildCloseButton(), 1000, 860,
+    return MemberUi::cornerPanel(buildContentView(), nullptr, buildCloseButton(), formPanelWidth(), 860,
                        QStringLiteral("memberRegisterPanel"));
+}
+
+double _MemberRegisterAndModifyDialogState::formPanelWidth() const
+{
+    // The panel widens, up to nearly the screen, until the longest hint shows
+    // whole in its box: English hints are long.
+    QFont hintFont;
+    hintFont.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(22))));
+    const QFontMetricsF metrics(hintFont);
+    double widest = 0;
+    for (const MemberInfoAttrBean& row : rows) {
+        const std::string name = row.name.value_or("");
+        if (name == "gender" || name == "pointExPiredDate") continue;
+        const QString hint = memberFormPrompt(isChoice(row) ? QStringLiteral("str_xuanze") : QStringLiteral("str_input"),
+                                              QString::fromStdString(row.key.value_or("")));
+        widest = std::max(widest, metrics.horizontalAdvance(hint) / qMax(0.01, SizeAdapter::widthFactor()));
+    }
+    // A line: its label column and gap, the box's margins and arrow, its right margin.
+    const double line = 180 + 32 + 12 * 2 + 24 + 16 + widest + 80;
+    return std::clamp(2 * line + 24, 1000.0, 1800.0);
 }
 
 QWidget* _MemberRegisterAndModifyDialogState::buildContentView()

@@ -62,6 +62,7 @@ public:
     void showDatePicker(const MemberInfoAttrBean& row);
     // Building.
     QWidget* buildContentView();
+    double formPanelWidth() const;
     QWidget* buildCloseButton();
     QWidget* createMemberGenderWidget(int genderCode, const MemberInfoAttrBean& row);
     QWidget* createMemberPointExPiredDateWidget(const QString& integralTime, const MemberInfoAttrBean& row);

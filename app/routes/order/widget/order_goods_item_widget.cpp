@@ -13,7 +13,8 @@
 
 const std::vector<int>& OrderGoodsItemWidget::columnStretch()
 {
-    static const std::vector<int> stretch{18, 10, 8, 10, 10, 10, 10, 12, 12};
+    // The specification column holds a long English caption in one word.
+    static const std::vector<int> stretch{15, 13, 8, 10, 10, 10, 10, 12, 12};
     return stretch;
 }
 
@@ -54,10 +55,11 @@ QWidget* OrderGoodsItemWidget::buildHeader(bool isRefund)
     for (size_t i = 0; i < std::size(keys); ++i) {
         const int stretch = isRefund && i == 8 ? 0 : columnStretch()[i];
         cells.emplace_back(OrderUi::text(trKey(QLatin1String(keys[i])), 20, OrderUi::kGrey, 500,
-                                         i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter, 2),
+                                         i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter, 3),
                            stretch);
     }
-    auto* header = OrderUi::cellRow(cells, 64, OrderUi::kHeader);
+    // High enough for a caption on three lines (English).
+    auto* header = OrderUi::cellRow(cells, 84, OrderUi::kHeader);
     header->setObjectName(QStringLiteral("orderGoodsHeader"));
     return header;
 }

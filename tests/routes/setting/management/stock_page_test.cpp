@@ -12,6 +12,7 @@
 #include "routes/cashier/common/dialog/stock_goods_weight_dialog.h"
 #include "routes/cashier/common/dialog/ware_house_dialog.h"
 #include "support/installed_links.h"
+#include "support/text_fit.h"
 
 #include <QStringList>
 #include "models/amount.h"
@@ -217,6 +218,42 @@ TEST_F(StockPageTest, ATapOnTheMemberBarOpensTheMembersDetailsAsAtTheRetailTill)
     removeRetailLinks();
 }
 
+TEST_F(StockPageTest, ALongShopNameLeavesTheCashierAndTheScannerFieldWhole)
+{
+    const QString shop = QStringLiteral("晓林便利连锁股份有限公司杭州市西湖区文三路第二十八分店");
+    SpUtil::putString(QStringLiteral("shopName"), shop);
+    SpUtil::putString(QStringLiteral("userName"), QStringLiteral("欧阳晓林"));
+    for (const LocaleCode& locale : {LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")),
+                                     LocaleCode(QStringLiteral("en"), QStringLiteral("US"))}) {
+        SCOPED_TRACE(locale.language.toStdString());
+        openPage(QSize(1440, 810), locale);
+        ASSERT_FALSE(shootShowing(frame.get(), QStringLiteral("stockScannerField"), QStringLiteral("stock_in_long_shop_") + locale.language)
+                         .isNull());
+        QWidget* scanner = shownChild(frame.get(), QStringLiteral("stockScannerField"));
+        CommonTextLabel* shopLabel = nullptr;
+        CommonTextLabel* cashierLabel = nullptr;
+        for (CommonTextLabel* label : frame->findChildren<CommonTextLabel*>()) {
+            if (!label->isVisible()) continue;
+            if (label->text() == shop) shopLabel = label;
+            if (label->text().endsWith(QStringLiteral("欧阳晓林"))) cashierLabel = label;
+        }
+        ASSERT_NE(shopLabel, nullptr);
+        ASSERT_NE(cashierLabel, nullptr);
+        EXPECT_EQ(textCutIn(cashierLabel, 1), "");
+        // The shop's name may end in an ellipsis, on its own line: it never runs into the
+        // cashier's name or the scanner field.
+        const auto boxOf = [this](const QWidget* widget) { return QRect(widget->mapTo(frame.get(), QPoint(0, 0)), widget->size()); };
+        EXPECT_EQ(shopLabel->shownLines(shopLabel->width()).size(), 1);
+        const QRect scannerBox = boxOf(scanner);
+        EXPECT_FALSE(boxOf(shopLabel).intersects(scannerBox));
+        EXPECT_FALSE(boxOf(cashierLabel).intersects(scannerBox));
+        EXPECT_FALSE(boxOf(shopLabel).intersects(boxOf(cashierLabel)));
+        EXPECT_LE(QFontMetrics(scanner->font()).horizontalAdvance(trKey(QStringLiteral("str_qstxm"))), scanner->width());
+        frame.reset();
+        pump();
+    }
+}
+
 TEST_F(StockPageTest, TheStockInPageInBothLanguages)
 {
     for (const LocaleCode& locale : {LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")),
@@ -239,11 +276,18 @@ TEST_F(StockPageTest, TheStockInPageInBothLanguages)
             EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width()) << name.toStdString();
         }
         EXPECT_EQ(shownChild(frame.get(), QStringLiteral("stockAiSwitchPanel")), nullptr);
-        // The confirmation, for a look: its buttons take a second line for long captions.
+        // The confirmation: its buttons take a second line for long captions, the dialog widens for them.
         tap(shownChild(frame.get(), QStringLiteral("stockInButton")));
         ASSERT_TRUE(waitUntil([&] { return shownChild(frame.get(), QStringLiteral("wareHouseButtons")) != nullptr; }));
         EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("wareHouseButtons"), QStringLiteral("stock_in_confirm_") + locale.language)
                          .isNull());
+        int captions = 0;
+        for (CommonTextLabel* caption : shownChild(frame.get(), QStringLiteral("wareHouseButtons"))->findChildren<CommonTextLabel*>()) {
+            ++captions;
+            EXPECT_EQ(textCutIn(caption, 2), "");
+            EXPECT_EQ(wordSplitIn(caption), "");
+        }
+        EXPECT_EQ(captions, 3);
         frame.reset();
         pump();
     }

@@ -12,6 +12,31 @@
 #include "widgets/common_text.h"
 #include "widgets/dialog_button_row.h"
 
+namespace {
+
+// The dialog's width, from `least` up, at which each of the three button
+// captions shows whole on its two lines: English captions are long.
+int widthShowingWhole(const QList<CommonTextLabel*>& captions, int least)
+{
+    const auto whole = [&captions](int buttonWidth) {
+        for (const CommonTextLabel* caption : captions) {
+            QString shown = caption->shownLines(buttonWidth).join(QString());
+            QString text = caption->text();
+            shown.remove(QLatin1Char(' '));
+            text.remove(QLatin1Char(' '));
+            if (shown != text) return false;
+        }
+        return true;
+    };
+    const int margin = SelectDialogFrame::units(40);
+    const int step = SelectDialogFrame::units(20);
+    int width = least;
+    while (width < 2 * least && !whole(width / 3 - margin)) width += step;
+    return width;
+}
+
+}  // namespace
+
 BaseCenterDialogState* WareHouseDialog::buildState()
 {
     return new _WareHouseDialogState;
@@ -28,7 +53,6 @@ QWidget* _WareHouseDialogState::buildChildWidget()
 {
     const WareHouseSummary& summary = widgetAs<WareHouseDialog>()->summary;
     auto* content = new QWidget;
-    content->setFixedWidth(SelectDialogFrame::units(508));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -70,6 +94,7 @@ QWidget* _WareHouseDialogState::buildChildWidget()
         whileAlive(this, &_WareHouseDialogState::choose));
     buttons->setObjectName(QStringLiteral("wareHouseButtons"));
     column->addWidget(buttons);
+    content->setFixedWidth(widthShowingWhole(buttons->findChildren<CommonTextLabel*>(), SelectDialogFrame::units(508)));
     return content;
 }
 
