@@ -340,11 +340,14 @@ TEST_F(MemberRegisterFlow, Screenshots)
             }
         EXPECT_GE(labels, 8);
         for (QWidget* value : frame->findChildren<QWidget*>(QStringLiteral("attrValue")))
-            if (value->isVisible()) EXPECT_EQ(textCutIn(value, 1), "");
+            if (value->isVisible()) {
+                EXPECT_EQ(textCutIn(value, 1), "");
+            }
         for (auto* editor : frame->findChildren<QLineEdit*>(QStringLiteral("attrEditor")))
-            if (editor->isVisible() && editor->text().isEmpty())
+            if (editor->isVisible() && editor->text().isEmpty()) {
                 EXPECT_LE(editor->fontMetrics().horizontalAdvance(editor->placeholderText()) + 8, editor->width())
                     << editor->placeholderText().toStdString();
+            }
         MemberEventHandler::closeAllMemberPage();
         ASSERT_TRUE(waitUntil([&] { return closed; }));
         EXPECT_FALSE(result.isValid()) << "the close button returns no result";

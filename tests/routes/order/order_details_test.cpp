@@ -397,8 +397,9 @@ TEST_F(OrderTabTest, TheDetailsShowTheOrderNumberEveryLabelAndColumnNameWholeInB
             QWidget* shown = shownChild(page, part);
             ASSERT_NE(shown, nullptr) << part.toStdString();
             for (CommonTextLabel* label : shown->findChildren<CommonTextLabel*>())
-                if (label->isVisible() && !label->text().isEmpty())
+                if (label->isVisible() && !label->text().isEmpty()) {
                     EXPECT_EQ(textCutIn(label), "") << part.toStdString();
+                }
         }
         // The goods table's column names whole, no word broken over two lines.
         QWidget* header = shownChild(page, QStringLiteral("orderGoodsHeader"));

@@ -115,7 +115,9 @@ TEST(OrderPreparationTest, TheDeductionsSpreadInCentsAndTheLastLineTakesTheRest)
         EXPECT_EQ(got, std::vector<std::string>(c.paid.begin(), c.paid.end()));
         const Amount deducted = money(c.points) + money(c.reduce) + money(c.wipeZero);
         // The lines add up to what the order was paid, whenever it paid anything.
-        if (sold > deducted) EXPECT_EQ(sum, sold - deducted);
+        if (sold > deducted) {
+            EXPECT_EQ(sum, sold - deducted);
+        }
     }
 
     // A return keeps the paid amounts the back end sent.

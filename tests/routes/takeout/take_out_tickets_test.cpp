@@ -233,7 +233,9 @@ TEST_F(TakeOutTicketsTest, AMakeUpPrintGoesByStatusToTheOneCashierPrinterEvenWhe
         EXPECT_EQ(bytes.count(takeOutGbk(QStringLiteral("TK-1"))), 1) << name;
         EXPECT_EQ(bytes.contains(takeOutMark), row.copy == Copy::takeOut) << name;
         EXPECT_EQ(bytes.contains(refundMark), row.copy == Copy::refund) << name;
-        if (row.copy == Copy::refund) EXPECT_TRUE(bytes.contains(takeOutGbk(QStringLiteral("12.30")))) << name;
+        if (row.copy == Copy::refund) {
+            EXPECT_TRUE(bytes.contains(takeOutGbk(QStringLiteral("12.30")))) << name;
+        }
         EXPECT_TRUE(bytesTo(kitchenDevice).isEmpty()) << name;
     }
     EXPECT_EQ(chooserCalls, 0);

@@ -308,7 +308,9 @@ TEST_F(TakeOutDetailsTest, ASecondTapWhileTheRequestIsOutDoesNothing)
         ASSERT_TRUE(waitUntil([&] { return requestsTo(c.path).size() == before + 1; }));
         // The answer is held back: the cashier taps again.
         tapNamed(QString::fromLatin1(c.button));
-        if (c.asks) EXPECT_EQ(dialog<ShowAlertDialog>(), nullptr);
+        if (c.asks) {
+            EXPECT_EQ(dialog<ShowAlertDialog>(), nullptr);
+        }
         flushEvents();
         switches({{"holdActions", false}});
         sample("/sample/takeout/release");

@@ -32,7 +32,9 @@ TEST_P(TakeOutScreenshots, ListWithDetailsAndRefundPage)
     QWidget* header = shownChild(frame.get(), QStringLiteral("takeOutGoodsHeader"));
     ASSERT_NE(header, nullptr);
     for (CommonTextLabel* name : header->findChildren<CommonTextLabel*>())
-        if (name->isVisible() && !name->text().isEmpty()) EXPECT_EQ(textCutIn(name, 3), "");
+        if (name->isVisible() && !name->text().isEmpty()) {
+            EXPECT_EQ(textCutIn(name, 3), "");
+        }
 
     openOrder(QStringLiteral("WM202612140004"));
     tapNamed(QStringLiteral("takeOutRefundButton"));
