@@ -4,7 +4,6 @@
 #include "framework/translations.h"
 #include "framework/ui/transitions.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -83,20 +82,15 @@ public:
     void setText(const QString& text)
     {
         m_look.text = text;
-        fitMask();
         update();
     }
 
-    // A blocking item covers the window, but it draws its panel alone: a turn
-    // of the spinner or a step of the fade repaints the panel, not every
-    // widget under the whole window.
+    // A blocking item covers the window only to take the taps; it draws its
+    // panel alone, so a turn of the spinner or a step of the fade repaints the
+    // panel, not every widget under the whole window.
     void updatePanel() { update(panelRect()); }
 
 protected:
-    // The blocking item's mask is its panel, so showing or removing it exposes
-    // the panel only and the page under the rest is not drawn again; the slot
-    // takes the taps outside the panel (see OverlaySlot::eventFilter).
-    void resizeEvent(QResizeEvent*) override { fitMask(); }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -132,11 +126,6 @@ protected:
     void wheelEvent(QWheelEvent* event) override { event->accept(); }
 
 private:
-    void fitMask()
-    {
-        if (m_look.blocking) setMask(QRegion(panelRect()));
-    }
-
     QSize textSize(int maxWidth) const
     {
         if (m_look.text.isEmpty()) return {};
@@ -179,10 +168,6 @@ void removeNow(QWidget* item)
 {
     if (!item) return;
     item->hide();
-    // A widget deleted draws again what its whole rectangle covered, even
-    // hidden and masked: shrunk to its panel first, it leaves the page alone.
-    const QRect panel = asItem(item)->panelRect();
-    item->setGeometry(QRect(item->geometry().topLeft() + panel.topLeft(), panel.size()));
     item->deleteLater();
 }
 
@@ -209,7 +194,6 @@ QString OverlaySlot::shownText() const
 
 OverlaySlot::~OverlaySlot()
 {
-    takeTaps(false);
     OverlayPresenter::remove(this);
 }
 
@@ -217,7 +201,6 @@ void OverlaySlot::clear()
 {
     // The slot shows one item at a time: an item still fading out goes at once.
     m_expiry.reset();
-    takeTaps(false);
     removeNow(m_leaving);
     removeNow(m_item);
     m_leaving = nullptr;
@@ -268,7 +251,6 @@ void OverlaySlot::showLoading()
     m_item = item;
     m_kind = Kind::loading;
     place(item);
-    takeTaps(true);
     item->show();
     item->raise();
     fade(item, 0.0, 1.0);
@@ -288,7 +270,6 @@ void OverlaySlot::leave()
 {
     // The item stops counting as shown at once; it fades out and goes.
     m_expiry.reset();
-    takeTaps(false);
     removeNow(m_leaving);
     m_leaving = m_item;
     m_item = nullptr;
@@ -306,39 +287,6 @@ void OverlaySlot::leave()
         if (m_leaving == leaving) m_leaving = nullptr;
         removeNow(leaving);
     });
-}
-
-void OverlaySlot::takeTaps(bool take)
-{
-    if (take == m_takingTaps) return;
-    m_takingTaps = take;
-    if (take)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
-}
-
-bool OverlaySlot::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::ContextMenu:
-        break;
-    default:
-        return false;
-    }
-    if (!watched->isWidgetType()) return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    // Only the window under the overlay: a dialog of its own still takes taps.
-    if (widget != m_window && !m_window->isAncestorOf(widget)) return false;
-    event->accept();
-    return true;
 }
 
 void OverlaySlot::relayout()

@@ -41,12 +41,7 @@ public:
     static constexpr int toastDurationMs = 2000;
     static constexpr int fadeMs = 200;
 
-protected:
-    // While the loading overlay is up, swallows the taps of the window.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void takeTaps(bool take);
     void clear();
     void leave();
     void place(QWidget* item);
@@ -63,6 +58,5 @@ private:
     // The facility keeps its last corner radius: 5 pixels until the loading
     // overlay has been shown once, then 10 design units.
     bool m_loadingShownOnce = false;
-    bool m_takingTaps = false;
     RxSubscription m_languageWatch;
 };
