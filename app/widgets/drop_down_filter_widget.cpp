@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -28,8 +29,11 @@ public:
         const double r = 10;
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), r, r);
-        path.addRect(QRectF(0, 0, width(), std::min<double>(height(), r)));
-        setMask(QRegion(path.simplified().toFillPolygon().toPolygon()));
+        // Square top corners: the two shapes united as regions (one path of
+        // both fills their overlap as a hole under the even-odd rule).
+        QRegion shape(path.toFillPolygon().toPolygon());
+        shape |= QRegion(0, 0, width(), std::min(height(), int(r)));
+        setMask(shape);
     }
 };
 

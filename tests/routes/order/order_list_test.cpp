@@ -250,3 +250,45 @@ TEST_F(OrderTabTest, ATappedRowFarDownTheListKeepsItsPlace)
     flushEvents();
     EXPECT_EQ(list()->scrollArea()->verticalScrollBar()->value(), 0);
 }
+
+// The type panel, once open, shows each row's name whole and centred on its row,
+// the first one too, right under the filter bar.
+TEST_F(OrderTabTest, TheOpenTypePanelShowsItsRowNamesWholeAndCentred)
+{
+    openTab();
+    tapNamed(QStringLiteral("orderTypeSelector"));
+    QWidget* selector = shownChild(frame, QStringLiteral("orderTypeSelector"));
+    ASSERT_NE(selector, nullptr);
+    const int barBottom = selector->mapTo(frame, QPoint(0, selector->height())).y();
+    const auto rowArea = [&](int index) {
+        QWidget* row = shownChild(frame, QStringLiteral("orderTypeRow%1").arg(index));
+        return row ? QRect(row->mapTo(frame, QPoint(0, 0)), row->size()) : QRect();
+    };
+    // Open when the panel's window shows all of it.
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* panel = shownChild(frame, QStringLiteral("filterPanel"));
+        return panel && panel->geometry().top() == 0 && panel->parentWidget()->height() == panel->height();
+    }));
+    EXPECT_GE(rowArea(0).top(), barBottom);
+    const QImage shot = shootShowing(frame, QStringLiteral("orderTypeRow0"), QStringLiteral("order_type_panel"));
+    ASSERT_FALSE(shot.isNull());
+    const qreal scale = shot.devicePixelRatio();
+    for (int index : {0, 1, 5}) {
+        SCOPED_TRACE(index);
+        const QRect row = rowArea(index);
+        // The name's ink, left half of the row (the tick of the chosen row stands right).
+        int top = -1, bottom = -1;
+        for (int y = row.top(); y < row.bottom(); ++y)
+            for (int x = row.left(); x < row.center().x(); ++x)
+                if (qGray(shot.pixel(int(x * scale), int(y * scale))) < 170) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                    break;
+                }
+        ASSERT_GE(top, 0);
+        // The row's own white from its first line on: nothing of the page shows through.
+        EXPECT_EQ(shot.pixelColor(int(row.center().x() * scale), int((row.top() + 1) * scale)), QColor(Qt::white));
+        EXPECT_GT(top, row.top() + 2) << "the name touches its row's top";
+        EXPECT_NEAR((top + bottom) / 2.0, row.center().y(), 4.0);
+    }
+}

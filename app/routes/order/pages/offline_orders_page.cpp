@@ -333,7 +333,9 @@ QList<QWidget*> _OfflineOrdersPageState::buildOrderTypeWidget()
         auto* content = new QWidget();
         auto* row = new QHBoxLayout(content);
         row->setContentsMargins(OrderUi::units(24), 0, OrderUi::units(24), 0);
-        row->addWidget(OrderUi::text(typeNames[i], 22, selected ? OrderUi::kText : OrderUi::kGrey, selected ? 600 : 400), 1);
+        // Centred: stretched to the row's height the name would sit at its top.
+        row->addWidget(OrderUi::text(typeNames[i], 22, selected ? OrderUi::kText : OrderUi::kGrey, selected ? 600 : 400), 1,
+                       Qt::AlignVCenter);
         if (selected) row->addWidget(listPicture(QStringLiteral("images/icon_pull_down_selected.png"), 24, 24));
         CustomClickOptions options;
         options.height = 56;
