@@ -101,11 +101,16 @@ constexpr const char* refundTextKey(std::optional<int64_t> code, std::optional<i
 }  // namespace PayWays
 
 // A settlement's mode and the pay way it records name the money the same way.
+// (The rows are walked here, not found by `PayWays::row`: GCC cannot test a
+// row's address against null in a constant expression under -fsanitize=undefined.)
 constexpr bool paymentModesNamedAsTheirPayWays()
 {
     for (const PaymentModeRow& mode : kPaymentModes) {
-        const PayWayRow* way = PayWays::row(mode.payWay);
-        if (!way || !way->textKey || std::string_view(way->textKey) != std::string_view(mode.ticketTextKey)) return false;
+        bool named = false;
+        for (const PayWayRow& way : kPayWays)
+            if (way.code == mode.payWay)
+                named = way.textKey && std::string_view(way.textKey) == std::string_view(mode.ticketTextKey);
+        if (!named) return false;
     }
     return true;
 }
