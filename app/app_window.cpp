@@ -18,7 +18,7 @@
 #include "routes/cashier/restaurant/cart/desk_cart_links.h"
 #include "routes/cashier/common/dialog/scan_code_dialogs_ui.h"
 #include "routes/cashier/retail/retail_page_links.h"
-#include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "routes/cashier/retail/retail_till.h"
 #include "routes/cashier/settlement/handler/sale_completion.h"
 #include "routes/cashier/settlement/pages/settlement_main_page.h"
 #include "routes/cashier/settlement/service/settlement_services.h"
@@ -154,14 +154,13 @@ void App::installHooks()
     installScanCodeDialogs();
     // The retail page's collect and return keys open the settlement screen.
     auto retailLinks = std::make_unique<RetailPageLinks>();
-    retailLinks->openSettlement = [](SettleInfoParam param) { (void)SettlementMainPage::open(std::move(param)); };
+    retailLinks->openSettlement = [](SettleInfoParam param, SettledCart cart) {
+        (void)SettlementMainPage::open(std::move(param), std::nullopt, std::move(cart));
+    };
     // The retail page's member button and label: a deduction is limited by the retail cart.
     const auto retailCart = [] {
         MemberCartContext cart;
-        cart.paidAmount = [] {
-            auto* retail = Di::find<ShopCartForRetailController>();
-            return retail ? retail->getPaidAmount() : Amount();
-        };
+        cart.paidAmount = &RetailTill::cartPaidAmount;
         return cart;
     };
     retailLinks->openMemberLogin = [retailCart] { MemberLoginDialog::show(retailCart()); };
@@ -206,8 +205,10 @@ void App::installTableHooks()
     links->askWeight = [](GoodsBean goods) { return StockGoodsWeightDialog::ask(std::move(goods), false); };
     links->askReason = &askTableReason;
     links->askLeaveUnsaved = &askLeaveTableUnsaved;
+    // The table's order follows the table cart while the screen is open.
     links->openSettlement = [](SettleInfoParam param, DeskModel desk) {
-        (void)SettlementMainPage::open(std::move(param), std::move(desk));
+        (void)SettlementMainPage::open(std::move(param), std::move(desk),
+                                       SettledCart::of(Di::find<DeskCartForRetailController>()));
     };
     links->printTickets = &SaleTicketPrinting::printTableTickets;
     links->adTexts = [] {
@@ -236,15 +237,9 @@ void App::installSaleHooks()
     steps->add(SaleStage::ticket, QStringLiteral("tickets"), [](const PaidSale& sale) {
         SaleTicketPrinting::print(sale, Di::find<TicketTemplateConfigurationService>());
     });
-    // A retail sale, and a return by goods (scanned into the retail cart), end
-    // the retail cart; a restaurant sale ends its table's cart, which the
-    // table board owns.
-    steps->add(SaleStage::cart, QStringLiteral("retail cart"), [](const PaidSale& sale) {
-        const bool retailSale = sale.orderType == OrderType::cashier && sale.industryMode == IndustryMode::retail;
-        const bool returnByGoods = sale.refund && sale.orderType == OrderType::refundByGoods;
-        if (!retailSale && !returnByGoods) return;
-        if (auto* cart = Di::find<ShopCartForRetailController>()) cart->clean();
-    });
+    // A retail sale, and a return by goods, end the retail cart; a restaurant
+    // sale ends its table's cart, which the table board owns.
+    RetailTill::addSaleSteps(*steps);
     steps->add(SaleStage::cart, QStringLiteral("table cart"), [](const PaidSale& sale) {
         if (sale.orderType != OrderType::cashier || sale.industryMode != IndustryMode::restaurant || sale.refund) return;
         if (auto* cart = Di::find<DeskCartForRetailController>()) cart->paySuccess();

@@ -14,6 +14,7 @@
 
 #include "models/goods_model.h"
 #include "models/order_model.h"
+#include "routes/cashier/settlement/settled_cart.h"
 
 class QWidget;
 
@@ -24,8 +25,9 @@ struct RetailPageLinks {
     std::function<QWidget*()> goodsPane;
     // The goods information page for a cart line: the edited line, none when closed.
     std::function<QCoro::Task<std::optional<GoodsBean>>(GoodsBean line)> editCartLine;
-    // The settlement screen for a sale or a return; the page does not wait for it.
-    std::function<void(SettleInfoParam param)> openSettlement;
+    // The settlement screen for a sale or a return of the cart; the page does
+    // not wait for it.
+    std::function<void(SettleInfoParam param, SettledCart cart)> openSettlement;
     // The member log-in dialog, and the details of the logged-in member.
     std::function<void()> openMemberLogin;
     std::function<void(QString phone)> openMemberInfo;

@@ -8,8 +8,6 @@
 #include "framework/translations.h"
 #include "routes/member/member_controller.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
-#include "routes/cashier/restaurant/cart/desk_cart_for_retail_controller.h"
-#include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/common/service/mobile_pay_configuration_service.h"
 #include "routes/cashier/settlement/service/settlement_services.h"
 #include "utils/date_util.h"
@@ -36,8 +34,9 @@ std::optional<double> settleRealOf(const std::optional<Amount>& value)
 
 } // namespace
 
-SettlementController::SettlementController(std::optional<DeskModel> desk, SettleInfoParam param, QObject* parent)
-    : Controller(parent), settleInfoParam(std::move(param)), deskModel(std::move(desk))
+SettlementController::SettlementController(std::optional<DeskModel> desk, SettleInfoParam param, SettledCart settled,
+                                           QObject* parent)
+    : Controller(parent), settleInfoParam(std::move(param)), deskModel(std::move(desk)), cart(std::move(settled))
 {
 }
 
@@ -68,23 +67,14 @@ void SettlementController::init()
 
     // A sale follows its cart while the screen is open: a member logging in or
     // out, or a points deduction, re-prices the lines (list prices and
-    // quantities stay, so the total does).
-    const IndustryMode industry = settleInfoParam.industryMode.value_or(IndustryMode::retail);
-    if (type == OrderType::cashier && industry == IndustryMode::retail) {
-        if (auto* cart = Di::find<ShopCartForRetailController>()) {
-            m_cartWorker = cart->version.listen([this, cart] {
-                settleInfoParam.goodsBeans = cart->findSettleGoodsList();
-                onCartChanged();
-            });
-        }
-    } else if (type == OrderType::cashier && industry == IndustryMode::restaurant) {
-        // A table's order likewise follows its table cart.
-        if (auto* tables = Di::find<DeskCartForRetailController>()) {
-            m_cartWorker = tables->version.listen([this, tables] {
-                settleInfoParam.goodsBeans = tables->findSettleGoodsList();
-                onCartChanged();
-            });
-        }
+    // quantities stay, so the total does). A table's order likewise follows
+    // its table cart.
+    if (type == OrderType::cashier && cart.live()) {
+        m_cartWorker = cart.version->listen([this] {
+            if (!cart.live()) return;
+            settleInfoParam.goodsBeans = cart.lines();
+            onCartChanged();
+        });
     }
     initPaymentMode();
 }

@@ -26,6 +26,7 @@
 #include "models/cashier_model.h"
 #include "models/order_model.h"
 #include "routes/cashier/settlement/handler/sale_completion.h"
+#include "routes/cashier/settlement/settled_cart.h"
 #include "models/amount.h"
 
 class MemberController;
@@ -51,12 +52,14 @@ public:
         using std::runtime_error::runtime_error;
     };
 
+    // `cart`: the till's cart a sale follows while the screen is open.
     SettlementController(std::optional<DeskModel> deskModel, SettleInfoParam settleInfoParam,
-                         QObject* parent = nullptr);
+                         SettledCart cart = {}, QObject* parent = nullptr);
     ~SettlementController() override;
 
     SettleInfoParam settleInfoParam;
     std::optional<DeskModel> deskModel;
+    const SettledCart cart;
     MemberController* memberController = nullptr;
     MobilePayConfigurationService* mobilePayConfigurationService = nullptr;
     bool isRefund = false;

@@ -10,7 +10,7 @@
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "http/http_answer.h"
-#include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "routes/cashier/retail/retail_till.h"
 #include "routes/setting/management/controller/stock_cart_for_retail_controller.h"
 #include "routes/setting/ticket_printer/service/ticket_printer_service.h"
 #include "routes/user/service/common_logout_and_unbind_service.h"
@@ -40,8 +40,7 @@ void WorkBenchController::queryHandOverInfo(CommonLoadingProxy loading)
 
 std::optional<QString> WorkBenchController::handOverRefusal()
 {
-    const auto* retailCart = Di::find<ShopCartForRetailController>();
-    if (retailCart && !retailCart->isEmpty()) return trKey(QStringLiteral("str_czwjsddbnjjb"));
+    if (RetailTill::cartHoldsGoods()) return trKey(QStringLiteral("str_czwjsddbnjjb"));
     // Goods not yet stocked in would be lost with the session.
     const auto* stockCart = Di::find<StockCartForRetailController>();
     if (stockCart && !stockCart->isEmpty()) return trKey(QStringLiteral("str_czwrkspbnjjb"));

@@ -266,7 +266,11 @@ TEST_F(RetailPageScriptedTest, TheButtonsGuardAnEmptyCartAndTheSettlementWaitsFo
 TEST_F(RetailPageScriptedTest, SettlementOpensWithTheCartAndAChangedPromotionClosesItAgain)
 {
     std::vector<SettleInfoParam> opened;
-    installedRetailLinks().openSettlement = [&opened](SettleInfoParam param) { opened.push_back(std::move(param)); };
+    std::vector<SettledCart> followed;
+    installedRetailLinks().openSettlement = [&opened, &followed](SettleInfoParam param, SettledCart settled) {
+        opened.push_back(std::move(param));
+        followed.push_back(std::move(settled));
+    };
     server.on("POST", kRetailActivityPath, ScriptedAnswer::ok(ordered_json::array(
                                          {{{"id", 7}, {"activityId", 3}, {"activityName", "九折"}, {"fold", 90}, {"foldUpFold", 0}}})));
     openPage();
@@ -285,6 +289,9 @@ TEST_F(RetailPageScriptedTest, SettlementOpensWithTheCartAndAChangedPromotionClo
     EXPECT_EQ(opened[0].numberPlate, std::optional<std::string>("18"));
     ASSERT_TRUE(opened[0].goodsBeans);
     EXPECT_EQ(opened[0].goodsBeans->size(), 1u);
+    // The settlement follows this page's cart, handed to it.
+    EXPECT_EQ(followed[0].owner.data(), cart);
+    EXPECT_EQ(followed[0].activityChanged, &cart->activityChanged);
     ASSERT_TRUE(waitUntil([&] { return cart->activityChanged.peek(); }));
     EXPECT_EQ(toast(), trKey(QStringLiteral("str_bfsphdbgqcxjs")));
 
@@ -487,7 +494,7 @@ TEST_F(RetailPageScriptedTest, EnglishFitsTheSmallestWindow)
 {
     const QString shopName = QStringLiteral("晓林便利文三路店（西湖区文三路478号华星时代广场）");
     SpUtil::putString(QStringLiteral("shopName"), shopName);
-    installedRetailLinks().openSettlement = [](SettleInfoParam) {};
+    installedRetailLinks().openSettlement = [](SettleInfoParam, SettledCart) {};
     openPage(QSize(960, 540), LocaleCode{QStringLiteral("en"), QStringLiteral("US")});
     cart->addBatch({retailLine(100, "东方树叶茉莉花茶 500ml", 3.5_amt, 1)});
     pump();

@@ -120,7 +120,7 @@ TEST_F(SettlementFixture, ACartChangeUnderTheOpenScreenRepricesAndResetsTheInput
 {
     GoodsBean cola = line(1, "10", "10", "2");
     cart->addBatch({cola});
-    SettlementController* s = open(sale(cart->findSettleGoodsList()));
+    SettlementController* s = open(sale(cart->findSettleGoodsList()), std::nullopt, SettledCart::of(cart));
     int wipeResets = 0;
     int discountResets = 0;
     s->resetMoLingCallback = [&] { ++wipeResets; s->wipeZeroAmount = Amount(); };

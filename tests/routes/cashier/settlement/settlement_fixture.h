@@ -84,9 +84,10 @@ protected:
     }
 
     // Created, initialised and registered as the settlement screen does it.
-    static SettlementController* open(SettleInfoParam param, std::optional<DeskModel> desk = std::nullopt)
+    static SettlementController* open(SettleInfoParam param, std::optional<DeskModel> desk = std::nullopt,
+                                      SettledCart settled = {})
     {
-        auto* settlement = new SettlementController(std::move(desk), std::move(param));
+        auto* settlement = new SettlementController(std::move(desk), std::move(param), std::move(settled));
         settlement->init();
         return Di::put(settlement);
     }

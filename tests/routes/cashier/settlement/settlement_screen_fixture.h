@@ -197,13 +197,13 @@ protected:
         param.industryMode = IndustryMode::retail;
         param.orderType = OrderType::cashier;
         param.goodsBeans = cart->findSettleGoodsList();
-        openSettlement(std::move(param));
+        openSettlement(std::move(param), SettledCart::of(cart));
     }
 
-    void openSettlement(SettleInfoParam param)
+    void openSettlement(SettleInfoParam param, SettledCart settled = {})
     {
         if (!frame) openWindow();
-        SettlementMainPage::open(std::move(param));
+        SettlementMainPage::open(std::move(param), std::nullopt, std::move(settled));
         waitForScreenLoaded();
     }
     // The screen is drawn and its loads (plate, mobile-pay settings), which

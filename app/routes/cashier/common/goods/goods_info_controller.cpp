@@ -10,7 +10,7 @@
 #include "routes/common/service/goods_list_service.h"
 #include "routes/cashier/common/goods/goods_pane_cart.h"
 #include "routes/cashier/common/handler/taste_handler.h"
-#include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "routes/cashier/retail/retail_till.h"
 #include "models/amount.h"
 
 GoodsInfoController::GoodsInfoController(IndustryMode industryMode, std::optional<GoodsBean> line,
@@ -267,7 +267,7 @@ bool GoodsInfoController::goodsInCart(int64_t id) const
 {
     std::vector<GoodsBean> lines;
     if (industryMode == IndustryMode::retail) {
-        if (const auto* cart = Di::find<ShopCartForRetailController>()) lines = cart->goodsLines();
+        lines = RetailTill::cartLines();
     } else if (const auto& tableLines = GoodsPaneCart::tableCartLines()) {
         lines = tableLines();
     }

@@ -1,8 +1,7 @@
 #include "routes/cashier/common/goods/goods_pane_cart.h"
 
-#include "framework/dependency_container.h"
 #include "routes/cashier/common/goods/goods_list_controller.h"
-#include "routes/cashier/retail/shop_cart_for_retail_controller.h"
+#include "routes/cashier/retail/retail_till.h"
 
 GoodsPaneCart::Adder& GoodsPaneCart::tableCartAdd()
 {
@@ -23,7 +22,5 @@ QCoro::Task<bool> GoodsPaneCart::add(int navigatorId, GoodsBean goods)
         if (!adder) co_return false;
         co_return co_await adder(std::move(goods));
     }
-    ShopCartForRetailController* cart = Di::find<ShopCartForRetailController>();
-    if (!cart) co_return false;
-    co_return co_await cart->add(std::move(goods));
+    co_return co_await RetailTill::addToCart(std::move(goods));
 }

@@ -634,7 +634,7 @@ void _RetailPageState::returnGoods()
         ToastMan::show(trKey(goodsReturn.refusalKey));
         return;
     }
-    if (const auto& open = RetailPageLinks::active().openSettlement) open(std::move(*goodsReturn.param));
+    if (const auto& open = RetailPageLinks::active().openSettlement) open(std::move(*goodsReturn.param), SettledCart::of(shopCartController));
 }
 
 QCoro::Task<> _RetailPageState::collectPayment()
@@ -653,7 +653,7 @@ QCoro::Task<> _RetailPageState::collectPayment()
     const QString plate = shopCartController->numberPlate.peek();
     if (!plate.isEmpty()) param.numberPlate = plate.toStdString();
     param.goodsBeans = std::move(goods);
-    open(std::move(param));
+    open(std::move(param), SettledCart::of(shopCartController));
 
     // The cashier already sees the settlement while the promotions are checked;
     // nothing of the page is touched after the await but through these two.

@@ -8,8 +8,6 @@
 #include "framework/ui/nav.h"
 #include "framework/ui/rebuild_host.h"
 #include "routes/member/member_controller.h"
-#include "routes/cashier/restaurant/cart/desk_cart_for_retail_controller.h"
-#include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/cashier/settlement/card_pay/pages/card_pay_personal_channel_page.h"
 #include "routes/cashier/settlement/dialog/pay_success_dialogs.h"
 #include "routes/cashier/settlement/handler/payment_handler_factory.h"
@@ -137,8 +135,9 @@ QCoro::Task<void> startSettlementPayment(PaymentMode mode, SettleMakeOrderParam 
 
 }  // namespace
 
-SettlementMainPage::SettlementMainPage(SettleInfoParam param, std::optional<DeskModel> desk, QWidget* parent)
-    : BaseNoTitlePage(parent), settleInfoParam(std::move(param)), deskModel(std::move(desk))
+SettlementMainPage::SettlementMainPage(SettleInfoParam param, std::optional<DeskModel> desk, SettledCart settled,
+                                       QWidget* parent)
+    : BaseNoTitlePage(parent), settleInfoParam(std::move(param)), deskModel(std::move(desk)), cart(std::move(settled))
 {
 }
 
@@ -147,21 +146,22 @@ BaseWidgetState* SettlementMainPage::getState()
     return new _SettlementMainPageState();
 }
 
-RouteFuture SettlementMainPage::open(SettleInfoParam settleInfoParam, std::optional<DeskModel> deskModel)
+RouteFuture SettlementMainPage::open(SettleInfoParam settleInfoParam, std::optional<DeskModel> deskModel,
+                                     SettledCart cart)
 {
     RouteOptions options;
     options.opaque = false;
     options.transition = RouteTransition::fade;
     options.durationMs = 200;
     options.settings = RouteSettings(QStringLiteral("SettlementMainPage"));
-    return Nav::to(new SettlementMainPage(std::move(settleInfoParam), std::move(deskModel)), std::nullopt, options);
+    return Nav::to(new SettlementMainPage(std::move(settleInfoParam), std::move(deskModel), std::move(cart)), std::nullopt, options);
 }
 
 void _SettlementMainPageState::initState()
 {
     BaseNoTitlePageState::initState();
     auto* page = widgetAs<SettlementMainPage>();
-    auto* controller = new SettlementController(page->deskModel, page->settleInfoParam);
+    auto* controller = new SettlementController(page->deskModel, page->settleInfoParam, page->cart);
     controller->init();
     // Drawn over the whole window: a mobile payment confirmed after the screen
     // closed still shows it.
@@ -176,19 +176,12 @@ void _SettlementMainPageState::initState()
     // A sale whose goods activities changed on the back end is settled again
     // from the re-priced cart: the selling screen raises the flag. (Only the
     // live cart notifies.)
-    const bool restaurant = page->settleInfoParam.industryMode == IndustryMode::restaurant;
-    if (auto* tables = restaurant ? Di::find<DeskCartForRetailController>() : nullptr) {
-        m_activityWatch = tables->activityChanged.listenValue(
-            whileAlive(this, [tables](_SettlementMainPageState* self, const bool& changed) {
-                if (!changed) return;
-                tables->activityChanged.set(false);
-                self->closeLater();
-            }));
-    } else if (auto* cart = Di::find<ShopCartForRetailController>()) {
-        m_activityWatch = cart->activityChanged.listenValue(
+    if (page->cart.live()) {
+        const SettledCart cart = page->cart;
+        m_activityWatch = cart.activityChanged->listenValue(
             whileAlive(this, [cart](_SettlementMainPageState* self, const bool& changed) {
-                if (!changed) return;
-                cart->activityChanged.set(false);
+                if (!changed || !cart.live()) return;
+                cart.activityChanged->set(false);
                 self->closeLater();
             }));
     }

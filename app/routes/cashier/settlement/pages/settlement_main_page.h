@@ -17,6 +17,7 @@
 #include "models/cashier_desk_model.h"
 #include "models/order_model.h"
 #include "routes/base/base_no_title_page.h"
+#include "routes/cashier/settlement/settled_cart.h"
 
 class SettlementController;
 class SettleTextFieldController;
@@ -26,14 +27,17 @@ class SettlementMainPage : public BaseNoTitlePage
     Q_OBJECT
 public:
     SettlementMainPage(SettleInfoParam settleInfoParam, std::optional<DeskModel> deskModel = std::nullopt,
-                       QWidget* parent = nullptr);
+                       SettledCart cart = {}, QWidget* parent = nullptr);
     BaseWidgetState* getState() override;
 
     // Opens the screen over the window's pages; completes when it has closed.
-    static RouteFuture open(SettleInfoParam settleInfoParam, std::optional<DeskModel> deskModel = std::nullopt);
+    // `cart`: the till's cart the sale is settled from, none without one.
+    static RouteFuture open(SettleInfoParam settleInfoParam, std::optional<DeskModel> deskModel = std::nullopt,
+                            SettledCart cart = {});
 
     const SettleInfoParam settleInfoParam;
     const std::optional<DeskModel> deskModel;
+    const SettledCart cart;
 };
 
 class _SettlementMainPageState : public BaseNoTitlePageState
