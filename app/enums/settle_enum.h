@@ -3,6 +3,7 @@
 // inside the station, by value name ("cashier", "storedValue", ...).
 
 #include "enums/enum_util.h"
+#include "enums/order_codes.h"
 
 #include <array>
 #include <cstddef>
@@ -80,10 +81,10 @@ constexpr bool isRefund(OrderType type)
 constexpr std::optional<int64_t> orderRequestType(OrderType type)
 {
     switch (type) {
-    case OrderType::cashier: return 1;
-    case OrderType::memberRecharge: return 2;
-    case OrderType::purchaseTimesCard: return 9;
-    case OrderType::consumeTimesCard: return 10;
+    case OrderType::cashier: return OrderRecordType::sale;
+    case OrderType::memberRecharge: return OrderRecordType::memberRecharge;
+    case OrderType::purchaseTimesCard: return OrderRecordType::timesCardPurchase;
+    case OrderType::consumeTimesCard: return OrderRecordType::timesCardUse;
     default: return std::nullopt;
     }
 }

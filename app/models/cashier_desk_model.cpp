@@ -1,5 +1,6 @@
 #include "models/cashier_desk_model.h"
 
+#include "enums/desk_status_codes.h"
 #include "models/json_mapping_impl.h"
 
 #include <algorithm>
@@ -23,14 +24,7 @@ void DeskCategoryModel::choose(std::vector<DeskCategoryModel> &areas, std::size_
 }
 
 const char *DeskModel::statusTextKey(JInt status) {
-    switch (status.value_or(0)) {
-    case 1: return "str_kongxian";
-    case 2: return "str_weixiadan";
-    case 3: return "str_yixiadan";
-    case 4:
-    case 5: return "str_yijiezhang";
-    default: return "";
-    }
+    return DeskStatuses::textKey(status);
 }
 
 void DeskModel::setSelectAll(bool selected) {

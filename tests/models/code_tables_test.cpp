@@ -1,6 +1,10 @@
+#include "enums/desk_status_codes.h"
+#include "enums/goods_codes.h"
+#include "enums/order_codes.h"
 #include "enums/pay_way_codes.h"
 #include "enums/settle_enum.h"
 #include "enums/take_out_codes.h"
+#include "models/cashier_desk_model.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +13,8 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -113,6 +119,98 @@ TEST(TakeOutStatusCodes, EachCodeHasOneRow)
     }
     std::set<int64_t> paySofts;
     for (const TakeOutPaySoftRow& row : kTakeOutPaySofts) EXPECT_TRUE(paySofts.insert(row.code).second) << row.code;
+}
+
+// Weighed goods show and count their quantity by weight, a combination wears
+// its badge, goods with specifications open their choice: one wrong row and a
+// kilogram is sold as a piece.
+TEST(GoodsTypeCodes, EachTypeIsWhatItSays)
+{
+    struct Row {
+        std::optional<int64_t> code;
+        bool weighed, combined, withSpecifications;
+    };
+    const Row rows[] = {
+        {1, false, false, false}, {2, true, false, false}, {3, false, true, false}, {4, false, false, true},
+        {0, false, false, false}, {5, false, false, false}, {std::nullopt, false, false, false},
+    };
+    std::set<int64_t> codes;
+    for (const GoodsTypeRow& row : kGoodsTypes) EXPECT_TRUE(codes.insert(row.code).second) << row.code;
+    for (const Row& r : rows) {
+        const std::string code = r.code ? std::to_string(*r.code) : std::string("none");
+        EXPECT_EQ(GoodsTypes::weighed(r.code), r.weighed) << code;
+        EXPECT_EQ(GoodsTypes::combined(r.code), r.combined) << code;
+        EXPECT_EQ(GoodsTypes::withSpecifications(r.code), r.withSpecifications) << code;
+    }
+    EXPECT_EQ(GoodsLineKind::main, 1);
+    EXPECT_EQ(GoodsLineKind::addOn, 2);
+}
+
+// A table's text, tile and corner button by status; the corner decides whether
+// a tap cancels the order or clears the table.
+TEST(DeskStatusCodes, EachStatusShowsAndOffersItsAction)
+{
+    struct Row {
+        std::optional<int64_t> code;
+        const char* text;
+        DeskCornerAction corner;
+        bool seated;
+    };
+    const Row rows[] = {
+        {1, "str_kongxian", DeskCornerAction::none, false},
+        {2, "str_weixiadan", DeskCornerAction::cancelOrder, true},
+        {3, "str_yixiadan", DeskCornerAction::none, true},
+        {4, "str_yijiezhang", DeskCornerAction::clearTable, false},
+        {5, "str_yijiezhang", DeskCornerAction::none, false},
+        {8, "", DeskCornerAction::none, false},
+        {std::nullopt, "", DeskCornerAction::none, false},
+    };
+    std::set<int64_t> codes;
+    std::set<std::string> backgrounds;
+    for (const DeskStatusRow& row : kDeskStatuses) {
+        EXPECT_TRUE(codes.insert(row.code).second) << row.code;
+        EXPECT_TRUE(backgrounds.insert(row.background).second) << row.code << " has a tile of its own";
+    }
+    for (const Row& r : rows) {
+        const std::string code = r.code ? std::to_string(*r.code) : std::string("none");
+        EXPECT_EQ(std::string(DeskModel::statusTextKey(r.code)), r.text) << code;
+        EXPECT_EQ(DeskStatuses::corner(r.code), r.corner) << code;
+        EXPECT_EQ(DeskStatuses::seated(r.code), r.seated) << code;
+    }
+    EXPECT_EQ(std::string(DeskStatuses::background(std::nullopt)), "images/icon_table_status_bg_wjq.png");
+    for (const int64_t written : {DeskStatus::link, DeskStatus::merge, DeskStatus::undoLink})
+        EXPECT_EQ(DeskStatuses::row(written), nullptr) << written << " is written, never shown";
+}
+
+// The order list's filter in its order with the code it sends, and the text of
+// a row of each type (a times card's order reads as a sale).
+TEST(OrderCodes, TheListFilterAndTheRowTexts)
+{
+    std::vector<std::pair<int64_t, std::string>> filters;
+    for (const OrderListTypeRow& row : kOrderListTypes)
+        if (row.filterKey) filters.emplace_back(row.code, row.filterKey);
+    const std::vector<std::pair<int64_t, std::string>> expected = {
+        {0, "str_quanbudingdan"}, {1, "str_xianxiaxiaoshou"}, {2, "str_xianxiatuihuo"},
+        {3, "str_huiyuanchongzhi"}, {4, "str_qiandanxiaoshou"}, {8, "str_zizushouying"},
+    };
+    EXPECT_EQ(filters, expected);
+    const std::pair<std::optional<int64_t>, const char*> texts[] = {
+        {0, nullptr}, {1, "str_xiaoxiaxiaoshou"}, {2, "str_xiaoxiatuihuo"}, {3, "str_huiyuanchongzhi"},
+        {4, "str_qiandanxiaoshou"}, {8, "str_zizushouying"}, {9, "str_xiaoxiaxiaoshou"},
+        {10, "str_xiaoxiaxiaoshou"}, {7, nullptr}, {std::nullopt, nullptr},
+    };
+    for (const auto& [code, text] : texts)
+        EXPECT_EQ(keyText(OrderListTypes::textKey(code)), keyText(text)) << (code ? *code : -99);
+    std::set<int64_t> codes;
+    for (const OrderListTypeRow& row : kOrderListTypes) EXPECT_TRUE(codes.insert(row.code).second) << row.code;
+
+    // The order request's type of each kind of settlement.
+    EXPECT_EQ(SettleCodes::orderRequestType(OrderType::cashier), std::optional<int64_t>(1));
+    EXPECT_EQ(SettleCodes::orderRequestType(OrderType::memberRecharge), std::optional<int64_t>(2));
+    EXPECT_EQ(SettleCodes::orderRequestType(OrderType::purchaseTimesCard), std::optional<int64_t>(9));
+    EXPECT_EQ(SettleCodes::orderRequestType(OrderType::consumeTimesCard), std::optional<int64_t>(10));
+    EXPECT_EQ(SettleCodes::orderRequestType(OrderType::refundByGoods), std::nullopt);
+    EXPECT_EQ(OrderSource::till, 3);
 }
 
 // The mode table is complete at compile time: a table short of a mode, or with

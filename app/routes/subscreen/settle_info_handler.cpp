@@ -1,5 +1,6 @@
 #include "routes/subscreen/settle_info_handler.h"
 
+#include "enums/goods_codes.h"
 #include "enums/settle_enum.h"
 #include "framework/translations.h"
 #include "models/amount.h"
@@ -52,6 +53,6 @@ QString SettleInfoHandler::formatAmount(std::optional<double> amount)
 QString SettleInfoHandler::formatCount(const SettleOrderGoodsInfo& goods)
 {
     if (!goods.count) return QStringLiteral("0");
-    const int decimals = goods.type.value_or(0) == 2 ? Amount::kWeightDecimals : Amount::kMoneyDecimals;
+    const int decimals = GoodsTypes::weighed(goods.type) ? Amount::kWeightDecimals : Amount::kMoneyDecimals;
     return Amount::fromReal(*goods.count).toFixed(decimals);
 }

@@ -2,6 +2,7 @@
 
 #include "common/global.h"
 #include "common/native_method_channel.h"
+#include "enums/order_codes.h"
 #include "enums/pay_way_codes.h"
 #include "framework/dependency_container.h"
 #include "framework/toast_man.h"
@@ -297,7 +298,7 @@ SettleMakeOrderParam SettlementController::createOrderParams()
 {
     const OrderType type = settleInfoParam.orderType.value_or(OrderType::cashier);
     SettleMakeOrderParam request;
-    request.orderSource = 3;
+    request.orderSource = OrderSource::till;
     request.orderType = SettleCodes::orderRequestType(type);
     request.hqId = Global::getHqId().value_or(0);
     request.shopId = Global::getShopId();

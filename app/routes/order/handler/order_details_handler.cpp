@@ -1,5 +1,6 @@
 #include "routes/order/handler/order_details_handler.h"
 
+#include "enums/order_codes.h"
 #include "enums/pay_way_codes.h"
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
@@ -57,7 +58,7 @@ void OrderDetailsHandler::preHandleOrderInfo(OrderDetailBean& order, const Offli
         order.orderType = kSignBill;
     else if (order.orderType == kSale && order.originalOrderNo && !order.originalOrderNo->empty())
         order.orderType = kReturn;
-    else if (order.orderType == 2)
+    else if (order.orderType == OrderRecordType::memberRecharge)
         order.orderType = kRecharge;
     order.signBillPerson = row.signatureClerk;
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "models/member_model.h"
+#include "enums/order_codes.h"
 #include "models/order_model.h"
 #include "models/amount.h"
 
@@ -35,11 +36,11 @@ public:
     static QCoro::Task<PreparedOrderDetails> loadOrderDetails(OfflineOrderSimpleBean row);
 
     // Order-type codes after preHandleOrderInfo.
-    static constexpr int64_t kSale = 1;
-    static constexpr int64_t kReturn = 2;
-    static constexpr int64_t kRecharge = 3;
-    static constexpr int64_t kSignBill = 4;
-    static constexpr int64_t kSelfService = 8;
+    static constexpr int64_t kSale = OrderListType::sale;
+    static constexpr int64_t kReturn = OrderListType::refund;
+    static constexpr int64_t kRecharge = OrderListType::recharge;
+    static constexpr int64_t kSignBill = OrderListType::signBill;
+    static constexpr int64_t kSelfService = OrderListType::selfService;
 
     // An order the list row calls a sign bill is one (4); else a sale naming
     // the sale it returns becomes a return (2) and the back end's recharge (2)

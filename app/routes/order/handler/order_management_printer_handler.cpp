@@ -1,6 +1,7 @@
 #include "routes/order/handler/order_management_printer_handler.h"
 
 #include "common/global.h"
+#include "enums/goods_codes.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
@@ -115,7 +116,7 @@ std::vector<TicketPrintGoodsInfoBean> OrderManagementPrinterHandler::goodsLines(
         const Amount price = GoodsCommonHandler::amountOf(line.price);
         TicketPrintGoodsInfoBean ticket;
         ticket.goodsName = line.name;
-        ticket.number = reprintText(count.toFixed(line.type == 2 ? Amount::kWeightDecimals : Amount::kMoneyDecimals));
+        ticket.number = reprintText(count.toFixed(GoodsTypes::weighed(line.type) ? Amount::kWeightDecimals : Amount::kMoneyDecimals));
         ticket.price = reprintMoney(line.price);
         ticket.totalAmount = reprintText((price * count).toMoneyText());
         const std::optional<std::string> taste = GoodsCommonHandler::getMutilRemark(line.note, line.tastes);

@@ -6,9 +6,12 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "common/global.h"
 #include "common/refresh_controller.h"
 #include "common/text_editing_controller.h"
+#include "enums/order_codes.h"
 #include "framework/dependency_container.h"
 #include "framework/task_outcome.h"
 #include "framework/toast_man.h"
@@ -37,11 +40,14 @@
 
 namespace {
 
-// The type filter: its text and the code sent as orderType.
-const std::pair<const char*, int64_t> kOrderTypes[] = {
-    {"str_quanbudingdan", 0}, {"str_xianxiaxiaoshou", 1}, {"str_xianxiatuihuo", 2},
-    {"str_huiyuanchongzhi", 3}, {"str_qiandanxiaoshou", 4}, {"str_zizushouying", 8},
-};
+// The type filter: the list types that have a filter text, in their order.
+std::vector<const OrderListTypeRow*> orderTypeFilters()
+{
+    std::vector<const OrderListTypeRow*> filters;
+    for (const OrderListTypeRow& row : kOrderListTypes)
+        if (row.filterKey) filters.push_back(&row);
+    return filters;
+}
 
 QString listDay(const QDate& day)
 {
@@ -65,10 +71,7 @@ BaseWidgetState* OfflineOrdersPage::getState()
 void _OfflineOrdersPageState::initState()
 {
     BaseNoTitlePageState::initState();
-    for (const auto& [key, code] : kOrderTypes) {
-        (void)code;
-        typeNames << trKey(QLatin1String(key));
-    }
+    for (const OrderListTypeRow* type : orderTypeFilters()) typeNames << trKey(QLatin1String(type->filterKey));
     startDate = listDay(DateUtil::beforeDays(6).date());
     endDate = listDay(DateUtil::now().date());
     searchController = new TextEditingController(QString(), this);
@@ -104,7 +107,8 @@ void _OfflineOrdersPageState::dispose()
 int64_t _OfflineOrdersPageState::formatOrderType() const
 {
     const int index = selectedType.peek();
-    return index >= 0 && index < int(std::size(kOrderTypes)) ? kOrderTypes[index].second : 0;
+    const std::vector<const OrderListTypeRow*> filters = orderTypeFilters();
+    return index >= 0 && index < int(filters.size()) ? filters[std::size_t(index)]->code : OrderListType::all;
 }
 
 QueryOfflineOrdersParam _OfflineOrdersPageState::queryParam() const
@@ -115,7 +119,7 @@ QueryOfflineOrdersParam _OfflineOrdersPageState::queryParam() const
     query.shopId = Global::getShopId();
     if (searchText) query.orderNoOrName = searchText->toStdString();
     if (StringUtil::isNotEmpty(searchText)) {
-        query.orderType = 0;
+        query.orderType = OrderListType::all;
         return query;
     }
     query.orderType = formatOrderType();

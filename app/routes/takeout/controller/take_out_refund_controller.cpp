@@ -1,5 +1,6 @@
 #include "routes/takeout/controller/take_out_refund_controller.h"
 
+#include "enums/order_codes.h"
 #include "enums/take_out_codes.h"
 
 #include <exception>
@@ -236,7 +237,7 @@ RefundSettleMakeOrderParam TakeOutRefundController::buildRefundParam() const
     param.originalAmount = orderDetailBean.paidAmount;
     param.paySoft = orderDetailBean.paySoft;
     param.memberId = orderDetailBean.memberId;
-    param.orderSource = 3;
+    param.orderSource = OrderSource::till;
     return param;
 }
 

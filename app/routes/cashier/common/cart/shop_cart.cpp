@@ -1,4 +1,5 @@
 #include "routes/cashier/common/cart/shop_cart.h"
+#include "enums/goods_codes.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,7 +9,7 @@ CartLineSums CartLineSums::of(const GoodsBean& line)
     CartLineSums sums;
     sums.amount = line.sellPrice.value_or(0) * line.number.value_or(0);
     sums.withAddOns = sums.amount;
-    sums.pieces = line.type == 2 ? Amount(1) : line.number.value_or(0);
+    sums.pieces = GoodsTypes::weighed(line.type) ? Amount(1) : line.number.value_or(0);
     if (line.chargings) {
         for (const GoodsBean& addOn : *line.chargings) {
             sums.withAddOns += addOn.sellPrice.value_or(0) * addOn.number.value_or(0);

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "enums/goods_codes.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/while_alive.h"
@@ -25,7 +26,7 @@ void _RefundWeightDialogState::initState()
 QWidget* _RefundWeightDialogState::buildChildWidget()
 {
     const auto* dialog = widgetAs<RefundWeightDialog>();
-    const bool weight = dialog->goodsType == 2;
+    const bool weight = GoodsTypes::weighed(dialog->goodsType);
     auto* content = new QWidget;
     content->setFixedSize(WeightDialogParts::units(576), WeightDialogParts::units(752));
     auto* column = new QVBoxLayout(content);
@@ -59,7 +60,7 @@ void _RefundWeightDialogState::confirm()
 {
     const std::optional<double> number = entry->value();
     if (!number || *number == 0.0) {
-        const bool weight = widgetAs<RefundWeightDialog>()->goodsType == 2;
+        const bool weight = GoodsTypes::weighed(widgetAs<RefundWeightDialog>()->goodsType);
         ToastMan::show(trKey(weight ? QStringLiteral("str_srspzl") : QStringLiteral("str_srspsltwo")));
         return;
     }

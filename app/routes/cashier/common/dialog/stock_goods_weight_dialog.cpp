@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "enums/goods_codes.h"
 #include "framework/dependency_container.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
@@ -44,7 +45,7 @@ QCoro::Task<std::optional<double>> StockGoodsWeightDialog::ask(GoodsBean goods, 
 
 bool _StockGoodsWeightDialogState::weightMode() const
 {
-    return widgetAs<StockGoodsWeightDialog>()->goods.type == 2;
+    return GoodsTypes::weighed(widgetAs<StockGoodsWeightDialog>()->goods.type);
 }
 
 Amount _StockGoodsWeightDialogState::unitPrice() const

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 
 #include "common/native_method_channel.h"
+#include "enums/goods_codes.h"
 #include "framework/dependency_container.h"
 #include "framework/toast_man.h"
 #include "framework/while_alive.h"
@@ -112,7 +113,7 @@ void AiGoodsController::onWeightInfoChanged(const QString& text)
 
 QCoro::Task<> AiGoodsController::addGoods(GoodsBean goods)
 {
-    const bool weighed = goods.type == 2;
+    const bool weighed = GoodsTypes::weighed(goods.type);
     if (weighed) goods.number = Amount::fromReal(m_nativeState ? m_nativeState->weight.peek() : weight.peek());
     searchKey.set(QString());
     const bool recognised = goods.isAiDerection.value_or(false);

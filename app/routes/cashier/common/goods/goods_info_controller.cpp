@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "enums/goods_codes.h"
 #include "framework/dependency_container.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
@@ -56,7 +57,7 @@ QCoro::Task<> GoodsInfoController::load()
     if (scanCodeResult) {
         handleScanMoreSpecsGoodsSpecsAndRelation();
         queryTasteDataSource();
-    } else if (goodsBean.type == 4) {
+    } else if (GoodsTypes::withSpecifications(goodsBean.type)) {
         auto specs = continueWhileAlive(this, querySpecsAndRelationGoods(), &GoodsInfoController::queryTasteDataSource);
         co_await std::move(specs);
     } else {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/global.h"
+#include "enums/goods_codes.h"
 #include "eventbus/event_bus.h"
 #include "eventbus/event_bus_bean.h"
 #include "framework/dependency_container.h"
@@ -210,7 +211,7 @@ QCoro::Task<> ScanCodeQueryCommodityService::handleAnswer(ScanCodeQueryResultBea
     const jsonmap::Json& item = data.at("list").at(0);
     if (item.contains("attribute") && item["attribute"].is_number_integer())
         goods.attribute = item["attribute"].get<int64_t>();
-    if (goods.type == 3) {
+    if (GoodsTypes::combined(goods.type)) {
         if (!hooks.confirmCombinedGoods || !goods.id) co_return;
         // The callback below is the caller's; copy it before waiting on the cashier.
         const ResultCallback callback = resultCallback;

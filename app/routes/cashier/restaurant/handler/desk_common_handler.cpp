@@ -1,5 +1,6 @@
 #include "routes/cashier/restaurant/handler/desk_common_handler.h"
 
+#include "enums/desk_status_codes.h"
 #include "framework/translations.h"
 #include "models/cashier_desk_model.h"
 
@@ -26,11 +27,12 @@ QString DeskCommonHandler::formatDeskStatus(std::optional<int64_t> status)
 
 QString DeskCommonHandler::getDestButtonStr(std::optional<int64_t> status)
 {
-    switch (status.value_or(0)) {
-    case 2: return trKey(QStringLiteral("str_chedan"));
-    case 4: return trKey(QStringLiteral("str_fantai"));
-    default: return QString();
+    switch (DeskStatuses::corner(status)) {
+    case DeskCornerAction::cancelOrder: return trKey(QStringLiteral("str_chedan"));
+    case DeskCornerAction::clearTable: return trKey(QStringLiteral("str_fantai"));
+    case DeskCornerAction::none: break;
     }
+    return QString();
 }
 
 QString DeskCommonHandler::getUsedTime(const std::optional<std::string>& useTime)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "enums/desk_status_codes.h"
 #include "framework/dependency_container.h"
 #include "framework/route_future.h"
 #include "framework/size_adapter.h"
@@ -241,8 +242,11 @@ void _RestaurantTablePageState::relationDeskGetOrder(const DeskModel& table)
 void _RestaurantTablePageState::onCornerTapped(const DeskModel& table)
 {
     if (m_tableRequestOut) return;
-    if (table.status == RestaurantTableService::kStatusOpened) deleteDeskOrder(table);
-    else if (table.status == 4) requestCleanDesk(table);
+    switch (DeskStatuses::corner(table.status)) {
+    case DeskCornerAction::cancelOrder: deleteDeskOrder(table); break;
+    case DeskCornerAction::clearTable: requestCleanDesk(table); break;
+    case DeskCornerAction::none: break;
+    }
 }
 
 void _RestaurantTablePageState::showOderFood(std::vector<DeskModel> tables)

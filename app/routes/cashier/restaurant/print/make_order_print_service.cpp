@@ -1,6 +1,7 @@
 #include "routes/cashier/restaurant/print/make_order_print_service.h"
 
 #include "common/global.h"
+#include "enums/goods_codes.h"
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/restaurant/cart/desk_cart_links.h"
@@ -48,7 +49,7 @@ std::vector<TicketPrintGoodsInfoBean> deskTicketLines(const std::vector<GoodsBea
 {
     std::vector<GoodsBean> mains;
     for (const GoodsBean& dish : dishes)
-        if (dish.commodityExtraType.value_or(1) == 1) mains.push_back(dish);
+        if (dish.commodityExtraType.value_or(GoodsLineKind::main) == GoodsLineKind::main) mains.push_back(dish);
     GoodsMergePrintHandler::mergeWithGoodsBeans(mains);
     // A dish's add-ons are found among the lines handed in and in its own add-on lines.
     std::vector<GoodsBean> withAddOns = dishes;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "models/cashier_desk_model.h"
+#include "enums/desk_status_codes.h"
 #include "models/common_bean.h"
 
 class RestaurantTableService
@@ -27,11 +28,11 @@ public:
     static constexpr int kAllTablesPageSize = 9999;
 
     // Table states the board and the selector write.
-    static constexpr int kStatusFree = 1;
-    static constexpr int kStatusOpened = 2;
-    static constexpr int kStatusLink = 8;
-    static constexpr int kStatusMerge = 9;
-    static constexpr int kStatusUndoLink = 11;
+    static constexpr int kStatusFree = int(DeskStatus::free);
+    static constexpr int kStatusOpened = int(DeskStatus::opened);
+    static constexpr int kStatusLink = int(DeskStatus::link);
+    static constexpr int kStatusMerge = int(DeskStatus::merge);
+    static constexpr int kStatusUndoLink = int(DeskStatus::undoLink);
 
     // ---- single calls ---------------------------------------------------------
 

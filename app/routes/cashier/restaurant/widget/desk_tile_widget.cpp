@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "enums/desk_status_codes.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "routes/cashier/restaurant/handler/desk_common_handler.h"
@@ -31,13 +32,7 @@ CommonTextOptions tileLine(int weight = 400)
 
 QString DeskTileWidget::backgroundOf(std::optional<int64_t> status)
 {
-    switch (status.value_or(0)) {
-    case 1: return QStringLiteral("images/icon_table_status_bg_free.png");
-    case 2: return QStringLiteral("images/icon_table_status_bg_un_place_order.png");
-    case 3: return QStringLiteral("images/icon_table_status_bg_place_order.png");
-    case 4: return QStringLiteral("images/icon_table_status_bg_check_out.png");
-    default: return QStringLiteral("images/icon_table_status_bg_wjq.png");
-    }
+    return QString::fromLatin1(DeskStatuses::background(status));
 }
 
 DeskTileWidget::DeskTileWidget(const DeskModel& table, Options options, QWidget* parent)
@@ -46,7 +41,7 @@ DeskTileWidget::DeskTileWidget(const DeskModel& table, Options options, QWidget*
     m_picture = AssetImage::pixmap(m_background);
     setObjectName(QStringLiteral("deskTile"));
     setCursor(Qt::PointingHandCursor);
-    const bool free = table.status == 1;
+    const bool free = table.status == DeskStatus::free;
     const QColor strong = free ? QColor(0xFF333333) : QColor(Qt::white);
     const QColor soft = free ? QColor(0xFF999999) : QColor(Qt::white);
 
@@ -63,7 +58,7 @@ DeskTileWidget::DeskTileWidget(const DeskModel& table, Options options, QWidget*
     top->addWidget(name, 1);
     if (options.boardTile) {
         const QString cornerText = DeskCommonHandler::getDestButtonStr(table.status);
-        const bool outlined = table.status == 2 || table.status == 4;
+        const bool outlined = DeskStatuses::corner(table.status) != DeskCornerAction::none;
         auto* label = CommonText::of(cornerText, 16, Qt::white, tileLine(500));
         CustomClickOptions corner;
         corner.height = 32;

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "enums/goods_codes.h"
 #include "framework/dependency_container.h"
 #include "routes/member/member_controller.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
@@ -56,8 +57,8 @@ std::vector<GoodsBean> HangOrderGetService::rebuildLines(const std::vector<HangO
     std::vector<GoodsBean> addOns;
     for (const HangOrderGoodsInfo& record : stored) {
         GoodsBean line = goodsOf(record);
-        if (line.commodityExtraType == 1) mains.push_back(std::move(line));
-        else if (line.commodityExtraType == 2) addOns.push_back(std::move(line));
+        if (line.commodityExtraType == GoodsLineKind::main) mains.push_back(std::move(line));
+        else if (line.commodityExtraType == GoodsLineKind::addOn) addOns.push_back(std::move(line));
     }
     if (addOns.empty()) return mains;
     for (GoodsBean& main : mains) {

@@ -1,5 +1,6 @@
 #include "routes/cashier/settlement/handler/order_common_handler.h"
 
+#include "enums/order_codes.h"
 #include "enums/pay_way_codes.h"
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
@@ -55,16 +56,8 @@ RefundDetailsEntity OrderInfoConvert::convertGoodsBean2RefundDetailsEntity(const
 
 QString OrderCommonHandler::getOrderType(int64_t orderType)
 {
-    switch (orderType) {
-    case 1:
-    case 9:
-    case 10: return trKey(QStringLiteral("str_xiaoxiaxiaoshou"));
-    case 2: return trKey(QStringLiteral("str_xiaoxiatuihuo"));
-    case 3: return trKey(QStringLiteral("str_huiyuanchongzhi"));
-    case 4: return trKey(QStringLiteral("str_qiandanxiaoshou"));
-    case 8: return trKey(QStringLiteral("str_zizushouying"));
-    default: return QString();
-    }
+    const char* key = OrderListTypes::textKey(orderType);
+    return key ? trKey(QLatin1String(key)) : QString();
 }
 
 QString OrderCommonHandler::getOrderStatus(bool isRefundOrder, std::optional<int64_t> isPay)

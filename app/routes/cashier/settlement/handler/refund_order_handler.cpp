@@ -1,6 +1,7 @@
 #include "routes/cashier/settlement/handler/refund_order_handler.h"
 
 #include "common/global.h"
+#include "enums/order_codes.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
@@ -65,7 +66,7 @@ RefundSettleMakeOrderParam RefundOrderHandler::buildRefundParam() const
     RefundSettleMakeOrderParam request;
     request.hqId = Global::getHqId().value_or(0);
     request.shopId = Global::getShopId();
-    request.orderType = 1;
+    request.orderType = OrderRecordType::sale;
     request.userId = Global::getUserId();
     request.originalOrderNo = param.originalOrderNo;
     request.macNo = Global::getDeviceIdWithBase64Encode().toStdString();
@@ -81,7 +82,7 @@ RefundSettleMakeOrderParam RefundOrderHandler::buildRefundParam() const
         request.salesmanId = param.saleManInfo->id;
         request.salesman = param.saleManInfo->assistantStaff;
     }
-    request.orderSource = 3;
+    request.orderSource = OrderSource::till;
     request.refundType = param.refundType;
     request.payWay = param.originalPayWay;
     return request;

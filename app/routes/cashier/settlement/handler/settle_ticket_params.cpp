@@ -1,5 +1,6 @@
 #include "routes/cashier/settlement/handler/settle_ticket_params.h"
 
+#include "enums/goods_codes.h"
 #include "enums/pay_way_codes.h"
 #include "common/global.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
@@ -48,7 +49,7 @@ TicketPrintGoodsInfoBean SettleTicketParams::goodsLine(const CommodityDetail& li
     const Amount quantity = GoodsCommonHandler::amountOf(count);
     TicketPrintGoodsInfoBean out;
     out.goodsName = line.name;
-    out.number = quantity.toFixed(line.type.value_or(0) == 2 ? Amount::kWeightDecimals : Amount::kMoneyDecimals)
+    out.number = quantity.toFixed(GoodsTypes::weighed(line.type) ? Amount::kWeightDecimals : Amount::kMoneyDecimals)
                      .toStdString();
     out.price = money(price);
     out.totalAmount = (GoodsCommonHandler::amountOf(price) * quantity).toMoneyText().toStdString();
@@ -128,7 +129,7 @@ std::optional<KitchenTicketParam> SettleTicketParams::kitchen(const TicketPrintP
 
     std::vector<GoodsBean> mains;
     for (const GoodsBean& line : lines)
-        if (line.commodityExtraType.value_or(1) == 1) mains.push_back(line);
+        if (line.commodityExtraType.value_or(GoodsLineKind::main) == GoodsLineKind::main) mains.push_back(line);
     GoodsMergePrintHandler::mergeWithGoodsBeans(mains);
     std::vector<TicketPrintGoodsInfoBean> commodities;
     for (GoodsBean& main : mains) {

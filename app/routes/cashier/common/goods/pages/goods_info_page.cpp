@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "enums/goods_codes.h"
 #include "framework/route_future.h"
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
@@ -425,7 +426,7 @@ QWidget* _GoodsInfoPageState::buildEditor()
         if (editor) editor->setObjectName(QStringLiteral("priceEditor"));
         return editor;
     }
-    QWidget* editor = GoodsInfoEditors::number(controller->goodsNumber, controller->goodsBean.type == 2,
+    QWidget* editor = GoodsInfoEditors::number(controller->goodsNumber, GoodsTypes::weighed(controller->goodsBean.type),
                                                whileAlive(this, [](_GoodsInfoPageState* self, const Amount& number) {
                                                    self->controller->goodsNumber = number;
                                                    self->setState([self] { self->showEditNumber = false; });

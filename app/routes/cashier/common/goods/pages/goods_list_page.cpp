@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "enums/goods_codes.h"
 #include "widgets/smart_refresh_list_widget.h"
 #include "framework/dependency_container.h"
 #include "framework/size_adapter.h"
@@ -273,7 +274,7 @@ GoodsPaneCart::Adder _GoodsListPageState::cartAdder() const
 QCoro::Task<> _GoodsListPageState::onGoodsTap(GoodsBean goods)
 {
     const GoodsPaneCart::Adder add = cartAdder();
-    if (goods.type == 3 && goods.id) {
+    if (GoodsTypes::combined(goods.type) && goods.id) {
         const bool confirmed = co_await CombinedGoodsDialog::confirm(*goods.id);
         if (!confirmed) co_return;
     }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "enums/goods_codes.h"
 #include "framework/dependency_container.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
@@ -103,7 +104,7 @@ QWidget* GoodsItemBuilder::buildOrdinary()
     m_price = CommonText::of(priceText(), 24, QColor::fromRgba(kTilePrice), {.fontWeight = 600, .maxLines = 1});
     m_price->setObjectName(QStringLiteral("goodsPrice"));
     bottom->addWidget(m_price, 1, Qt::AlignBottom);
-    if (m_goods.type == 3) bottom->addWidget(combinedBadge(content), 0, Qt::AlignBottom | Qt::AlignRight);
+    if (GoodsTypes::combined(m_goods.type)) bottom->addWidget(combinedBadge(content), 0, Qt::AlignBottom | Qt::AlignRight);
     texts->addLayout(bottom);
     row->addLayout(texts, 1);
     return content;
@@ -136,7 +137,7 @@ QWidget* GoodsItemBuilder::buildAi()
     name->setObjectName(QStringLiteral("goodsName"));
     bandRow->addWidget(name);
     stack->addWidget(band, 0, 0, Qt::AlignBottom);
-    if (m_goods.type == 3) stack->addWidget(combinedBadge(pictureArea), 0, 0, Qt::AlignTop | Qt::AlignRight);
+    if (GoodsTypes::combined(m_goods.type)) stack->addWidget(combinedBadge(pictureArea), 0, 0, Qt::AlignTop | Qt::AlignRight);
     column->addWidget(pictureArea, 1);
 
     m_price = CommonText::of(priceText(), 24, QColor::fromRgba(kTilePrice), {.fontWeight = 600, .maxLines = 1});
