@@ -5,11 +5,45 @@
 
 #include <QString>
 
-#include "enums/enum_util.h"
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "models/record_fields.h"
 
-// Scale maker; picks the upload protocol (DaHua over TCP, DingJian over UDP).
-ZARVEK_NAMED_ENUM(EsBalanceBrand, daHua, dingJian);
+// Scale maker, by the name a scale is stored under; it picks the scale's
+// upload pages and protocol. The station knows the brands declared here:
+// DaHua (over TCP) and DingJian (over UDP) from the start, and a brand of its
+// own folder once that registers itself. A stored scale of a brand not
+// declared is unreadable.
+class EsBalanceBrand
+{
+public:
+    static const EsBalanceBrand daHua;
+    static const EsBalanceBrand dingJian;
+
+    // The declared brand stored under `name`; none for a name not declared.
+    static std::optional<EsBalanceBrand> named(std::string_view name);
+    // Declares a brand and the translation key of its shown name (in place of
+    // an earlier declaration of that name); the declared brands keep their order.
+    static EsBalanceBrand declare(std::string name, std::string nameKey);
+    // Takes a declaration out again.
+    static void withdraw(const EsBalanceBrand& brand);
+    // The declared brands, in the order declared.
+    static std::vector<EsBalanceBrand> declared();
+
+    const std::string& name() const { return m_name; }
+    // The translation key of its shown name; empty once withdrawn.
+    std::string nameKey() const;
+
+    bool operator==(const EsBalanceBrand&) const = default;
+    bool operator<(const EsBalanceBrand& other) const { return m_name < other.m_name; }
+
+private:
+    explicit EsBalanceBrand(std::string name) : m_name(std::move(name)) {}
+    std::string m_name;
+};
 
 struct EsBalanceConfiguration {
     JInt id;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -91,9 +92,7 @@ void EsBalanceConfigurationHandler::deleteConfiguration(std::optional<int64_t> i
 std::optional<QString> EsBalanceConfigurationHandler::formatBrandName(std::optional<EsBalanceBrand> brand)
 {
     if (!brand) return std::nullopt;
-    switch (*brand) {
-    case EsBalanceBrand::daHua: return Translations::text(QStringLiteral("str_dahua"));
-    case EsBalanceBrand::dingJian: return Translations::text(QStringLiteral("str_dinjian"));
-    }
-    return std::nullopt;
+    const std::string key = brand->nameKey();
+    if (key.empty()) return std::nullopt;
+    return Translations::text(QString::fromStdString(key));
 }

@@ -177,12 +177,12 @@ protected:
         QApplication::sendEvent(field, &press);
         flushEvents();
     }
-    void chooseBrand(int index)
+    void chooseBrand(int index, const QStringList& offered = {trKey("str_dahua"), trKey("str_dinjian")})
     {
         tapNamed(QStringLiteral("scaleBrandRow"));
         ShowSheetDialog* sheet = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (sheet = frame->findChild<ShowSheetDialog*>()) != nullptr && sheet->isVisible(); }));
-        EXPECT_EQ(sheet->items, (QStringList{trKey("str_dahua"), trKey("str_dinjian")}));
+        EXPECT_EQ(sheet->items, offered);
         sheet->pressItem(index);
         flushEvents();
     }
@@ -434,6 +434,61 @@ TEST_F(ScalePagesTest, TheOperationPageOpensWhatTheRegisteredBrandGives)
     EXPECT_TRUE(EsBalanceBrands::of(EsBalanceBrand::daHua)->hasHotKeys());
     EXPECT_FALSE(EsBalanceBrands::of(EsBalanceBrand::dingJian)->hasHotKeys());
     EXPECT_EQ(EsBalanceBrands::of(std::nullopt), nullptr);
+}
+
+namespace {
+
+// A brand of its own for the length of a test, registered as a brand's folder
+// registers it; taken out again at the end.
+class ThirdBrand
+{
+public:
+    ThirdBrand() : brand(EsBalanceBrands::add("stubScale", std::make_unique<StubBrandPages>())) {}
+    ~ThirdBrand() { takeOut(); }
+    void takeOut()
+    {
+        (void)EsBalanceBrands::install(brand, nullptr);
+        EsBalanceBrand::withdraw(brand);
+    }
+    const EsBalanceBrand brand;
+};
+
+}  // namespace
+
+// A third brand, made only here and registered with one call, is offered by
+// the scale form after the two the station ships with, stored under its own
+// name, named by its own text and served by its own pages. Taken out again, a
+// scale stored under it is no longer listed (and stays stored).
+TEST_F(ScalePagesTest, AThirdBrandRegistersWithOneCall)
+{
+    ASSERT_NO_FATAL_FAILURE(openScaleList());
+    ThirdBrand third;
+    EXPECT_EQ(EsBalanceBrands::offered(),
+              (std::vector<EsBalanceBrand>{EsBalanceBrand::daHua, EsBalanceBrand::dingJian, third.brand}));
+    tapNamed(QStringLiteral("addScaleButton"));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceConfigurationPage*>(top()) != nullptr; }));
+    flushEvents();
+    type(QStringLiteral("scaleNameField"), QStringLiteral("称C"));
+    ASSERT_NO_FATAL_FAILURE(chooseBrand(2, {trKey("str_dahua"), trKey("str_dinjian"), trKey("str_dianzicheng")}));
+    type(QStringLiteral("scaleIpField"), QStringLiteral("192.168.1.31"));
+    tapNamed(QStringLiteral("saveScaleButton"));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceMainPage*>(top()) && cards().size() == 1; }));
+
+    const auto stored = EsBalanceConfigurationHandler::queryConfigurations();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].brand, std::optional<EsBalanceBrand>(third.brand));
+    EXPECT_EQ(stored[0].toJson()["brand"], "stubScale");
+    EXPECT_EQ(EsBalanceConfigurationHandler::formatBrandName(third.brand), trKey("str_dianzicheng"));
+
+    push(new EsBalanceOperationPage(stored[0]));
+    tapNamed(QStringLiteral("scaleGoodsRow"));
+    ASSERT_TRUE(waitUntil([&] { return top() && top()->objectName() == QStringLiteral("stubGoods称C"); }));
+    Nav::back(QVariant(), SettingPage::kNavigatorId);
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceOperationPage*>(top()) != nullptr; }));
+
+    third.takeOut();
+    EXPECT_TRUE(EsBalanceConfigurationHandler::queryConfigurations().empty());
+    EXPECT_EQ(EsBalanceBrands::offered(), (std::vector<EsBalanceBrand>{EsBalanceBrand::daHua, EsBalanceBrand::dingJian}));
 }
 
 TEST_F(ScalePagesTest, DaHuaGoodsPageUploadsTheShopsWeighedGoods)

@@ -64,6 +64,22 @@ const EsBalanceBrandPages* EsBalanceBrands::of(std::optional<EsBalanceBrand> bra
     return found != registry().end() ? found->second.get() : nullptr;
 }
 
+EsBalanceBrand EsBalanceBrands::add(std::string name, std::unique_ptr<EsBalanceBrandPages> pages)
+{
+    const EsBalanceBrand brand =
+        EsBalanceBrand::declare(std::move(name), pages ? pages->nameKey().toStdString() : std::string());
+    (void)install(brand, std::move(pages));
+    return brand;
+}
+
+std::vector<EsBalanceBrand> EsBalanceBrands::offered()
+{
+    std::vector<EsBalanceBrand> brands;
+    for (const EsBalanceBrand& brand : EsBalanceBrand::declared())
+        if (of(brand)) brands.push_back(brand);
+    return brands;
+}
+
 std::unique_ptr<EsBalanceBrandPages> EsBalanceBrands::install(EsBalanceBrand brand,
                                                               std::unique_ptr<EsBalanceBrandPages> pages)
 {

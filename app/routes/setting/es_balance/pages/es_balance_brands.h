@@ -1,8 +1,10 @@
 #pragma once
 // The scale brands the station can upload to. A brand gives its shown name,
 // whether its scales take hot keys, and its upload pages for one configured
-// scale; the operation page asks for a scale's brand once and draws what the
-// brand gives. A brand registers itself with one line in es_balance_brands.cpp.
+// scale; the scale form offers the registered brands, and the operation page
+// asks for a scale's brand once and draws what the brand gives. A brand lives
+// in a folder of its own and registers itself with one line in
+// es_balance_brands.cpp (EsBalanceBrands::add).
 
 #include "models/es_balance_configuration.h"
 
@@ -10,6 +12,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QWidget;
 
@@ -35,4 +39,9 @@ public:
     // Registers `pages` for `brand` in place of what was there (nullptr takes
     // it out). Returns what it replaced, so a caller can put it back.
     static std::unique_ptr<EsBalanceBrandPages> install(EsBalanceBrand brand, std::unique_ptr<EsBalanceBrandPages> pages);
+    // Registers a brand of its own: its scales are stored under `name`, and
+    // its shown name is the pages' one.
+    static EsBalanceBrand add(std::string name, std::unique_ptr<EsBalanceBrandPages> pages);
+    // The brands that have pages, in the order declared: what a scale may be.
+    static std::vector<EsBalanceBrand> offered();
 };

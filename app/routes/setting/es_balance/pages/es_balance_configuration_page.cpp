@@ -6,6 +6,7 @@
 #include "framework/ui/nav.h"
 #include "framework/while_alive.h"
 #include "routes/setting/es_balance/es_balance_configuration_handler.h"
+#include "routes/setting/es_balance/pages/es_balance_brands.h"
 #include "routes/setting/es_balance/widget/es_balance_common_widget.h"
 #include "routes/setting/setting_heading_page.h"
 #include "routes/setting/setting_page.h"
@@ -59,7 +60,10 @@ void _EsBalanceConfigurationPageState::initState()
 {
     BaseTitlePageState::initState();
     configuration = widgetAs<EsBalanceConfigurationPage>()->initialConfiguration.value_or(EsBalanceConfiguration());
-    brandNames = {trKey(QStringLiteral("str_dahua")), trKey(QStringLiteral("str_dinjian"))};
+    for (const EsBalanceBrand& brand : EsBalanceBrands::offered()) {
+        brands.push_back(brand);
+        brandNames << trKey(EsBalanceBrands::of(brand)->nameKey());
+    }
 }
 
 QString _EsBalanceConfigurationPageState::buildTitleString()
@@ -117,9 +121,8 @@ void _EsBalanceConfigurationPageState::chooseBrand()
 
 void _EsBalanceConfigurationPageState::setBrand(int index)
 {
-    if (index == 0) configuration.brand = EsBalanceBrand::daHua;
-    else if (index == 1) configuration.brand = EsBalanceBrand::dingJian;
-    else return;
+    if (index < 0 || index >= int(brands.size())) return;
+    configuration.brand = brands[std::size_t(index)];
     onRefreshState();
 }
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 class EsBalanceConfigurationPage : public BaseTitlePage
 {
@@ -31,6 +32,8 @@ class _EsBalanceConfigurationPageState : public BaseTitlePageState
     Q_OBJECT
 public:
     EsBalanceConfiguration configuration;
+    // The brands the sheet offers, with their shown names.
+    std::vector<EsBalanceBrand> brands;
     QStringList brandNames;
 
     void initState() override;
