@@ -32,14 +32,16 @@ protected:
     }
     std::vector<QByteArray> writes() const { return scale->records(); }
 
+    // An upload of a transfer the test owns, as a page owns its transfers.
     QCoro::Task<> uploadGoods(std::vector<DaHuaGoodsInfo> goods, const QString& ip = QStringLiteral("127.0.0.1"))
     {
-        auto controller = std::make_shared<DaHuaEsBalanceTransformGoodsController>(ip, outcome.onSuccess(), outcome.onFailure());
+        auto* controller = new DaHuaEsBalanceTransformGoodsController(ip, outcome.onSuccess(), outcome.onFailure(), &owner);
         return controller->upload(std::move(goods));
     }
 
     std::unique_ptr<FakeDaHuaScale> scale;
     UploadOutcome outcome;
+    QObject owner;
 };
 
 DaHuaGoodsInfo goods(const char* name, const char* plu, std::optional<QString> price)
@@ -190,6 +192,26 @@ TEST_F(DaHuaTest, AcknowledgementsAsTheScaleMaySendThem)
         }
         EXPECT_FALSE(DaHuaEsBalanceConnectController::instance()->isConnected());
     }
+}
+
+// A transfer deleted while it waits for an acknowledgement (its page closed):
+// the connection closes, neither callback runs, nothing more is sent and the
+// upload's flow ends instead of waiting for ever.
+TEST_F(DaHuaTest, ATransferDeletedMidUploadClosesAndEndsQuietly)
+{
+    scale->policy = [](int index) { return index == 1 ? FakeDaHuaScale::Reply::never : FakeDaHuaScale::Reply::whole; };
+    auto* controller = new DaHuaEsBalanceTransformGoodsController(QStringLiteral("127.0.0.1"), outcome.onSuccess(),
+                                                                  outcome.onFailure(), &owner);
+    auto run = controller->upload({goods("苹果", "12", QStringLiteral("1")), goods("香蕉", "13", QStringLiteral("2")),
+                                   goods("梨", "14", QStringLiteral("3"))});
+    ASSERT_TRUE(waitUntil([&] { return writes().size() == 2u; }));
+    delete controller;
+    EXPECT_FALSE(DaHuaEsBalanceConnectController::instance()->isConnected());
+    ASSERT_TRUE(waitUntil([&] { return run.isReady(); }, std::chrono::seconds(10), "the flow's end"));
+    ASSERT_TRUE(waitUntil([&] { return scale->peerClosed(); }));
+    flushEvents();
+    EXPECT_FALSE(outcome.ended());
+    EXPECT_EQ(writes().size(), 2u);
 }
 
 TEST_F(DaHuaTest, ConnectionFailuresNameTheirCause)

@@ -241,6 +241,29 @@ TEST_F(DingJianTest, GoodsUploadOfThreeSendsThreeFrames)
     EXPECT_TRUE(stationPortFree());
 }
 
+// A transfer deleted while it waits for the scale's answer (its page closed):
+// the station's port is free at once, neither callback runs and the upload's
+// flow ends instead of waiting for ever.
+TEST_F(DingJianTest, ATransferDeletedMidUploadFreesThePortAndEndsQuietly)
+{
+    scale->policy = [this](int index, const QByteArray& received, quint16 port) -> std::optional<QByteArray> {
+        if (index >= 2) return std::nullopt;  // the first goods frame stays unanswered
+        return FakeDingJianScale::protocolAnswer(received, port, scale->labelPort());
+    };
+    QObject page;
+    auto* controller = new DingJianTransformGoodsController(QStringLiteral("127.0.0.1"), outcome.onSuccessWithText(),
+                                                            outcome.onFailure(), &page);
+    auto run = controller->transformGoodsInfo({dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1250")),
+                                               dingJianGoods(QStringLiteral("梨"), QStringLiteral("7"), QStringLiteral("350"))});
+    ASSERT_TRUE(waitUntil([&] { return scale->receivedAt(scale->greetingPort()).size() == 3u; }));
+    delete controller;
+    EXPECT_TRUE(stationPortFree());
+    ASSERT_TRUE(waitUntil([&] { return run.isReady(); }, std::chrono::seconds(10), "the flow's end"));
+    flushEvents();
+    EXPECT_FALSE(outcome.ended());
+    EXPECT_EQ(scale->receivedAt(scale->greetingPort()).size(), 3u);
+}
+
 TEST_F(DingJianTest, LabelUploadsSendEveryFrameOnce)
 {
     for (const bool large : {false, true}) {

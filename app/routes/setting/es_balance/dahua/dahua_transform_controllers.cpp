@@ -6,29 +6,42 @@
 #include "routes/setting/es_balance/es_balance_settings.h"
 #include "utils/log_util.h"
 
+#include <QPointer>
+
 #include <chrono>
 #include <qcoro/qcorotimer.h>
 
-DaHuaTransferBase::DaHuaTransferBase(QString ipAddress, SuccessCallback onSuccess, FailureCallback onFailure)
-    : ipAddress(std::move(ipAddress)), m_onSuccess(std::move(onSuccess)), m_onFailure(std::move(onFailure))
+DaHuaTransferBase::DaHuaTransferBase(QString ipAddress, SuccessCallback onSuccess, FailureCallback onFailure,
+                                     QObject* parent)
+    : QObject(parent), ipAddress(std::move(ipAddress)), m_onSuccess(std::move(onSuccess)), m_onFailure(std::move(onFailure))
 {
 }
 
-DaHuaTransferBase::~DaHuaTransferBase() = default;
+// Gone before the end: the connection closes and the flow, waiting for an
+// acknowledgement or a pause, finds its controller gone when it resumes.
+DaHuaTransferBase::~DaHuaTransferBase()
+{
+    if (connection && !m_ended) {
+        connection->acknowledgementCallback = nullptr;
+        connection->failureCallback = nullptr;
+        connection->closeConnect();
+    }
+    if (m_acknowledged) m_acknowledged->complete(false);
+}
 
 QCoro::Task<bool> DaHuaTransferBase::connect()
 {
     connection = DaHuaEsBalanceConnectController::instance();
-    const std::weak_ptr<DaHuaTransferBase> weak = weak_from_this();
-    connection->acknowledgementCallback = [weak] {
-        const auto self = weak.lock();
-        if (self && self->m_acknowledged) self->m_acknowledged->complete(true);
+    const QPointer<DaHuaTransferBase> alive(this);
+    connection->acknowledgementCallback = [alive] {
+        if (alive && alive->m_acknowledged) alive->m_acknowledged->complete(true);
     };
-    connection->failureCallback = [weak](const QString& text) {
-        if (const auto self = weak.lock()) self->failWith(text);
+    connection->failureCallback = [alive](const QString& text) {
+        if (alive) alive->failWith(text);
     };
     auto connecting = connection->connect(ipAddress);
-    co_return co_await connecting;
+    const bool connected = co_await connecting;
+    co_return connected && alive;
 }
 
 QCoro::Task<> DaHuaTransferBase::wait(int ms)
@@ -39,6 +52,7 @@ QCoro::Task<> DaHuaTransferBase::wait(int ms)
 QCoro::Task<bool> DaHuaTransferBase::sendAndAwaitAcknowledgement(QString record)
 {
     if (m_ended) co_return false;
+    const QPointer<DaHuaTransferBase> alive(this);
     // Made before the write: the acknowledgement may come during the wait after it.
     const auto acknowledged = std::make_shared<Completer<bool>>();
     m_acknowledged = acknowledged;
@@ -46,7 +60,7 @@ QCoro::Task<bool> DaHuaTransferBase::sendAndAwaitAcknowledgement(QString record)
     auto send = connection->sendData(std::move(record));
     co_await send;
     const bool ok = co_await *acknowledged;
-    co_return ok && !m_ended;
+    co_return ok && alive && !m_ended;
 }
 
 void DaHuaTransferBase::succeed()
@@ -68,7 +82,7 @@ void DaHuaTransferBase::failWith(const std::optional<QString>& text)
 
 QCoro::Task<> DaHuaEsBalanceTransformGoodsController::upload(std::vector<DaHuaGoodsInfo> goods)
 {
-    const auto keep = shared_from_this();
+    const QPointer<DaHuaTransferBase> alive(this);
     skipped.clear();
     std::vector<DaHuaGoodsInfo> fit;
     for (DaHuaGoodsInfo& item : goods) {
@@ -89,10 +103,11 @@ QCoro::Task<> DaHuaEsBalanceTransformGoodsController::upload(std::vector<DaHuaGo
     const EsBalanceSettings settings = EsBalanceSettings::current();
     auto first = wait(settings.daHuaBeforeFirstRecordMs);
     co_await first;
-    if (ended()) co_return;
+    if (!alive || ended()) co_return;
     if (goodsList.empty()) {
         auto pause = wait(settings.daHuaEmptyListMs);
         co_await pause;
+        if (!alive) co_return;
         failWith(trKey(QStringLiteral("str_splbwk")));
         co_return;
     }
@@ -104,7 +119,7 @@ QCoro::Task<> DaHuaEsBalanceTransformGoodsController::upload(std::vector<DaHuaGo
     connection->failureCallback = nullptr;
     auto last = wait(settings.daHuaGoodsAfterLastMs);
     co_await last;
-    if (ended()) co_return;
+    if (!alive || ended()) co_return;
     succeed();
     if (onGoodsSent) onGoodsSent(skipped);
 }
@@ -136,7 +151,7 @@ std::vector<std::optional<QString>> DaHuaEsBalanceTransformHotKeyController::key
 
 QCoro::Task<> DaHuaEsBalanceTransformHotKeyController::upload(std::vector<WeightGoodsHotkeyModel> hotKeys)
 {
-    const auto keep = shared_from_this();
+    const QPointer<DaHuaTransferBase> alive(this);
     auto connecting = connect();
     if (!co_await connecting) co_return;
     keys = keyList(hotKeys);
@@ -151,14 +166,16 @@ QCoro::Task<> DaHuaEsBalanceTransformHotKeyController::upload(std::vector<Weight
     connection->failureCallback = nullptr;
     auto last = wait(settings.daHuaHotKeyAfterLastMs);
     co_await last;
+    if (!alive) co_return;
     succeed();
 }
 
 QCoro::Task<bool> DaHuaEsBalanceTransformHotKeyController::transformHotKeys(int delayMilliseconds)
 {
+    const QPointer<DaHuaTransferBase> alive(this);
     auto pause = wait(delayMilliseconds);
     co_await pause;
-    if (ended()) co_return false;
+    if (!alive || ended()) co_return false;
     const QStringList frames = DaHuaPluHandler::getHotKeyMessage(keys);
     auto sent = sendAndAwaitAcknowledgement(frames.at(index++));
     co_return co_await sent;
@@ -166,13 +183,13 @@ QCoro::Task<bool> DaHuaEsBalanceTransformHotKeyController::transformHotKeys(int 
 
 QCoro::Task<> DaHuaEsBalanceTransformLabelController::upload(LabelSize size)
 {
-    const auto keep = shared_from_this();
+    const QPointer<DaHuaTransferBase> alive(this);
     auto connecting = connect();
     if (!co_await connecting) co_return;
     const EsBalanceSettings settings = EsBalanceSettings::current();
     auto first = wait(settings.daHuaBeforeFirstRecordMs);
     co_await first;
-    if (ended()) co_return;
+    if (!alive || ended()) co_return;
     setupLabelSize(size);
     while (true) {
         auto step = transformLabelData();
@@ -184,7 +201,7 @@ QCoro::Task<> DaHuaEsBalanceTransformLabelController::upload(LabelSize size)
         }
         auto pause = wait(settings.daHuaLabelBetweenRecordsMs);
         co_await pause;
-        if (ended()) co_return;
+        if (!alive || ended()) co_return;
     }
 }
 

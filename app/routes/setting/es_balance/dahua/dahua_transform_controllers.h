@@ -2,12 +2,15 @@
 // The three DaHua uploads over the shared connection: goods as PLU records,
 // hot keys as frames of 36 keys, and the label format. Each is one flow: it
 // connects, waits, sends one record per acknowledgement and ends in exactly
-// one of its two callbacks. A controller serves one upload and keeps itself
-// alive until its flow ends.
+// one of its two callbacks. A controller serves one upload and belongs to the
+// page that started it: deleted before its flow ended (the page closed), it
+// closes the connection, calls neither callback and its flow stops at the
+// next step.
 
 #include "models/es_balance_configuration.h"
 #include "routes/setting/es_balance/dahua/dahua_plu_handler.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -21,14 +24,15 @@ class DaHuaEsBalanceConnectController;
 template <typename T>
 class Completer;
 
-class DaHuaTransferBase : public std::enable_shared_from_this<DaHuaTransferBase>
+class DaHuaTransferBase : public QObject
 {
 public:
     using SuccessCallback = std::function<void()>;
     using FailureCallback = std::function<void(const std::optional<QString>&)>;
 
-    DaHuaTransferBase(QString ipAddress, SuccessCallback onSuccess, FailureCallback onFailure);
-    virtual ~DaHuaTransferBase();
+    DaHuaTransferBase(QString ipAddress, SuccessCallback onSuccess, FailureCallback onFailure,
+                      QObject* parent = nullptr);
+    ~DaHuaTransferBase() override;
 
     const QString ipAddress;
     // The records written so far, in order.

@@ -20,20 +20,24 @@ const QByteArray kDingJianStepTwo("\x03\x05\x01\x04\x0C\x04\x03\x04\x01\x04\x00"
 
 }  // namespace
 
-DingJianUdpConversation::DingJianUdpConversation(QString ipAddress, Callback onSuccess, Callback onFailure)
-    : ipAddress(std::move(ipAddress)), m_onSuccess(std::move(onSuccess)), m_onFailure(std::move(onFailure))
+DingJianUdpConversation::DingJianUdpConversation(QString ipAddress, Callback onSuccess, Callback onFailure,
+                                                 QObject* parent)
+    : QObject(parent), ipAddress(std::move(ipAddress)), m_onSuccess(std::move(onSuccess)), m_onFailure(std::move(onFailure))
 {
 }
 
+// Gone before the end: the port is freed at once, and the flow, waiting for an
+// answer or a pause, finds its controller gone when it resumes.
 DingJianUdpConversation::~DingJianUdpConversation()
 {
     delete m_socket.data();
+    if (m_waiting) m_waiting->complete(std::nullopt);
 }
 
 bool DingJianUdpConversation::open()
 {
     m_scale = QHostAddress(ipAddress);
-    auto* socket = new QUdpSocket();
+    auto* socket = new QUdpSocket(this);
     m_socket = socket;
     if (m_scale.isNull() ||
         !socket->bind(QHostAddress::AnyIPv4, EsBalanceSettings::current().dingJianLocalPort, QUdpSocket::DefaultForPlatform)) {
@@ -41,10 +45,7 @@ bool DingJianUdpConversation::open()
         return false;
     }
     socket->setSocketOption(QAbstractSocket::MulticastLoopbackOption, 0);
-    const std::weak_ptr<DingJianUdpConversation> weak = weak_from_this();
-    QObject::connect(socket, &QUdpSocket::readyRead, socket, [weak] {
-        if (const auto self = weak.lock()) self->onReadyRead();
-    });
+    QObject::connect(socket, &QUdpSocket::readyRead, this, &DingJianUdpConversation::onReadyRead);
     return true;
 }
 
@@ -85,10 +86,12 @@ QCoro::Task<std::optional<QByteArray>> DingJianUdpConversation::nextReply(int ti
         m_replies.pop_front();
         co_return reply;
     }
+    const QPointer<DingJianUdpConversation> alive(this);
     const auto waiting = std::make_shared<Completer<std::optional<QByteArray>>>();
     m_waiting = waiting;
     QTimer::singleShot(timeoutMs, m_socket.data(), [waiting] { waiting->complete(std::nullopt); });
     std::optional<QByteArray> reply = co_await *waiting;
+    if (!alive) co_return std::nullopt;
     if (m_waiting == waiting) m_waiting.reset();
     co_return reply;
 }
@@ -118,16 +121,18 @@ QCoro::Task<std::optional<QByteArray>> DingJianUdpConversation::greet(QString so
         fail(socketFailure);
         co_return std::nullopt;
     }
+    const QPointer<DingJianUdpConversation> alive(this);
     const EsBalanceSettings settings = EsBalanceSettings::current();
     auto pause = wait(settings.dingJianBeforeGreetingMs);
     co_await pause;
-    if (ended()) co_return std::nullopt;
+    if (!alive || ended()) co_return std::nullopt;
     if (!send(kDingJianGreeting, settings.dingJianGreetingPort)) {
         fail(socketFailure);
         co_return std::nullopt;
     }
     auto first = nextReply(settings.dingJianReplyTimeoutMs);
     std::optional<QByteArray> reply = co_await first;
+    if (!alive) co_return std::nullopt;
     if (!reply) fail(trKey(QStringLiteral("str_ljcsqjcdzcipsfzq")));
     co_return reply;
 }
@@ -148,7 +153,7 @@ void DingJianUdpConversation::fail(const QString& text)
 
 QCoro::Task<> DingJianTransformGoodsController::transformGoodsInfo(std::vector<DingJianGoodsInfo> goods)
 {
-    const auto keep = shared_from_this();
+    const QPointer<DingJianUdpConversation> alive(this);
     skipped.clear();
     std::vector<QByteArray> frames;
     for (const DingJianGoodsInfo& item : goods) {
@@ -182,6 +187,7 @@ QCoro::Task<> DingJianTransformGoodsController::transformGoodsInfo(std::vector<D
         } else if (step == OperationStep::connectStepTwo && head == 0x03) {
             auto settle = wait(settings.dingJianConnectedMs);
             co_await settle;
+            if (!alive) co_return;
             step = OperationStep::sendGoodsInfo;
             next = frames[static_cast<size_t>(sentCount++)];
             delay = settings.dingJianBeforeFrameMs;
@@ -199,13 +205,14 @@ QCoro::Task<> DingJianTransformGoodsController::transformGoodsInfo(std::vector<D
         }
         auto pause = wait(delay);
         co_await pause;
-        if (ended()) co_return;
+        if (!alive || ended()) co_return;
         if (!send(next, port)) {
             fail(failed);
             co_return;
         }
         auto answer = nextReply(settings.dingJianReplyTimeoutMs);
         reply = co_await answer;
+        if (!alive) co_return;
         if (!reply) {
             MLog::d(QStringLiteral("DingJian scale %1 stopped answering").arg(ipAddress));
             fail(failed);
@@ -216,7 +223,7 @@ QCoro::Task<> DingJianTransformGoodsController::transformGoodsInfo(std::vector<D
 
 QCoro::Task<> DingJianTransformLabelController::transformLabel(std::vector<SendParam> frames)
 {
-    const auto keep = shared_from_this();
+    const QPointer<DingJianUdpConversation> alive(this);
     if (frames.empty()) {
         fail(trKey(QStringLiteral("str_bqsjwk")));
         co_return;
@@ -245,7 +252,7 @@ QCoro::Task<> DingJianTransformLabelController::transformLabel(std::vector<SendP
         }
         auto pause = wait(delay);
         co_await pause;
-        if (ended()) co_return;
+        if (!alive || ended()) co_return;
         // A frame wanted beyond the list (the scale greeted twice) is the scale's fault.
         if (sentCount >= static_cast<int>(frames.size())) {
             MLog::d("DingJian label: no frame left to send");
@@ -260,6 +267,7 @@ QCoro::Task<> DingJianTransformLabelController::transformLabel(std::vector<SendP
         }
         auto answer = nextReply(settings.dingJianReplyTimeoutMs);
         reply = co_await answer;
+        if (!alive) co_return;
         if (!reply) {
             MLog::d(QStringLiteral("DingJian scale %1 stopped answering").arg(ipAddress));
             fail(failed);

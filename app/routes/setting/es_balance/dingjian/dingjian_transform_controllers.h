@@ -4,14 +4,17 @@
 // send one frame per answer. Only datagrams from the scale's own address count;
 // every answer is awaited at most the reply time-out; the socket is closed once
 // when the upload ends, and nothing received after that is looked at. A
-// controller serves one upload and keeps itself alive until it ends in exactly
-// one of its callbacks.
+// controller serves one upload, ending it in exactly one of its callbacks, and
+// belongs to the page that started it: deleted before the end (the page
+// closed), it closes the socket, calls neither callback and its flow stops at
+// the next step.
 
 #include "routes/setting/es_balance/dingjian/data_convert_handler.h"
 #include "routes/setting/es_balance/dingjian/label_data_creator.h"
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -27,13 +30,13 @@ class QUdpSocket;
 template <typename T>
 class Completer;
 
-class DingJianUdpConversation : public std::enable_shared_from_this<DingJianUdpConversation>
+class DingJianUdpConversation : public QObject
 {
 public:
     using Callback = std::function<void(const std::optional<QString>&)>;
 
-    DingJianUdpConversation(QString ipAddress, Callback onSuccess, Callback onFailure);
-    virtual ~DingJianUdpConversation();
+    DingJianUdpConversation(QString ipAddress, Callback onSuccess, Callback onFailure, QObject* parent = nullptr);
+    ~DingJianUdpConversation() override;
 
     const QString ipAddress;
     bool connected = false;  // the scale answered the greeting

@@ -44,10 +44,10 @@ void _DaHuaUploadGoodsPageState::startUpload()
         if (record.sellPrice) item.price = NumberUtil::formatDoubleNumber(record.sellPrice->toReal(), 2, true);
         goods.push_back(std::move(item));
     }
-    auto controller = std::make_shared<DaHuaEsBalanceTransformGoodsController>(
-        ipAddress(), nullptr, failedToast(QStringLiteral("str_spscsb")));
+    auto* controller = new DaHuaEsBalanceTransformGoodsController(ipAddress(), nullptr,
+                                                                  failedToast(QStringLiteral("str_spscsb")), this);
     controller->onGoodsSent = goodsSentToast(QStringLiteral("str_spsccg"));
-    (void)controller->upload(std::move(goods));
+    runUpload(controller, controller->upload(std::move(goods)));
 }
 
 BaseWidgetState* DaHuaUploadHotKeyPage::getState()
@@ -110,9 +110,9 @@ void _DaHuaUploadHotKeyPageState::uploadHotKey()
         return;
     }
     showLoading();
-    auto controller = std::make_shared<DaHuaEsBalanceTransformHotKeyController>(
-        ipAddress(), succeededToast(QStringLiteral("str_rjsccg")), failedToast(QStringLiteral("str_rjscsb")));
-    (void)controller->upload(hotKeys);
+    auto* controller = new DaHuaEsBalanceTransformHotKeyController(
+        ipAddress(), succeededToast(QStringLiteral("str_rjsccg")), failedToast(QStringLiteral("str_rjscsb")), this);
+    runUpload(controller, controller->upload(hotKeys));
 }
 
 BaseWidgetState* DaHuaUploadLabelPage::getState()
@@ -176,7 +176,7 @@ void _DaHuaUploadLabelPageState::chooseType(int type)
 void _DaHuaUploadLabelPageState::uploadLabel()
 {
     showLoading();
-    auto controller = std::make_shared<DaHuaEsBalanceTransformLabelController>(
-        ipAddress(), succeededToast(QStringLiteral("str_bqsccg")), failedToast(QStringLiteral("str_bqscsb")));
-    (void)controller->upload(labelType == 2 ? LabelSize::LabelTypeB : LabelSize::LabelTypeA);
+    auto* controller = new DaHuaEsBalanceTransformLabelController(
+        ipAddress(), succeededToast(QStringLiteral("str_bqsccg")), failedToast(QStringLiteral("str_bqscsb")), this);
+    runUpload(controller, controller->upload(labelType == 2 ? LabelSize::LabelTypeB : LabelSize::LabelTypeA));
 }

@@ -28,10 +28,10 @@ void _DingJianUploadGoodsPageState::startUpload()
             item.price = (*record.sellPrice * Amount(100)).rounded(0).toFixed(0);
         goods.push_back(std::move(item));
     }
-    auto controller = std::make_shared<DingJianTransformGoodsController>(ipAddress(), nullptr,
-                                                                         failedToast(QStringLiteral("str_scspsb")));
+    auto* controller =
+        new DingJianTransformGoodsController(ipAddress(), nullptr, failedToast(QStringLiteral("str_scspsb")), this);
     controller->onGoodsSent = goodsSentToast(QStringLiteral("str_scspcg"));
-    (void)controller->transformGoodsInfo(std::move(goods));
+    runUpload(controller, controller->transformGoodsInfo(std::move(goods)));
 }
 
 BaseWidgetState* DingJianUploadLabelPage::getState()
@@ -74,10 +74,10 @@ void _DingJianUploadLabelPageState::chooseSize(bool chosenLarge)
 void _DingJianUploadLabelPageState::uploadLabel()
 {
     showLoading();
-    auto controller = std::make_shared<DingJianTransformLabelController>(
+    auto* controller = new DingJianTransformLabelController(
         ipAddress(), whileAlive(this, [](_DingJianUploadLabelPageState* self, const std::optional<QString>&) {
             self->succeededToast(QStringLiteral("str_scbqcg"))();
         }),
-        failedToast(QStringLiteral("str_scbqsb")));
-    (void)controller->transformLabel(large ? LabelDataCreator::create56X40() : LabelDataCreator::create40X30());
+        failedToast(QStringLiteral("str_scbqsb")), this);
+    runUpload(controller, controller->transformLabel(large ? LabelDataCreator::create56X40() : LabelDataCreator::create40X30()));
 }

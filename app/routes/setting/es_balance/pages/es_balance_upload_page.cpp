@@ -53,6 +53,11 @@ std::function<void(const std::optional<QString>&)> _EsBalanceUploadPageState::fa
     });
 }
 
+void _EsBalanceUploadPageState::runUpload(QObject* transfer, QCoro::Task<> upload)
+{
+    QCoro::connect(std::move(upload), transfer, [transfer] { transfer->deleteLater(); });
+}
+
 std::function<void(const QStringList&)> _EsBalanceUploadPageState::goodsSentToast(const QString& textKey)
 {
     return whileAlive(this, [textKey](_EsBalanceUploadPageState* self, const QStringList& skipped) {

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
@@ -42,6 +43,9 @@ protected:
     std::function<void(const std::optional<QString>&)> failedToast(const QString& fallbackKey);
     // The end of a goods upload: the success text, then each goods left off the scale and why.
     std::function<void(const QStringList& skipped)> goodsSentToast(const QString& textKey);
+    // Runs the upload of a transfer made a child of this page: closing the
+    // page ends it; the transfer is deleted once its upload has ended.
+    void runUpload(QObject* transfer, QCoro::Task<> upload);
 };
 
 // The weighed goods of the shop, listed and uploaded whole.
