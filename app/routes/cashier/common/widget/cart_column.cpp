@@ -109,6 +109,23 @@ QWidget* CartColumn::summary(const QString& objectName, const std::vector<std::v
     return summary;
 }
 
+void CartColumn::refillSlot(QVBoxLayout* slot, QWidget* widget)
+{
+    if (!slot) {
+        delete widget;
+        return;
+    }
+    while (QLayoutItem* item = slot->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    slot->addWidget(widget);
+    widget->show();
+}
+
 void CartColumn::setTextIfChanged(CommonTextLabel* label, const QString& text)
 {
     if (label && label->text() != text) label->setText(text);

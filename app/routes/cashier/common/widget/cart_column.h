@@ -29,6 +29,7 @@ class CartRowList;
 class CommonTextLabel;
 class GlobalController;
 class QScrollArea;
+class QVBoxLayout;
 class QWidget;
 class TextFieldController;
 
@@ -58,6 +59,10 @@ struct SummaryText {
 // sharing it equally. The labels made, in the order given, go to `made`.
 QWidget* summary(const QString& objectName, const std::vector<std::vector<SummaryText>>& rows,
                  std::vector<QPointer<CommonTextLabel>>& made);
+
+// Empties a slot of a till's columns (what follows the cart: a button, the
+// batches) and puts `widget` in it; without the slot the widget is deleted.
+void refillSlot(QVBoxLayout* slot, QWidget* widget);
 
 // A label set to the text it already shows would be measured and laid out
 // again for nothing.

@@ -67,24 +67,6 @@ CommonTextOptions cartLine(int weight = 400, Qt::Alignment align = Qt::AlignLeft
     return options;
 }
 
-// Empties a slot and puts the widget in it.
-void refillSlot(QVBoxLayout* slot, QWidget* widget)
-{
-    if (!slot) {
-        delete widget;
-        return;
-    }
-    while (QLayoutItem* item = slot->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
-    slot->addWidget(widget);
-    widget->show();
-}
-
 // The route options of a page that slides in over the cart pane.
 RouteOptions cartPaneOverlay()
 {
@@ -320,7 +302,7 @@ void _DeskShopCarPageState::fillHeader()
         button->setObjectName(QStringLiteral("dinersHeader"));
         row->addWidget(button, 0, Qt::AlignVCenter);
     }
-    refillSlot(m_headerSlot, bar);
+    CartColumn::refillSlot(m_headerSlot, bar);
 }
 
 QWidget* _DeskShopCarPageState::buildCartList()
@@ -405,7 +387,7 @@ void _DeskShopCarPageState::fillBatches()
         for (int i = 0; i < int(tables.size()); ++i)
             column->addWidget(new OrderGroupItemWidget(tables[size_t(i)], i, batchMode, actions, rowGroup));
     }
-    refillSlot(m_batchSlot, list);
+    CartColumn::refillSlot(m_batchSlot, list);
 }
 
 QWidget* _DeskShopCarPageState::buildReloadOffer()
@@ -564,7 +546,7 @@ void _DeskShopCarPageState::fillOperations()
     layout->addWidget(textButton(QStringLiteral("str_jiesuan"), 100, toSettle ? QColor(0xFFF5222D) : QColor(245, 34, 45, 110),
                                  toSettle ? QColor(Qt::white) : QColor(255, 255, 255, 110), &_DeskShopCarPageState::settle,
                                  QStringLiteral("opSettle")));
-    refillSlot(m_operationSlot, column);
+    CartColumn::refillSlot(m_operationSlot, column);
 }
 
 void _DeskShopCarPageState::leave()

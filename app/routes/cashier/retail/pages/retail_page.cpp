@@ -325,22 +325,7 @@ void _RetailPageState::fillParkButton()
     const ParkLook look{empty, empty ? parkedOrderCount() : 0, numberPlateButtonShown()};
     if (m_parkLook == look && m_parkSlot && m_parkSlot->count() > 0) return;
     m_parkLook = look;
-    const auto refill = [](QVBoxLayout* slot, QWidget* button) {
-        if (!slot) {
-            delete button;
-            return;
-        }
-        while (QLayoutItem* item = slot->takeAt(0)) {
-            if (QWidget* old = item->widget()) {
-                old->hide();
-                old->deleteLater();
-            }
-            delete item;
-        }
-        slot->addWidget(button);
-        button->show();
-    };
-    refill(m_parkSlot, buildParkButton(look.parkedOrders));
+    CartColumn::refillSlot(m_parkSlot, buildParkButton(look.parkedOrders));
     QWidget* plate = look.plateShown
                          ? RetailOperationButton::build(QStringLiteral("images/icon_retail_plate.png"), trKey(QStringLiteral("str_haomapai")),
                                         whileAlive(this, [](auto* self) { self->editNumberPlate(); }), true,
@@ -350,7 +335,7 @@ void _RetailPageState::fillParkButton()
         plate = new QWidget;
         plate->setFixedHeight(0);
     }
-    refill(m_plateSlot, plate);
+    CartColumn::refillSlot(m_plateSlot, plate);
 }
 
 bool _RetailPageState::numberPlateButtonShown() const
