@@ -24,7 +24,7 @@
 #include "routes/cashier/retail/retail_page_links.h"
 #include "routes/cashier/retail/service/shop_cart_check_service.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
-#include "routes/cashier/retail/widget/cart_row_list.h"
+#include "routes/cashier/common/widget/cart_row_list.h"
 #include "routes/cashier/retail/widget/shop_cart_goods_item_widget.h"
 #include "framework/installed.h"
 #include "routes/common/global_controller.h"

@@ -21,13 +21,7 @@ const std::string kSignBill = "api/order-server/orderDetail/offlineOrderDetail";
 // Everything the printers took since the event `from`, per device.
 QByteArray printedSince(int from, int device)
 {
-    QByteArray all;
-    for (int i = from; i < fakeusb_event_count(); ++i) {
-        const fakeusb_event* e = fakeusb_event_at(i);
-        if (e->kind == FAKEUSB_BULK_OUT && e->device == device && e->result == 0 && e->data)
-            all.append(reinterpret_cast<const char*>(e->data), e->transferred);
-    }
-    return all;
+    return FakePrinters::receivedBy(device, from);
 }
 
 QByteArray gbk(const char* text)
@@ -303,23 +297,12 @@ TEST_F(OrderTabTest, WithoutAPrinterTheReprintSaysSoAndWithTwoTheCashierChooses)
     EXPECT_EQ(toast(), QStringLiteral("请先配置打印机"));
 
     // Two printers of one name and a third: the first of the name prints.
-    fakeusb_device_spec spec{};
-    spec.vendor_id = 1155;
-    spec.product_id = 22305;
-    spec.manufacturer = "Zarvek Test";
-    spec.product = "POS-58";
-    spec.serial = "SN2";
-    const int second = fakeusb_add_device(&spec);
+    const int second = FakePrinters::plug(22305, "SN2", "POS-58");
     const auto save = [](const char* id, const char* name, int product) {
-        TicketPrinterConfiguration till;
-        till.id = id;
-        till.name = name;
-        till.printerType = PrinterType::usb;
-        till.ticketPaperWidth = TicketPaperWidth::mm80;
-        till.status = PrinterConfigurationStatus::enable;
-        till.usbVendorId = 1155;
-        till.usbProductId = product;
-        till.ticketPointType = TicketPointType::cashier;
+        // No device name and no copy counts: the choice goes by name alone.
+        TicketPrinterConfiguration till = FakePrinters::configuration(id, name, product, TicketPointType::cashier);
+        till.deviceName = {};
+        till.printCountBean.reset();
         PrinterConfigurationHandler::saveConfiguration(till);
     };
     save("a", "前台", 22304);

@@ -4,7 +4,7 @@
 // and empty, a cashier printer and a kitchen printer on the fake libusb, voice
 // recorded, take-out opened and this station receiving take-out orders.
 
-#include "fake_libusb_control.h"
+#include "fake_printers.h"
 
 #include "eventbus/event_bus.h"
 #include "eventbus/event_bus_bean.h"
@@ -54,7 +54,7 @@ class TakeOutTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        setenv(LibUsbLibrary::kOverrideVariable, fakeusb_library_path(), 1);
+        FakePrinters::use();
         backend = new SampleBackendProcess();
     }
     static void TearDownTestSuite()
@@ -111,29 +111,11 @@ protected:
         SpUtil::resetForTesting();
     }
 
-    static int plugPrinter(unsigned short productId, const char* serial)
-    {
-        fakeusb_device_spec spec{};
-        spec.vendor_id = 1155;
-        spec.product_id = productId;
-        spec.manufacturer = "Zarvek Test";
-        spec.product = "POS-80";
-        spec.serial = serial;
-        return fakeusb_add_device(&spec);
-    }
+    static int plugPrinter(unsigned short productId, const char* serial) { return FakePrinters::plug(productId, serial); }
 
     static TicketPrinterConfiguration printer(const char* id, const char* name, int productId, TicketPointType point)
     {
-        TicketPrinterConfiguration configuration;
-        configuration.id = id;
-        configuration.name = name;
-        configuration.printerType = PrinterType::usb;
-        configuration.ticketPaperWidth = TicketPaperWidth::mm80;
-        configuration.status = PrinterConfigurationStatus::enable;
-        configuration.usbVendorId = 1155;
-        configuration.usbProductId = productId;
-        configuration.deviceName = "POS-80";
-        configuration.ticketPointType = point;
+        TicketPrinterConfiguration configuration = FakePrinters::configuration(id, name, productId, point);
         TicketPrintCountBean counts;
         counts.clean();
         counts.offlineOrderCount = 1;
@@ -148,16 +130,7 @@ protected:
     }
 
     // Everything the device was sent.
-    static QByteArray bytesTo(int device)
-    {
-        QByteArray bytes;
-        for (int i = 0; i < fakeusb_event_count(); ++i) {
-            const fakeusb_event* event = fakeusb_event_at(i);
-            if (event->kind == FAKEUSB_BULK_OUT && event->device == device && event->transferred > 0)
-                bytes.append(reinterpret_cast<const char*>(event->data), event->transferred);
-        }
-        return bytes;
-    }
+    static QByteArray bytesTo(int device) { return FakePrinters::receivedBy(device); }
 
     static nlohmann::json sample(const std::string& path, const nlohmann::json& body = nlohmann::json::object())
     {

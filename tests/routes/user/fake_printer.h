@@ -2,7 +2,7 @@
 // A till printer in the fake libusb for the user centre's tests: plugged in,
 // its configuration stored, and what reached it read back.
 
-#include "fake_libusb_control.h"
+#include "fake_printers.h"
 #include "routes/setting/ticket_printer/ticket_printer_fixture.h"
 
 #include <QByteArray>
@@ -13,7 +13,7 @@
 // Points the program's USB transport at the fake libusb.
 inline void useFakeLibUsb()
 {
-    setenv(LibUsbLibrary::kOverrideVariable, fakeusb_library_path(), 1);
+    FakePrinters::use();
 }
 
 // A till printer with the product id, plugged in and stored; `handOverCopies`

@@ -311,17 +311,7 @@ std::string ShopCartForRetailController::subScreenText() const
 
 void ShopCartForRetailController::sendMessage2SubScreen() const
 {
-    if (m_subScreenDue) return;
-    m_subScreenDue = true;
-    // At the end of this turn, from the cart as it then stands.
-    QTimer::singleShot(0, this, [this] { sendSubScreenNow(); });
-}
-
-void ShopCartForRetailController::sendSubScreenNow() const
-{
-    m_subScreenDue = false;
-    // Not awaited: without a customer display the call ends quietly.
-    NativeMethodChannel::getInstance().dispatchBusinessTextToSubScreen(subScreenText());
+    m_displayTexts.sendAtTurnEnd(this, [this] { return subScreenText(); });
 }
 
 void ShopCartForRetailController::showLoading() const

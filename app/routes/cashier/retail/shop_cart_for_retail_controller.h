@@ -160,14 +160,12 @@ private:
     // The main lines in cart order, then the add-on lines of each, where they are.
     std::vector<const GoodsBean*> settleLines() const;
 
-    void sendSubScreenNow() const;
     // The cart message without its lines, for subScreenText.
     ShopCartOrderInfoMessage subScreenHead() const;
 
     ShopCart m_lines;
     // After the lines: it lets go of them first.
     mutable CartDisplayTexts m_displayTexts;
-    mutable bool m_subScreenDue = false;
     MemberController* m_member = nullptr;
     // The member the lines are priced for: login flag and member identity.
     bool m_pricedLogin = false;

@@ -15,23 +15,19 @@
 #include <QPointer>
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "framework/rx.h"
 #include "models/goods_model.h"
 #include "routes/base/base_keep_alive_with_no_title_page.h"
 #include "routes/cashier/common/cart/shop_cart.h"
+#include "routes/cashier/common/widget/cart_column.h"
 
-class CartRowList;
-class ClockTimer;
 class CommonTextLabel;
 class GlobalController;
 class MemberController;
 class NativeStateController;
-class QScrollArea;
 class StockCartForRetailController;
-class StockCartGoodsItemWidget;
 class TextFieldController;
 
 class StockManagementPage : public BaseKeepAliveWithNoTitlePage
@@ -46,7 +42,7 @@ public:
 
     static constexpr int kTabIndex = 7;
     static constexpr int kGoodsPaneNavigatorId = 7003;
-    static constexpr int kFocusKeeperMs = 1000;
+    static constexpr int kFocusKeeperMs = CartScanner::kFocusKeeperMs;
 };
 
 class _StockManagementPageState : public BaseKeepAliveWithNoTitlePageState
@@ -57,6 +53,8 @@ public:
     NativeStateController* nativeStateController = nullptr;
     QPointer<GlobalController> globalController;
     QPointer<MemberController> memberController;
+    CartScanner* scanner = nullptr;
+    // The scanner field's controller.
     TextFieldController* scannerController = nullptr;
 
     void initState() override;
@@ -68,13 +66,7 @@ public:
 
     // ---- the scanner and its focus -------------------------------------------
 
-    void onScannerEnter();
     void queryGoodsByBarcode(const QString& code);
-    // One turn of the focus keeper.
-    void keepScannerFocus();
-    // Nothing lies over the page and no other input of the page has the focus.
-    bool mayTakeScannerFocus() const;
-    bool isCurrentTab() const;
 
     // ---- the buttons ----------------------------------------------------------
 
@@ -93,17 +85,13 @@ public:
 
 private:
     QWidget* buildLeftShopCartWidget();
-    QWidget* buildShopCartGoodsList();
     QWidget* buildShopCartBottomInfo();
     QWidget* buildOperationButtonGroup();
     QWidget* buildAiSwitchPanel();
-    void dropRow(CartLineKey key);
-    void scheduleFocusKeeper();
 
-    std::unique_ptr<ClockTimer> m_focusTimer;
     std::vector<RxSubscription> m_watches;
-    QPointer<CartRowList> m_rows;
-    std::unordered_map<CartLineKey, QPointer<StockCartGoodsItemWidget>> m_rowByKey;
+    // A row per line of the stock cart.
+    std::unique_ptr<CartLineRows> m_lines;
     QPointer<CommonTextLabel> m_countText;
     QPointer<CommonTextLabel> m_amountText;
     QPointer<CommonTextLabel> m_numberText;

@@ -6,7 +6,7 @@
 // and weight dialogs scripted, the settlement recorded, the tickets printed
 // through the real print queue).
 
-#include "fake_libusb_control.h"
+#include "fake_printers.h"
 
 #include "framework/dependency_container.h"
 #include "framework/installed.h"
@@ -70,7 +70,7 @@ public:
 protected:
     static void SetUpTestSuite()
     {
-        setenv(LibUsbLibrary::kOverrideVariable, fakeusb_library_path(), 1);
+        FakePrinters::use();
         backend = new SampleBackendProcess();
     }
     static void TearDownTestSuite()

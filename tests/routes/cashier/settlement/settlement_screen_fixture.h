@@ -3,7 +3,7 @@
 // sample back end (which records every order, payment and refund it is sent)
 // and the fake libusb with one till printer linked to the cash drawer.
 
-#include "fake_libusb_control.h"
+#include "fake_printers.h"
 
 #include "app_window.h"
 #include "framework/dependency_container.h"
@@ -49,7 +49,7 @@ class SettlementScreenTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        setenv(LibUsbLibrary::kOverrideVariable, fakeusb_library_path(), 1);
+        FakePrinters::use();
         backend = new SampleBackendProcess();
     }
     static void TearDownTestSuite()
@@ -95,24 +95,10 @@ protected:
             .Post("/sample/orders/reset");
 
         fakeusb_reset();
-        fakeusb_device_spec spec{};
-        spec.vendor_id = 1155;
-        spec.product_id = 22304;
-        spec.manufacturer = "Zarvek Test";
-        spec.product = "POS-80";
-        spec.serial = "SN1";
-        printer = fakeusb_add_device(&spec);
-        TicketPrinterConfiguration till;
-        till.id = "till";
-        till.name = "收银台";
-        till.printerType = PrinterType::usb;
-        till.ticketPaperWidth = TicketPaperWidth::mm80;
-        till.status = PrinterConfigurationStatus::enable;
-        till.usbVendorId = 1155;
-        till.usbProductId = 22304;
+        printer = FakePrinters::plug(22304);
+        TicketPrinterConfiguration till = FakePrinters::configuration("till", "收银台", 22304, TicketPointType::cashier);
         till.deviceName = "POS-80(1155:22304)";
         till.relationMoneyBox = true;
-        till.ticketPointType = TicketPointType::cashier;
         TicketPrintCountBean counts;
         counts.clean();
         counts.offlineOrderCount = 1;

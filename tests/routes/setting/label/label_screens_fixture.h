@@ -3,6 +3,7 @@
 // shop (cashier 1001 of shop 101), with label printers plugged into the fake
 // libusb and the label store's document in the test's own Documents folder.
 
+#include "fake_printers.h"
 #include "price_label_fixture.h"
 
 #include "widgets/widgets_fixture.h"
@@ -48,7 +49,7 @@ class LabelScreensTest : public KitWindowTest
 protected:
     static void SetUpTestSuite()
     {
-        setenv(LibUsbLibrary::kOverrideVariable, fakeusb_library_path(), 1);
+        FakePrinters::use();
         backend = new SampleBackendProcess();
     }
     static void TearDownTestSuite()

@@ -3,8 +3,7 @@
 // label's texts, and GBK gets real work), with a fresh preference store and,
 // for print jobs, label printers plugged into the fake libusb.
 
-#include "fake_libusb_control.h"
-#include "fake_libusb_records.h"
+#include "fake_printers.h"
 
 #include "common/price_label_default_template.h"
 #include "framework/clock.h"
@@ -47,11 +46,7 @@ inline QStringList tsplLines(const QByteArray& bytes)
 // A label printer of vendor 4611 plugged into the fake libusb; its index there.
 inline int plugLabelPrinter(unsigned short productId, const char* product = "Label-58")
 {
-    fakeusb_device_spec spec{};
-    spec.vendor_id = 4611;
-    spec.product_id = productId;
-    spec.manufacturer = "Zarvek Test";
-    spec.product = product;
+    const fakeusb_device_spec spec = FakePrinters::spec(productId, product, nullptr, 4611);
     return fakeusb_add_device(&spec);
 }
 

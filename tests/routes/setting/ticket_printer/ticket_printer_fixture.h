@@ -3,8 +3,7 @@
 // their configurations stored in a fresh preference store, and what reached
 // each printer read back from the fake's record.
 
-#include "fake_libusb_control.h"
-#include "fake_libusb_records.h"
+#include "fake_printers.h"
 
 #include "framework/overlay_presenter.h"
 #include "models/ticket_printer_configuration.h"
@@ -32,13 +31,7 @@ public:
 // A printer as the fake sees it: vendor 0x0483 and the given product id.
 inline fakeusb_device_spec printerSpec(unsigned short productId, const char* product = "POS-80")
 {
-    fakeusb_device_spec spec{};
-    spec.vendor_id = 1155;
-    spec.product_id = productId;
-    spec.manufacturer = "Zarvek Test";
-    spec.product = product;
-    spec.serial = "SN1";
-    return spec;
+    return FakePrinters::spec(productId, product);
 }
 
 inline TicketPrinterConfiguration printerConfig(const std::string& id, int productId, TicketPointType point,
@@ -67,7 +60,7 @@ protected:
     static void SetUpTestSuite()
     {
         // The program's transport loads this file the first time it is used.
-        setenv(LibUsbLibrary::kOverrideVariable, fakeusb_library_path(), 1);
+        FakePrinters::use();
     }
 
     void SetUp() override
@@ -93,14 +86,7 @@ protected:
     static std::vector<QByteArray> transfersTo(int device) { return fakeusbTransfersTo(device); }
 
     // What the printer received, in order: the bytes of transfers it took whole.
-    static QByteArray receivedBy(int device)
-    {
-        QByteArray out;
-        for (const fakeusb_event& e : events(FAKEUSB_BULK_OUT))
-            if (e.device == device && e.result == 0 && e.data)
-                out.append(reinterpret_cast<const char*>(e.data), e.transferred);
-        return out;
-    }
+    static QByteArray receivedBy(int device) { return FakePrinters::receivedBy(device); }
 
     static void store(const std::vector<TicketPrinterConfiguration>& printers)
     {

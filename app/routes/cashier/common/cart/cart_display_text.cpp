@@ -1,5 +1,8 @@
 #include "routes/cashier/common/cart/cart_display_text.h"
 
+#include <QTimer>
+
+#include "common/native_method_channel.h"
 #include "models/json_mapping.h"
 
 SettleOrderGoodsInfo displayGoodsOf(const GoodsBean& line)
@@ -77,4 +80,15 @@ std::string CartDisplayTexts::message(const std::string& head, const std::functi
     });
     whole.append(head, listEnd, std::string::npos);
     return whole;
+}
+
+void CartDisplayTexts::sendAtTurnEnd(const QObject* cart, std::function<std::string()> text)
+{
+    if (m_sendDue) return;
+    m_sendDue = true;
+    QTimer::singleShot(0, cart, [this, text = std::move(text)] {
+        m_sendDue = false;
+        // Not awaited: without a customer display the call ends quietly.
+        NativeMethodChannel::getInstance().dispatchBusinessTextToSubScreen(text());
+    });
 }

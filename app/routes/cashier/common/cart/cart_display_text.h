@@ -29,6 +29,12 @@ public:
     // the lines that `lines` hands over put in that list.
     std::string message(const std::string& head, const std::function<void(const LineSink&)>& lines);
 
+    // Sends the message that `text` writes to the customer display at the end
+    // of this event-loop turn, from the cart as it then stands: once however
+    // often it is asked during the turn. `cart` (owning these texts) bounds
+    // the wait.
+    void sendAtTurnEnd(const QObject* cart, std::function<std::string()> text);
+
 private:
     struct Kept {
         std::uint64_t revision = 0;
@@ -43,4 +49,5 @@ private:
     void forget(const ShopCart* cart);
 
     std::unordered_map<const ShopCart*, CartTexts> m_carts;
+    bool m_sendDue = false;
 };

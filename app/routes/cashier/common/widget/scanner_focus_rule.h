@@ -2,8 +2,8 @@
 // When a cart page's scanner field may take the keyboard focus: only while
 // nothing lies over the page (a dialog or page on any stack that holds it,
 // the loading overlay) and no other input of the page (a search field, an
-// editor) has the focus. The retail checkout and the table cart screen share
-// the rule for their focus keepers.
+// editor) has the focus. The tills' scanner fields (CartScanner) keep their
+// focus by this rule.
 
 class QWidget;
 class TextFieldController;

@@ -621,17 +621,7 @@ std::string DeskCartForRetailController::subScreenText() const
 
 void DeskCartForRetailController::sendMessage2SubScreen() const
 {
-    if (m_subScreenDue) return;
-    m_subScreenDue = true;
-    // At the end of this turn, from the cart as it then stands.
-    QTimer::singleShot(0, this, [this] { sendSubScreenNow(); });
-}
-
-void DeskCartForRetailController::sendSubScreenNow() const
-{
-    m_subScreenDue = false;
-    // Not awaited: without a customer display the call ends quietly.
-    NativeMethodChannel::getInstance().dispatchBusinessTextToSubScreen(subScreenText());
+    m_displayTexts.sendAtTurnEnd(this, [this] { return subScreenText(); });
 }
 
 void DeskCartForRetailController::showLoading() const

@@ -271,7 +271,6 @@ private:
     // Every dish of the order that is settled (not returned, not checked out), in place.
     template <class F>
     void editSettledDishes(F&& change);
-    void sendSubScreenNow() const;
     // Each settled dish with its cart and key, in the order of the settle list.
     template <class F>
     void forEachSettleDish(F&& visit) const;
@@ -287,6 +286,5 @@ private:
     bool m_repriceOnLogout = false;
     bool m_submitting = false;
     bool m_loadFailed = false;
-    mutable bool m_subScreenDue = false;
     std::vector<RxSubscription> m_watches;
 };

@@ -5,7 +5,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "framework/clock.h"
 #include "framework/installed.h"
 #include "framework/dependency_container.h"
 #include "framework/route_future.h"
@@ -21,7 +20,6 @@
 #include "routes/cashier/common/goods/pages/goods_list_page.h"
 #include "routes/cashier/common/service/scan_code_query_commodity_service.h"
 #include "routes/cashier/common/widget/cashier_common_widget.h"
-#include "routes/cashier/common/widget/scanner_focus_rule.h"
 #include "routes/cashier/restaurant/cart/desk_cart_for_retail_controller.h"
 #include "routes/cashier/restaurant/pages/desk_select_page.h"
 #include "routes/cashier/restaurant/service/desk_move_flow.h"
@@ -41,10 +39,8 @@
 #include "widgets/asset_image.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
-#include "widgets/dash_line.h"
 #include "widgets/main_page_left_and_right_container.h"
 #include "widgets/nested_route_navigator.h"
-#include "widgets/raw_keyboard_text_field.h"
 #include "widgets/text_field_controller.h"
 
 namespace {
@@ -54,7 +50,6 @@ constexpr int kBoardNavigatorId = 7004;
 // The operation column's buttons and gaps, so that the whole column fits 1080.
 constexpr double kOperationHeight = 80;
 constexpr double kOperationGap = 10;
-const QColor kCartPaneDark(0xFF2B2D3C);
 const QColor kCartPaneText(0xFF333333);
 const QColor kCartPaneGrey(0xFF8A8DA0);
 
@@ -70,24 +65,6 @@ CommonTextOptions cartLine(int weight = 400, Qt::Alignment align = Qt::AlignLeft
     options.fontWeight = weight;
     options.textAlign = align;
     return options;
-}
-
-// Empties a slot and puts the widget in it.
-void refillSlot(QVBoxLayout* slot, QWidget* widget)
-{
-    if (!slot) {
-        delete widget;
-        return;
-    }
-    while (QLayoutItem* item = slot->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
-    slot->addWidget(widget);
-    widget->show();
 }
 
 // The route options of a page that slides in over the cart pane.
@@ -134,8 +111,12 @@ void _DeskShopCarPageState::initState()
     globalController = Di::find<GlobalController>();
     memberController = Di::find<MemberController>();
     rowGroup = new SlidableRowGroup(this);
-    scannerController = new TextFieldController(this);
-    scannerController->initFocus();
+    CartScanner::Options scanning;
+    scanning.tabs = globalController;
+    scanning.tabIndex = DeskShopCarPage::kTabIndex;
+    scanning.onCode = whileAlive(this, [](auto* self, const QString& code) { self->queryGoodsByBarcode(code); });
+    scanner = new CartScanner(this, std::move(scanning));
+    scannerController = scanner->fieldController();
     if (shopCartController) {
         shopCartController->screenOpened(loadingProxy());
         shopCartController->isShowDeskGride.set(false);
@@ -151,13 +132,6 @@ void _DeskShopCarPageState::initState()
         })));
         m_watches.push_back(shopCartController->isShowDeskGride.listen(whileAlive(this, [](auto* self) { self->refreshHeader(); })));
     }
-    if (globalController) {
-        m_watches.push_back(globalController->currentMenuTabIndex.listenValue(whileAlive(this, [](auto* self, int index) {
-            if (!self->mounted()) return;
-            self->scannerController->enabled = index == DeskShopCarPage::kTabIndex;
-            if (index == DeskShopCarPage::kTabIndex) self->scannerController->focusNode->requestFocus();
-        })));
-    }
     // The goods pane (7005) puts its goods into this cart while the screen is there.
     QPointer<DeskCartForRetailController> cart(shopCartController);
     GoodsPaneCart::tableCartAdd() = [cart](GoodsBean goods) -> QCoro::Task<bool> { return addToTableCart(cart, std::move(goods)); };
@@ -167,7 +141,6 @@ void _DeskShopCarPageState::initState()
         std::erase_if(dishes, [](const GoodsBean& dish) { return dish.commodityExtraType == 2; });
         return dishes;
     };
-    scheduleFocusKeeper();
 }
 
 void _DeskShopCarPageState::onBuildFinish()
@@ -186,19 +159,18 @@ void _DeskShopCarPageState::onBuildFinish()
 void _DeskShopCarPageState::onResume()
 {
     BaseKeepAliveWithNoTitlePageState::onResume();
-    if (isCurrentTab() && mounted()) scannerController->enabled = true;
+    scanner->resume(false);
 }
 
 void _DeskShopCarPageState::onPause()
 {
     BaseKeepAliveWithNoTitlePageState::onPause();
-    scannerController->enabled = false;
+    scanner->pause();
 }
 
 void _DeskShopCarPageState::dispose()
 {
-    if (m_focusTimer) m_focusTimer->cancel();
-    m_focusTimer.reset();
+    scanner->stop();
     m_watches.clear();
     GoodsPaneCart::tableCartAdd() = {};
     GoodsPaneCart::tableCartLines() = {};
@@ -228,46 +200,24 @@ QWidget* _DeskShopCarPageState::buildContentWidget()
 
 QWidget* _DeskShopCarPageState::buildCartPane()
 {
-    auto* pane = new QWidget;
-    pane->setObjectName(QStringLiteral("deskCartPane"));
-    pane->setAutoFillBackground(true);
-    QPalette palette = pane->palette();
-    palette.setColor(QPalette::Window, kCartPaneDark);
-    pane->setPalette(palette);
-    auto* column = new QVBoxLayout(pane);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(buildHeader());
     // The cart pane's own stack: the batches below, the keypad or the switcher over them.
-    column->addWidget(NestedRouteNavigator::build([this] { return buildCartList(); }, DeskShopCarPage::kCartPaneNavigatorId), 1);
-    return pane;
+    return CartColumn::column(QStringLiteral("deskCartPane"), buildHeader(), nullptr,
+                              NestedRouteNavigator::build([this] { return buildCartList(); }, DeskShopCarPage::kCartPaneNavigatorId));
 }
 
 QWidget* _DeskShopCarPageState::buildHeader()
 {
-    auto* header = new QWidget;
-    header->setObjectName(QStringLiteral("deskCartHeader"));
-    header->setFixedHeight(qRound(SizeAdapter::height(80)));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
     auto* slotHost = new QWidget;
     m_headerSlot = new QVBoxLayout(slotHost);
     m_headerSlot->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(slotHost, 1);
-
-    RawKeyboardTextFieldOptions scannerOptions;
-    scannerOptions.look.height = 80;
-    scannerOptions.look.width = 200;
-    scannerOptions.look.backgroundColor = Qt::transparent;
-    scannerOptions.look.borderColor = Qt::transparent;
-    scannerOptions.look.textStyle = FieldTextStyle{22, Qt::white, 500};
-    scannerOptions.look.hintText = trKey(QStringLiteral("str_qstxm"));
-    scannerOptions.look.hintStyle = FieldTextStyle{16, kCartPaneGrey, 400};
-    auto* scanner = new RawKeyboardTextField(scannerController, whileAlive(this, &_DeskShopCarPageState::onScannerEnter),
-                                             scannerOptions);
-    scanner->setObjectName(QStringLiteral("scannerField"));
-    row->addWidget(scanner, 0, Qt::AlignVCenter);
+    // Narrower than at the retail till: the table and its diners share the header.
+    CartScanner::Look look;
+    look.width = 200;
+    look.textSize = 22;
+    look.hintSize = 16;
+    QWidget* header = CartColumn::header(slotHost, scanner->buildField(QStringLiteral("scannerField"), look));
+    header->setObjectName(QStringLiteral("deskCartHeader"));
+    header->setFixedHeight(qRound(SizeAdapter::height(80)));
     return header;
 }
 
@@ -352,23 +302,15 @@ void _DeskShopCarPageState::fillHeader()
         button->setObjectName(QStringLiteral("dinersHeader"));
         row->addWidget(button, 0, Qt::AlignVCenter);
     }
-    refillSlot(m_headerSlot, bar);
+    CartColumn::refillSlot(m_headerSlot, bar);
 }
 
 QWidget* _DeskShopCarPageState::buildCartList()
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("deskCartList"));
-    page->setAutoFillBackground(true);
-    QPalette white = page->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    page->setPalette(white);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QWidget* member = nullptr;
     if (memberController)
-        column->addWidget(CashierCommonWidget::buildMemberInfoLabel(
-            memberController, whileAlive(this, [](auto* self, const QString&) { self->openMember(); })));
+        member = CashierCommonWidget::buildMemberInfoLabel(
+            memberController, whileAlive(this, [](auto* self, const QString&) { self->openMember(); }));
 
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("batchScroll"));
@@ -385,27 +327,19 @@ QWidget* _DeskShopCarPageState::buildCartList()
     batchColumn->addWidget(slotHost);
     batchColumn->addStretch(1);
     scroll->setWidget(batches);
-    column->addWidget(scroll, 1);
 
-    column->addWidget(new DashLine(1, QColor(0xFFDDDDDD), 6));
-    auto* totals = new QWidget;
-    totals->setFixedHeight(qRound(SizeAdapter::height(124)));
-    auto* totalsColumn = new QVBoxLayout(totals);
-    const int pad = qRound(SizeAdapter::width(20));
-    totalsColumn->setContentsMargins(pad, pad / 2, pad, pad / 2);
-    auto* first = new QHBoxLayout;
-    m_countText = CommonText::of(QString(), 24, kCartPaneText, cartLine(500));
-    m_countText->setObjectName(QStringLiteral("totalCount"));
-    first->addWidget(m_countText, 1);
-    m_sumText = CommonText::of(QString(), 28, QColor(0xFFF5222D), cartLine(600, Qt::AlignRight));
-    m_sumText->setObjectName(QStringLiteral("totalAmount"));
-    first->addWidget(m_sumText, 1);
-    totalsColumn->addLayout(first);
-    m_discountText = CommonText::of(QString(), 20, QColor(0xFF999999), cartLine(400, Qt::AlignRight));
-    m_discountText->setObjectName(QStringLiteral("totalDiscount"));
-    totalsColumn->addWidget(m_discountText);
-    column->addWidget(totals);
-    return page;
+    std::vector<QPointer<CommonTextLabel>> texts;
+    QWidget* totals = CartColumn::summary(QStringLiteral("deskCartTotals"),
+                                          {{{QStringLiteral("totalCount"), 24, kCartPaneText, Qt::AlignLeft, 500},
+                                            {QStringLiteral("totalAmount"), 28, QColor(0xFFF5222D), Qt::AlignRight, 600}},
+                                           {{QStringLiteral("totalDiscount"), 20, QColor(0xFF999999), Qt::AlignRight, 400}}},
+                                          texts);
+    m_countText = texts[0];
+    m_sumText = texts[1];
+    m_discountText = texts[2];
+    QWidget* card = CartColumn::card(scroll, totals, member);
+    card->setObjectName(QStringLiteral("deskCartList"));
+    return card;
 }
 
 void _DeskShopCarPageState::refreshFromCart()
@@ -453,7 +387,7 @@ void _DeskShopCarPageState::fillBatches()
         for (int i = 0; i < int(tables.size()); ++i)
             column->addWidget(new OrderGroupItemWidget(tables[size_t(i)], i, batchMode, actions, rowGroup));
     }
-    refillSlot(m_batchSlot, list);
+    CartColumn::refillSlot(m_batchSlot, list);
 }
 
 QWidget* _DeskShopCarPageState::buildReloadOffer()
@@ -612,7 +546,7 @@ void _DeskShopCarPageState::fillOperations()
     layout->addWidget(textButton(QStringLiteral("str_jiesuan"), 100, toSettle ? QColor(0xFFF5222D) : QColor(245, 34, 45, 110),
                                  toSettle ? QColor(Qt::white) : QColor(255, 255, 255, 110), &_DeskShopCarPageState::settle,
                                  QStringLiteral("opSettle")));
-    refillSlot(m_operationSlot, column);
+    CartColumn::refillSlot(m_operationSlot, column);
 }
 
 void _DeskShopCarPageState::leave()
@@ -815,40 +749,4 @@ void _DeskShopCarPageState::queryGoodsByBarcode(const QString& code)
         };
     // Each code runs to its end on its own.
     DeskScanAction::queryGoodsByBarcode(code, shopCartController, loadingProxy(), std::move(dialogs));
-}
-
-// ---- the scanner and its focus ---------------------------------------------------------
-
-void _DeskShopCarPageState::onScannerEnter()
-{
-    const QString code = scannerController->text.value_or(QString());
-    scannerController->text.reset();
-    if (code.isEmpty()) return;
-    queryGoodsByBarcode(code);
-}
-
-bool _DeskShopCarPageState::isCurrentTab() const
-{
-    return !globalController || globalController->currentMenuTabIndex.peek() == DeskShopCarPage::kTabIndex;
-}
-
-bool _DeskShopCarPageState::mayTakeScannerFocus() const
-{
-    return mounted() && ScannerFocusRule::mayTakeFocus(widget(), scannerController);
-}
-
-void _DeskShopCarPageState::keepScannerFocus()
-{
-    if (scannerController->hasFocus.peek()) return;
-    if (!isVisible || !mounted() || !isCurrentTab()) return;
-    if (!mayTakeScannerFocus()) return;
-    scannerController->focusNode->requestFocus();
-}
-
-void _DeskShopCarPageState::scheduleFocusKeeper()
-{
-    m_focusTimer = Clock::instance().singleShot(DeskShopCarPage::kFocusKeeperMs, this, [this] {
-        keepScannerFocus();
-        scheduleFocusKeeper();
-    });
 }

@@ -22,8 +22,8 @@
 #include "models/cashier_desk_model.h"
 #include "routes/cashier/common/service/scan_code_query_commodity_service.h"
 #include "routes/base/base_keep_alive_with_no_title_page.h"
+#include "routes/cashier/common/widget/cart_column.h"
 
-class ClockTimer;
 class CommonTextLabel;
 class DeskCartForRetailController;
 class GlobalController;
@@ -45,7 +45,7 @@ public:
     static constexpr int kTabIndex = 0;
     static constexpr int kCartPaneNavigatorId = 7006;
     static constexpr int kGoodsPaneNavigatorId = 7005;
-    static constexpr int kFocusKeeperMs = 1000;
+    static constexpr int kFocusKeeperMs = CartScanner::kFocusKeeperMs;
 };
 
 class _DeskShopCarPageState : public BaseKeepAliveWithNoTitlePageState
@@ -55,6 +55,8 @@ public:
     DeskCartForRetailController* shopCartController = nullptr;
     QPointer<GlobalController> globalController;
     QPointer<MemberController> memberController;
+    CartScanner* scanner = nullptr;
+    // The scanner field's controller.
     TextFieldController* scannerController = nullptr;
     SlidableRowGroup* rowGroup = nullptr;
     // The dialogs of a scan in place of the installed ones (tests).
@@ -97,12 +99,6 @@ public:
     void closeCartPaneOverlay();
     void queryGoodsByBarcode(const QString& code);
 
-    // ---- the scanner and its focus ---------------------------------------------
-
-    void onScannerEnter();
-    void keepScannerFocus();
-    bool isCurrentTab() const;
-    bool mayTakeScannerFocus() const;
 
     // Redraws what follows the cart: the batches, the totals, the column.
     void refreshFromCart();
@@ -129,9 +125,7 @@ private:
     void openSelector(const QString& titleKey, int operateType, bool reload);
     bool beginStep();
     void endStep() { m_stepOut = false; }
-    void scheduleFocusKeeper();
 
-    std::unique_ptr<ClockTimer> m_focusTimer;
     std::vector<RxSubscription> m_watches;
     bool m_stepOut = false;
     QPointer<QVBoxLayout> m_headerSlot;

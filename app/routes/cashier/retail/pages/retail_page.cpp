@@ -6,7 +6,6 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "framework/clock.h"
 #include "framework/dependency_container.h"
 #include "framework/route_future.h"
 #include "framework/size_adapter.h"
@@ -29,30 +28,26 @@
 #include "routes/cashier/common/service/goods_edit_after_service.h"
 #include "common/native_state_controller.h"
 #include "routes/cashier/common/widget/cashier_common_widget.h"
-#include "routes/cashier/common/widget/scanner_focus_rule.h"
 #include "routes/cashier/retail/dialog/hang_order_dialog.h"
 #include "routes/cashier/retail/retail_page_links.h"
 #include "routes/cashier/retail/service/hang_order_get_service.h"
 #include "routes/cashier/retail/service/retail_scan_action.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
-#include "routes/cashier/retail/widget/cart_row_list.h"
+#include "routes/cashier/common/widget/cart_row_list.h"
 #include "routes/cashier/retail/widget/retail_operation_button.h"
 #include "routes/cashier/retail/widget/shop_cart_goods_item_widget.h"
 #include "routes/common/service/hang_order_service.h"
 #include "routes/common/service/number_plate_service.h"
 #include "routes/common/global_controller.h"
-#include "widgets/raw_keyboard_text_field.h"
 #include "widgets/text_field_controller.h"
 #include "models/amount.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
-#include "widgets/dash_line.h"
 #include "widgets/nested_route_navigator.h"
 #include "widgets/text_fit.h"
 
 namespace {
 
-const QColor kCartColumn(0xFF2B2D3C);
 const QColor kCartText(0xFF333333);
 const QColor kAccent(0xFFF5222D);
 const QColor kCollectColor(0xFFF5222D);
@@ -65,11 +60,6 @@ int parkedOrderCount()
     } catch (const std::exception&) {
         return 0;
     }
-}
-
-void setTextIfChanged(CommonTextLabel* label, const QString& text)
-{
-    if (label->text() != text) label->setText(text);
 }
 
 } // namespace
@@ -102,17 +92,21 @@ void _RetailPageState::initState()
     memberController = Di::find<MemberController>();
     rowGroup = new SlidableRowGroup(this);
 
-    scannerController = new TextFieldController(this);
-    scannerController->initFocus();
-    if (globalController) {
-        m_watches.push_back(globalController->currentMenuTabIndex.listenValue(whileAlive(this, [](auto* self, int index) {
-            if (!self->mounted()) return;
-            self->scannerController->enabled = index == RetailPage::kTabIndex;
-            for (QShortcut* shortcut : self->m_shortcuts)
-                if (shortcut) shortcut->setEnabled(index == RetailPage::kTabIndex);
-            if (index == RetailPage::kTabIndex) self->scannerController->focusNode->requestFocus();
-        })));
-    }
+    CartScanner::Options scanning;
+    scanning.tabs = globalController;
+    scanning.tabIndex = RetailPage::kTabIndex;
+    scanning.onCode = whileAlive(this, [](auto* self, const QString& code) { self->queryGoodsByBarcode(code); });
+    // The keys work only while tab 1 is current.
+    scanning.onTabChanged = whileAlive(this, [](auto* self, bool current) {
+        for (QShortcut* shortcut : self->m_shortcuts)
+            if (shortcut) shortcut->setEnabled(current);
+    });
+    scanner = new CartScanner(this, std::move(scanning));
+    scannerController = scanner->fieldController();
+    m_lines = std::make_unique<CartLineRows>(shopCartController->lines(), [this](const GoodsBean& line) -> QWidget* {
+        return makeRow(line);
+    });
+    m_lines->beforeFill = [this] { rowGroup->closeAll(); };
     if (NumberPlateService* plates = Di::find<NumberPlateService>())
         m_watches.push_back(plates->refreshCounter.listen(whileAlive(this, [](auto* self) { self->refreshTotals(); })));
     // The rows follow the lines that changed; the totals follow every change.
@@ -120,13 +114,11 @@ void _RetailPageState::initState()
                      [this](const ShopCartChange& change) { applyRowChanges(change); });
     m_watches.push_back(shopCartController->version.listen(whileAlive(this, [](auto* self) { self->refreshTotals(); })));
     m_watches.push_back(shopCartController->numberPlate.listen(whileAlive(this, [](auto* self) { self->fillTotals(); })));
-    scheduleFocusKeeper();
 }
 
 void _RetailPageState::dispose()
 {
-    if (m_focusTimer) m_focusTimer->cancel();
-    m_focusTimer.reset();
+    scanner->stop();
     m_watches.clear();
     BaseKeepAliveWithNoTitlePageState::dispose();
 }
@@ -134,15 +126,12 @@ void _RetailPageState::dispose()
 void _RetailPageState::onResume()
 {
     BaseKeepAliveWithNoTitlePageState::onResume();
-    if (isCurrentTab() && mounted()) {
-        scannerController->enabled = true;
-        scannerController->focusNode->requestFocus();
-    }
+    scanner->resume(true);
 }
 
 bool _RetailPageState::isCurrentTab() const
 {
-    return !globalController || globalController->currentMenuTabIndex.peek() == RetailPage::kTabIndex;
+    return scanner->isCurrentTab();
 }
 
 // ---- layout -------------------------------------------------------------------
@@ -174,109 +163,34 @@ QWidget* _RetailPageState::buildContentWidget()
 
 QWidget* _RetailPageState::buildCartColumn()
 {
-    auto* column = new QWidget;
-    column->setObjectName(QStringLiteral("cartColumn"));
-    column->setAutoFillBackground(true);
-    QPalette palette = column->palette();
-    palette.setColor(QPalette::Window, kCartColumn);
-    column->setPalette(palette);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    // The header: the shop and the cashier, then the scanner field beside
-    // them, so that a long name or the English hint never runs under the other.
-    auto* top = new QWidget;
-    auto* header = new QHBoxLayout(top);
-    header->setContentsMargins(0, 0, 0, 0);
-    header->setSpacing(0);
-    header->addWidget(CashierCommonWidget::buildShopAndUserInfo(), 1);
-    RawKeyboardTextFieldOptions scannerOptions;
-    scannerOptions.look.height = 80;
-    // 220 wide, wider where the hint needs it (English).
-    QFont hintFont;
-    hintFont.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(18))));
-    const double hintUnits = QFontMetrics(hintFont).horizontalAdvance(trKey(QStringLiteral("str_qstxm")))
-                             / qMax(0.01, SizeAdapter::widthFactor());
-    scannerOptions.look.width = qBound(220.0, hintUnits + 24, 320.0);
-    scannerOptions.look.backgroundColor = Qt::transparent;
-    scannerOptions.look.borderColor = Qt::transparent;
-    scannerOptions.look.textStyle = FieldTextStyle{24, Qt::white, 500};
-    scannerOptions.look.hintText = trKey(QStringLiteral("str_qstxm"));
-    scannerOptions.look.hintStyle = FieldTextStyle{18, QColor(0xFF8A8DA0), 400};
-    auto* scanner = new RawKeyboardTextField(scannerController, whileAlive(this, &_RetailPageState::onScannerEnter),
-                                             scannerOptions);
-    scanner->setObjectName(QStringLiteral("scannerField"));
-    header->addWidget(scanner, 0, Qt::AlignVCenter);
-    layout->addWidget(top);
-
+    QWidget* header = CartColumn::header(CashierCommonWidget::buildShopAndUserInfo(),
+                                         scanner->buildField(QStringLiteral("scannerField")));
+    QWidget* member = nullptr;
     if (memberController) {
-        layout->addWidget(CashierCommonWidget::buildMemberInfoLabel(memberController, whileAlive(this, [](auto* self, const QString&) {
+        member = CashierCommonWidget::buildMemberInfoLabel(memberController, whileAlive(this, [](auto* self, const QString&) {
             self->openMember();
-        })));
+        }));
     }
-
-    auto* card = new QWidget;
-    card->setAutoFillBackground(true);
-    QPalette white = card->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    card->setPalette(white);
-    auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(0, 0, 0, 0);
-    cardLayout->setSpacing(0);
-
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("cartList"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    auto* rows = new CartRowList(scroll);
-    rows->setAutoFillBackground(true);
-    rows->setPalette(white);
+    QScrollArea* lines = m_lines->build(QStringLiteral("cartList"));
     // Scrolling closes an open row.
-    QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, rowGroup, &SlidableRowGroup::closeAll);
-    m_scroll = scroll;
-    m_rows = rows;
-    cardLayout->addWidget(scroll, 1);
-
-    auto* dash = new DashLine(1, QColor(0xFFCCCCCC), SizeAdapter::width(8));
-    dash->setFixedHeight(qMax(1, scaledPx(2)));
-    auto* dashRow = new QWidget;
-    auto* dashLayout = new QHBoxLayout(dashRow);
-    dashLayout->setContentsMargins(scaledPx(16), 0, scaledPx(16), 0);
-    dashLayout->addWidget(dash);
-    cardLayout->addWidget(dashRow);
-    cardLayout->addWidget(buildTotals());
-    layout->addWidget(card, 1);
-    return column;
+    QObject::connect(lines->verticalScrollBar(), &QScrollBar::valueChanged, rowGroup, &SlidableRowGroup::closeAll);
+    return CartColumn::column(QStringLiteral("cartColumn"), header, member, CartColumn::card(lines, buildTotals()));
 }
 
 QWidget* _RetailPageState::buildTotals()
 {
-    auto* totals = new QWidget;
-    totals->setObjectName(QStringLiteral("cartTotals"));
-    totals->setFixedHeight(scaledPx(124));
-    auto* column = new QVBoxLayout(totals);
-    column->setContentsMargins(scaledPx(20), scaledPx(10), scaledPx(20), scaledPx(10));
-    column->setSpacing(scaledPx(8));
-    const auto text = [](const QString& name, int size, const QColor& color, Qt::Alignment align) {
-        auto* label = CommonText::of(QString(), size, color, {.maxLines = 1, .textAlign = align});
-        label->setObjectName(name);
-        return label;
-    };
-    auto* first = new QHBoxLayout;
-    m_guideText = text(QStringLiteral("guideText"), 22, QColor(0xFF666666), Qt::AlignLeft);
-    m_plateText = text(QStringLiteral("plateText"), 22, QColor(0xFF666666), Qt::AlignRight);
-    first->addWidget(m_guideText, 1);
-    first->addWidget(m_plateText, 1);
-    auto* second = new QHBoxLayout;
-    m_countText = text(QStringLiteral("countText"), 26, kCartText, Qt::AlignLeft);
-    m_sumText = text(QStringLiteral("sumText"), 32, kAccent, Qt::AlignRight);
-    second->addWidget(m_countText, 1);
-    second->addWidget(m_sumText, 1);
-    column->addLayout(first);
-    column->addLayout(second);
+    const QColor grey(0xFF666666);
+    std::vector<QPointer<CommonTextLabel>> texts;
+    QWidget* totals = CartColumn::summary(QStringLiteral("cartTotals"),
+                                          {{{QStringLiteral("guideText"), 22, grey, Qt::AlignLeft, std::nullopt},
+                                            {QStringLiteral("plateText"), 22, grey, Qt::AlignRight, std::nullopt}},
+                                           {{QStringLiteral("countText"), 26, kCartText, Qt::AlignLeft, std::nullopt},
+                                            {QStringLiteral("sumText"), 32, kAccent, Qt::AlignRight, std::nullopt}}},
+                                          texts);
+    m_guideText = texts[0];
+    m_plateText = texts[1];
+    m_countText = texts[2];
+    m_sumText = texts[3];
     return totals;
 }
 
@@ -351,7 +265,8 @@ QWidget* _RetailPageState::buildParkButton(int count)
 void _RetailPageState::refreshCart()
 {
     if (!mounted()) return;
-    fillRows();
+    m_lines->fill();
+    m_selectedRowWidget.clear();
     refreshTotals();
 }
 
@@ -372,65 +287,17 @@ ShopCartGoodsItemWidget* _RetailPageState::makeRow(const GoodsBean& line)
         whileAlive(this, [](auto* self, const GoodsBean& chosen) { self->deleteLine(chosen); }), rowGroup);
 }
 
-void _RetailPageState::dropRow(QWidget* row)
-{
-    m_rows->takeRow(row);
-    row->deleteLater();
-}
-
-void _RetailPageState::fillRows()
-{
-    if (!m_rows) return;
-    // The old rows go and the new ones come in the same frame: the list places them at the end of the turn.
-    rowGroup->closeAll();
-    for (auto& [key, row] : m_rowByKey)
-        if (row) dropRow(row);
-    m_rowByKey.clear();
-    const ShopCart& cart = shopCartController->lines();
-    for (std::size_t i = 0; i < cart.size(); ++i) {
-        auto* row = makeRow(cart.lines()[i]);
-        m_rows->insertRow(int(i), row);
-        m_rowByKey[*cart.keyAt(i)] = row;
-    }
-    m_selectedRowWidget.clear();
-}
-
 void _RetailPageState::applyRowChanges(const ShopCartChange& change)
 {
-    if (!mounted() || !m_rows || change.empty()) return;
-    if (change.reset) {
-        fillRows();
-        return;
-    }
-    for (const CartLineKey key : change.removed) {
-        const auto found = m_rowByKey.find(key);
-        if (found == m_rowByKey.end()) continue;
-        if (found->second) dropRow(found->second);
-        m_rowByKey.erase(found);
-    }
-    // A changed line gets a new row where it now stands. Placed in the order
-    // of the cart, each goes in after every row that stands before it.
-    const ShopCart& cart = shopCartController->lines();
-    std::vector<std::pair<std::size_t, CartLineKey>> placed;
-    placed.reserve(change.changed.size());
-    for (const CartLineKey key : change.changed) {
-        if (const auto index = cart.indexOf(key)) placed.emplace_back(*index, key);
-        const auto found = m_rowByKey.find(key);
-        if (found == m_rowByKey.end()) continue;
-        if (found->second) dropRow(found->second);
-        m_rowByKey.erase(found);
-    }
-    std::sort(placed.begin(), placed.end());
-    for (const auto& [index, key] : placed) {
-        auto* row = makeRow(*cart.line(key));
-        m_rows->insertRow(int(index), row);
-        m_rowByKey[key] = row;
-    }
+    if (!mounted()) return;
+    m_lines->apply(change);
+    if (change.reset) m_selectedRowWidget.clear();
 }
 
 void _RetailPageState::markSelectedRow()
 {
-    auto* row = m_rows ? qobject_cast<ShopCartGoodsItemWidget*>(m_rows->rowAt(selectedRow)) : nullptr;
+    CartRowList* list = m_lines->rowList();
+    auto* row = list ? qobject_cast<ShopCartGoodsItemWidget*>(list->rowAt(selectedRow)) : nullptr;
     if (row == m_selectedRowWidget) return;
     if (m_selectedRowWidget) m_selectedRowWidget->setSelected(false);
     m_selectedRowWidget = row;
@@ -442,12 +309,12 @@ void _RetailPageState::fillTotals()
     if (!mounted() || !m_countText) return;
     const auto& guide = shopCartController->shoppingGuide;
     // A label set to the text it shows would be measured and laid out again for nothing.
-    setTextIfChanged(m_guideText, trKey(QStringLiteral("str_daogouyuanm"))
+    CartColumn::setTextIfChanged(m_guideText, trKey(QStringLiteral("str_daogouyuanm"))
                                       + QString::fromStdString(guide ? guide->assistantStaff.value_or("") : std::string()));
-    setTextIfChanged(m_plateText, trKey(QStringLiteral("str_haomapaim")) + shopCartController->numberPlate.peek());
-    setTextIfChanged(m_countText, trKey(QStringLiteral("str_zongjim"))
+    CartColumn::setTextIfChanged(m_plateText, trKey(QStringLiteral("str_haomapaim")) + shopCartController->numberPlate.peek());
+    CartColumn::setTextIfChanged(m_countText, trKey(QStringLiteral("str_zongjim"))
                                       + trArgs(QStringLiteral("str_jian"), {shopCartController->getGoodsNumber().toFixed(0)}));
-    setTextIfChanged(m_sumText,
+    CartColumn::setTextIfChanged(m_sumText,
                      trKey(QStringLiteral("str_hejim")) + shopCartController->getOrderPaidAmount().toMoneyText());
 }
 
@@ -458,22 +325,7 @@ void _RetailPageState::fillParkButton()
     const ParkLook look{empty, empty ? parkedOrderCount() : 0, numberPlateButtonShown()};
     if (m_parkLook == look && m_parkSlot && m_parkSlot->count() > 0) return;
     m_parkLook = look;
-    const auto refill = [](QVBoxLayout* slot, QWidget* button) {
-        if (!slot) {
-            delete button;
-            return;
-        }
-        while (QLayoutItem* item = slot->takeAt(0)) {
-            if (QWidget* old = item->widget()) {
-                old->hide();
-                old->deleteLater();
-            }
-            delete item;
-        }
-        slot->addWidget(button);
-        button->show();
-    };
-    refill(m_parkSlot, buildParkButton(look.parkedOrders));
+    CartColumn::refillSlot(m_parkSlot, buildParkButton(look.parkedOrders));
     QWidget* plate = look.plateShown
                          ? RetailOperationButton::build(QStringLiteral("images/icon_retail_plate.png"), trKey(QStringLiteral("str_haomapai")),
                                         whileAlive(this, [](auto* self) { self->editNumberPlate(); }), true,
@@ -483,7 +335,7 @@ void _RetailPageState::fillParkButton()
         plate = new QWidget;
         plate->setFixedHeight(0);
     }
-    refill(m_plateSlot, plate);
+    CartColumn::refillSlot(m_plateSlot, plate);
 }
 
 bool _RetailPageState::numberPlateButtonShown() const
@@ -496,14 +348,6 @@ bool _RetailPageState::numberPlateButtonShown() const
 
 // ---- the scanner and its focus ------------------------------------------------------
 
-void _RetailPageState::onScannerEnter()
-{
-    const QString code = scannerController->text.value_or(QString());
-    scannerController->text.reset();
-    if (code.isEmpty()) return;
-    queryGoodsByBarcode(code);
-}
-
 void _RetailPageState::queryGoodsByBarcode(const QString& code)
 {
     // Each code runs to its end on its own; the cart takes its goods when the answer comes.
@@ -512,23 +356,7 @@ void _RetailPageState::queryGoodsByBarcode(const QString& code)
 
 bool _RetailPageState::mayTakeScannerFocus() const
 {
-    return mounted() && ScannerFocusRule::mayTakeFocus(widget(), scannerController);
-}
-
-void _RetailPageState::keepScannerFocus()
-{
-    if (scannerController->hasFocus.peek()) return;
-    if (!isVisible || !mounted() || !isCurrentTab()) return;
-    if (!mayTakeScannerFocus()) return;
-    scannerController->focusNode->requestFocus();
-}
-
-void _RetailPageState::scheduleFocusKeeper()
-{
-    m_focusTimer = Clock::instance().singleShot(RetailPage::kFocusKeeperMs, this, [this] {
-        keepScannerFocus();
-        scheduleFocusKeeper();
-    });
+    return scanner->mayTakeFocus();
 }
 
 void _RetailPageState::installShortcuts(QWidget* page)
@@ -589,10 +417,10 @@ void _RetailPageState::moveSelection(int step)
     }
     selectedRow = selectedRow < 0 ? (step > 0 ? 0 : count - 1) : qBound(0, selectedRow + step, count - 1);
     markSelectedRow();
-    if (m_selectedRowWidget && m_scroll && m_rows) {
+    if (m_selectedRowWidget && m_lines->scrollArea() && m_lines->rowList()) {
         // The row may lie out of view, where the list has not placed it.
-        const QRect place = m_rows->placeOf(m_selectedRowWidget);
-        m_scroll->ensureVisible(place.center().x(), place.center().y(), 0, place.height() / 2);
+        const QRect place = m_lines->rowList()->placeOf(m_selectedRowWidget);
+        m_lines->scrollArea()->ensureVisible(place.center().x(), place.center().y(), 0, place.height() / 2);
     }
 }
 

@@ -21,22 +21,19 @@
 
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 #include <qcoro/qcorotask.h>
 
 #include "framework/rx.h"
 #include "models/goods_model.h"
 #include "routes/cashier/common/cart/shop_cart.h"
-#include "routes/cashier/retail/widget/cart_row_list.h"
+#include "routes/cashier/common/widget/cart_column.h"
 #include "routes/cashier/retail/widget/shop_cart_goods_item_widget.h"
 #include "routes/base/base_keep_alive_with_no_title_page.h"
 
-class ClockTimer;
 class GlobalController;
 class MemberController;
 class NativeStateController;
-class QScrollArea;
 class QShortcut;
 class QVBoxLayout;
 class CommonTextLabel;
@@ -55,7 +52,7 @@ public:
 
     static constexpr int kTabIndex = 1;
     static constexpr int kGoodsPaneNavigatorId = 4001;
-    static constexpr int kFocusKeeperMs = 1000;
+    static constexpr int kFocusKeeperMs = CartScanner::kFocusKeeperMs;
 
     // Makes `page` the only page of the goods pane (for an area that fills it
     // after the page was built; at the start RetailPageLinks::goodsPane serves).
@@ -70,6 +67,8 @@ public:
     NativeStateController* nativeStateController = nullptr;
     QPointer<GlobalController> globalController;
     QPointer<MemberController> memberController;
+    CartScanner* scanner = nullptr;
+    // The scanner field's controller.
     TextFieldController* scannerController = nullptr;
     SlidableRowGroup* rowGroup = nullptr;
     // The cart line chosen with the arrow keys (index into the cart's lines), -1 for none.
@@ -83,10 +82,7 @@ public:
 
     // ---- the scanner and its focus -------------------------------------------
 
-    void onScannerEnter();
     void queryGoodsByBarcode(const QString& code);
-    // One turn of the focus keeper.
-    void keepScannerFocus();
     // Nothing lies over the page and no other input of the page has the focus.
     bool mayTakeScannerFocus() const;
     bool isCurrentTab() const;
@@ -122,21 +118,15 @@ private:
     QWidget* buildButtonColumn();
     QWidget* buildTotals();
     QWidget* buildParkButton(int parkedOrders);
-    void fillRows();
     ShopCartGoodsItemWidget* makeRow(const GoodsBean& line);
-    void dropRow(QWidget* row);
     void markSelectedRow();
     void fillTotals();
     void fillParkButton();
     void installShortcuts(QWidget* page);
-    void scheduleFocusKeeper();
 
-    std::unique_ptr<ClockTimer> m_focusTimer;
     std::vector<RxSubscription> m_watches;
-    QPointer<CartRowList> m_rows;
-    QPointer<QScrollArea> m_scroll;
-    // A row per cart line, by the line's key.
-    std::unordered_map<CartLineKey, QPointer<ShopCartGoodsItemWidget>> m_rowByKey;
+    // A row per cart line.
+    std::unique_ptr<CartLineRows> m_lines;
     QPointer<ShopCartGoodsItemWidget> m_selectedRowWidget;
     QPointer<CommonTextLabel> m_guideText;
     QPointer<CommonTextLabel> m_plateText;

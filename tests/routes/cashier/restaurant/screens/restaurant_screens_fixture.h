@@ -6,6 +6,7 @@
 // screen's widgets, answer the confirmation dialogs and read what the back
 // end was asked.
 
+#include "fake_printers.h"
 #include <QApplication>
 #include <QTest>
 
@@ -48,7 +49,7 @@ class RestaurantScreensTest : public UiKitTest
 protected:
     static void SetUpTestSuite()
     {
-        setenv(LibUsbLibrary::kOverrideVariable, fakeusb_library_path(), 1);
+        FakePrinters::use();
         backend = new SampleBackendProcess();
     }
     static void TearDownTestSuite()

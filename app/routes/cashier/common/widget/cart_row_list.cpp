@@ -1,4 +1,4 @@
-#include "routes/cashier/retail/widget/cart_row_list.h"
+#include "routes/cashier/common/widget/cart_row_list.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

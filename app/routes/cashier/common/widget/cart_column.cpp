@@ -1,0 +1,314 @@
+#include "routes/cashier/common/widget/cart_column.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+#include "framework/clock.h"
+#include "framework/size_adapter.h"
+#include "framework/translations.h"
+#include "framework/ui/base_widget.h"
+#include "framework/while_alive.h"
+#include "routes/cashier/common/widget/cart_row_list.h"
+#include "routes/cashier/common/widget/scanner_focus_rule.h"
+#include "routes/common/global_controller.h"
+#include "widgets/common_text.h"
+#include "widgets/dash_line.h"
+#include "widgets/focus_node.h"
+#include "widgets/raw_keyboard_text_field.h"
+#include "widgets/text_field_controller.h"
+
+namespace {
+
+const QColor kColumnColor(0xFF2B2D3C);
+const QColor kHintColor(0xFF8A8DA0);
+
+void paint(QWidget* widget, const QColor& color)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+// ---- the column -------------------------------------------------------------------
+
+QWidget* CartColumn::column(const QString& objectName, QWidget* header, QWidget* member, QWidget* body)
+{
+    auto* column = new QWidget;
+    column->setObjectName(objectName);
+    paint(column, kColumnColor);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    if (member) layout->addWidget(member);
+    layout->addWidget(body, 1);
+    return column;
+}
+
+QWidget* CartColumn::header(QWidget* left, QWidget* scannerField)
+{
+    // The scanner field beside the till's part, so that a long name or the
+    // English hint never runs under the other.
+    auto* top = new QWidget;
+    auto* row = new QHBoxLayout(top);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(left, 1);
+    row->addWidget(scannerField, 0, Qt::AlignVCenter);
+    return top;
+}
+
+QWidget* CartColumn::card(QWidget* lines, QWidget* summary, QWidget* head)
+{
+    auto* card = new QWidget;
+    paint(card, Qt::white);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (head) layout->addWidget(head);
+    layout->addWidget(lines, 1);
+    auto* dash = new DashLine(1, QColor(0xFFCCCCCC), SizeAdapter::width(8));
+    dash->setFixedHeight(qMax(1, scaledPx(2)));
+    auto* dashRow = new QWidget;
+    auto* dashLayout = new QHBoxLayout(dashRow);
+    dashLayout->setContentsMargins(scaledPx(16), 0, scaledPx(16), 0);
+    dashLayout->addWidget(dash);
+    layout->addWidget(dashRow);
+    layout->addWidget(summary);
+    return card;
+}
+
+QWidget* CartColumn::summary(const QString& objectName, const std::vector<std::vector<SummaryText>>& rows,
+                             std::vector<QPointer<CommonTextLabel>>& made)
+{
+    auto* summary = new QWidget;
+    summary->setObjectName(objectName);
+    summary->setFixedHeight(scaledPx(124));
+    auto* column = new QVBoxLayout(summary);
+    column->setContentsMargins(scaledPx(20), scaledPx(10), scaledPx(20), scaledPx(10));
+    column->setSpacing(scaledPx(8));
+    for (const std::vector<SummaryText>& texts : rows) {
+        auto* row = new QHBoxLayout;
+        for (const SummaryText& text : texts) {
+            auto* label = CommonText::of(QString(), text.size, text.color,
+                                         {.fontWeight = text.weight, .maxLines = 1, .textAlign = text.align});
+            label->setObjectName(text.objectName);
+            row->addWidget(label, 1);
+            made.emplace_back(label);
+        }
+        column->addLayout(row);
+    }
+    return summary;
+}
+
+void CartColumn::refillSlot(QVBoxLayout* slot, QWidget* widget)
+{
+    if (!slot) {
+        delete widget;
+        return;
+    }
+    while (QLayoutItem* item = slot->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    slot->addWidget(widget);
+    widget->show();
+}
+
+void CartColumn::setTextIfChanged(CommonTextLabel* label, const QString& text)
+{
+    if (label && label->text() != text) label->setText(text);
+}
+
+// ---- the scanner field ------------------------------------------------------------
+
+CartScanner::CartScanner(BaseWidgetState* page, Options options)
+    : QObject(page), m_page(page), m_options(std::move(options))
+{
+    m_controller = new TextFieldController(this);
+    m_controller->initFocus();
+    if (GlobalController* tabs = m_options.tabs) {
+        m_watches.push_back(tabs->currentMenuTabIndex.listenValue(whileAlive(this, [](CartScanner* self, int index) {
+            if (!self->m_page || !self->m_page->mounted()) return;
+            const bool current = index == self->m_options.tabIndex;
+            self->m_controller->enabled = current;
+            if (self->m_options.onTabChanged) self->m_options.onTabChanged(current);
+            if (current) self->m_controller->focusNode->requestFocus();
+        })));
+    }
+    scheduleKeeper();
+}
+
+CartScanner::~CartScanner() = default;
+
+QWidget* CartScanner::buildField(const QString& objectName, Look look)
+{
+    RawKeyboardTextFieldOptions options;
+    options.look.height = 80;
+    double width = look.width;
+    if (width <= 0) {
+        // 220 wide, wider where the hint needs it (English).
+        QFont hintFont;
+        hintFont.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(look.hintSize))));
+        const double hintUnits = QFontMetrics(hintFont).horizontalAdvance(trKey(QStringLiteral("str_qstxm")))
+                                 / qMax(0.01, SizeAdapter::widthFactor());
+        width = std::clamp(hintUnits + 24, 220.0, 320.0);
+    }
+    options.look.width = width;
+    options.look.backgroundColor = Qt::transparent;
+    options.look.borderColor = Qt::transparent;
+    options.look.textStyle = FieldTextStyle{look.textSize, Qt::white, 500};
+    options.look.hintText = trKey(QStringLiteral("str_qstxm"));
+    options.look.hintStyle = FieldTextStyle{look.hintSize, kHintColor, 400};
+    auto* field = new RawKeyboardTextField(m_controller, whileAlive(this, &CartScanner::onEnter), options);
+    field->setObjectName(objectName);
+    return field;
+}
+
+void CartScanner::onEnter()
+{
+    const QString code = m_controller->text.value_or(QString());
+    m_controller->text.reset();
+    if (code.isEmpty() || !m_options.onCode) return;
+    m_options.onCode(code);
+}
+
+bool CartScanner::isCurrentTab() const
+{
+    if (!m_options.tabs) return m_options.currentWithoutTabs;
+    return m_options.tabs->currentMenuTabIndex.peek() == m_options.tabIndex;
+}
+
+bool CartScanner::mayTakeFocus() const
+{
+    return m_page && m_page->mounted() && ScannerFocusRule::mayTakeFocus(m_page->widget(), m_controller);
+}
+
+void CartScanner::keepFocus()
+{
+    if (m_controller->hasFocus.peek()) return;
+    if (!m_page || !m_page->isVisible || !m_page->mounted() || !isCurrentTab()) return;
+    if (!mayTakeFocus()) return;
+    m_controller->focusNode->requestFocus();
+}
+
+void CartScanner::resume(bool takeFocus)
+{
+    if (!m_page || !m_page->mounted() || !isCurrentTab()) return;
+    m_controller->enabled = true;
+    if (takeFocus) m_controller->focusNode->requestFocus();
+}
+
+void CartScanner::pause()
+{
+    m_controller->enabled = false;
+}
+
+void CartScanner::stop()
+{
+    if (m_keeper) m_keeper->cancel();
+    m_keeper.reset();
+    m_watches.clear();
+}
+
+void CartScanner::scheduleKeeper()
+{
+    m_keeper = Clock::instance().singleShot(kFocusKeeperMs, this, [this] {
+        keepFocus();
+        scheduleKeeper();
+    });
+}
+
+// ---- the lines ------------------------------------------------------------------------
+
+CartLineRows::CartLineRows(const ShopCart& cart, MakeRow makeRow) : m_cart(&cart), m_makeRow(std::move(makeRow)) {}
+
+QScrollArea* CartLineRows::build(const QString& objectName)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(objectName);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto* list = new CartRowList(scroll);
+    paint(list, Qt::white);
+    m_scroll = scroll;
+    m_list = list;
+    m_rowByKey.clear();
+    return scroll;
+}
+
+CartRowList* CartLineRows::rowList() const
+{
+    return m_list;
+}
+
+QScrollArea* CartLineRows::scrollArea() const
+{
+    return m_scroll;
+}
+
+void CartLineRows::drop(QWidget* row)
+{
+    m_list->takeRow(row);
+    row->deleteLater();
+}
+
+void CartLineRows::dropKey(CartLineKey key)
+{
+    const auto found = m_rowByKey.find(key);
+    if (found == m_rowByKey.end()) return;
+    if (found->second) drop(found->second);
+    m_rowByKey.erase(found);
+}
+
+void CartLineRows::fill()
+{
+    if (!m_list || !m_cart) return;
+    if (beforeFill) beforeFill();
+    // The old rows go and the new ones come in the same frame: the list places them at the end of the turn.
+    for (auto& [key, row] : m_rowByKey)
+        if (row) drop(row);
+    m_rowByKey.clear();
+    for (std::size_t i = 0; i < m_cart->size(); ++i) {
+        QWidget* row = m_makeRow(m_cart->lines()[i]);
+        m_list->insertRow(int(i), row);
+        m_rowByKey[*m_cart->keyAt(i)] = row;
+    }
+}
+
+void CartLineRows::apply(const ShopCartChange& change)
+{
+    if (!m_list || !m_cart || change.empty()) return;
+    if (change.reset) {
+        fill();
+        return;
+    }
+    for (const CartLineKey key : change.removed) dropKey(key);
+    // A changed line gets a new row where it now stands. Placed in the order
+    // of the cart, each goes in after every row that stands before it.
+    std::vector<std::pair<std::size_t, CartLineKey>> placed;
+    placed.reserve(change.changed.size());
+    for (const CartLineKey key : change.changed) {
+        if (const auto index = m_cart->indexOf(key)) placed.emplace_back(*index, key);
+        dropKey(key);
+    }
+    std::sort(placed.begin(), placed.end());
+    for (const auto& [index, key] : placed) {
+        QWidget* row = m_makeRow(*m_cart->line(key));
+        m_list->insertRow(int(index), row);
+        m_rowByKey[key] = row;
+    }
+}
