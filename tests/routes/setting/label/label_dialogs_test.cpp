@@ -83,7 +83,9 @@ TEST_F(LabelDialogs, SizeDialogAnswersBothTextsAndTextDialogTheTextAsItStands)
         pump();
         ASSERT_TRUE(answered->done);
         EXPECT_EQ(answered->value.isValid(), c.answer.isValid());
-        if (c.answer.isValid()) EXPECT_EQ(answered->value.toString(), c.answer.toString());
+        if (c.answer.isValid()) {
+            EXPECT_EQ(answered->value.toString(), c.answer.toString());
+        }
     }
 }
 
