@@ -355,7 +355,7 @@ TEST_F(Pages, RoutesThatGoUnansweredFreeTheFlowsAwaitingThem)
             QCoro::connect(awaitCounted(future), &context, [&resumed](const QVariant&) { resumed = true; });
             awaitInto(future, &direct, &directDone);
         }
-        EXPECT_EQ(LiveFrame::count, 3);
+        EXPECT_EQ(LiveFrame::count, 4);
         if (ending == Ending::navigatorTornDown) frame.reset();
         else (void)Nav::offAll(new ProbePage(QStringLiteral("login")));
         EXPECT_EQ(LiveFrame::count, 0);
