@@ -1,7 +1,9 @@
 #pragma once
 // What a push or a dialog answers: co_await it for the value the route was
 // closed with (an invalid QVariant for none). Dropping it is fine: the route
-// stays and simply nobody waits for its value.
+// stays and simply nobody waits for its value. A route that goes without
+// closing (its navigator torn down) ends the flows awaiting it instead of
+// resuming them: their code after the co_await never runs.
 //
 // It is a plain awaitable, not a coroutine, so opening a route never passes
 // objects through coroutine parameters (GCC 12 destroys by-value coroutine

@@ -56,7 +56,10 @@ ZvEngineRef ZvEngineCreate(const ZvEngineProperties* properties)
         engine->appLibrary = library;
         if (!resolveEntry(engine.get(), nullptr)) {
             std::fprintf(stderr, "engine: the app has no entry %s\n", ZV_APP_DEFAULT_ENTRY_POINT);
-            return nullptr; // the library stays loaded: unloading code that may have run is not safe
+            // The library stays loaded (unloading code that may have run is not
+            // safe); deleting its handle does not unload it.
+            delete library;
+            return nullptr;
         }
     }
     engine->hub = std::make_unique<MessageHub>();
@@ -102,6 +105,9 @@ bool ZvEngineDestroy(ZvEngineRef engine)
         if (registrar->onDestroyed) registrar->onDestroyed(registrar.get());
     }
     engine->hub.reset();
+    // The app's code stays loaded (it outlives its widgets); only the handle
+    // goes, which does not unload it.
+    delete appLibraryOf(engine);
     delete engine;
     return true;
 }

@@ -30,7 +30,7 @@ struct ZvEngineState {
     std::string initialRoute;
     std::vector<std::string> arguments;
     std::vector<const char*> argumentPointers;
-    void* appLibrary = nullptr; // a QLibrary that stays loaded: the app's code outlives its widgets
+    void* appLibrary = nullptr; // the engine's QLibrary handle; the library stays loaded: the app's code outlives its widgets
     bool running = false;
     ZvViewState* view = nullptr; // set while a view controller owns the engine
     std::vector<std::unique_ptr<ZvPluginRegistrarState>> registrars;

@@ -312,6 +312,62 @@ TEST_F(Pages, ReplaceAndReplaceAll)
     EXPECT_EQ(static_cast<ProbePage*>(Nav::root()->topRoute()->page())->text, QStringLiteral("login"));
 }
 
+// Counts the frames of the flows below that are alive.
+struct LiveFrame {
+    static inline int count = 0;
+    LiveFrame() { ++count; }
+    LiveFrame(const LiveFrame&) = delete;
+    ~LiveFrame() { --count; }
+};
+
+QCoro::Task<QVariant> awaitCounted(RouteFuture future)
+{
+    const LiveFrame live;
+    co_return co_await future;
+}
+
+QCoro::Task<> awaitThroughAnother(RouteFuture future, bool* resumed)
+{
+    const LiveFrame live;
+    auto inner = awaitCounted(std::move(future));
+    (void)co_await std::move(inner);
+    *resumed = true;
+}
+
+// A route that goes without being answered (its navigator torn down, the stack
+// replaced) ends every flow awaiting it: none of their code after the co_await
+// runs, and every frame is freed, whether the flow awaits the route itself,
+// awaits a flow that does, or continues through QCoro::connect.
+TEST_F(Pages, RoutesThatGoUnansweredFreeTheFlowsAwaitingThem)
+{
+    enum class Ending { navigatorTornDown, stackReplaced };
+    for (Ending ending : {Ending::navigatorTornDown, Ending::stackReplaced}) {
+        SCOPED_TRACE(int(ending));
+        makeFrame(QSize(960, 540), [] { return new ProbePage(QStringLiteral("home")); });
+        bool resumed = false;
+        QVariant direct;
+        bool directDone = false;
+        QObject context;
+        {
+            auto future = Nav::to(new ProbePage(QStringLiteral("awaited")));
+            awaitCounted(future);
+            awaitThroughAnother(future, &resumed);
+            QCoro::connect(awaitCounted(future), &context, [&resumed](const QVariant&) { resumed = true; });
+            awaitInto(future, &direct, &directDone);
+        }
+        EXPECT_EQ(LiveFrame::count, 4);
+        if (ending == Ending::navigatorTornDown) frame.reset();
+        else (void)Nav::offAll(new ProbePage(QStringLiteral("login")));
+        EXPECT_EQ(LiveFrame::count, 0);
+        pump();
+        EXPECT_EQ(LiveFrame::count, 0);
+        EXPECT_FALSE(resumed);
+        EXPECT_FALSE(directDone);
+        frame.reset();
+        pump();
+    }
+}
+
 TEST_F(Pages, NamedRoutesMakeANewPageEachTime)
 {
     AppFrameOptions options;

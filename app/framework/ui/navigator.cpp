@@ -117,6 +117,12 @@ Route::Route(Navigator* navigator, QWidget* page, RouteOptions options)
 {
 }
 
+Route::~Route()
+{
+    // A route that goes unanswered leaves no flow waiting for it.
+    m_result.abandon();
+}
+
 bool Route::isCurrent() const
 {
     return m_active && m_navigator && m_navigator->topRoute() == this;
@@ -175,8 +181,10 @@ Navigator::~Navigator()
     // Routes removed with their navigator do not complete; their objects go,
     // but only after every page: a page above may use an object of a route
     // below it until it is disposed, so the pages go first, the top one first.
+    // The flows awaiting them end first, while every page is still there.
     const auto routes = m_routes;
     m_routes.clear();
+    for (auto it = routes.rbegin(); it != routes.rend(); ++it) (*it)->m_result.abandon();
     for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
         (*it)->m_active = false;
         delete (*it)->m_host;
@@ -260,6 +268,8 @@ RouteFuture Navigator::pushAndRemoveAll(QWidget* page, const RouteOptions& optio
         detachRoute(*it);
         for (auto* observer : m_observers) observer->didRemove(*it, route);
     }
+    // Nobody answers the removed routes: the flows awaiting them end now.
+    for (auto it = old.rbegin(); it != old.rend(); ++it) (*it)->m_result.abandon();
     emit changed();
     return RouteFuture(route->m_result);
 }

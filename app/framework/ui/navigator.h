@@ -50,6 +50,7 @@ struct RouteOptions {
 class Route : public QObject {
     Q_OBJECT
 public:
+    ~Route() override;
     quint64 id() const { return m_id; }
     const RouteSettings& settings() const { return m_options.settings; }
     const RouteOptions& options() const { return m_options; }
@@ -131,7 +132,8 @@ public:
     RouteFuture pushNamed(const QString& name, const QVariant& arguments = {});
     // Replaces the top route; the replaced route completes with `result`.
     RouteFuture pushReplacement(QWidget* page, const QVariant& result = {}, const RouteOptions& options = {});
-    // Replaces the whole stack by the page. The removed routes do not complete.
+    // Replaces the whole stack by the page. The removed routes do not complete:
+    // the flows awaiting them end (see Completer::abandon).
     RouteFuture pushAndRemoveAll(QWidget* page, const RouteOptions& options = {});
     RouteFuture pushNamedAndRemoveAll(const QString& name, const QVariant& arguments = {});
 

@@ -89,6 +89,10 @@ TEST_F(OrderTabTest, EachKindOfOrderShowsItsDetails)
     EXPECT_EQ(shownTextIn(items[1], QStringLiteral("orderGoodsCell4")), QStringLiteral("7.50"));
     EXPECT_EQ(shownTextIn(items[1], QStringLiteral("orderGoodsCell5")), QStringLiteral("15.00"));
     EXPECT_EQ(shownChild(items[1], QStringLiteral("orderGoodsCell8")), nullptr);
+    // The column a return leaves out goes with its row, not left as a window of its own.
+    QWidget* leftOut = items[1]->findChild<QWidget*>(QStringLiteral("orderGoodsCell8"));
+    ASSERT_NE(leftOut, nullptr);
+    EXPECT_FALSE(leftOut->isWindow());
 
     // A recharge: its gift, no goods, no return.
     openOrder("CZ200003");

@@ -308,10 +308,17 @@ TEST_F(DisplayProcess, AHangingDisplayCostsTheMainWindowNothing)
         flushEvents(1);
     }
     sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage()));
-    EXPECT_LT(clock.elapsed(), 5000);
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizer build runs both processes several times slower.
+    constexpr int kSlowdown = 4;
+#else
+    constexpr int kSlowdown = 1;
+#endif
+    EXPECT_LT(clock.elapsed(), 5000 * kSlowdown);
     ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
     // Woken, it shows the last cart.
-    ASSERT_TRUE(waitUntil([&] { return displayTexts("goodsCount").size() == 200; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(
+        waitUntil([&] { return displayTexts("goodsCount").size() == 200; }, std::chrono::seconds(20 * kSlowdown)));
 }
 
 TEST_F(DisplayProcess, TheDisplayLoadsTheShopsAdvertisementsWithTheTokenItIsGiven)

@@ -123,6 +123,8 @@ QWidget* cellRow(const std::vector<std::pair<QWidget*, int>>& cells, double heig
     layout->setSpacing(units(8));
     for (const auto& [cell, stretch] : cells) {
         if (stretch == 0) {
+            // A column left out: the row still owns its cell, which stays hidden.
+            cell->setParent(row);
             cell->hide();
             continue;
         }
