@@ -4,8 +4,10 @@
 #include "framework/translations.h"
 #include "framework/ui/transitions.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <QVariantAnimation>
 
 namespace {
@@ -19,7 +21,6 @@ const QColor panelColor(0, 0, 0, 0xCC);
 class OverlayItem : public QWidget {
 public:
     struct Look {
-        bool blocking = false;  // covers the window and swallows every tap
         bool spinner = false;
         QString text;
         double radius = 5;
@@ -70,14 +71,6 @@ public:
                 height + m_look.padding.top() + m_look.padding.bottom()};
     }
 
-    // Where the panel lies inside the item.
-    QRect panelRect() const
-    {
-        if (!m_look.blocking) return rect();
-        const QSize size = panelSize(int(width() * 0.8));
-        return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
-    }
-
     QString text() const { return m_look.text; }
     void setText(const QString& text)
     {
@@ -85,10 +78,7 @@ public:
         update();
     }
 
-    // A blocking item covers the window only to take the taps; it draws its
-    // panel alone, so a turn of the spinner or a step of the fade repaints the
-    // panel, not every widget under the whole window.
-    void updatePanel() { update(panelRect()); }
+    void updatePanel() { update(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -96,7 +86,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setOpacity(m_opacity);
-        const QRect panel = panelRect();
+        const QRect panel = rect();
         painter.setPen(Qt::NoPen);
         painter.setBrush(panelColor);
         painter.drawRoundedRect(QRectF(panel), m_look.radius, m_look.radius);
@@ -194,6 +184,7 @@ QString OverlaySlot::shownText() const
 
 OverlaySlot::~OverlaySlot()
 {
+    if (m_filtering) qApp->removeEventFilter(this);
     OverlayPresenter::remove(this);
 }
 
@@ -201,6 +192,7 @@ void OverlaySlot::clear()
 {
     // The slot shows one item at a time: an item still fading out goes at once.
     m_expiry.reset();
+    takeTaps(false);
     removeNow(m_leaving);
     removeNow(m_item);
     m_leaving = nullptr;
@@ -237,7 +229,6 @@ void OverlaySlot::showLoading()
     clear();
     m_loadingShownOnce = true;
     OverlayItem::Look look;
-    look.blocking = true;
     look.spinner = true;
     look.text = trKey(QStringLiteral("str_jiazaizhong"));
     look.radius = SizeAdapter::width(10);
@@ -251,6 +242,7 @@ void OverlaySlot::showLoading()
     m_item = item;
     m_kind = Kind::loading;
     place(item);
+    takeTaps(true);
     item->show();
     item->raise();
     fade(item, 0.0, 1.0);
@@ -268,8 +260,10 @@ void OverlaySlot::dismissLoading()
 
 void OverlaySlot::leave()
 {
-    // The item stops counting as shown at once; it fades out and goes.
+    // The item stops counting as shown at once; it fades out and goes, and
+    // the window's taps reach the page again.
     m_expiry.reset();
+    takeTaps(false);
     removeNow(m_leaving);
     m_leaving = m_item;
     m_item = nullptr;
@@ -296,12 +290,77 @@ void OverlaySlot::relayout()
 
 void OverlaySlot::place(QWidget* item)
 {
-    if (m_kind == Kind::loading) {
-        item->setGeometry(m_window->rect());
-        return;
-    }
     const QSize size = asItem(item)->panelSize(int(m_window->width() * 0.8));
     const int x = (m_window->width() - size.width()) / 2;
     const int y = m_text.isEmpty() ? (m_window->height() - size.height()) / 2 : int(m_window->height() * 0.08);
     item->setGeometry(x, y, size.width(), size.height());
+}
+
+void OverlaySlot::takeTaps(bool take)
+{
+    m_takingTaps = take;
+    filterWhileNeeded();
+}
+
+void OverlaySlot::filterWhileNeeded()
+{
+    const bool needed = m_takingTaps || m_heldButtons != Qt::NoButton || m_heldTouch;
+    if (needed == m_filtering) return;
+    m_filtering = needed;
+    if (needed)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool OverlaySlot::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only the input the window system hands the window, before it is given
+    // to the widget under the pointer: what a tap anywhere in the window would
+    // reach. Other windows (dialogs of their own, pop-ups) keep their taps.
+    if (!watched->isWindowType() || watched != m_window->window()->windowHandle()) return false;
+    bool swallow = false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (m_takingTaps) {
+            m_heldButtons |= static_cast<QMouseEvent*>(event)->button();
+            swallow = true;
+        }
+        break;
+    case QEvent::MouseButtonRelease: {
+        // A press taken is released here too, even after the overlay has
+        // gone; a press the page had keeps its release.
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        swallow = (m_heldButtons & button) != 0;
+        m_heldButtons &= ~button;
+        break;
+    }
+    case QEvent::MouseMove:
+        swallow = m_heldButtons != Qt::NoButton;
+        break;
+    case QEvent::TouchBegin:
+        if (m_takingTaps) {
+            m_heldTouch = true;
+            swallow = true;
+        }
+        break;
+    case QEvent::TouchUpdate:
+        swallow = m_heldTouch;
+        break;
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        swallow = m_heldTouch;
+        m_heldTouch = false;
+        break;
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        swallow = m_takingTaps;
+        break;
+    default:
+        break;
+    }
+    if (swallow) event->accept();
+    filterWhileNeeded();
+    return swallow;
 }
