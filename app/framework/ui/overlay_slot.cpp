@@ -5,6 +5,7 @@
 #include "framework/ui/transitions.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -75,39 +76,30 @@ public:
     void setText(const QString& text)
     {
         m_look.text = text;
+        m_still = QImage();
         update();
     }
 
     void updatePanel() { update(); }
 
 protected:
+    // The still parts (panel, the spinner's track, the text) are drawn once
+    // into an image; each step of the fade or the spinner blends that image
+    // and draws the turning arc alone.
     void paintEvent(QPaintEvent*) override
     {
+        const qreal ratio = devicePixelRatioF();
+        if (m_still.isNull() || m_still.deviceIndependentSize().toSize() != size()
+            || m_still.devicePixelRatio() != ratio)
+            drawStill(ratio);
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
         painter.setOpacity(m_opacity);
-        const QRect panel = rect();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(panelColor);
-        painter.drawRoundedRect(QRectF(panel), m_look.radius, m_look.radius);
-
-        QRect content = panel.marginsRemoved(m_look.padding);
+        painter.drawImage(QPoint(0, 0), m_still);
         if (m_look.spinner) {
-            const double size = m_look.spinnerSize;
-            const double pen = std::max(2.0, size / 10.0);
-            const QRectF box = QRectF(content.center().x() - size / 2, content.top(), size, size)
-                                   .adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(QColor(255, 255, 255, 60), pen));
-            painter.drawEllipse(box);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const double pen = spinnerPen();
             painter.setPen(QPen(Qt::white, pen, Qt::SolidLine, Qt::RoundCap));
-            painter.drawArc(box, int(-m_angle * 16), 90 * 16);
-            content.setTop(content.top() + qRound(size) + m_look.spacing);
-        }
-        if (!m_look.text.isEmpty()) {
-            painter.setPen(Qt::white);
-            painter.setFont(m_font);
-            painter.drawText(content, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_look.text);
+            painter.drawArc(spinnerBox(), int(-m_angle * 16), 90 * 16);
         }
     }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
@@ -116,6 +108,40 @@ protected:
     void wheelEvent(QWheelEvent* event) override { event->accept(); }
 
 private:
+    double spinnerPen() const { return std::max(2.0, m_look.spinnerSize / 10.0); }
+    QRectF spinnerBox() const
+    {
+        const QRect content = rect().marginsRemoved(m_look.padding);
+        const double size = m_look.spinnerSize;
+        const double pen = spinnerPen();
+        return QRectF(content.center().x() - size / 2, content.top(), size, size)
+            .adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
+    }
+
+    void drawStill(qreal ratio)
+    {
+        m_still = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_still.setDevicePixelRatio(ratio);
+        m_still.fill(Qt::transparent);
+        QPainter painter(&m_still);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(panelColor);
+        painter.drawRoundedRect(QRectF(rect()), m_look.radius, m_look.radius);
+        QRect content = rect().marginsRemoved(m_look.padding);
+        if (m_look.spinner) {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(QColor(255, 255, 255, 60), spinnerPen()));
+            painter.drawEllipse(spinnerBox());
+            content.setTop(content.top() + qRound(m_look.spinnerSize) + m_look.spacing);
+        }
+        if (!m_look.text.isEmpty()) {
+            painter.setPen(Qt::white);
+            painter.setFont(m_font);
+            painter.drawText(content, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_look.text);
+        }
+    }
+
     QSize textSize(int maxWidth) const
     {
         if (m_look.text.isEmpty()) return {};
@@ -128,6 +154,7 @@ private:
     QFont m_font;
     double m_opacity = 1.0;
     double m_angle = 0;
+    QImage m_still;
 };
 
 OverlayItem* asItem(QWidget* widget)
