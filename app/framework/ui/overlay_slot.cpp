@@ -44,7 +44,7 @@ public:
             turn->setLoopCount(-1);
             connect(turn, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
                 m_angle = v.toDouble();
-                updatePanel();
+                update();
             });
             turn->start();
         }
@@ -53,7 +53,7 @@ public:
     void setOpacity(double opacity)
     {
         m_opacity = opacity;
-        updatePanel();
+        update();
     }
     double opacity() const { return m_opacity; }
 
@@ -79,8 +79,6 @@ public:
         m_still = QImage();
         update();
     }
-
-    void updatePanel() { update(); }
 
 protected:
     // The still parts (panel, the spinner's track, the text) are drawn once

@@ -292,6 +292,18 @@ TEST_F(DisplayProcess, AKilledDisplayCostsTheMainWindowNothing)
     EXPECT_TRUE(host->relayed.empty());
     EXPECT_TRUE(cart->subScreenMessage().commodities.has_value());
     EXPECT_FALSE(QCoro::waitFor(NativeMethodChannel::getInstance().getShowSubScreenStatus()));
+    // Told that no display took the message, the window sends no more: the
+    // relay receives none until a display connects again.
+    EXPECT_TRUE(NativeMethodChannel::getInstance().displayAway());
+    sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage()));
+    sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage()));
+    EXPECT_EQ(host->droppedMessages, 1);
+    ASSERT_TRUE(host->start());
+    ASSERT_TRUE(waitUntil([] { return !NativeMethodChannel::getInstance().displayAway(); }));
+    sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage()));
+    EXPECT_EQ(host->relayed.size(), 1u);
+    EXPECT_EQ(host->droppedMessages, 1);
+    EXPECT_TRUE(displayShows("cartLayer")) << "the restarted display shows the cart";
 }
 
 TEST_F(DisplayProcess, AHangingDisplayCostsTheMainWindowNothing)
