@@ -43,4 +43,5 @@ private:
     void forget(const ShopCart* cart);
 
     std::unordered_map<const ShopCart*, CartTexts> m_carts;
+    std::size_t m_sizeHint = 0;
 };
