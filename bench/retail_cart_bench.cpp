@@ -94,14 +94,16 @@ GoodsBean goodsOf(int64_t id)
 
 // Runs the event loop until `done`, then once more, so that what it waited for
 // is painted. The loop sleeps between events, as the program's does, so that
-// the CPU measured is the program's work and not a wait spinning.
+// the CPU measured is the program's work and not a wait spinning; each pass of
+// events is followed by a look at `done`, and the rare wake-up is only a
+// guard, so that the benchmark's own wake-ups add little to the CPU measured.
 template <class F>
 void runUntil(F done)
 {
     QElapsedTimer limit;
     limit.start();
-    QTimer wake;  // no wait outlasts a look at `done`
-    wake.start(10);
+    QTimer wake;  // no wait outlasts a look at `done` by much
+    wake.start(100);
     while (!done() && limit.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
 }

@@ -123,6 +123,9 @@ zv::MethodResponse NativeMethodChannel::handleMethodCall(const zv::MethodCall& c
         const bool flag = *text == "true";
         SpUtil::putBool(QString::fromLatin1(NativeStateController::kAiSwitchFlagKey), flag);
         if (state) state->aiSwitchFlag.set(flag);
+    } else if (call.method == "onSubScreenConnected") {
+        m_display->away = false;
+        ++m_display->connections;
     } else if (call.method == "sdkPluginNotInstall" || call.method == "pluginMustUpgrade") {
         if (state) state->aiRecognitionOn.set(false);
     }
@@ -211,14 +214,18 @@ QCoro::Task<void> NativeMethodChannel::dispatchBusinessMessageToSubScreen(QStrin
 
 QCoro::Task<void> NativeMethodChannel::dispatchBusinessTextToSubScreen(std::string message)
 {
-    // Where no host serves the display calls the message is dropped anyway:
-    // it is not encoded for the channel again.
-    if (*m_noDisplayHost) co_return;
-    // Held by the call: the client may be gone when the answer comes.
-    const std::shared_ptr<bool> noHost = m_noDisplayHost;
+    // Where no host serves the display calls, or no display is connected,
+    // the message is dropped anyway: it is not encoded for the channel.
+    if (m_display->noHost || m_display->away) co_return;
+    const std::shared_ptr<DisplayState> display = m_display;
+    const int connections = display->connections;
     const zv::MethodResponse answer =
         co_await call("dispatchBusinessMessageToSubScreen", zv::EncodableValue(std::move(message)));
-    if (answer.isNotImplemented()) *noHost = true;
+    if (answer.isNotImplemented()) {
+        display->noHost = true;
+    } else if (const bool* taken = answer.result.getIf<bool>(); taken && !*taken && display->connections == connections) {
+        display->away = true;
+    }
 }
 
 QCoro::Task<std::optional<QString>> NativeMethodChannel::scaleTare()

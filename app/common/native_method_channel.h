@@ -54,12 +54,15 @@ public:
     QCoro::Task<void> showSubScreen();
     // The JSON text of a customer-display message. Once a call was answered
     // "not implemented" (no host serves the channel) the messages are dropped
-    // here, before they are encoded for the channel.
+    // here, before they are encoded for the channel; so are they once the host
+    // answered that no display took one, until it reports a display connected.
     QCoro::Task<void> dispatchBusinessMessageToSubScreen(QString message);
     // The same from its UTF-8 text, as a long cart message is written.
     QCoro::Task<void> dispatchBusinessTextToSubScreen(std::string message);
     // No host served a display message of this client.
-    bool noDisplayHost() const { return *m_noDisplayHost; }
+    bool noDisplayHost() const { return m_display->noHost; }
+    // The host said no display is connected, and has not reported one since.
+    bool displayAway() const { return m_display->away; }
     QCoro::Task<std::optional<QString>> scaleTare();
     QCoro::Task<std::optional<QString>> scaleClearZero();
     QCoro::Task<std::optional<QString>> initAiSdk();
@@ -87,7 +90,15 @@ private:
     ArgumentsCallback m_onAiRecognition;
     ArgumentsCallback m_onWeightInfoChanged;
     QPointer<NativeStateController> nativeStateController;
-    std::shared_ptr<bool> m_noDisplayHost = std::make_shared<bool>(false);
+    // Held by the calls in flight too: the client may be gone when an answer comes.
+    struct DisplayState {
+        bool noHost = false;
+        bool away = false;
+        // Displays connected so far: an answer sent before the last one
+        // connected does not put it away.
+        int connections = 0;
+    };
+    std::shared_ptr<DisplayState> m_display = std::make_shared<DisplayState>();
 };
 
 // The text of a channel value for the log.

@@ -88,13 +88,17 @@ void DisplayRelay::onMainCall(const zv::MethodCall& call, std::unique_ptr<zv::Me
 {
     const std::string& m = call.method;
     if (m == "dispatchBusinessMessageToSubScreen") {
-        // Answered at once: the main window never waits for the display.
+        // Answered at once: the main window never waits for the display. The
+        // answer says whether a display took it; told none did, the window
+        // sends no more until the display connects again.
         if (const std::string* text = call.arguments.textValue(); text && isConnected()) {
             relayed.push_back(*text);
             if (m_peer->bytesToWrite() < kMaxQueuedBytes)
                 send({{"op", "call"}, {"seq", ++m_seq}, {"method", "dispatchMessage"}, {"argument", *text}});
+        } else if (!isConnected()) {
+            ++droppedMessages;
         }
-        result->answer(zv::MethodResponse::success());
+        result->answer(zv::MethodResponse::success(zv::EncodableValue(isConnected())));
     } else if (m == "isSupportDoubleScreen" || m == "checkPresentationPermission") {
         result->answer(zv::MethodResponse::success(zv::EncodableValue(true)));
     } else if (m == "getShowSubScreenStatus") {
@@ -290,6 +294,8 @@ void DisplayRelay::onPeerLine(QLocalSocket* socket, const QByteArray& line)
         m_token.clear();
         m_startLimit.stop();
         emit connectedChanged(true);
+        // The window sends its display messages again.
+        m_mainChannel.invokeMethod("onSubScreenConnected");
         answerStarts(true);
         return;
     }

@@ -112,6 +112,8 @@ public:
 
     // The messages relayed and the questions asked, in order.
     std::vector<std::string> relayed;
+    // Display messages that came while no display was connected.
+    int droppedMessages = 0;
     std::vector<std::string> asked;
     int refusedPeers = 0;
     // Displays let go for a message of the wrong shape or a line without an end.

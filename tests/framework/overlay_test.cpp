@@ -8,8 +8,10 @@
 #include "support/event_wait.h"
 #include "support/qt_warning_catcher.h"
 
+#include <QDialog>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -40,7 +42,10 @@ protected:
         });
     }
     OverlaySlot::Kind kind() const { return frame->overlay()->kind(); }
-    void tapButton() { QTest::mouseClick(frame->childAt(frame->rect().center()), Qt::LeftButton); }
+    // A tap as the window system gives it to the window: the window finds the
+    // widget under it.
+    void tapWindow(QPoint at) { QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, Qt::NoModifier, at); }
+    void tapButton() { tapWindow(frame->rect().center()); }
 
     QPushButton* button = nullptr;
     int taps = 0;
@@ -52,7 +57,9 @@ TEST_F(Overlay, LoadingSwallowsEveryTapAndAToastLetsThemThrough)
     EXPECT_EQ(taps, 1);
     CommonLoading::show();
     tapButton();
-    QTest::mouseClick(frame->childAt(5, 5), Qt::LeftButton);
+    // Far from the panel in the middle, too.
+    tapWindow(QPoint(5, 5));
+    tapWindow(QPoint(frame->width() - 5, frame->height() - 5));
     EXPECT_EQ(taps, 1);
     ToastMan::show(QStringLiteral("saved"));
     EXPECT_EQ(kind(), OverlaySlot::Kind::toast);
@@ -126,7 +133,7 @@ TEST_F(Overlay, FadesShowOneItemDrawnOnceInsideTheWindow)
     // The panel is drawn in the centre only: the bottom-right corner stays the page.
     const QWidget* item = frame->overlay()->itemWidget();
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->geometry(), frame->rect());
+    EXPECT_LE((item->geometry().center() - frame->rect().center()).manhattanLength(), 2);
     EXPECT_EQ(picture.pixelColor(picture.width() - 5, picture.height() - 5),
               button->grab().toImage().pixelColor(button->width() - 5, button->height() - 5));
     pump();
@@ -134,8 +141,9 @@ TEST_F(Overlay, FadesShowOneItemDrawnOnceInsideTheWindow)
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.report();
 }
 
-// The loading overlay covers the window to take the taps, but a turn of its
-// spinner or a step of its fades draws its panel again, not the page under it.
+// The loading overlay takes the taps of the whole window, but its showing, a
+// turn of its spinner, a step of its fades and its going draw its panel again,
+// not the page under it.
 TEST_F(Overlay, SpinnerAndFadesRepaintThePanelNotThePageUnderIt)
 {
     Transitions::setEnabled(true);
@@ -158,17 +166,62 @@ TEST_F(Overlay, SpinnerAndFadesRepaintThePanelNotThePageUnderIt)
     for (const Phase& phase : phases) {
         QWidget* item = frame->overlay()->itemWidget();
         if (!item) item = frame->findChild<QWidget*>(QStringLiteral("loading"));
+        const int before = cornerPaints.paints;
         phase.start();
         if (!item) item = frame->overlay()->itemWidget();
         ASSERT_NE(item, nullptr) << phase.what;
         PaintCounter itemPaints(item);
-        // Showing or hiding a window-sized item draws what is under it once.
-        flushEvents();
-        const int before = cornerPaints.paints;
         ASSERT_TRUE(waitUntil([&] { return itemPaints.paints >= 4; }, std::chrono::seconds(5), phase.what));
         EXPECT_EQ(cornerPaints.paints, before) << phase.what;
     }
+    const int before = cornerPaints.paints;
+    ASSERT_TRUE(waitUntil([&] { return frame->overlay()->idle(); }, std::chrono::seconds(5), "the overlay gone"));
+    pump();
+    flushEvents();
+    EXPECT_EQ(cornerPaints.paints, before) << "going";
+    tapButton();
+    EXPECT_EQ(taps, 1) << "the page takes taps again";
     Transitions::setEnabled(false);
+}
+
+// The loading overlay takes what the window receives, and only that: a dialog
+// window of its own above it keeps its taps, and a press the overlay took has
+// its release taken too, while a press the page had keeps its release.
+TEST_F(Overlay, LoadingTakesTheWindowsTapsNotThoseOfADialogAboveIt)
+{
+    auto* dialog = new QDialog(frame.get());
+    auto* ok = new QPushButton(QStringLiteral("ok"), dialog);
+    ok->setGeometry(0, 0, 200, 80);
+    dialog->resize(200, 80);
+    int oks = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++oks; });
+    dialog->show();
+    ASSERT_TRUE(waitUntil([&] { return dialog->windowHandle() && dialog->windowHandle()->isExposed(); },
+                          std::chrono::seconds(5), "the dialog shown"));
+    CommonLoading::show();
+    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
+    EXPECT_EQ(oks, 1);
+    tapButton();
+    EXPECT_EQ(taps, 0);
+    delete dialog;
+
+    const QPoint centre = frame->rect().center();
+    // Pressed under the overlay, released after it went: no tap.
+    QTest::mousePress(frame->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+    CommonLoading::dismiss();
+    pump();
+    QTest::mouseRelease(frame->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(taps, 0);
+    EXPECT_FALSE(button->isDown());
+    // Pressed before the overlay, released under it: the page's tap.
+    QTest::mousePress(frame->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+    CommonLoading::show();
+    QTest::mouseRelease(frame->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(taps, 1);
+    CommonLoading::dismiss();
+    pump();
+    tapButton();
+    EXPECT_EQ(taps, 2);
 }
 
 TEST_F(Overlay, EmptyToastIsADarkPanelInTheMiddle)

@@ -4,8 +4,11 @@
 #include "framework/translations.h"
 #include "framework/ui/transitions.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <QVariantAnimation>
 
 namespace {
@@ -19,7 +22,6 @@ const QColor panelColor(0, 0, 0, 0xCC);
 class OverlayItem : public QWidget {
 public:
     struct Look {
-        bool blocking = false;  // covers the window and swallows every tap
         bool spinner = false;
         QString text;
         double radius = 5;
@@ -42,7 +44,7 @@ public:
             turn->setLoopCount(-1);
             connect(turn, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
                 m_angle = v.toDouble();
-                updatePanel();
+                update();
             });
             turn->start();
         }
@@ -51,7 +53,7 @@ public:
     void setOpacity(double opacity)
     {
         m_opacity = opacity;
-        updatePanel();
+        update();
     }
     double opacity() const { return m_opacity; }
 
@@ -70,54 +72,32 @@ public:
                 height + m_look.padding.top() + m_look.padding.bottom()};
     }
 
-    // Where the panel lies inside the item.
-    QRect panelRect() const
-    {
-        if (!m_look.blocking) return rect();
-        const QSize size = panelSize(int(width() * 0.8));
-        return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
-    }
-
     QString text() const { return m_look.text; }
     void setText(const QString& text)
     {
         m_look.text = text;
+        m_still = QImage();
         update();
     }
 
-    // A blocking item covers the window only to take the taps; it draws its
-    // panel alone, so a turn of the spinner or a step of the fade repaints the
-    // panel, not every widget under the whole window.
-    void updatePanel() { update(panelRect()); }
-
 protected:
+    // The still parts (panel, the spinner's track, the text) are drawn once
+    // into an image; each step of the fade or the spinner blends that image
+    // and draws the turning arc alone.
     void paintEvent(QPaintEvent*) override
     {
+        const qreal ratio = devicePixelRatioF();
+        if (m_still.isNull() || m_still.deviceIndependentSize().toSize() != size()
+            || m_still.devicePixelRatio() != ratio)
+            drawStill(ratio);
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
         painter.setOpacity(m_opacity);
-        const QRect panel = panelRect();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(panelColor);
-        painter.drawRoundedRect(QRectF(panel), m_look.radius, m_look.radius);
-
-        QRect content = panel.marginsRemoved(m_look.padding);
+        painter.drawImage(QPoint(0, 0), m_still);
         if (m_look.spinner) {
-            const double size = m_look.spinnerSize;
-            const double pen = std::max(2.0, size / 10.0);
-            const QRectF box = QRectF(content.center().x() - size / 2, content.top(), size, size)
-                                   .adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(QColor(255, 255, 255, 60), pen));
-            painter.drawEllipse(box);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const double pen = spinnerPen();
             painter.setPen(QPen(Qt::white, pen, Qt::SolidLine, Qt::RoundCap));
-            painter.drawArc(box, int(-m_angle * 16), 90 * 16);
-            content.setTop(content.top() + qRound(size) + m_look.spacing);
-        }
-        if (!m_look.text.isEmpty()) {
-            painter.setPen(Qt::white);
-            painter.setFont(m_font);
-            painter.drawText(content, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_look.text);
+            painter.drawArc(spinnerBox(), int(-m_angle * 16), 90 * 16);
         }
     }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
@@ -126,6 +106,40 @@ protected:
     void wheelEvent(QWheelEvent* event) override { event->accept(); }
 
 private:
+    double spinnerPen() const { return std::max(2.0, m_look.spinnerSize / 10.0); }
+    QRectF spinnerBox() const
+    {
+        const QRect content = rect().marginsRemoved(m_look.padding);
+        const double size = m_look.spinnerSize;
+        const double pen = spinnerPen();
+        return QRectF(content.center().x() - size / 2, content.top(), size, size)
+            .adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
+    }
+
+    void drawStill(qreal ratio)
+    {
+        m_still = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_still.setDevicePixelRatio(ratio);
+        m_still.fill(Qt::transparent);
+        QPainter painter(&m_still);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(panelColor);
+        painter.drawRoundedRect(QRectF(rect()), m_look.radius, m_look.radius);
+        QRect content = rect().marginsRemoved(m_look.padding);
+        if (m_look.spinner) {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(QColor(255, 255, 255, 60), spinnerPen()));
+            painter.drawEllipse(spinnerBox());
+            content.setTop(content.top() + qRound(m_look.spinnerSize) + m_look.spacing);
+        }
+        if (!m_look.text.isEmpty()) {
+            painter.setPen(Qt::white);
+            painter.setFont(m_font);
+            painter.drawText(content, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_look.text);
+        }
+    }
+
     QSize textSize(int maxWidth) const
     {
         if (m_look.text.isEmpty()) return {};
@@ -138,6 +152,7 @@ private:
     QFont m_font;
     double m_opacity = 1.0;
     double m_angle = 0;
+    QImage m_still;
 };
 
 OverlayItem* asItem(QWidget* widget)
@@ -194,6 +209,7 @@ QString OverlaySlot::shownText() const
 
 OverlaySlot::~OverlaySlot()
 {
+    if (m_filtering) qApp->removeEventFilter(this);
     OverlayPresenter::remove(this);
 }
 
@@ -201,6 +217,7 @@ void OverlaySlot::clear()
 {
     // The slot shows one item at a time: an item still fading out goes at once.
     m_expiry.reset();
+    takeTaps(false);
     removeNow(m_leaving);
     removeNow(m_item);
     m_leaving = nullptr;
@@ -237,7 +254,6 @@ void OverlaySlot::showLoading()
     clear();
     m_loadingShownOnce = true;
     OverlayItem::Look look;
-    look.blocking = true;
     look.spinner = true;
     look.text = trKey(QStringLiteral("str_jiazaizhong"));
     look.radius = SizeAdapter::width(10);
@@ -251,6 +267,7 @@ void OverlaySlot::showLoading()
     m_item = item;
     m_kind = Kind::loading;
     place(item);
+    takeTaps(true);
     item->show();
     item->raise();
     fade(item, 0.0, 1.0);
@@ -268,8 +285,10 @@ void OverlaySlot::dismissLoading()
 
 void OverlaySlot::leave()
 {
-    // The item stops counting as shown at once; it fades out and goes.
+    // The item stops counting as shown at once; it fades out and goes, and
+    // the window's taps reach the page again.
     m_expiry.reset();
+    takeTaps(false);
     removeNow(m_leaving);
     m_leaving = m_item;
     m_item = nullptr;
@@ -296,12 +315,77 @@ void OverlaySlot::relayout()
 
 void OverlaySlot::place(QWidget* item)
 {
-    if (m_kind == Kind::loading) {
-        item->setGeometry(m_window->rect());
-        return;
-    }
     const QSize size = asItem(item)->panelSize(int(m_window->width() * 0.8));
     const int x = (m_window->width() - size.width()) / 2;
     const int y = m_text.isEmpty() ? (m_window->height() - size.height()) / 2 : int(m_window->height() * 0.08);
     item->setGeometry(x, y, size.width(), size.height());
+}
+
+void OverlaySlot::takeTaps(bool take)
+{
+    m_takingTaps = take;
+    filterWhileNeeded();
+}
+
+void OverlaySlot::filterWhileNeeded()
+{
+    const bool needed = m_takingTaps || m_heldButtons != Qt::NoButton || m_heldTouch;
+    if (needed == m_filtering) return;
+    m_filtering = needed;
+    if (needed)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool OverlaySlot::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only the input the window system hands the window, before it is given
+    // to the widget under the pointer: what a tap anywhere in the window would
+    // reach. Other windows (dialogs of their own, pop-ups) keep their taps.
+    if (!watched->isWindowType() || watched != m_window->window()->windowHandle()) return false;
+    bool swallow = false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (m_takingTaps) {
+            m_heldButtons |= static_cast<QMouseEvent*>(event)->button();
+            swallow = true;
+        }
+        break;
+    case QEvent::MouseButtonRelease: {
+        // A press taken is released here too, even after the overlay has
+        // gone; a press the page had keeps its release.
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        swallow = (m_heldButtons & button) != 0;
+        m_heldButtons &= ~button;
+        break;
+    }
+    case QEvent::MouseMove:
+        swallow = m_heldButtons != Qt::NoButton;
+        break;
+    case QEvent::TouchBegin:
+        if (m_takingTaps) {
+            m_heldTouch = true;
+            swallow = true;
+        }
+        break;
+    case QEvent::TouchUpdate:
+        swallow = m_heldTouch;
+        break;
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        swallow = m_heldTouch;
+        m_heldTouch = false;
+        break;
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        swallow = m_takingTaps;
+        break;
+    default:
+        break;
+    }
+    if (swallow) event->accept();
+    filterWhileNeeded();
+    return swallow;
 }

@@ -2,7 +2,10 @@
 // The one overlay slot of a window: a toast or the loading overlay, never
 // both. Showing either first removes what the slot shows; dismissing removes
 // whatever it shows. The toast lets taps through everywhere outside its panel;
-// the loading overlay swallows every tap in the window.
+// the loading overlay swallows every tap in the window. Both are drawn as
+// their panel alone: the loading overlay takes the window's taps where the
+// window receives them, so that neither its showing nor its going draws the
+// page under it again.
 #include "framework/clock.h"
 #include "framework/overlay_presenter.h"
 #include "framework/rx.h"
@@ -41,7 +44,14 @@ public:
     static constexpr int toastDurationMs = 2000;
     static constexpr int fadeMs = 200;
 
+protected:
+    // While the loading overlay is up, takes the taps the window receives.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void takeTaps(bool take);
+    // The filter stays while the overlay is up or a press it took is held.
+    void filterWhileNeeded();
     void clear();
     void leave();
     void place(QWidget* item);
@@ -58,5 +68,9 @@ private:
     // The facility keeps its last corner radius: 5 pixels until the loading
     // overlay has been shown once, then 10 design units.
     bool m_loadingShownOnce = false;
+    bool m_takingTaps = false;
+    bool m_filtering = false;
+    Qt::MouseButtons m_heldButtons;
+    bool m_heldTouch = false;
     RxSubscription m_languageWatch;
 };

@@ -292,6 +292,21 @@ TEST_F(DisplayProcess, AKilledDisplayCostsTheMainWindowNothing)
     EXPECT_TRUE(host->relayed.empty());
     EXPECT_TRUE(cart->subScreenMessage().commodities.has_value());
     EXPECT_FALSE(QCoro::waitFor(NativeMethodChannel::getInstance().getShowSubScreenStatus()));
+    // Told that no display took the message, the window sends no more: the
+    // relay receives none until a display connects again.
+    EXPECT_TRUE(NativeMethodChannel::getInstance().displayAway());
+    const int dropped = host->droppedMessages;
+    EXPECT_GE(dropped, 1);
+    sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage()));
+    sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage()));
+    EXPECT_EQ(host->droppedMessages, dropped);
+    ASSERT_TRUE(host->start());
+    ASSERT_TRUE(waitUntil([] { return !NativeMethodChannel::getInstance().displayAway(); }));
+    ASSERT_TRUE(displayShows("welcomeLayer"));
+    sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage()));
+    EXPECT_EQ(host->relayed.size(), 1u);
+    EXPECT_EQ(host->droppedMessages, dropped);
+    EXPECT_TRUE(displayShows("cartLayer")) << "the restarted display shows the cart";
 }
 
 TEST_F(DisplayProcess, AHangingDisplayCostsTheMainWindowNothing)

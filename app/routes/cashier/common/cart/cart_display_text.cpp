@@ -5,6 +5,8 @@
 #include "common/native_method_channel.h"
 #include "models/json_mapping.h"
 
+#include <algorithm>
+
 SettleOrderGoodsInfo displayGoodsOf(const GoodsBean& line)
 {
     const Amount lineTotal = line.sellPrice.value_or(0) * line.number.value_or(0);
@@ -62,7 +64,11 @@ std::string CartDisplayTexts::message(const std::string& head, const std::functi
     const std::size_t at = head.find(emptyList);
     if (at == std::string::npos) return head;
     const std::size_t listEnd = at + emptyList.size() - 1;  // at the closing bracket
-    std::string whole(head, 0, listEnd);
+    std::string whole;
+    // About the size of the last message: the lines are appended without
+    // copying the message again and again as it grows.
+    whole.reserve(std::max(m_sizeHint, head.size()));
+    whole.append(head, 0, listEnd);
     bool first = true;
     lines([&](const ShopCart& cart, CartLineKey key, const GoodsBean& line) {
         if (!first) whole += ',';
@@ -79,6 +85,7 @@ std::string CartDisplayTexts::message(const std::string& head, const std::functi
         whole += kept.text;
     });
     whole.append(head, listEnd, std::string::npos);
+    m_sizeHint = whole.size() + whole.size() / 16;
     return whole;
 }
 

@@ -50,4 +50,5 @@ private:
 
     std::unordered_map<const ShopCart*, CartTexts> m_carts;
     bool m_sendDue = false;
+    std::size_t m_sizeHint = 0;
 };
