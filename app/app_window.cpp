@@ -8,10 +8,7 @@
 #include "framework/ui/nav.h"
 #include "http/http_manager.h"
 #include "languagepack/messages.h"
-#include "routes/account/forget_password/forget_password_page.h"
 #include "routes/account/login/login_page.h"
-#include "routes/account/register/register_page.h"
-#include "routes/cashier/common/dialog/petty_cash_dialog.h"
 #include "routes/cashier/common/dialog/refund_order_dialog.h"
 #include "routes/cashier/common/dialog/stock_goods_weight_dialog.h"
 #include "routes/cashier/restaurant/cart/desk_cart_for_retail_controller.h"
@@ -24,7 +21,6 @@
 #include "routes/cashier/settlement/service/settlement_services.h"
 #include "routes/common/service/mobile_pay_configuration_service.h"
 #include "routes/common/service/number_plate_service.h"
-#include "routes/common/service/petty_cash_service.h"
 #include "routes/member/dialog/member_info_dialog.h"
 #include "routes/member/dialog/member_login_dialog.h"
 #include "routes/member/member_links.h"
@@ -145,11 +141,8 @@ App::App()
 void App::installHooks()
 {
     HttpManager::setLoadingDismisser(&CommonLoading::dismiss);
-    PettyCashService::setDialogOpener(&PettyCashDialog::showForPettyCashService);
     CommonLogoutAndUnbindService::setLoginNavigation([] { (void)Nav::offAllNamed(loginRouteName()); });
     AppUpdateDialog::installPresenter();
-    LoginPage::registerPageFactory = [] { return new RegisterPage(); };
-    LoginPage::forgetPasswordPageFactory = [] { return new ForgetPasswordPage(); };
     // The dialogs a barcode scan may open, for every scanner field of the till.
     installScanCodeDialogs();
     // The retail page's collect and return keys open the settlement screen.

@@ -20,6 +20,7 @@ inline constexpr int64_t closed = 5;  // paid, shown as checked out
 inline constexpr int64_t link = 8;
 inline constexpr int64_t merge = 9;
 inline constexpr int64_t undoLink = 11;
+inline constexpr int64_t group = 10;  // a linked group's tables, each with its own status
 }  // namespace DeskStatus
 
 // What the cashier may do from a table's tile in a status.

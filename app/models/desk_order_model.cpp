@@ -1,5 +1,7 @@
 #include "models/desk_order_model.h"
 
+#include "enums/goods_codes.h"
+
 #include "models/json_mapping_impl.h"
 
 #include <algorithm>
@@ -19,7 +21,7 @@ std::vector<GoodsBean> DeskOrderModel::convertGoods() const {
     // one whose dish is not there stays a line of its own.
     std::vector<GoodsBean> dishes;
     std::vector<GoodsBean> addOns;
-    for (GoodsBean &line : lines) (line.commodityExtraType == 2 ? addOns : dishes).push_back(std::move(line));
+    for (GoodsBean &line : lines) (line.commodityExtraType == GoodsLineKind::addOn ? addOns : dishes).push_back(std::move(line));
     for (GoodsBean &addOn : addOns) {
         const auto owner = std::find_if(dishes.begin(), dishes.end(), [&](const GoodsBean &dish) {
             if (!dish.chargingRelationItems || !addOn.addMaterialId) return false;

@@ -1,5 +1,7 @@
 #include "models/make_desk_order_param.h"
 
+#include "enums/desk_order_codes.h"
+
 #include "models/json_mapping_impl.h"
 
 MakeDeskOrderParam MakeDeskOrderParam::forDesk(const DeskModel &desk, JInt shopId,
@@ -20,7 +22,7 @@ MakeDeskOrderParam MakeDeskOrderParam::forDesk(const DeskModel &desk, JInt shopI
     param.isDelete = isDelete;
     param.peopleNum = desk.dinersNum == 0 ? desk.capacity : desk.dinersNum;
     param.fictitiousId = desk.relationDesk;
-    param.isFictitious = desk.isRelation == 1;
+    param.isFictitious = desk.isRelation == DeskRelation::linked;
     return param;
 }
 

@@ -1,3 +1,4 @@
+#include "enums/desk_order_codes.h"
 #include "enums/desk_status_codes.h"
 #include "enums/goods_codes.h"
 #include "enums/order_codes.h"
@@ -180,6 +181,52 @@ TEST(DeskStatusCodes, EachStatusShowsAndOffersItsAction)
     EXPECT_EQ(std::string(DeskStatuses::background(std::nullopt)), "images/icon_table_status_bg_wjq.png");
     for (const int64_t written : {DeskStatus::link, DeskStatus::merge, DeskStatus::undoLink})
         EXPECT_EQ(DeskStatuses::row(written), nullptr) << written << " is written, never shown";
+}
+
+// What a table's relation lets the cashier do, and what a dish's state shows:
+// a wrong row offers linking a table that was merged away.
+TEST(DeskOrderCodes, EachRelationAndDishStateDoesWhatItSays)
+{
+    struct Relation {
+        std::optional<int64_t> code;
+        bool undoable, linkBlocked, mergeBlocked;
+        int64_t deskType;
+    };
+    const Relation relations[] = {
+        {0, false, false, false, 1}, {1, true, false, true, 2}, {2, false, true, true, 3}, {3, true, false, true, 0},
+    };
+    for (const Relation& r : relations) {
+        const DeskRelationRow* row = DeskRelations::row(r.code);
+        ASSERT_NE(row, nullptr) << *r.code;
+        EXPECT_EQ(row->undoable, r.undoable) << *r.code;
+        EXPECT_EQ(row->linkBlocked, r.linkBlocked) << *r.code;
+        EXPECT_EQ(row->mergeBlocked, r.mergeBlocked) << *r.code;
+        EXPECT_EQ(row->deskType, r.deskType) << *r.code;
+    }
+    EXPECT_EQ(DeskRelations::row(std::nullopt), nullptr);
+    EXPECT_FALSE(DeskRelations::undoable(7));
+
+    struct State {
+        std::optional<int64_t> code;
+        const char* text;
+        const char* mark;
+    };
+    const State states[] = {
+        {std::nullopt, "str_weixiadan", "images/icon_relation_table_no_order.png"},
+        {-1, "str_weixiadan", "images/icon_relation_table_no_order.png"},
+        {0, "str_yixiadan", "images/icon_relation_table_has_order.png"},
+        {1, "str_yijiezhang", "images/icon_relation_table_has_check_out.png"},
+        {6, "str_weixiadan", "images/icon_relation_table_no_order.png"},
+    };
+    for (const State& s : states) {
+        const std::string code = s.code ? std::to_string(*s.code) : std::string("none");
+        EXPECT_EQ(std::string(DeskDishStates::row(s.code).textKey), s.text) << code;
+        EXPECT_EQ(std::string(DeskDishStates::row(s.code).relationMark), s.mark) << code;
+    }
+    std::set<int64_t> codes;
+    for (const DeskRelationRow& row : kDeskRelations) EXPECT_TRUE(codes.insert(row.code).second) << row.code;
+    codes.clear();
+    for (const DeskDishStateRow& row : kDeskDishStates) EXPECT_TRUE(codes.insert(row.code).second) << row.code;
 }
 
 // The order list's filter in its order with the code it sends, and the text of

@@ -114,7 +114,7 @@ void _MainPageState::showPettyCashDialog()
             // A session that ended while the loads ran has no till to fill.
             if (m_sessionEnded || !SpUtil::getBool(QStringLiteral("isLogin")).value_or(false)) return;
             // Runs on by itself; the service outlives the page.
-            PettyCashService::getInstance().showPettyCashDialog();
+            PettyCashService::getInstance().showPettyCashDialog(&PettyCashDialog::showForPettyCashService);
         },
         Qt::QueuedConnection);
 }

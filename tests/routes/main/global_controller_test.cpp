@@ -194,11 +194,9 @@ protected:
     {
         MainpageFixture::SetUp();
         g_dialogsOpened = 0;
-        PettyCashService::setDialogOpener(&answerDialog);
     }
     void TearDown() override
     {
-        PettyCashService::setDialogOpener(nullptr);
         MainpageFixture::TearDown();
     }
     static PettyCashService& service() { return PettyCashService::getInstance(); }
@@ -228,32 +226,32 @@ TEST_F(PettyCashTest, ThePromptComesOncePerLogin)
 
     // Closed without submitting: asked again at the next start of the main page.
     g_dialogAnswer = false;
-    run(service().showPettyCashDialog());
+    run(service().showPettyCashDialog(&answerDialog));
     EXPECT_EQ(g_dialogsOpened, 1);
     EXPECT_FALSE(service().getSubmitStatus());
-    run(service().showPettyCashDialog());
+    run(service().showPettyCashDialog(&answerDialog));
     EXPECT_EQ(g_dialogsOpened, 2);
 
     // Submitted: not asked again until a login resets the flag.
     g_dialogAnswer = true;
-    run(service().showPettyCashDialog());
+    run(service().showPettyCashDialog(&answerDialog));
     EXPECT_EQ(g_dialogsOpened, 3);
     EXPECT_TRUE(service().getSubmitStatus());
     EXPECT_EQ(SpUtil::getBool(QStringLiteral("pettyCashSubmitStatus")), true);
-    run(service().showPettyCashDialog());
+    run(service().showPettyCashDialog(&answerDialog));
     EXPECT_EQ(g_dialogsOpened, 3);
 
     service().setupSubmitStatus(false);  // what a login writes
-    run(service().showPettyCashDialog());
+    run(service().showPettyCashDialog(&answerDialog));
     EXPECT_EQ(g_dialogsOpened, 4);
 }
 
 TEST_F(PettyCashTest, AShopWithoutPettyCashIsNeverPrompted)
 {
     server.on("POST", kPettyCashStatus, ScriptedAnswer::ok(0));
-    run(service().showPettyCashDialog());
+    run(service().showPettyCashDialog(&answerDialog));
     server.on("POST", kPettyCashStatus, ScriptedAnswer::empty(500));
-    run(service().showPettyCashDialog());
+    run(service().showPettyCashDialog(&answerDialog));
     EXPECT_EQ(g_dialogsOpened, 0);
     EXPECT_EQ(requestsTo(kPettyCashStatus), 2u);
 }

@@ -7,14 +7,12 @@
 #include "framework/installed.h"
 #include "framework/toast_man.h"
 #include "framework/ui/overlay_slot.h"
-#include "routes/account/login/login_page.h"
 #include "routes/cashier/common/service/scan_code_query_commodity_service.h"
 #include "routes/cashier/restaurant/cart/desk_cart_links.h"
 #include "routes/cashier/retail/retail_page_links.h"
 #include "routes/cashier/settlement/handler/sale_completion.h"
 #include "routes/cashier/settlement/service/settlement_services.h"
 #include "routes/member/member_links.h"
-#include "routes/common/service/petty_cash_service.h"
 #include "routes/user/service/common_logout_and_unbind_service.h"
 #include "support/event_wait.h"
 #include "support/test_paths.h"
@@ -31,11 +29,8 @@ namespace {
 void clearHooks()
 {
     HttpManager::setLoadingDismisser({});
-    PettyCashService::setDialogOpener(nullptr);
     CommonLogoutAndUnbindService::setLoginNavigation({});
     AppUpgradeHandler::setDialogPresenter({});
-    LoginPage::registerPageFactory = {};
-    LoginPage::forgetPasswordPageFactory = {};
     Installed<ScanCodeDialogs>::install(nullptr);
     Installed<RetailPageLinks>::install(nullptr);
     Installed<MemberLinks>::install(nullptr);
@@ -75,11 +70,8 @@ TEST_F(StartTest, TheAppInstallsEveryHook)
     clearHooks();
     startApp();
     EXPECT_TRUE(HttpManager::hasLoadingDismisser());
-    EXPECT_TRUE(PettyCashService::hasDialogOpener());
     EXPECT_TRUE(CommonLogoutAndUnbindService::hasLoginNavigation());
     EXPECT_TRUE(AppUpgradeHandler::hasDialogPresenter());
-    EXPECT_TRUE(LoginPage::registerPageFactory);
-    EXPECT_TRUE(LoginPage::forgetPasswordPageFactory);
 }
 
 TEST_F(StartTest, TheAppInstallsEveryInterfaceALowerAreaOwns)

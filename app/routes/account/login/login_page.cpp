@@ -16,6 +16,8 @@
 #include "framework/ui/nav.h"
 #include "framework/while_alive.h"
 #include "http/http_answer.h"
+#include "routes/account/forget_password/forget_password_page.h"
+#include "routes/account/register/register_page.h"
 #include "routes/account/service/account_cache_service.h"
 #include "routes/account/service/account_service.h"
 #include "routes/account/service/enter_shop_flow.h"
@@ -30,8 +32,6 @@
 #include "widgets/focus_node.h"
 
 const QString LoginPage::kMainRouteName = QStringLiteral("/main");
-std::function<QWidget*()> LoginPage::registerPageFactory;
-std::function<QWidget*()> LoginPage::forgetPasswordPageFactory;
 
 namespace {
 
@@ -141,11 +141,11 @@ QWidget* _LoginPageState::build()
     linkRow->setContentsMargins(0, 0, 0, 0);
     QWidget* forget = AccountWidgets::textButton(
         trKey(QStringLiteral("str_wangjimima")), 24, QColor(0xFF666666),
-        whileAlive(this, [](_LoginPageState* self) { self->openPage(LoginPage::forgetPasswordPageFactory); }));
+        whileAlive(this, [](_LoginPageState* self) { self->openPage(new ForgetPasswordPage()); }));
     forget->setObjectName(QStringLiteral("forgetPasswordButton"));
     QWidget* reg = AccountWidgets::textButton(
         trKey(QStringLiteral("str_lijizhuce")), 24, QColor::fromRgba(AccountWidgets::kPrimary),
-        whileAlive(this, [](_LoginPageState* self) { self->openPage(LoginPage::registerPageFactory); }));
+        whileAlive(this, [](_LoginPageState* self) { self->openPage(new RegisterPage()); }));
     reg->setObjectName(QStringLiteral("registerButton"));
     linkRow->addWidget(forget, 0, Qt::AlignLeft);
     linkRow->addStretch(1);
@@ -179,11 +179,11 @@ void _LoginPageState::onWillPop()
     hideLoading(true);
 }
 
-void _LoginPageState::openPage(const std::function<QWidget*()>& factory)
+void _LoginPageState::openPage(QWidget* page)
 {
     phoneFocusNode->unfocus();
     passwordFocusNode->unfocus();
-    if (factory) (void)Nav::to(factory());
+    (void)Nav::to(page);
 }
 
 void _LoginPageState::submitLogin()

@@ -3,7 +3,6 @@
 // station's binding decides whether the cashier enters the bound shop at once
 // (current shop, shift, session, "/main") or picks a shop on the shop list.
 
-#include <functional>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -23,11 +22,6 @@ public:
 
     // The route name of the page that replaces everything once a shop is entered.
     static const QString kMainRouteName;
-
-    // Makers of the registration and password-reset pages; while unset their
-    // buttons only take the focus away from the fields.
-    static std::function<QWidget*()> registerPageFactory;
-    static std::function<QWidget*()> forgetPasswordPageFactory;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -70,5 +64,5 @@ public:
 
 private:
     void onLoginAnswer(const jsonmap::Json& data, const QString& phone, const QString& password);
-    void openPage(const std::function<QWidget*()>& factory);
+    void openPage(QWidget* page);
 };

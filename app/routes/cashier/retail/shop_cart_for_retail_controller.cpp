@@ -11,6 +11,7 @@
 #include "models/cashier_model.h"
 #include "models/json_mapping.h"
 #include "common/native_method_channel.h"
+#include "enums/goods_codes.h"
 #include "enums/settle_enum.h"
 #include "framework/dependency_container.h"
 #include "framework/task_outcome.h"
@@ -96,7 +97,7 @@ QCoro::Task<bool> ShopCartForRetailController::add(GoodsBean goods)
     if (refuseLine(goods)) co_return false;
     GoodsBean copy = GoodsBean::from(goods);
     copy.addMaterialId = UidGenerator::instance().generateUid().toStdString();
-    copy.commodityExtraType = 1;
+    copy.commodityExtraType = GoodsLineKind::main;
     GoodsCommonHandler::initSingleGoodsInfo(copy);
     GoodsCommonHandler::updateCommoditySalePrice(copy, memberLogin());
     GoodsCommonHandler::updateRelationChargingItems(copy);
@@ -109,7 +110,7 @@ QCoro::Task<bool> ShopCartForRetailController::addScanCode(GoodsBean goods)
     if (refuseLine(goods)) co_return false;
     GoodsBean copy = GoodsBean::from(goods);
     copy.addMaterialId = UidGenerator::instance().generateUid().toStdString();
-    copy.commodityExtraType = 1;
+    copy.commodityExtraType = GoodsLineKind::main;
     // A label reading may have kept the list price beside the label's price.
     if (!copy.originalSellPrice || copy.originalSellPrice->isZero()) GoodsCommonHandler::initSingleGoodsInfo(copy);
     GoodsCommonHandler::updateCommoditySalePrice(copy, memberLogin());
@@ -120,7 +121,7 @@ QCoro::Task<bool> ShopCartForRetailController::addScanCode(GoodsBean goods)
 
 QCoro::Task<bool> ShopCartForRetailController::settleQuantity(GoodsBean& copy)
 {
-    const bool weighed = copy.type == 2;
+    const bool weighed = GoodsTypes::weighed(copy.type);
     if (weighed && copy.number.value_or(0).sign() <= 0) {
         if (!weightAsker) {
             MLog::d("ShopCartForRetailController: no weight dialog for weighed goods");

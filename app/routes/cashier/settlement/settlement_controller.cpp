@@ -2,6 +2,7 @@
 
 #include "common/global.h"
 #include "common/native_method_channel.h"
+#include "enums/desk_order_codes.h"
 #include "enums/order_codes.h"
 #include "enums/pay_way_codes.h"
 #include "framework/dependency_container.h"
@@ -346,8 +347,8 @@ SettleMakeOrderParam SettlementController::createOrderParams()
         request.deskName = deskModel->deskName;
         request.areaId = deskModel->areaId;
         request.areaName = deskModel->areaName;
-        if (deskModel->isRelation && *deskModel->isRelation >= 0 && *deskModel->isRelation <= 2)
-            request.deskType = *deskModel->isRelation + 1;
+        const DeskRelationRow* relation = DeskRelations::row(deskModel->isRelation);
+        if (relation && relation->deskType) request.deskType = relation->deskType;
     }
     if (settleInfoParam.saleManInfo) {
         request.salesmanId = settleInfoParam.saleManInfo->id;

@@ -1,5 +1,7 @@
 #include "routes/common/service/hang_order_service.h"
 
+#include "enums/desk_order_codes.h"
+
 #include <QDateTime>
 
 #include "common/global.h"
@@ -101,7 +103,7 @@ HangOrderGoodsEntity HangOrderService::goodsEntityOf(const GoodsBean& line, cons
     goods.foldUpFold = line.foldUpFold;
     goods.fold = realField(line.fold);
     goods.commodityExtraType = line.commodityExtraType;
-    goods.updateType = 1;
+    goods.updateType = DishUpdateType::asMade;
     goods.sunId = toQString(GoodsLineText::relationItems(line.chargingRelationItems));
     goods.addMaterialId = toQString(line.addMaterialId);
     return goods;

@@ -4,11 +4,9 @@
 #include "http/http_manager.h"
 #include "routes/common/service/config_request.h"
 #include "routes/common/service/shop_settings_service.h"
-#include "utils/log_util.h"
 #include "utils/sp_util.h"
 
 PettyCashService* PettyCashService::_instance = nullptr;
-PettyCashService::DialogOpener PettyCashService::_dialogOpener = nullptr;
 const QString PettyCashService::kSubmitStatusKey = QStringLiteral("pettyCashSubmitStatus");
 
 PettyCashService& PettyCashService::getInstance()
@@ -25,11 +23,6 @@ void PettyCashService::setupSubmitStatus(bool submitted)
 bool PettyCashService::getSubmitStatus() const
 {
     return SpUtil::getBool(kSubmitStatusKey, false).value_or(false);
-}
-
-void PettyCashService::setDialogOpener(DialogOpener opener)
-{
-    _dialogOpener = opener;
 }
 
 QCoro::Task<bool> PettyCashService::queryPettyCashStatus()
@@ -54,17 +47,13 @@ QCoro::Task<jsonmap::Json> PettyCashService::insertPettyCash(double amount)
     co_return co_await std::move(request);
 }
 
-QCoro::Task<> PettyCashService::showPettyCashDialog()
+QCoro::Task<> PettyCashService::showPettyCashDialog(DialogOpener openDialog)
 {
     auto query = queryPettyCashStatus();
     const bool keepsPettyCash = co_await std::move(query);
     if (!keepsPettyCash) co_return;
     if (getSubmitStatus()) co_return;
-    if (!_dialogOpener) {
-        MLog::d(QStringLiteral("PettyCashService 》》》no petty-cash dialog installed"));
-        co_return;
-    }
-    auto dialog = _dialogOpener();
+    auto dialog = openDialog();
     const bool submitted = co_await std::move(dialog);
     if (submitted) setupSubmitStatus(true);
 }

@@ -23,20 +23,17 @@ public:
     // Sends the petty cash entered at this station; fails with HttpError.
     static QCoro::Task<jsonmap::Json> insertPettyCash(double amount);
 
-    // Asks the back end and, when the shop keeps petty cash and none was entered
-    // since the last login, shows the petty-cash dialog and waits for it.
-    QCoro::Task<> showPettyCashDialog();
-
-    // Opens the dialog and yields true when the amount was submitted. The UI side
-    // installs it (the dialog lives there); without one the prompt is skipped.
+    // Opens the dialog and yields true when the amount was submitted; the dialog
+    // lives in a higher area, so the caller hands it in.
     using DialogOpener = QCoro::Task<bool> (*)();
-    static void setDialogOpener(DialogOpener opener);
-    static bool hasDialogOpener() { return _dialogOpener != nullptr; }
+
+    // Asks the back end and, when the shop keeps petty cash and none was entered
+    // since the last login, opens the petty-cash dialog and waits for it.
+    QCoro::Task<> showPettyCashDialog(DialogOpener openDialog);
 
     static const QString kSubmitStatusKey;
 
 private:
     PettyCashService() = default;
     static PettyCashService* _instance;
-    static DialogOpener _dialogOpener;
 };

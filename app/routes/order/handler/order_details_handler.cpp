@@ -1,5 +1,6 @@
 #include "routes/order/handler/order_details_handler.h"
 
+#include "enums/goods_codes.h"
 #include "enums/order_codes.h"
 #include "enums/pay_way_codes.h"
 #include "framework/translations.h"
@@ -137,7 +138,7 @@ std::vector<OrderInfoGoodsBean> OrderDetailsHandler::gatherAddOns(const std::vec
     std::vector<const OrderInfoGoodsBean*> addOns;
     std::unordered_map<std::string, std::vector<size_t>> addOnsById;
     for (const OrderInfoGoodsBean& line : lines) {
-        if (line.commodityType != 2) continue;
+        if (line.commodityType != GoodsLineKind::addOn) continue;
         if (line.addMaterialId) addOnsById[*line.addMaterialId].push_back(addOns.size());
         addOns.push_back(&line);
     }
@@ -145,7 +146,7 @@ std::vector<OrderInfoGoodsBean> OrderDetailsHandler::gatherAddOns(const std::vec
     std::vector<OrderInfoGoodsBean> mains;
     std::vector<char> taken(addOns.size(), 0);
     for (const OrderInfoGoodsBean& line : lines) {
-        if (line.commodityType != 1) continue;
+        if (line.commodityType != GoodsLineKind::main) continue;
         OrderInfoGoodsBean main = line;
         std::vector<OrderInfoGoodsBean> charging;
         if (main.sunId && !main.sunId->empty() && !addOns.empty()) {

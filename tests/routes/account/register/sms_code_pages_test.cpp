@@ -132,14 +132,19 @@ protected:
     ManualClock clock;
 };
 
-TEST_F(SmsCodePagesTest, StartWiresBothPagesToTheLoginPage)
+// The login page's two buttons open their own pages.
+TEST_F(SmsCodePagesTest, TheLoginPageOpensBothPages)
 {
-    ASSERT_TRUE(LoginPage::registerPageFactory);
-    ASSERT_TRUE(LoginPage::forgetPasswordPageFactory);
-    std::unique_ptr<QWidget> reg(LoginPage::registerPageFactory());
-    std::unique_ptr<QWidget> reset(LoginPage::forgetPasswordPageFactory());
-    EXPECT_NE(qobject_cast<RegisterPage*>(reg.get()), nullptr);
-    EXPECT_NE(qobject_cast<ForgetPasswordPage*>(reset.get()), nullptr);
+    const auto pageOf = [this](const Screen& screen) {
+        QObject* owner = find(screen.prefix + QStringLiteral("PhoneField"));
+        while (owner && !qobject_cast<RegisterPage*>(owner) && !qobject_cast<ForgetPasswordPage*>(owner))
+            owner = owner->parent();
+        return owner;
+    };
+    open(kRegisterScreen);
+    EXPECT_NE(qobject_cast<RegisterPage*>(pageOf(kRegisterScreen)), nullptr);
+    open(kResetScreen);
+    EXPECT_NE(qobject_cast<ForgetPasswordPage*>(pageOf(kResetScreen)), nullptr);
 }
 
 TEST_F(SmsCodePagesTest, RegistrationSendsTheFormAsTypedAndClosesOnSuccess)

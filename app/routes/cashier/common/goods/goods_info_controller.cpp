@@ -299,7 +299,7 @@ GoodsInfoController::Confirmed GoodsInfoController::confirm() const
         for (const GoodsBean& relation : relationGoodsBeans) {
             if (relation.number.value_or(0) <= 0) continue;
             GoodsBean charging = GoodsBean::from(relation);
-            charging.commodityExtraType = 2;
+            charging.commodityExtraType = GoodsLineKind::addOn;
             charging.orderStatus = result.orderStatus;
             charging.tableId = result.tableId;
             charging.tableName = result.tableName;

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 
+#include "enums/goods_codes.h"
 #include "framework/dependency_container.h"
 #include "framework/translations.h"
 #include "routes/member/member_controller.h"
@@ -221,7 +222,7 @@ GoodsBean GoodsCommonHandler::createNoCodeGoodsBean(const Amount& amount)
     line.type = 1;
     line.discountType = 1;
     line.memberDiscount = 100;
-    line.commodityExtraType = 1;
+    line.commodityExtraType = GoodsLineKind::main;
     line.goodsStatus = 1;
     return line;
 }

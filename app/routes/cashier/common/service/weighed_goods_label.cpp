@@ -1,5 +1,7 @@
 #include "routes/cashier/common/service/weighed_goods_label.h"
 
+#include "enums/goods_codes.h"
+
 #include "models/amount.h"
 
 namespace {
@@ -15,7 +17,7 @@ long long labelDigits(const QString& scanned, qsizetype from, qsizetype to)
 void WeighedGoodsLabel::read(GoodsBean& goods, const QString& scanned)
 {
     goods.fromScanCodeAdd = true;
-    if (goods.type != 2) return;
+    if (!GoodsTypes::weighed(goods.type)) return;
     if (goods.attribute == 4) {
         goods.number = 1;
         return;

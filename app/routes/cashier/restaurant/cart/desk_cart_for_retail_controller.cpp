@@ -9,6 +9,9 @@
 
 #include "common/global.h"
 #include "common/native_method_channel.h"
+#include "enums/desk_order_codes.h"
+#include "enums/desk_status_codes.h"
+#include "enums/goods_codes.h"
 #include "framework/dependency_container.h"
 #include "framework/task_outcome.h"
 #include "framework/toast_man.h"
@@ -33,7 +36,8 @@ bool deskIsGroupEntry(const DeskModel& desk)
 
 bool deskDishSkipped(const GoodsBean& dish)
 {
-    return deskStateOf(dish.orderStatus) == 1 || dish.updateType.value_or(1) == 3;
+    return deskStateOf(dish.orderStatus) == DeskDishState::checkedOut
+        || dish.updateType.value_or(DishUpdateType::asMade) == DishUpdateType::returned;
 }
 
 // A linked group's own dishes as each table of the group gets them: copies,
@@ -44,7 +48,7 @@ std::vector<GoodsBean> deskRelationGoods(const std::vector<DeskModel>& desks)
     if (desks.empty() || !deskIsGroupEntry(desks.front()) || desks.front().orderTypeList.empty()) return shared;
     const std::size_t groupTables = std::max<std::size_t>(1, desks.size() - 1);
     for (GoodsBean dish : desks.front().orderTypeList.front().goodsBeanList) {
-        if (dish.type == 2)
+        if (GoodsTypes::weighed(dish.type))
             dish.number = dish.number.value_or(0).divideKeepingTerminating(Amount(groupTables), 5);
         else
             dish.number = 1;
@@ -94,7 +98,7 @@ std::vector<GoodsBean> deskLinesWithAddOns(const std::vector<GoodsBean>& dishes)
     for (const GoodsBean& dish : dishes) {
         if (!dish.chargings) continue;
         for (GoodsBean addOn : *dish.chargings) {
-            addOn.commodityExtraType = 2;
+            addOn.commodityExtraType = GoodsLineKind::addOn;
             addOn.tableId = dish.tableId;
             addOn.orderStatus = dish.orderStatus;
             lines.push_back(std::move(addOn));
@@ -115,11 +119,11 @@ void deskClearTickets(std::vector<DeskModel>& desks)
 
 void deskMarkReturned(GoodsBean& dish, const QString& reason)
 {
-    dish.updateType = 3;
+    dish.updateType = DishUpdateType::returned;
     dish.returnReason = reason.toStdString();
     if (dish.chargings)
         for (GoodsBean& addOn : *dish.chargings) {
-            addOn.updateType = 3;
+            addOn.updateType = DishUpdateType::returned;
             addOn.returnReason = reason.toStdString();
         }
 }
@@ -201,7 +205,7 @@ DeskModel DeskCartForRetailController::getCurDesk() const
 bool DeskCartForRetailController::currentIsGroup() const
 {
     const DeskTableCart* current = currentTable();
-    return current && current->desk.isRelation == 1;
+    return current && current->desk.isRelation == DeskRelation::linked;
 }
 
 std::vector<std::size_t> DeskCartForRetailController::orderTables() const
@@ -252,7 +256,7 @@ QCoro::Task<bool> DeskCartForRetailController::loadDeskOrder(std::optional<DeskM
     }
     showLoading();
     auto finding = DeskOrderService::findPreOrders(Global::getShopId().value_or(0), desk->id.value_or(0),
-                                                   desk->isRelation == 1);
+                                                   desk->isRelation == DeskRelation::linked);
     auto loading = continueWhileAlive(
         this, outcomeOf(std::move(finding)),
         [desk, emptyClears](DeskCartForRetailController* self, TaskOutcome<std::vector<DeskOrderModel>> answer) {
@@ -284,7 +288,7 @@ bool DeskCartForRetailController::takeDeskOrder(std::optional<DeskModel> desk, b
     // An empty answer leaves the batches as they were, unless it follows our
     // own save: then the last dish of the order was just deleted.
     if (!answer.value.empty() || emptyClears) {
-        if (desk && desk->isRelation == 1) {
+        if (desk && desk->isRelation == DeskRelation::linked) {
             orderGroupRelation(answer.value);
         } else if (DeskTableCart* current = currentTable()) {
             const JList<DeskOrderModel> merged = DeskOrderModel::mergeSameState(answer.value);
@@ -318,7 +322,7 @@ QCoro::Task<bool> DeskCartForRetailController::add(GoodsBean goods)
 {
     GoodsBean copy = GoodsBean::from(goods);
     copy.addMaterialId = UidGenerator::instance().generateUid().toStdString();
-    copy.commodityExtraType = 1;
+    copy.commodityExtraType = GoodsLineKind::main;
     GoodsCommonHandler::initSingleGoodsInfo(copy);
     GoodsCommonHandler::updateCommoditySalePrice(copy, memberLogin());
     GoodsCommonHandler::updateRelationChargingItems(copy);
@@ -330,7 +334,7 @@ QCoro::Task<bool> DeskCartForRetailController::addScanCode(GoodsBean goods)
 {
     GoodsBean copy = GoodsBean::from(goods);
     copy.addMaterialId = UidGenerator::instance().generateUid().toStdString();
-    copy.commodityExtraType = 1;
+    copy.commodityExtraType = GoodsLineKind::main;
     // A label reading may have kept the list price beside the label's price.
     if (!copy.originalSellPrice || copy.originalSellPrice->isZero()) GoodsCommonHandler::initSingleGoodsInfo(copy);
     GoodsCommonHandler::updateCommoditySalePrice(copy, memberLogin());
@@ -345,7 +349,7 @@ QCoro::Task<bool> DeskCartForRetailController::addCopy(GoodsBean copy)
         MLog::d(QStringLiteral("DeskCartForRetailController: no table open for a dish"));
         co_return false;
     }
-    if (copy.type == 2 && copy.number.value_or(0).sign() <= 0) {
+    if (GoodsTypes::weighed(copy.type) && copy.number.value_or(0).sign() <= 0) {
         const DeskCartLinks& links = DeskCartLinks::active();
         if (!links.askWeight) co_return false;
         // The weight dialog may outlive the cart: the dish goes in only while it is there.
@@ -358,7 +362,7 @@ QCoro::Task<bool> DeskCartForRetailController::addCopy(GoodsBean copy)
                                          });
         co_return co_await std::move(asking);
     }
-    if (copy.type != 2) copy.number = 1;
+    if (!GoodsTypes::weighed(copy.type)) copy.number = 1;
     GoodsCommonHandler::updateGoodsOperationTime(copy);
     co_return addGoodsToOrderList(std::move(copy));
 }
@@ -375,7 +379,7 @@ bool DeskCartForRetailController::addGoodsToOrderList(GoodsBean dish)
     DeskTableCart* current = currentTable();
     if (!current) return false;
     // On a linked group's own entry a plain dish is one portion per table of the group.
-    if (dish.type != 2 && deskIsGroupEntry(current->desk)) dish.number = Amount(m_tables.size() - 1);
+    if (!GoodsTypes::weighed(dish.type) && deskIsGroupEntry(current->desk)) dish.number = Amount(m_tables.size() - 1);
     // Checked with the quantity and the price the rules gave it, as the retail cart checks its lines.
     if (refuseDish(dish)) return false;
     dish.tableId = current->desk.id;
@@ -485,12 +489,13 @@ Amount DeskCartForRetailController::getGoodsNumber()
     for (const std::size_t index : orderTables()) {
         for (const GoodsBean& dish : m_tables[index]->dishes().lines()) {
             if (deskDishSkipped(dish)) continue;
-            const bool portions = firstTable != 0 && dish.tableId == firstTable && dish.type != 2;
+            const bool portions = firstTable != 0 && dish.tableId == firstTable && !GoodsTypes::weighed(dish.type);
             count += portions ? dish.number.value_or(0) : Amount(1);
             const int64_t state = deskStateOf(dish.orderStatus);
-            if (state == -1) ++unsentCount;
-            if (dish.isSelect.value_or(false)) ++(state == 0 ? selectedSentCount : selectedUnsentCount);
-            if (state == 0) ++sentCount;
+            if (state == DeskDishState::notSent) ++unsentCount;
+            if (dish.isSelect.value_or(false))
+                ++(state == DeskDishState::sent ? selectedSentCount : selectedUnsentCount);
+            if (state == DeskDishState::sent) ++sentCount;
         }
     }
     return count;
@@ -544,10 +549,11 @@ void DeskCartForRetailController::forEachSettleDish(F&& visit) const
         const DeskTableCart& own = *m_tables[index];
         const std::vector<std::vector<CartLineKey>> keys = own.keysByBatch();
         for (std::size_t batch = 0; batch < own.batches.size(); ++batch) {
-            if (deskStateOf(own.batches[batch].isDelete) == 1) continue;
+            if (deskStateOf(own.batches[batch].isDelete) == DeskDishState::checkedOut) continue;
             for (const CartLineKey key : keys[batch]) {
                 const GoodsBean& dish = *own.dishes().line(key);
-                if (dish.updateType.value_or(1) != 3) visit(own.dishes(), key, dish);
+                if (dish.updateType.value_or(DishUpdateType::asMade) != DishUpdateType::returned)
+                    visit(own.dishes(), key, dish);
             }
         }
     }
@@ -562,7 +568,7 @@ std::vector<GoodsBean> DeskCartForRetailController::findSettleGoodsList() const
     for (std::size_t i = 0; i < dishes; ++i) {
         if (!settle[i].chargings) continue;
         for (GoodsBean addOn : *settle[i].chargings) {
-            addOn.commodityExtraType = 2;
+            addOn.commodityExtraType = GoodsLineKind::addOn;
             settle.push_back(std::move(addOn));
         }
     }
@@ -664,7 +670,7 @@ std::vector<GoodsBean> DeskCartForRetailController::checkGoodsActivityInfo(const
     const bool member = memberLogin();
     for (const auto& own : m_tables) {
         own->dishes().editEach([&](GoodsBean& dish) {
-            if (deskStateOf(dish.orderStatus) == 1) return false;
+            if (deskStateOf(dish.orderStatus) == DeskDishState::checkedOut) return false;
             const auto result = std::find_if(results.begin(), results.end(),
                                              [&](const CheckActivityResult& r) { return r.id && r.id == dish.id; });
             if (result == results.end()) return false;
@@ -780,19 +786,20 @@ MakeDeskOrderParam DeskCartForRetailController::createMakeOrderParams(DeskModel&
     for (GoodsBean& dish : extra) deskLinkAddOns(dish);
     for (const DeskOrderType& batch : desk.orderTypeList) {
         const int64_t state = deskStateOf(batch.isDelete);
-        hasSent = hasSent || state == 0;
-        if (state == -1) unsent.insert(unsent.end(), batch.goodsBeanList.begin(), batch.goodsBeanList.end());
-        const bool taken = kind == 1 ? (state == 0 || state == -1) : state == isDelete;
+        hasSent = hasSent || state == DeskDishState::sent;
+        const bool notSent = state == DeskDishState::notSent;
+        if (notSent) unsent.insert(unsent.end(), batch.goodsBeanList.begin(), batch.goodsBeanList.end());
+        const bool taken = kind == 1 ? (state == DeskDishState::sent || notSent) : state == isDelete;
         if (taken) dishes.insert(dishes.end(), batch.goodsBeanList.begin(), batch.goodsBeanList.end());
     }
-    if (kind == 1 || isDelete == -1) dishes.insert(dishes.end(), extra.begin(), extra.end());
+    if (kind == 1 || isDelete == DeskDishState::notSent) dishes.insert(dishes.end(), extra.begin(), extra.end());
     if (!desk.makeOrderGoods) desk.makeOrderGoods.emplace();
     if (kind == 1) {
         unsent.insert(unsent.end(), extra.begin(), extra.end());
         desk.makeOrderGoods = std::move(unsent);
-        desk.handleType = hasSent ? 2 : 1;
+        desk.handleType = hasSent ? DeskTicketKind::addedDishes : DeskTicketKind::firstOrder;
     }
-    const int64_t state = kind == 1 ? 0 : isDelete;
+    const int64_t state = kind == 1 ? DeskDishState::sent : isDelete;
     return MakeDeskOrderParam::forDesk(desk, Global::getShopId(), saleManBean,
                                        DateUtil::getNowDateStr().toStdString(), state, deskLinesWithAddOns(dishes));
 }
@@ -802,16 +809,16 @@ std::vector<MakeDeskOrderParam> DeskCartForRetailController::unOrderParams(std::
     std::vector<MakeDeskOrderParam> params;
     const std::size_t current = std::size_t(curDeskIndex.peek());
     if (current >= desks.size()) return params;
-    if (desks[current].isRelation == 1) {
+    if (desks[current].isRelation == DeskRelation::linked) {
         // The group's own dishes are saved on each table of the group, never under the group's id.
         const std::vector<GoodsBean> shared = deskRelationGoods(desks);
         for (DeskModel& desk : desks) {
             if (deskIsGroupEntry(desk)) continue;
-            params.push_back(createMakeOrderParams(desk, 2, 0));
+            params.push_back(createMakeOrderParams(desk, 2, DeskDishState::sent));
             params.push_back(createMakeOrderParams(desk, 2, -1, shared));
         }
     } else {
-        params.push_back(createMakeOrderParams(desks[current], 2, 0));
+        params.push_back(createMakeOrderParams(desks[current], 2, DeskDishState::sent));
         params.push_back(createMakeOrderParams(desks[current], 2, -1));
     }
     return params;
@@ -883,12 +890,12 @@ QCoro::Task<DeskOrderSubmission> DeskCartForRetailController::commitOrder()
     std::vector<DeskModel> desks = deskModels();
     std::vector<MakeDeskOrderParam> params;
     const std::size_t current = std::size_t(curDeskIndex.peek());
-    if (desks[current].isRelation == 1) {
+    if (desks[current].isRelation == DeskRelation::linked) {
         const std::vector<GoodsBean> shared = deskRelationGoods(desks);
         for (DeskModel& desk : desks)
             if (!deskIsGroupEntry(desk)) params.push_back(createMakeOrderParams(desk, 1, 0, shared));
     } else {
-        params.push_back(createMakeOrderParams(desks[current], 1, 0));
+        params.push_back(createMakeOrderParams(desks[current], 1, DeskDishState::sent));
     }
     auto ordering = continueWhileAlive(this, saveStep(std::move(params), false),
                                        [desks](DeskCartForRetailController* self, bool saved) {
@@ -908,11 +915,11 @@ QCoro::Task<DeskOrderSubmission> DeskCartForRetailController::orderAfterSave(boo
     // The dishes are at the kitchen's now: their tickets print whatever the
     // status change does, from the tables as they were ordered.
     const std::size_t current = std::min(std::size_t(curDeskIndex.peek()), desks.size() - 1);
-    if (desks[current].isRelation == 1)
+    if (desks[current].isRelation == DeskRelation::linked)
         MakeOrderPrintService::deskMakeOrderPrint(desks, QString());
     else
         MakeOrderPrintService::singleDeskMakeOrderPrint(desks[current], QString());
-    auto marking = continueWhileAlive(this, editeDeskStaut(false, 3),
+    auto marking = continueWhileAlive(this, editeDeskStaut(false, DeskStatus::ordered),
                                       [](DeskCartForRetailController* self, bool changed) {
                                           // The batches were not reloaded: the screen closes and
                                           // the next opening loads the order as sent.
@@ -934,7 +941,7 @@ jsonmap::Json DeskCartForRetailController::statusBody(int64_t status) const
     };
     if (!currentIsGroup()) return currentTable() ? entry(currentTable()->desk) : jsonmap::Json::object();
     jsonmap::Json body = jsonmap::Json::object();
-    body["status"] = 10;
+    body["status"] = DeskStatus::group;
     body["dinersNum"] = 0;
     jsonmap::Json list = jsonmap::Json::array();
     for (const auto& own : m_tables)
@@ -1019,7 +1026,7 @@ bool DeskCartForRetailController::preBill()
     if (!current || refuseUnloaded()) return false;
     // Printed from copies: the bill marks no table for a later ticket.
     std::vector<DeskModel> desks = deskIsGroupEntry(current->desk) ? deskModels() : std::vector<DeskModel>{current->snapshot()};
-    for (DeskModel& desk : desks) desk.handleType = 8;
+    for (DeskModel& desk : desks) desk.handleType = DeskTicketKind::preBill;
     MakeOrderPrintService::deskMakeOrderPrint(desks, QString());
     return true;
 }
@@ -1027,14 +1034,14 @@ bool DeskCartForRetailController::preBill()
 bool DeskCartForRetailController::isCanRomoveOrder() const
 {
     const DeskTableCart* current = currentTable();
-    if (!current || current->desk.isRelation == 1) return false;
-    return current->desk.status == 2 || current->desk.status == 3;
+    if (!current || current->desk.isRelation == DeskRelation::linked) return false;
+    return DeskStatuses::seated(current->desk.status);
 }
 
 QCoro::Task<bool> DeskCartForRetailController::removeGoods(GoodsBean dish)
 {
     if (m_submitting) co_return false;
-    if (deskStateOf(dish.orderStatus) != 0) {
+    if (deskStateOf(dish.orderStatus) != DeskDishState::sent) {
         if (!dish.deskOrderId) {
             // Never saved: it leaves the station only.
             for (const auto& own : m_tables) {
@@ -1074,7 +1081,7 @@ QCoro::Task<bool> DeskCartForRetailController::removeGoods(GoodsBean dish)
             deskMarkReturned(*own, *reason);
             for (DeskModel& desk : desks) {
                 if (desk.id != dish.tableId) continue;
-                desk.handleType = 3;
+                desk.handleType = DeskTicketKind::returnedDishes;
                 desk.makeOrderGoods = std::vector<GoodsBean>{*own};
             }
             return self->returnDishes(std::move(desks), *reason);
@@ -1090,7 +1097,7 @@ QCoro::Task<bool> DeskCartForRetailController::removeAllGoods(int kind)
         for (const std::size_t index : orderTables())
             for (DeskOrderType& batch : desks[index].orderTypeList)
                 std::erase_if(batch.goodsBeanList, [](const GoodsBean& dish) {
-                    return dish.isSelect.value_or(false) && deskStateOf(dish.orderStatus) == -1;
+                    return dish.isSelect.value_or(false) && deskStateOf(dish.orderStatus) == DeskDishState::notSent;
                 });
         auto saving = makeUnOrder(std::move(desks));
         co_return co_await std::move(saving);
@@ -1108,7 +1115,7 @@ QCoro::Task<bool> DeskCartForRetailController::removeAllGoods(int kind)
             for (const std::size_t index : self->orderTables()) {
                 DeskModel& desk = desks[index];
                 desk.makeOrderGoods = std::vector<GoodsBean>();
-                desk.handleType = 3;
+                desk.handleType = DeskTicketKind::returnedDishes;
                 for (DeskOrderType& batch : desk.orderTypeList)
                     for (GoodsBean& dish : batch.goodsBeanList) {
                         if (!dish.isSelect.value_or(false)) continue;
@@ -1140,7 +1147,7 @@ void DeskCartForRetailController::takeReturnedDishes(const std::vector<DeskModel
             if (!desk.id || own->desk.id != desk.id) continue;
             for (const DeskOrderType& batch : desk.orderTypeList)
                 for (const GoodsBean& dish : batch.goodsBeanList) {
-                    if (dish.updateType.value_or(1) != 3) continue;
+                    if (dish.updateType.value_or(DishUpdateType::asMade) != DishUpdateType::returned) continue;
                     const std::optional<CartLineKey> key = own->findDish(dish.orderStatus, dish.addMaterialId);
                     if (key) *own->dishes().edit(*key) = dish;
                 }
@@ -1158,7 +1165,8 @@ QCoro::Task<bool> DeskCartForRetailController::returnAfterSave(bool saved, std::
         if (!loaded) return false;
         // Only the tables of the returned dishes print, each once.
         for (const DeskModel& desk : desks)
-            if (!deskIsGroupEntry(desk) && desk.handleType == 3 && desk.makeOrderGoods && !desk.makeOrderGoods->empty())
+            if (!deskIsGroupEntry(desk) && desk.handleType == DeskTicketKind::returnedDishes && desk.makeOrderGoods
+                && !desk.makeOrderGoods->empty())
                 MakeOrderPrintService::singleDeskMakeOrderPrint(desk, reason);
         return true;
     });
@@ -1206,12 +1214,12 @@ QCoro::Task<DeskOrderCancellation> DeskCartForRetailController::cancelAfterDelet
     // The pre-orders are gone: the kitchen hears of the cancelled dishes now,
     // and the station lets them go as well.
     if (DeskTableCart* current = currentTable()) {
-        current->desk.handleType = 4;
+        current->desk.handleType = DeskTicketKind::cancelledOrder;
         MakeOrderPrintService::singleDeskMakeOrderPrint(current->snapshot(), reason);
         current->clearDishes();
     }
     update();
-    auto freeing = continueWhileAlive(this, editeDeskStaut(true, 1),
+    auto freeing = continueWhileAlive(this, editeDeskStaut(true, DeskStatus::free),
                                       [outcome](DeskCartForRetailController* self, bool changed) mutable {
                                           outcome.statusChanged = changed;
                                           // A table still shown as taken keeps the screen: cancel again.

@@ -10,15 +10,16 @@
 #include <optional>
 #include <vector>
 
+#include "enums/desk_order_codes.h"
 #include "models/cashier_desk_model.h"
 #include "models/desk_order_type.h"
 #include "models/goods_model.h"
 #include "routes/cashier/common/cart/shop_cart.h"
 
-// The state a batch stands for; an absent state is not sent (-1).
+// The state a batch stands for; an absent state is not sent.
 inline int64_t deskStateOf(const std::optional<int64_t>& state)
 {
-    return state.value_or(-1);
+    return state.value_or(DeskDishState::notSent);
 }
 
 // One dish batch: the dishes of a table that share a state.

@@ -5,6 +5,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "enums/desk_order_codes.h"
+#include "enums/desk_status_codes.h"
+#include "enums/goods_codes.h"
 #include "framework/installed.h"
 #include "framework/dependency_container.h"
 #include "framework/route_future.h"
@@ -138,7 +141,7 @@ void _DeskShopCarPageState::initState()
     // The dishes themselves, as the retail cart's lines: an add-on is no dish of its own.
     GoodsPaneCart::tableCartLines() = [cart] {
         std::vector<GoodsBean> dishes = cart ? cart->findSettleGoodsList() : std::vector<GoodsBean>{};
-        std::erase_if(dishes, [](const GoodsBean& dish) { return dish.commodityExtraType == 2; });
+        std::erase_if(dishes, [](const GoodsBean& dish) { return dish.commodityExtraType == GoodsLineKind::addOn; });
         return dishes;
     };
 }
@@ -148,7 +151,7 @@ void _DeskShopCarPageState::onBuildFinish()
     BaseKeepAliveWithNoTitlePageState::onBuildFinish();
     if (!shopCartController) return;
     const DeskModel current = shopCartController->getCurDesk();
-    if (current.status == RestaurantTableService::kStatusOpened && current.isRelation != 1
+    if (current.status == DeskStatus::opened && current.isRelation != DeskRelation::linked
         && current.dinersNum.value_or(0) == 0) {
         showInputDinerPop();
         return;
@@ -242,7 +245,7 @@ void _DeskShopCarPageState::fillHeader()
         auto* chipRow = new QHBoxLayout(chip);
         chipRow->setContentsMargins(qRound(SizeAdapter::width(12)), 0, qRound(SizeAdapter::width(8)), 0);
         chipRow->setSpacing(qRound(SizeAdapter::width(6)));
-        const QString chipText = current.isRelation == 1 ? cartText(current.deskName) : trKey(QStringLiteral("str_bintai"));
+        const QString chipText = current.isRelation == DeskRelation::linked ? cartText(current.deskName) : trKey(QStringLiteral("str_bintai"));
         auto* chipLabel = CommonText::of(chipText, 22, Qt::white, cartLine(600));
         chipLabel->setObjectName(QStringLiteral("deskChipText"));
         chipRow->addWidget(chipLabel, 1);
@@ -454,21 +457,20 @@ QWidget* _DeskShopCarPageState::operationButton(const QString& textKey, const QS
 
 bool _DeskShopCarPageState::getLianTaiDisbale(const DeskModel& table)
 {
-    if (!table.isRelation) return false;
-    if (*table.isRelation == 2) return true;
-    if (*table.isRelation != 0) return false;
+    const DeskRelationRow* relation = DeskRelations::row(table.isRelation);
+    if (!relation) return false;
+    if (relation->code != DeskRelation::single) return relation->linkBlocked;
     const int64_t status = table.status.value_or(0);
-    return !(status == 1 || status == 2 || status == 3);
+    return !(status == DeskStatus::free || status == DeskStatus::opened || status == DeskStatus::ordered);
 }
 
 bool _DeskShopCarPageState::geBinTaiDisbale(const DeskModel& table)
 {
-    if (!table.isRelation) return false;
-    const int64_t relation = *table.isRelation;
-    if (relation == 1 || relation == 2 || relation == 3) return true;
-    if (relation != 0) return false;
+    const DeskRelationRow* relation = DeskRelations::row(table.isRelation);
+    if (!relation) return false;
+    if (relation->code != DeskRelation::single) return relation->mergeBlocked;
     const int64_t status = table.status.value_or(0);
-    return !(status == 1 || status == 2);
+    return !(status == DeskStatus::free || status == DeskStatus::opened);
 }
 
 void _DeskShopCarPageState::fillOperations()
@@ -503,7 +505,7 @@ void _DeskShopCarPageState::fillOperations()
         layout->addWidget(operationButton(QStringLiteral("str_bintai"), QStringLiteral("images/icon_merge_table.png"),
                                           QStringLiteral("images/icon_merge_table_disable.png"), geBinTaiDisbale(current),
                                           &_DeskShopCarPageState::mergeTables, QStringLiteral("opMerge")));
-        const bool undo = current.isRelation == 1 || current.isRelation == 3;
+        const bool undo = DeskRelations::undoable(current.isRelation);
         layout->addWidget(operationButton(undo ? QStringLiteral("str_quxiaoliantai") : QStringLiteral("str_liantai"),
                                           QStringLiteral("images/icon_relation_table.png"),
                                           QStringLiteral("images/icon_relation_table_disable.png"), getLianTaiDisbale(current),
@@ -610,7 +612,7 @@ void _DeskShopCarPageState::mergeTables()
 void _DeskShopCarPageState::linkOrCancelLink()
 {
     const DeskModel current = shopCartController->getCurDesk();
-    if (current.isRelation == 1 || current.isRelation == 3) {
+    if (DeskRelations::undoable(current.isRelation)) {
         cancelDeskMearge();
         return;
     }
@@ -667,7 +669,7 @@ void _DeskShopCarPageState::placeOrder()
 void _DeskShopCarPageState::settle()
 {
     const DeskModel current = shopCartController->getCurDesk();
-    if (current.isRelation == 1 && !current.isRelationDeskFlag.value_or(false)) {
+    if (current.isRelation == DeskRelation::linked && !current.isRelationDeskFlag.value_or(false)) {
         ToastMan::show(trKey(QStringLiteral("str_qzltzjxjs")));
         return;
     }
@@ -727,7 +729,7 @@ void _DeskShopCarPageState::toggleTableSwitcher()
         cart->update();
     };
     actions.close = whileAlive(this, &_DeskShopCarPageState::closeCartPaneOverlay);
-    auto* switcher = new DeskGrideWidget(cart->deskModels(), current.isRelation == 1, current.id, actions);
+    auto* switcher = new DeskGrideWidget(cart->deskModels(), current.isRelation == DeskRelation::linked, current.id, actions);
     (void)Nav::to(switcher, DeskShopCarPage::kCartPaneNavigatorId, cartPaneOverlay());
 }
 

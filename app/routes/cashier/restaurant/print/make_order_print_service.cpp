@@ -1,6 +1,7 @@
 #include "routes/cashier/restaurant/print/make_order_print_service.h"
 
 #include "common/global.h"
+#include "enums/desk_order_codes.h"
 #include "enums/goods_codes.h"
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
@@ -26,7 +27,7 @@ std::string deskNumberOf(const DeskModel& desk)
 
 bool deskDishReturned(const GoodsBean& dish)
 {
-    return dish.updateType.value_or(1) == 3;
+    return dish.updateType.value_or(DishUpdateType::asMade) == DishUpdateType::returned;
 }
 
 // Sum of `price` x quantity over the dishes and their add-on lines.
@@ -178,7 +179,7 @@ DeskOrderType MakeOrderPrintService::getOrder(const DeskModel& desk)
 {
     DeskOrderType sent;
     for (const DeskOrderType& batch : desk.orderTypeList) {
-        if (batch.isDelete.value_or(-1) != 0) continue;
+        if (batch.isDelete.value_or(DeskDishState::notSent) != DeskDishState::sent) continue;
         sent.id = batch.id;
         sent.createTime = batch.createTime;
         for (const GoodsBean& dish : batch.goodsBeanList)

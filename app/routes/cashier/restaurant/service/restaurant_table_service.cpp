@@ -1,5 +1,7 @@
 #include "routes/cashier/restaurant/service/restaurant_table_service.h"
 
+#include "enums/desk_order_codes.h"
+
 #include <utility>
 
 #include "common/global.h"
@@ -169,7 +171,7 @@ DeskModel RestaurantTableService::fictitiousGroupTable(std::optional<int64_t> re
     DeskModel group;
     group.id = relationDesk;
     group.deskName = std::move(relationName);
-    group.isRelation = 1;
+    group.isRelation = DeskRelation::linked;
     group.relationDesk = relationDesk;
     group.isRelationDeskFlag = true;
     return group;
@@ -187,7 +189,7 @@ std::vector<DeskModel> RestaurantTableService::linkedGroupOf(const std::vector<D
     const std::optional<int64_t> groupId = anchor ? anchor->relationDesk : std::nullopt;
     std::vector<DeskModel> group{fictitiousGroupTable(groupId, anchor ? anchor->relationName : std::nullopt)};
     for (const DeskModel& table : tables) {
-        if (table.relationDesk != groupId || table.isRelation != 1) continue;
+        if (table.relationDesk != groupId || table.isRelation != DeskRelation::linked) continue;
         DeskModel member = table;
         if (!member.dinersNum) member.dinersNum = member.capacity;
         group.push_back(std::move(member));

@@ -1,5 +1,7 @@
 #include "routes/cashier/restaurant/widget/desk_tile_widget.h"
 
+#include "enums/desk_order_codes.h"
+
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -86,7 +88,7 @@ DeskTileWidget::DeskTileWidget(const DeskModel& table, Options options, QWidget*
     column->addLayout(top);
 
     if (options.boardTile) {
-        auto* group = CommonText::of(table.isRelation == 1 ? tileText(table.relationName) : QString(), 18, soft, tileLine());
+        auto* group = CommonText::of(table.isRelation == DeskRelation::linked ? tileText(table.relationName) : QString(), 18, soft, tileLine());
         group->setObjectName(QStringLiteral("tileGroup"));
         column->addWidget(group);
     }

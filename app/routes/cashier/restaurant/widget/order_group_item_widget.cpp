@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "enums/desk_order_codes.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "models/amount.h"
@@ -55,18 +56,16 @@ AssetImageView* groupIcon(const QString& name, double side)
 
 QString RestaurantGoodsItemWidget::relationMarkOf(std::optional<int64_t> orderStatus)
 {
-    if (orderStatus == 1) return QStringLiteral("images/icon_relation_table_has_check_out.png");
-    if (orderStatus == 0) return QStringLiteral("images/icon_relation_table_has_order.png");
-    return QStringLiteral("images/icon_relation_table_no_order.png");
+    return QString::fromLatin1(DeskDishStates::row(orderStatus).relationMark);
 }
 
 ShopCartGoodsItemWidget::RowLook RestaurantGoodsItemWidget::lookOf(const GoodsBean& goods, std::function<void()> onSelect,
                                                                    bool selectionShown, bool relationMarkShown)
 {
-    const bool closed = goods.orderStatus == 1;
+    const bool closed = goods.orderStatus == DeskDishState::checkedOut;
     RowLook look;
     look.canSlide = !closed;
-    look.deleteText = trKey(goods.orderStatus == 0 ? QStringLiteral("str_tuicai") : QStringLiteral("str_shanchu"));
+    look.deleteText = trKey(goods.orderStatus == DeskDishState::sent ? QStringLiteral("str_tuicai") : QStringLiteral("str_shanchu"));
     const bool box = selectionShown && !closed;
     if (!box && !relationMarkShown) return look;
     auto* leading = new QWidget;
@@ -138,9 +137,7 @@ QString OrderGroupItemWidget::tableTitle(const DeskModel& table, int dishCount, 
 
 QString OrderGroupItemWidget::batchStateKey(std::optional<int64_t> isDelete)
 {
-    if (isDelete == 0) return QStringLiteral("str_yixiadan");
-    if (isDelete == 1) return QStringLiteral("str_yijiezhang");
-    return QStringLiteral("str_weixiadan");
+    return QString::fromLatin1(DeskDishStates::row(isDelete).textKey);
 }
 
 OrderGroupItemWidget::OrderGroupItemWidget(const DeskOrderType& batch, int index, bool batchMode,
@@ -174,7 +171,7 @@ void OrderGroupItemWidget::build(const DeskOrderType* batch, const DeskModel* ta
     }
     const bool open = batch ? batch->isOpen.value_or(true) : table->isOpen.value_or(true);
     const bool selected = batch ? batch->isSelectAll.value_or(false) : table->isSelectAll.value_or(false);
-    const bool checkVisible = table ? m_batchMode : (m_batchMode && batch->isDelete != 1);
+    const bool checkVisible = table ? m_batchMode : (m_batchMode && batch->isDelete != DeskDishState::checkedOut);
     // The table given to the cart's actions (none for a batch); kept as a copy for the callbacks.
     const std::optional<DeskModel> tableOfGroup = table ? std::optional<DeskModel>(*table) : std::nullopt;
 
@@ -204,7 +201,8 @@ void OrderGroupItemWidget::build(const DeskOrderType* batch, const DeskModel* ta
     if (table) {
         m_title = tableTitle(*table, dishCount, amount);
     } else {
-        const QColor dot = batch->isDelete == 0 ? QColor(0xFF3377FF) : batch->isDelete == 1 ? QColor(0xFFA0A3B1)
+        const QColor dot = batch->isDelete == DeskDishState::sent ? QColor(0xFF3377FF)
+                           : batch->isDelete == DeskDishState::checkedOut ? QColor(0xFFA0A3B1)
                                                                                              : QColor(0xFFF5222D);
         titleRow->addWidget(new BatchDot(dot), 0, Qt::AlignVCenter);
         m_title = trKey(batchStateKey(batch->isDelete));

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "enums/goods_codes.h"
+#include "enums/stock_in_codes.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/while_alive.h"
@@ -21,7 +23,7 @@ QCoro::Task<bool> StockCartForRetailController::add(GoodsBean goods)
     // The line is the cart's own: nothing the caller does to its record later reaches it.
     GoodsBean copy = GoodsBean::from(goods);
     copy.addMaterialId = UidGenerator::instance().generateUid().toStdString();
-    copy.commodityExtraType = 1;
+    copy.commodityExtraType = GoodsLineKind::main;
     GoodsCommonHandler::initSingleGoodsInfo(copy);
     GoodsCommonHandler::updateCommoditySalePrice(copy);
     GoodsCommonHandler::updateRelationChargingItems(copy);
@@ -36,7 +38,7 @@ QCoro::Task<bool> StockCartForRetailController::add(GoodsBean goods)
 QCoro::Task<bool> StockCartForRetailController::settleQuantity(GoodsBean& copy)
 {
     // A weighed goods whose weight is known (a weight code, the scale) goes in as it is.
-    if (copy.type == 2 && copy.number.value_or(0) > 0) co_return true;
+    if (GoodsTypes::weighed(copy.type) && copy.number.value_or(0) > 0) co_return true;
     if (!quantityAsker) {
         MLog::d("StockCartForRetailController: no quantity dialog set");
         co_return false;
@@ -109,7 +111,7 @@ QCoro::Task<bool> StockCartForRetailController::wareHouseGoods()
 QCoro::Task<bool> StockCartForRetailController::submit(std::optional<WareHouseChoice> choice)
 {
     // Closed, or cancelled: nothing changes.
-    if (!choice || (choice->type != 1 && choice->type != 2)) {
+    if (!choice || (choice->type != StockInStatus::save && choice->type != StockInStatus::saveAndApprove)) {
         m_submitting = false;
         co_return false;
     }

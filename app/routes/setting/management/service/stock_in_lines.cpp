@@ -1,5 +1,7 @@
 #include "routes/setting/management/service/stock_in_lines.h"
 
+#include "enums/goods_codes.h"
+
 #include "models/amount.h"
 
 namespace {
@@ -43,7 +45,7 @@ StockGoodsInfoBean StockInLines::fromLine(const GoodsBean &line, int64_t aiCount
 std::vector<StockGoodsInfoBean> StockInLines::fromSettleLines(const std::vector<GoodsBean> &lines) {
     int64_t mainLines = 0;
     for (const auto &line : lines)
-        if (line.commodityExtraType != 2) ++mainLines;
+        if (line.commodityExtraType != GoodsLineKind::addOn) ++mainLines;
     std::vector<StockGoodsInfoBean> beans;
     beans.reserve(lines.size());
     for (const auto &line : lines) beans.push_back(fromLine(line, mainLines));

@@ -1,5 +1,7 @@
 #include "routes/setting/management/service/stock_scan_action.h"
 
+#include "enums/goods_codes.h"
+
 #include <utility>
 
 #include "framework/dependency_container.h"
@@ -39,7 +41,7 @@ ScanCodeDialogs stockScanDialogs(std::optional<ScanCodeDialogs> given)
 void StockScanAction::readScannedWeight(GoodsBean& goods, const QString& scanned)
 {
     goods.fromScanCodeAdd = true;
-    if (goods.type != 2) return;
+    if (!GoodsTypes::weighed(goods.type)) return;
     if (scanned.size() == 13) {
         bool digits = false;
         const long long grams = scanned.mid(7, 5).toLongLong(&digits);

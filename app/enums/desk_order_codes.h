@@ -1,0 +1,94 @@
+#pragma once
+// The codes of a table order: how a table stands with others (a table's
+// `isRelation`), the state of a dish and of its batch (`orderStatus`,
+// `isDelete`), a dish's change (`updateType`) and why a table's next ticket
+// prints (`handleType`). Every comparison with one of these codes reads this
+// file.
+
+#include "enums/code_table.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace DeskRelation {
+inline constexpr int64_t single = 0;
+inline constexpr int64_t linked = 1;  // a member of a linked group
+inline constexpr int64_t mergedAway = 2;  // merged into another table
+inline constexpr int64_t mergeHost = 3;  // other tables merged into it
+}  // namespace DeskRelation
+
+struct DeskRelationRow {
+    int64_t code;
+    bool undoable;  // the table operation undoes the link or the merge
+    bool linkBlocked;  // the table may not be linked again
+    bool mergeBlocked;  // the table may not be merged again
+    int64_t deskType;  // the settlement's `deskType`; 0: none sent
+};
+
+// A single table may be linked or merged by its status (see DeskStatus).
+inline constexpr std::array<DeskRelationRow, 4> kDeskRelations = {{
+    {DeskRelation::single, false, false, false, 1},
+    {DeskRelation::linked, true, false, true, 2},
+    {DeskRelation::mergedAway, false, true, true, 3},
+    {DeskRelation::mergeHost, true, false, true, 0},
+}};
+
+namespace DeskRelations {
+
+// The row of a relation; none for an unknown or absent one.
+constexpr const DeskRelationRow* row(std::optional<int64_t> code)
+{
+    return codeRow(kDeskRelations, code);
+}
+
+constexpr bool undoable(std::optional<int64_t> code) { return row(code) && row(code)->undoable; }
+
+}  // namespace DeskRelations
+
+// The state of a dish (`orderStatus`) and of the batch it belongs to
+// (`isDelete`); an absent state is not sent.
+namespace DeskDishState {
+inline constexpr int64_t notSent = -1;
+inline constexpr int64_t sent = 0;
+inline constexpr int64_t checkedOut = 1;
+}  // namespace DeskDishState
+
+struct DeskDishStateRow {
+    int64_t code;
+    const char* textKey;  // a batch's title
+    const char* relationMark;  // a dish's mark in a linked group
+};
+
+inline constexpr std::array<DeskDishStateRow, 3> kDeskDishStates = {{
+    {DeskDishState::notSent, "str_weixiadan", "images/icon_relation_table_no_order.png"},
+    {DeskDishState::sent, "str_yixiadan", "images/icon_relation_table_has_order.png"},
+    {DeskDishState::checkedOut, "str_yijiezhang", "images/icon_relation_table_has_check_out.png"},
+}};
+
+namespace DeskDishStates {
+
+// The row of a state; an absent or unknown state reads as not sent.
+constexpr const DeskDishStateRow& row(std::optional<int64_t> code)
+{
+    const DeskDishStateRow* entry = codeRow(kDeskDishStates, code);
+    return entry ? *entry : kDeskDishStates[0];
+}
+
+}  // namespace DeskDishStates
+
+// A dish's change (`updateType`).
+namespace DishUpdateType {
+inline constexpr int64_t asMade = 1;
+inline constexpr int64_t returned = 3;
+}  // namespace DishUpdateType
+
+// Why a table's next ticket prints (`handleType`).
+namespace DeskTicketKind {
+inline constexpr int64_t firstOrder = 1;
+inline constexpr int64_t addedDishes = 2;
+inline constexpr int64_t returnedDishes = 3;
+inline constexpr int64_t cancelledOrder = 4;
+inline constexpr int64_t tableTransfer = 5;
+inline constexpr int64_t preBill = 8;
+}  // namespace DeskTicketKind
