@@ -167,3 +167,76 @@ function(zarvek_unity_mocs target)
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
 endfunction()
+
+# AUTOMOC only for the targets that have something to moc.
+#
+# Of the other targets' own sources none declares Q_OBJECT, Q_GADGET or
+# Q_NAMESPACE (the tests' objects are the libraries' classes, moc'ed there),
+# yet AUTOMOC gave each of them a build step that scans its sources and asks
+# the compiler for its macros, and a unit to compile: about two seconds of a
+# core for each of the 35 test programs. zarvek_automoc_if_needed(<target>)
+# turns AUTOMOC off for a target whose sources (and the header beside each
+# source, which AUTOMOC reads too) declare none of the macros, and notes its
+# sources for the guard; zarvek_automoc_guard() adds the build step that reads
+# them again whenever one changes and, once one declares a macro, fails the
+# build once with a message and has the next build configure anew (as the guard
+# above does), which then gives that target its AUTOMOC back.
+function(zarvek_automoc_if_needed target)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(files)
+  foreach(src IN LISTS sources)
+    if(src MATCHES "^\\$<" OR NOT src MATCHES "\\.(cpp|cc|cxx|h|hpp)$")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE "${src}")
+      set(src "${source_dir}/${src}")
+    endif()
+    get_source_file_property(generated ${src} TARGET_DIRECTORY ${target} GENERATED)
+    if(generated OR NOT EXISTS ${src})
+      continue()
+    endif()
+    list(APPEND files ${src})
+    if(src MATCHES "\\.(cpp|cc|cxx)$")
+      string(REGEX REPLACE "\\.[a-z]+$" ".h" beside "${src}")
+      if(EXISTS ${beside})
+        list(APPEND files ${beside})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES files)
+  zarvek_moc_headers(declaring ${files})
+  if(declaring)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  set_property(GLOBAL APPEND PROPERTY ZARVEK_AUTOMOC_OFF_TARGETS ${target})
+  set_property(GLOBAL APPEND PROPERTY ZARVEK_AUTOMOC_OFF_SOURCES ${files})
+endfunction()
+
+function(zarvek_automoc_guard)
+  get_property(targets GLOBAL PROPERTY ZARVEK_AUTOMOC_OFF_TARGETS)
+  get_property(files GLOBAL PROPERTY ZARVEK_AUTOMOC_OFF_SOURCES)
+  if(NOT targets)
+    return()
+  endif()
+  list(REMOVE_DUPLICATES files)
+  list(SORT files)
+  set(out_root ${CMAKE_BINARY_DIR}/mocs/without_automoc)
+  # Configured empty: none of these sources declares a macro.
+  file(CONFIGURE OUTPUT ${out_root}/headers.txt CONTENT "\n" @ONLY)
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${out_root}/headers.txt)
+  string(REPLACE ";" "\n" scanned "${files}")
+  file(CONFIGURE OUTPUT ${out_root}/scanned.txt CONTENT "${scanned}\n" @ONLY)
+  add_custom_command(OUTPUT ${out_root}/guard.stamp
+    COMMAND ${CMAKE_COMMAND} -DSCANNED=${out_root}/scanned.txt -DLISTED=${out_root}/headers.txt
+      -P ${ZARVEK_UNITY_MOC_SCRIPT}
+    COMMAND ${CMAKE_COMMAND} -E touch ${out_root}/guard.stamp
+    DEPENDS ${files} ${ZARVEK_UNITY_MOC_SCRIPT}
+    COMMENT "Checking that the sources built without AUTOMOC need no moc"
+    VERBATIM)
+  add_custom_target(zarvek_automoc_guard DEPENDS ${out_root}/guard.stamp)
+  foreach(target IN LISTS targets)
+    add_dependencies(${target} zarvek_automoc_guard)
+  endforeach()
+endfunction()
