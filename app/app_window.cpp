@@ -63,7 +63,8 @@ namespace {
 const LocaleCode kFallbackLocale{QStringLiteral("en"), QStringLiteral("US")};
 
 // Gives each list and scroll pane drag scrolling as it is first polished.
-class ScrollDragInstaller : public QObject {
+class ScrollDragInstaller : public QObject
+{
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -128,7 +129,7 @@ QCoro::Task<> startAdScreenApp()
     NativeMethodChannelFroSubScreen::getInstance().init();
 }
 
-} // namespace
+}  // namespace
 
 App::App()
 {
@@ -157,7 +158,9 @@ void App::installHooks()
         return cart;
     };
     retailLinks->openMemberLogin = [retailCart] { MemberLoginDialog::show(retailCart()); };
-    retailLinks->openMemberInfo = [retailCart](QString phone) { MemberInfoDialog::show(std::move(phone), retailCart()); };
+    retailLinks->openMemberInfo = [retailCart](QString phone) {
+        MemberInfoDialog::show(std::move(phone), retailCart());
+    };
     Installed<RetailPageLinks>::install(std::move(retailLinks));
     // A stored-value recharge is paid on the settlement screen.
     auto memberLinks = std::make_unique<MemberLinks>();
@@ -184,8 +187,9 @@ QCoro::Task<std::optional<QString>> askTableReason(QString title, QString button
 // After a failed save: true when the cashier leaves without the dishes named.
 QCoro::Task<bool> askLeaveTableUnsaved(QStringList dishNames)
 {
-    auto* dialog = new ShowAlertDialog(trArgs(QStringLiteral("str_cpwbclkwt"), {dishNames.join(QStringLiteral("、"))}),
-                                       {trKey(QStringLiteral("str_liuzaibenzhuo")), trKey(QStringLiteral("str_bbclk"))});
+    auto* dialog =
+        new ShowAlertDialog(trArgs(QStringLiteral("str_cpwbclkwt"), {dishNames.join(QStringLiteral("、"))}),
+                            {trKey(QStringLiteral("str_liuzaibenzhuo")), trKey(QStringLiteral("str_bbclk"))});
     const QVariant answer = co_await CommonDialogHandler::showCommonConfirmDialog(nullptr, dialog);
     co_return answer.isValid() && answer.toInt() == 1;
 }
@@ -226,7 +230,8 @@ void App::installSaleHooks()
     Installed<SettlementServices>::install(std::move(services));
 
     auto steps = std::make_unique<SaleSteps>();
-    steps->add(SaleStage::voice, QStringLiteral("voice"), [](const PaidSale& sale) { SpeechTTSHandler::speech(sale.sentence); });
+    steps->add(SaleStage::voice, QStringLiteral("voice"),
+               [](const PaidSale& sale) { SpeechTTSHandler::speech(sale.sentence); });
     steps->add(SaleStage::ticket, QStringLiteral("tickets"), [](const PaidSale& sale) {
         SaleTicketPrinting::print(sale, Di::find<TicketTemplateConfigurationService>());
     });
@@ -234,7 +239,8 @@ void App::installSaleHooks()
     // sale ends its table's cart, which the table board owns.
     RetailTill::addSaleSteps(*steps);
     steps->add(SaleStage::cart, QStringLiteral("table cart"), [](const PaidSale& sale) {
-        if (sale.orderType != OrderType::cashier || sale.industryMode != IndustryMode::restaurant || sale.refund) return;
+        if (sale.orderType != OrderType::cashier || sale.industryMode != IndustryMode::restaurant || sale.refund)
+            return;
         if (auto* cart = Di::find<DeskCartForRetailController>()) cart->paySuccess();
     });
     steps->add(SaleStage::orders, QStringLiteral("order list"), [](const PaidSale&) {

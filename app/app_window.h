@@ -15,7 +15,8 @@
 #include <set>
 
 // Routes of the main window's application frame.
-class App {
+class App
+{
 public:
     static constexpr QSize kDesignSize{1920, 1080};
 
@@ -48,7 +49,8 @@ private:
 };
 
 // Lists and scroll panes are dragged with a finger and with the mouse.
-class DesktopScrollBehavior {
+class DesktopScrollBehavior
+{
 public:
     enum class DragDevice { touch, mouse };
     std::set<DragDevice> dragDevices() const { return {DragDevice::touch, DragDevice::mouse}; }
@@ -58,7 +60,8 @@ public:
 };
 
 // What the main window becomes: its size, placement, limits and title.
-struct MainWindowOptions {
+struct MainWindowOptions
+{
     static constexpr QSize kSize{1440, 810};
     static constexpr QSize kMinimumSize{960, 540};
 

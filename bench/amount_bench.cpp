@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kValues = 1000;
 constexpr int kRounds = 31;
-constexpr int kRepeats = 200; // passes over the values in one round
+constexpr int kRepeats = 200;  // passes over the values in one round
 
 // Keeps the compiler from dropping work whose result is not used.
 template <class T>
@@ -47,7 +47,8 @@ double nsPerOperation(Pass&& pass)
 }
 
 template <class Number>
-struct Lines {
+struct Lines
+{
     std::vector<Number> prices, quantities, amounts;
 };
 
@@ -56,7 +57,7 @@ void report(const char* what, double onDouble, double onAmount)
     std::printf("  %-36s %9.2f %9.2f %8.1fx\n", what, onDouble, onAmount, onAmount / onDouble);
 }
 
-} // namespace
+}  // namespace
 
 int main()
 {
@@ -69,9 +70,9 @@ int main()
         const int cents = std::uniform_int_distribution<int>(1, 99999)(random);
         const Amount price = Amount::fromText(QString::number(cents / 100) + u'.' +
                                               QString::number(cents % 100).rightJustified(2, u'0'));
-        const Amount quantity = i % 3 == 0
-            ? Amount(std::uniform_int_distribution<int>(1, 5000)(random)).divide(Amount(1000), 3, Amount::Rounding::HalfAwayFromZero)
-            : Amount(std::uniform_int_distribution<int>(1, 12)(random));
+        const Amount quantity = i % 3 == 0 ? Amount(std::uniform_int_distribution<int>(1, 5000)(random))
+                                                 .divide(Amount(1000), 3, Amount::Rounding::HalfAwayFromZero)
+                                           : Amount(std::uniform_int_distribution<int>(1, 12)(random));
         a.prices.push_back(price);
         a.quantities.push_back(quantity);
         d.prices.push_back(price.toReal());

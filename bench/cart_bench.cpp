@@ -77,7 +77,7 @@ double msPer(qint64 nanoseconds, int rounds)
     return double(nanoseconds) / 1e6 / rounds;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -79,7 +79,8 @@ std::string bareDishText(const GoodsBean& dish)
 
 // The bare baseline of one add: the dish kept with its text, the sums moved by
 // its own figures, the message written from the kept texts.
-struct BareTable {
+struct BareTable
+{
     std::vector<GoodsBean> dishes;
     std::vector<std::string> texts;
     Amount total;
@@ -194,8 +195,9 @@ int main(int argc, char** argv)
     std::printf("  bare: sums and message text    %8.3f ms   (bare baseline)\n", bareMs);
     std::printf("  retail cart, one line          %8.3f ms   (baseline; %.2f x the bare one)\n", retailMs,
                 retailMs / bareMs);
-    std::printf("  table cart, one dish           %8.3f ms   (%.2f x the retail one, goal within 2; %.2f x the bare one)\n",
-                tableMs, tableMs / retailMs, tableMs / bareMs);
+    std::printf(
+        "  table cart, one dish           %8.3f ms   (%.2f x the retail one, goal within 2; %.2f x the bare one)\n",
+        tableMs, tableMs / retailMs, tableMs / bareMs);
     std::printf("  table: %s dishes, paid %s, %d unsent\n", qPrintable(tables->goodsNumber.toShortestText()),
                 qPrintable(tables->getPaidAmount().toMoneyText()), tables->unsentCount);
     return 0;

@@ -85,10 +85,12 @@ int main(int argc, char** argv)
     auto* page = new GoodsListPage(4001);
     Nav::to(page);
     _GoodsListPageState* state = nullptr;
-    const bool first = holdsWithin([&] {
-        state = static_cast<_GoodsListPageState*>(page->state());
-        return state && state->grid() && state->grid()->count() == 20 && state->grid()->tileCount() > 0;
-    }, std::chrono::seconds(30));
+    const bool first = holdsWithin(
+        [&] {
+            state = static_cast<_GoodsListPageState*>(page->state());
+            return state && state->grid() && state->grid()->count() == 20 && state->grid()->tileCount() > 0;
+        },
+        std::chrono::seconds(30));
     const double firstMs = double(timer.nsecsElapsed()) / 1e6;
     if (!first) {
         std::printf("the first page never showed\n");
@@ -108,10 +110,12 @@ int main(int argc, char** argv)
         one.start();
         bar->setValue(bar->maximum());
         state->refreshList()->pullUp();
-        const bool loaded = holdsWithin([&] {
-            return state->grid()->count() > shown &&
-                   state->controller->refreshController->footerState() != RefreshFooterState::loading;
-        }, std::chrono::seconds(30));
+        const bool loaded = holdsWithin(
+            [&] {
+                return state->grid()->count() > shown &&
+                       state->controller->refreshController->footerState() != RefreshFooterState::loading;
+            },
+            std::chrono::seconds(30));
         if (!loaded) {
             std::printf("page %d never came\n", pages + 1);
             return 1;
@@ -128,7 +132,8 @@ int main(int argc, char** argv)
     std::printf("goods catalogue of %d goods against the sample back end, window 1440 x 810\n", kGoods);
     std::printf("  time to first page        %8.1f ms\n", firstMs);
     std::printf("  pages loaded              %8d (%d goods)\n", pages, state->grid()->count());
-    std::printf("  time per page             %8.2f ms (slowest %.2f ms)\n", scrollMs / std::max(1, pages - 1), slowestMs);
+    std::printf("  time per page             %8.2f ms (slowest %.2f ms)\n", scrollMs / std::max(1, pages - 1),
+                slowestMs);
     std::printf("  tiles alive at most       %8d\n", maxTiles);
     std::printf("  pictures alive at most    %8d (%d asked for)\n", maxPictures, picturesAsked);
     std::printf("  peak resident memory      %8.1f MB\n", double(peakResidentKb()) / 1024.0);

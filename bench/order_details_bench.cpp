@@ -57,7 +57,10 @@ std::string orderText()
     return order.dump();
 }
 
-double msPerRound(qint64 ns) { return static_cast<double>(ns) / 1e6 / kRounds; }
+double msPerRound(qint64 ns)
+{
+    return static_cast<double>(ns) / 1e6 / kRounds;
+}
 
 }  // namespace
 

@@ -24,8 +24,8 @@ constexpr int kRounds = 10;
 // Goods texts as a shop's catalogue has them: Chinese names of varying length.
 std::vector<GoodsParam> catalogue()
 {
-    const char* names[] = {"可口可乐 330ml", "农夫山泉天然饮用水 550ml", "奥利奥夹心饼干（原味）", "红富士苹果",
-                           "Lay's 薯片 烧烤味", "蒙牛纯牛奶 250ml×24"};
+    const char* names[] = {"可口可乐 330ml", "农夫山泉天然饮用水 550ml", "奥利奥夹心饼干（原味）",
+                           "红富士苹果",     "Lay's 薯片 烧烤味",        "蒙牛纯牛奶 250ml×24"};
     const char* specs[] = {"330ml/罐", "550ml/瓶", "116g/袋", "约250g", "70g", "250ml×24"};
     const char* units[] = {"罐", "瓶", "袋", "个", "包", "箱"};
     std::vector<GoodsParam> goods;
@@ -45,9 +45,12 @@ std::vector<GoodsParam> catalogue()
     return goods;
 }
 
-double msPerRound(qint64 ns) { return static_cast<double>(ns) / 1e6 / kRounds; }
+double msPerRound(qint64 ns)
+{
+    return static_cast<double>(ns) / 1e6 / kRounds;
+}
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -80,11 +83,11 @@ int main(int argc, char** argv)
     const qint64 textNs = clock.nsecsElapsed();
 
     std::printf("price labels: %d labels with the default design, %d rounds\n", kLabels, kRounds);
-    std::printf("  %-40s %9.3f ms  %8lld bytes   baseline %9.3f ms  %8lld bytes   (x%.1f)\n",
-                "TSPL of the labels", msPerRound(tsplNs), static_cast<long long>(tsplBytes), msPerRound(textNs),
+    std::printf("  %-40s %9.3f ms  %8lld bytes   baseline %9.3f ms  %8lld bytes   (x%.1f)\n", "TSPL of the labels",
+                msPerRound(tsplNs), static_cast<long long>(tsplBytes), msPerRound(textNs),
                 static_cast<long long>(textBytes), static_cast<double>(tsplNs) / static_cast<double>(textNs));
-    std::printf("  %-40s %9.3f us                   baseline %9.3f us\n", "one label", msPerRound(tsplNs) * 1000 / kLabels,
-                msPerRound(textNs) * 1000 / kLabels);
+    std::printf("  %-40s %9.3f us                   baseline %9.3f us\n", "one label",
+                msPerRound(tsplNs) * 1000 / kLabels, msPerRound(textNs) * 1000 / kLabels);
     std::printf("  baseline: GBK conversion of the same texts alone (GbkCodec)\n");
     return 0;
 }

@@ -159,7 +159,8 @@ qint64 cpuNanoseconds()
 // Counts the repaints of the whole window: the window's paint passes in
 // which a widget drew at least half of the window's area (everything under a
 // translucent window-sized widget is drawn again with it).
-class WindowPaints : public QObject {
+class WindowPaints : public QObject
+{
 public:
     explicit WindowPaints(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
     ~WindowPaints() override { qApp->removeEventFilter(this); }
@@ -206,7 +207,8 @@ void pressKey(QWidget* target, int key, const QString& text)
     QCoreApplication::sendEvent(target, &release);
 }
 
-struct ScanCost {
+struct ScanCost
+{
     qint64 toRow = 0;  // ns from the first key to the row on screen
     qint64 cpu = 0;    // ns of CPU until the overlay has gone
     int windowPaints = 0;
@@ -284,8 +286,7 @@ void scanFigures(const std::vector<int>& sizes, bool filling)
                     medianMs(bare), medianMs(scans), medianMs(bare) + 16,
                     medianMs(scans) <= medianMs(bare) + 16 ? "yes" : "no");
         std::printf("              CPU per scan %7.3f ms (goal 20: %s)   whole-window paints per scan %lld (goal 0)\n",
-                    medianMs(cpu), medianMs(cpu) <= 20 ? "yes" : "no",
-                    (long long)medianOf(wholePaints));
+                    medianMs(cpu), medianMs(cpu) <= 20 ? "yes" : "no", (long long)medianOf(wholePaints));
     }
 
     if (filling) {
@@ -324,7 +325,8 @@ void memberFigures()
         QElapsedTimer timer;
         timer.start();
         (void)finish(ShopCartCheckService::checkMemberPrices(GoodsCheckParam::fromLines(9, 101, 1, settle)));
-        (void)finish(ShopCartCheckService::makeUpActivityPos(CheckGoodsActivityInfoParam::fromLines(true, 101, settle)));
+        (void)finish(
+            ShopCartCheckService::makeUpActivityPos(CheckGoodsActivityInfoParam::fromLines(true, 101, settle)));
         bare.push_back(timer.nsecsElapsed());
 
         someone.id = round + 1;
@@ -344,7 +346,7 @@ void memberFigures()
     Di::reset();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -375,7 +377,8 @@ int main(int argc, char** argv)
     server.on("GET", "/api/commodity-server/category/categoryList", [](const RecordedRequest&) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (int64_t category : {1, 2})
-            list.push_back({{"level", 1}, {"id", category}, {"categoryName", "分类" + std::to_string(category)}, {"parentId", 0}});
+            list.push_back(
+                {{"level", 1}, {"id", category}, {"categoryName", "分类" + std::to_string(category)}, {"parentId", 0}});
         return ScriptedAnswer::ok({{"total", list.size()}, {"pages", 1}, {"list", list}});
     });
     server.on("GET", "/api/commodity-server/sPcommodity/findList", [](const RecordedRequest& request) {

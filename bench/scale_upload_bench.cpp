@@ -22,7 +22,8 @@
 
 namespace {
 
-struct ScaleRun {
+struct ScaleRun
+{
     bool succeeded = false;
     double totalMs = 0;
     double perRecordMs = 0;  // from the first record's arrival to the last one's
@@ -32,7 +33,8 @@ std::vector<DaHuaGoodsInfo> scaleBenchGoods(int count)
 {
     std::vector<DaHuaGoodsInfo> goods;
     for (int i = 0; i < count; ++i)
-        goods.push_back({QStringLiteral("散装商品%1号").arg(i), QString::number(1000 + i), QStringLiteral("%1.99").arg(i % 100)});
+        goods.push_back(
+            {QStringLiteral("散装商品%1号").arg(i), QString::number(1000 + i), QStringLiteral("%1.99").arg(i % 100)});
     return goods;
 }
 
@@ -89,14 +91,16 @@ int main(int argc, char** argv)
     const EsBalanceSettings parts;
     const double fixedWait = 2.0 * parts.daHuaAroundSendMs;
     std::printf("DaHua goods upload to a fake scale that acknowledges at once\n");
-    std::printf("  500 goods, no waits:      %8.1f ms in all, %6.3f ms a record (the program's own cost)%s\n", code.totalMs,
-                code.perRecordMs, code.succeeded ? "" : "  FAILED");
+    std::printf("  500 goods, no waits:      %8.1f ms in all, %6.3f ms a record (the program's own cost)%s\n",
+                code.totalMs, code.perRecordMs, code.succeeded ? "" : "  FAILED");
     std::printf("  10 goods, the real waits: %8.1f ms in all, %6.1f ms a record%s\n", paced.totalMs, paced.perRecordMs,
                 paced.succeeded ? "" : "  FAILED");
     std::printf("  fixed waits a record:     %6.1f ms (100 ms before and after each write); the code adds %.1f%%\n",
                 fixedWait, 100.0 * code.perRecordMs / fixedWait);
-    std::printf("  a 500-goods upload thus takes about %.0f s: %.0f s of waits (with the 2 s before the first and after the last record)\n",
-                (500 * (fixedWait + code.perRecordMs) + parts.daHuaBeforeFirstRecordMs + parts.daHuaGoodsAfterLastMs) / 1000.0,
+    std::printf("  a 500-goods upload thus takes about %.0f s: %.0f s of waits (with the 2 s before the first and "
+                "after the last record)\n",
+                (500 * (fixedWait + code.perRecordMs) + parts.daHuaBeforeFirstRecordMs + parts.daHuaGoodsAfterLastMs) /
+                    1000.0,
                 (500 * fixedWait + parts.daHuaBeforeFirstRecordMs + parts.daHuaGoodsAfterLastMs) / 1000.0);
     return code.succeeded && paced.succeeded ? 0 : 1;
 }

@@ -43,7 +43,7 @@ QCoro::Task<> bareScanRequest(const QString& code)
         QStringLiteral("scan"), QStringLiteral("api/commodity-server/sPcommodity/scan"), std::move(params));
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -64,7 +64,8 @@ int main(int argc, char** argv)
     Di::put(new MemberController());
     auto* cart = Di::put(new ShopCartForRetailController());
 
-    struct Code {
+    struct Code
+    {
         const char* what;
         QString code;
     };

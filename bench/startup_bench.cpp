@@ -29,7 +29,8 @@ int freePort()
 }
 
 // Milliseconds to each page's first frame, and the peak memory.
-struct Sample {
+struct Sample
+{
     QHash<QString, double> firstFrame;
     qint64 peakKb = 0;
 };
@@ -92,7 +93,7 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -132,7 +133,8 @@ int main(int argc, char** argv)
     std::vector<double> bare, splash, login, peaks;
     std::printf("platform %s\n", qPrintable(platform));
     for (int run = 1; run <= runs; ++run) {
-        const auto yardstick = runOnce(QStringLiteral(ZARVEK_BARE_WINDOW), {QStringLiteral("BareWindow")}, baseUrl, platform);
+        const auto yardstick =
+            runOnce(QStringLiteral(ZARVEK_BARE_WINDOW), {QStringLiteral("BareWindow")}, baseUrl, platform);
         if (!yardstick) {
             std::fprintf(stderr, "startup_bench: run %d: the bare window did not paint\n", run);
             return stop(1);
@@ -146,8 +148,8 @@ int main(int argc, char** argv)
         splash.push_back(sample->firstFrame.value(QStringLiteral("SplashPage")));
         login.push_back(sample->firstFrame.value(QStringLiteral("LoginPage")));
         peaks.push_back(double(sample->peakKb));
-        std::printf("run %d: bare window %.1f ms, splash page %.1f ms, login page %.1f ms, peak memory %lld KiB\n",
-                    run, bare.back(), splash.back(), login.back(), static_cast<long long>(sample->peakKb));
+        std::printf("run %d: bare window %.1f ms, splash page %.1f ms, login page %.1f ms, peak memory %lld KiB\n", run,
+                    bare.back(), splash.back(), login.back(), static_cast<long long>(sample->peakKb));
     }
     const double bareMedian = median(bare);
     const double splashMedian = median(splash);

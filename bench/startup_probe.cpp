@@ -54,7 +54,8 @@ QString className(QObject* object)
 
 // Notes the first paint of each named page; after the last one it writes the
 // report ("<page> <ms>" lines, then "peak <KiB>") and ends the program.
-class FirstFrameWatcher : public QObject {
+class FirstFrameWatcher : public QObject
+{
 public:
     explicit FirstFrameWatcher(QStringList pages) : pages_(std::move(pages)) {}
 
@@ -75,11 +76,13 @@ protected:
         if (seen_.size() < pages_.size()) return false;
         done_ = true;
         QByteArray text;
-        for (const QString& page : pages_) text += page.toUtf8() + ' ' + QByteArray::number(seen_.value(page), 'f', 1) + '\n';
+        for (const QString& page : pages_)
+            text += page.toUtf8() + ' ' + QByteArray::number(seen_.value(page), 'f', 1) + '\n';
         text += "peak " + QByteArray::number(peakResidentKb()) + '\n';
         QFile report(qEnvironmentVariable("ZARVEK_BENCH_REPORT"));
         if (report.open(QIODevice::WriteOnly)) report.write(text);
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         return false;
     }
 
@@ -91,11 +94,11 @@ private:
 
 void installWatcher()
 {
-    const QStringList pages =
-        qEnvironmentVariable("ZARVEK_BENCH_PAGES", QStringLiteral("LoginPage")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList pages = qEnvironmentVariable("ZARVEK_BENCH_PAGES", QStringLiteral("LoginPage"))
+                                  .split(QLatin1Char(','), Qt::SkipEmptyParts);
     qApp->installEventFilter(new FirstFrameWatcher(pages));
 }
 
-} // namespace
+}  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(installWatcher)

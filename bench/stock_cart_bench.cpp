@@ -59,13 +59,15 @@ GoodsBean stockBenchGoods(int64_t id)
 // What the stock-in page draws after a change: the summary's three texts.
 QString stockSummary(StockCartForRetailController& cart)
 {
-    return trArgs(QStringLiteral("str_nzsprknc"), {QString::number(cart.getGoodsType()), QString::number(cart.lineCount())}) +
+    return trArgs(QStringLiteral("str_nzsprknc"),
+                  {QString::number(cart.getGoodsType()), QString::number(cart.lineCount())}) +
            cart.getTotalBuyAmount().toMoneyText() + cart.getGoodsNumber().toWeightText();
 }
 
 // The bare baseline: the line kept, the counters and totals moved by its own
 // figures, the summary texts written.
-struct BareStock {
+struct BareStock
+{
     std::vector<GoodsBean> lines;
     std::map<int64_t, int> kinds;
     Amount cost;
@@ -99,7 +101,7 @@ double msPer(qint64 nanoseconds, int rounds)
     return double(nanoseconds) / 1e6 / rounds;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -158,8 +160,8 @@ int main(int argc, char** argv)
     std::printf("  baseline, retail cart of %d: one line added   %8.4f ms\n", kLines, msPer(retailAdding, kAddRounds));
     std::printf("  bare baseline: sums and summary written       %8.4f ms\n", msPer(bareAdding, kAddRounds));
     std::printf("  kinds %d, quantity %s, cost %s (summary texts %zu characters)\n", stock->getGoodsType(),
-                qPrintable(stock->getGoodsNumber().toWeightText()), qPrintable(stock->getTotalBuyAmount().toMoneyText()),
-                summaryLength);
+                qPrintable(stock->getGoodsNumber().toWeightText()),
+                qPrintable(stock->getTotalBuyAmount().toMoneyText()), summaryLength);
     Di::reset();
     return 0;
 }

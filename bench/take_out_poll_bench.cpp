@@ -56,7 +56,7 @@ QString markNumber(int i)
     return QStringLiteral("TO20261215%1").arg(i, 6, 10, QLatin1Char('0'));
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -126,23 +126,24 @@ int main(int argc, char** argv)
         fresh.push_back(order);
         freshNumbers.push_back(markNumber(i));
     }
-    auto& unread = DataBaseManager::getInstance().box<TakeOutNewOrderEntity>(
-        QLatin1String(DataBaseManager::kTakeOutNewOrderBox));
+    auto& unread =
+        DataBaseManager::getInstance().box<TakeOutNewOrderEntity>(QLatin1String(DataBaseManager::kTakeOutNewOrderBox));
     const auto backToTheDay = [&] {
         std::vector<int64_t> added;
         for (int64_t key : box.keys())
-            if (const auto mark = box.get(key); mark && mark->orderNo && *mark->orderNo >= markNumber(kMarks)) added.push_back(key);
+            if (const auto mark = box.get(key); mark && mark->orderNo && *mark->orderNo >= markNumber(kMarks))
+                added.push_back(key);
         box.removeAllNow(added);
         unread.removeAllNow(unread.keys());
     };
     std::unique_ptr<TakeOutNewOrderPullWorker> newWorker;
-    const double newTick = microsecondsPerTick(
-        [&] { newWorker->findNewOrder(fresh); }, kNewRounds,
-        [&] {
-            backToTheDay();
-            newWorker = std::make_unique<TakeOutNewOrderPullWorker>();
-            newWorker->findNewOrder(awaiting);  // the marks as a running poll keeps them
-        });
+    const double newTick =
+        microsecondsPerTick([&] { newWorker->findNewOrder(fresh); }, kNewRounds,
+                            [&] {
+                                backToTheDay();
+                                newWorker = std::make_unique<TakeOutNewOrderPullWorker>();
+                                newWorker->findNewOrder(awaiting);  // the marks as a running poll keeps them
+                            });
     if (box.length() != kMarks + kNew || unread.length() != kNew) {
         std::printf("take_out_poll_bench: the new orders were not all recorded (%d marks, %d unread)\n", box.length(),
                     unread.length());

@@ -42,7 +42,8 @@ TicketPrintParam saleRecord()
     p.settleDate = "2024-05-18 12:30:45";
     p.settleType = "现金";
     p.orderType = "零售";
-    const char* names[] = {"可口可乐 330ml", "农夫山泉天然饮用水 550ml 整箱装", "奥利奥夹心饼干", "Lay's chips ¥ edition"};
+    const char* names[] = {"可口可乐 330ml", "农夫山泉天然饮用水 550ml 整箱装", "奥利奥夹心饼干",
+                           "Lay's chips ¥ edition"};
     std::vector<TicketPrintGoodsInfoBean> goods;
     for (int i = 0; i < kLines; ++i) {
         TicketPrintGoodsInfoBean g;
@@ -77,9 +78,12 @@ void everySaleLineOn(TicketTemplateConfigurationService& templates)
     templates.setLists({}, attributes);
 }
 
-double msPerRound(qint64 ns) { return static_cast<double>(ns) / 1e6 / kRounds; }
+double msPerRound(qint64 ns)
+{
+    return static_cast<double>(ns) / 1e6 / kRounds;
+}
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -151,8 +155,8 @@ int main(int argc, char** argv)
     std::printf("sale ticket of %d goods lines, 80 mm, %d rounds\n", kLines, kRounds);
     std::printf("  text: %lld characters, %zu GBK bytes\n", static_cast<long long>(text.size()), gbkBytes);
     std::printf("  build text (template)         %8.3f ms\n", msPerRound(buildNs));
-    std::printf("  send through fake printer     %8.3f ms  (%lld bytes a ticket incl. commands)\n",
-                msPerRound(sendNs), static_cast<long long>(sent / kRounds));
+    std::printf("  send through fake printer     %8.3f ms  (%lld bytes a ticket incl. commands)\n", msPerRound(sendNs),
+                static_cast<long long>(sent / kRounds));
     std::printf("  plain GBK conversion (iconv)  %8.3f ms\n", msPerRound(plainNs));
     return 0;
 }

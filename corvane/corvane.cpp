@@ -50,7 +50,7 @@ void answerRunFile(const zv::EncodableValue& arguments, zv::MethodResult& result
     result.success(static_cast<int64_t>(platform::shellOpen(path, folder)));
 }
 
-} // namespace
+}  // namespace
 
 void Corvane::registerWithRegistrar(zv::PluginRegistrar* registrar)
 {
@@ -58,10 +58,10 @@ void Corvane::registerWithRegistrar(zv::PluginRegistrar* registrar)
     auto plugin = std::make_unique<Corvane>();
     // The handler stays with the messenger after the channel object is gone;
     // the registrar keeps the plug-in alive as long as the handler can run.
-    channel.setMethodCallHandler([plugin = plugin.get()](const zv::MethodCall& call,
-                                                         std::unique_ptr<zv::MethodResult> result) {
-        plugin->handleMethodCall(call, std::move(result));
-    });
+    channel.setMethodCallHandler(
+        [plugin = plugin.get()](const zv::MethodCall& call, std::unique_ptr<zv::MethodResult> result) {
+            plugin->handleMethodCall(call, std::move(result));
+        });
     registrar->addPlugin(std::move(plugin));
 }
 
@@ -83,4 +83,4 @@ void Corvane::handleMethodCall(const zv::MethodCall& call, std::unique_ptr<zv::M
     }
 }
 
-} // namespace corvane
+}  // namespace corvane

@@ -12,7 +12,8 @@ namespace corvane {
 
 inline constexpr const char* kChannelName = "auto_update";
 
-class Corvane : public zv::Plugin {
+class Corvane : public zv::Plugin
+{
 public:
     // Creates the plug-in, hands it to the registrar and answers the channel.
     static void registerWithRegistrar(zv::PluginRegistrar* registrar);
@@ -21,6 +22,6 @@ public:
     void handleMethodCall(const zv::MethodCall& call, std::unique_ptr<zv::MethodResult> result);
 };
 
-} // namespace corvane
+}  // namespace corvane
 
 #endif

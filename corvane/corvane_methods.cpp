@@ -17,11 +17,12 @@ std::string hex4(std::uint16_t value)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 std::string platformVersionText()
 {
-    struct Threshold {
+    struct Threshold
+    {
         int major;
         int minor;
         int servicePack;
@@ -67,4 +68,4 @@ std::string workingFolderOf(const std::string& path, char separator)
     return last == std::string::npos ? path : path.substr(0, last);
 }
 
-} // namespace corvane
+}  // namespace corvane

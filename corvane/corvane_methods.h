@@ -24,6 +24,6 @@ std::optional<std::pair<std::string, std::string>> productAndVersion(const platf
 // it holds none.
 std::string workingFolderOf(const std::string& path, char separator);
 
-} // namespace corvane
+}  // namespace corvane
 
 #endif

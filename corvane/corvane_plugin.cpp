@@ -4,6 +4,5 @@
 
 void CorvaneRegisterWithRegistrar(ZvPluginRegistrarRef registrar)
 {
-    corvane::Corvane::registerWithRegistrar(
-        zv::PluginRegistrarManager::getInstance().getRegistrar(registrar));
+    corvane::Corvane::registerWithRegistrar(zv::PluginRegistrarManager::getInstance().getRegistrar(registrar));
 }

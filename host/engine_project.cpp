@@ -17,11 +17,10 @@ constexpr const char* kAppFileName = "app";
 constexpr const char* kDataFolderName = "data";
 constexpr const char* kAssetsFolderName = "assets";
 
-} // namespace
+}  // namespace
 
 EngineProject::EngineProject(const std::string& dataFolder)
-    : icuDataPath_(dataFolder + kSeparator + "icudtl.dat"),
-      appPath_(dataFolder + kSeparator + kAppFileName),
+    : icuDataPath_(dataFolder + kSeparator + "icudtl.dat"), appPath_(dataFolder + kSeparator + kAppFileName),
       assetsPath_(dataFolder + kSeparator + kAssetsFolderName)
 {
 }
@@ -34,4 +33,4 @@ std::string dataFolderBesideProgram()
     return programFolder + kSeparator + kDataFolderName;
 }
 
-} // namespace host
+}  // namespace host

@@ -8,7 +8,8 @@
 
 namespace host {
 
-class EngineProject {
+class EngineProject
+{
 public:
     // The project of the data folder: its Unicode data, the application logic
     // and the assets.
@@ -33,6 +34,6 @@ private:
 // cannot supply the application logic.
 std::string dataFolderBesideProgram();
 
-} // namespace host
+}  // namespace host
 
 #endif

@@ -28,7 +28,7 @@ ZvEngineRef createEngine(const EngineProject& project)
     return ZvEngineCreate(&properties);
 }
 
-} // namespace
+}  // namespace
 
 HostWindow::HostWindow(const EngineProject& project) : project_(project) {}
 
@@ -108,4 +108,4 @@ int runMainWindow(std::vector<std::string> entryArguments)
     return 0;
 }
 
-} // namespace host
+}  // namespace host

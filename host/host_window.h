@@ -12,7 +12,8 @@
 
 namespace host {
 
-class HostWindow : public Win32Window {
+class HostWindow : public Win32Window
+{
 public:
     explicit HostWindow(const EngineProject& project);
     ~HostWindow() override;
@@ -39,6 +40,6 @@ private:
 // not be made.
 int runMainWindow(std::vector<std::string> entryArguments);
 
-} // namespace host
+}  // namespace host
 
 #endif

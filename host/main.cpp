@@ -28,7 +28,7 @@ std::vector<std::string> entryArguments(int argc, char** argv)
     return arguments;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -17,11 +17,17 @@ __declspec(dllimport) void ScreenInformationRegisterWithRegistrar(ZvPluginRegist
 __declspec(dllimport) void UrlLauncherRegisterWithRegistrar(ZvPluginRegistrarRef registrar);
 __declspec(dllimport) void WindowManagerRegisterWithRegistrar(ZvPluginRegistrarRef registrar);
 }
-#define ZARVEK_PLUGIN(name, registration) {name, &registration}
+#define ZARVEK_PLUGIN(name, registration)                                                                              \
+    {                                                                                                                  \
+        name, &registration                                                                                            \
+    }
 #else
 // Elsewhere the engine serves these services itself; their places in the
 // order are kept for the platform where they are libraries.
-#define ZARVEK_PLUGIN(name, registration) {name, nullptr}
+#define ZARVEK_PLUGIN(name, registration)                                                                              \
+    {                                                                                                                  \
+        name, nullptr                                                                                                  \
+    }
 #endif
 
 namespace host {
@@ -41,7 +47,7 @@ const std::array<NativePlugin, 10> kPlugins{{
     ZARVEK_PLUGIN("WindowManager", WindowManagerRegisterWithRegistrar),
 }};
 
-} // namespace
+}  // namespace
 
 std::span<const NativePlugin> nativePlugins()
 {
@@ -56,4 +62,4 @@ void registerNativePlugins(ZvEngineRef engine)
     }
 }
 
-} // namespace host
+}  // namespace host

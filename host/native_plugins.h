@@ -10,7 +10,8 @@ namespace host {
 
 using PluginRegistration = void (*)(ZvPluginRegistrarRef registrar);
 
-struct NativePlugin {
+struct NativePlugin
+{
     const char* registrarName;
     // None for the platform services that the engine serves in-process.
     PluginRegistration registerWithRegistrar;
@@ -22,6 +23,6 @@ std::span<const NativePlugin> nativePlugins();
 // Registers each plug-in with the registrar of its name.
 void registerNativePlugins(ZvEngineRef engine);
 
-} // namespace host
+}  // namespace host
 
 #endif

@@ -7,7 +7,8 @@ namespace {
 int g_liveWindowCount = 0;
 
 // Registers the window class once per process and drops it with the last window.
-class WindowClassRegistrar {
+class WindowClassRegistrar
+{
 public:
     static WindowClassRegistrar& instance()
     {
@@ -35,7 +36,7 @@ private:
     bool registered_ = false;
 };
 
-} // namespace
+}  // namespace
 
 Win32Window::Win32Window()
 {
@@ -125,8 +126,7 @@ std::optional<std::intptr_t> Win32Window::handleMessage(platform::WindowHandle w
     case platform::MessageKind::Activate:
         if (childContent_ != nullptr) platform::focusContent(window_);
         return 0;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -137,4 +137,4 @@ bool Win32Window::onCreated()
 
 void Win32Window::onDestroyed() {}
 
-} // namespace host
+}  // namespace host

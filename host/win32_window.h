@@ -13,7 +13,8 @@
 
 namespace host {
 
-class Win32Window {
+class Win32Window
+{
 public:
     Win32Window();
     virtual ~Win32Window();
@@ -54,6 +55,6 @@ private:
     platform::WindowHandle childContent_ = nullptr;
 };
 
-} // namespace host
+}  // namespace host
 
 #endif

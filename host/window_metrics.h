@@ -4,17 +4,20 @@
 
 namespace host {
 
-struct Point {
+struct Point
+{
     int x = 0;
     int y = 0;
 };
 
-struct Size {
+struct Size
+{
     int width = 0;
     int height = 0;
 };
 
-struct WindowPlacement {
+struct WindowPlacement
+{
     int x = 0;
     int y = 0;
     int width = 0;
@@ -35,10 +38,10 @@ constexpr int scaleToDpi(int value, double scaleFactor)
 constexpr WindowPlacement scaledPlacement(Point origin, Size size, unsigned dpi)
 {
     const double scaleFactor = dpi / kBaseDpi;
-    return {scaleToDpi(origin.x, scaleFactor), scaleToDpi(origin.y, scaleFactor),
-            scaleToDpi(size.width, scaleFactor), scaleToDpi(size.height, scaleFactor)};
+    return {scaleToDpi(origin.x, scaleFactor), scaleToDpi(origin.y, scaleFactor), scaleToDpi(size.width, scaleFactor),
+            scaleToDpi(size.height, scaleFactor)};
 }
 
-} // namespace host
+}  // namespace host
 
 #endif

@@ -14,7 +14,7 @@ QString rawText(const char* key)
     return QString::fromStdString(JsonText::dump(v));
 }
 
-} // namespace
+}  // namespace
 
 void CommonLogPrinter::printCurrentCacheBindShopInfo()
 {

@@ -11,7 +11,8 @@
 #include <map>
 #include <vector>
 
-class GoodsDataController {
+class GoodsDataController
+{
 public:
     using Action = std::function<void()>;
     using TakeRows = std::function<void(bool isFirstPage)>;

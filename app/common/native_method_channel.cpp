@@ -35,7 +35,7 @@ std::optional<double> weightOf(const zv::EncodableValue& arguments)
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 QString encodableText(const zv::EncodableValue& value)
 {
@@ -56,7 +56,8 @@ QString encodableText(const zv::EncodableValue& value)
                 return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']');
             } else if constexpr (std::is_same_v<V, zv::EncodableMap>) {
                 QStringList items;
-                for (const auto& [key, item] : v) items << encodableText(key) + QStringLiteral(": ") + encodableText(item);
+                for (const auto& [key, item] : v)
+                    items << encodableText(key) + QStringLiteral(": ") + encodableText(item);
                 return QLatin1Char('{') + items.join(QStringLiteral(", ")) + QLatin1Char('}');
             } else {
                 return QStringLiteral("<%1 bytes>").arg(static_cast<qsizetype>(std::size(v)));
@@ -66,8 +67,7 @@ QString encodableText(const zv::EncodableValue& value)
 }
 
 NativeMethodChannel::NativeMethodChannel()
-    : _platform(&zv::AppBinding::messenger(), kChannelName),
-      nativeStateController(Di::find<NativeStateController>())
+    : _platform(&zv::AppBinding::messenger(), kChannelName), nativeStateController(Di::find<NativeStateController>())
 {
     _platform.setMethodCallHandler([this](const zv::MethodCall& call, std::unique_ptr<zv::MethodResult> result) {
         result->answer(handleMethodCall(call));
@@ -151,7 +151,7 @@ QCoro::Task<bool> NativeMethodChannel::callForFlag(std::string method)
 {
     const zv::MethodResponse answer = co_await call(std::move(method));
     const bool* flag = answer.isSuccess() ? answer.result.getIf<bool>() : nullptr;
-    co_return flag != nullptr && *flag;
+    co_return flag != nullptr&&* flag;
 }
 
 QCoro::Task<std::optional<QString>> NativeMethodChannel::callForText(std::string method)
@@ -223,7 +223,8 @@ QCoro::Task<void> NativeMethodChannel::dispatchBusinessTextToSubScreen(std::stri
         co_await call("dispatchBusinessMessageToSubScreen", zv::EncodableValue(std::move(message)));
     if (answer.isNotImplemented()) {
         display->noHost = true;
-    } else if (const bool* taken = answer.result.getIf<bool>(); taken && !*taken && display->connections == connections) {
+    } else if (const bool* taken = answer.result.getIf<bool>();
+               taken && !*taken && display->connections == connections) {
         display->away = true;
     }
 }

@@ -28,7 +28,8 @@ class NativeStateController;
 // Private to the module, like the engine client types it holds.
 ZV_CLIENT_BEGIN
 
-class NativeMethodChannel {
+class NativeMethodChannel
+{
 public:
     static constexpr const char* kChannelName = "main_native_channel";
 
@@ -91,7 +92,8 @@ private:
     ArgumentsCallback m_onWeightInfoChanged;
     QPointer<NativeStateController> nativeStateController;
     // Held by the calls in flight too: the client may be gone when an answer comes.
-    struct DisplayState {
+    struct DisplayState
+    {
         bool noHost = false;
         bool away = false;
         // Displays connected so far: an answer sent before the last one

@@ -7,7 +7,8 @@
 #include "framework/controller.h"
 #include "framework/rx.h"
 
-class NativeStateController : public Controller {
+class NativeStateController : public Controller
+{
     Q_OBJECT
 public:
     // Preference key of the AI switch flag.

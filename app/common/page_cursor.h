@@ -16,7 +16,8 @@
 
 class RefreshController;
 
-class PageCursor {
+class PageCursor
+{
 public:
     static constexpr int kPageSize = 20;
 
@@ -59,7 +60,8 @@ private:
 
 // What the owning page gives a paging controller: rebuild its list, query the
 // first page, query the next page; and the list's refresh state.
-struct PagingActions {
+struct PagingActions
+{
     std::function<void()> notify;
     std::function<void()> firstPage;
     std::function<void()> nextPage;

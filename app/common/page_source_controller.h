@@ -12,8 +12,8 @@
 //   }
 #include "common/page_cursor.h"
 
-
-class PageSourceController : public PageCursor {
+class PageSourceController : public PageCursor
+{
 public:
     using Action = std::function<void()>;
     // Lets the page take the answer's rows: replace them on the first page,

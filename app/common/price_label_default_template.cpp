@@ -9,7 +9,8 @@ namespace {
 
 using jsonmap::Json;
 
-struct DefaultLabelItem {
+struct DefaultLabelItem
+{
     bool isNeedPrint;
     int fontSize;
     int mark;
@@ -41,7 +42,7 @@ Json defaultLabelItemJson(const DefaultLabelItem& item)
     return json;
 }
 
-} // namespace
+}  // namespace
 
 const Json& PricelLabelDefaultEemplate::deaultModle()
 {

@@ -28,12 +28,9 @@ RawKey RawKey::fromEvent(const QKeyEvent& event)
 {
     switch (event.key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return RawKey{QStringLiteral("\r"), QStringLiteral("Enter")};
-    case Qt::Key_Backspace:
-        return RawKey{QStringLiteral("\b"), QStringLiteral("Backspace")};
-    default:
-        return RawKey{event.text(), QKeySequence(event.key()).toString()};
+    case Qt::Key_Enter: return RawKey{QStringLiteral("\r"), QStringLiteral("Enter")};
+    case Qt::Key_Backspace: return RawKey{QStringLiteral("\b"), QStringLiteral("Backspace")};
+    default: return RawKey{event.text(), QKeySequence(event.key()).toString()};
     }
 }
 

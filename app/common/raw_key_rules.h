@@ -8,7 +8,8 @@
 
 class QKeyEvent;
 
-struct RawKey {
+struct RawKey
+{
     QString label;
     QString name;
 
@@ -30,13 +31,15 @@ struct RawKey {
 };
 
 // What a key did to a field's text.
-struct RawKeyResult {
+struct RawKeyResult
+{
     QString text;
     bool textChanged = false;  // run the text-changed action
     bool enter = false;        // run the Enter action
 };
 
-class RawKeyRules {
+class RawKeyRules
+{
 public:
     // The number field: digits within the integer-digit and decimal limits,
     // one point, Backspace, Enter.
@@ -52,7 +55,8 @@ public:
 // digits that make a pay code (StringUtil::matcherMobilePayCode), the field
 // goes back to its text from before those digits and runs no Enter action, so
 // the code reaches no request.
-class PayCodeGuard {
+class PayCodeGuard
+{
 public:
     // Feeds one key of a field whose text, before the key, is `text`. Returns the
     // text to go back to when `key` is the Enter that ends a pay code.

@@ -18,7 +18,8 @@ enum class RefreshFooterState {
     noMore,   // no more data (also while the first page loads)
 };
 
-class RefreshController : public QObject {
+class RefreshController : public QObject
+{
     Q_OBJECT
 public:
     explicit RefreshController(QObject* parent = nullptr) : QObject(parent) {}
@@ -34,7 +35,10 @@ public:
     void beginLoad() { setFooter(RefreshFooterState::loading); }
 
     // Set by the paging controller when an answer came.
-    void finishRefresh(bool success) { setHeader(success ? RefreshHeaderState::completed : RefreshHeaderState::failed); }
+    void finishRefresh(bool success)
+    {
+        setHeader(success ? RefreshHeaderState::completed : RefreshHeaderState::failed);
+    }
     // Loading more ended; without success the footer offers a retry.
     void finishLoad(bool success) { setFooter(success ? RefreshFooterState::idle : RefreshFooterState::failed); }
     void finishLoadNoMore() { setFooter(RefreshFooterState::noMore); }

@@ -4,7 +4,8 @@
 #include <QObject>
 #include <QString>
 
-class TextEditingController : public QObject {
+class TextEditingController : public QObject
+{
     Q_OBJECT
 public:
     explicit TextEditingController(QString text = {}, QObject* parent = nullptr)

@@ -13,17 +13,18 @@
 
 namespace DeskRelation {
 inline constexpr int64_t single = 0;
-inline constexpr int64_t linked = 1;  // a member of a linked group
+inline constexpr int64_t linked = 1;      // a member of a linked group
 inline constexpr int64_t mergedAway = 2;  // merged into another table
-inline constexpr int64_t mergeHost = 3;  // other tables merged into it
+inline constexpr int64_t mergeHost = 3;   // other tables merged into it
 }  // namespace DeskRelation
 
-struct DeskRelationRow {
+struct DeskRelationRow
+{
     int64_t code;
-    bool undoable;  // the table operation undoes the link or the merge
-    bool linkBlocked;  // the table may not be linked again
+    bool undoable;      // the table operation undoes the link or the merge
+    bool linkBlocked;   // the table may not be linked again
     bool mergeBlocked;  // the table may not be merged again
-    int64_t deskType;  // the settlement's `deskType`; 0: none sent
+    int64_t deskType;   // the settlement's `deskType`; 0: none sent
 };
 
 // A single table may be linked or merged by its status (see DeskStatus).
@@ -42,7 +43,10 @@ constexpr const DeskRelationRow* row(std::optional<int64_t> code)
     return codeRow(kDeskRelations, code);
 }
 
-constexpr bool undoable(std::optional<int64_t> code) { return row(code) && row(code)->undoable; }
+constexpr bool undoable(std::optional<int64_t> code)
+{
+    return row(code) && row(code)->undoable;
+}
 
 }  // namespace DeskRelations
 
@@ -54,9 +58,10 @@ inline constexpr int64_t sent = 0;
 inline constexpr int64_t checkedOut = 1;
 }  // namespace DeskDishState
 
-struct DeskDishStateRow {
+struct DeskDishStateRow
+{
     int64_t code;
-    const char* textKey;  // a batch's title
+    const char* textKey;       // a batch's title
     const char* relationMark;  // a dish's mark in a linked group
 };
 

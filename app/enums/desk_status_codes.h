@@ -15,7 +15,7 @@ inline constexpr int64_t free = 1;
 inline constexpr int64_t opened = 2;  // guests seated, nothing ordered yet
 inline constexpr int64_t ordered = 3;
 inline constexpr int64_t checkedOut = 4;  // paid, not yet cleared
-inline constexpr int64_t closed = 5;  // paid, shown as checked out
+inline constexpr int64_t closed = 5;      // paid, shown as checked out
 // Written only, to change tables.
 inline constexpr int64_t link = 8;
 inline constexpr int64_t merge = 9;
@@ -26,7 +26,8 @@ inline constexpr int64_t group = 10;  // a linked group's tables, each with its 
 // What the cashier may do from a table's tile in a status.
 enum class DeskCornerAction { none, cancelOrder, clearTable };
 
-struct DeskStatusRow {
+struct DeskStatusRow
+{
     int64_t code;
     const char* textKey;
     const char* background;  // the tile's picture
@@ -55,7 +56,10 @@ constexpr const DeskStatusRow* row(std::optional<int64_t> code)
 // The picture of a tile in no known status.
 inline constexpr const char* kUnknownBackground = "images/icon_table_status_bg_wjq.png";
 
-constexpr const char* textKey(std::optional<int64_t> code) { return row(code) ? row(code)->textKey : ""; }
+constexpr const char* textKey(std::optional<int64_t> code)
+{
+    return row(code) ? row(code)->textKey : "";
+}
 constexpr const char* background(std::optional<int64_t> code)
 {
     return row(code) ? row(code)->background : kUnknownBackground;
@@ -64,6 +68,9 @@ constexpr DeskCornerAction corner(std::optional<int64_t> code)
 {
     return row(code) ? row(code)->corner : DeskCornerAction::none;
 }
-constexpr bool seated(std::optional<int64_t> code) { return row(code) && row(code)->seated; }
+constexpr bool seated(std::optional<int64_t> code)
+{
+    return row(code) && row(code)->seated;
+}
 
 }  // namespace DeskStatuses

@@ -21,11 +21,14 @@
 #include <string_view>
 
 template <typename E>
-struct EnumMeta; // typeName and names, in declaration order; see ZARVEK_NAMED_ENUM
+struct EnumMeta;  // typeName and names, in declaration order; see ZARVEK_NAMED_ENUM
 
 template <typename E>
-concept NamedEnum = std::is_enum_v<E> && requires {
-    { EnumMeta<E>::typeName } -> std::convertible_to<std::string_view>;
+concept NamedEnum = std::is_enum_v<E> && requires
+{
+    {
+        EnumMeta<E>::typeName
+        } -> std::convertible_to<std::string_view>;
     EnumMeta<E>::names.size();
 };
 
@@ -57,18 +60,17 @@ constexpr std::array<std::string_view, N> splitNames(std::string_view list)
     return names;
 }
 
-} // namespace enum_detail
+}  // namespace enum_detail
 
 // Declares `enum class Type { values... }` and its names. Values take no initialisers:
 // a value's index is its position.
-#define ZARVEK_NAMED_ENUM(Type, ...)                                                                   \
-    enum class Type { __VA_ARGS__ };                                                                   \
-    template <>                                                                                        \
-    struct EnumMeta<Type>                                                                              \
-    {                                                                                                  \
-        static constexpr std::string_view typeName = #Type;                                            \
-        static constexpr auto names =                                                                  \
-            enum_detail::splitNames<enum_detail::countNames(#__VA_ARGS__)>(#__VA_ARGS__);              \
+#define ZARVEK_NAMED_ENUM(Type, ...)                                                                                   \
+    enum class Type { __VA_ARGS__ };                                                                                   \
+    template <>                                                                                                        \
+    struct EnumMeta<Type>                                                                                              \
+    {                                                                                                                  \
+        static constexpr std::string_view typeName = #Type;                                                            \
+        static constexpr auto names = enum_detail::splitNames<enum_detail::countNames(#__VA_ARGS__)>(#__VA_ARGS__);    \
     }
 
 template <NamedEnum E>
@@ -83,7 +85,10 @@ struct EnumUtil
         return all;
     }
     static constexpr int index(E value) { return static_cast<int>(value); }
-    static constexpr std::string_view stdName(E value) { return EnumMeta<E>::names.at(static_cast<std::size_t>(value)); }
+    static constexpr std::string_view stdName(E value)
+    {
+        return EnumMeta<E>::names.at(static_cast<std::size_t>(value));
+    }
     static QString name(E value)
     {
         const std::string_view n = stdName(value);
@@ -104,7 +109,8 @@ struct EnumUtil
     static std::optional<E> fromName(QStringView text)
     {
         for (std::size_t i = 0; i < count; ++i) {
-            if (QLatin1String(EnumMeta<E>::names[i].data(), static_cast<qsizetype>(EnumMeta<E>::names[i].size())) == text)
+            if (QLatin1String(EnumMeta<E>::names[i].data(), static_cast<qsizetype>(EnumMeta<E>::names[i].size())) ==
+                text)
                 return static_cast<E>(i);
         }
         return std::nullopt;
@@ -154,4 +160,4 @@ struct adl_serializer<E, void>
         value = *found;
     }
 };
-} // namespace nlohmann
+}  // namespace nlohmann

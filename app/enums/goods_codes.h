@@ -11,12 +11,13 @@
 
 namespace GoodsType {
 inline constexpr int64_t ordinary = 1;
-inline constexpr int64_t weighed = 2;  // sold by weight, quantities in kilograms
+inline constexpr int64_t weighed = 2;   // sold by weight, quantities in kilograms
 inline constexpr int64_t combined = 3;  // a combination of other goods
 inline constexpr int64_t withSpecifications = 4;
 }  // namespace GoodsType
 
-struct GoodsTypeRow {
+struct GoodsTypeRow
+{
     int64_t code;
     bool weighed;
     bool combined;
@@ -38,9 +39,18 @@ constexpr const GoodsTypeRow* row(std::optional<int64_t> code)
     return codeRow(kGoodsTypes, code);
 }
 
-constexpr bool weighed(std::optional<int64_t> code) { return row(code) && row(code)->weighed; }
-constexpr bool combined(std::optional<int64_t> code) { return row(code) && row(code)->combined; }
-constexpr bool withSpecifications(std::optional<int64_t> code) { return row(code) && row(code)->withSpecifications; }
+constexpr bool weighed(std::optional<int64_t> code)
+{
+    return row(code) && row(code)->weighed;
+}
+constexpr bool combined(std::optional<int64_t> code)
+{
+    return row(code) && row(code)->combined;
+}
+constexpr bool withSpecifications(std::optional<int64_t> code)
+{
+    return row(code) && row(code)->withSpecifications;
+}
 
 }  // namespace GoodsTypes
 

@@ -28,10 +28,11 @@ inline constexpr int64_t signBill = 4;
 inline constexpr int64_t selfService = 8;
 }  // namespace OrderListType
 
-struct OrderListTypeRow {
+struct OrderListTypeRow
+{
     int64_t code;
     const char* filterKey;  // the list filter's text
-    const char* textKey;  // a row's and the details' text
+    const char* textKey;    // a row's and the details' text
 };
 
 // In the order of the list filter; the times-card orders show as sales and
@@ -56,7 +57,10 @@ constexpr const OrderListTypeRow* row(std::optional<int64_t> code)
 }
 
 // The translation key of a type's text; none for a type without one.
-constexpr const char* textKey(std::optional<int64_t> code) { return row(code) ? row(code)->textKey : nullptr; }
+constexpr const char* textKey(std::optional<int64_t> code)
+{
+    return row(code) ? row(code)->textKey : nullptr;
+}
 
 }  // namespace OrderListTypes
 

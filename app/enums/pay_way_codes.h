@@ -40,7 +40,8 @@ inline constexpr int64_t originalWay = 1;
 inline constexpr int64_t cash = 2;
 }  // namespace RefundType
 
-struct PayWayRow {
+struct PayWayRow
+{
     int64_t code;
     const char* textKey;        // the pay way's name; nullptr: none
     PaymentMode refundMode;     // a return by order starts in it; cash is always allowed besides

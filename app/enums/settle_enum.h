@@ -26,27 +26,25 @@ enum class PaymentFlow {
 };
 
 // Everything the settlement, the receipt and the customer display need of a mode.
-struct PaymentModeRow {
+struct PaymentModeRow
+{
     PaymentMode mode;
-    int64_t payWay;              // `payWay` of the order request
-    int64_t subScreenPayType;    // `payType` of the customer display's settlement message
+    int64_t payWay;            // `payWay` of the order request
+    int64_t subScreenPayType;  // `payType` of the customer display's settlement message
     PaymentFlow flow;
-    bool givesChange;            // takes what the customer hands over and gives change
-    bool opensDrawer;            // the receipt opens the cash drawer
-    bool refundsOriginalWay;     // a return in this mode goes back the way the order was paid (`refundType` 1)
-    const char* textKey;         // its name on the settlement's mode menu
+    bool givesChange;           // takes what the customer hands over and gives change
+    bool opensDrawer;           // the receipt opens the cash drawer
+    bool refundsOriginalWay;    // a return in this mode goes back the way the order was paid (`refundType` 1)
+    const char* textKey;        // its name on the settlement's mode menu
     const char* ticketTextKey;  // its name on the receipt and the customer display
 };
 
 // One row per mode, in the enumeration's order.
 inline constexpr std::array<PaymentModeRow, 5> kPaymentModes = {{
     {PaymentMode::cash, 1, 1, PaymentFlow::oneRequest, true, true, false, "str_xianjinzhifu", "str_xianjinzhifu"},
-    {PaymentMode::mobile, 2, 2, PaymentFlow::collectedOnPage, false, false, true, "str_shoujizhifu",
-     "str_shoujizhifu"},
-    {PaymentMode::storedValue, 3, 3, PaymentFlow::oneRequest, false, false, true, "str_chuzhizhifu",
-     "str_chuzhizhifu"},
-    {PaymentMode::card, 4, 5, PaymentFlow::collectedOnPage, false, false, false, "str_shuakazhifu",
-     "str_shuakazhifu"},
+    {PaymentMode::mobile, 2, 2, PaymentFlow::collectedOnPage, false, false, true, "str_shoujizhifu", "str_shoujizhifu"},
+    {PaymentMode::storedValue, 3, 3, PaymentFlow::oneRequest, false, false, true, "str_chuzhizhifu", "str_chuzhizhifu"},
+    {PaymentMode::card, 4, 5, PaymentFlow::collectedOnPage, false, false, false, "str_shuakazhifu", "str_shuakazhifu"},
     {PaymentMode::signBill, 5, 4, PaymentFlow::ownPage, false, false, false, "str_qiandan", "str_qiandanzhifu"},
 }};
 
@@ -110,4 +108,4 @@ constexpr const PaymentModeRow* modeOfSubScreenPayType(std::optional<int64_t> pa
     return nullptr;
 }
 
-} // namespace SettleCodes
+}  // namespace SettleCodes

@@ -26,15 +26,16 @@ inline constexpr int64_t awaitingPickUp = 10;
 // The colour of a status text.
 enum class TakeOutStatusTone { plain, pending, closed, done };
 
-struct TakeOutStatusRow {
+struct TakeOutStatusRow
+{
     int64_t code;
     const char* textKey;
     TakeOutStatusTone tone;
-    bool accepting;  // the shop accepts or refuses it
+    bool accepting;   // the shop accepts or refuses it
     bool refundable;  // its goods may be refunded
-    bool printable;  // its tickets may be printed again
-    bool refund;     // a refund order, with the order it returns
-    bool pickUp;     // the customer fetches it at the shop
+    bool printable;   // its tickets may be printed again
+    bool refund;      // a refund order, with the order it returns
+    bool pickUp;      // the customer fetches it at the shop
 };
 
 inline constexpr std::array<TakeOutStatusRow, 9> kTakeOutStatuses = {{
@@ -57,11 +58,26 @@ constexpr const TakeOutStatusRow* row(std::optional<int64_t> code)
     return codeRow(kTakeOutStatuses, code);
 }
 
-constexpr bool accepting(std::optional<int64_t> code) { return row(code) && row(code)->accepting; }
-constexpr bool refundable(std::optional<int64_t> code) { return row(code) && row(code)->refundable; }
-constexpr bool printable(std::optional<int64_t> code) { return row(code) && row(code)->printable; }
-constexpr bool refund(std::optional<int64_t> code) { return row(code) && row(code)->refund; }
-constexpr bool pickUp(std::optional<int64_t> code) { return row(code) && row(code)->pickUp; }
+constexpr bool accepting(std::optional<int64_t> code)
+{
+    return row(code) && row(code)->accepting;
+}
+constexpr bool refundable(std::optional<int64_t> code)
+{
+    return row(code) && row(code)->refundable;
+}
+constexpr bool printable(std::optional<int64_t> code)
+{
+    return row(code) && row(code)->printable;
+}
+constexpr bool refund(std::optional<int64_t> code)
+{
+    return row(code) && row(code)->refund;
+}
+constexpr bool pickUp(std::optional<int64_t> code)
+{
+    return row(code) && row(code)->pickUp;
+}
 constexpr TakeOutStatusTone tone(std::optional<int64_t> code)
 {
     return row(code) ? row(code)->tone : TakeOutStatusTone::plain;
@@ -76,7 +92,8 @@ inline constexpr int64_t weChat = 0;
 inline constexpr int64_t storedValue = 1;
 }  // namespace TakeOutPaySoft
 
-struct TakeOutPaySoftRow {
+struct TakeOutPaySoftRow
+{
     int64_t code;
     const char* textKey;
 };

@@ -10,7 +10,7 @@
 struct EventSubscription::Listener
 {
     std::type_index type;
-    uint64_t since; // sequence number at subscription; earlier posts are not delivered
+    uint64_t since;  // sequence number at subscription; earlier posts are not delivered
     EventManager::ErasedListener call;
     bool active = true;
 };
@@ -24,7 +24,10 @@ EventSubscription& EventSubscription::operator=(EventSubscription&& other) noexc
     return *this;
 }
 
-EventSubscription::~EventSubscription() { cancel(); }
+EventSubscription::~EventSubscription()
+{
+    cancel();
+}
 
 void EventSubscription::cancel()
 {
@@ -34,7 +37,10 @@ void EventSubscription::cancel()
     m_listener.reset();
 }
 
-bool EventSubscription::isActive() const { return m_listener && m_listener->active; }
+bool EventSubscription::isActive() const
+{
+    return m_listener && m_listener->active;
+}
 
 EventManager* EventManager::_instance = nullptr;
 
@@ -86,11 +92,12 @@ void EventManager::deliver(std::type_index type, const std::shared_ptr<const voi
     for (const auto& l : m_listeners)
         if (l->type == type && l->since < postedAt) targets.push_back(l);
     for (const auto& l : targets) {
-        if (!l->active) continue; // cancelled by an earlier listener of this event
+        if (!l->active) continue;  // cancelled by an earlier listener of this event
         try {
             l->call(event.get());
         } catch (const std::exception& e) {
-            MLog::d(QStringLiteral("事件监听出错 %1: %2").arg(QString::fromLatin1(type.name()), QString::fromUtf8(e.what())));
+            MLog::d(QStringLiteral("事件监听出错 %1: %2")
+                        .arg(QString::fromLatin1(type.name()), QString::fromUtf8(e.what())));
         } catch (...) {
             MLog::d(QStringLiteral("事件监听出错 %1").arg(QString::fromLatin1(type.name())));
         }

@@ -80,7 +80,7 @@ private:
     }
 
     static EventManager& instance();
-    static EventManager* _instance; // one per engine, created on first use
+    static EventManager* _instance;  // one per engine, created on first use
 
     void postErased(std::type_index type, std::shared_ptr<const void> event);
     std::shared_ptr<EventSubscription::Listener> add(std::type_index type, ErasedListener listener);
@@ -90,7 +90,7 @@ private:
     void remove(const EventSubscription::Listener* listener);
 
     friend class EventSubscription;
-    QObject m_context; // receiver of the queued deliveries
+    QObject m_context;  // receiver of the queued deliveries
     std::vector<std::shared_ptr<EventSubscription::Listener>> m_listeners;
     uint64_t m_sequence = 0;
 };

@@ -9,32 +9,44 @@
 #include <optional>
 
 // An answer said the session is no longer valid; the back end's message, when it gave one.
-struct UnauthorizedEvent {
+struct UnauthorizedEvent
+{
     std::optional<QString> message;
 };
 // A profile page saved a change of the account.
-struct UserInfoChangedEvent {};
+struct UserInfoChangedEvent
+{};
 // The user centre reloaded the account information.
-struct UserInfoRefreshEvent {};
+struct UserInfoRefreshEvent
+{};
 // The cashier button settings were queried again.
-struct CashierConfigurationUpdateEvent {};
-struct MemberRechargeSuccessEvent {};
+struct CashierConfigurationUpdateEvent
+{};
+struct MemberRechargeSuccessEvent
+{};
 // Every open member dialog closes itself.
-struct CloseMemberDialogEvent {};
-struct RefreshTakeOutOrderListEvent {};
+struct CloseMemberDialogEvent
+{};
+struct RefreshTakeOutOrderListEvent
+{};
 // Goods lists reload the shown category; no category means all of them.
-struct RetailModeRefreshGoodsListEvent {
+struct RetailModeRefreshGoodsListEvent
+{
     std::optional<int64_t> categoryId;
 };
 // Customer display: the bound shop may have changed.
-struct ShopIdChangedEvent {};
+struct ShopIdChangedEvent
+{};
 // Customer display: a settlement message arrived.
-struct SettleInfoChangedEvent {
+struct SettleInfoChangedEvent
+{
     SettleInfoMessage message;
 };
 // Customer display: a cart message arrived.
-struct ShopCartOrderChangedEvent {
+struct ShopCartOrderChangedEvent
+{
     ShopCartOrderInfoMessage message;
 };
 // Every page closes itself.
-struct ClosePageEvent {};
+struct ClosePageEvent
+{};

@@ -7,7 +7,8 @@
 
 namespace {
 
-class RealTimer : public ClockTimer {
+class RealTimer : public ClockTimer
+{
 public:
     RealTimer(int ms, QObject* context, std::function<void()> fn)
     {
@@ -31,7 +32,8 @@ private:
     QPointer<QTimer> m_timer;
 };
 
-class RealClock : public Clock {
+class RealClock : public Clock
+{
 public:
     qint64 nowMs() const override { return QDateTime::currentMSecsSinceEpoch(); }
     std::unique_ptr<ClockTimer> singleShot(int ms, QObject* context, std::function<void()> fn) override
@@ -55,7 +57,8 @@ void Clock::install(Clock* clock)
     installedClock = clock;
 }
 
-class ManualClock::Timer : public ClockTimer {
+class ManualClock::Timer : public ClockTimer
+{
 public:
     Timer(std::weak_ptr<std::vector<Pending>> pending, quint64 id) : m_pending(std::move(pending)), m_id(id) {}
     ~Timer() override { cancel(); }

@@ -10,14 +10,16 @@
 #include <vector>
 
 // Cancels the pending call when cancelled or destroyed.
-class ClockTimer {
+class ClockTimer
+{
 public:
     virtual ~ClockTimer() = default;
     virtual void cancel() = 0;
     virtual bool isActive() const = 0;
 };
 
-class Clock {
+class Clock
+{
 public:
     virtual ~Clock() = default;
 
@@ -32,7 +34,8 @@ public:
 };
 
 // A clock that moves only when told; timers fire inside advance().
-class ManualClock : public Clock {
+class ManualClock : public Clock
+{
 public:
     qint64 nowMs() const override { return m_now; }
     std::unique_ptr<ClockTimer> singleShot(int ms, QObject* context, std::function<void()> fn) override;
@@ -41,7 +44,8 @@ public:
     int pendingCount() const;
 
 private:
-    struct Pending {
+    struct Pending
+    {
         quint64 id;
         qint64 due;
         QPointer<QObject> context;

@@ -2,7 +2,8 @@
 // The window's modal loading overlay: a dark panel with a spinning circle and
 // "str_jiazaizhong"; every tap in the window is swallowed while it shows. It
 // keeps no count: one dismiss removes it, whoever showed it.
-class CommonLoading {
+class CommonLoading
+{
 public:
     static void show();
     // Removes the loading overlay. A toast that replaced it (a failure's

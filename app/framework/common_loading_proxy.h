@@ -4,7 +4,8 @@
 #include <functional>
 #include <utility>
 
-class CommonLoadingProxy {
+class CommonLoadingProxy
+{
 public:
     CommonLoadingProxy() = default;
     CommonLoadingProxy(std::function<void()> showAction, std::function<void()> hideAction)

@@ -22,10 +22,12 @@
 // QCoro then frees. Deliberately no std::exception, so handlers of failures
 // (QCoro's then(), catch (const std::exception&)) let it pass; a catch (...)
 // around a co_await of a route must rethrow it.
-struct CompleterAbandoned {};
+struct CompleterAbandoned
+{};
 
-template<typename T>
-class Completer {
+template <typename T>
+class Completer
+{
     struct State;
 
 public:
@@ -64,10 +66,11 @@ public:
         for (const Waiter& waiter : waiters) waiter.end(waiter.handle);
     }
 
-    struct Awaiter {
+    struct Awaiter
+    {
         std::shared_ptr<typename Completer::State> state;
         bool await_ready() const noexcept { return state->value.has_value() || state->abandoned; }
-        template<typename Promise>
+        template <typename Promise>
         void await_suspend(std::coroutine_handle<Promise> handle)
         {
             state->waiters.push_back(Waiter{handle, &endWait<Promise>});
@@ -81,17 +84,19 @@ public:
     Awaiter operator co_await() const { return Awaiter{m_state}; }
 
 private:
-    struct Waiter {
+    struct Waiter
+    {
         std::coroutine_handle<> handle;
         void (*end)(std::coroutine_handle<>);
     };
-    struct State {
+    struct State
+    {
         std::optional<T> value;
         bool abandoned = false;
         std::vector<Waiter> waiters;
     };
 
-    template<typename Promise>
+    template <typename Promise>
     static void endWait(std::coroutine_handle<> handle)
     {
         if constexpr (std::is_base_of_v<QCoro::detail::TaskPromiseBase, Promise>) {

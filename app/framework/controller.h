@@ -4,7 +4,8 @@
 // event-loop turn later, onClose right before it deletes the controller.
 #include <QObject>
 
-class Controller : public QObject {
+class Controller : public QObject
+{
     Q_OBJECT
 public:
     explicit Controller(QObject* parent = nullptr) : QObject(parent) {}

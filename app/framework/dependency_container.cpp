@@ -10,7 +10,8 @@
 
 namespace {
 
-struct Entry {
+struct Entry
+{
     void* instance = nullptr;
     Controller* controller = nullptr;
     std::function<void()> destroy;

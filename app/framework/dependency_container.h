@@ -11,7 +11,8 @@
 #include <typeindex>
 #include <typeinfo>
 
-struct PutOptions {
+struct PutOptions
+{
     PutOptions() {}  // not an aggregate: see RouteSettings
 
     bool permanent = false;
@@ -20,11 +21,12 @@ struct PutOptions {
     quint64 route = 0;
 };
 
-class Di {
+class Di
+{
 public:
     // Registers `instance` (the container takes ownership). A previous object
     // of the same type and tag is closed and deleted first.
-    template<typename T>
+    template <typename T>
     static T* put(T* instance, bool permanent = false, const QString& tag = {})
     {
         PutOptions options;
@@ -32,18 +34,17 @@ public:
         options.tag = tag;
         return put(instance, options);
     }
-    template<typename T>
+    template <typename T>
     static T* put(T* instance, const PutOptions& options)
     {
         Controller* controller = nullptr;
         if constexpr (std::is_base_of_v<Controller, T>) controller = instance;
-        insert(std::type_index(typeid(T)), options, instance, controller,
-               [instance] { delete instance; });
+        insert(std::type_index(typeid(T)), options, instance, controller, [instance] { delete instance; });
         return instance;
     }
 
     // Registers a factory; the object is made at the first find.
-    template<typename T>
+    template <typename T>
     static void lazyPut(std::function<T*()> factory, bool permanent = false, const QString& tag = {})
     {
         PutOptions options;
@@ -58,20 +59,20 @@ public:
     }
 
     // The registered object, or nullptr when none is registered.
-    template<typename T>
+    template <typename T>
     static T* find(const QString& tag = {})
     {
         return static_cast<T*>(lookup(std::type_index(typeid(T)), tag));
     }
 
-    template<typename T>
+    template <typename T>
     static bool isRegistered(const QString& tag = {})
     {
         return contains(std::type_index(typeid(T)), tag);
     }
 
     // Closes and deletes the object. A permanent one is removed only with `force`.
-    template<typename T>
+    template <typename T>
     static bool remove(const QString& tag = {}, bool force = false)
     {
         return erase(std::type_index(typeid(T)), tag, force);
@@ -89,13 +90,14 @@ public:
     static quint64 currentRoute();
 
 private:
-    struct Made {
+    struct Made
+    {
         void* instance;
         Controller* controller;
         std::function<void()> destroy;
     };
-    static void insert(std::type_index type, const PutOptions& options, void* instance,
-                       Controller* controller, std::function<void()> destroy);
+    static void insert(std::type_index type, const PutOptions& options, void* instance, Controller* controller,
+                       std::function<void()> destroy);
     static void insertLazy(std::type_index type, const PutOptions& options, std::function<Made()> factory);
     static void* lookup(std::type_index type, const QString& tag);
     static bool contains(std::type_index type, const QString& tag);

@@ -4,7 +4,8 @@
 // toasts and the loading overlay are dropped.
 #include <QString>
 
-class OverlayPresenter {
+class OverlayPresenter
+{
 public:
     virtual ~OverlayPresenter() = default;
 

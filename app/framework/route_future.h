@@ -14,7 +14,8 @@
 
 #include <qcoro/qcorotask.h>
 
-class RouteFuture {
+class RouteFuture
+{
 public:
     RouteFuture() { m_completer.complete(QVariant()); }
     explicit RouteFuture(Completer<QVariant> completer) : m_completer(std::move(completer)) {}

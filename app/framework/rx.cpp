@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-struct RxSubscription::Channel {
-    struct Entry {
+struct RxSubscription::Channel
+{
+    struct Entry
+    {
         quint64 id;
         std::shared_ptr<std::function<void()>> listener;
     };
@@ -30,9 +32,9 @@ void RxSubscription::cancel()
 {
     if (auto channel = m_channel.lock()) {
         auto& entries = channel->entries;
-        entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [this](const Channel::Entry& e) { return e.id == m_id; }),
-                      entries.end());
+        entries.erase(
+            std::remove_if(entries.begin(), entries.end(), [this](const Channel::Entry& e) { return e.id == m_id; }),
+            entries.end());
     }
     m_channel.reset();
     m_id = 0;
@@ -101,5 +103,11 @@ void RxTracker::add(const RxNotifier& notifier)
     m_subscriptions.push_back(notifier.listen([this] { m_onChange(); }));
 }
 
-RxTracker::Scope::Scope(RxTracker* tracker) : previous(s_current) { s_current = tracker; }
-RxTracker::Scope::~Scope() { s_current = previous; }
+RxTracker::Scope::Scope(RxTracker* tracker) : previous(s_current)
+{
+    s_current = tracker;
+}
+RxTracker::Scope::~Scope()
+{
+    s_current = previous;
+}

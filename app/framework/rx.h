@@ -14,7 +14,8 @@ class RxNotifier;
 
 // Keeps a listener attached while alive; detaching is safe even after the
 // observed value is gone.
-class RxSubscription {
+class RxSubscription
+{
 public:
     RxSubscription() = default;
     RxSubscription(RxSubscription&& other) noexcept;
@@ -35,7 +36,8 @@ private:
 };
 
 // Untyped part of every observable: the listeners and the read reporting.
-class RxNotifier {
+class RxNotifier
+{
 public:
     RxNotifier();
     RxNotifier(const RxNotifier&) = delete;
@@ -58,14 +60,19 @@ private:
     std::shared_ptr<RxSubscription::Channel> m_channel;
 };
 
-template<typename T>
-class Rx : public RxNotifier {
+template <typename T>
+class Rx : public RxNotifier
+{
 public:
     Rx() : m_value() {}
     explicit Rx(T value) : m_value(std::move(value)) {}
 
     // The value; inside a tracking scope this makes the scope depend on it.
-    const T& value() const { reportRead(); return m_value; }
+    const T& value() const
+    {
+        reportRead();
+        return m_value;
+    }
     const T& operator()() const { return value(); }
     // The value without recording a dependency.
     const T& peek() const { return m_value; }
@@ -73,16 +80,24 @@ public:
     // Stores a new value; listeners run only when it differs (when T compares).
     void set(T value)
     {
-        if constexpr (requires(const T& a, const T& b) { { a == b } -> std::convertible_to<bool>; }) {
+        if constexpr (requires(const T& a, const T& b) {
+                          {
+                              a == b
+                              } -> std::convertible_to<bool>;
+                      }) {
             if (m_value == value) return;
         }
         m_value = std::move(value);
         notify();
     }
-    Rx& operator=(T value) { set(std::move(value)); return *this; }
+    Rx& operator=(T value)
+    {
+        set(std::move(value));
+        return *this;
+    }
 
     // Edits the value in place and always notifies (lists, records).
-    template<typename F>
+    template <typename F>
     void update(F&& edit)
     {
         edit(m_value);
@@ -101,7 +116,8 @@ private:
 
 // Collects the observables read while it is the innermost active scope and
 // calls `onChange` once per change of any of them until it is cleared.
-class RxTracker {
+class RxTracker
+{
 public:
     explicit RxTracker(std::function<void()> onChange);
     RxTracker(const RxTracker&) = delete;
@@ -114,7 +130,7 @@ public:
 
     // Runs `body` with this tracker as the innermost scope; the dependencies it
     // reads are added to those already recorded.
-    template<typename F>
+    template <typename F>
     decltype(auto) track(F&& body)
     {
         Scope scope(this);
@@ -122,7 +138,7 @@ public:
     }
 
     // Runs `body` outside any tracking scope (reads are not recorded).
-    template<typename F>
+    template <typename F>
     static decltype(auto) untracked(F&& body)
     {
         Scope scope(nullptr);
@@ -131,7 +147,8 @@ public:
 
 private:
     friend class RxNotifier;
-    struct Scope {
+    struct Scope
+    {
         explicit Scope(RxTracker* tracker);
         ~Scope();
         RxTracker* previous;
@@ -145,7 +162,7 @@ private:
 };
 
 // Runs `onChange` after each change of `rx` (not for the current value).
-template<typename T>
+template <typename T>
 [[nodiscard]] RxSubscription ever(const Rx<T>& rx, std::function<void(const T&)> onChange)
 {
     return rx.listenValue(std::move(onChange));

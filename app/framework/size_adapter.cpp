@@ -2,7 +2,8 @@
 
 namespace {
 
-struct State {
+struct State
+{
     QSizeF design{1920, 1080};
     Rx<QSizeF> window{QSizeF(1920, 1080)};
 };

@@ -14,7 +14,8 @@
 
 #include <optional>
 
-class SizeAdapter {
+class SizeAdapter
+{
 public:
     // Set once by the root of the window, before any screen is built.
     static void setup(const QSizeF& designSize);

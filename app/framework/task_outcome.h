@@ -11,13 +11,15 @@
 #include <qcoro/qcorotask.h>
 
 template <class T>
-struct TaskOutcome {
+struct TaskOutcome
+{
     T value{};
     std::exception_ptr failure;
 };
 
 template <>
-struct TaskOutcome<void> {
+struct TaskOutcome<void>
+{
     std::exception_ptr failure;
 };
 

@@ -5,7 +5,8 @@
 #include <exception>
 #include <optional>
 
-class ToastMan {
+class ToastMan
+{
 public:
     // Shows the text for 2 seconds at the top centre (an empty text: the centre);
     // replaces whatever the slot shows. Returns at once.

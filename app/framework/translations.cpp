@@ -4,7 +4,8 @@
 
 namespace {
 
-struct TranslationState {
+struct TranslationState
+{
     std::optional<TranslationKeys> keys;
     std::optional<LocaleCode> locale;
     LocaleCode fallback{QStringLiteral("en"), QStringLiteral("US")};
@@ -75,7 +76,8 @@ LocaleCode LocaleCode::fromLocale(const QLocale& locale)
 
 LocaleCode LocaleCode::parse(const QString& name)
 {
-    const QStringList parts = QString(name).replace(QLatin1Char('-'), QLatin1Char('_')).split(QLatin1Char('_'), Qt::SkipEmptyParts);
+    const QStringList parts =
+        QString(name).replace(QLatin1Char('-'), QLatin1Char('_')).split(QLatin1Char('_'), Qt::SkipEmptyParts);
     LocaleCode code;
     if (parts.isEmpty()) return code;
     code.language = canonicalLanguage(parts.first().toLower());

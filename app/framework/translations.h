@@ -19,7 +19,8 @@ using TranslationTable = QHash<QString, QString>;
 // Tables by locale name, in the order the lookup tries them ("en_US" first).
 using TranslationKeys = QList<QPair<QString, TranslationTable>>;
 
-struct LocaleCode {
+struct LocaleCode
+{
     LocaleCode() {}
     LocaleCode(QString language, QString country) : language(std::move(language)), country(std::move(country)) {}
 
@@ -33,7 +34,8 @@ struct LocaleCode {
     bool operator==(const LocaleCode&) const = default;
 };
 
-class Translations {
+class Translations
+{
 public:
     // The tables; empty until set (the application frame sets the language pack's).
     static void setKeys(TranslationKeys keys);
@@ -62,5 +64,11 @@ public:
 };
 
 // Short forms used by screens.
-inline QString trKey(const QString& key) { return Translations::text(key); }
-inline QString trArgs(const QString& key, const QStringList& args) { return Translations::text(key, args); }
+inline QString trKey(const QString& key)
+{
+    return Translations::text(key);
+}
+inline QString trArgs(const QString& key, const QStringList& args)
+{
+    return Translations::text(key, args);
+}

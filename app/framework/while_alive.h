@@ -23,19 +23,23 @@ auto whileAlive(Context* context, Function function)
 
 namespace while_alive_detail {
 template <class Function, class Context, class T>
-struct Continuation {
+struct Continuation
+{
     using type = std::invoke_result_t<Function&, Context*, T&&>;
 };
 template <class Function, class Context>
-struct Continuation<Function, Context, void> {
+struct Continuation<Function, Context, void>
+{
     using type = std::invoke_result_t<Function&, Context*>;
 };
 template <class R>
-struct Awaited {
+struct Awaited
+{
     using type = R;
 };
 template <class U>
-struct Awaited<QCoro::Task<U>> {
+struct Awaited<QCoro::Task<U>>
+{
     using type = U;
 };
 }  // namespace while_alive_detail

@@ -21,17 +21,14 @@ QString extraText(const QList<QPair<QString, QString>>& extra)
     return u'{' + items.join(QStringLiteral(", ")) + u'}';
 }
 
-} // namespace
+}  // namespace
 
 void log2Console(const QString& text)
 {
     MLog::d(text);
 }
 
-BrimselLogInterceptor::BrimselLogInterceptor(LogFunction log)
-    : m_log(std::move(log))
-{
-}
+BrimselLogInterceptor::BrimselLogInterceptor(LogFunction log) : m_log(std::move(log)) {}
 
 QString BrimselLogInterceptor::maskBody(const QString& body)
 {
@@ -64,7 +61,8 @@ void BrimselLogInterceptor::onRequest(const RequestInfo& request) const
     printKV(QStringLiteral("uri"), LogMask::maskUrl(request.url));
     printKV(QStringLiteral("method"), request.method.toUpper());
     printKV(QStringLiteral("responseType"), request.responseType);
-    printKV(QStringLiteral("followRedirects"), request.followRedirects ? QStringLiteral("true") : QStringLiteral("false"));
+    printKV(QStringLiteral("followRedirects"),
+            request.followRedirects ? QStringLiteral("true") : QStringLiteral("false"));
     printKV(QStringLiteral("connectTimeout"), timeoutText(request.connectTimeoutMs));
     printKV(QStringLiteral("receiveTimeout"), timeoutText(request.receiveTimeoutMs));
     printKV(QStringLiteral("extra"), LogMask::maskText(extraText(request.extra)));

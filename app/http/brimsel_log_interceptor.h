@@ -23,30 +23,30 @@ public:
 
     struct RequestInfo
     {
-        QString method;                   // any case; written in capitals
-        QString url;                      // full address with its query string
+        QString method;  // any case; written in capitals
+        QString url;     // full address with its query string
         QString responseType = QStringLiteral("json");
         bool followRedirects = true;
-        std::optional<int> connectTimeoutMs; // none: no time-out in force
+        std::optional<int> connectTimeoutMs;  // none: no time-out in force
         std::optional<int> receiveTimeoutMs;
         QList<QPair<QString, QString>> extra;
-        QList<QPair<QString, std::optional<QString>>> headers; // a header may have no value
-        QString body;                     // request data as sent (JSON, form or other text)
+        QList<QPair<QString, std::optional<QString>>> headers;  // a header may have no value
+        QString body;                                           // request data as sent (JSON, form or other text)
     };
 
     struct ResponseInfo
     {
         QString url;
         int statusCode = 0;
-        std::optional<QString> redirectUrl; // the final address when the request was redirected
+        std::optional<QString> redirectUrl;  // the final address when the request was redirected
         QList<QPair<QString, QStringList>> headers;
-        QString text;                     // the answer's text
+        QString text;  // the answer's text
     };
 
     struct FailureInfo
     {
         QString url;
-        QString description;              // the client's description of the failure
+        QString description;  // the client's description of the failure
         std::optional<ResponseInfo> response;
     };
 

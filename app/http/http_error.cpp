@@ -23,14 +23,11 @@ HttpError HttpError::fromTransportError(const TransportFailure& failure)
         return HttpError(QStringLiteral("SEND_TIMEOUT"), httpText("str_wlljcsqjcwl"));
     case TransportFailureKind::receiveTimeout:
         return HttpError(QStringLiteral("RECEIVE_TIMEOUT"), httpText("str_fwqycqshcs"));
-    case TransportFailureKind::badResponse:
-        return HttpError(QStringLiteral("HTTP_ERROR"), httpText("str_fwqycqshcs"));
-    case TransportFailureKind::cancel:
-        return HttpError(QStringLiteral("CANCEL"), httpText("str_qqyqxqcxqr"));
+    case TransportFailureKind::badResponse: return HttpError(QStringLiteral("HTTP_ERROR"), httpText("str_fwqycqshcs"));
+    case TransportFailureKind::cancel: return HttpError(QStringLiteral("CANCEL"), httpText("str_qqyqxqcxqr"));
     case TransportFailureKind::badCertificate:
     case TransportFailureKind::connectionError:
-    case TransportFailureKind::unknown:
-        break;
+    case TransportFailureKind::unknown: break;
     }
     return HttpError(QStringLiteral("UNKNOWN"), httpText("str_wlycqshcs"));
 }

@@ -58,7 +58,8 @@ void HttpLog::request(const QByteArray& method, const QUrl& url, const RawHeader
     info.url = addressText(url);
     info.connectTimeoutMs = limitText(limits.connect);
     info.receiveTimeoutMs = limitText(limits.receive);
-    for (const auto& [name, value] : headers) info.headers.append({QString::fromLatin1(name), QString::fromUtf8(value)});
+    for (const auto& [name, value] : headers)
+        info.headers.append({QString::fromLatin1(name), QString::fromUtf8(value)});
     info.body = data.is_null() ? QString() : QString::fromStdString(JsonText::dump(data));
     m_interceptor.onRequest(info);
 }

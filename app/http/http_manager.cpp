@@ -83,8 +83,7 @@ void appendQueryItem(QByteArray& query, const QString& key, const Json& value)
 TransportFailureKind kindOf(QNetworkReply::NetworkError error)
 {
     switch (error) {
-    case QNetworkReply::SslHandshakeFailedError:
-        return TransportFailureKind::badCertificate;
+    case QNetworkReply::SslHandshakeFailedError: return TransportFailureKind::badCertificate;
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::HostNotFoundError:
@@ -95,14 +94,12 @@ TransportFailureKind kindOf(QNetworkReply::NetworkError error)
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-        return TransportFailureKind::connectionError;
+    case QNetworkReply::ProxyTimeoutError: return TransportFailureKind::connectionError;
     case QNetworkReply::OperationCanceledError:
         // Only the client itself aborts a reply without a reason of its own:
         // abortAll() or a new init(); the caller is told as for a cancel tag.
         return TransportFailureKind::cancel;
-    default:
-        return TransportFailureKind::unknown;
+    default: return TransportFailureKind::unknown;
     }
 }
 
@@ -113,13 +110,10 @@ QString kindDescription(TransportFailureKind kind, const HttpRequestLimits& limi
         return QStringLiteral("The connection took longer than %1 ms").arg(limits.connect.count());
     case TransportFailureKind::receiveTimeout:
         return QStringLiteral("No data was received for %1 ms").arg(limits.receive.count());
-    case TransportFailureKind::cancel:
-        return QStringLiteral("The request was cancelled");
-    default:
-        return QString();
+    case TransportFailureKind::cancel: return QStringLiteral("The request was cancelled");
+    default: return QString();
     }
 }
-
 
 TransportFailure transportFailure(TransportFailureKind kind, const QString& description, const QUrl& url)
 {
@@ -203,9 +197,8 @@ public:
             dataArrived();
             if (m_file) m_file->write(m_reply->readAll());
         });
-        QObject::connect(reply, &QNetworkReply::downloadProgress, &m_guard, [this](qint64 received, qint64 total) {
-            progressed(received, total);
-        });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &m_guard,
+                         [this](qint64 received, qint64 total) { progressed(received, total); });
         QObject::connect(&m_connectTimer, &QTimer::timeout, &m_guard,
                          [this] { abortFor(TransportFailureKind::connectTimeout); });
         QObject::connect(&m_receiveTimer, &QTimer::timeout, &m_guard,
@@ -278,7 +271,8 @@ private:
         if (abortedFor || m_reply->isFinished()) return;
         abortedFor = kind;
         abortDescription = description.isEmpty() ? kindDescription(kind, m_limits) : description;
-        QMetaObject::invokeMethod(&m_guard, [reply = m_reply] { reply->abort(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_guard, [reply = m_reply] { reply->abort(); }, Qt::QueuedConnection);
     }
     // A larger answer is refused as soon as it announces or reaches its size.
     void checkSize(qint64 size)
@@ -336,7 +330,6 @@ struct FinishedReply
     std::optional<TransportFailure> failure;
 };
 
-
 FinishedReply readFinishedReply(QNetworkReply* reply, ReplyWatch& watch, QSaveFile* file, const QUrl& url)
 {
     FinishedReply answer;
@@ -367,8 +360,7 @@ void finishDownload(QSaveFile& file, const ReplyWatch& watch, FinishedReply& ans
 {
     if (!answer.failure && !file.commit())
         answer.failure = transportFailure(TransportFailureKind::unknown,
-                                          QStringLiteral("Cannot write %1: %2").arg(savePath, file.errorString()),
-                                          url);
+                                          QStringLiteral("Cannot write %1: %2").arg(savePath, file.errorString()), url);
     else if (answer.failure)
         file.cancelWriting();
     if (!answer.failure && onProgress && watch.lastTotal > 0)
@@ -408,9 +400,9 @@ void HttpManager::init(const QString& baseUrl)
     if (!m_baseUrl.isEmpty() && !m_baseUrl.endsWith(u'/')) m_baseUrl += u'/';
     const QUrl base(m_baseUrl, QUrl::StrictMode);
     const QString scheme = base.scheme().toLower();
-    m_baseAllowed = base.isValid() && !base.host().isEmpty() &&
-                    (scheme == QLatin1String("https") ||
-                     (scheme == QLatin1String("http") && isLoopbackHost(base.host())));
+    m_baseAllowed =
+        base.isValid() && !base.host().isEmpty() &&
+        (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(base.host())));
     if (!m_baseAllowed) HttpLog::debug(QStringLiteral("后端地址不可用（须为 https）：") + baseUrl);
     m_defaultLimits = HttpRequestLimits{};
     m_downloadLimits = downloadDefaults();
@@ -584,8 +576,8 @@ bool HttpManager::hasLoadingDismisser()
 
 // ---- awaited style and upload ----------------------------------------------------
 
-QCoro::Task<Json> HttpManager::_requestAsync(QByteArray method, QString cancelTag, QString path, Json params,
-                                             Json data, bool returnBaseModel)
+QCoro::Task<Json> HttpManager::_requestAsync(QByteArray method, QString cancelTag, QString path, Json params, Json data,
+                                             bool returnBaseModel)
 {
     if (auto refused = _precheck(httpText("str_wlycqshcs"))) throw *refused;
     Outgoing request = _compose(method, path, params, data, m_defaultLimits, cancelTag);
@@ -679,7 +671,8 @@ QCoro::Task<> HttpManager::_downloadTask(QString url, QString savePath, Progress
     const Outcome outcome = co_await _transfer(std::move(request), m_downloadClient);
     if (outcome.failure) {
         HttpLog::debug(QStringLiteral("请求出错：") + outcome.failure->toString());
-        if (outcome.failure->kind != TransportFailureKind::cancel) report(HttpError::fromTransportError(*outcome.failure));
+        if (outcome.failure->kind != TransportFailureKind::cancel)
+            report(HttpError::fromTransportError(*outcome.failure));
         co_return;
     }
     if (onSuccess) guarded(QStringLiteral("下载成功回调出错："), [&] { onSuccess(savePath); });
@@ -694,7 +687,8 @@ QCoro::Task<QString> HttpManager::getRawData()
         failure.description = QStringLiteral("No usable base address: ") + m_baseUrl;
         throw HttpTransportError(failure);
     }
-    Outgoing request = _compose("GET", QStringLiteral("static/clause.html"), nullptr, nullptr, m_defaultLimits, QString());
+    Outgoing request =
+        _compose("GET", QStringLiteral("static/clause.html"), nullptr, nullptr, m_defaultLimits, QString());
     const Outcome outcome = co_await _transfer(std::move(request), m_client);
     if (outcome.failure) throw HttpTransportError(*outcome.failure);
     co_return outcome.statusCode == 200 ? QString::fromUtf8(outcome.body) : QString();
@@ -761,7 +755,8 @@ HttpManager::Outgoing HttpManager::_compose(QByteArray method, const QString& pa
     if (m_shopId) request.headers.append({kShopIdHeader, QByteArray::number(static_cast<qlonglong>(*m_shopId))});
     if (!data.is_null()) {
         request.body = QByteArray::fromStdString(JsonText::dump(data));
-        request.headers.append({QByteArrayLiteral("content-type"), QByteArrayLiteral("application/json; charset=utf-8")});
+        request.headers.append(
+            {QByteArrayLiteral("content-type"), QByteArrayLiteral("application/json; charset=utf-8")});
     }
     request.logData = data;
     request.limits = limits;
@@ -814,7 +809,8 @@ QCoro::Task<HttpManager::Outcome> HttpManager::_transfer(Outgoing out, QNetworkA
     if (outcome.failure)
         m_log->failure(*outcome.failure);
     else
-        m_log->answer(out.url, outcome.statusCode, reply->url(), reply->rawHeaderPairs(), file ? QByteArray() : outcome.body);
+        m_log->answer(out.url, outcome.statusCode, reply->url(), reply->rawHeaderPairs(),
+                      file ? QByteArray() : outcome.body);
     reply->deleteLater();
     co_return outcome;
 }
@@ -823,7 +819,8 @@ Json HttpManager::_parseAnswer(const QByteArray& body) const
 {
     // Nesting beyond JsonText::kMaxNesting is refused here, before anything walks the answer.
     Json answer = JsonText::parseOrDiscard(std::string_view(body.constData(), body.size()));
-    if (answer.is_discarded() || !answer.is_object()) throw UnknownFailure{QStringLiteral("the answer is not a JSON object")};
+    if (answer.is_discarded() || !answer.is_object())
+        throw UnknownFailure{QStringLiteral("the answer is not a JSON object")};
     return answer;
 }
 
@@ -835,7 +832,8 @@ HttpManager::Decision HttpManager::_decide(const Json& answer, Style style, bool
         if (it == answer.end() || it->is_null()) return std::nullopt;
         if (!it->is_number_integer())
             throw UnknownFailure{QStringLiteral("the answer's %1 is not an integer").arg(QString::fromLatin1(key))};
-        if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+        if (it->is_number_unsigned() &&
+            it->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
             throw UnknownFailure{QStringLiteral("the answer's %1 is out of range").arg(QString::fromLatin1(key))};
         return it->get<int64_t>();
     };
@@ -846,8 +844,9 @@ HttpManager::Decision HttpManager::_decide(const Json& answer, Style style, bool
     if (style == Style::callback) {
         HttpLog::debug(QStringLiteral("请求响应码：statusCode = ") + codeText);
     } else {
-        HttpLog::debug(QStringLiteral("请求响应码：method:") + QString::fromLatin1(method) + QStringLiteral(" statusCode = ") +
-                       codeText + QStringLiteral("  params:") + HttpLog::maskedText(requestData));
+        HttpLog::debug(QStringLiteral("请求响应码：method:") + QString::fromLatin1(method) +
+                       QStringLiteral(" statusCode = ") + codeText + QStringLiteral("  params:") +
+                       HttpLog::maskedText(requestData));
     }
 
     const Json data = answer.contains("data") ? answer.at("data") : Json();
@@ -859,7 +858,8 @@ HttpManager::Decision HttpManager::_decide(const Json& answer, Style style, bool
             return QString::fromStdString(it->get<std::string>());
         }
         if (data.is_null()) return std::nullopt;
-        if (!data.is_string()) throw UnknownFailure{QStringLiteral("the answer has no message and its data is not a text")};
+        if (!data.is_string())
+            throw UnknownFailure{QStringLiteral("the answer has no message and its data is not a text")};
         return QString::fromStdString(data.get<std::string>());
     };
     const Json errorData = style == Style::upload ? Json() : data;
@@ -893,7 +893,8 @@ HttpManager::Decision HttpManager::_decide(const Json& answer, Style style, bool
         // The session is no longer valid: said once per answer, whatever else is wrong with it.
         const auto message = messageOf();
         HttpSession::postUnauthorized(message);
-        HttpLog::debug((style == Style::callback ? QStringLiteral("请求服务器异常： data = ") : QStringLiteral("请求服务器出错：")) +
+        HttpLog::debug((style == Style::callback ? QStringLiteral("请求服务器异常： data = ")
+                                                 : QStringLiteral("请求服务器出错：")) +
                        message.value_or(QStringLiteral("null")));
         decision.error = HttpError(QStringLiteral("-1"), message, errorData);
         return decision;

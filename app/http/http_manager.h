@@ -274,13 +274,21 @@ private:
 
 namespace http_detail {
 template <class T>
-struct IsOptional : std::false_type {};
+struct IsOptional : std::false_type
+{
+};
 template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+struct IsOptional<std::optional<T>> : std::true_type
+{
+};
 template <class T>
-struct IsVector : std::false_type {};
+struct IsVector : std::false_type
+{
+};
 template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
+struct IsVector<std::vector<T>> : std::true_type
+{
+};
 }  // namespace http_detail
 
 template <class T>
@@ -306,7 +314,8 @@ T HttpManager::_as(const jsonmap::Json& value)
         }
         const auto number = value.get<std::int64_t>();
         if (number < static_cast<std::int64_t>(std::numeric_limits<V>::min()) ||
-            (number > 0 && static_cast<std::uint64_t>(number) > static_cast<std::uint64_t>(std::numeric_limits<V>::max())))
+            (number > 0 &&
+             static_cast<std::uint64_t>(number) > static_cast<std::uint64_t>(std::numeric_limits<V>::max())))
             _failResultType("integer", value);
         return static_cast<V>(number);
     } else if constexpr (std::is_floating_point_v<V>) {
@@ -362,8 +371,8 @@ QCoro::Task<T> HttpManager::patchAsync(QString path, jsonmap::Json data, jsonmap
 template <class T>
 QCoro::Task<T> HttpManager::_sendAsync(QByteArray method, QString path, jsonmap::Json data, jsonmap::Json params)
 {
-    jsonmap::Json value =
-        co_await _requestAsync(std::move(method), QString(), std::move(path), std::move(params), std::move(data), false);
+    jsonmap::Json value = co_await _requestAsync(std::move(method), QString(), std::move(path), std::move(params),
+                                                 std::move(data), false);
     if constexpr (std::is_void_v<T>)
         co_return;
     else

@@ -8,7 +8,8 @@ const TranslationTable& intlZhCn();
 // The English table (a few debug-only keys have no English text).
 const TranslationTable& intlEnUs();
 
-class Messages {
+class Messages
+{
 public:
     // The tables by locale name: "en_US" first, then "zh_CN".
     static TranslationKeys keys();

@@ -5,7 +5,8 @@
 #include "models/record_fields.h"
 
 // The answer of POST "api/login".
-struct LoginModel {
+struct LoginModel
+{
     JInt userId;
     JText name;
     JText headImageUrl;
@@ -18,29 +19,31 @@ struct LoginModel {
 };
 
 // The user's profile (GET "api/es-server/employee/accountInfo").
-struct AccountInfoModel {
+struct AccountInfoModel
+{
     JInt id;
-    JText username;     // the account (mobile number)
+    JText username;  // the account (mobile number)
     JText name;
     JText headImageUrl;
-    JInt sex;           // 1 male, 2 female
+    JInt sex;  // 1 male, 2 female
     JText birthday;
 
-    bool operator==(const AccountInfoModel &other) const = default;
+    bool operator==(const AccountInfoModel& other) const = default;
 
     JSON_RECORD_DECLARE(AccountInfoModel)
 };
 
 // A change of the user's profile (PATCH "api/es-server/employee/updateAccountInfo").
-struct ModifyAccountInfoParam {
+struct ModifyAccountInfoParam
+{
     JText username;
     JText name;
     JText headImageUrl;
     JInt sex;
-    JText birthday;     // year-month-day
+    JText birthday;  // year-month-day
 
     // The current profile, ready for the one value the page changes.
-    static ModifyAccountInfoParam from(const AccountInfoModel &account);
+    static ModifyAccountInfoParam from(const AccountInfoModel& account);
 
     JSON_RECORD_DECLARE(ModifyAccountInfoParam)
 };

@@ -16,9 +16,10 @@
 #include <string>
 #include <variant>
 
-struct Amount::Big {
+struct Amount::Big
+{
     std::atomic<int> references{1};
-    std::string text; // shortest, never "0"
+    std::string text;  // shortest, never "0"
 };
 
 namespace {
@@ -82,10 +83,11 @@ char32_t codeOf(QChar c)
     return c.unicode();
 }
 
-} // namespace
+}  // namespace
 
 // The fixed-point arithmetic, and the way to the multi-precision path.
-struct AmountAccess {
+struct AmountAccess
+{
     static constexpr int kMaxScale = Amount::kMaxScale;
     static constexpr const auto& kPow10 = Amount::kPow10;
     static_assert(std::size(kPow10Real) == kMaxScale + 1);
@@ -108,7 +110,10 @@ struct AmountAccess {
         return q;
     }
 
-    static Amount::Big* bigAt(Units address) { return reinterpret_cast<Amount::Big*>(static_cast<std::intptr_t>(address)); }
+    static Amount::Big* bigAt(Units address)
+    {
+        return reinterpret_cast<Amount::Big*>(static_cast<std::intptr_t>(address));
+    }
 
     static Amount fixed(Units units, int scale) { return Amount(Amount::Raw{units, scale}); }
 
@@ -197,7 +202,7 @@ struct AmountAccess {
         if (!isFixed(a) || !isFixed(b) || decimals > kMaxScale) return std::nullopt;
         // a / b * 10^decimals = a.units * 10^e / b.units.
         const int e = b.m_scale - a.m_scale + decimals;
-        if (e > 19) return std::nullopt; // a.units * 10^19 still fits 127 bits
+        if (e > 19) return std::nullopt;  // a.units * 10^19 still fits 127 bits
         Wide n = a.m_units, d = b.m_units;
         if (e >= 0) {
             n *= e > kMaxScale ? Wide{kPow10[kMaxScale]} * 10 : Wide{kPow10[e]};
@@ -248,7 +253,8 @@ struct AmountAccess {
         if (__builtin_mul_overflow(top / common, factor, &digits)) return std::nullopt;
         int scale = places + a.m_scale - b.m_scale;
         if (scale < 0) {
-            if (-scale > kMaxScale || __builtin_mul_overflow(digits, static_cast<std::uint64_t>(kPow10[-scale]), &digits))
+            if (-scale > kMaxScale ||
+                __builtin_mul_overflow(digits, static_cast<std::uint64_t>(kPow10[-scale]), &digits))
                 return std::nullopt;
             scale = 0;
         }
@@ -343,7 +349,7 @@ Amount viaGmp(std::string&& text)
     return A::fromShortest(std::move(text));
 }
 
-} // namespace
+}  // namespace
 
 Amount Amount::largeWhole(unsigned long long units)
 {

@@ -36,9 +36,9 @@ class Amount
 {
 public:
     enum class Rounding {
-        HalfAwayFromZero, // 2.345 -> 2.35, -2.345 -> -2.35
-        TowardZero,       // cut: 3.339 -> 3.33, -3.339 -> -3.33
-        Down,             // floor: 3.339 -> 3.33, -3.331 -> -3.34
+        HalfAwayFromZero,  // 2.345 -> 2.35, -2.345 -> -2.35
+        TowardZero,        // cut: 3.339 -> 3.33, -3.339 -> -3.33
+        Down,              // floor: 3.339 -> 3.33, -3.331 -> -3.34
     };
 
     static constexpr int kMoneyDecimals = 2;
@@ -48,8 +48,7 @@ public:
     // A whole number converts exactly, so it stands wherever an amount is
     // expected (`line.number = 1`, `price.value_or(0)`).
     template <std::integral I>
-        requires(!std::same_as<I, bool>)
-    Amount(I units) : m_units(static_cast<std::int64_t>(units))
+    requires(!std::same_as<I, bool>) Amount(I units) : m_units(static_cast<std::int64_t>(units))
     {
         if constexpr (std::cmp_greater(std::numeric_limits<I>::max(), std::numeric_limits<std::int64_t>::max())) {
             if (std::cmp_greater(units, std::numeric_limits<std::int64_t>::max())) {
@@ -62,8 +61,7 @@ public:
     {
         if (m_scale < 0) retain(m_units);
     }
-    Amount(Amount&& other) noexcept
-        : m_units(std::exchange(other.m_units, 0)), m_scale(std::exchange(other.m_scale, 0))
+    Amount(Amount&& other) noexcept : m_units(std::exchange(other.m_units, 0)), m_scale(std::exchange(other.m_scale, 0))
     {
     }
     Amount& operator=(const Amount& other) noexcept
@@ -173,13 +171,30 @@ private:
     static void release(std::int64_t big) noexcept;
 
     static constexpr int kMaxScale = 18;
-    static constexpr std::int64_t kPow10[kMaxScale + 1] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
-        100000000, 1000000000, 10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
-        1000000000000000, 10000000000000000, 100000000000000000, 1000000000000000000};
+    static constexpr std::int64_t kPow10[kMaxScale + 1] = {1,
+                                                           10,
+                                                           100,
+                                                           1000,
+                                                           10000,
+                                                           100000,
+                                                           1000000,
+                                                           10000000,
+                                                           100000000,
+                                                           1000000000,
+                                                           10000000000,
+                                                           100000000000,
+                                                           1000000000000,
+                                                           10000000000000,
+                                                           100000000000000,
+                                                           1000000000000000,
+                                                           10000000000000000,
+                                                           100000000000000000,
+                                                           1000000000000000000};
 
     // The fields of a value handed over with what it holds: returned from
     // out-of-line code in registers, where an Amount would go through memory.
-    struct Raw {
+    struct Raw
+    {
         std::int64_t units;
         int scale;
     };

@@ -9,14 +9,16 @@
 namespace jsonmap {
 
 template <>
-struct Codec<Amount> {
-    static Amount read(const Json &v) {
+struct Codec<Amount>
+{
+    static Amount read(const Json& v)
+    {
         if (v.is_number_float()) return Amount::fromReal(v.get<double>());
         if (v.is_number_unsigned()) return Amount(v.get<uint64_t>());
         if (v.is_number_integer()) return Amount(v.get<int64_t>());
         throwTypeError("real", v);
     }
-    static Json write(const Amount &value) { return Json(value.toReal()); }
+    static Json write(const Amount& value) { return Json(value.toReal()); }
 };
 
-} // namespace jsonmap
+}  // namespace jsonmap

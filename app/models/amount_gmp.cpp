@@ -33,7 +33,7 @@ mpq_class quotient(const std::string& dividend, const std::string& divisor)
     return q;
 }
 
-} // namespace
+}  // namespace
 
 std::string fromReal(double value)
 {
@@ -102,4 +102,4 @@ int compare(const std::string& a, const std::string& b)
     return cmp(decimal::parse(a), decimal::parse(b));
 }
 
-} // namespace amountgmp
+}  // namespace amountgmp

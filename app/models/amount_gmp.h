@@ -28,4 +28,4 @@ std::string toFixed(const std::string& value, int decimals);
 // Negative, zero or positive as a is below, equal to or above b.
 int compare(const std::string& a, const std::string& b);
 
-} // namespace amountgmp
+}  // namespace amountgmp

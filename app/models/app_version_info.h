@@ -4,19 +4,20 @@
 
 #include "models/record_fields.h"
 
-struct AppVersionInfo {
+struct AppVersionInfo
+{
     JText appName;
     JInt appType;
     JInt systemType;
     JInt channelId;
-    JText versionNo;    // build number as digits
+    JText versionNo;  // build number as digits
     JText versionName;
-    JText size;         // installer size as text
+    JText size;  // installer size as text
     JText startDate_;
     JText endDate_;
-    JBool isForce;      // null: not forced
-    JText file;         // download address of the installer
-    JText content;      // release notes, lines separated by "<br>"
+    JBool isForce;  // null: not forced
+    JText file;     // download address of the installer
+    JText content;  // release notes, lines separated by "<br>"
     JText remark;
     JInt createId;
     JText createName;
@@ -26,8 +27,8 @@ struct AppVersionInfo {
     JText updateTime;
     JBool isDelete;
 
-    const JText &startDate() const { return startDate_; }
-    const JText &endDate() const { return endDate_; }
+    const JText& startDate() const { return startDate_; }
+    const JText& endDate() const { return endDate_; }
 
     JSON_RECORD_DECLARE(AppVersionInfo)
 };

@@ -7,13 +7,14 @@
 
 // Kinds of customer-display message.
 namespace SubScreenMessageCode {
-constexpr int64_t shopCartOrderChanged = 901; // payload ShopCartOrderInfoMessage
-constexpr int64_t settleInfoChanged = 902;    // payload SettleInfoMessage
-constexpr int64_t shopIdChanged = 903;        // no payload
-} // namespace SubScreenMessageCode
+constexpr int64_t shopCartOrderChanged = 901;  // payload ShopCartOrderInfoMessage
+constexpr int64_t settleInfoChanged = 902;     // payload SettleInfoMessage
+constexpr int64_t shopIdChanged = 903;         // no payload
+}  // namespace SubScreenMessageCode
 
 // One goods line of a cart message (901).
-struct SettleOrderGoodsInfo {
+struct SettleOrderGoodsInfo
+{
     std::optional<std::string> name;
     std::optional<double> price;
     std::optional<double> count;
@@ -25,7 +26,8 @@ struct SettleOrderGoodsInfo {
 };
 
 // The cart as the customer display shows it; all fields null is the empty cart.
-struct ShopCartOrderInfoMessage {
+struct ShopCartOrderInfoMessage
+{
     std::optional<std::string> memberPhone;
     std::optional<double> point;
     std::optional<std::vector<SettleOrderGoodsInfo>> commodities;
@@ -38,7 +40,8 @@ struct ShopCartOrderInfoMessage {
 };
 
 // The settlement state as the customer display shows it (902).
-struct SettleInfoMessage {
+struct SettleInfoMessage
+{
     std::optional<std::string> memberPhone;
     std::optional<double> point;
     std::optional<double> collection;
@@ -59,7 +62,8 @@ struct SettleInfoMessage {
 };
 
 // One message to the customer display: the payload's writer object under `message`.
-struct SubScreenMessage {
+struct SubScreenMessage
+{
     std::optional<int64_t> code;
     jsonmap::Json message;
 
@@ -79,20 +83,22 @@ struct SubScreenMessage {
 };
 
 // One advertisement item (picture or video) of the customer display.
-struct MediaResource {
+struct MediaResource
+{
     std::optional<int64_t> id;
     std::optional<std::string> adCode;
     std::optional<int64_t> type;
-    std::optional<double> adSecond; // the display shows an item 5 seconds when absent
+    std::optional<double> adSecond;  // the display shows an item 5 seconds when absent
     std::optional<int64_t> resouceId;
     std::optional<std::string> resUrl;
-    std::optional<int64_t> resouceType; // 0 picture, 1 video
+    std::optional<int64_t> resouceType;  // 0 picture, 1 video
 
     JSON_RECORD_DECLARE(MediaResource)
 };
 
 // A newly found take-out order, handed from the poll to its new-order step.
-struct TakeOutOrderMessageModel {
+struct TakeOutOrderMessageModel
+{
     std::optional<int64_t> shopId;
     std::optional<std::string> orderNo;
     // 0 announce only; 1 fetch the details, announce and print
@@ -101,7 +107,8 @@ struct TakeOutOrderMessageModel {
     JSON_RECORD_DECLARE(TakeOutOrderMessageModel)
 };
 
-struct CashPaySuccessDialogParam {
+struct CashPaySuccessDialogParam
+{
     std::optional<double> totalAmount;
     std::optional<double> discountAmount;
     std::optional<double> paidAmount;
@@ -111,27 +118,31 @@ struct CashPaySuccessDialogParam {
     JSON_RECORD_DECLARE(CashPaySuccessDialogParam)
 };
 
-struct StoredValuePaySuccessDialogParam {
+struct StoredValuePaySuccessDialogParam
+{
     std::optional<double> totalAmount;
     std::optional<double> discountAmount;
     std::optional<double> paidAmount;
-    std::optional<double> balance; // the member's balance after the payment
+    std::optional<double> balance;  // the member's balance after the payment
 
     JSON_RECORD_DECLARE(StoredValuePaySuccessDialogParam)
 };
 
 // Mobile and bank-card payments: the stored-value keys; `balance` is never set.
-struct MobilePaySuccessDialogParam : StoredValuePaySuccessDialogParam {
+struct MobilePaySuccessDialogParam : StoredValuePaySuccessDialogParam
+{
     JSON_RECORD_DECLARE(MobilePaySuccessDialogParam)
 };
 
-struct SignBillPaySuccessDialogParam {
+struct SignBillPaySuccessDialogParam
+{
     std::optional<double> paidAmount;
 
     JSON_RECORD_DECLARE(SignBillPaySuccessDialogParam)
 };
 
-struct RefundSuccessDialogParam {
+struct RefundSuccessDialogParam
+{
     std::optional<double> totalAmount;
     std::optional<double> discountAmount;
     std::optional<double> paidAmount;

@@ -4,7 +4,8 @@
 
 #include "models/record_fields.h"
 
-struct CommonMoreSelectBean {
+struct CommonMoreSelectBean
+{
     JInt index;
     JText name;
     JText key;

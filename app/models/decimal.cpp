@@ -36,7 +36,7 @@ void toScaledInteger(const mpq_class& value, mpz_class& integer, unsigned long& 
     integer = value.get_num() * pow10(places) / value.get_den();
 }
 
-} // namespace
+}  // namespace
 
 mpq_class parse(std::string_view text)
 {
@@ -143,7 +143,7 @@ mpq_class cut(const mpq_class& value, int scale, bool towardMinusInfinity)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 mpq_class truncate(const mpq_class& value, int scale)
 {
@@ -175,4 +175,4 @@ std::string toShortest(const mpq_class& value)
     return toFixed(value, static_cast<int>(places));
 }
 
-} // namespace decimal
+}  // namespace decimal

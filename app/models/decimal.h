@@ -34,4 +34,4 @@ std::string toFixed(const mpq_class& value, int scale);
 // The shortest decimal text of a terminating value: "3", "1.5", "-0.06".
 std::string toShortest(const mpq_class& value);
 
-} // namespace decimal
+}  // namespace decimal

@@ -12,7 +12,8 @@ enum DeskOrderState : int64_t {
     kDeskOrderCheckedOut = 1,   // paid
 };
 
-struct DeskOrderModel {
+struct DeskOrderModel
+{
     JInt id;
     JInt shopId;
     JInt salesmanId;
@@ -21,11 +22,11 @@ struct DeskOrderModel {
     JText areaName;
     JInt tableId;
     JText deskName;
-    JInt createTime;        // epoch milliseconds
-    JText number;           // order number of the batch
-    JInt isDelete;          // DeskOrderState
+    JInt createTime;  // epoch milliseconds
+    JText number;     // order number of the batch
+    JInt isDelete;    // DeskOrderState
     JInt peopleNum;
-    JInt fictitiousId;      // the linked group's id
+    JInt fictitiousId;  // the linked group's id
     JBool isFictitious;
     JList<OrderDetail> details;
 
@@ -36,7 +37,7 @@ struct DeskOrderModel {
     // Batches merged by state in list order: a batch whose isDelete equals that
     // of an earlier one adds its details to the earlier batch (which keeps its
     // id, createTime and number) and is dropped.
-    static std::vector<DeskOrderModel> mergeSameState(const std::vector<DeskOrderModel> &batches);
+    static std::vector<DeskOrderModel> mergeSameState(const std::vector<DeskOrderModel>& batches);
 
     JSON_RECORD_DECLARE(DeskOrderModel)
 };

@@ -6,20 +6,21 @@
 
 struct DeskModel;
 
-struct DeskOrderType {
-    JInt id;                // the stored batch's id; absent for a batch made on the station
+struct DeskOrderType
+{
+    JInt id;  // the stored batch's id; absent for a batch made on the station
     JInt createTime;
     JText number;
-    JInt isDelete;          // DeskOrderState
-    JBool isSelectAll;      // every dish ticked
-    JBool isOpen;           // expanded in the cart pane
+    JInt isDelete;      // DeskOrderState
+    JBool isSelectAll;  // every dish ticked
+    JBool isOpen;       // expanded in the cart pane
     std::vector<GoodsBean> goodsBeanList;
 
     // Ticks or unticks the batch and every dish in it.
     void setSelectAll(bool selected);
 
-    static DeskOrderType covert(const DeskOrderModel &batch);
-    static std::vector<DeskOrderType> covertOrderModels(const JList<DeskOrderModel> &batches);
+    static DeskOrderType covert(const DeskOrderModel& batch);
+    static std::vector<DeskOrderType> covertOrderModels(const JList<DeskOrderModel>& batches);
     // A new, empty batch for the table (the table itself is not used).
-    static DeskOrderType creadDeskType(const DeskModel &desk);
+    static DeskOrderType creadDeskType(const DeskModel& desk);
 };

@@ -7,7 +7,8 @@
 
 namespace {
 
-struct DeclaredBrand {
+struct DeclaredBrand
+{
     std::string name;
     std::string nameKey;
 };
@@ -33,7 +34,8 @@ std::optional<EsBalanceBrand> EsBalanceBrand::named(std::string_view name)
 EsBalanceBrand EsBalanceBrand::declare(std::string name, std::string nameKey)
 {
     std::vector<DeclaredBrand>& brands = declaredBrands();
-    const auto found = std::find_if(brands.begin(), brands.end(), [&](const DeclaredBrand& b) { return b.name == name; });
+    const auto found =
+        std::find_if(brands.begin(), brands.end(), [&](const DeclaredBrand& b) { return b.name == name; });
     if (found != brands.end())
         found->nameKey = std::move(nameKey);
     else
@@ -64,7 +66,8 @@ namespace jsonmap {
 
 // A brand is stored by its name; a name not declared is refused.
 template <>
-struct Codec<EsBalanceBrand> {
+struct Codec<EsBalanceBrand>
+{
     static EsBalanceBrand read(const Json& v)
     {
         if (!v.is_string()) throwTypeError("scale brand", v);

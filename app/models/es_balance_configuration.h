@@ -45,7 +45,8 @@ private:
     std::string m_name;
 };
 
-struct EsBalanceConfiguration {
+struct EsBalanceConfiguration
+{
     JInt id;
     std::optional<EsBalanceBrand> brand;
     JText name;                // at most 15 characters
@@ -56,11 +57,12 @@ struct EsBalanceConfiguration {
 };
 
 // One hot key of a DaHua scale with the weighed goods on it.
-struct WeightGoodsHotkeyModel {
+struct WeightGoodsHotkeyModel
+{
     JText price;
-    JText name;   // null marks a free key
+    JText name;  // null marks a free key
     JInt hotKey;
-    JText plu;    // null: the upload uses the key number with leading zeros
+    JText plu;  // null: the upload uses the key number with leading zeros
     JInt commodityId;
 
     JSON_RECORD_DECLARE(WeightGoodsHotkeyModel)

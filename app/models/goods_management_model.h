@@ -8,14 +8,16 @@
 #include "models/goods_model.h"
 
 // A goods of the shop's weighed goods list (for the scale uploads).
-struct GoodsInfo : GoodsFields {
+struct GoodsInfo : GoodsFields
+{
     JBool selectedStatus;
 
     JSON_RECORD_DECLARE(GoodsInfo)
 };
 
 // A supplier of the shop.
-struct SupplierBean {
+struct SupplierBean
+{
     JInt id;
     JText supplierName;
     JText supplierContacts;
@@ -44,14 +46,15 @@ struct SupplierBean {
     JText reason;
 
     // Suppliers by id, an absent id counting as 0; a later supplier with the same id wins.
-    static std::map<int64_t, SupplierBean> byId(const std::vector<SupplierBean> &suppliers);
+    static std::map<int64_t, SupplierBean> byId(const std::vector<SupplierBean>& suppliers);
 
     JSON_RECORD_DECLARE(SupplierBean)
 };
 
 // One line of a stock-in order, made from one line of the stock cart.
-struct StockGoodsInfoBean {
-    JInt id;                 // always absent
+struct StockGoodsInfoBean
+{
+    JInt id;  // always absent
     JInt brandId;
     JText brand;
     JText commodityName;
@@ -69,25 +72,26 @@ struct StockGoodsInfoBean {
     JInt commodityId;
     JReal qty;
     JReal price;
-    JReal totalPrice;        // qty x commodityCost, exact in decimal
-    JInt aiCount;            // main lines of the stock cart
+    JReal totalPrice;  // qty x commodityCost, exact in decimal
+    JInt aiCount;      // main lines of the stock cart
 
     JSON_RECORD_DECLARE(StockGoodsInfoBean)
 };
 
 // One stock-in order: POST "/api/commodity-server/shopInventory/inBound".
-struct StockMakeOrderParam {
+struct StockMakeOrderParam
+{
     JInt shopId;
     JInt type = 206;
     JText remarks;
     JList<StockGoodsInfoBean> list;
-    JText orderNumber2;      // always absent
+    JText orderNumber2;  // always absent
     JInt userId;
     JText userName;
-    JInt status;             // 1 save, 2 save and approve
+    JInt status;  // 1 save, 2 save and approve
     JInt payStatus = 0;
-    JText accessTime;        // local time, year-month-day hour:minute:second
-    JReal totalPrice;        // purchase total of the cart
+    JText accessTime;  // local time, year-month-day hour:minute:second
+    JReal totalPrice;  // purchase total of the cart
     JInt hqId;
     JBool isHq;
 

@@ -4,20 +4,23 @@
 #include <cmath>
 #include <cstdlib>
 
-
 namespace jsonmap {
 
 JsonTypeError::JsonTypeError(std::string path, std::string expected, std::string found)
     : std::runtime_error((path.empty() ? std::string() : path + ": ") + "expected " + expected + ", found " + found),
-      path_(std::move(path)), expected_(std::move(expected)), found_(std::move(found)) {}
+      path_(std::move(path)), expected_(std::move(expected)), found_(std::move(found))
+{
+}
 
-JsonTypeError JsonTypeError::within(const std::string &outer) const {
+JsonTypeError JsonTypeError::within(const std::string& outer) const
+{
     std::string path = outer;
     if (!path_.empty()) path += (path_.front() == '[' ? "" : ".") + path_;
     return JsonTypeError(path, expected_, found_);
 }
 
-std::string kindName(const Json &value) {
+std::string kindName(const Json& value)
+{
     switch (value.type()) {
     case Json::value_t::null: return "null";
     case Json::value_t::boolean: return "boolean";
@@ -31,14 +34,18 @@ std::string kindName(const Json &value) {
     }
 }
 
-void throwTypeError(const char *expected, const Json &found) { throw JsonTypeError({}, expected, kindName(found)); }
+void throwTypeError(const char* expected, const Json& found)
+{
+    throw JsonTypeError({}, expected, kindName(found));
+}
 
-} // namespace jsonmap
+}  // namespace jsonmap
 
 namespace JsonText {
 
-std::string formatReal(double value) {
-    if (std::isnan(value) || std::isinf(value)) return "null"; // JSON has no such numbers
+std::string formatReal(double value)
+{
+    if (std::isnan(value) || std::isinf(value)) return "null";  // JSON has no such numbers
     if (value == 0) return std::signbit(value) ? "-0.0" : "0.0";
 
     // Shortest round-trip digits and exponent: "d.ddde+XX".
@@ -51,7 +58,7 @@ std::string formatReal(double value) {
         if (text[i] >= '0' && text[i] <= '9') digits += text[i];
     }
     const int k = static_cast<int>(digits.size());
-    const int n = std::stoi(text.substr(e + 1)) + 1; // value = 0.digits x 10^n
+    const int n = std::stoi(text.substr(e + 1)) + 1;  // value = 0.digits x 10^n
 
     std::string out = value < 0 ? "-" : "";
     if (k <= n && n <= 21) {
@@ -71,16 +78,15 @@ std::string formatReal(double value) {
 namespace {
 
 template <class J>
-void write(const J &json, std::string &out) {
+void write(const J& json, std::string& out)
+{
     switch (json.type()) {
     case J::value_t::number_float: out += formatReal(json.template get<double>()); break;
-    case J::value_t::string:
-        out += json.dump(-1, ' ', false, J::error_handler_t::replace);
-        break;
+    case J::value_t::string: out += json.dump(-1, ' ', false, J::error_handler_t::replace); break;
     case J::value_t::array: {
         out += '[';
         bool first = true;
-        for (const auto &item : json) {
+        for (const auto& item : json) {
             if (!first) out += ',';
             first = false;
             write(item, out);
@@ -105,15 +111,17 @@ void write(const J &json, std::string &out) {
     }
 }
 
-} // namespace
+}  // namespace
 
-std::string dump(const jsonmap::Json &json) {
+std::string dump(const jsonmap::Json& json)
+{
     std::string out;
     write(json, out);
     return out;
 }
 
-std::string dump(const nlohmann::json &json) {
+std::string dump(const nlohmann::json& json)
+{
     std::string out;
     write(json, out);
     return out;
@@ -123,7 +131,8 @@ namespace {
 
 // Where the text opens more than kMaxNesting arrays and objects at once; none
 // when it stays within. Brackets inside strings do not count.
-std::optional<std::size_t> tooDeepAt(std::string_view text) {
+std::optional<std::size_t> tooDeepAt(std::string_view text)
+{
     int depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -144,18 +153,20 @@ std::optional<std::size_t> tooDeepAt(std::string_view text) {
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
-jsonmap::Json parse(std::string_view text) {
+jsonmap::Json parse(std::string_view text)
+{
     if (const auto at = tooDeepAt(text))
         throw jsonmap::Json::parse_error::create(
             101, *at + 1, "values are nested deeper than " + std::to_string(kMaxNesting) + " levels", nullptr);
     return jsonmap::Json::parse(text);
 }
 
-jsonmap::Json parseOrDiscard(std::string_view text) {
+jsonmap::Json parseOrDiscard(std::string_view text)
+{
     if (tooDeepAt(text)) return jsonmap::Json(jsonmap::Json::value_t::discarded);
     return jsonmap::Json::parse(text, nullptr, false);
 }
 
-} // namespace JsonText
+}  // namespace JsonText

@@ -67,20 +67,20 @@
 
 #include <nlohmann/json.hpp>
 
-
 namespace jsonmap {
 
 using Json = nlohmann::ordered_json;
 
 // A reader met a value of another kind than the field's type.
-class JsonTypeError : public std::runtime_error {
+class JsonTypeError : public std::runtime_error
+{
 public:
     JsonTypeError(std::string path, std::string expected, std::string found);
-    const std::string &path() const { return path_; }
-    const std::string &expected() const { return expected_; }
-    const std::string &found() const { return found_; }
+    const std::string& path() const { return path_; }
+    const std::string& expected() const { return expected_; }
+    const std::string& found() const { return found_; }
     // The same failure one level further out (key or index prepended).
-    JsonTypeError within(const std::string &outer) const;
+    JsonTypeError within(const std::string& outer) const;
 
 private:
     std::string path_;
@@ -88,60 +88,69 @@ private:
     std::string found_;
 };
 
-std::string kindName(const Json &value);
-[[noreturn]] void throwTypeError(const char *expected, const Json &found);
+std::string kindName(const Json& value);
+[[noreturn]] void throwTypeError(const char* expected, const Json& found);
 
 // A number kept as the sender wrote it: an integer stays an integer.
-class Number {
+class Number
+{
 public:
     Number() : value_(int64_t{0}) {}
     Number(double value) : value_(value) {}
     template <class I>
-        requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
-    Number(I value) : value_(static_cast<int64_t>(value)) {}
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) Number(I value) : value_(static_cast<int64_t>(value)) {}
 
     bool isInteger() const { return std::holds_alternative<int64_t>(value_); }
-    double toDouble() const {
+    double toDouble() const
+    {
         return isInteger() ? static_cast<double>(std::get<int64_t>(value_)) : std::get<double>(value_);
     }
-    const std::variant<int64_t, double> &variant() const { return value_; }
-    bool operator==(const Number &other) const = default;
+    const std::variant<int64_t, double>& variant() const { return value_; }
+    bool operator==(const Number& other) const = default;
 
 private:
     std::variant<int64_t, double> value_;
 };
 
 template <class T>
-concept Record = requires(const T &record, const Json &json) {
-    { T::fromJson(json) } -> std::same_as<T>;
-    { record.toJson() } -> std::same_as<Json>;
+concept Record = requires(const T& record, const Json& json)
+{
+    {
+        T::fromJson(json)
+        } -> std::same_as<T>;
+    {
+        record.toJson()
+        } -> std::same_as<Json>;
 };
 
 // The generic forms of a record's reader and writer.
 template <class T>
-T readRecord(const Json &json) {
+T readRecord(const Json& json)
+{
     return T::fromJson(json);
 }
 template <class T>
-Json writeRecord(const T &record) {
+Json writeRecord(const T& record)
+{
     return record.toJson();
 }
 
 // A copy or conversion that shares nothing with its source: written, then read back.
 template <class To, class From>
-To copyViaJson(const From &from) {
+To copyViaJson(const From& from)
+{
     return To::fromJson(from.toJson());
 }
 
-} // namespace jsonmap
+}  // namespace jsonmap
 
 // Text form of JSON: compact; an integer without a fraction; a real in its
 // shortest round-trip form, always with a fraction or an exponent (12.0, 0.5,
 // 1e-7, 1.5e+21); non-ASCII text as raw UTF-8 (invalid bytes become U+FFFD).
 namespace JsonText {
 std::string formatReal(double value);
-std::string dump(const jsonmap::Json &json);
-std::string dump(const nlohmann::json &json);
+std::string dump(const jsonmap::Json& json);
+std::string dump(const nlohmann::json& json);
 // Values nested deeper than this are refused when read: whatever walks a
 // value recursively (copies, writers, readers, log masking) stays in bounds.
 inline constexpr int kMaxNesting = 128;
@@ -150,12 +159,12 @@ inline constexpr int kMaxNesting = 128;
 jsonmap::Json parse(std::string_view text);
 // As parse, but a discarded value (is_discarded()) instead of throwing.
 jsonmap::Json parseOrDiscard(std::string_view text);
-} // namespace JsonText
+}  // namespace JsonText
 
 // A record declares its reader and writer here; the field table and the
 // mapping bodies live in the record's .cpp (JSON_RECORD_DEFINE, in
 // json_mapping_impl.h), so the mapping templates are compiled once per record
 // and not in every file that includes the record.
-#define JSON_RECORD_DECLARE(Type)                                                                          \
-    static Type fromJson(const ::jsonmap::Json &json);                                                     \
+#define JSON_RECORD_DECLARE(Type)                                                                                      \
+    static Type fromJson(const ::jsonmap::Json& json);                                                                 \
     ::jsonmap::Json toJson() const;

@@ -17,8 +17,10 @@ template <class T, class Enable = void>
 struct Codec;
 
 template <class T>
-struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static T read(const Json &v) {
+struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>
+{
+    static T read(const Json& v)
+    {
         int64_t wide = 0;
         if (v.is_number_integer() && !v.is_number_unsigned()) {
             wide = v.get<int64_t>();
@@ -46,8 +48,10 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
 };
 
 template <>
-struct Codec<double> {
-    static double read(const Json &v) {
+struct Codec<double>
+{
+    static double read(const Json& v)
+    {
         if (!v.is_number()) throwTypeError("real", v);
         return v.get<double>();
     }
@@ -55,8 +59,10 @@ struct Codec<double> {
 };
 
 template <>
-struct Codec<Number> {
-    static Number read(const Json &v) {
+struct Codec<Number>
+{
+    static Number read(const Json& v)
+    {
         if (v.is_number_float()) return Number(v.get<double>());
         if (v.is_number_unsigned()) {
             const auto u = v.get<uint64_t>();
@@ -66,23 +72,28 @@ struct Codec<Number> {
         if (v.is_number_integer()) return Number(v.get<int64_t>());
         throwTypeError("number", v);
     }
-    static Json write(const Number &n) {
+    static Json write(const Number& n)
+    {
         return n.isInteger() ? Json(std::get<int64_t>(n.variant())) : Json(std::get<double>(n.variant()));
     }
 };
 
 template <>
-struct Codec<std::string> {
-    static std::string read(const Json &v) {
+struct Codec<std::string>
+{
+    static std::string read(const Json& v)
+    {
         if (!v.is_string()) throwTypeError("text", v);
         return v.get<std::string>();
     }
-    static Json write(const std::string &value) { return Json(value); }
+    static Json write(const std::string& value) { return Json(value); }
 };
 
 template <>
-struct Codec<bool> {
-    static bool read(const Json &v) {
+struct Codec<bool>
+{
+    static bool read(const Json& v)
+    {
         if (!v.is_boolean()) throwTypeError("boolean", v);
         return v.get<bool>();
     }
@@ -90,16 +101,19 @@ struct Codec<bool> {
 };
 
 template <>
-struct Codec<Json> {
-    static Json read(const Json &v) { return v; }
-    static Json write(const Json &v) { return v; }
+struct Codec<Json>
+{
+    static Json read(const Json& v) { return v; }
+    static Json write(const Json& v) { return v; }
 };
 
 template <class E>
-struct Codec<E, std::enable_if_t<::NamedEnum<E>>> {
-    static E read(const Json &v) {
+struct Codec<E, std::enable_if_t<::NamedEnum<E>>>
+{
+    static E read(const Json& v)
+    {
         if (!v.is_string()) throwTypeError("enumeration name", v);
-        const auto found = EnumUtil<E>::fromName(std::string_view(v.get_ref<const std::string &>()));
+        const auto found = EnumUtil<E>::fromName(std::string_view(v.get_ref<const std::string&>()));
         if (!found) throwTypeError("enumeration name", v);
         return *found;
     }
@@ -107,78 +121,90 @@ struct Codec<E, std::enable_if_t<::NamedEnum<E>>> {
 };
 
 template <class R>
-struct Codec<R, std::enable_if_t<Record<R>>> {
-    static R read(const Json &v) { return R::fromJson(v); }
-    static Json write(const R &r) { return r.toJson(); }
+struct Codec<R, std::enable_if_t<Record<R>>>
+{
+    static R read(const Json& v) { return R::fromJson(v); }
+    static Json write(const R& r) { return r.toJson(); }
 };
 
 template <class V>
-struct Codec<std::vector<V>> {
-    static std::vector<V> read(const Json &v) {
+struct Codec<std::vector<V>>
+{
+    static std::vector<V> read(const Json& v)
+    {
         if (!v.is_array()) throwTypeError("array", v);
         std::vector<V> out;
         out.reserve(v.size());
         for (std::size_t i = 0; i < v.size(); ++i) {
             try {
                 out.push_back(Codec<V>::read(v[i]));
-            } catch (const JsonTypeError &e) {
+            } catch (const JsonTypeError& e) {
                 throw e.within("[" + std::to_string(i) + "]");
             }
         }
         return out;
     }
-    static Json write(const std::vector<V> &list) {
+    static Json write(const std::vector<V>& list)
+    {
         Json out = Json::array();
-        for (const auto &item : list) out.push_back(Codec<V>::write(item));
+        for (const auto& item : list) out.push_back(Codec<V>::write(item));
         return out;
     }
 };
 
 template <class V>
-struct Codec<std::map<std::string, V>> {
-    static std::map<std::string, V> read(const Json &v) {
+struct Codec<std::map<std::string, V>>
+{
+    static std::map<std::string, V> read(const Json& v)
+    {
         if (!v.is_object()) throwTypeError("object", v);
         std::map<std::string, V> out;
         for (auto it = v.begin(); it != v.end(); ++it) {
             try {
                 out.emplace(it.key(), Codec<V>::read(it.value()));
-            } catch (const JsonTypeError &e) {
+            } catch (const JsonTypeError& e) {
                 throw e.within(it.key());
             }
         }
         return out;
     }
-    static Json write(const std::map<std::string, V> &map) {
+    static Json write(const std::map<std::string, V>& map)
+    {
         Json out = Json::object();
-        for (const auto &[key, value] : map) out[key] = Codec<V>::write(value);
+        for (const auto& [key, value] : map) out[key] = Codec<V>::write(value);
         return out;
     }
 };
 
 // How a member of type M is read from a possibly missing value and written back.
 template <class M>
-struct Slot {
-    static void read(M &member, const Json *value) {
+struct Slot
+{
+    static void read(M& member, const Json* value)
+    {
         member = (value == nullptr || value->is_null()) ? M{} : Codec<M>::read(*value);
     }
-    static Json write(const M &member) { return Codec<M>::write(member); }
+    static Json write(const M& member) { return Codec<M>::write(member); }
 };
 
 template <class T>
-struct Slot<std::optional<T>> {
-    static void read(std::optional<T> &member, const Json *value) {
+struct Slot<std::optional<T>>
+{
+    static void read(std::optional<T>& member, const Json* value)
+    {
         if (value == nullptr || value->is_null())
             member.reset();
         else
             member = Codec<T>::read(*value);
     }
-    static Json write(const std::optional<T> &member) { return member ? Codec<T>::write(*member) : Json(nullptr); }
+    static Json write(const std::optional<T>& member) { return member ? Codec<T>::write(*member) : Json(nullptr); }
 };
 
 // One entry of a record's field table.
 template <class C, class M>
-struct Field {
-    const char *key;
+struct Field
+{
+    const char* key;
     M C::*member;
     std::optional<M> fallback{};
     bool reads = true;
@@ -186,62 +212,70 @@ struct Field {
 
     // The value taken where the key is absent or null.
     template <class V>
-    Field orDefault(V value) const {
+    Field orDefault(V value) const
+    {
         Field f = *this;
         f.fallback = M(value);
         return f;
     }
-    Field readOnly() const {
+    Field readOnly() const
+    {
         Field f = *this;
         f.writes = false;
         return f;
     }
-    Field writeOnly() const {
+    Field writeOnly() const
+    {
         Field f = *this;
         f.reads = false;
         return f;
     }
 
     template <class R>
-    void readInto(R &record, const Json &object) const {
+    void readInto(R& record, const Json& object) const
+    {
         if (!reads) return;
         const auto it = object.find(key);
-        const Json *value = it == object.end() ? nullptr : &*it;
+        const Json* value = it == object.end() ? nullptr : &*it;
         if (fallback && (value == nullptr || value->is_null())) {
             record.*member = *fallback;
             return;
         }
         try {
             Slot<M>::read(record.*member, value);
-        } catch (const JsonTypeError &e) {
+        } catch (const JsonTypeError& e) {
             throw e.within(key);
         }
     }
 
     template <class R>
-    void writeInto(const R &record, Json &object) const {
+    void writeInto(const R& record, Json& object) const
+    {
         if (writes) object[key] = Slot<M>::write(record.*member);
     }
 };
 
 template <class C, class M>
-Field<C, M> field(const char *key, M C::*member) {
+Field<C, M> field(const char* key, M C::*member)
+{
     return Field<C, M>{key, member};
 }
 
 // A record read and written through a field table.
 template <class T, class Fields>
-T readWith(const Json &json, const Fields &fields) {
+T readWith(const Json& json, const Fields& fields)
+{
     if (!json.is_object()) throwTypeError("object", json);
     T record{};
-    std::apply([&](const auto &...f) { (f.readInto(record, json), ...); }, fields);
+    std::apply([&](const auto&... f) { (f.readInto(record, json), ...); }, fields);
     return record;
 }
 
 template <class T, class Fields>
-Json writeWith(const T &record, const Fields &fields) {
+Json writeWith(const T& record, const Fields& fields)
+{
     Json out = Json::object();
-    std::apply([&](const auto &...f) { (f.writeInto(record, out), ...); }, fields);
+    std::apply([&](const auto&... f) { (f.writeInto(record, out), ...); }, fields);
     return out;
 }
 
@@ -250,56 +284,71 @@ template <class T>
 struct FieldTable;
 
 template <class T>
-std::optional<std::vector<T>> readList(const Json &json) {
+std::optional<std::vector<T>> readList(const Json& json)
+{
     if (json.is_null()) return std::nullopt;
     return Codec<std::vector<T>>::read(json);
 }
 
 template <class T>
-struct Slot<Indirect<T>> {
-    static void read(Indirect<T> &member, const Json *value) {
+struct Slot<Indirect<T>>
+{
+    static void read(Indirect<T>& member, const Json* value)
+    {
         if (value == nullptr || value->is_null())
             member.reset();
         else
             member = Indirect<T>(Codec<T>::read(*value));
     }
-    static Json write(const Indirect<T> &member) { return member ? Codec<T>::write(*member) : Json(nullptr); }
+    static Json write(const Indirect<T>& member) { return member ? Codec<T>::write(*member) : Json(nullptr); }
 };
 
-} // namespace jsonmap
+}  // namespace jsonmap
 
 // The mapping of a record declared with JSON_RECORD_DECLARE; at namespace scope
 // in the record's .cpp. Type may be qualified (Outer::Inner).
-#define JSON_RECORD_DEFINE(Type, ...)                                                                      \
-    JSONMAP_DEFINE_BODY(Type, std::make_tuple(__VA_ARGS__))
-#define JSON_RECORD_DEFINE_EXTENDS(Type, Base, ...)                                                        \
+#define JSON_RECORD_DEFINE(Type, ...) JSONMAP_DEFINE_BODY(Type, std::make_tuple(__VA_ARGS__))
+#define JSON_RECORD_DEFINE_EXTENDS(Type, Base, ...)                                                                    \
     JSONMAP_DEFINE_BODY(Type, std::tuple_cat(::jsonmap::FieldTable<Base>::get(), std::make_tuple(__VA_ARGS__)))
-#define JSONMAP_DEFINE_BODY(Type, fieldsExpr)                                                              \
-    template <>                                                                                            \
-    struct jsonmap::FieldTable<Type> {                                                                     \
-        using JsonRecordSelf = Type;                                                                       \
-        static const auto &get() {                                                                         \
-            static const auto fields = fieldsExpr;                                                         \
-            return fields;                                                                                 \
-        }                                                                                                  \
-    };                                                                                                     \
-    Type Type::fromJson(const ::jsonmap::Json &json) {                                                     \
-        return ::jsonmap::readWith<Type>(json, ::jsonmap::FieldTable<Type>::get());                        \
-    }                                                                                                      \
-    ::jsonmap::Json Type::toJson() const { return ::jsonmap::writeWith(*this, ::jsonmap::FieldTable<Type>::get()); }
+#define JSONMAP_DEFINE_BODY(Type, fieldsExpr)                                                                          \
+    template <>                                                                                                        \
+    struct jsonmap::FieldTable<Type>                                                                                   \
+    {                                                                                                                  \
+        using JsonRecordSelf = Type;                                                                                   \
+        static const auto& get()                                                                                       \
+        {                                                                                                              \
+            static const auto fields = fieldsExpr;                                                                     \
+            return fields;                                                                                             \
+        }                                                                                                              \
+    };                                                                                                                 \
+    Type Type::fromJson(const ::jsonmap::Json& json)                                                                   \
+    {                                                                                                                  \
+        return ::jsonmap::readWith<Type>(json, ::jsonmap::FieldTable<Type>::get());                                    \
+    }                                                                                                                  \
+    ::jsonmap::Json Type::toJson() const                                                                               \
+    {                                                                                                                  \
+        return ::jsonmap::writeWith(*this, ::jsonmap::FieldTable<Type>::get());                                        \
+    }
 
 // A record private to one .cpp, declared and defined in place.
-#define JSONMAP_RECORD_BODY(Type, fieldsExpr)                                                              \
-    using JsonRecordSelf = Type;                                                                           \
-    static const auto &jsonFields() {                                                                      \
-        static const auto fields = fieldsExpr;                                                             \
-        return fields;                                                                                     \
-    }                                                                                                      \
-    static Type fromJson(const ::jsonmap::Json &json) { return ::jsonmap::readWith<Type>(json, jsonFields()); } \
-    ::jsonmap::Json toJson() const { return ::jsonmap::writeWith(*this, jsonFields()); }
+#define JSONMAP_RECORD_BODY(Type, fieldsExpr)                                                                          \
+    using JsonRecordSelf = Type;                                                                                       \
+    static const auto& jsonFields()                                                                                    \
+    {                                                                                                                  \
+        static const auto fields = fieldsExpr;                                                                         \
+        return fields;                                                                                                 \
+    }                                                                                                                  \
+    static Type fromJson(const ::jsonmap::Json& json)                                                                  \
+    {                                                                                                                  \
+        return ::jsonmap::readWith<Type>(json, jsonFields());                                                          \
+    }                                                                                                                  \
+    ::jsonmap::Json toJson() const                                                                                     \
+    {                                                                                                                  \
+        return ::jsonmap::writeWith(*this, jsonFields());                                                              \
+    }
 
 #define JSON_RECORD(Type, ...) JSONMAP_RECORD_BODY(Type, std::make_tuple(__VA_ARGS__))
-#define JSON_RECORD_EXTENDS(Type, Base, ...)                                                               \
+#define JSON_RECORD_EXTENDS(Type, Base, ...)                                                                           \
     JSONMAP_RECORD_BODY(Type, std::tuple_cat(Base::jsonFields(), std::make_tuple(__VA_ARGS__)))
 
 // A field whose key is the member's name.

@@ -4,9 +4,10 @@
 
 #include "models/json_mapping_impl.h"
 
-MakeDeskOrderParam MakeDeskOrderParam::forDesk(const DeskModel &desk, JInt shopId,
-                                               const std::optional<ShopSaleManBean> &guide, std::string createTime,
-                                               JInt isDelete, const std::vector<GoodsBean> &lines) {
+MakeDeskOrderParam MakeDeskOrderParam::forDesk(const DeskModel& desk, JInt shopId,
+                                               const std::optional<ShopSaleManBean>& guide, std::string createTime,
+                                               JInt isDelete, const std::vector<GoodsBean>& lines)
+{
     MakeDeskOrderParam param;
     param.shopId = shopId;
     if (guide) {
@@ -27,4 +28,6 @@ MakeDeskOrderParam MakeDeskOrderParam::forDesk(const DeskModel &desk, JInt shopI
 }
 
 // Wire mappings; the field order is the writer's key order.
-JSON_RECORD_DEFINE(MakeDeskOrderParam, JF(preOrderId), JF(shopId), JF(salesmanId), JF(salesman), JF(areaId), JF(areaName), JF(tableId), JF(deskName), JF(createTime), JF(details), JF(number), JF(isDelete), JF(peopleNum), JF(fictitiousId), JF(isFictitious))
+JSON_RECORD_DEFINE(MakeDeskOrderParam, JF(preOrderId), JF(shopId), JF(salesmanId), JF(salesman), JF(areaId),
+                   JF(areaName), JF(tableId), JF(deskName), JF(createTime), JF(details), JF(number), JF(isDelete),
+                   JF(peopleNum), JF(fictitiousId), JF(isFictitious))

@@ -9,26 +9,28 @@
 #include "models/record_fields.h"
 
 // The value of one custom attribute of a member.
-struct MemberCustomAttr {
+struct MemberCustomAttr
+{
     JInt id;
     JInt shopId;
     JInt memberId;
-    JText name;    // the attribute: the form field's `key`
-    JText value;   // a multiple choice holds a JSON array of the option texts
+    JText name;   // the attribute: the form field's `key`
+    JText value;  // a multiple choice holds a JSON array of the option texts
 
     JSON_RECORD_DECLARE(MemberCustomAttr)
 };
 
 // Member `status` codes.
 enum MemberStatus : int64_t {
-    kMemberNormal = 1,      // the only status that may log in at the till
+    kMemberNormal = 1,  // the only status that may log in at the till
     kMemberReportedLost = 2,
     kMemberDeactivated = 3,
     kMemberVoid = 4,
 };
 
 // One member (GET "api/es-server/shop/member/findByPhone/...").
-struct MemberInfoBean {
+struct MemberInfoBean
+{
     JInt id;
     JInt shopId;
     JText name;
@@ -39,11 +41,11 @@ struct MemberInfoBean {
     JText registDate;
     JInt consumeTimes;
     JText imageUrl;
-    JInt birthDay;             // epoch milliseconds; shown only when above 0
+    JInt birthDay;  // epoch milliseconds; shown only when above 0
     JText email;
     JText address;
     JText feature;
-    JText gender;              // "1" male, "2" female, "0" not set (then `sex` decides)
+    JText gender;  // "1" male, "2" female, "0" not set (then `sex` decides)
     JText sex;
     JText educationBackground;
     JText habit;
@@ -54,33 +56,34 @@ struct MemberInfoBean {
     JBool verified;
     JInt isDeleted;
     JBool disable;
-    JInt emlId;                // level id, sent as levelId
+    JInt emlId;  // level id, sent as levelId
     JText memberLevelName;
     JList<MemberCustomAttr> properties;
     JInt timesCardCount;
     JInt growthValue;
-    JInt status;               // MemberStatus
-    JText integralTime;        // points expiry date, year-month-day
+    JInt status;         // MemberStatus
+    JText integralTime;  // points expiry date, year-month-day
     JInt countAddBalance;
 
     // Only a normal member may log in at the till.
     bool canLoginAtTill() const { return status == kMemberNormal; }
     // Translation key of the status ("" for another or no status).
-    static const char *statusTextKey(JInt status);
+    static const char* statusTextKey(JInt status);
     // "1" male, "2" female or "0" unset: `gender` when it is "1" or "2", else
     // the `sex` word compared with the translated words for male and female.
-    std::string genderCode(const std::string &maleWord, const std::string &femaleWord) const;
+    std::string genderCode(const std::string& maleWord, const std::string& femaleWord) const;
 
     JSON_RECORD_DECLARE(MemberInfoBean)
 };
 
 // One row of the member archive list.
-struct MemberArchivesListBean {
+struct MemberArchivesListBean
+{
     JText name;
     JText phone;
     JText nfcCardNo;
     JText gender;
-    JText birthDay;    // shown as is
+    JText birthDay;  // shown as is
     JInt point;
     JReal balance;
     JInt status;
@@ -89,39 +92,43 @@ struct MemberArchivesListBean {
 };
 
 // A member's totals in the member details dialog.
-struct MemberInfoStatisticsInfoBean {
-    JReal amount;      // total spent
-    JInt count;        // number of purchases
-    JReal recharge;    // total recharged
-    JInt integral;     // total points earned
+struct MemberInfoStatisticsInfoBean
+{
+    JReal amount;    // total spent
+    JInt count;      // number of purchases
+    JReal recharge;  // total recharged
+    JInt integral;   // total points earned
 
     JSON_RECORD_DECLARE(MemberInfoStatisticsInfoBean)
 };
 
 // One field of the shop's member form.
-struct MemberInfoAttrBean {
-    JText key;         // label; for a custom attribute also its identity
-    JInt type;         // 1 member field, 2 custom attribute
-    JText name;        // for type 1: the member field
-    JInt submitType;   // 1 required, 2 optional
-    JInt textType;     // 1 text, 3 single choice, 4 multiple choice
-    JText textValue;   // options as JSON text
+struct MemberInfoAttrBean
+{
+    JText key;        // label; for a custom attribute also its identity
+    JInt type;        // 1 member field, 2 custom attribute
+    JText name;       // for type 1: the member field
+    JInt submitType;  // 1 required, 2 optional
+    JInt textType;    // 1 text, 3 single choice, 4 multiple choice
+    JText textValue;  // options as JSON text
 
     JSON_RECORD_DECLARE(MemberInfoAttrBean)
 };
 
 // One row of the member details dialog; local only.
-struct MemberInfoAttrShowInfoBean {
+struct MemberInfoAttrShowInfoBean
+{
     JText key;
     JText value;
-    JText extraKey;    // "growthValue" or "timesCardCount"; empty for the others
+    JText extraKey;  // "growthValue" or "timesCardCount"; empty for the others
     JText extraValue;
 
     JSON_RECORD_DECLARE(MemberInfoAttrShowInfoBean)
 };
 
 // One growth rule.
-struct MemberGrowthConditionDTOsBean {
+struct MemberGrowthConditionDTOsBean
+{
     JInt condition;
     JReal amount;
     JInt growth;
@@ -130,11 +137,12 @@ struct MemberGrowthConditionDTOsBean {
 };
 
 // The shop's member growth settings.
-struct ShopMemberGrowthSettingModel {
+struct ShopMemberGrowthSettingModel
+{
     JInt id;
     JInt shopId;
     JInt levelValidity;
-    JInt bonusTime;    // years after which points expire
+    JInt bonusTime;  // years after which points expire
     JInt validity;
     JList<MemberGrowthConditionDTOsBean> memberGrowthConditionDTOs;
 
@@ -142,10 +150,11 @@ struct ShopMemberGrowthSettingModel {
 };
 
 // One member level of the shop.
-struct MemberLevelBean {
+struct MemberLevelBean
+{
     JInt id;
     JText memberName;
-    JInt minValue;     // sort key; empty counts as 0
+    JInt minValue;  // sort key; empty counts as 0
     JInt maxValue;
     JBool isDefault;
 
@@ -156,7 +165,8 @@ struct MemberLevelBean {
 };
 
 // PATCH "api/es-server/shop/member/modify".
-struct ModifyMemberInfoParam {
+struct ModifyMemberInfoParam
+{
     JInt id;
     JText hqId;
     JText shopId;
@@ -164,7 +174,7 @@ struct ModifyMemberInfoParam {
     JText phone;
     JText name;
     JText address;
-    JText birthDay;    // year-month-day
+    JText birthDay;  // year-month-day
     JText email;
     JText gender;
     JText educationBackground;
@@ -185,7 +195,8 @@ struct ModifyMemberInfoParam {
 };
 
 // POST "api/es-server/shop/member/register".
-struct MembeRegisterParam {
+struct MembeRegisterParam
+{
     JText hqId;
     JText shopId;
     JInt levelId;
@@ -200,8 +211,8 @@ struct MembeRegisterParam {
     JText idcard;
     JText income;
     JText industry;
-    JAny imageUrl;     // the form never sets it
-    JAny feature;      // the form never sets it
+    JAny imageUrl;  // the form never sets it
+    JAny feature;   // the form never sets it
     JList<MemberCustomAttr> properties;
     JText nfcCardNo;
     JText integralTime;
@@ -210,7 +221,8 @@ struct MembeRegisterParam {
 };
 
 // A stored-value recharge handed to the settlement screen.
-struct MemberRechargeInfoBean {
+struct MemberRechargeInfoBean
+{
     JInt memberId;
     JText memberPhone;
     JReal rechargeAmount;

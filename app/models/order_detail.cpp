@@ -6,7 +6,8 @@
 
 namespace {
 
-std::string joinTastes(const JList<int64_t> &tastes) {
+std::string joinTastes(const JList<int64_t>& tastes)
+{
     std::string text;
     if (!tastes) return text;
     for (const int64_t id : *tastes) text += std::to_string(id) + ",";
@@ -15,7 +16,8 @@ std::string joinTastes(const JList<int64_t> &tastes) {
 }
 
 // Each piece a decimal integer; a piece that is not one gives 0.
-JList<int64_t> splitTastes(const JText &text) {
+JList<int64_t> splitTastes(const JText& text)
+{
     if (!text || text->empty()) return std::nullopt;
     std::vector<int64_t> ids;
     std::string_view rest = *text;
@@ -32,29 +34,32 @@ JList<int64_t> splitTastes(const JText &text) {
     return ids;
 }
 
-std::string relationsText(const JList<ChargingRelationItem> &items) {
+std::string relationsText(const JList<ChargingRelationItem>& items)
+{
     return JsonText::dump(jsonmap::Slot<JList<ChargingRelationItem>>::write(items));
 }
 
 // Another client of the back end may leave `sunId` out or empty: no relations then.
-JList<ChargingRelationItem> relationsFromText(const JText &text) {
+JList<ChargingRelationItem> relationsFromText(const JText& text)
+{
     if (!text || text->empty()) return std::nullopt;
     jsonmap::Json json;
     try {
         json = JsonText::parse(*text);
-    } catch (const jsonmap::Json::exception &) { // malformed, a number out of range, nested too deeply
+    } catch (const jsonmap::Json::exception&) {  // malformed, a number out of range, nested too deeply
         throw jsonmap::JsonTypeError("sunId", "JSON text", "malformed text");
     }
     try {
         return jsonmap::readList<ChargingRelationItem>(json);
-    } catch (const jsonmap::JsonTypeError &e) {
+    } catch (const jsonmap::JsonTypeError& e) {
         throw e.within("sunId");
     }
 }
 
-} // namespace
+}  // namespace
 
-OrderDetail OrderDetail::convertDetail(const GoodsBean &line) {
+OrderDetail OrderDetail::convertDetail(const GoodsBean& line)
+{
     OrderDetail detail;
     detail.commodityId = line.id;
     detail.name = line.name;
@@ -86,14 +91,16 @@ OrderDetail OrderDetail::convertDetail(const GoodsBean &line) {
     return detail;
 }
 
-std::vector<OrderDetail> OrderDetail::convertDetaisList(const std::vector<GoodsBean> &lines) {
+std::vector<OrderDetail> OrderDetail::convertDetaisList(const std::vector<GoodsBean>& lines)
+{
     std::vector<OrderDetail> details;
     details.reserve(lines.size());
-    for (const auto &line : lines) details.push_back(convertDetail(line));
+    for (const auto& line : lines) details.push_back(convertDetail(line));
     return details;
 }
 
-GoodsBean OrderDetail::convertGood(const OrderDetail &detail) {
+GoodsBean OrderDetail::convertGood(const OrderDetail& detail)
+{
     GoodsBean line;
     line.id = detail.commodityId;
     line.name = detail.name;
@@ -125,4 +132,8 @@ GoodsBean OrderDetail::convertGood(const OrderDetail &detail) {
 }
 
 // Wire mappings; the field order is the writer's key order.
-JSON_RECORD_DEFINE(OrderDetail, JF(commodityId), JF(name), JF(totalPrice), JF(price), JF(discountAfterPrice), JF(buyingPrice), JF(count), JF(specification), JF(unit), JF(barcode), JF(picPath), JF(type), JF(commission), JF(style), JF(salesmanId), JF(salesman), JF(tastes), JF(note), JF(parentId), JF(childId), JF(memberDiscount), JF(memberPrice), JF(memberType), JF(editPrice), JF(commodityType), JF(specsIds), JF(updateType), JF(reason), JF(sunId), JF(addMaterialId))
+JSON_RECORD_DEFINE(OrderDetail, JF(commodityId), JF(name), JF(totalPrice), JF(price), JF(discountAfterPrice),
+                   JF(buyingPrice), JF(count), JF(specification), JF(unit), JF(barcode), JF(picPath), JF(type),
+                   JF(commission), JF(style), JF(salesmanId), JF(salesman), JF(tastes), JF(note), JF(parentId),
+                   JF(childId), JF(memberDiscount), JF(memberPrice), JF(memberType), JF(editPrice), JF(commodityType),
+                   JF(specsIds), JF(updateType), JF(reason), JF(sunId), JF(addMaterialId))

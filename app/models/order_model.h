@@ -25,30 +25,31 @@
 #include "models/record_fields.h"
 
 // One goods line of the order request (`details`). Written only.
-struct OrderGoodsInfoBean {
-    JInt commodityId;     // 0 for a no-code goods
+struct OrderGoodsInfoBean
+{
+    JInt commodityId;  // 0 for a no-code goods
     JText picPath;
     JText unit;
     JReal buyingPrice;
-    JReal totalPrice;     // list price of one unit, not a line total
-    JReal price;          // current price of one unit
-    JReal averagePrice;   // unit price after the whole-order discount is spread
+    JReal totalPrice;    // list price of one unit, not a line total
+    JReal price;         // current price of one unit
+    JReal averagePrice;  // unit price after the whole-order discount is spread
     JText name;
-    JReal count;          // quantity; kilograms for weighed goods
+    JReal count;  // quantity; kilograms for weighed goods
     JText specification;
     JInt type;
-    JText barcode;        // "" for a no-code goods
+    JText barcode;  // "" for a no-code goods
     JReal discountPrice;
-    JReal fold;           // member discount in percent
+    JReal fold;  // member discount in percent
     JReal commission;
     JInt style;
-    JAny salesmanId;      // never filled
-    JAny salesman;        // never filled
+    JAny salesmanId;  // never filled
+    JAny salesman;    // never filled
     JText note;
-    JText tastes;         // taste ids joined with ","
-    JAny batch;           // never filled
-    JInt commodityType;   // 1 main line, 2 add-on line
-    JText sunId;          // add-on relations as JSON text
+    JText tastes;        // taste ids joined with ","
+    JAny batch;          // never filled
+    JInt commodityType;  // 1 main line, 2 add-on line
+    JText sunId;         // add-on relations as JSON text
     JText addMaterialId;
     JInt timesCardId;
     JInt consumeTimes;
@@ -57,14 +58,15 @@ struct OrderGoodsInfoBean {
     JInt categoryId;
     JText category;
     JInt discountType;
-    JReal sumPrice = 0.0; // the line's amount less its share of the order's deductions
+    JReal sumPrice = 0.0;  // the line's amount less its share of the order's deductions
 
     JSON_RECORD_DECLARE(OrderGoodsInfoBean)
 };
 
 // What a selling or return screen hands to the settlement screen. Kept in
 // memory and never sent; its JSON serves the debug log.
-struct SettleInfoParam {
+struct SettleInfoParam
+{
     std::optional<IndustryMode> industryMode;  // absent for recharges and returns
     std::optional<OrderType> orderType;
     JText numberPlate;
@@ -81,7 +83,7 @@ struct SettleInfoParam {
     JReal sendAmount;
     JInt memberId;
     JBool isTakeOutOrder;
-    JAny mobilePayCode;       // nothing fills it
+    JAny mobilePayCode;  // nothing fills it
 
     // Kept out of the JSON.
     JInt originalPayWay;  // returns by order: the returned order's pay way
@@ -92,16 +94,17 @@ struct SettleInfoParam {
 };
 
 // The order request of a sale or a member recharge. Written only.
-struct SettleMakeOrderParam {
+struct SettleMakeOrderParam
+{
     JInt hqId;
     JInt shopId;
     JInt userId;
     JInt memberId;
-    JInt orderType;        // 1 sale, 2 member recharge, 9 times card purchase, 10 times card use
-    JInt creditId;         // sign bill: the chosen sign-bill person
+    JInt orderType;  // 1 sale, 2 member recharge, 9 times card purchase, 10 times card use
+    JInt creditId;   // sign bill: the chosen sign-bill person
     JReal totalPrice;
     JReal priceReduce;
-    JInt payWay;           // 1 cash, 2 mobile, 3 stored value, 4 card, 5 sign bill; 0 from the sign-bill page
+    JInt payWay;  // 1 cash, 2 mobile, 3 stored value, 4 card, 5 sign bill; 0 from the sign-bill page
     JReal discount;
     JText userName;
     JReal pointDeduction;
@@ -113,8 +116,8 @@ struct SettleMakeOrderParam {
     JReal balanceDeduction;
     JText macNo;
     JReal wipeZero;
-    JReal changes;         // cash only
-    JReal collection;      // cash only
+    JReal changes;     // cash only
+    JReal collection;  // cash only
     JReal memberDiscount;
     JInt areaId;
     JText areaName;
@@ -124,19 +127,20 @@ struct SettleMakeOrderParam {
     JText salesman;
     JText number;
     JReal givenBalance;
-    JAny deskIds;          // never filled
+    JAny deskIds;  // never filled
     JInt deskType;
-    JAny preOrderId;       // never filled
+    JAny preOrderId;  // never filled
     JText bankName;
-    JAny bargainerId;      // never filled
-    JAny bargainerName;    // never filled
+    JAny bargainerId;    // never filled
+    JAny bargainerName;  // never filled
     JInt orderSource;
 
     JSON_RECORD_DECLARE(SettleMakeOrderParam)
 };
 
 // One goods line of a created order.
-struct CommodityDetail {
+struct CommodityDetail
+{
     JReal refundCount;
     JBool isRefunded;
     JInt orderId;
@@ -170,7 +174,8 @@ struct CommodityDetail {
 };
 
 // The created order as the back end answers the order and the refund request.
-struct SettleOrderInfoBean {
+struct SettleOrderInfoBean
+{
     JReal totalPrice;
     JInt payWay;
     JReal discount;
@@ -199,7 +204,7 @@ struct SettleOrderInfoBean {
     JReal givenBalance;
     JReal changes;
     JReal collection;
-    JInt point;            // points the order earns the member
+    JInt point;  // points the order earns the member
     JInt areaId;
     JText areaName;
     JInt tableId;
@@ -214,19 +219,21 @@ struct SettleOrderInfoBean {
 };
 
 // Query of the in-store order list (query parameters).
-struct QueryOfflineOrdersParam : QueryPage {
+struct QueryOfflineOrdersParam : QueryPage
+{
     JInt shopId;
-    JInt orderType;        // list types: 0 all, 1 sales, 2 returns, 3 recharges, 4 sign bill, 8 self-service
+    JInt orderType;  // list types: 0 all, 1 sales, 2 returns, 3 recharges, 4 sign bill, 8 self-service
     JText orderNoOrName;
-    JText startDate;       // "yyyy-MM-dd 00:00:00"; absent with a search text
-    JText endDate;         // "yyyy-MM-dd 23:59:59"; absent with a search text
+    JText startDate;  // "yyyy-MM-dd 00:00:00"; absent with a search text
+    JText endDate;    // "yyyy-MM-dd 23:59:59"; absent with a search text
 
     JSON_RECORD_DECLARE(QueryOfflineOrdersParam)
 };
 
 // One row of the order list.
-struct OfflineOrderSimpleBean {
-    JText orderType;       // list type as a text of digits
+struct OfflineOrderSimpleBean
+{
+    JText orderType;  // list type as a text of digits
     JText signatureClerk;
     JText orderNo;
     JInt isPay;
@@ -241,14 +248,15 @@ struct OfflineOrderSimpleBean {
     JReal paidAmount;
     JReal refundAmount;
     JInt status;
-    JInt isRefund;         // an integer here, a boolean in the details
+    JInt isRefund;  // an integer here, a boolean in the details
     JText customerPhone;
 
     JSON_RECORD_DECLARE(OfflineOrderSimpleBean)
 };
 
 // Extra fields of an order.
-struct OrderOfflineField {
+struct OrderOfflineField
+{
     JText takeMealNum;  // pick-up number
     JText bankName;
 
@@ -258,7 +266,8 @@ struct OrderOfflineField {
 // One goods line of an order's details (and an add-on line in `charging`).
 // The constructor presets four fields; a read sets all of them, so after a read
 // only `sumPrice` keeps a default (0 when absent).
-struct OrderInfoGoodsBean {
+struct OrderInfoGoodsBean
+{
     JReal refundCount;
     JBool isRefunded;
     JInt orderId;
@@ -305,7 +314,8 @@ struct OrderInfoGoodsBean {
 };
 
 // An order with its goods lines (also the result of converting a sign-bill order).
-struct OrderDetailBean {
+struct OrderDetailBean
+{
     JInt id;
     JInt shopId;
     JInt hqId;
@@ -366,11 +376,12 @@ struct OrderDetailBean {
 };
 
 // The head of a sign-bill order.
-struct OrderDetailBaseVO {
+struct OrderDetailBaseVO
+{
     JInt orderType;
     JText signatureClerk;
     JText orderNo;
-    JText isPay;           // paid state as a text of digits
+    JText isPay;  // paid state as a text of digits
     JReal totalPrice;
     JReal priceReduce;
     JInt payWay;
@@ -393,7 +404,8 @@ struct OrderDetailBaseVO {
 };
 
 // One goods line of a sign-bill order (and an add-on line in `charging`).
-struct OrderDetailGoodsInfoVO {
+struct OrderDetailGoodsInfoVO
+{
     JReal refundCount;
     JReal buyingPrice;
     JBool isRefunded;
@@ -431,7 +443,8 @@ struct OrderDetailGoodsInfoVO {
 };
 
 // The sign-bill order.
-struct OrderDetailInfoVO {
+struct OrderDetailInfoVO
+{
     JList<OrderDetailGoodsInfoVO> orderDetails;
     std::optional<OrderDetailBaseVO> orderBase;
 
@@ -439,7 +452,8 @@ struct OrderDetailInfoVO {
 };
 
 // The answer of the sign-bill order details.
-struct OrderDetailVO {
+struct OrderDetailVO
+{
     std::optional<OrderDetailInfoVO> orderDetail;
     JText username;
 
@@ -447,7 +461,8 @@ struct OrderDetailVO {
 };
 
 // One returned goods line of the refund request. Written only.
-struct RefundDetailsEntity {
+struct RefundDetailsEntity
+{
     JText unit;
     JReal refundCount;
     JReal buyingPrice;
@@ -462,13 +477,13 @@ struct RefundDetailsEntity {
     JText picPath;
     JReal discountPrice;
     JReal fold;
-    JAny batch;            // never filled
+    JAny batch;  // never filled
     JInt commodityType;
     JText sunId;
     JText note;
     JText tastes;
-    JAny salesmanId;       // never filled
-    JAny salesman;         // never filled
+    JAny salesmanId;  // never filled
+    JAny salesman;    // never filled
     JReal commission;
     JInt style;
     JText addMaterialId;
@@ -480,7 +495,8 @@ struct RefundDetailsEntity {
 };
 
 // The refund request of every return. Written only.
-struct RefundSettleMakeOrderParam {
+struct RefundSettleMakeOrderParam
+{
     JInt hqId;
     JInt shopId;
     JInt orderType;
@@ -499,8 +515,8 @@ struct RefundSettleMakeOrderParam {
     JInt salesmanId;
     JText salesman;
     JInt orderSource;
-    JInt refundType;       // 1 back the way the order was paid, 2 cash
-    JInt payWay;           // the returned order's pay way
+    JInt refundType;  // 1 back the way the order was paid, 2 cash
+    JInt payWay;      // the returned order's pay way
 
     JSON_RECORD_DECLARE(RefundSettleMakeOrderParam)
 };

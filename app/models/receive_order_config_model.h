@@ -5,10 +5,11 @@
 
 #include "models/record_fields.h"
 
-struct ReceiveOrderConfigModel {
-    JText macNo;   // the station's device id as sent
+struct ReceiveOrderConfigModel
+{
+    JText macNo;  // the station's device id as sent
     JInt shopId;
-    JInt type;     // 0 mini-program (take-out) orders; 1 and 2 kept and sent back unchanged
+    JInt type;  // 0 mini-program (take-out) orders; 1 and 2 kept and sent back unchanged
 
     JSON_RECORD_DECLARE(ReceiveOrderConfigModel)
 };

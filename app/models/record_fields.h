@@ -11,14 +11,14 @@
 
 #include "models/json_mapping.h"
 
-using JInt = std::optional<int64_t>;                 // integer
-using JReal = std::optional<double>;                 // real
-using JNumber = std::optional<jsonmap::Number>;      // real, number as sent
-using JText = std::optional<std::string>;            // text
-using JBool = std::optional<bool>;                   // boolean
-using JAny = jsonmap::Json;                          // any (null is absent)
+using JInt = std::optional<int64_t>;             // integer
+using JReal = std::optional<double>;             // real
+using JNumber = std::optional<jsonmap::Number>;  // real, number as sent
+using JText = std::optional<std::string>;        // text
+using JBool = std::optional<bool>;               // boolean
+using JAny = jsonmap::Json;                      // any (null is absent)
 template <class T>
-using JList = std::optional<std::vector<T>>;         // list (absent is not empty)
+using JList = std::optional<std::vector<T>>;  // list (absent is not empty)
 
 // A record field that holds a record of its own class (a ticket line's add-on
 // summary is itself a ticket line). std::optional cannot hold an incomplete
@@ -32,32 +32,33 @@ using JList = std::optional<std::vector<T>>;         // list (absent is not empt
 namespace jsonmap {
 
 template <class T>
-class Indirect {
+class Indirect
+{
 public:
     Indirect() = default;
-    Indirect(const T &value) : value_(std::make_unique<T>(value)) {}
-    Indirect(T &&value) : value_(std::make_unique<T>(std::move(value))) {}
+    Indirect(const T& value) : value_(std::make_unique<T>(value)) {}
+    Indirect(T&& value) : value_(std::make_unique<T>(std::move(value))) {}
     Indirect(std::nullopt_t) {}
-    Indirect(const Indirect &other) : value_(other.value_ ? std::make_unique<T>(*other.value_) : nullptr) {}
-    Indirect(Indirect &&) noexcept = default;
-    Indirect &operator=(const Indirect &other) {
+    Indirect(const Indirect& other) : value_(other.value_ ? std::make_unique<T>(*other.value_) : nullptr) {}
+    Indirect(Indirect&&) noexcept = default;
+    Indirect& operator=(const Indirect& other)
+    {
         if (this != &other) value_ = other.value_ ? std::make_unique<T>(*other.value_) : nullptr;
         return *this;
     }
-    Indirect &operator=(Indirect &&) noexcept = default;
+    Indirect& operator=(Indirect&&) noexcept = default;
     ~Indirect() = default;
 
     bool has_value() const { return value_ != nullptr; }
     explicit operator bool() const { return has_value(); }
-    T &operator*() { return *value_; }
-    const T &operator*() const { return *value_; }
-    T *operator->() { return value_.get(); }
-    const T *operator->() const { return value_.get(); }
+    T& operator*() { return *value_; }
+    const T& operator*() const { return *value_; }
+    T* operator->() { return value_.get(); }
+    const T* operator->() const { return value_.get(); }
     void reset() { value_.reset(); }
 
 private:
     std::unique_ptr<T> value_;
 };
 
-
-} // namespace jsonmap
+}  // namespace jsonmap

@@ -8,10 +8,11 @@
 #include "models/record_fields.h"
 
 // Request of one page of take-out orders (query parameters of the list).
-struct QueryTakeOutOrdersParam {
-    JInt status;        // absent for all orders
-    JText startTime;    // "yyyy-MM-dd 00:00:00"; absent with a search text
-    JText endTime;      // "yyyy-MM-dd 23:59:59"; absent with a search text
+struct QueryTakeOutOrdersParam
+{
+    JInt status;      // absent for all orders
+    JText startTime;  // "yyyy-MM-dd 00:00:00"; absent with a search text
+    JText endTime;    // "yyyy-MM-dd 23:59:59"; absent with a search text
     JText keyword;
     JInt page;
     JInt size;
@@ -20,7 +21,8 @@ struct QueryTakeOutOrdersParam {
 };
 
 // One order of the take-out list.
-struct TakeOutOrderModel {
+struct TakeOutOrderModel
+{
     JInt id;
     JInt status;
     JText orderNo;
@@ -33,7 +35,8 @@ struct TakeOutOrderModel {
 };
 
 // One goods line of a take-out order; add-on lines sit in `charging`.
-struct TakeOutCommodityVOS {
+struct TakeOutCommodityVOS
+{
     JInt id;
     JInt categoryId;
     JText barcode;
@@ -62,12 +65,13 @@ struct TakeOutCommodityVOS {
 };
 
 // A take-out order with its goods lines.
-struct TakeOutOrderDetailModel {
+struct TakeOutOrderDetailModel
+{
     JInt id;
     JText orderNo;
     JText orderType;  // arrives as a text and is carried unchanged
     JInt status;
-    JInt paySoft;     // 0 WeChat, 1 stored value, -1 cash
+    JInt paySoft;  // 0 WeChat, 1 stored value, -1 cash
     JText createTime;
     JReal discount;
     JInt memberId;
@@ -106,10 +110,11 @@ struct TakeOutOrderDetailModel {
 };
 
 // The shop's take-out settings.
-struct TakeOutSettingModel {
-    JInt timeOut;          // minutes the shop has to accept an order
-    JInt receipt;          // 0 by hand, 1 automatically
-    JText date;            // back end's current time, epoch milliseconds as digits
+struct TakeOutSettingModel
+{
+    JInt timeOut;  // minutes the shop has to accept an order
+    JInt receipt;  // 0 by hand, 1 automatically
+    JText date;    // back end's current time, epoch milliseconds as digits
     JInt sendSettingShop;
     JInt sendSettingUser;  // 1: pick-up at the shop is offered
 

@@ -4,7 +4,8 @@
 
 #include "models/record_fields.h"
 
-struct TasteBean {
+struct TasteBean
+{
     JInt id;
     JText propertyName;
     JBool isSelect;  // ticked on the goods information page; local state
@@ -13,7 +14,8 @@ struct TasteBean {
 };
 
 // Answer of the taste list.
-struct TasteDto {
+struct TasteDto
+{
     JList<TasteBean> list;
 
     JSON_RECORD_DECLARE(TasteDto)

@@ -11,45 +11,48 @@
 #include "models/record_fields.h"
 
 // One goods line of a ticket, or the summary line of a goods line's add-ons.
-struct TicketPrintGoodsInfoBean {
-    JText serialNumber;   // "n." before the name on kitchen tickets
+struct TicketPrintGoodsInfoBean
+{
+    JText serialNumber;  // "n." before the name on kitchen tickets
     JInt goodsId;
     JInt categoryId;
     JText goodsName;
-    JText number;         // quantity as printed
-    JText price;          // unit price, 2 decimals
-    JText totalAmount;    // price times quantity, 2 decimals
+    JText number;       // quantity as printed
+    JText price;        // unit price, 2 decimals
+    JText totalAmount;  // price times quantity, 2 decimals
     JText memberFold;
     JText memberDiscountAmount;
-    JText taste;          // printed as the remark line; empty: no remark line
-    JText charging;       // add-ons for the kitchen: "name x qty" joined by ","
-    jsonmap::Indirect<TicketPrintGoodsInfoBean> chargingData; // add-on summary line
-    JInt modityStatus;    // kind 7: 1 before the change, other after
-    JInt commodityType;   // goods type; 4 prints the specification
+    JText taste;                                               // printed as the remark line; empty: no remark line
+    JText charging;                                            // add-ons for the kitchen: "name x qty" joined by ","
+    jsonmap::Indirect<TicketPrintGoodsInfoBean> chargingData;  // add-on summary line
+    JInt modityStatus;                                         // kind 7: 1 before the change, other after
+    JInt commodityType;                                        // goods type; 4 prints the specification
     JText spec;
 
     JSON_RECORD_DECLARE(TicketPrintGoodsInfoBean)
 };
 
 // The six keys every ticket starts with.
-struct TicketPrintBaseParam {
+struct TicketPrintBaseParam
+{
     JText shopName;
     JText cashierName;
     JText headerAdContent;
     JText footerAdContent;
-    JAny printCount;      // no filler sets it: copies come from the printer configuration
-    JBool isOpenBox;      // pulse the cash drawer; empty counts as false
+    JAny printCount;  // no filler sets it: copies come from the printer configuration
+    JBool isOpenBox;  // pulse the cash drawer; empty counts as false
 
     JSON_RECORD_DECLARE(TicketPrintBaseParam)
 };
 
 // A sale receipt or a take-out receipt.
-struct TicketPrintParam : TicketPrintBaseParam {
+struct TicketPrintParam : TicketPrintBaseParam
+{
     JText orderNo;
     JText settleDate;
     JText settleType;
-    JText deskNumber;     // area name directly followed by table name
-    JText number;         // number plate
+    JText deskNumber;  // area name directly followed by table name
+    JText number;      // number plate
     JText shouldReceiveAmount;
     JText preferentialAmount;
     JText actualReceiveAmount;
@@ -69,8 +72,8 @@ struct TicketPrintParam : TicketPrintBaseParam {
     JText receiverAddress;
     JBool isTakeOutOrder;
     JText orderRemark;
-    JInt dinnerType;      // 0 dine in, other packed, empty: no dining line
-    JInt sendType;        // 0 delivery by the shop, 1 pick-up in the shop
+    JInt dinnerType;  // 0 dine in, other packed, empty: no dining line
+    JInt sendType;    // 0 delivery by the shop, 1 pick-up in the shop
     JText pickUpDate;
     JText reserveMobile;
     JText orderType;
@@ -93,18 +96,19 @@ enum class TicketKind : int64_t {
 };
 
 // The thirteen keys that the kitchen ticket and the restaurant front ticket share.
-struct RestaurantTicketBaseParam : TicketPrintBaseParam {
+struct RestaurantTicketBaseParam : TicketPrintBaseParam
+{
     JText orderNo;
     JText settleDate;
     JAny printerName;
     JText deskNumber;
-    JText number;         // number plate
-    JInt type;            // ticket kind (TicketKind)
+    JText number;  // number plate
+    JInt type;     // ticket kind (TicketKind)
     JAny orderType;
     JAny orderRemark;
     JInt dinnerType;
     JList<TicketPrintGoodsInfoBean> commodities;
-    JText refundReason;   // printed after "原因：" for kinds 3 and 4
+    JText refundReason;  // printed after "原因：" for kinds 3 and 4
     JBool isNeedPrint;
     JAny takeMealsNumber;
 
@@ -112,13 +116,15 @@ struct RestaurantTicketBaseParam : TicketPrintBaseParam {
 };
 
 // A kitchen ticket.
-struct KitchenTicketParam : RestaurantTicketBaseParam {
+struct KitchenTicketParam : RestaurantTicketBaseParam
+{
     JSON_RECORD_DECLARE(KitchenTicketParam)
 };
 
 // The restaurant front ticket printed on the cashier printers by a table action.
-struct RestandPrintParam : RestaurantTicketBaseParam {
-    JText shouldReceiveAmount;   // the three amounts print for kind 8 only
+struct RestandPrintParam : RestaurantTicketBaseParam
+{
+    JText shouldReceiveAmount;  // the three amounts print for kind 8 only
     JText preferentialAmount;
     JText actualReceiveAmount;
 
@@ -126,7 +132,8 @@ struct RestandPrintParam : RestaurantTicketBaseParam {
 };
 
 // A refund receipt (the take-out refund template when isTakeOutOrder is true).
-struct RefundOrderTicketPrintParam : TicketPrintBaseParam {
+struct RefundOrderTicketPrintParam : TicketPrintBaseParam
+{
     JText orderNo;
     JText settleDate;
     JList<TicketPrintGoodsInfoBean> commodities;
@@ -138,7 +145,8 @@ struct RefundOrderTicketPrintParam : TicketPrintBaseParam {
 };
 
 // A member stored-value recharge receipt.
-struct MemberRechargeTicketPrintParam : TicketPrintBaseParam {
+struct MemberRechargeTicketPrintParam : TicketPrintBaseParam
+{
     JText orderNo;
     JText settleDate;
     JText memberPhone;
@@ -151,7 +159,8 @@ struct MemberRechargeTicketPrintParam : TicketPrintBaseParam {
 };
 
 // The shift hand-over ticket. Counts are whole numbers as text, amounts have 2 decimals.
-struct HandOverTicketPrintParam : TicketPrintBaseParam {
+struct HandOverTicketPrintParam : TicketPrintBaseParam
+{
     JText orderNumber;
     JText orderTotalAmount;
     JText returnOrderNumber;

@@ -8,7 +8,8 @@
 #include "models/record_fields.h"
 
 // Copies that one printer prints of each ticket kind; null counts as 0.
-struct TicketPrintCountBean {
+struct TicketPrintCountBean
+{
     JInt offlineOrderCount;    // sale ticket, restaurant front ticket, take-out kitchen ticket
     JInt networkOrderCount;    // take-out order ticket
     JInt returnOrderCount;     // refund and take-out refund tickets
@@ -27,7 +28,8 @@ struct TicketPrintCountBean {
     JSON_RECORD_DECLARE(TicketPrintCountBean)
 };
 
-struct TicketPrinterConfiguration {
+struct TicketPrinterConfiguration
+{
     JText id;  // saving replaces the stored entry with the same id
     JText name;
     std::optional<PrinterType> printerType;

@@ -5,13 +5,14 @@
 #include "models/record_fields.h"
 
 // One ticket template; `type` 1 shift hand-over, 3 sale.
-struct TicketTemplateConfigBean {
+struct TicketTemplateConfigBean
+{
     JInt id;
     JInt type;
     JText headmsg;  // header advertisement text
     JText tailmsg;  // footer advertisement text
     JText templateName;
-    JText detail;   // comma-separated ids of the attributes the template prints
+    JText detail;  // comma-separated ids of the attributes the template prints
     JText headImage;
     JText tailImage;
 
@@ -19,7 +20,8 @@ struct TicketTemplateConfigBean {
 };
 
 // One printable item of a ticket kind; `status` 1 prints it.
-struct TicketAttrBean {
+struct TicketAttrBean
+{
     JInt id;
     JInt type;
     JInt status;

@@ -25,7 +25,7 @@ double nearestReal(const Amount& value)
     }
 }
 
-} // namespace
+}  // namespace
 
 double ArithmeticComputor::add(double a, double b)
 {

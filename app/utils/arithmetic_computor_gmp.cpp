@@ -18,7 +18,7 @@ double cutQuotient(const mpq_class& dividend, double divisor, int cutScale)
     return decimal::toDouble(q);
 }
 
-} // namespace
+}  // namespace
 
 double add(double a, double b)
 {
@@ -72,4 +72,4 @@ double roundDown(double x)
     return decimal::toDouble(decimal::floor(decimal::fromDouble(x), 2));
 }
 
-} // namespace arithmeticgmp
+}  // namespace arithmeticgmp

@@ -21,4 +21,4 @@ double divideDecimal(double a, double b);
 QString divideRound(const std::optional<QString>& text);
 double roundDown(double x);
 
-} // namespace arithmeticgmp
+}  // namespace arithmeticgmp

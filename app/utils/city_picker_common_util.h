@@ -11,7 +11,7 @@
 
 struct RegionEntry
 {
-    QString code;   // six digits
+    QString code;  // six digits
     QString name;
     QString alpha;  // upper-case pinyin initial of the name; "" in the province table
 };

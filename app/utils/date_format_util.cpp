@@ -49,7 +49,7 @@ std::optional<QString> appendTime(const std::optional<QString>& text, const char
     return *text + QLatin1String(time);
 }
 
-} // namespace
+}  // namespace
 
 QString DateFormatUtil::formatStringNow(const QStringList& parts)
 {

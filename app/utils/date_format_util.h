@@ -12,12 +12,12 @@
 class DateFormatUtil
 {
 public:
-    static const QStringList ymd;       // 2024-03-05
-    static const QStringList ymdhns;    // 2024-03-05 08:07:09, the default
-    static const QStringList ymdhn;     // 2024-03-05 08:07
-    static const QStringList yymd;      // 24-03-05
-    static const QStringList yymdhns;   // 24-03-05 08:07:09
-    static const QStringList yymdhn;    // 24-03-05 08:07
+    static const QStringList ymd;      // 2024-03-05
+    static const QStringList ymdhns;   // 2024-03-05 08:07:09, the default
+    static const QStringList ymdhn;    // 2024-03-05 08:07
+    static const QStringList yymd;     // 24-03-05
+    static const QStringList yymdhns;  // 24-03-05 08:07:09
+    static const QStringList yymdhn;   // 24-03-05 08:07
 
     static QString formatStringNow(const QStringList& format = ymdhns);
     static std::optional<QString> formatDateTime(const QDateTime& dateTime, const QStringList& format = ymdhns);

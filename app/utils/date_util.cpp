@@ -10,7 +10,7 @@ DateUtil::Clock& clockOverride()
     return c;
 }
 
-} // namespace
+}  // namespace
 
 QDateTime DateUtil::now()
 {
@@ -82,10 +82,10 @@ QDateTime DateUtil::yearOffsetDateTime(int n)
 
 QDateTime DateUtil::parseDateText(const QString& text)
 {
-    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral(
-        R"(([+-]?[0-9]{4,6})-?([0-9]{2})-?([0-9]{2}))"
-        R"((?:[ T]([0-9]{2})(?::?([0-9]{2})(?::?([0-9]{2})(?:[.,]([0-9]+))?)?)?)"
-        R"(( ?[zZ]| ?([+-])([0-9]{2})(?::?([0-9]{2}))?)?)?)")));
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(
+        QStringLiteral(R"(([+-]?[0-9]{4,6})-?([0-9]{2})-?([0-9]{2}))"
+                       R"((?:[ T]([0-9]{2})(?::?([0-9]{2})(?::?([0-9]{2})(?:[.,]([0-9]+))?)?)?)"
+                       R"(( ?[zZ]| ?([+-])([0-9]{2})(?::?([0-9]{2}))?)?)?)")));
     const auto m = re.match(text);
     if (!m.hasMatch()) return {};
     auto number = [&](int group) { return m.captured(group).isEmpty() ? 0 : m.captured(group).toInt(); };

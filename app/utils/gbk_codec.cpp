@@ -17,7 +17,7 @@ public:
     ~Converter() { iconv_close(m_cd); }
     iconv_t get()
     {
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr); // back to the initial state
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
         return m_cd;
     }
 
@@ -34,7 +34,7 @@ int sequenceLength(unsigned char lead)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 GbkText GbkCodec::encode(const QString& text)
 {

@@ -8,7 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-struct GbkText {
+struct GbkText
+{
     QByteArray bytes;
     QStringList missing;  // each character GBK lacks, once, in the order met
 };

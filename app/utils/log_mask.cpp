@@ -20,8 +20,7 @@ namespace {
 // string) and the key possibly spelled with \u escapes.
 const QRegularExpression& quotedKey()
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"re((\\?)"((?:[\w\-.]|\\{1,2}u[0-9A-Fa-f]{4})+)\1"\s*:\s*)re"));
+    static const QRegularExpression re(QStringLiteral(R"re((\\?)"((?:[\w\-.]|\\{1,2}u[0-9A-Fa-f]{4})+)\1"\s*:\s*)re"));
     return re;
 }
 
@@ -33,16 +32,15 @@ const QRegularExpression& unicodeEscape()
 
 const QRegularExpression& pair()
 {
-    static const QRegularExpression re(
-        QStringLiteral("(" SECRET_KEY R"()=([^&#\s,;)}"'<\\]*))"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QStringLiteral("(" SECRET_KEY R"()=([^&#\s,;)}"'<\\]*))"),
+                                       QRegularExpression::CaseInsensitiveOption);
     return re;
 }
 
 const QRegularExpression& entry()
 {
     static const QRegularExpression re(QStringLiteral("(" SECRET_KEY R"()(\s*:[ \t]*)([^,}\r\n<"]*))"),
-                                       QRegularExpression::CaseInsensitiveOption |
-                                           QRegularExpression::MultilineOption);
+                                       QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     return re;
 }
 
@@ -159,7 +157,7 @@ QString replaceValues(const QString& text, const QRegularExpression& re, int val
     return out;
 }
 
-} // namespace
+}  // namespace
 
 bool LogMask::isSecretKey(QStringView key)
 {
@@ -211,7 +209,7 @@ void maskMembers(Json& value)
     }
 }
 
-} // namespace
+}  // namespace
 
 void LogMask::maskJson(nlohmann::json& value)
 {

@@ -23,7 +23,7 @@ void writePieces(const QString& text)
         MLog::writeLine(kTag + QStringLiteral(": ") + text.mid(from, MLog::kSegmentLength));
 }
 
-} // namespace
+}  // namespace
 
 void MLog::init()
 {
@@ -84,8 +84,8 @@ QString MLog::doubleText(double value)
 }
 
 MLog::Capture::Capture()
-    : m_previousWriter(MLog::setWriter([this](const QString& line) { m_lines.append(line); }))
-    , m_previousEnabled(MLog::isEnabled())
+    : m_previousWriter(MLog::setWriter([this](const QString& line) { m_lines.append(line); })),
+      m_previousEnabled(MLog::isEnabled())
 {
     MLog::setEnabled(true);
 }

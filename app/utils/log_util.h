@@ -90,7 +90,11 @@ QString MLog::toLogText(const T& value)
         return doubleText(static_cast<double>(value));
     } else if constexpr (std::is_integral_v<V>) {
         return QString::number(value);
-    } else if constexpr (requires { { enumText(value) } -> std::convertible_to<QString>; }) {
+    } else if constexpr (requires {
+                             {
+                                 enumText(value)
+                                 } -> std::convertible_to<QString>;
+                         }) {
         // Enumerations known by name log as "Type.value".
         return enumText(value);
     } else if constexpr (std::is_enum_v<V>) {
@@ -103,12 +107,24 @@ QString MLog::toLogText(const T& value)
         return text ? QString::fromUtf8(text) : QStringLiteral("null");
     } else if constexpr (std::is_same_v<V, QByteArray>) {
         return QString::fromUtf8(value);
-    } else if constexpr (requires { typename V::value_type; value.has_value(); *value; }) {
+    } else if constexpr (requires {
+                             typename V::value_type;
+                             value.has_value();
+                             *value;
+                         }) {
         return value.has_value() ? toLogText(*value) : QStringLiteral("null");
-    } else if constexpr (requires { { value.dump() } -> std::convertible_to<std::string>; }) {
+    } else if constexpr (requires {
+                             {
+                                 value.dump()
+                                 } -> std::convertible_to<std::string>;
+                         }) {
         // JSON documents (nlohmann::json) and records that print themselves as JSON.
         return QString::fromStdString(value.dump());
-    } else if constexpr (requires { { value.toString() } -> std::convertible_to<QString>; }) {
+    } else if constexpr (requires {
+                             {
+                                 value.toString()
+                                 } -> std::convertible_to<QString>;
+                         }) {
         return value.toString();
     } else {
         QString text;

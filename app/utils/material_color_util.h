@@ -6,7 +6,8 @@
 
 #include <map>
 
-struct MaterialColor {
+struct MaterialColor
+{
     // The swatch's own value.
     QColor value;
     // Shade key (50, 100, ..., 900) to colour.
@@ -19,7 +20,8 @@ struct MaterialColor {
     }
 };
 
-class MaterialColorUtil {
+class MaterialColorUtil
+{
 public:
     static constexpr QRgb kBaseColor = 0xFF6C7DFF;
 

@@ -22,7 +22,7 @@ QString NumberUtil::formatDoubleNumber(double value, int digits, bool keepZeros)
     if (!std::isfinite(value) || std::fabs(value) >= 1e21) {
         text = doubleToString(value);
     } else {
-        const mpq_class exact(value); // the binary value, exactly
+        const mpq_class exact(value);  // the binary value, exactly
         text = QString::fromStdString(decimal::toFixed(decimal::roundHalfAwayFromZero(exact, digits), digits));
     }
     if (keepZeros) return text;

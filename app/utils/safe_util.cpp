@@ -42,7 +42,7 @@ std::optional<qint64> parseInt(const QString& text)
     return static_cast<qint64>(magnitude);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -56,22 +56,22 @@ bool isBelowOne(const QString& text)
     const qsizetype point = mantissa.indexOf(u'.') < 0 ? mantissa.size() : mantissa.indexOf(u'.');
     qsizetype first = 0;
     while (first < mantissa.size() && (mantissa[first] == u'0' || mantissa[first] == u'.')) ++first;
-    if (first == mantissa.size()) return true; // zero
+    if (first == mantissa.size()) return true;  // zero
     const qint64 power = first < point ? qint64(point - first - 1) : -qint64(first - point);
     if (e < 0) return power < 0;
     QStringView exponent = QStringView(text).mid(e + 1);
     bool ok = false;
     const qint64 shift = exponent.toLongLong(&ok);
-    if (!ok) return exponent.startsWith(u'-'); // beyond any count: its sign decides
+    if (!ok) return exponent.startsWith(u'-');  // beyond any count: its sign decides
     return shift < -power;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<double> SafeUtil::parseDouble(const QString& text)
 {
-    static const QRegularExpression number(QRegularExpression::anchoredPattern(
-        QStringLiteral(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)")));
+    static const QRegularExpression number(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)")));
     QString t = text.trimmed();
     if (!number.match(t).hasMatch()) return std::nullopt;
     if (t.startsWith(u'+')) t.remove(0, 1);
@@ -95,7 +95,7 @@ void reportBadText(const char* what, const QString& text)
     qWarning("SafeUtil: \"%s\" is not %s", qUtf8Printable(text), what);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<qint64> SafeUtil::stringToIntMaybeNull(const QString& text)
 {
@@ -123,8 +123,14 @@ double SafeUtil::stringToDouble(const QString& text)
     return stringToDoubleMaybeNull(text).value_or(0.0);
 }
 
-qint64 SafeUtil::stringToInt(const std::optional<std::string>& text) { return stringToInt(fromStd(text)); }
-qint64 SafeUtil::stringToInt(const char* text) { return stringToInt(QString::fromUtf8(text)); }
+qint64 SafeUtil::stringToInt(const std::optional<std::string>& text)
+{
+    return stringToInt(fromStd(text));
+}
+qint64 SafeUtil::stringToInt(const char* text)
+{
+    return stringToInt(QString::fromUtf8(text));
+}
 std::optional<qint64> SafeUtil::stringToIntMaybeNull(const std::optional<std::string>& text)
 {
     return stringToIntMaybeNull(fromStd(text));
@@ -133,8 +139,14 @@ std::optional<qint64> SafeUtil::stringToIntMaybeNull(const char* text)
 {
     return stringToIntMaybeNull(QString::fromUtf8(text));
 }
-double SafeUtil::stringToDouble(const std::optional<std::string>& text) { return stringToDouble(fromStd(text)); }
-double SafeUtil::stringToDouble(const char* text) { return stringToDouble(QString::fromUtf8(text)); }
+double SafeUtil::stringToDouble(const std::optional<std::string>& text)
+{
+    return stringToDouble(fromStd(text));
+}
+double SafeUtil::stringToDouble(const char* text)
+{
+    return stringToDouble(QString::fromUtf8(text));
+}
 std::optional<double> SafeUtil::stringToDoubleMaybeNull(const std::optional<std::string>& text)
 {
     return stringToDoubleMaybeNull(fromStd(text));

@@ -19,7 +19,10 @@ namespace {
 
 constexpr int kLockWaitMs = 3000;
 
-std::string keyOf(const QString& key) { return key.toStdString(); }
+std::string keyOf(const QString& key)
+{
+    return key.toStdString();
+}
 
 // Holds the file's lock; waits in short steps, since the other process holds it only
 // for one read and one write. Waits only while another process holds it: when the
@@ -52,13 +55,14 @@ std::function<void()>& saveFailureListener()
     return listener;
 }
 
-} // namespace
+}  // namespace
 
 PreferenceFile::PreferenceFile(QString path) : m_path(std::move(path)) {}
 
 PreferenceFile::Stamp PreferenceFile::currentStamp() const
 {
-    struct stat st {};
+    struct stat st
+    {};
     if (::stat(QFile::encodeName(m_path).constData(), &st) != 0) return {};
     return {static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino), static_cast<quint64>(st.st_size),
             static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
@@ -107,8 +111,8 @@ bool PreferenceFile::readLocked()
                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
         if (QFile::exists(aside)) aside += QStringLiteral("-1");
         const bool moved = QFile::rename(m_path, aside);
-        MLog::d(QStringLiteral("偏好设置文件已损坏: %1, %2").arg(m_path, moved ? QStringLiteral("已另存为 ") + aside
-                                                                             : QStringLiteral("无法另存")));
+        MLog::d(QStringLiteral("偏好设置文件已损坏: %1, %2")
+                    .arg(m_path, moved ? QStringLiteral("已另存为 ") + aside : QStringLiteral("无法另存")));
         m_values = jsonmap::Json::object();
         applyUnsaved();
         saveLocked();
@@ -196,11 +200,20 @@ QCoro::Task<SpUtil*> SpUtil::init()
     co_return &self;
 }
 
-bool SpUtil::isOpen() { return instance().m_store.has_value(); }
+bool SpUtil::isOpen()
+{
+    return instance().m_store.has_value();
+}
 
-void SpUtil::resetForTesting() { instance().m_store.reset(); }
+void SpUtil::resetForTesting()
+{
+    instance().m_store.reset();
+}
 
-void SpUtil::setSaveFailureListener(std::function<void()> listener) { saveFailureListener() = std::move(listener); }
+void SpUtil::setSaveFailureListener(std::function<void()> listener)
+{
+    saveFailureListener() = std::move(listener);
+}
 
 void SpUtil::putString(const QString& key, const std::optional<QString>& value)
 {

@@ -96,6 +96,6 @@ public:
 private:
     SpUtil() = default;
     static SpUtil& instance();
-    static SpUtil* _spUtils; // the one instance, created on first use
+    static SpUtil* _spUtils;  // the one instance, created on first use
     std::optional<PreferenceFile> m_store;
 };

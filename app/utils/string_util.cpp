@@ -16,7 +16,7 @@ QRegularExpression whole(const char* pattern)
     return QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(pattern)));
 }
 
-} // namespace
+}  // namespace
 
 bool StringUtil::isEmpty(const QString& text)
 {
@@ -70,8 +70,8 @@ bool StringUtil::matcherMobilePayCode(const QString& text)
 
 bool StringUtil::isValidIPAddress(const QString& text)
 {
-    static const QRegularExpression re =
-        whole("(?:[1-9]|[1-9][0-9]|1[0-9]{2}|2[0-4][0-9]|25[0-5])(?:\\.(?:[0-9]|[1-9][0-9]|1[0-9]{2}|2[0-4][0-9]|25[0-5])){3}");
+    static const QRegularExpression re = whole("(?:[1-9]|[1-9][0-9]|1[0-9]{2}|2[0-4][0-9]|25[0-5])(?:\\.(?:[0-9]|[1-9]["
+                                               "0-9]|1[0-9]{2}|2[0-4][0-9]|25[0-5])){3}");
     return matchesWhole(re, text);
 }
 

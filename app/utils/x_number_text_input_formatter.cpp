@@ -14,7 +14,7 @@ TextEditingValue XNumberTextInputFormatter::_oldEditingValue(const TextEditingVa
 }
 
 TextEditingValue XNumberTextInputFormatter::filterEdit(const TextEditingValue& oldValue,
-                                                      const TextEditingValue& newValue) const
+                                                       const TextEditingValue& newValue) const
 {
     QString text = newValue.text.trimmed();
     int cursor = newValue.selection.end();

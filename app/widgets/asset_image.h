@@ -9,7 +9,8 @@
 
 #include <optional>
 
-class AssetImage {
+class AssetImage
+{
 public:
     // The resource path of an asset name.
     static QString resourcePath(const QString& name);
@@ -19,7 +20,8 @@ public:
 };
 
 // Shows a picture stretched to fill its box (or cropped to cover it).
-class AssetImageView : public QWidget {
+class AssetImageView : public QWidget
+{
     Q_OBJECT
 public:
     enum class Fit { fill, cover };

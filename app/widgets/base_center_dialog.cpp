@@ -12,7 +12,8 @@ namespace {
 
 // The whole route area: a tap that starts and ends on it (outside the panel)
 // runs the outside-tap action.
-class OutsideSurface : public QWidget {
+class OutsideSurface : public QWidget
+{
 public:
     explicit OutsideSurface(std::function<void()> onOutsideTap) : m_onOutsideTap(std::move(onOutsideTap))
     {

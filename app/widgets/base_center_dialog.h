@@ -15,7 +15,8 @@
 
 class BaseCenterDialogState;
 
-class BaseCenterDialog : public BaseWidget {
+class BaseCenterDialog : public BaseWidget
+{
     Q_OBJECT
 public:
     // Absent or true: a tap outside the panel closes the dialog.
@@ -38,7 +39,8 @@ private:
     std::optional<bool> m_closeOnOutsideTap;
 };
 
-class BaseCenterDialogState : public BaseWidgetState {
+class BaseCenterDialogState : public BaseWidgetState
+{
     Q_OBJECT
 public:
     // The panel's background colour.
@@ -59,7 +61,8 @@ private:
     QPointer<QWidget> m_panel;
 };
 
-class GetDialog {
+class GetDialog
+{
 public:
     // Opens the dialog as a route over the whole window: a dismissible 54 %
     // black barrier and a linear zoom from 0 to full size in 300 ms. Completes

@@ -21,7 +21,8 @@ QString timeStampName()
     const auto now = std::chrono::system_clock::now();
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(micros / 1000);
-    return local.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss-zzz")) + QStringLiteral("%1").arg(micros % 1000, 3, 10, QLatin1Char('0'));
+    return local.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss-zzz")) +
+           QStringLiteral("%1").arg(micros % 1000, 3, 10, QLatin1Char('0'));
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 
 #include <qcoro/qcorotask.h>
 
-class CaptureImage {
+class CaptureImage
+{
 public:
     // Marks the part as a separately painted layer that can be captured.
     static void markBoundary(QWidget* part);

@@ -29,13 +29,15 @@ QCoro::Task<> CommonChooseImageHandler::selectImageFile(QWidget* parent)
                                    QStringLiteral("Images (*.jpg *.jpeg *.png)"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setOption(QFileDialog::DontUseNativeDialog, qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog,
+                      qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"));
     current() = dialog;
     QPointer<QFileDialog> guard(dialog);
     dialog->open();
     const auto result = co_await qCoro(dialog, &QFileDialog::finished);
     QString chosen;
-    if (guard && result == QDialog::Accepted && !guard->selectedFiles().isEmpty()) chosen = guard->selectedFiles().first();
+    if (guard && result == QDialog::Accepted && !guard->selectedFiles().isEmpty())
+        chosen = guard->selectedFiles().first();
     // Deleted only now, not on closing: this step's resumption is queued on the
     // selector and would die with it.
     if (guard) guard->deleteLater();

@@ -11,7 +11,8 @@
 
 class QFileDialog;
 
-class CommonChooseImageHandler {
+class CommonChooseImageHandler
+{
 public:
     explicit CommonChooseImageHandler(std::function<void(const QString& path)> onChosen)
         : m_onChosen(std::move(onChosen))

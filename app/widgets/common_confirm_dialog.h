@@ -8,11 +8,12 @@
 
 #include <functional>
 
-class CommonConfirmDialog : public BaseCenterDialog {
+class CommonConfirmDialog : public BaseCenterDialog
+{
     Q_OBJECT
 public:
-    CommonConfirmDialog(QString title, QString message, QStringList buttonTexts,
-                        std::function<void(int)> onButtonClick, QWidget* parent = nullptr)
+    CommonConfirmDialog(QString title, QString message, QStringList buttonTexts, std::function<void(int)> onButtonClick,
+                        QWidget* parent = nullptr)
         : BaseCenterDialog(std::nullopt, parent), title(std::move(title)), message(std::move(message)),
           buttonTexts(std::move(buttonTexts)), onButtonClick(std::move(onButtonClick))
     {
@@ -26,7 +27,8 @@ public:
     const std::function<void(int)> onButtonClick;
 };
 
-class _CommonConfirmDialogState : public BaseCenterDialogState {
+class _CommonConfirmDialogState : public BaseCenterDialogState
+{
     Q_OBJECT
 public:
     QWidget* buildChildWidget() override;

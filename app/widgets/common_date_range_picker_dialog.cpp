@@ -28,8 +28,9 @@ QDate today()
 QWidget* actionButton(const QString& text, const QString& name, std::function<void()> onTap)
 {
     auto* label = new CommonTextLabel(text, CommonTextStyle::setMediumStyle(24, accent), 1, true, Qt::AlignCenter);
-    auto* button = new CustomClickWidget(label, {.width = 120, .height = 60, .radius = 6, .alignment = Qt::AlignCenter,
-                                                 .onTapCallback = std::move(onTap)});
+    auto* button = new CustomClickWidget(
+        label,
+        {.width = 120, .height = 60, .radius = 6, .alignment = Qt::AlignCenter, .onTapCallback = std::move(onTap)});
     button->setObjectName(name);
     return button;
 }
@@ -55,7 +56,8 @@ QWidget* _CommonDateRangePickerDialogState::buildChildWidget()
     setFlatBackground(header, accent);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(roundPx(SizeAdapter::width(30)), 0, 0, 0);
-    headerRow->addWidget(CommonText::ofMedium(trKey(QStringLiteral("str_xuanzeriqi")), 24, Qt::white), 0, Qt::AlignVCenter);
+    headerRow->addWidget(CommonText::ofMedium(trKey(QStringLiteral("str_xuanzeriqi")), 24, Qt::white), 0,
+                         Qt::AlignVCenter);
     column->addWidget(header);
 
     auto* calendar = new QCalendarWidget;
@@ -83,7 +85,8 @@ QWidget* _CommonDateRangePickerDialogState::buildChildWidget()
 
     auto* actions = new QWidget;
     auto* row = new QHBoxLayout(actions);
-    row->setContentsMargins(0, roundPx(SizeAdapter::width(10)), roundPx(SizeAdapter::width(20)), roundPx(SizeAdapter::width(16)));
+    row->setContentsMargins(0, roundPx(SizeAdapter::width(10)), roundPx(SizeAdapter::width(20)),
+                            roundPx(SizeAdapter::width(16)));
     row->addStretch(1);
     row->addWidget(actionButton(trKey(QStringLiteral("str_cancel")), QStringLiteral("cancel"),
                                 whileAlive(this, [](_CommonDateRangePickerDialogState* self) { self->cancel(); })));

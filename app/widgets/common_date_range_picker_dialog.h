@@ -11,7 +11,8 @@
 
 class QCalendarWidget;
 
-class CommonDateRangePickerDialog : public BaseCenterDialog {
+class CommonDateRangePickerDialog : public BaseCenterDialog
+{
     Q_OBJECT
 public:
     enum class Mode { single, range };
@@ -31,7 +32,8 @@ public:
     const std::function<void(QDate)> onDateSelected;
 };
 
-class _CommonDateRangePickerDialogState : public BaseCenterDialogState {
+class _CommonDateRangePickerDialogState : public BaseCenterDialogState
+{
     Q_OBJECT
 public:
     std::optional<QDate> pickedStart;

@@ -12,9 +12,12 @@ RouteFuture CommonDialogHandler::showCommonConfirmDialog(QWidget*, ShowAlertDial
 RouteFuture CommonDialogHandler::showBottomSheetDialog(QWidget* context, std::function<void(int)> onItemClick,
                                                        const QStringList& items, const QString& title)
 {
-    auto* sheet = new ShowSheetDialog(items, [onItemClick](int index) {
-        if (onItemClick) onItemClick(index);
-    }, title);
+    auto* sheet = new ShowSheetDialog(
+        items,
+        [onItemClick](int index) {
+            if (onItemClick) onItemClick(index);
+        },
+        title);
     return bottomSheetDialog(context, sheet);
 }
 
@@ -40,6 +43,5 @@ void CommonDialogHandler::pop(QWidget* context)
 {
     Navigator* navigator = context ? Navigator::of(context) : Nav::root();
     if (!navigator) navigator = Nav::root();
-    if (navigator && navigator->topRoute() && navigator->depth() > 1)
-        navigator->removeRoute(navigator->topRoute());
+    if (navigator && navigator->topRoute() && navigator->depth() > 1) navigator->removeRoute(navigator->topRoute());
 }

@@ -11,7 +11,8 @@ class QWidget;
 class ShowAlertDialog;
 class ShowSheetDialog;
 
-class CommonDialogHandler {
+class CommonDialogHandler
+{
 public:
     // The alert as a modal dialog over a dimmed window; completes with the
     // index it was closed with (invalid when it was closed otherwise).

@@ -6,7 +6,8 @@
 
 #include <optional>
 
-class CommonDividerWidget : public QWidget {
+class CommonDividerWidget : public QWidget
+{
     Q_OBJECT
 public:
     CommonDividerWidget(double height, const QColor& color, QWidget* parent = nullptr);
@@ -22,7 +23,8 @@ private:
     QColor m_color;
 };
 
-class CommonDivider {
+class CommonDivider
+{
 public:
     static constexpr QRgb defaultColor = 0xFFE0E0E0;
     // 1 design unit high.

@@ -33,12 +33,8 @@ QToolButton* iconButton(QWidget* parent, double fieldHeight)
 CommonEditTextWidget::CommonEditTextWidget(TextEditingController* controller, double height, QColor borderColor,
                                            QMarginsF contentPadding, CommonEditTextWidgetOptions options,
                                            QWidget* parent)
-    : QWidget(parent)
-    , m_controller(controller)
-    , m_options(std::move(options))
-    , m_borderColor(borderColor)
-    , m_focusNode(m_options.focusNode ? m_options.focusNode : new FocusNode(this))
-    , m_obscured(m_options.isPassword)
+    : QWidget(parent), m_controller(controller), m_options(std::move(options)), m_borderColor(borderColor),
+      m_focusNode(m_options.focusNode ? m_options.focusNode : new FocusNode(this)), m_obscured(m_options.isPassword)
 {
     const double scaledHeight = SizeAdapter::width(height);
     setFixedHeight(qRound(scaledHeight));

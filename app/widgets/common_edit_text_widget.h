@@ -16,11 +16,12 @@ class FocusNode;
 class QLineEdit;
 class QToolButton;
 
-struct CommonEditTextWidgetOptions {
-    std::optional<double> width;          // none: as wide as the parent allows
+struct CommonEditTextWidgetOptions
+{
+    std::optional<double> width;  // none: as wide as the parent allows
     QColor backgroundColor = Qt::white;
     double borderWidth = 1;
-    std::optional<double> borderRadius;   // none: square corners
+    std::optional<double> borderRadius;  // none: square corners
     QString hintText;
     std::optional<FieldTextStyle> hintStyle;
     FieldTextStyle textStyle{26, QColor(Qt::black)};
@@ -39,12 +40,12 @@ struct CommonEditTextWidgetOptions {
     std::function<void()> cleanButtonClicked;
 };
 
-class CommonEditTextWidget : public QWidget {
+class CommonEditTextWidget : public QWidget
+{
     Q_OBJECT
 public:
-    CommonEditTextWidget(TextEditingController* controller, double height, QColor borderColor,
-                         QMarginsF contentPadding, CommonEditTextWidgetOptions options = {},
-                         QWidget* parent = nullptr);
+    CommonEditTextWidget(TextEditingController* controller, double height, QColor borderColor, QMarginsF contentPadding,
+                         CommonEditTextWidgetOptions options = {}, QWidget* parent = nullptr);
 
     // A change typed by the user (or the clear button): remembered as the last
     // reported text, logged without the text itself, handed to onChanged.

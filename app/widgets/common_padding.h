@@ -6,7 +6,8 @@
 
 #include <optional>
 
-class CommonPadding {
+class CommonPadding
+{
 public:
     static QMarginsF of(double v);
     static QMarginsF left(double v);

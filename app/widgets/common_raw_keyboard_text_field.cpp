@@ -3,9 +3,8 @@
 
 CommonRawKeyboardTextField::CommonRawKeyboardTextField(RawKeyboardTextFieldController* controller,
                                                        CommonRawKeyboardTextFieldOptions options, QWidget* parent)
-    : RawKeyboardBoxWidget(std::move(options.look), controller->focusNode, controller->textFieldFocusNode, parent)
-    , m_controller(controller)
-    , m_enterKeyCallback(std::move(options.enterKeyCallback))
+    : RawKeyboardBoxWidget(std::move(options.look), controller->focusNode, controller->textFieldFocusNode, parent),
+      m_controller(controller), m_enterKeyCallback(std::move(options.enterKeyCallback))
 {
     // The owner may change the text or the focus at any time; the box follows.
     m_textSubscription = controller->text.listen([this] { refresh(); });

@@ -9,13 +9,15 @@
 
 #include <functional>
 
-struct CommonRawKeyboardTextFieldOptions {
+struct CommonRawKeyboardTextFieldOptions
+{
     RawKeyboardBoxLook look;
     // Run on Enter; the text is not changed.
     std::function<void()> enterKeyCallback;
 };
 
-class CommonRawKeyboardTextField : public RawKeyboardBoxWidget {
+class CommonRawKeyboardTextField : public RawKeyboardBoxWidget
+{
     Q_OBJECT
 public:
     CommonRawKeyboardTextField(RawKeyboardTextFieldController* controller, CommonRawKeyboardTextFieldOptions options,

@@ -7,7 +7,8 @@
 namespace {
 
 // A box of a fixed length along one axis, free along the other.
-class Spacer : public QWidget {
+class Spacer : public QWidget
+{
 public:
     Spacer(double length, Qt::Orientation orientation) : m_length(length), m_orientation(orientation)
     {

@@ -5,7 +5,8 @@
 
 #include <optional>
 
-class CommonSpace {
+class CommonSpace
+{
 public:
     // An empty box `designWidth` x width factor wide.
     static QWidget* ofWidth(std::optional<double> designWidth);

@@ -131,11 +131,10 @@ QStringList CommonTextLabel::breakLines(int width) const
         if (lines.size() == m_maxLines - 1) {
             // The last line that may show takes the rest of the text.
             QString rest = m_text.mid(line.textStart());
-            const bool more = layout.createLine().isValid() || rest.contains(QLatin1Char('\n'))
-                              || metrics.horizontalAdvance(rest) > lineWidth;
+            const bool more = layout.createLine().isValid() || rest.contains(QLatin1Char('\n')) ||
+                              metrics.horizontalAdvance(rest) > lineWidth;
             rest = rest.section(QLatin1Char('\n'), 0, 0);
-            if (more && m_ellipsis)
-                rest = metrics.elidedText(rest + QChar(0x2026), Qt::ElideRight, lineWidth);
+            if (more && m_ellipsis) rest = metrics.elidedText(rest + QChar(0x2026), Qt::ElideRight, lineWidth);
             lines.append(rest);
             break;
         }
@@ -186,13 +185,17 @@ void CommonTextLabel::paintEvent(QPaintEvent*)
     const double lh = lineHeight();
     const double total = double(m_painted.size()) * lh;
     double y = 0;
-    if (m_align & Qt::AlignVCenter) y = (height() - total) / 2;
-    else if (m_align & Qt::AlignBottom) y = height() - total;
+    if (m_align & Qt::AlignVCenter)
+        y = (height() - total) / 2;
+    else if (m_align & Qt::AlignBottom)
+        y = height() - total;
     for (const QStaticText& line : m_painted) {
         const QSizeF size = line.size();
         double x = 0;
-        if (m_align & Qt::AlignRight) x = width() - size.width();
-        else if (m_align & Qt::AlignHCenter) x = (width() - size.width()) / 2;
+        if (m_align & Qt::AlignRight)
+            x = width() - size.width();
+        else if (m_align & Qt::AlignHCenter)
+            x = (width() - size.width()) / 2;
         painter.drawStaticText(QPointF(x, y + (lh - size.height()) / 2), line);
         y += lh;
     }

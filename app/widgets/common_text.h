@@ -14,26 +14,29 @@
 #include <vector>
 
 // A text style; entries left unset take the widget's defaults.
-struct TextStyle {
+struct TextStyle
+{
     std::optional<double> fontSize{};  // logical pixels, already scaled
     std::optional<QColor> color{};
-    std::optional<int> fontWeight{};   // 100 .. 900
-    std::optional<double> height{};    // line-height factor, not scaled
-    std::optional<bool> underline{};   // the decoration
+    std::optional<int> fontWeight{};  // 100 .. 900
+    std::optional<double> height{};   // line-height factor, not scaled
+    std::optional<bool> underline{};  // the decoration
 
     // `base` with the entries of this style put in.
     QFont font(QFont base = QFont()) const;
 };
 
 // Named entries of CommonTextStyle::customStyle.
-struct CustomStyleOptions {
+struct CustomStyleOptions
+{
     std::optional<QColor> textColor{};
     std::optional<int> fontWeight{};
     std::optional<double> height{};
     std::optional<bool> decoration{};  // underline
 };
 
-class CommonTextStyle {
+class CommonTextStyle
+{
 public:
     static TextStyle setStyle(int fontSize, const QColor& color);
     // As setStyle with weight 500.
@@ -44,7 +47,8 @@ public:
 };
 
 // Named entries of CommonText::of.
-struct CommonTextOptions {
+struct CommonTextOptions
+{
     std::optional<int> fontWeight{};
     std::optional<double> height{};
     std::optional<bool> decoration{};
@@ -55,7 +59,8 @@ struct CommonTextOptions {
 
 // A text that wraps at word boundaries, shows at most `maxLines` lines and
 // ends a cut text with an ellipsis.
-class CommonTextLabel : public QWidget {
+class CommonTextLabel : public QWidget
+{
     Q_OBJECT
 public:
     CommonTextLabel(const QString& text, const TextStyle& style, int maxLines, bool ellipsis, Qt::Alignment align,
@@ -101,7 +106,8 @@ private:
     Qt::Alignment m_align;
 };
 
-class CommonText {
+class CommonText
+{
 public:
     // A missing text shows an empty text.
     static CommonTextLabel* of(const std::optional<QString>& text, int fontSize, const QColor& color,

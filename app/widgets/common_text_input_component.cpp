@@ -57,7 +57,8 @@ QPushButton* button(const QString& key, bool filled, std::function<void()> onTap
 }
 
 // The translucent rest of the screen: a tap closes without a result.
-class Mask : public QWidget {
+class Mask : public QWidget
+{
 public:
     explicit Mask(std::function<void()> onTap) : m_onTap(std::move(onTap))
     {
@@ -170,9 +171,8 @@ QWidget* _CommonTextInputComponentState::build()
     row->addWidget(button(QStringLiteral("str_qingkong"), false, [this] { m_editor->clear(); }));
     row->addStretch(1);
     row->addWidget(button(QStringLiteral("str_cancel"), false, [] { Nav::back(); }));
-    row->addWidget(button(QStringLiteral("str_wancheng"), true, [this] {
-        Nav::back(QVariant::fromValue(TextInputResult{m_editor->toPlainText()}));
-    }));
+    row->addWidget(button(QStringLiteral("str_wancheng"), true,
+                          [this] { Nav::back(QVariant::fromValue(TextInputResult{m_editor->toPlainText()})); }));
     inner->addWidget(buttons);
     column->addWidget(panel);
 

@@ -11,12 +11,14 @@
 
 #include <optional>
 
-struct TextInputResult {
+struct TextInputResult
+{
     QString text;
 };
 Q_DECLARE_METATYPE(TextInputResult)
 
-class CommonTextInputComponent : public BaseWidget {
+class CommonTextInputComponent : public BaseWidget
+{
     Q_OBJECT
 public:
     CommonTextInputComponent(std::optional<QString> text, QString hint, int maxWordSize, QWidget* parent = nullptr);
@@ -36,7 +38,8 @@ public:
 class QPlainTextEdit;
 class QLabel;
 
-class _CommonTextInputComponentState : public BaseWidgetState {
+class _CommonTextInputComponentState : public BaseWidgetState
+{
     Q_OBJECT
 public:
     QWidget* build() override;

@@ -34,7 +34,8 @@ protected:
         painter.setPen(tick);
         painter.setBrush(Qt::NoBrush);
         const double w = box.width();
-        const QPointF points[] = {box.topLeft() + QPointF(w * 0.27, w * 0.52), box.topLeft() + QPointF(w * 0.44, w * 0.68),
+        const QPointF points[] = {box.topLeft() + QPointF(w * 0.27, w * 0.52),
+                                  box.topLeft() + QPointF(w * 0.44, w * 0.68),
                                   box.topLeft() + QPointF(w * 0.74, w * 0.36)};
         painter.drawPolyline(points, 3);
     }
@@ -44,7 +45,8 @@ const QColor labelColor = QColor::fromRgba(0xFF8B95AA);
 const QColor valueColor = QColor::fromRgba(0xFF24365B);
 
 // A rounded forward arrow (a chevron) drawn in a colour.
-class ForwardArrow : public QWidget {
+class ForwardArrow : public QWidget
+{
 public:
     ForwardArrow(QColor color, double size) : m_color(color)
     {
@@ -62,7 +64,8 @@ protected:
         const double s = width();
         QPen pen(m_color, std::max(1.5, s / 10), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter.setPen(pen);
-        painter.drawPolyline(QPolygonF{QPointF(s * 0.38, s * 0.22), QPointF(s * 0.66, s * 0.5), QPointF(s * 0.38, s * 0.78)});
+        painter.drawPolyline(
+            QPolygonF{QPointF(s * 0.38, s * 0.22), QPointF(s * 0.66, s * 0.5), QPointF(s * 0.38, s * 0.78)});
     }
 
 private:
@@ -80,8 +83,7 @@ QWidget* CommonWidget::createDividerLine()
 
 QWidget* CommonWidget::createLeftAndRightChoiceLabel(const QColor& arrowColor, QWidget* context,
                                                      const QString& placeholder, const QString& label,
-                                                     std::function<void()> onTap,
-                                                     const std::optional<QString>& value)
+                                                     std::function<void()> onTap, const std::optional<QString>& value)
 {
     auto* content = new QWidget;
     content->setAttribute(Qt::WA_TranslucentBackground);
@@ -106,14 +108,13 @@ QWidget* CommonWidget::createLeftAndRightChoiceLabel(const QColor& arrowColor, Q
     content->setMinimumHeight(roundPx(SizeAdapter::width(100)));
 
     QPointer<QWidget> focusContext(context);
-    auto* tapRow = new CustomClickWidget(content, {.backgroundColor = QColor(Qt::white),
-                                                   .onTapCallback = [focusContext, onTap = std::move(onTap)] {
-                                                       QWidget* focused = QApplication::focusWidget();
-                                                       if (focused && (!focusContext || focusContext->isAncestorOf(focused)
-                                                                       || focusContext == focused))
-                                                           focused->clearFocus();
-                                                       if (onTap) onTap();
-                                                   }});
+    auto* tapRow = new CustomClickWidget(
+        content, {.backgroundColor = QColor(Qt::white), .onTapCallback = [focusContext, onTap = std::move(onTap)] {
+                      QWidget* focused = QApplication::focusWidget();
+                      if (focused && (!focusContext || focusContext->isAncestorOf(focused) || focusContext == focused))
+                          focused->clearFocus();
+                      if (onTap) onTap();
+                  }});
     tapRow->setMinimumHeight(roundPx(SizeAdapter::width(100)));
     return flatRow(tapRow, Qt::white, createDividerLine());
 }

@@ -8,15 +8,15 @@
 #include <functional>
 #include <optional>
 
-class CommonWidget {
+class CommonWidget
+{
 public:
     // A row whose tap first takes the focus from the focused field of the
     // context, then runs the action; the value (else the grey placeholder)
     // sits at the right before a forward arrow.
     static QWidget* createLeftAndRightChoiceLabel(const QColor& arrowColor, QWidget* context,
                                                   const QString& placeholder, const QString& label,
-                                                  std::function<void()> onTap,
-                                                  const std::optional<QString>& value);
+                                                  std::function<void()> onTap, const std::optional<QString>& value);
     // A row with a right-aligned text field; every change reports the whole text.
     static QWidget* createLeftAndRightInputLabel(const QString& hint, std::function<void(const QString&)> onChanged,
                                                  const QString& label, const std::optional<QString>& text,

@@ -8,7 +8,8 @@
 
 class QVariantAnimation;
 
-class CustomActivityIndicator : public QWidget {
+class CustomActivityIndicator : public QWidget
+{
     Q_OBJECT
 public:
     // The radius in logical pixels, already scaled.
@@ -40,7 +41,8 @@ private:
     QVariantAnimation* m_animation;
 };
 
-class LoadingIndicator {
+class LoadingIndicator
+{
 public:
     // An indicator of radius 9 design units.
     static CustomActivityIndicator* build();

@@ -107,7 +107,8 @@ QWidget* CustomCard::build() const
 namespace {
 
 // Paints a soft shadow under the card it holds, in the room its margins give.
-class ShadowFrame : public QWidget {
+class ShadowFrame : public QWidget
+{
 public:
     ShadowFrame(QWidget* card, QMargins margins, double radius, QColor color)
         : m_card(card), m_radius(radius), m_color(color)

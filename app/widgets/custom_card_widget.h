@@ -6,7 +6,8 @@
 #include <functional>
 #include <optional>
 
-struct CustomCardOptions {
+struct CustomCardOptions
+{
     std::optional<double> width{};
     std::optional<double> height{};
     double radius = 0;
@@ -14,7 +15,8 @@ struct CustomCardOptions {
     std::function<void()> onTap{};
 };
 
-struct CustomSimpleCardOptions {
+struct CustomSimpleCardOptions
+{
     std::optional<double> width{};
     std::optional<double> height{};
     double radius = 0;
@@ -23,7 +25,8 @@ struct CustomSimpleCardOptions {
 };
 
 // A shadowed card in its colour; a tap runs the action with touch feedback.
-class CustomCardWidget : public QWidget {
+class CustomCardWidget : public QWidget
+{
     Q_OBJECT
 public:
     using Options = CustomCardOptions;
@@ -42,7 +45,8 @@ private:
 };
 
 // A white card with a border of the given colour and scaled width.
-class CustomSimpleCardWidget : public QWidget {
+class CustomSimpleCardWidget : public QWidget
+{
     Q_OBJECT
 public:
     using Options = CustomSimpleCardOptions;
@@ -58,7 +62,8 @@ private:
 };
 
 // Builder of a plain rounded box in a colour (radius 10 when absent).
-class CustomCard {
+class CustomCard
+{
 public:
     std::optional<double> radius{};
     std::optional<double> width{};
@@ -69,7 +74,8 @@ public:
 };
 
 // Builder of a white shadowed card with a horizontal margin; no tap.
-class CardWrapper {
+class CardWrapper
+{
 public:
     QWidget* child = nullptr;
     double margin = 0;

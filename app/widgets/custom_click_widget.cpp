@@ -94,7 +94,8 @@ void TapBox::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(box, m_look.radius, m_look.radius);
     painter.fillPath(shape, m_look.background);
-    if (m_held && showsFeedback()) painter.fillPath(shape, m_look.highlight.isValid() ? m_look.highlight : defaultHighlight);
+    if (m_held && showsFeedback())
+        painter.fillPath(shape, m_look.highlight.isValid() ? m_look.highlight : defaultHighlight);
     paintRoundedBorder(painter, box, m_look.radius, m_look.border, m_look.borderWidth);
 }
 

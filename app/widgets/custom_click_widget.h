@@ -16,7 +16,8 @@
 class ClockTimer;
 
 // What the painted tap box needs, in logical pixels.
-struct TapBoxLook {
+struct TapBoxLook
+{
     std::optional<double> width{};
     std::optional<double> height{};
     double radius = 0;
@@ -32,7 +33,8 @@ struct TapBoxLook {
 
 // Paints the surface, the feedback and the border and turns mouse input into
 // taps and long presses.
-class TapBox : public QWidget {
+class TapBox : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr int longPressMs = 500;
@@ -73,7 +75,8 @@ private:
     bool m_longPressed = false;
 };
 
-struct CustomClickOptions {
+struct CustomClickOptions
+{
     std::optional<double> width{};
     std::optional<double> height{};
     double radius = 0;
@@ -86,13 +89,15 @@ struct CustomClickOptions {
     std::function<void()> onLongPress{};
 };
 
-class CustomClickWidget : public TapBox {
+class CustomClickWidget : public TapBox
+{
     Q_OBJECT
 public:
     explicit CustomClickWidget(QWidget* child, const CustomClickOptions& options = {}, QWidget* parent = nullptr);
 };
 
-struct CommonClickOptions {
+struct CommonClickOptions
+{
     std::optional<double> width{};
     std::optional<double> height{};
     std::optional<QColor> backgroundColor{};
@@ -108,7 +113,8 @@ struct CommonClickOptions {
     std::function<void()> onLongPress{};
 };
 
-class CommonClickWidget : public TapBox {
+class CommonClickWidget : public TapBox
+{
     Q_OBJECT
 public:
     explicit CommonClickWidget(QWidget* child, const CommonClickOptions& options = {}, QWidget* parent = nullptr);

@@ -77,8 +77,9 @@ void CustomSwitch::paintEvent(QPaintEvent*)
     painter.setFont(font);
     painter.setPen(QColor(255, 255, 255, 178));
     const double pad = SizeAdapter::width(4);
-    const QRectF label = m_value ? QRectF(inner.left() + pad, inner.top(), inner.width() - knob - pad * 2, inner.height())
-                                 : QRectF(inner.left() + knob + SizeAdapter::width(5), inner.top(),
-                                          inner.width() - knob - SizeAdapter::width(5) - pad, inner.height());
+    const QRectF label = m_value
+                             ? QRectF(inner.left() + pad, inner.top(), inner.width() - knob - pad * 2, inner.height())
+                             : QRectF(inner.left() + knob + SizeAdapter::width(5), inner.top(),
+                                      inner.width() - knob - SizeAdapter::width(5) - pad, inner.height());
     painter.drawText(label, Qt::AlignCenter, QStringLiteral("  "));
 }

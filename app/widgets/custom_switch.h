@@ -8,7 +8,8 @@
 
 class QVariantAnimation;
 
-class CustomSwitch : public QWidget {
+class CustomSwitch : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr int animationMs = 60;

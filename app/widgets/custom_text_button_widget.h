@@ -7,7 +7,8 @@
 #include <functional>
 #include <optional>
 
-class CustomTextButtonWidget {
+class CustomTextButtonWidget
+{
 public:
     std::function<void()> onPressed{};
     std::optional<double> width{};  // absent: all the width available

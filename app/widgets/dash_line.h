@@ -4,7 +4,8 @@
 #include <QColor>
 #include <QWidget>
 
-class DashLine : public QWidget {
+class DashLine : public QWidget
+{
     Q_OBJECT
 public:
     // Logical pixels, as the cart rows pass them.

@@ -31,14 +31,10 @@ QString stripped(QString text)
 }  // namespace
 
 DateWheelPicker::DateWheelPicker(const Options& options, QWidget* parent)
-    : QWidget(parent),
-      m_columns(parseFormat(options.format)),
+    : QWidget(parent), m_columns(parseFormat(options.format)),
       m_min(options.minDate.isValid() ? options.minDate : QDate(1900, 1, 1)),
-      m_max(options.maxDate.isValid() ? options.maxDate : QDate(9999, 12, 31)),
-      m_designHeight(options.height),
-      m_designRowHeight(options.rowHeight),
-      m_accent(options.accent),
-      m_onChanged(options.onChanged)
+      m_max(options.maxDate.isValid() ? options.maxDate : QDate(9999, 12, 31)), m_designHeight(options.height),
+      m_designRowHeight(options.rowHeight), m_accent(options.accent), m_onChanged(options.onChanged)
 {
     if (m_max < m_min) m_max = m_min;
     const QDate start = std::clamp(options.current.isValid() ? options.current : m_max, m_min, m_max);
@@ -97,7 +93,7 @@ QList<int> DateWheelPicker::values(Field field) const
     case Day:
         first = (m_year == m_min.year() && m_month == m_min.month()) ? m_min.day() : 1;
         last = (m_year == m_max.year() && m_month == m_max.month()) ? m_max.day()
-                                                                     : QDate(m_year, m_month, 1).daysInMonth();
+                                                                    : QDate(m_year, m_month, 1).daysInMonth();
         break;
     }
     QList<int> list;

@@ -17,15 +17,17 @@
 #include <array>
 #include <functional>
 
-class DateWheelPicker : public QWidget {
+class DateWheelPicker : public QWidget
+{
     Q_OBJECT
 public:
     enum Field { Year, Month, Day };
 
-    struct Options {
+    struct Options
+    {
         QDate minDate = QDate(1900, 1, 1);
-        QDate maxDate;                      // the last date offered (invalid: none)
-        QDate current;                      // the starting date, brought into the range
+        QDate maxDate;  // the last date offered (invalid: none)
+        QDate current;  // the starting date, brought into the range
         QString format = QStringLiteral("yyyy年|MM月|d日");
         double height = 560;
         double rowHeight = 80;
@@ -71,9 +73,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    struct Column {
+    struct Column
+    {
         Field field = Year;
-        int width = 0;     // digits the value is padded to
+        int width = 0;  // digits the value is padded to
         QString prefix;
         QString suffix;
     };

@@ -12,7 +12,8 @@
 namespace {
 
 // Draws the 1-pixel line on the right of each button.
-class RightLine : public QWidget {
+class RightLine : public QWidget
+{
 public:
     explicit RightLine(QWidget* child)
     {
@@ -42,9 +43,8 @@ QWidget* DialogButtonRow::build(const QStringList& texts, double height, int tex
     for (int i = 0; i < texts.size(); ++i) {
         // A long caption (English) takes a second line rather than being cut.
         auto* text = CommonText::of(texts[i], textSize, textColor(i), {.maxLines = 2, .textAlign = Qt::AlignCenter});
-        auto* button = new CustomClickWidget(text, {.height = height,
-                                                    .alignment = Qt::AlignCenter,
-                                                    .onTapCallback = [onPress, i] { onPress(i); }});
+        auto* button = new CustomClickWidget(
+            text, {.height = height, .alignment = Qt::AlignCenter, .onTapCallback = [onPress, i] { onPress(i); }});
         button->setObjectName(QStringLiteral("button%1").arg(i));
         button->setAccessibleName(texts[i]);
         layout->addWidget(new RightLine(button), 1);

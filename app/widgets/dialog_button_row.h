@@ -7,7 +7,8 @@
 
 #include <functional>
 
-class DialogButtonRow {
+class DialogButtonRow
+{
 public:
     // Heights and text sizes in design units (width factor).
     static QWidget* build(const QStringList& texts, double height, int textSize,

@@ -4,7 +4,8 @@
 #include <QColor>
 #include <QIcon>
 
-class DrawnIcons {
+class DrawnIcons
+{
 public:
     // A filled circle with a cross cut out of it (clear the text).
     static QIcon clearCircle(int size, const QColor& color);

@@ -21,7 +21,8 @@ double eased(double v)
 }
 
 // The window onto the panel: rounded at the bottom, square at the top.
-class PanelClip : public QWidget {
+class PanelClip : public QWidget
+{
 public:
     PanelClip() { setAttribute(Qt::WA_TranslucentBackground); }
     void resizeEvent(QResizeEvent*) override
@@ -50,8 +51,8 @@ void DropDownFilterController::dismiss()
 }
 
 DropDownFilterWidget::DropDownFilterWidget(std::function<void(bool)> onExpansionChanged,
-                                           std::function<QList<QWidget*>()> panel,
-                                           DropDownFilterController* controller, QWidget* parent)
+                                           std::function<QList<QWidget*>()> panel, DropDownFilterController* controller,
+                                           QWidget* parent)
     : QWidget(parent), m_onExpansionChanged(std::move(onExpansionChanged)), m_makePanel(std::move(panel)),
       m_animation(new QVariantAnimation(this))
 {
@@ -157,7 +158,8 @@ void DropDownFilterWidget::updatePanel()
 void DropDownFilterWidget::placePanel()
 {
     if (!m_clip || !m_panel) return;
-    const int panelHeight = m_panel->hasHeightForWidth() ? m_panel->heightForWidth(width()) : m_panel->sizeHint().height();
+    const int panelHeight =
+        m_panel->hasHeightForWidth() ? m_panel->heightForWidth(width()) : m_panel->sizeHint().height();
     const int shownHeight = int(std::lround(panelHeight * eased(m_value)));
     m_clip->setGeometry(0, 0, width(), shownHeight);
     // Seen through a window centred on the panel.

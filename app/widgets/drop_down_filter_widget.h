@@ -12,7 +12,8 @@
 class QVariantAnimation;
 class DropDownFilterWidget;
 
-class DropDownFilterController {
+class DropDownFilterController
+{
 public:
     // Opens the bound filter when it is closed.
     void show();
@@ -25,7 +26,8 @@ private:
     QPointer<DropDownFilterWidget> m_filter;
 };
 
-class DropDownFilterWidget : public QWidget {
+class DropDownFilterWidget : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr int animationMs = 200;

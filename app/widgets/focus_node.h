@@ -11,7 +11,8 @@
 
 class QWidget;
 
-class FocusNode : public QObject {
+class FocusNode : public QObject
+{
     Q_OBJECT
 public:
     explicit FocusNode(QObject* parent = nullptr);
@@ -47,5 +48,4 @@ private:
 
 // Keeps `hasFocus` equal to the node's focus from now on, logs each change
 // under `owner`, then runs `then` (when set) with the new value.
-void followFocus(FocusNode* node, Rx<bool>& hasFocus, const char* owner,
-                 std::function<void(bool)> then = nullptr);
+void followFocus(FocusNode* node, Rx<bool>& hasFocus, const char* owner, std::function<void(bool)> then = nullptr);

@@ -8,8 +8,8 @@
 double LinearPercentIndicator::checked(double percent)
 {
     if (std::isnan(percent) || percent < 0.0 || percent > 1.0)
-        throw std::invalid_argument("Percent value must be a double between 0.0 and 1.0, but it's "
-                                    + QString::number(percent).toStdString());
+        throw std::invalid_argument("Percent value must be a double between 0.0 and 1.0, but it's " +
+                                    QString::number(percent).toStdString());
     return percent;
 }
 

@@ -5,7 +5,8 @@
 
 #include <stdexcept>
 
-class LinearPercentIndicator : public QWidget {
+class LinearPercentIndicator : public QWidget
+{
     Q_OBJECT
 public:
     LinearPercentIndicator(double radius, double lineHeight, double percent, double width, QWidget* parent = nullptr);

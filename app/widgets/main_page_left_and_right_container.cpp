@@ -30,7 +30,8 @@ void paintFrame(QWidget* frame)
 }
 
 // A flat area in a colour that runs an action on a tap (none: it only swallows it).
-class ColumnTapArea : public QWidget {
+class ColumnTapArea : public QWidget
+{
 public:
     ColumnTapArea(QColor color, std::function<void()> onTap) : m_color(color), m_onTap(std::move(onTap)) {}
 

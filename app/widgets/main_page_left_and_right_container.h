@@ -7,7 +7,8 @@
 #include <functional>
 
 // Left pane (flex 560) and right pane (flex 1248), each on a white card of radius 8.
-class MainPageLeftAndRightContainer : public QWidget {
+class MainPageLeftAndRightContainer : public QWidget
+{
     Q_OBJECT
 public:
     MainPageLeftAndRightContainer(QWidget* left, QWidget* right, QWidget* parent = nullptr);
@@ -17,7 +18,8 @@ protected:
 };
 
 // Cart pane (flex 560), button column (flex 168) and goods pane (flex 1088).
-class CashierDividerContainer : public QWidget {
+class CashierDividerContainer : public QWidget
+{
     Q_OBJECT
 public:
     CashierDividerContainer(QWidget* cart, QWidget* buttons, QWidget* goods, QWidget* parent = nullptr);
@@ -28,7 +30,8 @@ protected:
 
 // A mask over the left part of the screen and the content on the right; a
 // tap on the mask (but not on the 8-unit strip at the right edge) closes it.
-class HalfSizeDividerScreen : public QWidget {
+class HalfSizeDividerScreen : public QWidget
+{
     Q_OBJECT
 public:
     HalfSizeDividerScreen(QWidget* content, std::function<void()> onClose,

@@ -10,7 +10,8 @@
 class QHBoxLayout;
 class QWidget;
 
-class MenuRow {
+class MenuRow
+{
 public:
     static constexpr unsigned kSelectedColor = 0xFFEDEFF2;
 

@@ -9,7 +9,8 @@
 
 #include <functional>
 
-class NestedRouteNavigator {
+class NestedRouteNavigator
+{
 public:
     // The stack registered under the id (made at the first request with the
     // root page, without transition); put it in the pane's layout.

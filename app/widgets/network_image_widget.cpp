@@ -140,8 +140,12 @@ void NetworkImageWidget::paintEvent(QPaintEvent*)
         const double want = target.width() / std::max(1.0, target.height());
         const double have = source.width() / std::max(1.0, source.height());
         if (fit == Fit::cover) {
-            if (have > want) source.adjust((source.width() - source.height() * want) / 2, 0, -(source.width() - source.height() * want) / 2, 0);
-            else source.adjust(0, (source.height() - source.width() / want) / 2, 0, -(source.height() - source.width() / want) / 2);
+            if (have > want)
+                source.adjust((source.width() - source.height() * want) / 2, 0,
+                              -(source.width() - source.height() * want) / 2, 0);
+            else
+                source.adjust(0, (source.height() - source.width() / want) / 2, 0,
+                              -(source.height() - source.width() / want) / 2);
         } else if (fit == Fit::contain) {
             if (have > want) {
                 const double h = target.width() / have;

@@ -15,13 +15,15 @@
 
 class QNetworkAccessManager;
 
-class NetworkImageWidget : public QWidget {
+class NetworkImageWidget : public QWidget
+{
     Q_OBJECT
 public:
     enum class Fit { cover, fill, contain };
     enum class Status { loading, loaded, fallback };
 
-    struct Options {
+    struct Options
+    {
         double width = 0;   // design units
         double height = 0;  // design units
         int radius = 0;     // design units

@@ -116,7 +116,6 @@ void NumberKeyBoardWidget::onButtonClicked(const QString& key)
     case NumberKeyBoardController::Outcome::confirm:
         if (m_options.onConfirm) m_options.onConfirm();
         break;
-    case NumberKeyBoardController::Outcome::ignored:
-        break;
+    case NumberKeyBoardController::Outcome::ignored: break;
     }
 }

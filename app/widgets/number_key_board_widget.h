@@ -28,7 +28,8 @@ class NumberKeyBoardWidget : public QWidget
 {
     Q_OBJECT
 public:
-    NumberKeyBoardWidget(NumberKeyBoardController* controller, NumberKeyBoardOptions options, QWidget* parent = nullptr);
+    NumberKeyBoardWidget(NumberKeyBoardController* controller, NumberKeyBoardOptions options,
+                         QWidget* parent = nullptr);
 
     // One key: "DEL", "OK", a digit, "." or "" (a blank key).
     void onButtonClicked(const QString& key);

@@ -33,10 +33,11 @@ NumberSettingWidget::NumberSettingWidget(std::function<void()> onAdd, bool reduc
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(0);
 
-    m_minusPicture = reduceEnabled ? QStringLiteral("images/icon_reduce_black.png")
-                                   : QStringLiteral("images/icon_reduce_gray.png");
-    m_minus = new CustomClickWidget(stepPicture(m_minusPicture),
-                                    {.width = 48, .height = 48, .alignment = Qt::AlignCenter, .onTapCallback = onReduce});
+    m_minusPicture =
+        reduceEnabled ? QStringLiteral("images/icon_reduce_black.png") : QStringLiteral("images/icon_reduce_gray.png");
+    m_minus =
+        new CustomClickWidget(stepPicture(m_minusPicture),
+                              {.width = 48, .height = 48, .alignment = Qt::AlignCenter, .onTapCallback = onReduce});
     m_minus->setObjectName(QStringLiteral("minus"));
     row->addWidget(m_minus);
 

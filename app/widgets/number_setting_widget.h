@@ -8,11 +8,12 @@
 #include <functional>
 #include <optional>
 
-class NumberSettingWidget : public QWidget {
+class NumberSettingWidget : public QWidget
+{
     Q_OBJECT
 public:
-    NumberSettingWidget(std::function<void()> onAdd, bool reduceEnabled, QString number,
-                        std::function<void()> onReduce, bool highlighted, std::optional<double> width = std::nullopt,
+    NumberSettingWidget(std::function<void()> onAdd, bool reduceEnabled, QString number, std::function<void()> onReduce,
+                        bool highlighted, std::optional<double> width = std::nullopt,
                         std::function<void()> numberClicked = {}, QWidget* parent = nullptr);
 
     QWidget* minusKey() const { return m_minus; }

@@ -140,12 +140,8 @@ bool RawKeyboardBoxWidget::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::Drop:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-        return true;
-    case QEvent::MouseButtonPress:
-        onTap();
-        return true;
-    default:
-        return QWidget::eventFilter(watched, event);
+    case QEvent::MouseMove: return true;
+    case QEvent::MouseButtonPress: onTap(); return true;
+    default: return QWidget::eventFilter(watched, event);
     }
 }

@@ -18,7 +18,8 @@ class FocusNode;
 class QLineEdit;
 
 // A text look in design units: scaled by the width factor when shown.
-struct FieldTextStyle {
+struct FieldTextStyle
+{
     double fontSize = 26;
     QColor color = QColor(Qt::black);
     int weight = 400;  // QFont::Weight scale (400 normal, 500 medium)
@@ -26,7 +27,8 @@ struct FieldTextStyle {
     QFont font() const;
 };
 
-struct RawKeyboardBoxLook {
+struct RawKeyboardBoxLook
+{
     double height = 60;
     std::optional<double> width;  // none: as wide as the parent allows
     double radius = 4;
@@ -35,12 +37,13 @@ struct RawKeyboardBoxLook {
     QColor focusBorderColor = QColor(0xFF6C7DFF);
     FieldTextStyle textStyle;
     Qt::Alignment textAlign = Qt::AlignLeft;
-    QMarginsF contentPadding;     // design units
+    QMarginsF contentPadding;  // design units
     QString hintText;
     std::optional<FieldTextStyle> hintStyle;
 };
 
-class RawKeyboardBoxWidget : public QWidget {
+class RawKeyboardBoxWidget : public QWidget
+{
     Q_OBJECT
 public:
     // The display box (tests type into it as a person would).

@@ -11,9 +11,8 @@ RawKeyboardBoxLook scannerLook(RawKeyboardBoxLook look)
 
 RawKeyboardTextField::RawKeyboardTextField(TextFieldController* controller, std::function<void()> onEnter,
                                            RawKeyboardTextFieldOptions options, QWidget* parent)
-    : RawKeyboardBoxWidget(scannerLook(std::move(options.look)), controller->focusNode, nullptr, parent)
-    , m_controller(controller)
-    , m_onEnter(std::move(onEnter))
+    : RawKeyboardBoxWidget(scannerLook(std::move(options.look)), controller->focusNode, nullptr, parent),
+      m_controller(controller), m_onEnter(std::move(onEnter))
 {
     m_focusSubscription = controller->hasFocus.listen([this] { refresh(); });
     refresh();

@@ -9,13 +9,15 @@
 
 #include <functional>
 
-struct RawKeyboardTextFieldOptions {
+struct RawKeyboardTextFieldOptions
+{
     // The text is always centred and the border takes the accent colour
     // while the field has the focus, whatever the look says.
     RawKeyboardBoxLook look;
 };
 
-class RawKeyboardTextField : public RawKeyboardBoxWidget {
+class RawKeyboardTextField : public RawKeyboardBoxWidget
+{
     Q_OBJECT
 public:
     // `onEnter` is required: it reads the controller's text and empties it.

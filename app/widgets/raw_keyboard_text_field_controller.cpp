@@ -2,12 +2,8 @@
 
 RawKeyboardTextFieldController::RawKeyboardTextFieldController(int maxDecimals, int maxIntegerDigits,
                                                                std::optional<QString> tag, QObject* parent)
-    : QObject(parent)
-    , tag(std::move(tag))
-    , focusNode(new FocusNode(this))
-    , textFieldFocusNode(new FocusNode(this))
-    , maxIntegerDigits(maxIntegerDigits)
-    , maxDecimals(maxDecimals)
+    : QObject(parent), tag(std::move(tag)), focusNode(new FocusNode(this)), textFieldFocusNode(new FocusNode(this)),
+      maxIntegerDigits(maxIntegerDigits), maxDecimals(maxDecimals)
 {
 }
 

@@ -12,7 +12,8 @@
 #include <functional>
 #include <optional>
 
-class RawKeyboardTextFieldController : public QObject {
+class RawKeyboardTextFieldController : public QObject
+{
     Q_OBJECT
 public:
     RawKeyboardTextFieldController(int maxDecimals, int maxIntegerDigits, std::optional<QString> tag = std::nullopt,

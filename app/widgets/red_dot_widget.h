@@ -3,7 +3,8 @@
 // through to what lies below it; its owner sets its size.
 #include <QWidget>
 
-class RedDotWidget : public QWidget {
+class RedDotWidget : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr QRgb kColor = 0xFFFF5B3C;

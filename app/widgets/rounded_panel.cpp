@@ -26,14 +26,18 @@ void RoundedPanel::resizeEvent(QResizeEvent*)
 
 void RoundedPanel::mousePressEvent(QMouseEvent* event)
 {
-    if (m_swallowTaps) event->accept();
-    else event->ignore();
+    if (m_swallowTaps)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void RoundedPanel::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_swallowTaps) event->accept();
-    else event->ignore();
+    if (m_swallowTaps)
+        event->accept();
+    else
+        event->ignore();
 }
 
 QRegion roundedRegion(const QRect& rect, double radius)

@@ -6,7 +6,8 @@
 #include <QPainter>
 #include <QWidget>
 
-class RoundedPanel : public QWidget {
+class RoundedPanel : public QWidget
+{
     Q_OBJECT
 public:
     // `swallowTaps`: taps on the panel never reach what lies beneath it.

@@ -13,7 +13,6 @@
 
 #include <cmath>
 
-
 ShowAlertDialog::ShowAlertDialog(QString message_, QStringList buttonTexts_, std::function<void(int)> onButtonClick_,
                                  std::optional<bool> closeOnOutsideTap_, QWidget* parent)
     : QWidget(parent), message(std::move(message_)), buttonTexts(std::move(buttonTexts_)),
@@ -30,7 +29,8 @@ ShowAlertDialog::ShowAlertDialog(QString message_, QStringList buttonTexts_, std
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* text = CommonText::of(message, 26, QColor::fromRgba(0xFF333333), {.maxLines = 1000, .textAlign = Qt::AlignCenter});
+    auto* text =
+        CommonText::of(message, 26, QColor::fromRgba(0xFF333333), {.maxLines = 1000, .textAlign = Qt::AlignCenter});
     text->setObjectName(QStringLiteral("message"));
     text->setFixedHeight(text->heightForWidth(panel->width() - 2 * int(std::lround(SizeAdapter::width(40)))));
     auto* textBox = new QWidget;

@@ -9,7 +9,8 @@
 #include <functional>
 #include <optional>
 
-class ShowAlertDialog : public QWidget {
+class ShowAlertDialog : public QWidget
+{
     Q_OBJECT
 public:
     ShowAlertDialog(QString message, QStringList buttonTexts, std::function<void(int)> onButtonClick = {},

@@ -54,13 +54,12 @@ ShowSheetDialog::ShowSheetDialog(QStringList items_, std::function<void(int)> on
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
     for (int i = 0; i < items.size(); ++i) {
-        auto* text = new CommonTextLabel(items[i], CommonTextStyle::setStyle(24, QColor::fromRgba(0xFF333333)), 1,
-                                         true, Qt::AlignCenter);
+        auto* text = new CommonTextLabel(items[i], CommonTextStyle::setStyle(24, QColor::fromRgba(0xFF333333)), 1, true,
+                                         Qt::AlignCenter);
         // The text takes the whole row and centres itself: sized to its own
         // measure, a text the line layout finds a hair wider was cut short.
-        auto* row = new CustomClickWidget(text, {.height = 80,
-                                                 .backgroundColor = QColor(Qt::white),
-                                                 .onTapCallback = [this, i] { pressItem(i); }});
+        auto* row = new CustomClickWidget(
+            text, {.height = 80, .backgroundColor = QColor(Qt::white), .onTapCallback = [this, i] { pressItem(i); }});
         row->setObjectName(QStringLiteral("item%1").arg(i));
         listLayout->addWidget(lined(row));
     }

@@ -8,7 +8,8 @@
 
 #include <functional>
 
-class ShowSheetDialog : public QWidget {
+class ShowSheetDialog : public QWidget
+{
     Q_OBJECT
 public:
     ShowSheetDialog(QStringList items, std::function<void(int)> onItemClick, QString title = {},

@@ -27,7 +27,8 @@ SlidableActionRow::SlidableActionRow(std::vector<SlideAction> actions, std::func
         button->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(a.objectName, a.background.name()));
         auto* layout = new QHBoxLayout(button);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(CommonText::of(a.text, 24, Qt::white, CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignCenter}));
+        layout->addWidget(
+            CommonText::of(a.text, 24, Qt::white, CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignCenter}));
         m_actionWidgets.push_back(button);
     }
 }
@@ -101,8 +102,10 @@ void SlidableActionRow::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton) return;
     if (m_dragging) {
         m_dragging = false;
-        if (m_offset > actionsWidth() / 2) openAction();
-        else closeAction();
+        if (m_offset > actionsWidth() / 2)
+            openAction();
+        else
+            closeAction();
         return;
     }
     const QPoint at = event->position().toPoint();

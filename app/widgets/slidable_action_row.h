@@ -11,7 +11,8 @@
 #include <functional>
 #include <vector>
 
-struct SlideAction {
+struct SlideAction
+{
     QString text;
     QColor background;
     std::function<void()> onTap;

@@ -45,11 +45,8 @@ QWidget* busyIndicator(QWidget* parent)
 SmartRefreshListWidget::SmartRefreshListWidget(RefreshController* controller, std::function<void()> onLoad,
                                                std::function<void()> onRefresh, QWidget* list,
                                                SmartRefreshListOptions options, QWidget* parent)
-    : QWidget(parent)
-    , m_controller(controller)
-    , m_onLoad(std::move(onLoad))
-    , m_onRefresh(std::move(onRefresh))
-    , m_options(std::move(options))
+    : QWidget(parent), m_controller(controller), m_onLoad(std::move(onLoad)), m_onRefresh(std::move(onRefresh)),
+      m_options(std::move(options))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* column = new QVBoxLayout(this);
@@ -163,7 +160,8 @@ void SmartRefreshListWidget::showHeader()
     };
     if (m_pull == Pull::down) {
         show(qMin(m_pullDistance, kHeaderHeight * 2), false,
-             m_pullDistance >= kHeaderHeight ? QStringLiteral("str_shifangshuaxin") : QStringLiteral("str_xialashuaxin"));
+             m_pullDistance >= kHeaderHeight ? QStringLiteral("str_shifangshuaxin")
+                                             : QStringLiteral("str_xialashuaxin"));
         return;
     }
     if (!m_pulledRefresh) {
@@ -173,9 +171,7 @@ void SmartRefreshListWidget::showHeader()
         return;
     }
     switch (state) {
-    case RefreshHeaderState::refreshing:
-        show(kHeaderHeight, true, QStringLiteral("str_zhengzaishuaxin"));
-        break;
+    case RefreshHeaderState::refreshing: show(kHeaderHeight, true, QStringLiteral("str_zhengzaishuaxin")); break;
     case RefreshHeaderState::completed:
         show(kHeaderHeight, false, QStringLiteral("str_shuaxinwancheng"));
         m_completedTimer = Clock::instance().singleShot(kCompletedMs, this, [this] {
@@ -204,16 +200,11 @@ void SmartRefreshListWidget::showFooter()
     bool busy = false;
     switch (state) {
     case RefreshFooterState::idle:
-        text = Translations::text(m_pull == Pull::up && m_pullDistance >= kFooterHeight
-                                      ? QStringLiteral("str_sfjzgdsj")
-                                      : QStringLiteral("str_sljzgd"));
+        text = Translations::text(m_pull == Pull::up && m_pullDistance >= kFooterHeight ? QStringLiteral("str_sfjzgdsj")
+                                                                                        : QStringLiteral("str_sljzgd"));
         break;
-    case RefreshFooterState::loading:
-        busy = true;
-        break;
-    case RefreshFooterState::failed:
-        text = Translations::text(QStringLiteral("str_jzsbdjcs"));
-        break;
+    case RefreshFooterState::loading: busy = true; break;
+    case RefreshFooterState::failed: text = Translations::text(QStringLiteral("str_jzsbdjcs")); break;
     case RefreshFooterState::noMore:
         text = m_options.bodyText ? *m_options.bodyText : Translations::text(QStringLiteral("str_mygdsjl"));
         break;
@@ -290,8 +281,8 @@ bool SmartRefreshListWidget::eventFilter(QObject* watched, QEvent* event)
             // The control under the finger must not take the drag for a tap.
             auto* pressed = qobject_cast<QWidget*>(watched);
             if (pressed && pressed != m_scroll->viewport()) {
-                QMouseEvent cancel(QEvent::MouseButtonRelease, QPointF(-1e4, -1e4), QPointF(-1e4, -1e4),
-                                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                QMouseEvent cancel(QEvent::MouseButtonRelease, QPointF(-1e4, -1e4), QPointF(-1e4, -1e4), Qt::LeftButton,
+                                   Qt::NoButton, Qt::NoModifier);
                 m_cancelling = true;
                 QCoreApplication::sendEvent(pressed, &cancel);
                 m_cancelling = false;

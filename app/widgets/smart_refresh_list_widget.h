@@ -23,19 +23,20 @@ class QLabel;
 class QScrollArea;
 class QStackedLayout;
 
-struct SmartRefreshListOptions {
+struct SmartRefreshListOptions
+{
     // Replaces the default header.
     QWidget* header = nullptr;
     // Replaces the no-more-data text; an empty text shows nothing.
     std::optional<QString> bodyText;
 };
 
-class SmartRefreshListWidget : public QWidget {
+class SmartRefreshListWidget : public QWidget
+{
     Q_OBJECT
 public:
-    SmartRefreshListWidget(RefreshController* controller, std::function<void()> onLoad,
-                           std::function<void()> onRefresh, QWidget* list, SmartRefreshListOptions options = {},
-                           QWidget* parent = nullptr);
+    SmartRefreshListWidget(RefreshController* controller, std::function<void()> onLoad, std::function<void()> onRefresh,
+                           QWidget* list, SmartRefreshListOptions options = {}, QWidget* parent = nullptr);
     ~SmartRefreshListWidget() override;
 
     static constexpr int kHeaderHeight = 60;  // pixels

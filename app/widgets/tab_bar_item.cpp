@@ -26,7 +26,8 @@ QWidget* column(const QString& picture, CommonTextLabel* text)
     layout->setContentsMargins(side, 0, side, 0);
     layout->setSpacing(0);
     layout->addStretch(1);
-    auto* image = new AssetImageView(AssetImage::pixmap(picture), QSizeF(SizeAdapter::width(30), SizeAdapter::width(30)));
+    auto* image =
+        new AssetImageView(AssetImage::pixmap(picture), QSizeF(SizeAdapter::width(30), SizeAdapter::width(30)));
     image->assetName = picture;
     layout->addWidget(image, 0, Qt::AlignHCenter);
     layout->addWidget(CommonSpace::ofHeight(10));
@@ -112,10 +113,10 @@ SettleTabBarItem::SettleTabBarItem(QString selectedImage, QString image, QString
     // A long label (English) wraps to a second line and, where a word is still
     // wider than the column, is drawn smaller.
     auto* text = new FittingTextLabel(label, CommonTextStyle::setStyle(16, Qt::white), 2, Qt::AlignHCenter, 0.6);
-    layout->addWidget(new CustomClickWidget(
-        column(selected ? selectedImage : image, text),
-        {.height = 100,
-         .backgroundColor = selected ? QColor::fromRgba(0xFF6C7DFF) : QColor(Qt::transparent),
-         .onTapCallback = std::move(onTap)}));
+    layout->addWidget(
+        new CustomClickWidget(column(selected ? selectedImage : image, text),
+                              {.height = 100,
+                               .backgroundColor = selected ? QColor::fromRgba(0xFF6C7DFF) : QColor(Qt::transparent),
+                               .onTapCallback = std::move(onTap)}));
     setFixedHeight(roundPx(SizeAdapter::width(100)));
 }

@@ -10,7 +10,8 @@
 
 class CommonTextLabel;
 
-class TabBarItem : public QWidget {
+class TabBarItem : public QWidget
+{
     Q_OBJECT
 public:
     TabBarItem(QString selectedImage, QString image, QString label, bool selected, std::function<void()> onTap,
@@ -37,7 +38,8 @@ private:
     QFont m_labelFont;
 };
 
-class SettleTabBarItem : public QWidget {
+class SettleTabBarItem : public QWidget
+{
     Q_OBJECT
 public:
     SettleTabBarItem(QString selectedImage, QString image, QString label, bool selected, std::function<void()> onTap,

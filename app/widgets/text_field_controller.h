@@ -10,7 +10,8 @@
 #include <functional>
 #include <optional>
 
-class TextFieldController : public QObject {
+class TextFieldController : public QObject
+{
     Q_OBJECT
 public:
     explicit TextFieldController(QObject* parent = nullptr);

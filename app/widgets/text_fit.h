@@ -6,7 +6,8 @@
 
 #include "widgets/common_text.h"
 
-class TextFit {
+class TextFit
+{
 public:
     // `font`, or a smaller size of it at which `text` is at most `width` pixels
     // wide; never below `minimumShare` of the size.
@@ -26,7 +27,8 @@ public:
 // smaller on one line where that is enough, else wrapped at word boundaries
 // and, where a word or the lines still do not fit (English in a box sized for
 // Chinese), smaller still, down to `minimumShare` of its size.
-class FittingTextLabel : public CommonTextLabel {
+class FittingTextLabel : public CommonTextLabel
+{
     Q_OBJECT
 public:
     FittingTextLabel(const QString& text, const TextStyle& style, int maxLines, Qt::Alignment align,

@@ -33,11 +33,8 @@ bool VisibilityDetector::event(QEvent* event)
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::Move:
-    case QEvent::Resize:
-        schedule();
-        break;
-    default:
-        break;
+    case QEvent::Resize: schedule(); break;
+    default: break;
     }
     return QWidget::event(event);
 }

@@ -9,13 +9,15 @@
 #include <memory>
 #include <optional>
 
-struct TagInfo {
+struct TagInfo
+{
     QVariant id{};
     std::optional<QString> text{};
     std::optional<bool> selected{};  // absent: not selected
 };
 
-class WrapTagsWidget : public QWidget {
+class WrapTagsWidget : public QWidget
+{
     Q_OBJECT
 public:
     // Mode 1: single choice; any other mode: multiple choice.

@@ -24,7 +24,8 @@ std::optional<std::string> downloadFolder();
 std::optional<std::string> documentsFolder();
 
 // The version block of the running program's file.
-class VersionBlock {
+class VersionBlock
+{
 public:
     virtual ~VersionBlock() = default;
     // First entry of "\VarFileInfo\Translation": language and code page.
@@ -55,6 +56,6 @@ std::int64_t shellOpen(const std::string& path, const std::string& workingFolder
 // there is no Windows); none when the open action may try it.
 std::optional<std::string> cannotRunHere(const std::string& path);
 
-} // namespace corvane::platform
+}  // namespace corvane::platform
 
 #endif

@@ -31,7 +31,8 @@ std::optional<std::string> folder(QStandardPaths::StandardLocation location)
     return path.toStdString();
 }
 
-class EntryVersionBlock final : public VersionBlock {
+class EntryVersionBlock final : public VersionBlock
+{
 public:
     explicit EntryVersionBlock(const char* const* entries) : entries_(entries) {}
 
@@ -60,7 +61,7 @@ private:
     const char* const* entries_;
 };
 
-} // namespace
+}  // namespace
 
 char pathSeparator()
 {
@@ -112,8 +113,7 @@ std::uint16_t userDefaultLanguage()
             return locale.territory() == QLocale::HongKong ? 0x0C04 : 0x0404;
         }
         return 0x0804;
-    case QLocale::English:
-        return locale.territory() == QLocale::UnitedKingdom ? 0x0809 : 0x0409;
+    case QLocale::English: return locale.territory() == QLocale::UnitedKingdom ? 0x0809 : 0x0409;
     case QLocale::German: return 0x0407;
     case QLocale::French: return 0x040C;
     case QLocale::Japanese: return 0x0411;
@@ -148,4 +148,4 @@ std::int64_t shellOpen(const std::string& path, const std::string& workingFolder
     return QProcess::startDetached(QStringLiteral("xdg-open"), {url}, folder) ? kOpenStarted : kNoAssociation;
 }
 
-} // namespace corvane::platform
+}  // namespace corvane::platform

@@ -19,7 +19,7 @@ namespace corvane::platform {
 
 namespace {
 
-constexpr std::int64_t kFileNotFound = 2; // SE_ERR_FNF
+constexpr std::int64_t kFileNotFound = 2;  // SE_ERR_FNF
 
 std::optional<std::string> knownFolder(REFKNOWNFOLDERID folder)
 {
@@ -31,7 +31,8 @@ std::optional<std::string> knownFolder(REFKNOWNFOLDERID folder)
     return result;
 }
 
-class ResourceVersionBlock final : public VersionBlock {
+class ResourceVersionBlock final : public VersionBlock
+{
 public:
     explicit ResourceVersionBlock(std::vector<unsigned char> data) : data_(std::move(data)) {}
 
@@ -77,7 +78,7 @@ bool isExistingFile(const std::wstring& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-} // namespace
+}  // namespace
 
 char pathSeparator()
 {
@@ -135,4 +136,4 @@ std::int64_t shellOpen(const std::string& path, const std::string& workingFolder
     return static_cast<std::int64_t>(reinterpret_cast<INT_PTR>(result));
 }
 
-} // namespace corvane::platform
+}  // namespace corvane::platform

@@ -11,7 +11,8 @@ namespace {
 // The app's messenger stays one object for the whole run, so channels may
 // keep it; it forwards to the engine bound at the time and carries the
 // channel handlers over when the app is bound to another engine.
-class AppMessenger : public BinaryMessenger {
+class AppMessenger : public BinaryMessenger
+{
 public:
     void attach(ZvMessengerRef messenger)
     {
@@ -21,8 +22,7 @@ public:
         for (const auto& [channel, handler] : handlers_) target_->setMessageHandler(channel, handler);
     }
 
-    void send(const std::string& channel, const uint8_t* message, size_t messageSize,
-              BinaryReply reply) const override
+    void send(const std::string& channel, const uint8_t* message, size_t messageSize, BinaryReply reply) const override
     {
         if (target_)
             target_->send(channel, message, messageSize, std::move(reply));
@@ -45,7 +45,8 @@ private:
     std::map<std::string, BinaryMessageHandler> handlers_;
 };
 
-struct Binding {
+struct Binding
+{
     AppMessenger messenger;
     std::string initialRoute;
     std::vector<std::string> arguments;
@@ -58,7 +59,7 @@ Binding& binding()
     return instance;
 }
 
-} // namespace
+}  // namespace
 
 void AppBinding::bind(const ZvAppLaunchInfo* info)
 {
@@ -106,4 +107,4 @@ ZvViewRef AppBinding::view()
     return binding().view;
 }
 
-} // namespace zv
+}  // namespace zv

@@ -14,7 +14,8 @@ void forwardReply(const uint8_t* data, size_t size, void* userData)
 
 // Answers a received message once; if the handler drops it unanswered, the
 // last copy answers with no bytes so the sender is not left waiting.
-class ResponseSlot {
+class ResponseSlot
+{
 public:
     ResponseSlot(ZvMessengerRef messenger, const ZvMessageResponseHandle* handle)
         : messenger_(ZvMessengerAddRef(messenger)), handle_(handle)
@@ -51,7 +52,7 @@ void forwardMessage(ZvMessengerRef messenger, const ZvMessengerMessage* message,
     current(message->message, message->message_size, std::move(reply));
 }
 
-} // namespace
+}  // namespace
 
 BinaryMessengerImpl::BinaryMessengerImpl(ZvMessengerRef messenger) : messenger_(ZvMessengerAddRef(messenger)) {}
 
@@ -94,4 +95,4 @@ void DetachedBinaryMessenger::send(const std::string&, const uint8_t*, size_t, B
 
 void DetachedBinaryMessenger::setMessageHandler(const std::string&, BinaryMessageHandler) {}
 
-} // namespace zv
+}  // namespace zv

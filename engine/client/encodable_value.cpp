@@ -19,12 +19,12 @@ bool lessThan(const EncodableList& left, const EncodableList& right)
 
 bool lessThan(const EncodableMap& left, const EncodableMap& right)
 {
-    return std::lexicographical_compare(
-        left.begin(), left.end(), right.begin(), right.end(), [](const auto& a, const auto& b) {
-            if (a.first < b.first) return true;
-            if (b.first < a.first) return false;
-            return a.second < b.second;
-        });
+    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(),
+                                        [](const auto& a, const auto& b) {
+                                            if (a.first < b.first) return true;
+                                            if (b.first < a.first) return false;
+                                            return a.second < b.second;
+                                        });
 }
 
 template <typename T>
@@ -44,7 +44,7 @@ bool equal(const EncodableMap& left, const EncodableMap& right)
                       [](const auto& a, const auto& b) { return a.first == b.first && a.second == b.second; });
 }
 
-} // namespace
+}  // namespace
 
 bool operator==(const EncodableValue& left, const EncodableValue& right)
 {
@@ -68,4 +68,4 @@ bool operator<(const EncodableValue& left, const EncodableValue& right)
         left.variant());
 }
 
-} // namespace zv
+}  // namespace zv

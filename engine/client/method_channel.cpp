@@ -6,11 +6,10 @@ namespace {
 
 // The result a handler receives: its answer goes back as an envelope. If the
 // handler drops it unanswered, the caller hears "not implemented".
-class ReplyMethodResult : public MethodResult {
+class ReplyMethodResult : public MethodResult
+{
 public:
-    ReplyMethodResult(BinaryReply reply, const StandardMethodCodec* codec) : reply_(std::move(reply)), codec_(codec)
-    {
-    }
+    ReplyMethodResult(BinaryReply reply, const StandardMethodCodec* codec) : reply_(std::move(reply)), codec_(codec) {}
     ~ReplyMethodResult() override
     {
         if (!answered()) notImplemented();
@@ -28,7 +27,7 @@ private:
     const StandardMethodCodec* codec_;
 };
 
-} // namespace
+}  // namespace
 
 MethodChannel::MethodChannel(BinaryMessenger* messenger, std::string name, const StandardMethodCodec* codec)
     : messenger_(messenger), name_(std::move(name)), codec_(codec)
@@ -57,9 +56,9 @@ void MethodChannel::invokeMethod(const std::string& method, const EncodableValue
 MethodCallAwaitable MethodChannel::invokeMethodAsync(const std::string& method, const EncodableValue& arguments) const
 {
     auto state = std::make_shared<MethodCallAwaitable::State>();
-    invokeMethod(method, arguments,
-                 std::make_unique<MethodResponseFunction>(
-                     [state](const MethodResponse& response) { state->complete(response); }));
+    invokeMethod(method, arguments, std::make_unique<MethodResponseFunction>([state](const MethodResponse& response) {
+                     state->complete(response);
+                 }));
     return MethodCallAwaitable(state);
 }
 
@@ -82,4 +81,4 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const
         });
 }
 
-} // namespace zv
+}  // namespace zv

@@ -45,4 +45,4 @@ void MethodResultFunctions::deliver(const MethodResponse& response)
     }
 }
 
-} // namespace zv
+}  // namespace zv

@@ -56,4 +56,4 @@ void PluginRegistrarManager::onRegistrarDestroyed(ZvPluginRegistrarRef registrar
     registrars.erase(found);
 }
 
-} // namespace zv
+}  // namespace zv

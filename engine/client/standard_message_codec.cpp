@@ -86,7 +86,7 @@ bool readSize(ByteReader& reader, size_t& size, std::string& error)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------- ByteReader
 
@@ -116,10 +116,16 @@ bool readLittleEndian(ByteReader& reader, T& out)
     out = static_cast<T>(value);
     return true;
 }
-} // namespace
+}  // namespace
 
-bool ByteReader::readUint16(uint16_t& out) { return readLittleEndian(*this, out); }
-bool ByteReader::readUint32(uint32_t& out) { return readLittleEndian(*this, out); }
+bool ByteReader::readUint16(uint16_t& out)
+{
+    return readLittleEndian(*this, out);
+}
+bool ByteReader::readUint32(uint32_t& out)
+{
+    return readLittleEndian(*this, out);
+}
 
 bool ByteReader::readInt32(int32_t& out)
 {
@@ -211,8 +217,8 @@ CodecResult<EncodableValue> StandardMessageCodec::decodeMessage(const uint8_t* d
         return CodecResult<EncodableValue>::failure("the message is too large to decode");
     }
     if (!reader.atEnd())
-        return CodecResult<EncodableValue>::failure(std::to_string(reader.remaining()) +
-                                                    " bytes follow the value" + at(reader));
+        return CodecResult<EncodableValue>::failure(std::to_string(reader.remaining()) + " bytes follow the value" +
+                                                    at(reader));
     return CodecResult<EncodableValue>::success(std::move(value));
 }
 
@@ -238,15 +244,9 @@ bool StandardMessageCodec::readValueAt(ByteReader& reader, EncodableValue& out, 
         return false;
     };
     switch (type) {
-    case typeNull:
-        out = EncodableValue();
-        return true;
-    case typeTrue:
-        out = EncodableValue(true);
-        return true;
-    case typeFalse:
-        out = EncodableValue(false);
-        return true;
+    case typeNull: out = EncodableValue(); return true;
+    case typeTrue: out = EncodableValue(true); return true;
+    case typeFalse: out = EncodableValue(false); return true;
     case typeInt32: {
         int32_t value = 0;
         if (!reader.readInt32(value)) return endsEarly("a 32-bit integer");
@@ -314,10 +314,8 @@ bool StandardMessageCodec::readValueAt(ByteReader& reader, EncodableValue& out, 
         out = EncodableValue(std::move(map));
         return true;
     }
-    default:
-        error = "unknown value type " + std::to_string(type) + where;
-        return false;
+    default: error = "unknown value type " + std::to_string(type) + where; return false;
     }
 }
 
-} // namespace zv
+}  // namespace zv

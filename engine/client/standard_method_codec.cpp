@@ -7,7 +7,7 @@ namespace zv {
 namespace {
 constexpr uint8_t successEnvelope = 0;
 constexpr uint8_t errorEnvelope = 1;
-} // namespace
+}  // namespace
 
 MethodResponse MethodResponse::success(EncodableValue result)
 {
@@ -82,12 +82,10 @@ std::vector<uint8_t> StandardMethodCodec::encodeErrorEnvelope(const std::string&
 std::vector<uint8_t> StandardMethodCodec::encodeResponse(const MethodResponse& response) const
 {
     switch (response.kind) {
-    case MethodResponse::Kind::success:
-        return encodeSuccessEnvelope(response.result);
+    case MethodResponse::Kind::success: return encodeSuccessEnvelope(response.result);
     case MethodResponse::Kind::error:
         return encodeErrorEnvelope(response.errorCode, response.errorMessage, response.errorDetails);
-    case MethodResponse::Kind::notImplemented:
-        break;
+    case MethodResponse::Kind::notImplemented: break;
     }
     return encodeNotImplementedEnvelope();
 }
@@ -117,8 +115,8 @@ CodecResult<MethodResponse> StandardMethodCodec::decodeResponse(const uint8_t* d
     if (!message.textValue() && !message.isNull()) return Result::failure("the error message is not a text");
     if (!values_.readValue(reader, details, error)) return Result::failure("error details: " + error);
     if (!reader.atEnd()) return Result::failure(std::to_string(reader.remaining()) + " bytes follow the error");
-    return Result::success(MethodResponse::error(*code.textValue(), message.textValue() ? *message.textValue() : "",
-                                                 std::move(details)));
+    return Result::success(
+        MethodResponse::error(*code.textValue(), message.textValue() ? *message.textValue() : "", std::move(details)));
 }
 
-} // namespace zv
+}  // namespace zv

@@ -25,7 +25,7 @@ ZvAppEntryPoint resolveEntry(ZvEngineRef engine, const char* entryPoint)
     return reinterpret_cast<ZvAppEntryPoint>(library->resolve(name));
 }
 
-} // namespace
+}  // namespace
 
 ZvEngineRef ZvEngineCreate(const ZvEngineProperties* properties)
 {

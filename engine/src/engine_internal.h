@@ -12,17 +12,20 @@
 #include <string>
 #include <vector>
 
-struct ZvPluginRegistrarState {
+struct ZvPluginRegistrarState
+{
     std::string name;
     ZvEngineRef engine = nullptr;
     ZvPluginRegistrarDestructionCallback onDestroyed = nullptr;
 };
 
-struct ZvViewState {
+struct ZvViewState
+{
     QPointer<QWidget> widget;
 };
 
-struct ZvEngineState {
+struct ZvEngineState
+{
     std::unique_ptr<MessageHub> hub;
     std::string assetsPath;
     std::string icuDataPath;
@@ -30,13 +33,15 @@ struct ZvEngineState {
     std::string initialRoute;
     std::vector<std::string> arguments;
     std::vector<const char*> argumentPointers;
-    void* appLibrary = nullptr; // the engine's QLibrary handle; the library stays loaded: the app's code outlives its widgets
+    void* appLibrary =
+        nullptr;  // the engine's QLibrary handle; the library stays loaded: the app's code outlives its widgets
     bool running = false;
-    ZvViewState* view = nullptr; // set while a view controller owns the engine
+    ZvViewState* view = nullptr;  // set while a view controller owns the engine
     std::vector<std::unique_ptr<ZvPluginRegistrarState>> registrars;
 };
 
-struct ZvViewControllerState {
+struct ZvViewControllerState
+{
     ZvEngineRef engine = nullptr;
     ZvViewState view;
 };

@@ -24,7 +24,7 @@ uint64_t idOf(const ZvMessageResponseHandle* handle)
     return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(handle));
 }
 
-} // namespace
+}  // namespace
 
 MessageHub::MessageHub()
 {
@@ -45,8 +45,8 @@ MessageHub::~MessageHub()
     }
 }
 
-bool MessageHub::send(MessengerSide from, const char* channel, const uint8_t* message, size_t size,
-                      ZvBinaryReply reply, void* userData)
+bool MessageHub::send(MessengerSide from, const char* channel, const uint8_t* message, size_t size, ZvBinaryReply reply,
+                      void* userData)
 {
     if (!channel) return false;
     const uint64_t id = nextId_++;
@@ -58,7 +58,8 @@ bool MessageHub::send(MessengerSide from, const char* channel, const uint8_t* me
     pending.userData = userData;
     pending_.emplace(id, std::move(pending));
     // Delivered on a later turn of the loop, in the order sent.
-    QMetaObject::invokeMethod(this, [this, id] { deliver(id); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, id] { deliver(id); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -70,7 +71,7 @@ void MessageHub::deliver(uint64_t id)
     const auto& handlers = handlers_[static_cast<int>(receiver)];
     auto handler = handlers.find(it->second.channel);
     if (handler == handlers.end() || !handler->second.callback) {
-        complete(id); // nobody listens: the sender gets an empty answer
+        complete(id);  // nobody listens: the sender gets an empty answer
         return;
     }
     const Handler target = handler->second;
@@ -95,7 +96,8 @@ void MessageHub::respond(const ZvMessageResponseHandle* handle, const uint8_t* d
     }
     it->second.answered = true;
     it->second.answer = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    QMetaObject::invokeMethod(this, [this, id] { complete(id); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, id] { complete(id); }, Qt::QueuedConnection);
 }
 
 void MessageHub::complete(uint64_t id)
@@ -154,8 +156,7 @@ void ZvMessengerSendResponse(ZvMessengerRef messenger, const ZvMessageResponseHa
     messenger->hub->respond(handle, data, data_size);
 }
 
-void ZvMessengerSetCallback(ZvMessengerRef messenger, const char* channel, ZvMessageCallback callback,
-                            void* user_data)
+void ZvMessengerSetCallback(ZvMessengerRef messenger, const char* channel, ZvMessageCallback callback, void* user_data)
 {
     if (!messenger || !messenger->hub) return;
     messenger->hub->setHandler(messenger->side, channel, callback, user_data);

@@ -18,13 +18,15 @@ enum class MessengerSide { host = 0, app = 1 };
 
 // One end of the hub. Reference counted, so that a client may hold it past the
 // engine's end; the hub pointer is cleared then.
-struct ZvMessengerState {
+struct ZvMessengerState
+{
     MessageHub* hub = nullptr;
     MessengerSide side = MessengerSide::host;
     std::atomic<int> references{1};
 };
 
-class MessageHub : public QObject {
+class MessageHub : public QObject
+{
 public:
     MessageHub();
     ~MessageHub() override;
@@ -40,11 +42,13 @@ public:
     void answerAllPending();
 
 private:
-    struct Handler {
+    struct Handler
+    {
         ZvMessageCallback callback = nullptr;
         void* userData = nullptr;
     };
-    struct Pending {
+    struct Pending
+    {
         MessengerSide receiver;
         std::string channel;
         QByteArray message;

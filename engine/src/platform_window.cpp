@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-struct ZvWindowState : public QWidget {
+struct ZvWindowState : public QWidget
+{
     ZvWindowMessageHandler handler = nullptr;
     void* userData = nullptr;
     bool destroying = false;
@@ -64,7 +65,8 @@ struct ZvWindowState : public QWidget {
                 const QRect frame = geometry();
                 const QRect suggested(zvToPhysical(frame.x(), ratio), zvToPhysical(frame.y(), ratio),
                                       zvToPhysical(frame.width(), ratio), zvToPhysical(frame.height(), ratio));
-                dispatch(ZV_WINDOW_MESSAGE_DPI_CHANGED, suggested, ZvPlatformGetDpiForPoint(suggested.x(), suggested.y()));
+                dispatch(ZV_WINDOW_MESSAGE_DPI_CHANGED, suggested,
+                         ZvPlatformGetDpiForPoint(suggested.x(), suggested.y()));
             });
         }
     }
@@ -121,8 +123,8 @@ int ZvPlatformRunMessageLoop(void)
 void ZvPlatformPostQuit(int exit_code)
 {
     if (QCoreApplication* application = QCoreApplication::instance())
-        QMetaObject::invokeMethod(application, [exit_code] { QCoreApplication::exit(exit_code); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            application, [exit_code] { QCoreApplication::exit(exit_code); }, Qt::QueuedConnection);
 }
 
 int ZvPlatformGetDpiForPoint(int x, int y)

@@ -29,7 +29,7 @@ void ZvViewControllerDestroy(ZvViewControllerRef controller)
 {
     if (!controller) return;
     ZvEngineRef engine = controller->engine;
-    ZvEngineDestroy(engine); // plug-ins first; they may still look at the view
+    ZvEngineDestroy(engine);  // plug-ins first; they may still look at the view
     delete controller->view.widget.data();
     delete controller;
 }

@@ -14,7 +14,8 @@
 
 namespace host {
 
-class CustomerDisplay {
+class CustomerDisplay
+{
 public:
     virtual ~CustomerDisplay() = default;
 };
@@ -25,6 +26,6 @@ bool customerDisplayAsked();
 // display with its window's origin at `origin`; none when not asked.
 std::unique_ptr<CustomerDisplay> serveCustomerDisplayIfAsked(ZvMessengerRef mainMessenger, Point origin);
 
-} // namespace host
+}  // namespace host
 
 #endif

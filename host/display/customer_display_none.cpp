@@ -13,4 +13,4 @@ std::unique_ptr<CustomerDisplay> serveCustomerDisplayIfAsked(ZvMessengerRef, Poi
     return nullptr;
 }
 
-} // namespace host
+}  // namespace host

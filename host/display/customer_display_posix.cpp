@@ -13,10 +13,12 @@ namespace host {
 
 namespace {
 
-class RelayedDisplay : public CustomerDisplay {
+class RelayedDisplay : public CustomerDisplay
+{
 public:
     RelayedDisplay(ZvMessengerRef mainMessenger, Point origin)
-        : m_relay(mainMessenger, QString::fromStdString(platform::programFolder()) + QStringLiteral("/pelloria-display"))
+        : m_relay(mainMessenger,
+                  QString::fromStdString(platform::programFolder()) + QStringLiteral("/pelloria-display"))
     {
         m_relay.position = QPoint(origin.x, origin.y);
         if (!m_relay.start()) std::fprintf(stderr, "pelloria: the customer display could not be started\n");
@@ -26,7 +28,7 @@ private:
     display::DisplayRelay m_relay;
 };
 
-} // namespace
+}  // namespace
 
 bool customerDisplayAsked()
 {
@@ -39,4 +41,4 @@ std::unique_ptr<CustomerDisplay> serveCustomerDisplayIfAsked(ZvMessengerRef main
     return std::make_unique<RelayedDisplay>(mainMessenger, origin);
 }
 
-} // namespace host
+}  // namespace host

@@ -27,11 +27,11 @@ inline bool isSafeShotName(const std::string& name)
 {
     if (name.empty() || name.size() > 80) return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
 }
 
-} // namespace host::display
+}  // namespace host::display

@@ -74,7 +74,8 @@ nlohmann::json jsonOf(const zv::EncodableValue& value)
     return nullptr;
 }
 
-class DisplayProcess {
+class DisplayProcess
+{
 public:
     DisplayProcess(ZvMessengerRef messenger, QWidget* view, QString inspectFolder)
         : m_messenger(messenger), m_view(view), m_inspectFolder(std::move(inspectFolder)),
@@ -116,19 +117,24 @@ private:
         const std::string op = message.value("op", "");
         if (op == "call") {
             const int seq = message.value("seq", 0);
-            m_channel.invokeMethod(message.value("method", ""), encodableOf(message.value("argument", nlohmann::json())),
-                                   std::make_unique<zv::MethodResponseFunction>([this, seq](const zv::MethodResponse& r) {
-                                       send({{"op", "answer"}, {"seq", seq}, {"ok", r.isSuccess()},
-                                             {"error", r.isSuccess() ? "" : r.errorCode}});
-                                   }));
+            m_channel.invokeMethod(
+                message.value("method", ""), encodableOf(message.value("argument", nlohmann::json())),
+                std::make_unique<zv::MethodResponseFunction>([this, seq](const zv::MethodResponse& r) {
+                    send({{"op", "answer"},
+                          {"seq", seq},
+                          {"ok", r.isSuccess()},
+                          {"error", r.isSuccess() ? "" : r.errorCode}});
+                }));
         } else if (op == "reply") {
             const auto found = m_pending.find(message.value("id", 0));
             if (found == m_pending.end()) return;
             std::unique_ptr<zv::MethodResult> result = std::move(found->second);
             m_pending.erase(found);
             const nlohmann::json value = message.value("value", nlohmann::json());
-            if (value.is_null()) result->answer(zv::MethodResponse::error("0", "no answer"));
-            else result->answer(zv::MethodResponse::success(encodableOf(value)));
+            if (value.is_null())
+                result->answer(zv::MethodResponse::error("0", "no answer"));
+            else
+                result->answer(zv::MethodResponse::success(encodableOf(value)));
         } else if (op == "probe" && !m_inspectFolder.isEmpty()) {
             send(probe(message.value("id", 0)));
         } else if (op == "shoot" && !m_inspectFolder.isEmpty()) {
@@ -183,7 +189,8 @@ private:
 };
 
 // What the command line asks for; none when it is not understood.
-struct Options {
+struct Options
+{
     QString socket;
     int width = 0;
     int height = 0;
@@ -247,7 +254,7 @@ std::optional<Options> readOptions(int argc, char** argv)
     return options;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -273,7 +280,8 @@ int main(int argc, char** argv)
     const QRect area = displayArea(*options, screen);
     ZvViewControllerRef controller = ZvViewControllerCreate(area.width(), area.height(), engine);
     if (controller == nullptr) return 1;
-    ZvWindowRef window = ZvWindowCreate("customer display", area.x(), area.y(), area.width(), area.height(), nullptr, nullptr);
+    ZvWindowRef window =
+        ZvWindowCreate("customer display", area.x(), area.y(), area.width(), area.height(), nullptr, nullptr);
     if (window == nullptr) return 1;
     auto* view = static_cast<QWidget*>(ZvViewGetNativeHandle(ZvViewControllerGetView(controller)));
     ZvWindowSetContent(window, view);

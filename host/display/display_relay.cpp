@@ -39,7 +39,7 @@ std::string storedText(const std::string& key)
     return {};
 }
 
-} // namespace
+}  // namespace
 
 std::optional<nlohmann::json> storedPreference(const std::string& key)
 {
@@ -49,7 +49,8 @@ std::optional<nlohmann::json> storedPreference(const std::string& key)
                QStringLiteral("/zarvek-cashier/shared_preferences.json"));
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray text = file.readAll();
-    const nlohmann::json store = nlohmann::json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
+    const nlohmann::json store =
+        nlohmann::json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
     if (!store.is_object() || !store.contains(key)) return std::nullopt;
     return store[key];
 }
@@ -138,7 +139,8 @@ bool DisplayRelay::start()
     // A folder only the user can open holds the socket.
     m_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zarvek-display-XXXXXX"));
     if (!m_folder->isValid() ||
-        !QFile::setPermissions(m_folder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        !QFile::setPermissions(m_folder->path(),
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
         m_folder.reset();
         return false;
     }
@@ -154,9 +156,9 @@ bool DisplayRelay::start()
 
     const std::optional<int64_t> direction = answers.direction();
     const QSize size = direction.value_or(0) == 0 ? landscapeSize : portraitSize;
-    QStringList arguments{QStringLiteral("--socket"), socketPath(), QStringLiteral("--size"),
-                          QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), QStringLiteral("--at"),
-                          QStringLiteral("%1,%2").arg(position.x()).arg(position.y())};
+    QStringList arguments{QStringLiteral("--socket"), socketPath(),
+                          QStringLiteral("--size"),   QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
+                          QStringLiteral("--at"),     QStringLiteral("%1,%2").arg(position.x()).arg(position.y())};
     if (!inspectFolder.isEmpty()) arguments << QStringLiteral("--inspect") << inspectFolder;
 
     m_process = std::make_unique<QProcess>();
@@ -367,4 +369,4 @@ std::optional<nlohmann::json> DisplayRelay::takeInspection(int id)
     return reply;
 }
 
-} // namespace host::display
+}  // namespace host::display

@@ -53,7 +53,8 @@ namespace host::display {
 // A value of the preference store file; none when the file or the key is missing or unreadable.
 std::optional<nlohmann::json> storedPreference(const std::string& key);
 
-class DisplayRelay : public QObject {
+class DisplayRelay : public QObject
+{
     Q_OBJECT
 public:
     static constexpr qint64 kMaxQueuedBytes = 4 << 20;
@@ -64,7 +65,8 @@ public:
     // How long a start may take before the display counts as failed.
     static constexpr int kStartLimitMs = 20000;
 
-    struct Answers {
+    struct Answers
+    {
         // What the display's questions are answered with; none: the question fails.
         std::function<std::optional<int64_t>()> direction;
         std::function<std::optional<std::string>()> accessToken;
@@ -151,6 +153,6 @@ private:
     std::map<int, nlohmann::json> m_inspections;
 };
 
-} // namespace host::display
+}  // namespace host::display
 
 ZV_CLIENT_END

@@ -31,7 +31,7 @@ std::string toUtf8(const wchar_t* text)
     if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, result.data(), size, nullptr, nullptr) == 0) {
         return {};
     }
-    result.resize(static_cast<std::size_t>(size) - 1); // without the terminator
+    result.resize(static_cast<std::size_t>(size) - 1);  // without the terminator
     return result;
 }
 
@@ -47,7 +47,7 @@ std::vector<std::string> entryArguments()
     return converted;
 }
 
-} // namespace
+}  // namespace
 
 int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t*, int)
 {

@@ -36,6 +36,6 @@ std::string toUtf8(const std::string& argument);
 // The folder that holds the program's own file; empty when it cannot be found.
 std::string programFolder();
 
-} // namespace host::platform
+}  // namespace host::platform
 
 #endif

@@ -41,7 +41,7 @@ bool isValidUtf8(const std::string& text)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool attachParentConsole()
 {
@@ -87,4 +87,4 @@ std::string programFolder()
     return program.parent_path().string();
 }
 
-} // namespace host::platform
+}  // namespace host::platform

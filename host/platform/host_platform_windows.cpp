@@ -21,7 +21,7 @@ void reopenOnConsole(FILE* stream, int descriptor)
     if (std::freopen("CONOUT$", "w", stream) == nullptr) _dup2(_fileno(stdout), descriptor);
 }
 
-} // namespace
+}  // namespace
 
 void restrictLibrarySearch()
 {
@@ -72,4 +72,4 @@ std::string programFolder()
     return wintext::toUtf8(folder);
 }
 
-} // namespace host::platform
+}  // namespace host::platform

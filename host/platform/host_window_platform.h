@@ -19,7 +19,8 @@ enum class MessageKind { Close, Destroy, Size, Activate, DpiChanged, FontChange,
 
 // One message of a top-level window. A DPI change carries the proposed
 // rectangle; `native` is the system's own form of the message.
-struct WindowMessage {
+struct WindowMessage
+{
     MessageKind kind = MessageKind::Other;
     WindowPlacement proposed;
     const void* native = nullptr;
@@ -28,7 +29,7 @@ struct WindowMessage {
 // Answers a message with a result, or with none to let the system's default
 // action run.
 using WindowProcedure = std::optional<std::intptr_t> (*)(WindowHandle window, const WindowMessage& message,
-                                                        void* owner);
+                                                         void* owner);
 
 // Prepares the user interface of the process; false when there is none.
 bool initialiseUserInterface(int argc, char** argv);
@@ -62,6 +63,6 @@ std::optional<std::intptr_t> offerToEngine(ZvViewControllerRef controller, const
 // Makes the engine's output follow a console attached after it started.
 void resyncEngineOutput();
 
-} // namespace host::platform
+}  // namespace host::platform
 
 #endif

@@ -24,9 +24,8 @@ MessageKind kindOf(int kind)
 bool dispatch(ZvWindowRef window, const ZvWindowMessage* message, std::intptr_t* result, void* owner)
 {
     if (g_procedure == nullptr || message == nullptr) return false;
-    const WindowMessage translated{kindOf(message->kind),
-                                   {message->x, message->y, message->width, message->height},
-                                   message};
+    const WindowMessage translated{
+        kindOf(message->kind), {message->x, message->y, message->width, message->height}, message};
     const auto answer = g_procedure(window, translated, owner);
     if (!answer) return false;
     if (result != nullptr) *result = *answer;
@@ -38,7 +37,7 @@ ZvWindowRef asWindow(WindowHandle window)
     return static_cast<ZvWindowRef>(window);
 }
 
-} // namespace
+}  // namespace
 
 bool initialiseUserInterface(int argc, char** argv)
 {
@@ -63,8 +62,7 @@ void unregisterWindowClass()
 
 WindowHandle createWindow(const std::string& title, const WindowPlacement& placement, void* owner)
 {
-    return ZvWindowCreate(title.c_str(), placement.x, placement.y, placement.width, placement.height, &dispatch,
-                          owner);
+    return ZvWindowCreate(title.c_str(), placement.x, placement.y, placement.width, placement.height, &dispatch, owner);
 }
 
 void destroyWindow(WindowHandle window)
@@ -123,4 +121,4 @@ void resyncEngineOutput()
     ZvPlatformResyncOutputStreams();
 }
 
-} // namespace host::platform
+}  // namespace host::platform

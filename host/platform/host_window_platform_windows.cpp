@@ -18,7 +18,8 @@ constexpr int kIconResource = 101;
 WindowProcedure g_procedure = nullptr;
 
 // The system's own form of a message, for the engine's top-level hook.
-struct NativeMessage {
+struct NativeMessage
+{
     HWND window;
     UINT message;
     WPARAM wparam;
@@ -85,7 +86,7 @@ HWND contentOf(HWND window)
     return window != nullptr ? GetWindow(window, GW_CHILD) : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 bool initialiseUserInterface(int, char**)
 {
@@ -105,7 +106,7 @@ void registerWindowClass(WindowProcedure procedure)
     windowClass.lpfnWndProc = &windowProcedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(kIconResource));
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     windowClass.lpszClassName = kWindowClassName;
     RegisterClassW(&windowClass);
 }
@@ -118,8 +119,8 @@ void unregisterWindowClass()
 
 WindowHandle createWindow(const std::string& title, const WindowPlacement& placement, void* owner)
 {
-    return CreateWindowExW(0, kWindowClassName, wintext::toWide(title).c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, placement.x,
-                           placement.y, placement.width, placement.height, nullptr, nullptr,
+    return CreateWindowExW(0, kWindowClassName, wintext::toWide(title).c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                           placement.x, placement.y, placement.width, placement.height, nullptr, nullptr,
                            GetModuleHandleW(nullptr), owner);
 }
 
@@ -195,4 +196,4 @@ void resyncEngineOutput()
     ZvPlatformResyncOutputStreams();
 }
 
-} // namespace host::platform
+}  // namespace host::platform

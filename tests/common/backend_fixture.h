@@ -9,7 +9,8 @@
 
 #include <qcoro/qcorotask.h>
 
-class KitBackendTest : public KitWindowTest {
+class KitBackendTest : public KitWindowTest
+{
 protected:
     static constexpr int64_t kShopId = 88;
 

@@ -14,7 +14,8 @@ PageModel page(int rows, std::optional<int64_t> pages)
     return model;
 }
 
-struct GoodsPane : ::testing::Test {
+struct GoodsPane : ::testing::Test
+{
     RefreshController refresh;
     int64_t current = 7;
     std::vector<std::pair<int64_t, int>> asked;  // category, page

@@ -31,7 +31,8 @@ using zv::MethodResponse;
 
 // An engine whose app end is the program's, with the host's end of the
 // channel in the test's hands.
-class HostEnd {
+class HostEnd
+{
 public:
     HostEnd()
     {
@@ -53,18 +54,20 @@ public:
     // Serves the channel: records each call and answers with `answer`.
     void serve(std::function<MethodResponse(const zv::MethodCall&)> answer)
     {
-        channel().setMethodCallHandler([this, answer](const zv::MethodCall& call, std::unique_ptr<zv::MethodResult> result) {
-            calls.push_back(call);
-            result->answer(answer(call));
-        });
+        channel().setMethodCallHandler(
+            [this, answer](const zv::MethodCall& call, std::unique_ptr<zv::MethodResult> result) {
+                calls.push_back(call);
+                result->answer(answer(call));
+            });
     }
 
     // Calls the program from the host's end and waits for its answer.
     MethodResponse callProgram(const std::string& method, const EncodableValue& arguments = {})
     {
         std::optional<MethodResponse> answer;
-        channel().invokeMethod(method, arguments,
-                               std::make_unique<zv::MethodResponseFunction>([&](const MethodResponse& r) { answer = r; }));
+        channel().invokeMethod(
+            method, arguments,
+            std::make_unique<zv::MethodResponseFunction>([&](const MethodResponse& r) { answer = r; }));
         EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
         return answer.value_or(MethodResponse::error("no answer"));
     }
@@ -75,7 +78,8 @@ public:
 };
 
 // Every outgoing operation, awaited; the text shows what the caller got.
-struct Outgoing {
+struct Outgoing
+{
     const char* method;
     EncodableValue sent;
     std::function<QCoro::Task<QString>()> run;
@@ -135,7 +139,8 @@ QString emptyResult(const char* method)
     return QStringLiteral("done");
 }
 
-class NativeChannel : public ::testing::Test {
+class NativeChannel : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -192,7 +197,8 @@ TEST_F(NativeChannel, EachOperationSendsItsMethodAndArgumentAndReadsTheAnswer)
 TEST_F(NativeChannel, AnErrorAnswerOrAnAnswerOfAnotherKindGivesTheEmptyResult)
 {
     HostEnd host;
-    for (const MethodResponse& answer : {MethodResponse::error("0", "busy"), MethodResponse::success(EncodableValue(7))}) {
+    for (const MethodResponse& answer :
+         {MethodResponse::error("0", "busy"), MethodResponse::success(EncodableValue(7))}) {
         host.serve([answer](const zv::MethodCall&) { return answer; });
         for (const Outgoing& call : outgoingCalls()) {
             EXPECT_EQ(awaitTask(call.run()), emptyResult(call.method)) << call.method;
@@ -200,7 +206,8 @@ TEST_F(NativeChannel, AnErrorAnswerOrAnAnswerOfAnotherKindGivesTheEmptyResult)
     }
 }
 
-class HostReports : public NativeChannel {
+class HostReports : public NativeChannel
+{
 protected:
     void SetUp() override
     {
@@ -228,8 +235,8 @@ TEST_F(HostReports, AiSwitchFlagIsTrueOnlyForTheExactText)
 {
     NativeMethodChannel::getInstance();
     const std::pair<EncodableValue, bool> cases[] = {
-        {EncodableValue("true"), true}, {EncodableValue("TRUE"), false}, {EncodableValue("True"), false},
-        {EncodableValue("false"), false}, {EncodableValue(""), false}, {EncodableValue("true"), true},
+        {EncodableValue("true"), true},   {EncodableValue("TRUE"), false}, {EncodableValue("True"), false},
+        {EncodableValue("false"), false}, {EncodableValue(""), false},     {EncodableValue("true"), true},
     };
     for (const auto& [argument, expected] : cases) {
         state->aiSwitchFlag.set(!expected);
@@ -292,7 +299,8 @@ TEST_F(HostReports, AiReportsReachTheCallbackAndTheSwitch)
 
 TEST(NativeStateControllerFlag, ReadFromTheStoreOnlyOnceItIsOpen)
 {
-    struct Case {
+    struct Case
+    {
         std::optional<bool> stored;
         bool expected;
     };
@@ -321,4 +329,4 @@ TEST(NativeStateControllerFlag, ReadFromTheStoreOnlyOnceItIsOpen)
     SpUtil::resetForTesting();
 }
 
-} // namespace
+}  // namespace

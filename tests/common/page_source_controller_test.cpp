@@ -18,7 +18,8 @@ PageModel sourcePage(int rows, std::optional<int64_t> pages)
 }
 
 // A page that records the queries the controller asks for.
-struct ListFixture : ::testing::Test {
+struct ListFixture : ::testing::Test
+{
     RefreshController refresh;
     std::vector<int> queried;  // page numbers asked, in order
     std::vector<quint64> tickets;
@@ -67,7 +68,8 @@ TEST_F(ListFixture, ThreePagesThenNoMore)
 
 TEST_F(ListFixture, FirstPageEndings)
 {
-    struct Case {
+    struct Case
+    {
         int rows;
         std::optional<int64_t> pages;
         RefreshFooterState footer;
@@ -128,7 +130,7 @@ TEST_F(ListFixture, AnswerOfAnOlderRequestIsDropped)
     ASSERT_TRUE(pager.onLoadSuccess(tickets.back(), sourcePage(20, 3), nullptr));
     pager.onLoadMore();  // page 2 is on its way...
     const quint64 pageTwo = tickets.back();
-    pager.onRefresh();   // ...when the cashier pulls down
+    pager.onRefresh();  // ...when the cashier pulls down
     const quint64 fresh = tickets.back();
 
     int taken = 0;

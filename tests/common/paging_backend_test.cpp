@@ -11,7 +11,8 @@ namespace {
 
 // The list page: sends page mCurPage with size 20 and hands every answer back
 // with the ticket of its request.
-class ListPage {
+class ListPage
+{
 public:
     ListPage() : pager([this] { ++notified; }, [this] { query(); }, [this] { query(); }, &refresh) {}
 
@@ -29,8 +30,8 @@ private:
     {
         const jsonmap::Json params = {{"page", page}, {"size", pager.mPageSize}};
         try {
-            const PageModel model =
-                co_await HttpManager::instance().getAsync<PageModel>(QString(), QStringLiteral("api/test/rows"), params);
+            const PageModel model = co_await HttpManager::instance().getAsync<PageModel>(
+                QString(), QStringLiteral("api/test/rows"), params);
             pager.onLoadSuccess(ticket, model, [&](bool first) {
                 if (first) rows.clear();
                 for (const auto& item : model.list.value_or(std::vector<jsonmap::Json>{}))
@@ -52,7 +53,8 @@ nlohmann::json rowsPage(int page, int size = 20, int total = 45)
     return {{"total", total}, {"pages", (total + size - 1) / size}, {"list", list}};
 }
 
-class PagingBackend : public KitBackendTest {
+class PagingBackend : public KitBackendTest
+{
 protected:
     bool settle(ListPage& page, int finished)
     {
@@ -104,7 +106,8 @@ TEST_F(PagingBackend, LateSecondPageIsDroppedAfterAPullDown)
     auto gate = std::make_shared<std::promise<void>>();
     std::shared_future<void> released = gate->get_future().share();
     // Never leave the server's handler waiting, whatever the test's outcome.
-    struct Release {
+    struct Release
+    {
         std::shared_ptr<std::promise<void>> gate;
         bool done = false;
         void operator()()
@@ -129,7 +132,7 @@ TEST_F(PagingBackend, LateSecondPageIsDroppedAfterAPullDown)
     ASSERT_TRUE(settle(page, 1));
     page.pager.onLoadMore();  // page 2 hangs
     ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 2; }));
-    page.pager.onRefresh();   // the cashier pulls down meanwhile
+    page.pager.onRefresh();  // the cashier pulls down meanwhile
     ASSERT_TRUE(settle(page, 2));
     EXPECT_EQ(page.rows.front(), 101);
 

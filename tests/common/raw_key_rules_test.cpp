@@ -14,7 +14,8 @@ const RawKey kBackspace{QStringLiteral("\b"), QStringLiteral("Backspace")};
 const RawKey kShift{QString(), QStringLiteral("Shift")};
 
 // Types `keys` ('<' is Backspace, '!' Enter, '^' Shift) into a number field.
-struct Typed {
+struct Typed
+{
     QString text;
     int changes = 0;
     int enters = 0;
@@ -23,7 +24,7 @@ Typed typeNumber(const QString& keys, int maxIntegerDigits, int maxDecimals, QSt
 {
     Typed out{text};
     for (const QChar c : keys) {
-        const RawKey k = c == QLatin1Char('<') ? kBackspace
+        const RawKey k = c == QLatin1Char('<')   ? kBackspace
                          : c == QLatin1Char('!') ? kEnter
                          : c == QLatin1Char('^') ? kShift
                                                  : key(QString(c));
@@ -35,7 +36,8 @@ Typed typeNumber(const QString& keys, int maxIntegerDigits, int maxDecimals, QSt
     return out;
 }
 
-struct NumberCase {
+struct NumberCase
+{
     const char* name;
     const char* keys;
     int maxIntegerDigits;
@@ -44,7 +46,8 @@ struct NumberCase {
     const char* expected;
 };
 
-class NumberFieldRules : public ::testing::TestWithParam<NumberCase> {};
+class NumberFieldRules : public ::testing::TestWithParam<NumberCase>
+{};
 
 TEST_P(NumberFieldRules, BuildsTheTextWithinTheLimits)
 {
@@ -55,23 +58,22 @@ TEST_P(NumberFieldRules, BuildsTheTextWithinTheLimits)
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, NumberFieldRules,
-    ::testing::Values(
-        NumberCase{"sixDigitsKeepFive", "123456", 5, 2, "", "12345"},
-        NumberCase{"pointAndThreeDecimalsKeepTwo", "123456.789", 5, 2, "", "12345.78"},
-        NumberCase{"threeBackspacesBackToInteger", "123456.789<<<", 5, 2, "", "12345"},
-        NumberCase{"zeroTakesNoDigit", "05", 5, 2, "", "0"},
-        NumberCase{"zeroPointFive", "0.5", 5, 2, "", "0.5"},
-        NumberCase{"pointOnEmptyDropped", ".5", 5, 2, "", "5"},
-        NumberCase{"secondPointDropped", "1.2.3", 5, 2, "", "1.23"},
-        NumberCase{"noDecimalsNoPoint", "12.34", 4, 0, "", "1234"},
-        NumberCase{"plateTakesNoFifthDigit", "12345", 4, 0, "", "1234"},
-        NumberCase{"weightThreeDecimals", "2.5009", 5, 3, "", "2.500"},
-        NumberCase{"pettyCashSevenDigits", "123456789", 7, 2, "", "1234567"},
-        NumberCase{"ownerTextWithTwoDecimalsFull", "9", 5, 2, "3.50", "3.50"},
-        NumberCase{"ownerTextBackspaced", "<<9", 5, 2, "3.50", "3.9"},
-        NumberCase{"lettersAndSignsDropped", "1a-+2", 5, 2, "", "12"},
-        NumberCase{"enterChangesNothing", "12!", 5, 2, "", "12"},
-        NumberCase{"backspaceOnEmpty", "<", 5, 2, "", ""}),
+    ::testing::Values(NumberCase{"sixDigitsKeepFive", "123456", 5, 2, "", "12345"},
+                      NumberCase{"pointAndThreeDecimalsKeepTwo", "123456.789", 5, 2, "", "12345.78"},
+                      NumberCase{"threeBackspacesBackToInteger", "123456.789<<<", 5, 2, "", "12345"},
+                      NumberCase{"zeroTakesNoDigit", "05", 5, 2, "", "0"},
+                      NumberCase{"zeroPointFive", "0.5", 5, 2, "", "0.5"},
+                      NumberCase{"pointOnEmptyDropped", ".5", 5, 2, "", "5"},
+                      NumberCase{"secondPointDropped", "1.2.3", 5, 2, "", "1.23"},
+                      NumberCase{"noDecimalsNoPoint", "12.34", 4, 0, "", "1234"},
+                      NumberCase{"plateTakesNoFifthDigit", "12345", 4, 0, "", "1234"},
+                      NumberCase{"weightThreeDecimals", "2.5009", 5, 3, "", "2.500"},
+                      NumberCase{"pettyCashSevenDigits", "123456789", 7, 2, "", "1234567"},
+                      NumberCase{"ownerTextWithTwoDecimalsFull", "9", 5, 2, "3.50", "3.50"},
+                      NumberCase{"ownerTextBackspaced", "<<9", 5, 2, "3.50", "3.9"},
+                      NumberCase{"lettersAndSignsDropped", "1a-+2", 5, 2, "", "12"},
+                      NumberCase{"enterChangesNothing", "12!", 5, 2, "", "12"},
+                      NumberCase{"backspaceOnEmpty", "<", 5, 2, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NumberFieldRules, CallbackRunsOnlyForChangesAndForAKeyWithoutCharacter)
@@ -92,8 +94,8 @@ TEST(ScannerFieldRules, CollectsDigitsOnlyAndReportsEnter)
 {
     QString text;
     int enters = 0;
-    for (const RawKey& k : {key("1"), key("2"), key("a"), key("3"), key("-"), key("4"), kShift, kBackspace, key("5"),
-                            kEnter}) {
+    for (const RawKey& k :
+         {key("1"), key("2"), key("a"), key("3"), key("-"), key("4"), kShift, kBackspace, key("5"), kEnter}) {
         const RawKeyResult r = RawKeyRules::scannerKey(text, k);
         text = r.text;
         enters += r.enter;

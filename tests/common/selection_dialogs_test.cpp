@@ -29,7 +29,8 @@ const QString kDot = QStringLiteral("images/icon_select_status_dot.png");
 
 }  // namespace
 
-class SelectionDialogs : public KitBackendTest {
+class SelectionDialogs : public KitBackendTest
+{
 protected:
     QWidget* find(QWidget* dialog, const QString& name) const { return dialog->findChild<QWidget*>(name); }
     void tapNamed(QWidget* dialog, const QString& name)
@@ -43,7 +44,8 @@ protected:
 
 TEST_F(SelectionDialogs, SingleSelectTicksEqualEntriesAndAnswersTheTappedText)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::optional<QString> selected;
         QList<bool> ticked;
@@ -66,7 +68,8 @@ TEST_F(SelectionDialogs, SingleSelectTicksEqualEntriesAndAnswersTheTappedText)
     auto* dialog = new CommonSingleSelectDialog(std::nullopt, {}, std::nullopt);
     auto answer = awaitRoute(GetDialog::show(dialog));
     pump();
-    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("closeButton"), QStringLiteral("single_select_empty")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame.get(), QStringLiteral("closeButton"), QStringLiteral("single_select_empty")).isNull());
     tapNamed(dialog, QStringLiteral("closeButton"));
     ASSERT_TRUE(answer->done);
     EXPECT_FALSE(answer->value.isValid());
@@ -93,7 +96,8 @@ TEST_F(SelectionDialogs, MoreSelectTicksTheCallersRecordsAndConfirmsTheTickedOne
     tapNamed(dialog, QStringLiteral("row2"));
     EXPECT_EQ(tickOf(find(dialog, QStringLiteral("row2"))), kTicked);
     tapNamed(dialog, QStringLiteral("row0"));
-    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("confirmButton"), QStringLiteral("more_select_dialog")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame.get(), QStringLiteral("confirmButton"), QStringLiteral("more_select_dialog")).isNull());
     tapNamed(dialog, QStringLiteral("confirmButton"));
     ASSERT_TRUE(answer->done);
     auto result = answer->value.value<CommonMoreSelectDialog::Result>();
@@ -131,7 +135,8 @@ TEST_F(SelectionDialogs, MoreSelectTicksTheCallersRecordsAndConfirmsTheTickedOne
     EXPECT_TRUE(answer->done);
 }
 
-class CategoryDialog : public SelectionDialogs {
+class CategoryDialog : public SelectionDialogs
+{
 protected:
     static constexpr const char* kPath = "api/commodity-server/category/categoryList";
 
@@ -140,15 +145,15 @@ protected:
     void answerTree()
     {
         auto category = [](int level, int id, const char* name, int parent) {
-            return ordered_json{{"level", level}, {"id", id},       {"shopId", kShopId}, {"categoryName", name},
-                                {"parentId", parent}, {"queue", 0}};
+            return ordered_json{{"level", level},       {"id", id},           {"shopId", kShopId},
+                                {"categoryName", name}, {"parentId", parent}, {"queue", 0}};
         };
         server.on("GET", kPath,
                   ScriptedAnswer::ok({{"total", 6},
                                       {"list",
                                        {category(1, 1, "水果", 0), category(2, 11, "苹果", 1), category(2, 12, "梨", 1),
-                                        category(1, 2, "饮料", 0), category(2, 21, "茶", 2), category(3, 31, "深层", 11),
-                                        category(2, 41, "孤儿", 99)}}}));
+                                        category(1, 2, "饮料", 0), category(2, 21, "茶", 2),
+                                        category(3, 31, "深层", 11), category(2, 41, "孤儿", 99)}}}));
     }
 
     _SingleChoiceGoodsCategoryDialogState* open(bool single, std::optional<std::vector<int64_t>> ids,
@@ -164,7 +169,10 @@ protected:
         return state;
     }
     QWidget* block(int index) const { return dialog->findChild<QWidget*>(QStringLiteral("category%1").arg(index)); }
-    QString tickShown(int index) const { return tickOf(block(index)->findChild<QWidget*>(QStringLiteral("tickButton"))); }
+    QString tickShown(int index) const
+    {
+        return tickOf(block(index)->findChild<QWidget*>(QStringLiteral("tickButton")));
+    }
     void tapTick(int index)
     {
         tap(block(index)->findChild<QWidget*>(QStringLiteral("tickButton")));
@@ -269,7 +277,8 @@ TEST_F(CategoryDialog, AFailedQueryToastsAndLeavesAnEmptyTree)
     EXPECT_TRUE(answer->value.value<SingleChoiceGoodsCategoryDialog::Result>().isEmpty());
 }
 
-class GoodsDialog : public SelectionDialogs {
+class GoodsDialog : public SelectionDialogs
+{
 protected:
     static GoodsBean goods(int64_t id, const char* name, const char* barcode)
     {
@@ -349,7 +358,8 @@ TEST_F(GoodsDialog, LoadsSearchesAndResetsThroughTheBackEnd)
     auto* dialog = new MultiChoiceGoodsDialog({}, {});
     auto answer = awaitRoute(GetDialog::show(dialog));
     pump();
-    ASSERT_TRUE(waitUntil([&] { return shownRows(dialog) == 2; })) << "the shop's goods are loaded after the first frame";
+    ASSERT_TRUE(waitUntil([&] { return shownRows(dialog) == 2; }))
+        << "the shop's goods are loaded after the first frame";
 
     auto* state = static_cast<_MultiChoiceGoodsDialogState*>(dialog->state());
     const std::size_t before = server.requestCount();
@@ -371,7 +381,8 @@ TEST_F(GoodsDialog, LoadsSearchesAndResetsThroughTheBackEnd)
     ASSERT_TRUE(waitUntil([&] { return shownRows(dialog) == 2; }));
 
     // A failed search toasts and keeps the goods shown.
-    server.on("GET", "api/commodity-server/sPcommodity/findCommodityList", ScriptedAnswer::envelope(1001, nullptr, "查询失败"));
+    server.on("GET", "api/commodity-server/sPcommodity/findCommodityList",
+              ScriptedAnswer::envelope(1001, nullptr, "查询失败"));
     QTest::keyClicks(searchBox()->editor(), QStringLiteral("tea"));
     pump();
     EXPECT_EQ(searchBox()->editor()->text(), QStringLiteral("tea")) << "a rebuild keeps the typed text";

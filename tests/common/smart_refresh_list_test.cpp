@@ -42,7 +42,8 @@ void mouse(QWidget* target, QEvent::Type type, QPoint at)
     QApplication::sendEvent(target, &event);
 }
 
-class RefreshList : public ::testing::Test {
+class RefreshList : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -23,14 +23,15 @@ using zv::EncodableMap;
 using zv::EncodableValue;
 using zv::MethodResponse;
 
-class AutoUpdateChannel : public ::testing::Test {
+class AutoUpdateChannel : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         plugin.setFileName((testBinDir() + QStringLiteral("/libcorvane.so")));
         ASSERT_TRUE(plugin.load()) << plugin.errorString().toStdString();
-        auto registerPlugin = reinterpret_cast<decltype(&CorvaneRegisterWithRegistrar)>(
-            plugin.resolve("CorvaneRegisterWithRegistrar"));
+        auto registerPlugin =
+            reinterpret_cast<decltype(&CorvaneRegisterWithRegistrar)>(plugin.resolve("CorvaneRegisterWithRegistrar"));
         ASSERT_NE(registerPlugin, nullptr);
 
         ZvEngineProperties project{};
@@ -68,7 +69,8 @@ protected:
 
 TEST_F(AutoUpdateChannel, AnswersEachMethod)
 {
-    struct Case {
+    struct Case
+    {
         const char* method;
         EncodableValue expected;
     };
@@ -102,9 +104,8 @@ TEST_F(AutoUpdateChannel, NamesAreComparedWithTheirCase)
 
 TEST_F(AutoUpdateChannel, RunFileNeedsAMapOfArguments)
 {
-    for (const EncodableValue& arguments :
-         {EncodableValue(EncodableList{EncodableValue("/tmp/setup.exe")}), EncodableValue("/tmp/setup.exe"),
-          EncodableValue()}) {
+    for (const EncodableValue& arguments : {EncodableValue(EncodableList{EncodableValue("/tmp/setup.exe")}),
+                                            EncodableValue("/tmp/setup.exe"), EncodableValue()}) {
         const MethodResponse answer = call("runFileWindows", arguments);
         ASSERT_TRUE(answer.isError());
         EXPECT_EQ(answer.errorCode, "0");
@@ -117,7 +118,8 @@ TEST_F(AutoUpdateChannel, RunFileAnswersTheShellResultEitherWay)
     QTemporaryDir folder;
     // A missing file and a map without "filePath": the shell's error code, as a success.
     for (const EncodableValue& arguments :
-         {EncodableValue(EncodableMap{{EncodableValue("filePath"), EncodableValue(folder.filePath("none.exe").toStdString())}}),
+         {EncodableValue(
+              EncodableMap{{EncodableValue("filePath"), EncodableValue(folder.filePath("none.exe").toStdString())}}),
           EncodableValue(EncodableMap{})}) {
         const MethodResponse answer = call("runFileWindows", arguments);
         ASSERT_TRUE(answer.isSuccess());
@@ -164,9 +166,9 @@ TEST_F(AutoUpdateChannel, AWindowsInstallerIsRefusedWhereItCannotRun)
         file.write(bytes);
         return file.fileName();
     };
-    for (const QString& path : {writeFile(QStringLiteral("zarvek_pos.exe"), "MZ\x90\x00"),
-                                writeFile(QStringLiteral("setup.MSI"), "whatever"),
-                                writeFile(QStringLiteral("installer"), "MZ\x90\x00")}) {
+    for (const QString& path :
+         {writeFile(QStringLiteral("zarvek_pos.exe"), "MZ\x90\x00"), writeFile(QStringLiteral("setup.MSI"), "whatever"),
+          writeFile(QStringLiteral("installer"), "MZ\x90\x00")}) {
         const MethodResponse answer =
             call("runFileWindows", EncodableMap{{EncodableValue("filePath"), EncodableValue(path.toStdString())}});
         EXPECT_EQ(answer.kind, MethodResponse::Kind::error) << path.toStdString();
@@ -177,4 +179,4 @@ TEST_F(AutoUpdateChannel, AWindowsInstallerIsRefusedWhereItCannotRun)
     EXPECT_FALSE(QFile::exists(record));
 }
 
-} // namespace
+}  // namespace

@@ -13,7 +13,8 @@ namespace {
 
 using corvane::platform::versionBlockFromEntries;
 
-struct ProductCase {
+struct ProductCase
+{
     const char* name;
     std::vector<const char*> entries;
     std::uint16_t userLanguage;
@@ -25,7 +26,8 @@ void PrintTo(const ProductCase& productCase, std::ostream* out)
     *out << productCase.name;
 }
 
-class ProductAndVersionTest : public ::testing::TestWithParam<ProductCase> {};
+class ProductAndVersionTest : public ::testing::TestWithParam<ProductCase>
+{};
 
 TEST_P(ProductAndVersionTest, FindsTheStringTableByThePairOrder)
 {
@@ -38,41 +40,41 @@ TEST_P(ProductAndVersionTest, FindsTheStringTableByThePairOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, ProductAndVersionTest,
-    ::testing::Values(
-        ProductCase{"fileLanguageAndCodePage",
-                    {"\\VarFileInfo\\Translation", "040904E4", "\\StringFileInfo\\040904E4\\ProductName", "pelloria",
-                     "\\StringFileInfo\\040904E4\\ProductVersion", "1.0.1+2"},
-                    0x0804,
-                    std::make_pair(std::string("pelloria"), std::string("1.0.1+2"))},
-        ProductCase{"userLanguage",
-                    {"\\VarFileInfo\\Translation", "040904B0", "\\StringFileInfo\\080404B0\\ProductName", "p",
-                     "\\StringFileInfo\\080404B0\\ProductVersion", "2"},
-                    0x0804,
-                    std::make_pair(std::string("p"), std::string("2"))},
-        ProductCase{"fileLanguageWithWesternCodePage",
-                    {"\\VarFileInfo\\Translation", "040904B0", "\\StringFileInfo\\040904E4\\ProductName", "pelloria",
-                     "\\StringFileInfo\\040904E4\\ProductVersion", "1.0.1+2"},
-                    0x0804,
-                    std::make_pair(std::string("pelloria"), std::string("1.0.1+2"))},
-        ProductCase{"userLanguageWithWesternCodePage",
-                    {"\\VarFileInfo\\Translation", "041104B0", "\\StringFileInfo\\080404E4\\ProductName", "n",
-                     "\\StringFileInfo\\080404E4\\ProductVersion", "v"},
-                    0x0804,
-                    std::make_pair(std::string("n"), std::string("v"))},
-        ProductCase{"versionMissing",
-                    {"\\VarFileInfo\\Translation", "040904E4", "\\StringFileInfo\\040904E4\\ProductName", "pelloria"},
-                    0x0409,
-                    std::nullopt},
-        ProductCase{"noTranslation",
-                    {"\\StringFileInfo\\040904E4\\ProductName", "pelloria", "\\StringFileInfo\\040904E4\\ProductVersion",
-                     "1"},
-                    0x0409,
-                    std::nullopt},
-        ProductCase{"unreadableTranslation",
-                    {"\\VarFileInfo\\Translation", "0409", "\\StringFileInfo\\040904E4\\ProductName", "pelloria",
-                     "\\StringFileInfo\\040904E4\\ProductVersion", "1"},
-                    0x0409,
-                    std::nullopt}),
+    ::testing::Values(ProductCase{"fileLanguageAndCodePage",
+                                  {"\\VarFileInfo\\Translation", "040904E4", "\\StringFileInfo\\040904E4\\ProductName",
+                                   "pelloria", "\\StringFileInfo\\040904E4\\ProductVersion", "1.0.1+2"},
+                                  0x0804,
+                                  std::make_pair(std::string("pelloria"), std::string("1.0.1+2"))},
+                      ProductCase{"userLanguage",
+                                  {"\\VarFileInfo\\Translation", "040904B0", "\\StringFileInfo\\080404B0\\ProductName",
+                                   "p", "\\StringFileInfo\\080404B0\\ProductVersion", "2"},
+                                  0x0804,
+                                  std::make_pair(std::string("p"), std::string("2"))},
+                      ProductCase{"fileLanguageWithWesternCodePage",
+                                  {"\\VarFileInfo\\Translation", "040904B0", "\\StringFileInfo\\040904E4\\ProductName",
+                                   "pelloria", "\\StringFileInfo\\040904E4\\ProductVersion", "1.0.1+2"},
+                                  0x0804,
+                                  std::make_pair(std::string("pelloria"), std::string("1.0.1+2"))},
+                      ProductCase{"userLanguageWithWesternCodePage",
+                                  {"\\VarFileInfo\\Translation", "041104B0", "\\StringFileInfo\\080404E4\\ProductName",
+                                   "n", "\\StringFileInfo\\080404E4\\ProductVersion", "v"},
+                                  0x0804,
+                                  std::make_pair(std::string("n"), std::string("v"))},
+                      ProductCase{"versionMissing",
+                                  {"\\VarFileInfo\\Translation", "040904E4", "\\StringFileInfo\\040904E4\\ProductName",
+                                   "pelloria"},
+                                  0x0409,
+                                  std::nullopt},
+                      ProductCase{"noTranslation",
+                                  {"\\StringFileInfo\\040904E4\\ProductName", "pelloria",
+                                   "\\StringFileInfo\\040904E4\\ProductVersion", "1"},
+                                  0x0409,
+                                  std::nullopt},
+                      ProductCase{"unreadableTranslation",
+                                  {"\\VarFileInfo\\Translation", "0409", "\\StringFileInfo\\040904E4\\ProductName",
+                                   "pelloria", "\\StringFileInfo\\040904E4\\ProductVersion", "1"},
+                                  0x0409,
+                                  std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CorvaneMethods, NoVersionBlockGivesNoProduct)
@@ -106,7 +108,8 @@ TEST(CorvanePlatform, FoldersAreTheUsersOwn)
 }
 
 // A desktop opener in place of the real one: records its argument and folder.
-class FakeOpener : public ::testing::Test {
+class FakeOpener : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -175,4 +178,4 @@ TEST(CorvanePlatform, NoOpenerIsAnErrorCode)
     EXPECT_LE(result, 32);
 }
 
-} // namespace
+}  // namespace

@@ -20,7 +20,7 @@ using namespace zv;
 namespace {
 std::atomic<bool> g_countAllocations{false};
 std::atomic<std::size_t> g_requestedBytes{0};
-} // namespace
+}  // namespace
 
 // Every form that allocates or frees, not only the plain one: a form left
 // to the runtime (AddressSanitizer's, say) would pair its own allocation
@@ -31,7 +31,7 @@ void* countedAllocation(std::size_t size) noexcept
     if (g_countAllocations) g_requestedBytes += size;
     return std::malloc(size ? size : 1);
 }
-} // namespace
+}  // namespace
 
 void* operator new(std::size_t size)
 {
@@ -92,10 +92,11 @@ EncodableValue nested(int depth)
     return value;
 }
 
-struct RoundTrip {
+struct RoundTrip
+{
     const char* name;
     EncodableValue value;
-    Bytes expected; // empty: only the round trip is checked
+    Bytes expected;  // empty: only the round trip is checked
 };
 
 void PrintTo(const RoundTrip& row, std::ostream* out)
@@ -103,9 +104,10 @@ void PrintTo(const RoundTrip& row, std::ostream* out)
     *out << row.name;
 }
 
-class CodecRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
+class CodecRoundTrip : public ::testing::TestWithParam<RoundTrip>
+{};
 
-} // namespace
+}  // namespace
 
 // Every value decodes to itself, and its bytes encode back to the same bytes.
 TEST_P(CodecRoundTrip, ValueAndBytesSurvive)
@@ -126,8 +128,7 @@ TEST_P(CodecRoundTrip, ValueAndBytesSurvive)
 INSTANTIATE_TEST_SUITE_P(
     Values, CodecRoundTrip,
     ::testing::Values(
-        RoundTrip{"null", EncodableValue(), {0}},
-        RoundTrip{"true", EncodableValue(true), {1}},
+        RoundTrip{"null", EncodableValue(), {0}}, RoundTrip{"true", EncodableValue(true), {1}},
         RoundTrip{"false", EncodableValue(false), {2}},
         RoundTrip{"int32", EncodableValue(int32_t{-2}), {3, 0xFE, 0xFF, 0xFF, 0xFF}},
         RoundTrip{"int32Min", EncodableValue(std::numeric_limits<int32_t>::min()), {}},
@@ -149,9 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"mixedList",
                   EncodableValue(EncodableList{EncodableValue(), true, int32_t{1}, "x", EncodableList{int64_t{2}}}),
                   {}},
-        RoundTrip{"map",
-                  EncodableValue(EncodableMap{{"filePath", "C:\\u\\setup.exe"}, {int32_t{1}, EncodableList{}}}),
-                  {}},
+        RoundTrip{
+            "map", EncodableValue(EncodableMap{{"filePath", "C:\\u\\setup.exe"}, {int32_t{1}, EncodableList{}}}), {}},
         RoundTrip{"mapOfMaps", EncodableValue(EncodableMap{{"a", EncodableMap{{"b", EncodableMap{}}}}}), {}},
         RoundTrip{"deepList", nested(500), {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -167,10 +167,11 @@ TEST(Codec, SizesUseTheirShortestForm)
 
 namespace {
 
-struct Broken {
+struct Broken
+{
     const char* name;
     Bytes bytes;
-    const char* reason; // a part of the error text
+    const char* reason;  // a part of the error text
 };
 
 void PrintTo(const Broken& row, std::ostream* out)
@@ -178,7 +179,8 @@ void PrintTo(const Broken& row, std::ostream* out)
     *out << row.name;
 }
 
-class CodecRefusal : public ::testing::TestWithParam<Broken> {};
+class CodecRefusal : public ::testing::TestWithParam<Broken>
+{};
 
 Bytes deeplyNested(int depth)
 {
@@ -191,7 +193,7 @@ Bytes deeplyNested(int depth)
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 // Broken bytes are refused with a reason, never read past their end.
 TEST_P(CodecRefusal, IsRefusedWithReason)
@@ -243,7 +245,8 @@ TEST(MethodCodec, CallRoundTrips)
 TEST(MethodCodec, CallsWithBrokenBytesAreRefused)
 {
     const auto& methods = StandardMethodCodec::getInstance();
-    const struct {
+    const struct
+    {
         Bytes bytes;
         const char* reason;
     } rows[] = {
@@ -284,7 +287,8 @@ TEST(MethodCodec, TheThreeAnswersRoundTrip)
 TEST(MethodCodec, BrokenAnswersAreRefused)
 {
     const auto& methods = StandardMethodCodec::getInstance();
-    const struct {
+    const struct
+    {
         Bytes bytes;
         const char* reason;
     } rows[] = {

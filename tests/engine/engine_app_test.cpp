@@ -36,8 +36,9 @@ MethodResponse askProbe(ZvEngineRef engine, const std::string& method, const Enc
 {
     BinaryMessengerImpl host(ZvEngineGetMessenger(engine));
     std::optional<MethodResponse> answer;
-    MethodChannel(&host, "probe").invokeMethod(
-        method, arguments, std::make_unique<MethodResponseFunction>([&](const MethodResponse& r) { answer = r; }));
+    MethodChannel(&host, "probe")
+        .invokeMethod(method, arguments,
+                      std::make_unique<MethodResponseFunction>([&](const MethodResponse& r) { answer = r; }));
     // The probe binds its channel when its entry has run, on a later turn.
     EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }));
     return answer.value_or(MethodResponse::error("no answer"));
@@ -51,7 +52,7 @@ EncodableValue field(const MethodResponse& response, const char* key)
     return found == map->end() ? EncodableValue() : found->second;
 }
 
-} // namespace
+}  // namespace
 
 TEST(EngineApp, EntryRunsWithRouteAndArgumentsWithoutView)
 {
@@ -92,9 +93,9 @@ TEST(EngineApp, AppCallsThePlugInSide)
     EXPECT_EQ(field(askProbe(engine, "askHost", "x"), "kind"), EncodableValue("notImplemented"));
 
     BinaryMessengerImpl host(ZvEngineGetMessenger(engine));
-    MethodChannel(&host, "probe_host").setMethodCallHandler([](const MethodCall& call, std::unique_ptr<MethodResult> r) {
-        r->success(call.arguments);
-    });
+    MethodChannel(&host, "probe_host")
+        .setMethodCallHandler(
+            [](const MethodCall& call, std::unique_ptr<MethodResult> r) { r->success(call.arguments); });
     MethodResponse answered = askProbe(engine, "askHost", "pong");
     EXPECT_EQ(field(answered, "kind"), EncodableValue("success"));
     EXPECT_EQ(field(answered, "value"), EncodableValue("pong"));

@@ -16,7 +16,8 @@ using namespace zv;
 
 namespace {
 
-class MessengerTest : public ::testing::Test {
+class MessengerTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -58,7 +59,7 @@ protected:
                 else if (call.method == "runFileWindows")
                     result->error("0", "Unable to run file");
                 else if (call.method == "dropIt")
-                    return; // the result goes away unanswered
+                    return;  // the result goes away unanswered
                 else
                     result->notImplemented();
             });
@@ -80,7 +81,7 @@ QCoro::Task<std::vector<std::string>> callThenCarryOn(const MethodChannel& chann
     co_return steps;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(MessengerTest, CallGetsEachOfTheThreeAnswers)
 {
@@ -152,9 +153,8 @@ TEST_F(MessengerTest, BrokenReplyReachesCallerAsError)
 TEST_F(MessengerTest, BrokenCallIsRefusedWithoutReachingTheHandler)
 {
     bool handled = false;
-    MethodChannel(host.get(), "auto_update").setMethodCallHandler([&](const MethodCall&, std::unique_ptr<MethodResult>) {
-        handled = true;
-    });
+    MethodChannel(host.get(), "auto_update")
+        .setMethodCallHandler([&](const MethodCall&, std::unique_ptr<MethodResult>) { handled = true; });
     std::vector<uint8_t> reply;
     bool replied = false;
     const uint8_t truncated[] = {7, 10, 'g', 'e', 't'};
@@ -172,10 +172,11 @@ TEST_F(MessengerTest, BrokenCallIsRefusedWithoutReachingTheHandler)
 TEST_F(MessengerTest, MessagesArriveInTheOrderSent)
 {
     std::vector<int64_t> seen;
-    MethodChannel(host.get(), "ordered").setMethodCallHandler([&](const MethodCall& call, std::unique_ptr<MethodResult> r) {
-        seen.push_back(*call.arguments.integerValue());
-        r->success();
-    });
+    MethodChannel(host.get(), "ordered")
+        .setMethodCallHandler([&](const MethodCall& call, std::unique_ptr<MethodResult> r) {
+            seen.push_back(*call.arguments.integerValue());
+            r->success();
+        });
     MethodChannel sender(app.get(), "ordered");
     for (int32_t i = 0; i < 20; ++i) sender.invokeMethod("n", i);
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 20; }));
@@ -210,8 +211,9 @@ TEST_F(MessengerTest, EngineEndAnswersCallsStillOwed)
         kept = std::move(r);
     });
     std::optional<MethodResponse> answer;
-    MethodChannel(app.get(), "slow").invokeMethod(
-        "x", EncodableValue(), std::make_unique<MethodResponseFunction>([&](const MethodResponse& r) { answer = r; }));
+    MethodChannel(app.get(), "slow")
+        .invokeMethod("x", EncodableValue(),
+                      std::make_unique<MethodResponseFunction>([&](const MethodResponse& r) { answer = r; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return kept != nullptr; }));
     ZvMessengerRef appEnd = ZvMessengerAddRef(ZvEngineGetAppMessenger(engine));
     host.reset();
@@ -224,11 +226,12 @@ TEST_F(MessengerTest, EngineEndAnswersCallsStillOwed)
     EXPECT_FALSE(ZvMessengerIsAvailable(appEnd));
     std::optional<MethodResponse> late;
     BinaryMessengerImpl orphan(appEnd);
-    MethodChannel(&orphan, "slow").invokeMethod(
-        "x", EncodableValue(), std::make_unique<MethodResponseFunction>([&](const MethodResponse& r) { late = r; }));
+    MethodChannel(&orphan, "slow")
+        .invokeMethod("x", EncodableValue(),
+                      std::make_unique<MethodResponseFunction>([&](const MethodResponse& r) { late = r; }));
     ASSERT_TRUE(late.has_value());
     EXPECT_TRUE(late->isNotImplemented());
-    kept.reset(); // answering after the end touches nothing
+    kept.reset();  // answering after the end touches nothing
     ZvMessengerRelease(appEnd);
 }
 
@@ -238,13 +241,14 @@ namespace {
 
 int livePlugins = 0;
 
-class CountingPlugin : public Plugin {
+class CountingPlugin : public Plugin
+{
 public:
     CountingPlugin() { ++livePlugins; }
     ~CountingPlugin() override { --livePlugins; }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(MessengerTest, RegistrarIsLookedUpByName)
 {
@@ -259,8 +263,8 @@ TEST_F(MessengerTest, RegistrarIsLookedUpByName)
 TEST_F(MessengerTest, PluginServesUntilItsEngineEnds)
 {
     // What a plug-in's registration function does with its registrar.
-    PluginRegistrar* registrar = PluginRegistrarManager::getInstance().getRegistrar(
-        ZvEngineGetPluginRegistrar(engine, "Corvane"));
+    PluginRegistrar* registrar =
+        PluginRegistrarManager::getInstance().getRegistrar(ZvEngineGetPluginRegistrar(engine, "Corvane"));
     ASSERT_NE(registrar, nullptr);
     EXPECT_EQ(PluginRegistrarManager::getInstance().getRegistrar(ZvEngineGetPluginRegistrar(engine, "Corvane")),
               registrar);
@@ -268,7 +272,7 @@ TEST_F(MessengerTest, PluginServesUntilItsEngineEnds)
         MethodChannel channel(registrar->messenger(), "auto_update");
         channel.setMethodCallHandler(
             [](const MethodCall&, std::unique_ptr<MethodResult> r) { r->success("Windows 10+"); });
-    } // the channel object goes; its handler stays with the messenger
+    }  // the channel object goes; its handler stays with the messenger
     registrar->addPlugin(std::make_unique<CountingPlugin>());
     EXPECT_EQ(livePlugins, 1);
     EXPECT_EQ(call("auto_update", "getPlatformVersion").result, EncodableValue("Windows 10+"));

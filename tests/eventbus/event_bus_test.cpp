@@ -16,7 +16,7 @@ void drain()
     QCoreApplication::processEvents();
 }
 
-} // namespace
+}  // namespace
 
 TEST(EventBus, DeliversLaterInPostOrderToEachListenerOfTheType)
 {
@@ -32,7 +32,7 @@ TEST(EventBus, DeliversLaterInPostOrderToEachListenerOfTheType)
     EventManager::post(RetailModeRefreshGoodsListEvent{7});
     EventManager::post(ClosePageEvent{});
     EventManager::post(RetailModeRefreshGoodsListEvent{});
-    EXPECT_TRUE(seen.empty()); // never inside post
+    EXPECT_TRUE(seen.empty());  // never inside post
     drain();
     EXPECT_EQ(seen, (std::vector<std::string>{"a7", "b7", "close", "aall", "ball"}));
 }
@@ -45,7 +45,7 @@ TEST(EventBus, OnlySubscriptionsOpenAtPostAndDelivery)
     auto b = EventManager::on<UserInfoRefreshEvent>([&](const UserInfoRefreshEvent&) { ++late; });
     drain();
     EXPECT_EQ(early, 1);
-    EXPECT_EQ(late, 0); // subscribed after the post
+    EXPECT_EQ(late, 0);  // subscribed after the post
 
     a.cancel();
     EventManager::post(UserInfoRefreshEvent{});
@@ -56,7 +56,7 @@ TEST(EventBus, OnlySubscriptionsOpenAtPostAndDelivery)
     {
         auto scoped = EventManager::on<UserInfoRefreshEvent>([&](const UserInfoRefreshEvent&) { ++early; });
         EventManager::post(UserInfoRefreshEvent{});
-    } // handle destroyed before delivery
+    }  // handle destroyed before delivery
     drain();
     EXPECT_EQ(early, 1);
     EXPECT_EQ(late, 2);
@@ -84,9 +84,8 @@ TEST(EventBus, ThrowingListenerDoesNotStopTheOthers)
         seen.push_back(1);
         throw std::runtime_error("boom");
     });
-    auto b = EventManager::on<RefreshTakeOutOrderListEvent>([&](const RefreshTakeOutOrderListEvent&) {
-        seen.push_back(2);
-    });
+    auto b =
+        EventManager::on<RefreshTakeOutOrderListEvent>([&](const RefreshTakeOutOrderListEvent&) { seen.push_back(2); });
     MLog::Capture log;
     EventManager::post(RefreshTakeOutOrderListEvent{});
     EventManager::post(RefreshTakeOutOrderListEvent{});
@@ -102,7 +101,7 @@ TEST(EventBus, ListenerCancellingAnotherDuringDelivery)
     auto a = EventManager::on<MemberRechargeSuccessEvent>([&](const MemberRechargeSuccessEvent&) { b.cancel(); });
     b = EventManager::on<MemberRechargeSuccessEvent>([&](const MemberRechargeSuccessEvent&) { ++second; });
     EventManager::post(MemberRechargeSuccessEvent{});
-    EventManager::post(UnauthorizedEvent{}); // nobody listens: dropped
+    EventManager::post(UnauthorizedEvent{});  // nobody listens: dropped
     drain();
     EXPECT_EQ(second, 0);
 }

@@ -27,10 +27,11 @@
 
 namespace {
 
-class Controls : public UiKitTest {
+class Controls : public UiKitTest
+{
 protected:
     // Shows the widget alone in a top-level box of the given size.
-    template<typename W>
+    template <typename W>
     W* show(W* widget, QSize size = QSize(600, 300))
     {
         holder = std::make_unique<QWidget>();
@@ -54,8 +55,8 @@ TEST_F(Controls, TapWrapperRunsEveryTapAndOnlyGesturesWithActions)
 {
     makeFrame(QSize(1280, 720));
     int taps = 0;
-    auto* box = show(new CustomClickWidget(new QLabel(QStringLiteral("pay")),
-                                           {.height = 48, .onTapCallback = [&taps] { ++taps; }}));
+    auto* box = show(
+        new CustomClickWidget(new QLabel(QStringLiteral("pay")), {.height = 48, .onTapCallback = [&taps] { ++taps; }}));
     // The width factor scales heights too.
     EXPECT_EQ(box->height(), 32);
     EXPECT_TRUE(box->showsFeedback());
@@ -65,7 +66,8 @@ TEST_F(Controls, TapWrapperRunsEveryTapAndOnlyGesturesWithActions)
     EXPECT_EQ(taps, 2);
 
     int longPresses = 0;
-    auto* pressOnly = show(new CustomClickWidget(nullptr, {.height = 48, .onLongPress = [&longPresses] { ++longPresses; }}));
+    auto* pressOnly =
+        show(new CustomClickWidget(nullptr, {.height = 48, .onLongPress = [&longPresses] { ++longPresses; }}));
     EXPECT_TRUE(pressOnly->showsFeedback());
     QTest::mousePress(pressOnly, Qt::LeftButton, Qt::NoModifier, pressOnly->rect().center());
     EXPECT_TRUE(pressOnly->isHeld());
@@ -82,7 +84,8 @@ TEST_F(Controls, TapWrapperRunsEveryTapAndOnlyGesturesWithActions)
 TEST_F(Controls, TapWrapperBorderDefaults)
 {
     makeFrame();
-    struct Case {
+    struct Case
+    {
         std::optional<QColor> background;
         std::optional<QColor> border;
         QColor expected;
@@ -118,7 +121,8 @@ TEST_F(Controls, SwitchReportsTheOppositeAndKeepsTheCallersValue)
 TEST_F(Controls, SelectionMarksShowOurPicturesAndIgnoreTaps)
 {
     makeFrame(QSize(960, 540));
-    struct Case {
+    struct Case
+    {
         SelectionMark* mark;
         const char* asset;
         int size;
@@ -144,8 +148,8 @@ TEST_F(Controls, SelectionMarksShowOurPicturesAndIgnoreTaps)
     const QImage image = ring.picture().toImage();
     bool accent = false;
     for (int x = 0; x < image.width() && !accent; ++x)
-        accent = image.pixelColor(x, image.height() / 2).alpha() == 255
-                 && image.pixelColor(x, image.height() / 2).rgb() == QColor::fromRgba(0xFF6C7DFF).rgb();
+        accent = image.pixelColor(x, image.height() / 2).alpha() == 255 &&
+                 image.pixelColor(x, image.height() / 2).rgb() == QColor::fromRgba(0xFF6C7DFF).rgb();
     EXPECT_TRUE(accent);
     for (const char* name : {"images/icon_reduce_black.png", "images/icon_reduce_gray.png", "images/icon_add_black.png",
                              "images/icon_default.png", "images/icon_account_default.jpg"})
@@ -169,7 +173,8 @@ TEST_F(Controls, WrapTagsSingleAndMultipleChoice)
     makeFrame();
     auto makeTags = [] {
         QList<std::shared_ptr<TagInfo>> tags;
-        for (int i = 0; i < 3; ++i) tags.append(std::make_shared<TagInfo>(TagInfo{i, QStringLiteral("tag %1").arg(i), std::nullopt}));
+        for (int i = 0; i < 3; ++i)
+            tags.append(std::make_shared<TagInfo>(TagInfo{i, QStringLiteral("tag %1").arg(i), std::nullopt}));
         return tags;
     };
     auto flags = [](const QList<std::shared_ptr<TagInfo>>& tags) {
@@ -210,13 +215,15 @@ TEST_F(Controls, HiddenTabItemAndRedDot)
 {
     makeFrame();
     int taps = 0;
-    auto* hidden = show(new TabBarItem(QStringLiteral("images/icon_selected.png"), QStringLiteral("images/icon_un_select.png"),
-                                       QStringLiteral("Home"), true, [&taps] { ++taps; }, false, true));
+    auto* hidden = show(new TabBarItem(
+        QStringLiteral("images/icon_selected.png"), QStringLiteral("images/icon_un_select.png"), QStringLiteral("Home"),
+        true, [&taps] { ++taps; }, false, true));
     EXPECT_EQ(hidden->sizeHint().height() <= 0 || hidden->height() == 0, true);
     EXPECT_FALSE(hidden->isVisible());
     EXPECT_FALSE(hidden->showsRedDot());
-    auto* item = show(new TabBarItem(QStringLiteral("images/icon_selected.png"), QStringLiteral("images/icon_un_select.png"),
-                                     QStringLiteral("Home"), true, [&taps] { ++taps; }, true, true));
+    auto* item = show(new TabBarItem(
+        QStringLiteral("images/icon_selected.png"), QStringLiteral("images/icon_un_select.png"), QStringLiteral("Home"),
+        true, [&taps] { ++taps; }, true, true));
     EXPECT_TRUE(item->showsRedDot());
     ASSERT_NE(item->redDot(), nullptr);
     EXPECT_EQ(item->redDot()->geometry().right() + 1, item->width() - 22);
@@ -240,12 +247,13 @@ TEST_F(Controls, HalfScreenClosesOnlyFromTheMask)
 TEST_F(Controls, SettingsRows)
 {
     makeFrame();
-    auto* noDivider = show(CommonWidget::createLeftAndRightInputLabel(QStringLiteral("hint"), {}, QStringLiteral("Name"),
-                                                                      QStringLiteral("Ann"), false));
+    auto* noDivider = show(CommonWidget::createLeftAndRightInputLabel(
+        QStringLiteral("hint"), {}, QStringLiteral("Name"), QStringLiteral("Ann"), false));
     EXPECT_EQ(noDivider->findChild<QWidget*>(QStringLiteral("dividerLine")), nullptr);
     QStringList typed;
     auto* row = show(CommonWidget::createLeftAndRightInputLabel(
-        QStringLiteral("hint"), [&typed](const QString& t) { typed.append(t); }, QStringLiteral("Name"), QStringLiteral("Ann")));
+        QStringLiteral("hint"), [&typed](const QString& t) { typed.append(t); }, QStringLiteral("Name"),
+        QStringLiteral("Ann")));
     EXPECT_NE(row->findChild<QWidget*>(QStringLiteral("dividerLine")), nullptr);
     auto* field = row->findChild<QLineEdit*>(QStringLiteral("field"));
     ASSERT_NE(field, nullptr);
@@ -254,9 +262,9 @@ TEST_F(Controls, SettingsRows)
     EXPECT_EQ(typed, QStringList{QStringLiteral("Anne")});
 
     int opened = 0;
-    auto* choice = show(CommonWidget::createLeftAndRightChoiceLabel(Qt::gray, nullptr, QStringLiteral("Please choose"),
-                                                                    QStringLiteral("Gender"), [&opened] { ++opened; },
-                                                                    QString()));
+    auto* choice = show(CommonWidget::createLeftAndRightChoiceLabel(
+        Qt::gray, nullptr, QStringLiteral("Please choose"), QStringLiteral("Gender"), [&opened] { ++opened; },
+        QString()));
     auto* value = choice->findChild<CommonTextLabel*>(QStringLiteral("value"));
     EXPECT_EQ(value->text(), QStringLiteral("Please choose"));
     EXPECT_EQ(value->color(), QColor::fromRgba(0xFF8B95AA));
@@ -269,8 +277,8 @@ TEST_F(Controls, StepperReportsTapsAndChangesNothing)
     makeFrame();
     int adds = 0;
     int reduces = 0;
-    auto* stepper = show(new NumberSettingWidget([&adds] { ++adds; }, false, QStringLiteral("1"),
-                                                 [&reduces] { ++reduces; }, true, 200));
+    auto* stepper = show(
+        new NumberSettingWidget([&adds] { ++adds; }, false, QStringLiteral("1"), [&reduces] { ++reduces; }, true, 200));
     EXPECT_EQ(stepper->minusPicture(), QStringLiteral("images/icon_reduce_gray.png"));
     tap(stepper->minusKey());
     tap(stepper->plusKey());
@@ -330,16 +338,15 @@ TEST_F(Controls, TheIndicatorTurnsOnlyWhileShown)
                            [](QAbstractAnimation* a) { return a->state() == QAbstractAnimation::Running; });
     };
     EXPECT_FALSE(turning()) << "made but not shown";
-    struct Step {
+    struct Step
+    {
         const char* what;
         std::function<void()> change;
         bool turns;
     };
     const std::vector<Step> steps = {
-        {"shown", [&] { holder->show(); }, true},
-        {"itself hidden", [&] { indicator->hide(); }, false},
-        {"shown again", [&] { indicator->show(); }, true},
-        {"its list hidden", [&] { holder->hide(); }, false},
+        {"shown", [&] { holder->show(); }, true},          {"itself hidden", [&] { indicator->hide(); }, false},
+        {"shown again", [&] { indicator->show(); }, true}, {"its list hidden", [&] { holder->hide(); }, false},
         {"its list shown", [&] { holder->show(); }, true},
     };
     for (const Step& step : steps) {
@@ -361,7 +368,8 @@ TEST_F(Controls, CardLayoutScreenshot)
     leftColumn->addWidget(new DashLine(1, QColor::fromRgba(0x9A979797), 4));
     leftColumn->addWidget(new NumberSettingWidget({}, true, QStringLiteral("3"), {}, true, 220));
     leftColumn->addWidget(new CustomSwitch(true, {}));
-    leftColumn->addWidget(CardWrapper{.child = CommonText::of(QStringLiteral("A wrapped card"), 24, Qt::black), .margin = 10}.build());
+    leftColumn->addWidget(
+        CardWrapper{.child = CommonText::of(QStringLiteral("A wrapped card"), 24, Qt::black), .margin = 10}.build());
     leftColumn->addStretch(1);
     auto* right = new QWidget;
     auto* rightColumn = new QVBoxLayout(right);
@@ -369,8 +377,8 @@ TEST_F(Controls, CardLayoutScreenshot)
     for (int i = 0; i < 6; ++i)
         tags.append(std::make_shared<TagInfo>(TagInfo{i, QStringLiteral("Taste %1").arg(i), i == 2}));
     rightColumn->addWidget(new WrapTagsWidget(tags, 1, {}));
-    rightColumn->addWidget(CommonWidget::createLeftAndRightChoiceLabel(Qt::gray, nullptr, QStringLiteral("Please choose"),
-                                                                       QStringLiteral("Gender"), {}, QString()));
+    rightColumn->addWidget(CommonWidget::createLeftAndRightChoiceLabel(
+        Qt::gray, nullptr, QStringLiteral("Please choose"), QStringLiteral("Gender"), {}, QString()));
     auto* card = new CustomCardWidget(CommonText::of(QStringLiteral("Card"), 24, Qt::black),
                                       {.width = 300, .height = 120, .radius = 10, .color = QColor(0xFFF4F5FA)});
     card->setObjectName(QStringLiteral("card"));

@@ -16,10 +16,12 @@
 namespace {
 
 // A dialog with a fixed panel and one button closing it with a value.
-class SampleDialog : public BaseCenterDialog {
+class SampleDialog : public BaseCenterDialog
+{
 public:
     explicit SampleDialog(std::optional<bool> closeOnOutsideTap) : BaseCenterDialog(closeOnOutsideTap) {}
-    struct State : BaseCenterDialogState {
+    struct State : BaseCenterDialogState
+    {
         QWidget* buildChildWidget() override
         {
             auto* box = new QWidget;
@@ -35,7 +37,8 @@ public:
     BaseCenterDialogState* buildState() override { return new State; }
 };
 
-class Dialogs : public UiKitTest {
+class Dialogs : public UiKitTest
+{
 protected:
     void SetUp() override
     {
@@ -54,7 +57,8 @@ protected:
 
 TEST_F(Dialogs, OutsideTapAnswersNothingOrIsIgnoredWhenForbidden)
 {
-    struct Case {
+    struct Case
+    {
         std::optional<bool> flag;
         bool closes;
     };
@@ -108,15 +112,16 @@ TEST_F(Dialogs, ConfirmReportsTheFirstButtonWithThePressedText)
 
 TEST_F(Dialogs, AlertClosesWithItsIndexAndOnlyAllowedOutsideTaps)
 {
-    struct Case {
+    struct Case
+    {
         std::optional<bool> flag;
         bool closes;
     };
     for (const Case c : {Case{std::nullopt, false}, Case{false, false}, Case{true, true}}) {
         int callbacks = 0;
-        auto* alert = new ShowAlertDialog(QStringLiteral("Printer offline"),
-                                          {QStringLiteral("Cancel"), QStringLiteral("Retry")},
-                                          [&callbacks](int) { ++callbacks; }, c.flag);
+        auto* alert = new ShowAlertDialog(
+            QStringLiteral("Printer offline"), {QStringLiteral("Cancel"), QStringLiteral("Retry")},
+            [&callbacks](int) { ++callbacks; }, c.flag);
         auto answer = watchRoute(CommonDialogHandler::showCommonConfirmDialog(frame.get(), alert));
         pump();
         tapWindowAt(QPoint(10, 10));
@@ -139,8 +144,8 @@ TEST_F(Dialogs, SheetItemsCancelAndTheDimmedArea)
     QList<int> chosen;
     QStringList items;
     for (int i = 0; i < 30; ++i) items << QStringLiteral("item %1").arg(i % 20);
-    CommonDialogHandler::showBottomSheetDialog(frame.get(), [&chosen](int i) { chosen.append(i); }, items,
-                                               QStringLiteral("Choose"));
+    CommonDialogHandler::showBottomSheetDialog(
+        frame.get(), [&chosen](int i) { chosen.append(i); }, items, QStringLiteral("Choose"));
     pump();
     auto* sheet = qobject_cast<ShowSheetDialog*>(Nav::root()->topRoute()->page());
     ASSERT_NE(sheet, nullptr);
@@ -153,11 +158,13 @@ TEST_F(Dialogs, SheetItemsCancelAndTheDimmedArea)
     EXPECT_EQ(chosen, QList<int>{5});
     EXPECT_EQ(depth(), 1);
 
-    CommonDialogHandler::showBottomSheetDialog(frame.get(), [&chosen](int i) { chosen.append(i); }, items);
+    CommonDialogHandler::showBottomSheetDialog(
+        frame.get(), [&chosen](int i) { chosen.append(i); }, items);
     pump();
     tapWindowAt(QPoint(10, 10));
     EXPECT_EQ(depth(), 1);
-    CommonDialogHandler::showBottomSheetDialog(frame.get(), [&chosen](int i) { chosen.append(i); }, items);
+    CommonDialogHandler::showBottomSheetDialog(
+        frame.get(), [&chosen](int i) { chosen.append(i); }, items);
     pump();
     tap(Nav::root()->topRoute()->page()->findChild<QWidget*>(QStringLiteral("cancel")));
     pump();

@@ -9,9 +9,11 @@
 
 namespace {
 
-class Factories : public UiKitTest {};
+class Factories : public UiKitTest
+{};
 
-struct SizeCase {
+struct SizeCase
+{
     QSize window;
     double widthFactor;
     double heightFactor;
@@ -102,7 +104,8 @@ TEST_F(Factories, ATextIsLaidOutOncePerTextFontAndWidth)
     label->setGeometry(10, 10, 300, 120);
     label->show();
     label->repaint();
-    struct Step {
+    struct Step
+    {
         const char* what;
         std::function<void()> change;
         bool newLayout;
@@ -112,11 +115,13 @@ TEST_F(Factories, ATextIsLaidOutOncePerTextFontAndWidth)
         {"the same text set again", [&] { label->setText(label->text()); }, false},
         {"a new text", [&] { label->setText(QStringLiteral("统一冰红茶 ").repeated(9)); }, true},
         {"a new width", [&] { label->resize(220, 120); }, true},
-        {"a new font", [&] {
+        {"a new font",
+         [&] {
              QFont font = label->font();
              font.setPixelSize(font.pixelSize() + 4);
              label->setFont(font);
-         }, true},
+         },
+         true},
     };
     for (const Step& step : steps) {
         const int before = label->layoutsBuilt();

@@ -70,7 +70,8 @@ TEST(Rx, TrackerFollowsOnlyWhatTheScopeRead)
     EXPECT_EQ(outer.dependencyCount(), 1);
 }
 
-struct Counter : Controller {
+struct Counter : Controller
+{
     static inline int closed = 0;
     int inits = 0;
     bool ready = false;
@@ -78,9 +79,11 @@ struct Counter : Controller {
     void onReady() override { ready = true; }
     void onClose() override { ++closed; }
 };
-struct Other : Controller {};
+struct Other : Controller
+{};
 
-class Container : public UiKitTest {};
+class Container : public UiKitTest
+{};
 
 TEST_F(Container, FindsByTypeAndTagAndReplacesOnPut)
 {
@@ -97,7 +100,10 @@ TEST_F(Container, FindsByTypeAndTagAndReplacesOnPut)
     EXPECT_EQ(Counter::closed, 1);
     EXPECT_EQ(Di::find<Counter>(), second);
     int made = 0;
-    Di::lazyPut<Other>([&] { ++made; return new Other; });
+    Di::lazyPut<Other>([&] {
+        ++made;
+        return new Other;
+    });
     EXPECT_EQ(made, 0);
     EXPECT_NE(Di::find<Other>(), nullptr);
     EXPECT_EQ(Di::find<Other>(), Di::find<Other>());
@@ -105,13 +111,14 @@ TEST_F(Container, FindsByTypeAndTagAndReplacesOnPut)
 }
 
 // A page that registers a controller when its state is made, and records its hooks.
-class ProbePage : public BaseWidget {
+class ProbePage : public BaseWidget
+{
 public:
-    struct State : BaseWidgetState {
+    struct State : BaseWidgetState
+    {
         void initState() override
         {
-            if (auto* page = widgetAs<ProbePage>(); page->registerController)
-                Di::put(new Counter, page->permanent);
+            if (auto* page = widgetAs<ProbePage>(); page->registerController) Di::put(new Counter, page->permanent);
         }
         QWidget* build() override
         {
@@ -169,9 +176,11 @@ TEST_F(Container, ObjectsLeaveWithTheRouteThatPutThemUnlessPermanent)
 
 // A page above the one that put the controller: it still reaches the controller
 // while it is disposed (a cart screen ending its batch mode on the way out).
-class UserPage : public BaseWidget {
+class UserPage : public BaseWidget
+{
 public:
-    struct State : BaseWidgetState {
+    struct State : BaseWidgetState
+    {
         QPointer<QObject> seen;
         QStringList* log = nullptr;  // read while the page is whole: disposing runs in its base's destructor
         QWidget* build() override { return new QLabel(QStringLiteral("user")); }
@@ -193,13 +202,15 @@ public:
 
 TEST_F(Container, ARoutesObjectsOutliveEveryPageOfItsNavigator)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<void(UiKitTest*)> tearDown;
     };
     const std::vector<Case> cases = {
         {"the navigator goes", [](UiKitTest*) {}},
-        {"every route replaced", [](UiKitTest*) {
+        {"every route replaced",
+         [](UiKitTest*) {
              (void)Nav::offAll(new ProbePage(QStringLiteral("login")));
              pump();
          }},
@@ -223,7 +234,8 @@ TEST_F(Container, ARoutesObjectsOutliveEveryPageOfItsNavigator)
     }
 }
 
-class Pages : public UiKitTest {};
+class Pages : public UiKitTest
+{};
 
 TEST_F(Pages, FirstFrameRunsOnceAfterTheBuildAndObservablesRebuild)
 {
@@ -313,7 +325,8 @@ TEST_F(Pages, ReplaceAndReplaceAll)
 }
 
 // Counts the frames of the flows below that are alive.
-struct LiveFrame {
+struct LiveFrame
+{
     static inline int count = 0;
     LiveFrame() { ++count; }
     LiveFrame(const LiveFrame&) = delete;
@@ -356,8 +369,10 @@ TEST_F(Pages, RoutesThatGoUnansweredFreeTheFlowsAwaitingThem)
             awaitInto(future, &direct, &directDone);
         }
         EXPECT_EQ(LiveFrame::count, 4);
-        if (ending == Ending::navigatorTornDown) frame.reset();
-        else (void)Nav::offAll(new ProbePage(QStringLiteral("login")));
+        if (ending == Ending::navigatorTornDown)
+            frame.reset();
+        else
+            (void)Nav::offAll(new ProbePage(QStringLiteral("login")));
         EXPECT_EQ(LiveFrame::count, 0);
         pump();
         EXPECT_EQ(LiveFrame::count, 0);
@@ -393,9 +408,11 @@ TEST_F(Pages, NamedRoutesMakeANewPageEachTime)
 }
 
 // A board in a nested stack that reloads when a page it opened answers 1.
-class BoardPage : public BaseWidget {
+class BoardPage : public BaseWidget
+{
 public:
-    struct State : BaseWidgetState {
+    struct State : BaseWidgetState
+    {
         QWidget* build() override { return new QLabel(QStringLiteral("board")); }
         QCoro::Task<> openTable(QWidget* tablePage)
         {
@@ -407,9 +424,11 @@ public:
     int reloads = 0;
 };
 
-class Tab : public BaseWidget {
+class Tab : public BaseWidget
+{
 public:
-    struct State : BaseWidgetState {
+    struct State : BaseWidgetState
+    {
         QWidget* build() override
         {
             auto* pane = new QWidget;

@@ -16,7 +16,8 @@
 namespace {
 
 // Counts the paint events a widget receives.
-class PaintCounter : public QObject {
+class PaintCounter : public QObject
+{
 public:
     explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
     int paints = 0;
@@ -29,7 +30,8 @@ protected:
     }
 };
 
-class Overlay : public UiKitTest {
+class Overlay : public UiKitTest
+{
 protected:
     // A window whose home page is one big button counting taps.
     void SetUp() override
@@ -155,7 +157,8 @@ TEST_F(Overlay, SpinnerAndFadesRepaintThePanelNotThePageUnderIt)
     ASSERT_TRUE(waitUntil([&] { return cornerPaints.paints > 0; }, std::chrono::seconds(5), "the page painted"));
     flushEvents();
 
-    struct Phase {
+    struct Phase
+    {
         const char* what;
         std::function<void()> start;
     };

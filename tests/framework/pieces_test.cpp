@@ -24,7 +24,8 @@
 
 namespace {
 
-class Pieces : public UiKitTest {};
+class Pieces : public UiKitTest
+{};
 
 std::string pngBytes(QColor color)
 {
@@ -56,7 +57,8 @@ TEST_F(Pieces, NetworkImageLoadsOrFallsBack)
     EXPECT_EQ(good.status(), NetworkImageWidget::Status::loaded);
     EXPECT_EQ(good.picture().toImage().pixelColor(2, 2), QColor(Qt::red));
 
-    struct Case {
+    struct Case
+    {
         QString url;
         QString placeholder;
     };
@@ -73,7 +75,8 @@ TEST_F(Pieces, NetworkImageLoadsOrFallsBack)
         NetworkImageWidget image(options);
         ASSERT_TRUE(settle(&image));
         EXPECT_EQ(image.status(), NetworkImageWidget::Status::fallback);
-        EXPECT_EQ(image.shownPlaceholder(), c.placeholder.isEmpty() ? QStringLiteral("images/icon_default.png") : c.placeholder);
+        EXPECT_EQ(image.shownPlaceholder(),
+                  c.placeholder.isEmpty() ? QStringLiteral("images/icon_default.png") : c.placeholder);
         EXPECT_FALSE(image.picture().isNull());
     }
 
@@ -95,7 +98,8 @@ TEST_F(Pieces, ANetworkImageTakesTheClientsSizeCap)
     // No announced size: counted as it arrives.
     server.on("GET", "/endless.png", ScriptedAnswer::chunked(picture, 100000, "image/png"));
     const HttpRequestLimits before = HttpManager::instance().defaultLimits();
-    struct Case {
+    struct Case
+    {
         const char* path;
         qint64 cap;
         NetworkImageWidget::Status status;
@@ -165,8 +169,10 @@ TEST_F(Pieces, DateDialogAsksForWhatIsMissing)
     makeFrame(QSize(1440, 810), [] { return new QLabel(QStringLiteral("orders")); });
     clock.advance(QDateTime(QDate(2026, 12, 14), QTime(12, 0)).toMSecsSinceEpoch());
     QList<std::pair<QDate, QDate>> ranges;
-    auto* dialog = new CommonDateRangePickerDialog(CommonDateRangePickerDialog::Mode::range,
-                                                   [&ranges](QDate a, QDate b) { ranges.append({a, b}); });
+    auto* dialog =
+        new CommonDateRangePickerDialog(CommonDateRangePickerDialog::Mode::range, [&ranges](QDate a, QDate b) {
+            ranges.append({a, b});
+        });
     auto answer = watchRoute(Nav::dialog(dialog));
     pump();
     auto* state = static_cast<_CommonDateRangePickerDialogState*>(dialog->state());
@@ -253,14 +259,17 @@ TEST_F(Pieces, ImageChooserReportsTheChosenFileOnly)
 }
 
 // A pane that holds the stack 3001 and counts reloads of its root page.
-class HubPane : public BaseWidget {
+class HubPane : public BaseWidget
+{
 public:
-    struct State : BaseWidgetState {
+    struct State : BaseWidgetState
+    {
         QWidget* build() override
         {
             auto* pane = new QWidget;
             auto* layout = new QVBoxLayout(pane);
-            Navigator* stack = NestedRouteNavigator::build([] { return new QLabel(QStringLiteral("management")); }, 3001);
+            Navigator* stack =
+                NestedRouteNavigator::build([] { return new QLabel(QStringLiteral("management")); }, 3001);
             layout->addWidget(stack);
             stack->show();
             return pane;

@@ -9,7 +9,8 @@
 
 namespace {
 
-class Lookup : public UiKitTest {};
+class Lookup : public UiKitTest
+{};
 
 TEST_F(Lookup, TablesCoverTheSameKeysWithTheSamePlaceholders)
 {
@@ -23,7 +24,8 @@ TEST_F(Lookup, TablesCoverTheSameKeysWithTheSamePlaceholders)
         if (!en.contains(it.key())) continue;
         EXPECT_EQ(it.value().count(QStringLiteral("%s")), en.value(it.key()).count(QStringLiteral("%s")));
     }
-    for (auto it = en.constBegin(); it != en.constEnd(); ++it) EXPECT_TRUE(zh.contains(it.key())) << it.key().toStdString();
+    for (auto it = en.constBegin(); it != en.constEnd(); ++it)
+        EXPECT_TRUE(zh.contains(it.key())) << it.key().toStdString();
     const auto keys = Messages::keys();
     ASSERT_EQ(keys.size(), 2);
     EXPECT_EQ(keys[0].first, QStringLiteral("en_US"));
@@ -32,14 +34,14 @@ TEST_F(Lookup, TablesCoverTheSameKeysWithTheSamePlaceholders)
 
 TEST_F(Lookup, LocalesReadTheirLanguageOrTheFallback)
 {
-    struct Case {
+    struct Case
+    {
         const char* locale;
         const char* expected;
     };
     const Case cases[] = {
-        {"zh_CN", "提示"}, {"zh_TW", "提示"},      {"zh_Hans_SG", "提示"}, {"zh-HK", "提示"},
-        {"en_US", "prompt"}, {"en_GB", "prompt"}, {"fr_FR", "prompt"},    {"ja_JP", "prompt"},
-        {"de", "prompt"},
+        {"zh_CN", "提示"},   {"zh_TW", "提示"},   {"zh_Hans_SG", "提示"}, {"zh-HK", "提示"}, {"en_US", "prompt"},
+        {"en_GB", "prompt"}, {"fr_FR", "prompt"}, {"ja_JP", "prompt"},    {"de", "prompt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
@@ -73,7 +75,8 @@ TEST_F(Lookup, ChineseOnlyKeysFallBackAcrossLanguages)
 
 TEST_F(Lookup, PlaceholdersFillInOrder)
 {
-    struct Case {
+    struct Case
+    {
         const char* locale;
         const char* key;
         QStringList args;
@@ -111,7 +114,8 @@ TEST_F(Lookup, TextMenuOfFieldsSpeaksTheWindowsLanguage)
     };
     makeFrame(QSize(960, 540));
     const QStringList chinese = menuTexts();
-    for (const char* label : {"剪切", "复制", "粘贴", "全选"}) EXPECT_TRUE(chinese.contains(QString::fromUtf8(label))) << label;
+    for (const char* label : {"剪切", "复制", "粘贴", "全选"})
+        EXPECT_TRUE(chinese.contains(QString::fromUtf8(label))) << label;
     frame->relocalise(LocaleCode(QStringLiteral("en"), QStringLiteral("US")));
     const QStringList english = menuTexts();
     EXPECT_FALSE(english.contains(QStringLiteral("剪切")));

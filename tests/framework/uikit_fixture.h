@@ -32,7 +32,8 @@ inline void pump(int rounds = 4)
     }
 }
 
-class UiKitTest : public ::testing::Test {
+class UiKitTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -74,7 +75,8 @@ inline void PrintTo(const QString& text, std::ostream* out)
 }
 
 // The value a route or dialog answers, once its opener has resumed.
-struct RouteAnswer {
+struct RouteAnswer
+{
     QVariant value;
     bool done = false;
 };

@@ -17,7 +17,8 @@ TEST(HostPlatform, ArgumentsAfterTheProgramNameInTheirOrder)
 
 TEST(HostPlatform, TextThatIsNotUtf8BecomesEmpty)
 {
-    struct Case {
+    struct Case
+    {
         std::string in;
         std::string out;
     };
@@ -26,12 +27,12 @@ TEST(HostPlatform, TextThatIsNotUtf8BecomesEmpty)
         {"收银", "收银"},
         {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // a four-byte character
         {"bad\xFF", ""},
-        {"\xC0\xAF", ""},          // overlong "/"
-        {"\xED\xA0\x80", ""},      // a surrogate
-        {"\xE6\x94", ""},          // cut short
+        {"\xC0\xAF", ""},      // overlong "/"
+        {"\xED\xA0\x80", ""},  // a surrogate
+        {"\xE6\x94", ""},      // cut short
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(host::platform::toUtf8(c.in), c.out) << c.in;
 }
 
-} // namespace
+}  // namespace

@@ -39,4 +39,4 @@ TEST(NativePlugins, UpdatePluginIsTheFirstOfTen)
     EXPECT_NE(plugins[0].registerWithRegistrar, nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -17,7 +17,8 @@ namespace {
 const QString kBinDir = testBinDir();
 const QString kProbeApp = (testBinDir() + QStringLiteral("/../tests/host_probe_data/app"));
 
-class Pelloria : public ::testing::Test {
+class Pelloria : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -113,4 +114,4 @@ TEST_F(Pelloria, ArgumentThatIsNotTextArrivesEmpty)
     EXPECT_EQ(readReport().value("arguments").toArray(), (QJsonArray{"a", "", "c"}));
 }
 
-} // namespace
+}  // namespace

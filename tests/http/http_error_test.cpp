@@ -37,8 +37,9 @@ TEST(HttpErrorTest, EachTransportFailureKindHasItsCodeAndText)
 
 TEST(HttpErrorTest, TheTextFormNamesAbsentPartsNull)
 {
-    EXPECT_EQ(HttpError(QStringLiteral("1202"), QStringLiteral("x"), jsonmap::Json::parse(R"({"a":[1,2.0]})")).toString(),
-              QStringLiteral("HttpError{code: 1202, message: x, data: {\"a\":[1,2.0]}}"));
+    EXPECT_EQ(
+        HttpError(QStringLiteral("1202"), QStringLiteral("x"), jsonmap::Json::parse(R"({"a":[1,2.0]})")).toString(),
+        QStringLiteral("HttpError{code: 1202, message: x, data: {\"a\":[1,2.0]}}"));
     const HttpError bare(std::nullopt, std::nullopt);
     EXPECT_EQ(bare.toString(), QStringLiteral("HttpError{code: null, message: null, data: null}"));
     EXPECT_STREQ(bare.what(), "HttpError{code: null, message: null, data: null}");

@@ -115,8 +115,8 @@ protected:
         manager().setConnectivityCheck([connected = m_connected] { return *connected; });
         manager().init(server.baseUrl());
         m_unauthorized = std::make_shared<int>(0);
-        m_subscription = EventManager::on<UnauthorizedEvent>(
-            [count = m_unauthorized](const UnauthorizedEvent&) { ++*count; });
+        m_subscription =
+            EventManager::on<UnauthorizedEvent>([count = m_unauthorized](const UnauthorizedEvent&) { ++*count; });
     }
 
     void TearDown() override
@@ -139,8 +139,8 @@ protected:
     // Runs one callback-style request to its end; `done` stays false when
     // neither callback ran within the limit.
     enum class Method { get, post, patch };
-    Reported call(Method method, const QString& path, Json params = nullptr, Json data = nullptr, std::optional<int> timeOut = std::nullopt,
-                  std::chrono::milliseconds limit = std::chrono::seconds(5))
+    Reported call(Method method, const QString& path, Json params = nullptr, Json data = nullptr,
+                  std::optional<int> timeOut = std::nullopt, std::chrono::milliseconds limit = std::chrono::seconds(5))
     {
         auto reported = std::make_shared<Reported>();
         auto onSuccess = [reported](const Json& value) {
@@ -152,15 +152,9 @@ protected:
             reported->done = true;
         };
         switch (method) {
-        case Method::get:
-            manager().get(path, onSuccess, onError, std::move(params), timeOut);
-            break;
-        case Method::post:
-            manager().post(path, onSuccess, onError, std::move(data), std::move(params));
-            break;
-        case Method::patch:
-            manager().patch(path, onSuccess, onError, std::move(data), std::move(params));
-            break;
+        case Method::get: manager().get(path, onSuccess, onError, std::move(params), timeOut); break;
+        case Method::post: manager().post(path, onSuccess, onError, std::move(data), std::move(params)); break;
+        case Method::patch: manager().patch(path, onSuccess, onError, std::move(data), std::move(params)); break;
         }
         holdsWithin([&] { return reported->done; }, limit);
         return *reported;

@@ -61,8 +61,8 @@ struct EnvelopeRow
 TEST_F(HttpFixture, EveryEnvelopeIsDecidedAsTheTableSaysInBothStyles)
 {
     const std::vector<EnvelopeRow> rows = {
-        {"code 0 yields data", Json::parse(R"({"code":0,"message":"ok","data":{"a":1}})"), yields(Json::parse(R"({"a":1})")),
-         yields(Json::parse(R"({"a":1})")), 0},
+        {"code 0 yields data", Json::parse(R"({"code":0,"message":"ok","data":{"a":1}})"),
+         yields(Json::parse(R"({"a":1})")), yields(Json::parse(R"({"a":1})")), 0},
         {"code 0 with null data", Json::parse(R"({"code":0,"data":null})"), yields(nullptr), yields(nullptr), 0},
         {"status instead of code", Json::parse(R"({"status":0,"data":[1]})"), yields(Json::parse("[1]")),
          yields(Json::parse("[1]")), 0},
@@ -72,8 +72,8 @@ TEST_F(HttpFixture, EveryEnvelopeIsDecidedAsTheTableSaysInBothStyles)
          yields(Json::parse(R"({"message":"m","data":[2]})")), fails("null", "m", Json::parse("[2]")), 0},
         {"session no longer valid", Json::parse(R"({"code":-1,"message":"expired","data":{"x":1}})"),
          fails("-1", "expired", Json::parse(R"({"x":1})")), fails("-1", "expired", Json::parse(R"({"x":1})")), 1},
-        {"other code", Json::parse(R"({"code":1007,"message":"none","data":[3]})"), fails("1007", "none", Json::parse("[3]")),
-         fails("1007", "none", Json::parse("[3]")), 0},
+        {"other code", Json::parse(R"({"code":1007,"message":"none","data":[3]})"),
+         fails("1007", "none", Json::parse("[3]")), fails("1007", "none", Json::parse("[3]")), 0},
         {"message from a data text", Json::parse(R"({"code":1202,"data":"x"})"), fails("1202", "x", "x"),
          fails("1202", "x", "x"), 0},
         {"no message at all", Json::parse(R"({"code":5})"), fails("5", std::nullopt), fails("5", std::nullopt), 0},
@@ -87,7 +87,8 @@ TEST_F(HttpFixture, EveryEnvelopeIsDecidedAsTheTableSaysInBothStyles)
          fails("UNKNOWN", unknownText()), 0},
         {"message not a text", Json::parse(R"({"code":7,"message":5})"), fails("UNKNOWN", unknownText()),
          fails("UNKNOWN", unknownText()), 0},
-        {"answer not an object", Json::parse("[1,2]"), fails("UNKNOWN", unknownText()), fails("UNKNOWN", unknownText()), 0},
+        {"answer not an object", Json::parse("[1,2]"), fails("UNKNOWN", unknownText()), fails("UNKNOWN", unknownText()),
+         0},
     };
     for (const EnvelopeRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -367,8 +368,9 @@ TEST_F(HttpFixture, ParametersGoInTheQueryAndDataAsAJsonBody)
     const RecordedRequest request = server.lastRequest();
     EXPECT_EQ(request.method, "PATCH");
     EXPECT_EQ(request.path, "/api/es-server/employee/updateAccountInfo");
-    const std::vector<std::pair<std::string, std::string>> query = {
-        {"shopId", "101"}, {"key", "可乐 330ml&x=1"}, {"login", "false"}, {"price", "12.0"}, {"barcodes", "a"}, {"barcodes", "b"}};
+    const std::vector<std::pair<std::string, std::string>> query = {{"shopId", "101"},  {"key", "可乐 330ml&x=1"},
+                                                                    {"login", "false"}, {"price", "12.0"},
+                                                                    {"barcodes", "a"},  {"barcodes", "b"}};
     EXPECT_EQ(request.query, query);
     EXPECT_EQ(request.body, R"({"username":"138","sex":1,"birthday":null,"weight":0.5})");
     EXPECT_EQ(request.header("content-type"), "application/json; charset=utf-8");
@@ -380,7 +382,8 @@ TEST_F(HttpFixture, FilledPathSegmentsStayOneSegment)
               QStringLiteral("api/goods/7"));
     EXPECT_EQ(HttpManager::_restfulUrl(QStringLiteral("api/a/:x/:y"), Json::parse(R"({"x":null,"y":"b c"})")),
               QStringLiteral("api/a/null/b%20c"));
-    EXPECT_EQ(HttpManager::_restfulUrl(QStringLiteral("api/plain"), Json::parse(R"({"id":7})")), QStringLiteral("api/plain"));
+    EXPECT_EQ(HttpManager::_restfulUrl(QStringLiteral("api/plain"), Json::parse(R"({"id":7})")),
+              QStringLiteral("api/plain"));
 
     // A scanned text cannot change the path: "/" and "?" stay inside the segment.
     call(Method::get, QStringLiteral("api/goods/:code/detail"), Json::parse(R"({"code":"a/../b?c=1#d"})"));
@@ -460,8 +463,8 @@ TEST_F(HttpFixture, TheDebugLogNeverShowsSecrets)
                                   Json::parse(R"({"mobile":"138","captcha":"cap-query-secret"})")));
 
     const QString all = log.lines().join(u'\n');
-    for (const char* secret : {"tok-header-secret", "tok-answer-secret", "pw-secret", "pw-echoed-secret", "cap-secret",
-                               "cap-query-secret"})
+    for (const char* secret :
+         {"tok-header-secret", "tok-answer-secret", "pw-secret", "pw-echoed-secret", "cap-secret", "cap-query-secret"})
         EXPECT_FALSE(all.contains(QString::fromLatin1(secret))) << secret;
     // The blocks are there, with what is not secret.
     EXPECT_TRUE(all.contains(QStringLiteral("*** Request ***")));
@@ -479,9 +482,9 @@ TEST_F(HttpFixture, AnAnswerNestedTooDeeplyFailsAsUnknown)
     // 10 KB nested 5,000 deep: refused when read, before anything walks it (the log included).
     const std::string deep = R"({"code":0,"data":)" + std::string(5000, '[') + std::string(5000, ']') + "}";
     server.on("GET", "api/deep", ScriptedAnswer::text(deep, 200, "application/json"));
-    server.on("GET", "api/deep401", ScriptedAnswer::text(R"({"code":401,"message":)" + std::string(5000, '[') +
-                                                              std::string(5000, ']') + "}",
-                                                          401, "application/json"));
+    server.on("GET", "api/deep401",
+              ScriptedAnswer::text(R"({"code":401,"message":)" + std::string(5000, '[') + std::string(5000, ']') + "}",
+                                   401, "application/json"));
     const std::string fine = R"({"code":0,"data":)" + std::string(100, '[') + std::string(100, ']') + "}";
     server.on("GET", "api/fine", ScriptedAnswer::text(fine, 200, "application/json"));
     MLog::Capture log;
@@ -548,8 +551,7 @@ TEST_F(HttpFixture, AChunkedAnswerAboveTheCapFailsWhileItStreams)
         std::optional<MLog::Capture> log;
         if (logged) log.emplace();
         expectError(call(Method::get, QStringLiteral("api/endless")), "UNKNOWN", unknownText());
-        expectError(awaitJson(manager().getAsync(QString(), QStringLiteral("api/endless"))), "UNKNOWN",
-                    unknownText());
+        expectError(awaitJson(manager().getAsync(QString(), QStringLiteral("api/endless"))), "UNKNOWN", unknownText());
         if (logged) {
             EXPECT_TRUE(log->lines().join(u'\n').contains(tooLarge.arg(limits.maxBytes)));
         }

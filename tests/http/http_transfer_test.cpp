@@ -64,18 +64,25 @@ TEST_F(HttpFixture, AnUploadDecidesItsOwnColumnOfTheEnvelopeTable)
     const QString unknown = httpText("str_wlycqshcs");
     const std::vector<Row> rows = {
         {"data", ScriptedAnswer::json(Json::parse(R"({"code":0,"data":"d","url":"u"})")), Json("d"), {}, {}},
-        {"url when data is absent", ScriptedAnswer::json(Json::parse(R"({"code":0,"data":null,"url":"u"})")), Json("u"), {}, {}},
-        {"status is not read", ScriptedAnswer::json(Json::parse(R"({"status":0,"data":"d"})")), std::nullopt, "null", "d"},
-        {"failure without data", ScriptedAnswer::json(Json::parse(R"({"code":9,"message":"m","data":[1]})")), std::nullopt, "9", "m"},
-        {"session no longer valid", ScriptedAnswer::json(Json::parse(R"({"code":-1,"message":"m"})")), std::nullopt, "-1", "m"},
+        {"url when data is absent",
+         ScriptedAnswer::json(Json::parse(R"({"code":0,"data":null,"url":"u"})")),
+         Json("u"),
+         {},
+         {}},
+        {"status is not read", ScriptedAnswer::json(Json::parse(R"({"status":0,"data":"d"})")), std::nullopt, "null",
+         "d"},
+        {"failure without data", ScriptedAnswer::json(Json::parse(R"({"code":9,"message":"m","data":[1]})")),
+         std::nullopt, "9", "m"},
+        {"session no longer valid", ScriptedAnswer::json(Json::parse(R"({"code":-1,"message":"m"})")), std::nullopt,
+         "-1", "m"},
         {"401 without code", ScriptedAnswer::json(Json::parse(R"({"message":"m"})"), 401), std::nullopt, "null", "m"},
         {"500", ScriptedAnswer::empty(500), std::nullopt, "HTTP_ERROR", httpText("str_fwqycqshcs")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         server.on("POST", "api/upload", row.answer);
-        const Reported reported =
-            awaitJson(manager().uploadAsync(MultipartForm().addField("type", "image/jpg"), QStringLiteral("api/upload")));
+        const Reported reported = awaitJson(
+            manager().uploadAsync(MultipartForm().addField("type", "image/jpg"), QStringLiteral("api/upload")));
         if (row.value) {
             ASSERT_FALSE(reported.error) << reported.error->toString().toStdString();
             EXPECT_EQ(*reported.value, *row.value);
@@ -90,7 +97,8 @@ TEST_F(HttpFixture, AnUploadOfAMissingFileFailsWithoutSending)
 {
     MultipartForm form;
     form.addFile("file", "/nonexistent/picture.jpg", "picture.jpg", "image/jpg");
-    expectError(awaitJson(manager().uploadAsync(form, QStringLiteral("api/upload"))), "UNKNOWN", httpText("str_wlycqshcs"));
+    expectError(awaitJson(manager().uploadAsync(form, QStringLiteral("api/upload"))), "UNKNOWN",
+                httpText("str_wlycqshcs"));
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
@@ -154,7 +162,8 @@ TEST_F(HttpFixture, AFailedDownloadLeavesNoFile)
     const std::vector<Row> rows = {
         {"404", server.url(QStringLiteral("files/missing")), QStringLiteral("HTTP_ERROR"), true},
         {"dropped", server.url(QStringLiteral("files/cut")), QStringLiteral("UNKNOWN"), true},
-        {"plain http to another host", QStringLiteral("http://example.com/zarvek_pos.exe"), QStringLiteral("UNKNOWN"), false},
+        {"plain http to another host", QStringLiteral("http://example.com/zarvek_pos.exe"), QStringLiteral("UNKNOWN"),
+         false},
         {"relative address", QStringLiteral("files/missing"), QStringLiteral("UNKNOWN"), false},
     };
     for (const Row& row : rows) {
@@ -211,11 +220,13 @@ TEST_F(HttpFixture, ADownloadFollowsNoRedirectItWouldNotStartFrom)
     for (const QHostAddress& address : QNetworkInterface::allAddresses())
         if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback()) outside = address.toString();
     if (outside.isEmpty()) GTEST_SKIP() << "no address off loopback";
-    TricklingServer elsewhere("HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: close\r\n\r\n", "payload", 0ms, true);
+    TricklingServer elsewhere("HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: close\r\n\r\n", "payload", 0ms,
+                              true);
     const QString target = QStringLiteral("http://%1:%2/zarvek_pos.exe").arg(outside).arg(elsewhere.port());
     server.on("GET", "files/moved", ScriptedAnswer{302, "", "text/plain", {{"Location", target.toStdString()}}});
-    server.on("GET", "files/here",
-              ScriptedAnswer{302, "", "text/plain", {{"Location", server.url(QStringLiteral("files/real")).toStdString()}}});
+    server.on(
+        "GET", "files/here",
+        ScriptedAnswer{302, "", "text/plain", {{"Location", server.url(QStringLiteral("files/real")).toStdString()}}});
     server.on("GET", "files/real", ScriptedAnswer::text("installer", 200, "application/octet-stream"));
 
     QTemporaryDir dir;

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-
 using namespace std::chrono_literals;
 
 class SampleBackendTest : public HttpFixture
@@ -37,8 +36,8 @@ protected:
         httplib::Client client("127.0.0.1", m_backend.port());
         const httplib::Headers headers{{"access-token", SampleBackendProcess::tokenOf(1001).toStdString()},
                                        {"shop-id", std::to_string(shopId)}};
-        const auto answer = method == "POST" ? client.Post(path, headers, body, "application/json")
-                                             : client.Get(path, headers);
+        const auto answer =
+            method == "POST" ? client.Post(path, headers, body, "application/json") : client.Get(path, headers);
         return answer ? nlohmann::json::parse(answer->body, nullptr, false) : nlohmann::json();
     }
 
@@ -51,8 +50,8 @@ TEST_F(SampleBackendTest, ACashierLogsInAndFindsTheAccountsShops)
     const QString shops = QStringLiteral("api/es-server/shop/shopListByUserName");
     const Json who = Json::parse(R"({"userName":"13800000000"})");
 
-    const Reported wrong =
-        call(Method::post, QStringLiteral("api/login"), nullptr, Json::parse(R"({"username":"13800000000","password":"x"})"));
+    const Reported wrong = call(Method::post, QStringLiteral("api/login"), nullptr,
+                                Json::parse(R"({"username":"13800000000","password":"x"})"));
     ASSERT_TRUE(wrong.error);
     EXPECT_EQ(wrong.error->code, QStringLiteral("1001"));
 
@@ -78,19 +77,22 @@ TEST_F(SampleBackendTest, AStationIsBoundToAShopAndPagesThroughItsGoods)
 {
     logIn(SampleBackendProcess::tokenOf(1001));
     const Json station = Json::parse(R"({"macNo":"c2FtcGxlLXN0YXRpb24="})");
-    EXPECT_EQ(*awaitJson(manager().getAsync(QString(), QStringLiteral("api/es-server/shop/mac/bindInfo"), station)).value,
-              nullptr);
+    EXPECT_EQ(
+        *awaitJson(manager().getAsync(QString(), QStringLiteral("api/es-server/shop/mac/bindInfo"), station)).value,
+        nullptr);
     ASSERT_FALSE(awaitJson(manager().postAsync(QStringLiteral("api/es-server/shop/mac/bind"),
                                                Json::parse(R"({"shopId":101,"macNo":"c2FtcGxlLXN0YXRpb24=","status":1,
                                                                "macType":2,"systemType":2})")))
                      .error);
-    const Reported bound = awaitJson(manager().getAsync(QString(), QStringLiteral("api/es-server/shop/mac/bindInfo"), station));
+    const Reported bound =
+        awaitJson(manager().getAsync(QString(), QStringLiteral("api/es-server/shop/mac/bindInfo"), station));
     ASSERT_TRUE(bound.value);
     EXPECT_EQ(bound.value->at("shop_id"), 101);
 
     const Json categoryQuery = Json::parse(R"({"page":1,"size":9999,"shopId":101,"systemType":1})");
     const PageModel categories = PageModel::fromJson(
-        *awaitJson(manager().getAsync(QString(), QStringLiteral("api/commodity-server/category/categoryList"), categoryQuery))
+        *awaitJson(
+             manager().getAsync(QString(), QStringLiteral("api/commodity-server/category/categoryList"), categoryQuery))
              .value);
     ASSERT_TRUE(categories.list);
     EXPECT_EQ(categories.list->size(), 5u);
@@ -100,8 +102,8 @@ TEST_F(SampleBackendTest, AStationIsBoundToAShopAndPagesThroughItsGoods)
                                      "isStop":true,"queryStockTakingStatus":false,"key":null})");
         query["page"] = page;
         if (category) query["parentId"] = *category;
-        const Reported answer =
-            awaitJson(manager().getAsync(QStringLiteral("tag"), QStringLiteral("api/commodity-server/sPcommodity/findList"), query));
+        const Reported answer = awaitJson(manager().getAsync(
+            QStringLiteral("tag"), QStringLiteral("api/commodity-server/sPcommodity/findList"), query));
         return PageModel::fromJson(*answer.value);
     };
     const PageModel first = goodsPage(1, -1);
@@ -114,8 +116,9 @@ TEST_F(SampleBackendTest, AStationIsBoundToAShopAndPagesThroughItsGoods)
     for (const Json& goods : *teas.list) EXPECT_EQ(goods.at("childId"), 11);
 
     // A weighed-goods label is found by its goods part.
-    const Reported scan = awaitJson(manager().getAsync(QString(), QStringLiteral("api/commodity-server/sPcommodity/scan"),
-                                                       Json::parse(R"({"shopId":101,"barcode":"2200002012340","activity":true})")));
+    const Reported scan =
+        awaitJson(manager().getAsync(QString(), QStringLiteral("api/commodity-server/sPcommodity/scan"),
+                                     Json::parse(R"({"shopId":101,"barcode":"2200002012340","activity":true})")));
     ASSERT_TRUE(scan.value);
     ASSERT_EQ(scan.value->at("list").size(), 1u);
     EXPECT_EQ(scan.value->at("list").at(0).at("name"), "香蕉");
@@ -141,8 +144,9 @@ TEST_F(SampleBackendTest, TheRestaurantShopsTakeOutCounterHoldsRecentOrdersOfEve
     std::set<int> statuses;
     for (const nlohmann::json& row : all["data"]["list"]) statuses.insert(row["status"].get<int>());
     EXPECT_EQ(statuses, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 10}));
-    const QDateTime newest = QDateTime::fromString(
-        QString::fromStdString(all["data"]["list"][0]["createTime"].get<std::string>()), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime newest =
+        QDateTime::fromString(QString::fromStdString(all["data"]["list"][0]["createTime"].get<std::string>()),
+                              QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const qint64 age = newest.secsTo(QDateTime::currentDateTime());
     EXPECT_TRUE(age >= 0 && age <= 600) << age;
 

@@ -66,7 +66,8 @@ public:
     static std::string decimalText(std::string digits, int scale, bool negative)
     {
         if (scale > 0) {
-            if (static_cast<int>(digits.size()) <= scale) digits.insert(0, static_cast<size_t>(scale + 1) - digits.size(), '0');
+            if (static_cast<int>(digits.size()) <= scale)
+                digits.insert(0, static_cast<size_t>(scale + 1) - digits.size(), '0');
             digits.insert(digits.size() - static_cast<size_t>(scale), ".");
         }
         return (negative ? "-" : "") + digits;
@@ -84,31 +85,32 @@ public:
     {
         const bool negative = below(3) == 0;
         switch (below(10)) {
-        case 0: // money
+        case 0:  // money
         case 1: return decimalText(std::to_string(between(0, 100'000'000)), below(3), negative);
-        case 2: // a weight or quantity
+        case 2:  // a weight or quantity
             return decimalText(std::to_string(between(0, 1'000'000)), below(4), negative);
-        case 3: { // at the edge of the 64-bit range
+        case 3: {  // at the edge of the 64-bit range
             const std::int64_t edge = std::numeric_limits<std::int64_t>::max() - between(0, 1000);
             return decimalText(std::to_string(edge + (negative && below(2) == 0 ? 1 : 0)), below(19), negative);
         }
-        case 4: // any 64-bit units with any scale
-            return decimalText(std::to_string(between(0, std::numeric_limits<std::int64_t>::max())), below(19), negative);
-        case 5: // beyond the range: more digits or more decimals
+        case 4:  // any 64-bit units with any scale
+            return decimalText(std::to_string(between(0, std::numeric_limits<std::int64_t>::max())), below(19),
+                               negative);
+        case 5:  // beyond the range: more digits or more decimals
             return decimalText(randomDigits(1 + below(30)), below(32), negative);
-        case 6: { // a divisor that gives a terminating quotient, or a plain small one
+        case 6: {  // a divisor that gives a terminating quotient, or a plain small one
             std::int64_t units = 1;
             for (int twos = below(12); twos > 0; --twos) units *= 2;
             for (int fives = below(8); fives > 0; --fives) units *= 5;
             const std::int64_t others[] = {1, 1, 3, 7, 9, 11};
             return decimalText(std::to_string(units * others[below(6)]), below(5), negative);
         }
-        case 7: // trailing zeros, which the value does not keep
+        case 7:  // trailing zeros, which the value does not keep
             return decimalText(std::to_string(between(0, 100'000)) + std::string(static_cast<size_t>(below(6)), '0'),
                                below(8), negative);
-        case 8: // very large or very small, written with an exponent
+        case 8:  // very large or very small, written with an exponent
             return std::to_string(between(1, 999)) + "e" + std::to_string(between(-40, 40));
-        default: // zero, small integers
+        default:  // zero, small integers
             return decimalText(std::to_string(between(0, 3)), below(3), negative);
         }
     }
@@ -118,7 +120,8 @@ public:
         switch (below(4)) {
         case 0: return static_cast<double>(between(-10'000'000, 10'000'000)) / 100.0;
         case 1: return static_cast<double>(between(-10'000'000, 10'000'000)) / 1000.0 * 0.1;
-        case 2: return static_cast<double>(between(-1000, 1000)) * std::pow(10.0, static_cast<double>(between(-30, 30)));
+        case 2:
+            return static_cast<double>(between(-1000, 1000)) * std::pow(10.0, static_cast<double>(between(-30, 30)));
         default: {
             double value = std::numeric_limits<double>::quiet_NaN();
             while (!std::isfinite(value)) value = std::bit_cast<double>(raw());
@@ -136,9 +139,28 @@ constexpr std::uint64_t kSeed = 20261215;
 TEST(AmountCrossCheck, TextsAndRealsComeInAsOnTheMultiPrecisionPath)
 {
     Generator g(kSeed);
-    const char* fixedTexts[] = {" 12.50 ", "+3", ".5", "3.", "-.5", "1e-3", "1.5E+2", "1e+-3", "12a", "", "-", ".",
-                                "1.2.3", "1,5", "\t7\n", "0.0000000000000000000001", "-0.000", "00012.3400",
-                                "9223372036854775807", "-9223372036854775808", "9223372036854775808", "٣"};
+    const char* fixedTexts[] = {" 12.50 ",
+                                "+3",
+                                ".5",
+                                "3.",
+                                "-.5",
+                                "1e-3",
+                                "1.5E+2",
+                                "1e+-3",
+                                "12a",
+                                "",
+                                "-",
+                                ".",
+                                "1.2.3",
+                                "1,5",
+                                "\t7\n",
+                                "0.0000000000000000000001",
+                                "-0.000",
+                                "00012.3400",
+                                "9223372036854775807",
+                                "-9223372036854775808",
+                                "9223372036854775808",
+                                "٣"};
     std::vector<std::string> texts(std::begin(fixedTexts), std::end(fixedTexts));
     for (int i = 0; i < 5000; ++i) texts.push_back(g.operandText());
     for (const std::string& t : texts) {
@@ -174,7 +196,8 @@ TEST(AmountCrossCheck, OperationsGiveWhatTheMultiPrecisionPathGives)
     // more decimals than they need, or beyond the range) are operands too.
     // (Products of products grow without end: only those of a till's size.)
     const auto keep = [&](const Amount& result) {
-        if (result.toShortestText().size() <= 48) pool[static_cast<size_t>(g.below(static_cast<int>(pool.size())))] = result;
+        if (result.toShortestText().size() <= 48)
+            pool[static_cast<size_t>(g.below(static_cast<int>(pool.size())))] = result;
     };
 
     for (int i = 0; i < 30000; ++i) {
@@ -223,4 +246,4 @@ TEST(AmountCrossCheck, OperationsGiveWhatTheMultiPrecisionPathGives)
     }
 }
 
-} // namespace
+}  // namespace

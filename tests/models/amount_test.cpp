@@ -28,11 +28,12 @@ static_assert(!std::is_constructible_v<Amount, bool>);
 
 enum class Op { add, subtract, multiply };
 
-struct OperatorCase {
+struct OperatorCase
+{
     const char* a;
     Op op;
     const char* b;
-    const char* expected; // shortest text
+    const char* expected;  // shortest text
 };
 
 TEST(Amount, OperatorsAreExact)
@@ -48,7 +49,7 @@ TEST(Amount, OperatorsAreExact)
         {"-5", Op::subtract, "-5", "0"},
         {"1", Op::subtract, "0.0000001", "0.9999999"},
         {"0.1", Op::multiply, "3", "0.3"},
-        {"1.235", Op::multiply, "12.8", "15.808"}, // a product is not rounded unasked
+        {"1.235", Op::multiply, "12.8", "15.808"},  // a product is not rounded unasked
         {"-2.5", Op::multiply, "-2", "5"},
         {"-2.5", Op::multiply, "2", "-5"},
         {"0", Op::multiply, "-3.5", "0"},
@@ -59,9 +60,18 @@ TEST(Amount, OperatorsAreExact)
         Amount result;
         Amount accumulated = A(c.a);
         switch (c.op) {
-        case Op::add: result = A(c.a) + A(c.b); accumulated += A(c.b); break;
-        case Op::subtract: result = A(c.a) - A(c.b); accumulated -= A(c.b); break;
-        case Op::multiply: result = A(c.a) * A(c.b); accumulated *= A(c.b); break;
+        case Op::add:
+            result = A(c.a) + A(c.b);
+            accumulated += A(c.b);
+            break;
+        case Op::subtract:
+            result = A(c.a) - A(c.b);
+            accumulated -= A(c.b);
+            break;
+        case Op::multiply:
+            result = A(c.a) * A(c.b);
+            accumulated *= A(c.b);
+            break;
         }
         EXPECT_EQ(result.toShortestText(), c.expected) << c.a << " op " << c.b;
         EXPECT_EQ(accumulated, result) << c.a << " compound op " << c.b;
@@ -70,9 +80,11 @@ TEST(Amount, OperatorsAreExact)
 
 TEST(Amount, NegationAndAbsolute)
 {
-    const std::tuple<const char*, const char*, const char*> cases[] = {
-        // value, negated, absolute
-        {"0", "0", "0"}, {"1.5", "-1.5", "1.5"}, {"-1.5", "1.5", "1.5"}, {"-0.06", "0.06", "0.06"}};
+    const std::tuple<const char*, const char*, const char*> cases[] = {// value, negated, absolute
+                                                                       {"0", "0", "0"},
+                                                                       {"1.5", "-1.5", "1.5"},
+                                                                       {"-1.5", "1.5", "1.5"},
+                                                                       {"-0.06", "0.06", "0.06"}};
     for (const auto& [value, negated, absolute] : cases) {
         EXPECT_EQ((-A(value)).toShortestText(), negated) << value;
         EXPECT_EQ(A(value).abs().toShortestText(), absolute) << value;
@@ -83,7 +95,8 @@ TEST(Amount, NegationAndAbsolute)
     EXPECT_EQ(A("0.01").sign(), 1);
 }
 
-struct RoundingCase {
+struct RoundingCase
+{
     const char* value;
     int decimals;
     Rounding rounding;
@@ -105,7 +118,7 @@ TEST(Amount, RoundingRules)
         {"-1.0005", 3, Rounding::HalfAwayFromZero, "-1.001"},
         {"0.0004", 3, Rounding::HalfAwayFromZero, "0"},
         {"-0.004", 2, Rounding::HalfAwayFromZero, "0"},
-        {"12.5", 2, Rounding::HalfAwayFromZero, "12.5"}, // nothing to round
+        {"12.5", 2, Rounding::HalfAwayFromZero, "12.5"},  // nothing to round
         {"3.339", 2, Rounding::TowardZero, "3.33"},
         {"-3.339", 2, Rounding::TowardZero, "-3.33"},
         {"3.339", 2, Rounding::Down, "3.33"},
@@ -124,7 +137,7 @@ TEST(Amount, RoundingRules)
 TEST(Amount, FormatsTheExactValueHalfAwayFromZero)
 {
     const std::tuple<const char*, int, const char*> cases[] = {
-        {"1.005", 2, "1.01"}, // the decimal, not the real next to it, is rounded
+        {"1.005", 2, "1.01"},  // the decimal, not the real next to it, is rounded
         {"12.5", 2, "12.50"},
         {"3", 2, "3.00"},
         {"-0.004", 2, "0.00"},
@@ -143,7 +156,8 @@ TEST(Amount, FormatsTheExactValueHalfAwayFromZero)
     EXPECT_EQ(A("-7.0005").toWeightText(), "-7.001");
 }
 
-struct DivisionCase {
+struct DivisionCase
+{
     const char* a;
     const char* b;
     int decimals;
@@ -161,7 +175,7 @@ TEST(Amount, DivisionRoundsAsAsked)
         {"20", "3", 2, Rounding::TowardZero, "6.66"},
         {"-20", "3", 2, Rounding::TowardZero, "-6.66"},
         {"-20", "3", 2, Rounding::Down, "-6.67"},
-        {"1", "8", 2, Rounding::HalfAwayFromZero, "0.13"}, // a tie
+        {"1", "8", 2, Rounding::HalfAwayFromZero, "0.13"},  // a tie
         {"-1", "8", 2, Rounding::HalfAwayFromZero, "-0.13"},
         {"1", "8", 2, Rounding::TowardZero, "0.12"},
         {"1", "3", 0, Rounding::HalfAwayFromZero, "0"},
@@ -172,7 +186,7 @@ TEST(Amount, DivisionRoundsAsAsked)
         EXPECT_EQ(A(c.a).divide(A(c.b), c.decimals, c.rounding).toShortestText(), c.expected) << c.a << " / " << c.b;
 
     const std::tuple<const char*, const char*, int, const char*> keeping[] = {
-        {"1", "8", 2, "0.125"}, {"1", "64", 5, "0.015625"}, {"2", "3", 2, "0.66"},
+        {"1", "8", 2, "0.125"},    {"1", "64", 5, "0.015625"},  {"2", "3", 2, "0.66"},
         {"10", "3", 5, "3.33333"}, {"-10", "3", 5, "-3.33333"}, {"-1", "3", 5, "-0.33333"}};
     for (const auto& [a, b, cut, expected] : keeping)
         EXPECT_EQ(A(a).divideKeepingTerminating(A(b), cut).toShortestText(), expected) << a << " / " << b;
@@ -194,7 +208,7 @@ TEST(Amount, ComparesByValue)
         {A("-0"), Amount(), std::strong_ordering::equal},
         {Amount(3), A("3.000"), std::strong_ordering::equal},
         {A("2"), A("1.99"), std::strong_ordering::greater},
-        {A("10"), A("9.999"), std::strong_ordering::greater}, // not by text
+        {A("10"), A("9.999"), std::strong_ordering::greater},  // not by text
         {A("-2"), A("-1.99"), std::strong_ordering::less},
         {A("-0.01"), A("0"), std::strong_ordering::less},
         {A("100000000000000000000.01"), A("100000000000000000000"), std::strong_ordering::greater},
@@ -207,9 +221,13 @@ TEST(Amount, ComparesByValue)
 
 TEST(Amount, RealsComeInByTheirShortestText)
 {
-    const std::pair<double, const char*> cases[] = {
-        {0.1, "0.1"}, {12.0, "12"}, {-0.0, "0"}, {1e-7, "0.0000001"}, {-2.345, "-2.345"},
-        {1e21, "1000000000000000000000"}, {0.30000000000000004, "0.30000000000000004"}};
+    const std::pair<double, const char*> cases[] = {{0.1, "0.1"},
+                                                    {12.0, "12"},
+                                                    {-0.0, "0"},
+                                                    {1e-7, "0.0000001"},
+                                                    {-2.345, "-2.345"},
+                                                    {1e21, "1000000000000000000000"},
+                                                    {0.30000000000000004, "0.30000000000000004"}};
     for (const auto& [real, text] : cases) EXPECT_EQ(Amount::fromReal(real).toShortestText(), text) << text;
 
     EXPECT_EQ((Amount::fromReal(0.1) + Amount::fromReal(0.2)).toReal(), 0.3);
@@ -237,8 +255,9 @@ TEST(Amount, RecordNumbersAtTheEdge)
 TEST(Amount, ParsesTypedAndReceivedTexts)
 {
     const std::pair<const char*, std::optional<const char*>> cases[] = {
-        {"12.50", "12.5"}, {" 3 ", "3"}, {"-0.06", "-0.06"}, {".5", "0.5"}, {"+3", "3"}, {"1e-3", "0.001"},
-        {"", std::nullopt}, {"abc", std::nullopt}, {"1,5", std::nullopt}, {"1.2.3", std::nullopt}, {"-", std::nullopt}};
+        {"12.50", "12.5"},  {" 3 ", "3"},       {"-0.06", "-0.06"},    {".5", "0.5"},         {"+3", "3"},
+        {"1e-3", "0.001"},  {"", std::nullopt}, {"abc", std::nullopt}, {"1,5", std::nullopt}, {"1.2.3", std::nullopt},
+        {"-", std::nullopt}};
     for (const auto& [text, expected] : cases) {
         const std::optional<Amount> parsed = Amount::parse(QString::fromLatin1(text));
         ASSERT_EQ(parsed.has_value(), expected.has_value()) << '"' << text << '"';
@@ -259,8 +278,8 @@ TEST(Amount, NegativeDecimalsAreRefused)
 // The amount and the computor give the same reals for the same operands.
 TEST(Amount, AgreesWithTheArithmeticComputor)
 {
-    const std::pair<double, double> operands[] = {
-        {0.1, 0.2}, {19.99, 0.01}, {1.235, 12.8}, {-2.345, 1.0}, {10.0, 3.0}, {1.0, 8.0}, {-10.0, 3.0}, {2.0, 3.0}};
+    const std::pair<double, double> operands[] = {{0.1, 0.2},  {19.99, 0.01}, {1.235, 12.8}, {-2.345, 1.0},
+                                                  {10.0, 3.0}, {1.0, 8.0},    {-10.0, 3.0},  {2.0, 3.0}};
     for (const auto& [a, b] : operands) {
         const Amount x = Amount::fromReal(a), y = Amount::fromReal(b);
         EXPECT_EQ((x + y).toReal(), ArithmeticComputor::add(a, b)) << a << " + " << b;
@@ -268,8 +287,9 @@ TEST(Amount, AgreesWithTheArithmeticComputor)
         EXPECT_EQ((x * y).toReal(), ArithmeticComputor::multiply(a, b)) << a << " * " << b;
         EXPECT_EQ((x * y).roundedMoney().toReal(), ArithmeticComputor::multiply(a, b, 2)) << a << " * " << b;
         EXPECT_EQ(x.divideKeepingTerminating(y, 5).toReal(), ArithmeticComputor::divide(a, b)) << a << " / " << b;
-        EXPECT_EQ(x.divideKeepingTerminating(y, 2).toReal(), ArithmeticComputor::divideDecimal(a, b)) << a << " / " << b;
+        EXPECT_EQ(x.divideKeepingTerminating(y, 2).toReal(), ArithmeticComputor::divideDecimal(a, b))
+            << a << " / " << b;
     }
 }
 
-} // namespace
+}  // namespace

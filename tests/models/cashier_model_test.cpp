@@ -71,7 +71,8 @@ TEST(CashierModel, DialogParamsWriteTheirKeys)
 
 TEST(SettleEnum, CodeTablesAndNames)
 {
-    struct Row {
+    struct Row
+    {
         PaymentMode mode;
         const char* name;
         int64_t payWay, payType;

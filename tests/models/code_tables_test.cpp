@@ -24,13 +24,14 @@ std::string keyText(const char* key)
     return key ? std::string(key) : std::string("(none)");
 }
 
-} // namespace
+}  // namespace
 
 // What a return of an order paid each way does, and the texts naming the way:
 // one wrong row sends a refund back the wrong way.
 TEST(PayWayCodes, EachCodeRefundsItsWayAndIsNamed)
 {
-    struct Row {
+    struct Row
+    {
         std::optional<int64_t> code;
         PaymentMode refundMode;
         int64_t refundPaySoft;
@@ -77,7 +78,8 @@ TEST(PayWayCodes, EachCodeHasOneRow)
 // What the cashier may do with a take-out order in each status, and how its status shows.
 TEST(TakeOutStatusCodes, EachStatusAllowsItsActions)
 {
-    struct Row {
+    struct Row
+    {
         std::optional<int64_t> code;
         const char* text;
         TakeOutStatusTone tone;
@@ -127,13 +129,19 @@ TEST(TakeOutStatusCodes, EachCodeHasOneRow)
 // kilogram is sold as a piece.
 TEST(GoodsTypeCodes, EachTypeIsWhatItSays)
 {
-    struct Row {
+    struct Row
+    {
         std::optional<int64_t> code;
         bool weighed, combined, withSpecifications;
     };
     const Row rows[] = {
-        {1, false, false, false}, {2, true, false, false}, {3, false, true, false}, {4, false, false, true},
-        {0, false, false, false}, {5, false, false, false}, {std::nullopt, false, false, false},
+        {1, false, false, false},
+        {2, true, false, false},
+        {3, false, true, false},
+        {4, false, false, true},
+        {0, false, false, false},
+        {5, false, false, false},
+        {std::nullopt, false, false, false},
     };
     std::set<int64_t> codes;
     for (const GoodsTypeRow& row : kGoodsTypes) EXPECT_TRUE(codes.insert(row.code).second) << row.code;
@@ -151,7 +159,8 @@ TEST(GoodsTypeCodes, EachTypeIsWhatItSays)
 // a tap cancels the order or clears the table.
 TEST(DeskStatusCodes, EachStatusShowsAndOffersItsAction)
 {
-    struct Row {
+    struct Row
+    {
         std::optional<int64_t> code;
         const char* text;
         DeskCornerAction corner;
@@ -187,13 +196,17 @@ TEST(DeskStatusCodes, EachStatusShowsAndOffersItsAction)
 // a wrong row offers linking a table that was merged away.
 TEST(DeskOrderCodes, EachRelationAndDishStateDoesWhatItSays)
 {
-    struct Relation {
+    struct Relation
+    {
         std::optional<int64_t> code;
         bool undoable, linkBlocked, mergeBlocked;
         int64_t deskType;
     };
     const Relation relations[] = {
-        {0, false, false, false, 1}, {1, true, false, true, 2}, {2, false, true, true, 3}, {3, true, false, true, 0},
+        {0, false, false, false, 1},
+        {1, true, false, true, 2},
+        {2, false, true, true, 3},
+        {3, true, false, true, 0},
     };
     for (const Relation& r : relations) {
         const DeskRelationRow* row = DeskRelations::row(r.code);
@@ -206,7 +219,8 @@ TEST(DeskOrderCodes, EachRelationAndDishStateDoesWhatItSays)
     EXPECT_EQ(DeskRelations::row(std::nullopt), nullptr);
     EXPECT_FALSE(DeskRelations::undoable(7));
 
-    struct State {
+    struct State
+    {
         std::optional<int64_t> code;
         const char* text;
         const char* mark;
@@ -237,14 +251,21 @@ TEST(OrderCodes, TheListFilterAndTheRowTexts)
     for (const OrderListTypeRow& row : kOrderListTypes)
         if (row.filterKey) filters.emplace_back(row.code, row.filterKey);
     const std::vector<std::pair<int64_t, std::string>> expected = {
-        {0, "str_quanbudingdan"}, {1, "str_xianxiaxiaoshou"}, {2, "str_xianxiatuihuo"},
+        {0, "str_quanbudingdan"},   {1, "str_xianxiaxiaoshou"}, {2, "str_xianxiatuihuo"},
         {3, "str_huiyuanchongzhi"}, {4, "str_qiandanxiaoshou"}, {8, "str_zizushouying"},
     };
     EXPECT_EQ(filters, expected);
     const std::pair<std::optional<int64_t>, const char*> texts[] = {
-        {0, nullptr}, {1, "str_xiaoxiaxiaoshou"}, {2, "str_xiaoxiatuihuo"}, {3, "str_huiyuanchongzhi"},
-        {4, "str_qiandanxiaoshou"}, {8, "str_zizushouying"}, {9, "str_xiaoxiaxiaoshou"},
-        {10, "str_xiaoxiaxiaoshou"}, {7, nullptr}, {std::nullopt, nullptr},
+        {0, nullptr},
+        {1, "str_xiaoxiaxiaoshou"},
+        {2, "str_xiaoxiatuihuo"},
+        {3, "str_huiyuanchongzhi"},
+        {4, "str_qiandanxiaoshou"},
+        {8, "str_zizushouying"},
+        {9, "str_xiaoxiaxiaoshou"},
+        {10, "str_xiaoxiaxiaoshou"},
+        {7, nullptr},
+        {std::nullopt, nullptr},
     };
     for (const auto& [code, text] : texts)
         EXPECT_EQ(keyText(OrderListTypes::textKey(code)), keyText(text)) << (code ? *code : -99);
@@ -264,10 +285,10 @@ TEST(OrderCodes, TheListFilterAndTheRowTexts)
 // its rows out of the enumeration's order, or two modes sharing a code, fails.
 namespace {
 
-constexpr std::array<PaymentModeRow, 4> kModesShortOfOne = {{kPaymentModes[0], kPaymentModes[1], kPaymentModes[2],
-                                                             kPaymentModes[3]}};
-constexpr std::array<PaymentModeRow, 5> kModesOutOfOrder = {{kPaymentModes[1], kPaymentModes[0], kPaymentModes[2],
-                                                             kPaymentModes[3], kPaymentModes[4]}};
+constexpr std::array<PaymentModeRow, 4> kModesShortOfOne = {
+    {kPaymentModes[0], kPaymentModes[1], kPaymentModes[2], kPaymentModes[3]}};
+constexpr std::array<PaymentModeRow, 5> kModesOutOfOrder = {
+    {kPaymentModes[1], kPaymentModes[0], kPaymentModes[2], kPaymentModes[3], kPaymentModes[4]}};
 constexpr std::array<PaymentModeRow, 5> kModesSharingAPayWay = [] {
     std::array<PaymentModeRow, 5> rows = kPaymentModes;
     rows[4].payWay = rows[0].payWay;
@@ -285,7 +306,8 @@ static_assert(paymentModesNamedAsTheirPayWays());
 // Who gets change, who opens the drawer and which returns go back the original way.
 TEST(PaymentModeTable, EachModeCarriesWhatItNeeds)
 {
-    struct Row {
+    struct Row
+    {
         PaymentMode mode;
         int64_t payWay, payType;
         PaymentFlow flow;

@@ -20,9 +20,9 @@ using namespace recordcheck;
 
 namespace {
 
-const std::vector<std::string> kCountKeys = {"offlineOrderCount", "networkOrderCount", "returnOrderCount",
+const std::vector<std::string> kCountKeys = {"offlineOrderCount", "networkOrderCount",   "returnOrderCount",
                                              "handoverCount",     "memberRechargeCount", "placeOrderCount",
-                                             "returnFoodCount",   "changeDeskCount",   "removeOrderCount",
+                                             "returnFoodCount",   "changeDeskCount",     "removeOrderCount",
                                              "modifyFoodCount",   "prePaymentCount"};
 
 std::vector<Key> countKeys()
@@ -32,38 +32,55 @@ std::vector<Key> countKeys()
     return keys;
 }
 
-} // namespace
+}  // namespace
 
 TEST(DeviceSettingRecords, KeyTablesNullsAndWrongKinds)
 {
     checkAll({
-        table<TicketPrinterConfiguration>("TicketPrinterConfiguration", {{"id", K::Text}, {"name", K::Text},
-            {"printerType", K::Enum, {}, "network"}, {"bluetoothMacAddress", K::Text},
-            {"bluetoothDeviceType", K::Enum, {}, "lowPower"}, {"ticketPaperWidth", K::Enum, {}, "mm80"},
-            {"status", K::Enum, {}, "disable"}, {"usbVendorId", K::Int}, {"usbProductId", K::Int},
-            {"deviceName", K::Text}, {"relationMoneyBox", K::Bool}, {"ticketPointType", K::Enum, {}, "kitchen"},
-            {"printCountBean", K::Record}}),
+        table<TicketPrinterConfiguration>("TicketPrinterConfiguration",
+                                          {{"id", K::Text},
+                                           {"name", K::Text},
+                                           {"printerType", K::Enum, {}, "network"},
+                                           {"bluetoothMacAddress", K::Text},
+                                           {"bluetoothDeviceType", K::Enum, {}, "lowPower"},
+                                           {"ticketPaperWidth", K::Enum, {}, "mm80"},
+                                           {"status", K::Enum, {}, "disable"},
+                                           {"usbVendorId", K::Int},
+                                           {"usbProductId", K::Int},
+                                           {"deviceName", K::Text},
+                                           {"relationMoneyBox", K::Bool},
+                                           {"ticketPointType", K::Enum, {}, "kitchen"},
+                                           {"printCountBean", K::Record}}),
         table<TicketPrintCountBean>("TicketPrintCountBean", countKeys()),
         table<EsBalanceConfiguration>("EsBalanceConfiguration", {{"id", K::Int},
-            {"brand", K::Enum, {}, "dingJian"}, {"name", K::Text}, {"ipAddress", K::Text},
-            {"createOrUpdateTime", K::Text}}),
-        table<WeightGoodsHotkeyModel>("WeightGoodsHotkeyModel", {{"price", K::Text}, {"name", K::Text},
-            {"hotKey", K::Int}, {"plu", K::Text}, {"commodityId", K::Int}}),
-        table<TicketTemplateConfigBean>("TicketTemplateConfigBean", {{"id", K::Int}, {"type", K::Int},
-            {"headmsg", K::Text}, {"tailmsg", K::Text}, {"templateName", K::Text}, {"detail", K::Text},
-            {"headImage", K::Text}, {"tailImage", K::Text}}),
-        table<TicketAttrBean>("TicketAttrBean", {{"id", K::Int}, {"type", K::Int}, {"status", K::Int},
-            {"ticketName", K::Text}}),
+                                                                 {"brand", K::Enum, {}, "dingJian"},
+                                                                 {"name", K::Text},
+                                                                 {"ipAddress", K::Text},
+                                                                 {"createOrUpdateTime", K::Text}}),
+        table<WeightGoodsHotkeyModel>(
+            "WeightGoodsHotkeyModel",
+            {{"price", K::Text}, {"name", K::Text}, {"hotKey", K::Int}, {"plu", K::Text}, {"commodityId", K::Int}}),
+        table<TicketTemplateConfigBean>("TicketTemplateConfigBean", {{"id", K::Int},
+                                                                     {"type", K::Int},
+                                                                     {"headmsg", K::Text},
+                                                                     {"tailmsg", K::Text},
+                                                                     {"templateName", K::Text},
+                                                                     {"detail", K::Text},
+                                                                     {"headImage", K::Text},
+                                                                     {"tailImage", K::Text}}),
+        table<TicketAttrBean>("TicketAttrBean",
+                              {{"id", K::Int}, {"type", K::Int}, {"status", K::Int}, {"ticketName", K::Text}}),
         table<TasteBean>("TasteBean", {{"id", K::Int}, {"propertyName", K::Text}, {"isSelect", K::Bool}}),
         table<TasteDto>("TasteDto", {{"list", K::RecordList}}),
-        table<AppVersionInfo>("AppVersionInfo", {{"appName", K::Text}, {"appType", K::Int},
-            {"systemType", K::Int}, {"channelId", K::Int}, {"versionNo", K::Text}, {"versionName", K::Text},
-            {"size", K::Text}, {"startDate", K::Text}, {"endDate", K::Text}, {"isForce", K::Bool},
-            {"file", K::Text}, {"content", K::Text}, {"remark", K::Text}, {"createId", K::Int},
-            {"createName", K::Text}, {"createTime", K::Text}, {"updateId", K::Int}, {"updateName", K::Text},
-            {"updateTime", K::Text}, {"isDelete", K::Bool}}),
-        table<ReceiveOrderConfigModel>("ReceiveOrderConfigModel", {{"macNo", K::Text}, {"shopId", K::Int},
-            {"type", K::Int}}),
+        table<AppVersionInfo>(
+            "AppVersionInfo",
+            {{"appName", K::Text},   {"appType", K::Int},      {"systemType", K::Int},  {"channelId", K::Int},
+             {"versionNo", K::Text}, {"versionName", K::Text}, {"size", K::Text},       {"startDate", K::Text},
+             {"endDate", K::Text},   {"isForce", K::Bool},     {"file", K::Text},       {"content", K::Text},
+             {"remark", K::Text},    {"createId", K::Int},     {"createName", K::Text}, {"createTime", K::Text},
+             {"updateId", K::Int},   {"updateName", K::Text},  {"updateTime", K::Text}, {"isDelete", K::Bool}}),
+        table<ReceiveOrderConfigModel>("ReceiveOrderConfigModel",
+                                       {{"macNo", K::Text}, {"shopId", K::Int}, {"type", K::Int}}),
     });
 }
 
@@ -141,8 +158,9 @@ TEST(DeviceSettingRecords, ScaleBrandNamesAndStoredForm)
     scale.name = "称1";
     scale.ipAddress = "192.168.1.87";
     scale.createOrUpdateTime = "2024-06-01 09:05:07";
-    EXPECT_EQ(JsonText::dump(scale.toJson()), R"({"id":1718000000000,"brand":"daHua","name":"称1",)"
-                                              R"("ipAddress":"192.168.1.87","createOrUpdateTime":"2024-06-01 09:05:07"})");
+    EXPECT_EQ(JsonText::dump(scale.toJson()),
+              R"({"id":1718000000000,"brand":"daHua","name":"称1",)"
+              R"("ipAddress":"192.168.1.87","createOrUpdateTime":"2024-06-01 09:05:07"})");
     EXPECT_THROW(EsBalanceConfiguration::fromJson(Json{{"brand", "DaHua"}}), jsonmap::JsonTypeError)
         << "names are matched exactly";
 }
@@ -150,7 +168,8 @@ TEST(DeviceSettingRecords, ScaleBrandNamesAndStoredForm)
 TEST(DeviceSettingRecords, SmallHelpers)
 {
     const CommonMoreSelectBean entry = CommonMoreSelectBean::create(4, "会员充值", "memberRechargeCount", true);
-    EXPECT_EQ(JsonText::dump(entry.toJson()), R"({"index":4,"name":"会员充值","key":"memberRechargeCount","status":true})");
+    EXPECT_EQ(JsonText::dump(entry.toJson()),
+              R"({"index":4,"name":"会员充值","key":"memberRechargeCount","status":true})");
 
     const AppVersionInfo release =
         AppVersionInfo::fromJson(Json{{"startDate", "2024-06-01"}, {"endDate", "2024-07-01"}, {"versionNo", "12"}});

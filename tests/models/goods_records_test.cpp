@@ -12,83 +12,187 @@ using recordcheck::table;
 
 namespace {
 
-GoodsBean line(int64_t id, std::string addMaterialId) {
+GoodsBean line(int64_t id, std::string addMaterialId)
+{
     GoodsBean goods;
     goods.id = id;
     goods.addMaterialId = std::move(addMaterialId);
     return goods;
 }
 
-} // namespace
+}  // namespace
 
-TEST(GoodsRecords, KeyTables) {
+TEST(GoodsRecords, KeyTables)
+{
     recordcheck::checkAll({
-        table<GoodsBaseBean>("GoodsBaseBean", {
-            {"id", K::Int}, {"name", K::Text}, {"supplierId", K::Int}, {"sellPrice", K::Real}, {"buyPrice", K::Real},
-            {"number", K::Real}, {"type", K::Int}, {"inventoryNum", K::Real}, {"isDeleted", K::Bool}, {"shopId", K::Int},
-            {"barcode", K::Text}, {"supplierName", K::Text}, {"resUrl", K::Text}, {"spec", K::Text}, {"unit", K::Text},
-            {"brandId", K::Int}, {"brand", K::Text}, {"lableId", K::Int}, {"lableName", K::Text},
-            {"memberDiscount", K::Real, 100}, {"parentId", K::Int}, {"childId", K::Int}, {"categoryName", K::Text},
-            {"commission", K::Real}, {"style", K::Int}, {"discountType", K::Int}, {"memberPrice", K::Real},
-            {"activityName", K::Text}, {"activityId", K::Int}, {"foldUpFold", K::Int}, {"fold", K::Real},
-            {"minimumPrice", K::Real}, {"goodsStatus", K::Int}, {"stockTakingStatus", K::Bool},
-            {"commodityCost", K::Real}, {"shopName", K::Text}}),
-        table<GoodsBean>("GoodsBean", {
-            {"id", K::Int}, {"name", K::Text}, {"supplierId", K::Int}, {"sellPrice", K::Real}, {"buyPrice", K::Real},
-            {"number", K::Real}, {"type", K::Int}, {"inventoryNum", K::Real}, {"isDeleted", K::Bool}, {"shopId", K::Int},
-            {"barcode", K::Text}, {"supplierName", K::Text}, {"resUrl", K::Text}, {"spec", K::Text}, {"unit", K::Text},
-            {"brandId", K::Int}, {"brand", K::Text}, {"lableId", K::Int}, {"lableName", K::Text},
-            {"memberDiscount", K::Real}, {"parentId", K::Int}, {"childId", K::Int}, {"categoryName", K::Text},
-            {"commission", K::Real}, {"style", K::Int}, {"discountType", K::Int}, {"memberPrice", K::Real},
-            {"activityName", K::Text}, {"activityId", K::Int}, {"foldUpFold", K::Int}, {"fold", K::Real},
-            {"minimumPrice", K::Real}, {"goodsStatus", K::Int}, {"stockTakingStatus", K::Bool},
-            {"addMaterialId", K::Text}, {"beforeEditSpecMaterialId", K::Text}, {"originalSellPrice", K::Real},
-            {"isPriceEdit", K::Bool}, {"isSelect", K::Bool}, {"isNoCode", K::Bool}, {"remark", K::Text},
-            {"orderStatus", K::Int}, {"commodityExtraType", K::Int}, {"chargings", K::RecordList},
-            {"chargingRelationItems", K::RecordList}, {"timesCardId", K::Int}, {"consumeTimes", K::Int},
-            {"goodsDiscountType", K::Int}, {"operationTime", K::Int}, {"disscountAmount", K::Real},
-            {"tastes", K::IntList}, {"originalBuyNumber", K::Real}, {"refundPrice", K::Real},
-            {"fromScanCodeAdd", K::Bool}, {"isEditMultiSpec", K::Bool}, {"tableId", K::Int}, {"tableName", K::Text},
-            {"newAdd", K::Bool}, {"useMemberFoldOrPriceStatus", K::Int, 0}, {"sumPrice", K::Number, 0},
-            {"updateType", K::Int}, {"relationInfoForKitchen", K::Text}, {"relationInfoCommodity", K::Record},
-            {"serialNumber", K::Int}, {"modifyStatus", K::Int}, {"attribute", K::Int, 0}, {"poolDeductionRate", K::Real},
-            {"shopName", K::Text}, {"commodityCost", K::Real}, {"isAiDerection", K::Bool}}),
-        table<GoodsCategoryBean>("GoodsCategoryBean", {
-            {"level", K::Int}, {"id", K::Int}, {"shopId", K::Int}, {"categoryName", K::Text}, {"parentId", K::Int},
-            {"queue", K::Int}}),
-        table<GoodsQueryParam>("GoodsQueryParam", {
-            {"page", K::Int}, {"size", K::Int}, {"shopId", K::Int}, {"type", K::Int}, {"parentId", K::Int},
-            {"childId", K::Int}, {"login", K::Bool}, {"memberLevel", K::Int}, {"systemType", K::Int},
-            {"isStop", K::Bool}, {"queryStockTakingStatus", K::Bool}, {"key", K::Text}}),
-        table<ChargingRelationItem>("ChargingRelationItem", {
-            {"commodityId", K::Int}, {"commodityNumber", K::Real}, {"addMaterialId", K::Text}, {"id", K::Int}}),
-        table<CheckGoodsActivityInfoParam>("CheckGoodsActivityInfoParam", {
-            {"login", K::Bool}, {"commodityBases", K::RecordList}}),
-        table<CheckActivityGoodsParam>("CheckActivityGoodsParam", {
-            {"id", K::Int}, {"shopId", K::Int}, {"barcode", K::Text}, {"parentId", K::Int}}),
-        table<CheckActivityResult>("CheckActivityResult", {
-            {"id", K::Int}, {"shopId", K::Int}, {"barcode", K::Text}, {"parentId", K::Int}, {"activityName", K::Text},
-            {"activityId", K::Int}, {"foldUpFold", K::Int}, {"fold", K::Real}}),
-        table<GoodsCheckParam>("GoodsCheckParam", {
-            {"isMember", K::Bool}, {"hqId", K::Int}, {"shopId", K::Int}, {"memberLevel", K::Int},
-            {"commodityChecks", K::RecordList}}),
-        table<GoodsChecksEntity>("GoodsChecksEntity", {
-            {"buyingPrice", K::Real}, {"memberPrice", K::Real}, {"commodityId", K::Int}, {"barcode", K::Text},
-            {"memberDiscount", K::Real}}),
-        table<CheckGoodsAfterMemberLoginBean>("CheckGoodsAfterMemberLoginBean", {
-            {"buyingPrice", K::Real}, {"memberPrice", K::Real}, {"commodityId", K::Int}, {"barcode", K::Text},
-            {"memberDiscount", K::Real}}),
-        table<ScanCodeQueryResultBean>("ScanCodeQueryResultBean", {
-            {"isSpecs", K::Int}, {"commShopSpecList", K::RecordList}, {"associatedGoodsList", K::RecordList},
-            {"commodityName", K::Text}, {"barcode", K::Text}, {"list", K::RecordList}}),
-        table<SpecGroup>("SpecGroup", {
-            {"id", K::Int}, {"name", K::Text}, {"list", K::RecordList}}),
-        table<Spec>("Spec", {
-            {"id", K::Int}, {"specId", K::Int}, {"value", K::Text}, {"isSelect", K::Bool}}),
+        table<GoodsBaseBean>("GoodsBaseBean", {{"id", K::Int},
+                                               {"name", K::Text},
+                                               {"supplierId", K::Int},
+                                               {"sellPrice", K::Real},
+                                               {"buyPrice", K::Real},
+                                               {"number", K::Real},
+                                               {"type", K::Int},
+                                               {"inventoryNum", K::Real},
+                                               {"isDeleted", K::Bool},
+                                               {"shopId", K::Int},
+                                               {"barcode", K::Text},
+                                               {"supplierName", K::Text},
+                                               {"resUrl", K::Text},
+                                               {"spec", K::Text},
+                                               {"unit", K::Text},
+                                               {"brandId", K::Int},
+                                               {"brand", K::Text},
+                                               {"lableId", K::Int},
+                                               {"lableName", K::Text},
+                                               {"memberDiscount", K::Real, 100},
+                                               {"parentId", K::Int},
+                                               {"childId", K::Int},
+                                               {"categoryName", K::Text},
+                                               {"commission", K::Real},
+                                               {"style", K::Int},
+                                               {"discountType", K::Int},
+                                               {"memberPrice", K::Real},
+                                               {"activityName", K::Text},
+                                               {"activityId", K::Int},
+                                               {"foldUpFold", K::Int},
+                                               {"fold", K::Real},
+                                               {"minimumPrice", K::Real},
+                                               {"goodsStatus", K::Int},
+                                               {"stockTakingStatus", K::Bool},
+                                               {"commodityCost", K::Real},
+                                               {"shopName", K::Text}}),
+        table<GoodsBean>("GoodsBean", {{"id", K::Int},
+                                       {"name", K::Text},
+                                       {"supplierId", K::Int},
+                                       {"sellPrice", K::Real},
+                                       {"buyPrice", K::Real},
+                                       {"number", K::Real},
+                                       {"type", K::Int},
+                                       {"inventoryNum", K::Real},
+                                       {"isDeleted", K::Bool},
+                                       {"shopId", K::Int},
+                                       {"barcode", K::Text},
+                                       {"supplierName", K::Text},
+                                       {"resUrl", K::Text},
+                                       {"spec", K::Text},
+                                       {"unit", K::Text},
+                                       {"brandId", K::Int},
+                                       {"brand", K::Text},
+                                       {"lableId", K::Int},
+                                       {"lableName", K::Text},
+                                       {"memberDiscount", K::Real},
+                                       {"parentId", K::Int},
+                                       {"childId", K::Int},
+                                       {"categoryName", K::Text},
+                                       {"commission", K::Real},
+                                       {"style", K::Int},
+                                       {"discountType", K::Int},
+                                       {"memberPrice", K::Real},
+                                       {"activityName", K::Text},
+                                       {"activityId", K::Int},
+                                       {"foldUpFold", K::Int},
+                                       {"fold", K::Real},
+                                       {"minimumPrice", K::Real},
+                                       {"goodsStatus", K::Int},
+                                       {"stockTakingStatus", K::Bool},
+                                       {"addMaterialId", K::Text},
+                                       {"beforeEditSpecMaterialId", K::Text},
+                                       {"originalSellPrice", K::Real},
+                                       {"isPriceEdit", K::Bool},
+                                       {"isSelect", K::Bool},
+                                       {"isNoCode", K::Bool},
+                                       {"remark", K::Text},
+                                       {"orderStatus", K::Int},
+                                       {"commodityExtraType", K::Int},
+                                       {"chargings", K::RecordList},
+                                       {"chargingRelationItems", K::RecordList},
+                                       {"timesCardId", K::Int},
+                                       {"consumeTimes", K::Int},
+                                       {"goodsDiscountType", K::Int},
+                                       {"operationTime", K::Int},
+                                       {"disscountAmount", K::Real},
+                                       {"tastes", K::IntList},
+                                       {"originalBuyNumber", K::Real},
+                                       {"refundPrice", K::Real},
+                                       {"fromScanCodeAdd", K::Bool},
+                                       {"isEditMultiSpec", K::Bool},
+                                       {"tableId", K::Int},
+                                       {"tableName", K::Text},
+                                       {"newAdd", K::Bool},
+                                       {"useMemberFoldOrPriceStatus", K::Int, 0},
+                                       {"sumPrice", K::Number, 0},
+                                       {"updateType", K::Int},
+                                       {"relationInfoForKitchen", K::Text},
+                                       {"relationInfoCommodity", K::Record},
+                                       {"serialNumber", K::Int},
+                                       {"modifyStatus", K::Int},
+                                       {"attribute", K::Int, 0},
+                                       {"poolDeductionRate", K::Real},
+                                       {"shopName", K::Text},
+                                       {"commodityCost", K::Real},
+                                       {"isAiDerection", K::Bool}}),
+        table<GoodsCategoryBean>("GoodsCategoryBean", {{"level", K::Int},
+                                                       {"id", K::Int},
+                                                       {"shopId", K::Int},
+                                                       {"categoryName", K::Text},
+                                                       {"parentId", K::Int},
+                                                       {"queue", K::Int}}),
+        table<GoodsQueryParam>("GoodsQueryParam", {{"page", K::Int},
+                                                   {"size", K::Int},
+                                                   {"shopId", K::Int},
+                                                   {"type", K::Int},
+                                                   {"parentId", K::Int},
+                                                   {"childId", K::Int},
+                                                   {"login", K::Bool},
+                                                   {"memberLevel", K::Int},
+                                                   {"systemType", K::Int},
+                                                   {"isStop", K::Bool},
+                                                   {"queryStockTakingStatus", K::Bool},
+                                                   {"key", K::Text}}),
+        table<ChargingRelationItem>(
+            "ChargingRelationItem",
+            {{"commodityId", K::Int}, {"commodityNumber", K::Real}, {"addMaterialId", K::Text}, {"id", K::Int}}),
+        table<CheckGoodsActivityInfoParam>("CheckGoodsActivityInfoParam",
+                                           {{"login", K::Bool}, {"commodityBases", K::RecordList}}),
+        table<CheckActivityGoodsParam>(
+            "CheckActivityGoodsParam",
+            {{"id", K::Int}, {"shopId", K::Int}, {"barcode", K::Text}, {"parentId", K::Int}}),
+        table<CheckActivityResult>("CheckActivityResult", {{"id", K::Int},
+                                                           {"shopId", K::Int},
+                                                           {"barcode", K::Text},
+                                                           {"parentId", K::Int},
+                                                           {"activityName", K::Text},
+                                                           {"activityId", K::Int},
+                                                           {"foldUpFold", K::Int},
+                                                           {"fold", K::Real}}),
+        table<GoodsCheckParam>("GoodsCheckParam", {{"isMember", K::Bool},
+                                                   {"hqId", K::Int},
+                                                   {"shopId", K::Int},
+                                                   {"memberLevel", K::Int},
+                                                   {"commodityChecks", K::RecordList}}),
+        table<GoodsChecksEntity>("GoodsChecksEntity", {{"buyingPrice", K::Real},
+                                                       {"memberPrice", K::Real},
+                                                       {"commodityId", K::Int},
+                                                       {"barcode", K::Text},
+                                                       {"memberDiscount", K::Real}}),
+        table<CheckGoodsAfterMemberLoginBean>("CheckGoodsAfterMemberLoginBean", {{"buyingPrice", K::Real},
+                                                                                 {"memberPrice", K::Real},
+                                                                                 {"commodityId", K::Int},
+                                                                                 {"barcode", K::Text},
+                                                                                 {"memberDiscount", K::Real}}),
+        table<ScanCodeQueryResultBean>("ScanCodeQueryResultBean", {{"isSpecs", K::Int},
+                                                                   {"commShopSpecList", K::RecordList},
+                                                                   {"associatedGoodsList", K::RecordList},
+                                                                   {"commodityName", K::Text},
+                                                                   {"barcode", K::Text},
+                                                                   {"list", K::RecordList}}),
+        table<SpecGroup>("SpecGroup", {{"id", K::Int}, {"name", K::Text}, {"list", K::RecordList}}),
+        table<Spec>("Spec", {{"id", K::Int}, {"specId", K::Int}, {"value", K::Text}, {"isSelect", K::Bool}}),
     });
 }
 
-TEST(GoodsRecords, MemberDiscountDefaultDependsOnClassAndWay) {
+TEST(GoodsRecords, MemberDiscountDefaultDependsOnClassAndWay)
+{
     const Json noDiscount = {{"id", 1}};
     EXPECT_FALSE(GoodsBean::fromJson(noDiscount).memberDiscount.has_value());
     EXPECT_EQ(GoodsBaseBean::fromJson(noDiscount).memberDiscount, Amount(100));
@@ -96,7 +200,8 @@ TEST(GoodsRecords, MemberDiscountDefaultDependsOnClassAndWay) {
     EXPECT_EQ(GoodsBaseBean().memberDiscount, Amount(100));
 }
 
-TEST(GoodsRecords, ConstructorDefaultsDoNotSurviveARead) {
+TEST(GoodsRecords, ConstructorDefaultsDoNotSurviveARead)
+{
     const GoodsBean made;
     EXPECT_EQ(made.isPriceEdit, false);
     EXPECT_EQ(made.isSelect, false);
@@ -114,14 +219,16 @@ TEST(GoodsRecords, ConstructorDefaultsDoNotSurviveARead) {
     EXPECT_TRUE(read.sumPrice->isInteger());
 }
 
-TEST(GoodsRecords, SumPriceKeepsTheNumberAsSent) {
+TEST(GoodsRecords, SumPriceKeepsTheNumberAsSent)
+{
     const Json written = GoodsBean::fromJson({{"sumPrice", 5}, {"sellPrice", 5}}).toJson();
     EXPECT_EQ(JsonText::dump(written["sumPrice"]), "5");
     EXPECT_EQ(JsonText::dump(written["sellPrice"]), "5.0");
     EXPECT_EQ(JsonText::dump(GoodsBean::fromJson({{"sumPrice", 5.5}}).toJson()["sumPrice"]), "5.5");
 }
 
-TEST(GoodsRecords, StationOnlyFieldsStayOffTheWire) {
+TEST(GoodsRecords, StationOnlyFieldsStayOffTheWire)
+{
     GoodsBean goods;
     goods.mergeKey = "k";
     goods.mergeCount = 2.0;
@@ -129,12 +236,14 @@ TEST(GoodsRecords, StationOnlyFieldsStayOffTheWire) {
     goods.returnReason = "cold";
     const Json written = goods.toJson();
     EXPECT_EQ(written.size(), 70u);
-    for (const char *key : {"mergeKey", "mergeCount", "deskOrderId", "returnReason"}) EXPECT_FALSE(written.contains(key));
+    for (const char* key : {"mergeKey", "mergeCount", "deskOrderId", "returnReason"})
+        EXPECT_FALSE(written.contains(key));
     const GoodsBean back = GoodsBean::fromJson(written);
     EXPECT_FALSE(back.mergeKey || back.mergeCount || back.deskOrderId || back.returnReason);
 }
 
-TEST(GoodsRecords, EqualityAndHashFollowTheIdAlone) {
+TEST(GoodsRecords, EqualityAndHashFollowTheIdAlone)
+{
     GoodsBean a = line(7, "a");
     GoodsBean b = line(7, "b");
     a.sellPrice = 1;
@@ -144,7 +253,7 @@ TEST(GoodsRecords, EqualityAndHashFollowTheIdAlone) {
     EXPECT_EQ(a.hashCode(), b.hashCode());
     EXPECT_EQ(std::hash<GoodsBean>{}(a), std::hash<GoodsBean>{}(b));
     EXPECT_FALSE(a == line(8, "a"));
-    EXPECT_TRUE(GoodsBean() == GoodsBean()); // two absent ids count as equal
+    EXPECT_TRUE(GoodsBean() == GoodsBean());  // two absent ids count as equal
     EXPECT_EQ(GoodsBean().hashCode(), 0u);
 
     // A search by equality finds the first line of the goods; a search by line id the line itself.
@@ -154,7 +263,8 @@ TEST(GoodsRecords, EqualityAndHashFollowTheIdAlone) {
     EXPECT_EQ(unique.size(), 2u);
 }
 
-TEST(GoodsRecords, ABaseBeanNeverEqualsAGoodsBean) {
+TEST(GoodsRecords, ABaseBeanNeverEqualsAGoodsBean)
+{
     GoodsBaseBean base;
     base.id = 7;
     const GoodsBean goods = line(7, "a");
@@ -163,7 +273,8 @@ TEST(GoodsRecords, ABaseBeanNeverEqualsAGoodsBean) {
     EXPECT_TRUE(base == base);
 }
 
-TEST(GoodsRecords, CopyThroughJsonSharesNothing) {
+TEST(GoodsRecords, CopyThroughJsonSharesNothing)
+{
     GoodsBean main = line(1, "m");
     GoodsBean addOn = line(2, "a1");
     addOn.commodityExtraType = 2;
@@ -191,10 +302,11 @@ TEST(GoodsRecords, CopyThroughJsonSharesNothing) {
     EXPECT_EQ(main.relationInfoCommodity->chargingData->goodsName, "inner");
 }
 
-TEST(GoodsRecords, BaseBeanBecomesAGoodsBeanWithOnlyTheReadDefaults) {
+TEST(GoodsRecords, BaseBeanBecomesAGoodsBeanWithOnlyTheReadDefaults)
+{
     GoodsBaseBean base = GoodsBaseBean::fromJson(
         {{"id", 5}, {"name", "可乐"}, {"sellPrice", 3.5}, {"commodityCost", 2.0}, {"shopName", "店"}});
-    base.number = 2; // set on the goods information page
+    base.number = 2;  // set on the goods information page
     const GoodsBean goods = GoodsBean::from(base);
     EXPECT_EQ(goods.id, 5);
     EXPECT_EQ(goods.name, "可乐");
@@ -207,11 +319,13 @@ TEST(GoodsRecords, BaseBeanBecomesAGoodsBeanWithOnlyTheReadDefaults) {
     EXPECT_EQ(goods.useMemberFoldOrPriceStatus, 0);
 }
 
-TEST(GoodsRecords, PlainScanOutcomes) {
+TEST(GoodsRecords, PlainScanOutcomes)
+{
     using M = ScanCodeQueryResultBean::PlainMatch;
     const Json sellable = {{"id", 1}, {"name", "水"}, {"goodsStatus", 1}};
     const Json stopped = {{"id", 2}, {"goodsStatus", 2}};
-    const struct {
+    const struct
+    {
         Json answer;
         M match;
     } cases[] = {
@@ -221,7 +335,7 @@ TEST(GoodsRecords, PlainScanOutcomes) {
         {{{"isSpecs", 0}, {"list", {stopped}}}, M::notSold},
         {{{"isSpecs", 0}, {"list", {sellable}}}, M::found},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.answer.dump());
         const auto result = ScanCodeQueryResultBean::fromJson(c.answer).plainMatch();
         EXPECT_EQ(result.match, c.match);
@@ -231,7 +345,8 @@ TEST(GoodsRecords, PlainScanOutcomes) {
     EXPECT_EQ(found.goods->name, "水");
 }
 
-TEST(GoodsRecords, PromotionCheckLeavesOutNoCodeAndScannedLines) {
+TEST(GoodsRecords, PromotionCheckLeavesOutNoCodeAndScannedLines)
+{
     GoodsBean plain = line(1, "a");
     plain.barcode = "690";
     GoodsBean withCategory = line(2, "b");
@@ -248,7 +363,8 @@ TEST(GoodsRecords, PromotionCheckLeavesOutNoCodeAndScannedLines) {
     EXPECT_TRUE(CheckGoodsActivityInfoParam::fromLines(false, 88, {noCode, scanned}).commodityBases->empty());
 }
 
-TEST(GoodsRecords, PromotionResultTakenOverOnlyWhenItDiffers) {
+TEST(GoodsRecords, PromotionResultTakenOverOnlyWhenItDiffers)
+{
     GoodsBean cartLine = line(1, "a");
     cartLine.activityId = 4;
     cartLine.fold = 80;
@@ -256,17 +372,18 @@ TEST(GoodsRecords, PromotionResultTakenOverOnlyWhenItDiffers) {
     cartLine.activityName = "old";
     auto result = CheckActivityResult::fromJson(
         {{"id", 1}, {"activityId", 4}, {"fold", 80}, {"foldUpFold", 1}, {"activityName", "new"}});
-    EXPECT_FALSE(result.differsFrom(cartLine)); // the name alone does not count
+    EXPECT_FALSE(result.differsFrom(cartLine));  // the name alone does not count
     result.fold = 70;
     EXPECT_TRUE(result.differsFrom(cartLine));
     result.applyTo(cartLine);
     EXPECT_EQ(cartLine.fold, Amount(70));
     EXPECT_EQ(cartLine.activityName, "new");
-    result.activityId.reset(); // a promotion that ended
+    result.activityId.reset();  // a promotion that ended
     EXPECT_TRUE(result.differsFrom(cartLine));
 }
 
-TEST(GoodsRecords, MemberPriceCheckRequestAndTerms) {
+TEST(GoodsRecords, MemberPriceCheckRequestAndTerms)
+{
     GoodsBean cartLine = line(6, "a");
     cartLine.buyPrice = 1.2_amt;
     cartLine.barcode = "69";
@@ -285,7 +402,8 @@ TEST(GoodsRecords, MemberPriceCheckRequestAndTerms) {
     EXPECT_EQ(cartLine.memberPrice, Amount(8));
 }
 
-TEST(GoodsRecords, GoodsQueryAlwaysSendsItsFixedValues) {
+TEST(GoodsRecords, GoodsQueryAlwaysSendsItsFixedValues)
+{
     GoodsQueryParam query;
     query.page = 1;
     query.size = 20;

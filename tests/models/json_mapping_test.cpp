@@ -8,19 +8,21 @@ using jsonmap::JsonTypeError;
 
 namespace {
 
-struct Child {
+struct Child
+{
     std::optional<int64_t> id;
     std::optional<std::string> name;
     JSON_RECORD(Child, JF(id), JF(name))
 };
 
-} // namespace
+}  // namespace
 
 ZARVEK_NAMED_ENUM(Paper, mm58, mm80);
 
 namespace {
 
-struct Sample {
+struct Sample
+{
     std::optional<int64_t> id;
     std::optional<double> price;
     std::optional<std::string> name;
@@ -33,18 +35,19 @@ struct Sample {
     std::optional<jsonmap::Number> sumPrice = jsonmap::Number(0);
     std::optional<Paper> paper;
     std::optional<bool> isNew;
-    std::optional<int64_t> localOnly = 7; // not mapped: keeps its constructor value
+    std::optional<int64_t> localOnly = 7;  // not mapped: keeps its constructor value
 
     JSON_RECORD(Sample, JF(id), JF(price), JF(name), JF(flag), JF(child), JF(children), JF(tastes), JF(extra),
                 JF(discount), JF(sumPrice).orDefault(0), JF(paper), JFK("new", isNew))
 };
 
-const char *kAllNull = R"({"id":null,"price":null,"name":null,"flag":null,"child":null,"children":null,)"
+const char* kAllNull = R"({"id":null,"price":null,"name":null,"flag":null,"child":null,"children":null,)"
                        R"("tastes":null,"extra":null,"discount":null,"sumPrice":0,"paper":null,"new":null})";
 
-} // namespace
+}  // namespace
 
-TEST(JsonMapping, AbsentKeysWriteBackAsNullsInTableOrder) {
+TEST(JsonMapping, AbsentKeysWriteBackAsNullsInTableOrder)
+{
     const Sample s = Sample::fromJson(Json::object());
     EXPECT_EQ(JsonText::dump(s.toJson()), kAllNull);
     // null reads the same as a missing key; unknown keys are dropped
@@ -53,7 +56,8 @@ TEST(JsonMapping, AbsentKeysWriteBackAsNullsInTableOrder) {
     EXPECT_EQ(n.localOnly, 7);
 }
 
-TEST(JsonMapping, FullRecordRoundTrips) {
+TEST(JsonMapping, FullRecordRoundTrips)
+{
     const std::string text = R"({"id":5,"price":12.0,"name":"可乐","flag":true,"child":{"id":1,"name":null},)"
                              R"("children":[{"id":2,"name":"x"}],"tastes":[1,2],"extra":{"a":[1,2.5]},)"
                              R"("discount":95.5,"sumPrice":3,"paper":"mm80","new":false})";
@@ -63,14 +67,16 @@ TEST(JsonMapping, FullRecordRoundTrips) {
     EXPECT_EQ(JsonText::dump(s.toJson()), text);
 }
 
-TEST(JsonMapping, ValueKindsTable) {
-    struct Case {
-        const char *json;
+TEST(JsonMapping, ValueKindsTable)
+{
+    struct Case
+    {
+        const char* json;
         bool ok;
     };
     const Case cases[] = {
         {R"({"id":5})", true},
-        {R"({"id":5.0})", true}, // whole real taken as integer
+        {R"({"id":5.0})", true},  // whole real taken as integer
         {R"({"id":-3.0})", true},
         {R"({"id":5.5})", false},
         {R"({"id":1e300})", false},
@@ -78,10 +84,10 @@ TEST(JsonMapping, ValueKindsTable) {
         {R"({"id":true})", false},
         {R"({"id":[]})", false},
         {R"({"id":18446744073709551615})", false},
-        {R"({"id":-9223372036854775809})", false}, // too small for 64 bits: arrives as a real
+        {R"({"id":-9223372036854775809})", false},  // too small for 64 bits: arrives as a real
         {R"({"id":-9223372036854775808})", true},
         {R"({"id":9223372036854775807})", true},
-        {R"({"id":1e18})", false}, // a real beyond 2^53 names no single integer
+        {R"({"id":1e18})", false},  // a real beyond 2^53 names no single integer
         {R"({"price":5})", true},
         {R"({"price":"5"})", false},
         {R"({"price":false})", false},
@@ -104,7 +110,7 @@ TEST(JsonMapping, ValueKindsTable) {
         {R"({"child":{"id":"1"}})", false},
         {R"([])", false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
         if (c.ok)
             EXPECT_NO_THROW(Sample::fromJson(Json::parse(c.json)));
@@ -113,16 +119,18 @@ TEST(JsonMapping, ValueKindsTable) {
     }
 }
 
-TEST(JsonMapping, TypeErrorNamesThePath) {
+TEST(JsonMapping, TypeErrorNamesThePath)
+{
     try {
         Sample::fromJson(Json::parse(R"({"children":[{"id":1},{"id":"2"}]})"));
         FAIL();
-    } catch (const JsonTypeError &e) {
+    } catch (const JsonTypeError& e) {
         EXPECT_EQ(e.path(), "children[1].id");
     }
 }
 
-TEST(JsonMapping, NumbersKeepTheirKind) {
+TEST(JsonMapping, NumbersKeepTheirKind)
+{
     const Sample s = Sample::fromJson(Json::parse(R"({"id":5.0,"price":5,"sumPrice":5})"));
     EXPECT_EQ(s.id, 5);
     EXPECT_TRUE(s.sumPrice->isInteger());
@@ -135,9 +143,10 @@ TEST(JsonMapping, NumbersKeepTheirKind) {
     EXPECT_EQ(JsonText::dump(r.toJson()["sumPrice"]), "5.0");
 }
 
-TEST(JsonMapping, DefaultWhenAbsentAndEmptyLists) {
+TEST(JsonMapping, DefaultWhenAbsentAndEmptyLists)
+{
     const Sample s = Sample::fromJson(Json::parse(R"({"children":[]})"));
-    EXPECT_FALSE(s.discount.has_value()); // a constructor value does not survive a read
+    EXPECT_FALSE(s.discount.has_value());  // a constructor value does not survive a read
     EXPECT_EQ(s.sumPrice, jsonmap::Number(0));
     ASSERT_TRUE(s.children.has_value());
     EXPECT_TRUE(s.children->empty());
@@ -145,7 +154,8 @@ TEST(JsonMapping, DefaultWhenAbsentAndEmptyLists) {
     EXPECT_EQ(s.toJson()["children"].dump(), "[]");
 }
 
-TEST(JsonMapping, CopyViaJsonSharesNothing) {
+TEST(JsonMapping, CopyViaJsonSharesNothing)
+{
     Sample s = Sample::fromJson(Json::parse(R"({"children":[{"id":1,"name":"a"}],"tastes":[3]})"));
     Sample copy = jsonmap::copyViaJson<Sample>(s);
     copy.children->front().name = "b";
@@ -156,16 +166,28 @@ TEST(JsonMapping, CopyViaJsonSharesNothing) {
     EXPECT_EQ(s.tastes->size(), 1u);
 }
 
-TEST(JsonText, RealsInShortestForm) {
-    const std::pair<double, const char *> cases[] = {
-        {12.0, "12.0"}, {0.5, "0.5"}, {1e-7, "1e-7"}, {1.5e-7, "1.5e-7"}, {0.000001, "0.000001"},
-        {0.1 + 0.2, "0.30000000000000004"}, {-3.25, "-3.25"}, {1e20, "100000000000000000000.0"},
-        {1e21, "1e+21"}, {123456.789, "123456.789"}, {0.0, "0.0"}, {-0.0, "-0.0"}, {1e16, "10000000000000000.0"},
+TEST(JsonText, RealsInShortestForm)
+{
+    const std::pair<double, const char*> cases[] = {
+        {12.0, "12.0"},
+        {0.5, "0.5"},
+        {1e-7, "1e-7"},
+        {1.5e-7, "1.5e-7"},
+        {0.000001, "0.000001"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {-3.25, "-3.25"},
+        {1e20, "100000000000000000000.0"},
+        {1e21, "1e+21"},
+        {123456.789, "123456.789"},
+        {0.0, "0.0"},
+        {-0.0, "-0.0"},
+        {1e16, "10000000000000000.0"},
     };
-    for (const auto &[value, text] : cases) EXPECT_EQ(JsonText::formatReal(value), text) << text;
+    for (const auto& [value, text] : cases) EXPECT_EQ(JsonText::formatReal(value), text) << text;
 }
 
-TEST(JsonText, DumpKeepsOrderIntegersAndUtf8) {
+TEST(JsonText, DumpKeepsOrderIntegersAndUtf8)
+{
     Json j = Json::object();
     j["b"] = 1;
     j["a"] = 2.0;
@@ -176,7 +198,8 @@ TEST(JsonText, DumpKeepsOrderIntegersAndUtf8) {
     EXPECT_EQ(JsonText::parse(JsonText::dump(j)), j);
 }
 
-TEST(CommonBean, PageModelWithAndWithoutList) {
+TEST(CommonBean, PageModelWithAndWithoutList)
+{
     const PageModel empty;
     EXPECT_TRUE(empty.list && empty.list->empty());
     const PageModel none = PageModel::fromJson(Json::parse(R"({"total":0,"pages":0})"));
@@ -194,7 +217,8 @@ TEST(CommonBean, PageModelWithAndWithoutList) {
     EXPECT_THROW(PageModel::fromJson(Json::parse(R"({"pages":"2"})")), JsonTypeError);
 }
 
-TEST(CommonBean, BaseModelWritesInOrder) {
+TEST(CommonBean, BaseModelWritesInOrder)
+{
     BaseModel m;
     m.code = 0;
     m.data = Json::parse(R"({"x":[1,2.5]})");
@@ -204,27 +228,31 @@ TEST(CommonBean, BaseModelWritesInOrder) {
 
 namespace {
 
-struct BaseRec {
+struct BaseRec
+{
     std::optional<int64_t> id;
     std::optional<double> memberDiscount;
     JSON_RECORD(BaseRec, JF(id), JF(memberDiscount).orDefault(100))
 };
 
-struct DerivedRec : BaseRec {
+struct DerivedRec : BaseRec
+{
     DerivedRec() { memberDiscount = 100.0; }
     std::optional<std::string> remark;
     // the derived table repeats the base fields without the base's default
     JSON_RECORD(DerivedRec, JF(id), JF(memberDiscount), JF(remark))
 };
 
-struct Appended : BaseRec {
+struct Appended : BaseRec
+{
     std::optional<std::vector<Appended>> chargings;
     JSON_RECORD_EXTENDS(Appended, BaseRec, JF(chargings))
 };
 
-} // namespace
+}  // namespace
 
-TEST(JsonMapping, DerivedRecordsAndConversion) {
+TEST(JsonMapping, DerivedRecordsAndConversion)
+{
     EXPECT_EQ(BaseRec::fromJson(Json::object()).memberDiscount, 100.0);
     EXPECT_FALSE(DerivedRec::fromJson(Json::object()).memberDiscount.has_value());
 
@@ -242,10 +270,9 @@ TEST(JsonMapping, DerivedRecordsAndConversion) {
               R"({"id":1,"memberDiscount":100.0,"chargings":[{"id":2,"memberDiscount":100.0,"chargings":null}]})");
 }
 
-TEST(JsonText, NestingIsBoundedWhenRead) {
-    const auto nested = [](int depth) {
-        return std::string(depth, '[') + R"("[[{")" + std::string(depth, ']');
-    };
+TEST(JsonText, NestingIsBoundedWhenRead)
+{
+    const auto nested = [](int depth) { return std::string(depth, '[') + R"("[[{")" + std::string(depth, ']'); };
     // Brackets inside texts do not count.
     EXPECT_NO_THROW(JsonText::parse(nested(JsonText::kMaxNesting)));
     EXPECT_THROW(JsonText::parse(nested(JsonText::kMaxNesting + 1)), Json::parse_error);

@@ -15,112 +15,299 @@ using namespace recordcheck;
 TEST(OrderRecords, KeyTablesNullsAndWrongKinds)
 {
     checkAll({
-        table<SettleMakeOrderParam>("SettleMakeOrderParam", {{"hqId", K::Int}, {"shopId", K::Int},
-            {"userId", K::Int}, {"memberId", K::Int}, {"orderType", K::Int}, {"creditId", K::Int},
-            {"totalPrice", K::Real}, {"priceReduce", K::Real}, {"payWay", K::Int}, {"discount", K::Real},
-            {"userName", K::Text}, {"pointDeduction", K::Real}, {"pointDeductionAmount", K::Real},
-            {"customerPhone", K::Text}, {"createTime", K::Text}, {"details", K::RecordList},
-            {"paidAmount", K::Real}, {"balanceDeduction", K::Real}, {"macNo", K::Text}, {"wipeZero", K::Real},
-            {"changes", K::Real}, {"collection", K::Real}, {"memberDiscount", K::Real}, {"areaId", K::Int},
-            {"areaName", K::Text}, {"tableId", K::Int}, {"deskName", K::Text}, {"salesmanId", K::Int},
-            {"salesman", K::Text}, {"number", K::Text}, {"givenBalance", K::Real}, {"deskIds", K::Any},
-            {"deskType", K::Int}, {"preOrderId", K::Any}, {"bankName", K::Text}, {"bargainerId", K::Any},
-            {"bargainerName", K::Any}, {"orderSource", K::Int}}),
-        table<OrderGoodsInfoBean>("OrderGoodsInfoBean", {{"commodityId", K::Int}, {"picPath", K::Text},
-            {"unit", K::Text}, {"buyingPrice", K::Real}, {"totalPrice", K::Real}, {"price", K::Real},
-            {"averagePrice", K::Real}, {"name", K::Text}, {"count", K::Real}, {"specification", K::Text},
-            {"type", K::Int}, {"barcode", K::Text}, {"discountPrice", K::Real}, {"fold", K::Real},
-            {"commission", K::Real}, {"style", K::Int}, {"salesmanId", K::Any}, {"salesman", K::Any},
-            {"note", K::Text}, {"tastes", K::Text}, {"batch", K::Any}, {"commodityType", K::Int},
-            {"sunId", K::Text}, {"addMaterialId", K::Text}, {"timesCardId", K::Int}, {"consumeTimes", K::Int},
-            {"brandId", K::Int}, {"brand", K::Text}, {"categoryId", K::Int}, {"category", K::Text},
-            {"discountType", K::Int}, {"sumPrice", K::Real, 0}}),
-        table<SettleOrderInfoBean>("SettleOrderInfoBean", {{"totalPrice", K::Real}, {"payWay", K::Int},
-            {"discount", K::Real}, {"id", K::Int}, {"shopId", K::Int}, {"balanceDeduction", K::Real},
-            {"macNo", K::Text}, {"orderNo", K::Text}, {"shopOrderNo", K::Text}, {"memberId", K::Int},
-            {"customerPhone", K::Text}, {"refundAmount", K::Real}, {"paySoft", K::Int}, {"isPay", K::Int},
-            {"priceReduce", K::Real}, {"updateTime", K::Text}, {"userId", K::Int}, {"pointDeduction", K::Real},
-            {"pointDeductionAmount", K::Real}, {"originalOrderNo", K::Text}, {"hqId", K::Int},
-            {"createTime", K::Text}, {"paidAmount", K::Real}, {"wipeZero", K::Real}, {"status", K::Int},
-            {"givenBalance", K::Real}, {"changes", K::Real}, {"collection", K::Real}, {"point", K::Int},
-            {"areaId", K::Int}, {"areaName", K::Text}, {"tableId", K::Int}, {"deskName", K::Text},
-            {"number", K::Text}, {"orderType", K::Int}, {"otherField", K::Text},
-            {"orderOfflineDetail", K::RecordList}, {"orderCreditDetail", K::RecordList}}),
-        table<CommodityDetail>("CommodityDetail", {{"refundCount", K::Real}, {"isRefunded", K::Bool},
-            {"orderId", K::Int}, {"count", K::Real}, {"specification", K::Text}, {"commodityId", K::Int},
-            {"type", K::Int}, {"picPath", K::Text}, {"unit", K::Text}, {"buyingPrice", K::Real},
-            {"createTime", K::Text}, {"price", K::Real}, {"name", K::Text}, {"id", K::Int},
-            {"refundPrice", K::Real}, {"barcode", K::Text}, {"fold", K::Real}, {"commission", K::Real},
-            {"style", K::Int}, {"salesmanId", K::Int}, {"reMark", K::Text}, {"note", K::Text}, {"tastes", K::Text},
-            {"sunId", K::Text}, {"commodityType", K::Int}, {"addMaterialId", K::Text},
-            {"mergeMatchFeature", K::Text}, {"mergeCount", K::Int}}),
-        table<QueryOfflineOrdersParam>("QueryOfflineOrdersParam", {{"page", K::Int}, {"size", K::Int},
-            {"shopId", K::Int}, {"orderType", K::Int}, {"orderNoOrName", K::Text}, {"startDate", K::Text},
-            {"endDate", K::Text}}),
+        table<SettleMakeOrderParam>("SettleMakeOrderParam", {{"hqId", K::Int},
+                                                             {"shopId", K::Int},
+                                                             {"userId", K::Int},
+                                                             {"memberId", K::Int},
+                                                             {"orderType", K::Int},
+                                                             {"creditId", K::Int},
+                                                             {"totalPrice", K::Real},
+                                                             {"priceReduce", K::Real},
+                                                             {"payWay", K::Int},
+                                                             {"discount", K::Real},
+                                                             {"userName", K::Text},
+                                                             {"pointDeduction", K::Real},
+                                                             {"pointDeductionAmount", K::Real},
+                                                             {"customerPhone", K::Text},
+                                                             {"createTime", K::Text},
+                                                             {"details", K::RecordList},
+                                                             {"paidAmount", K::Real},
+                                                             {"balanceDeduction", K::Real},
+                                                             {"macNo", K::Text},
+                                                             {"wipeZero", K::Real},
+                                                             {"changes", K::Real},
+                                                             {"collection", K::Real},
+                                                             {"memberDiscount", K::Real},
+                                                             {"areaId", K::Int},
+                                                             {"areaName", K::Text},
+                                                             {"tableId", K::Int},
+                                                             {"deskName", K::Text},
+                                                             {"salesmanId", K::Int},
+                                                             {"salesman", K::Text},
+                                                             {"number", K::Text},
+                                                             {"givenBalance", K::Real},
+                                                             {"deskIds", K::Any},
+                                                             {"deskType", K::Int},
+                                                             {"preOrderId", K::Any},
+                                                             {"bankName", K::Text},
+                                                             {"bargainerId", K::Any},
+                                                             {"bargainerName", K::Any},
+                                                             {"orderSource", K::Int}}),
+        table<OrderGoodsInfoBean>("OrderGoodsInfoBean",
+                                  {{"commodityId", K::Int},    {"picPath", K::Text},     {"unit", K::Text},
+                                   {"buyingPrice", K::Real},   {"totalPrice", K::Real},  {"price", K::Real},
+                                   {"averagePrice", K::Real},  {"name", K::Text},        {"count", K::Real},
+                                   {"specification", K::Text}, {"type", K::Int},         {"barcode", K::Text},
+                                   {"discountPrice", K::Real}, {"fold", K::Real},        {"commission", K::Real},
+                                   {"style", K::Int},          {"salesmanId", K::Any},   {"salesman", K::Any},
+                                   {"note", K::Text},          {"tastes", K::Text},      {"batch", K::Any},
+                                   {"commodityType", K::Int},  {"sunId", K::Text},       {"addMaterialId", K::Text},
+                                   {"timesCardId", K::Int},    {"consumeTimes", K::Int}, {"brandId", K::Int},
+                                   {"brand", K::Text},         {"categoryId", K::Int},   {"category", K::Text},
+                                   {"discountType", K::Int},   {"sumPrice", K::Real, 0}}),
+        table<SettleOrderInfoBean>("SettleOrderInfoBean", {{"totalPrice", K::Real},
+                                                           {"payWay", K::Int},
+                                                           {"discount", K::Real},
+                                                           {"id", K::Int},
+                                                           {"shopId", K::Int},
+                                                           {"balanceDeduction", K::Real},
+                                                           {"macNo", K::Text},
+                                                           {"orderNo", K::Text},
+                                                           {"shopOrderNo", K::Text},
+                                                           {"memberId", K::Int},
+                                                           {"customerPhone", K::Text},
+                                                           {"refundAmount", K::Real},
+                                                           {"paySoft", K::Int},
+                                                           {"isPay", K::Int},
+                                                           {"priceReduce", K::Real},
+                                                           {"updateTime", K::Text},
+                                                           {"userId", K::Int},
+                                                           {"pointDeduction", K::Real},
+                                                           {"pointDeductionAmount", K::Real},
+                                                           {"originalOrderNo", K::Text},
+                                                           {"hqId", K::Int},
+                                                           {"createTime", K::Text},
+                                                           {"paidAmount", K::Real},
+                                                           {"wipeZero", K::Real},
+                                                           {"status", K::Int},
+                                                           {"givenBalance", K::Real},
+                                                           {"changes", K::Real},
+                                                           {"collection", K::Real},
+                                                           {"point", K::Int},
+                                                           {"areaId", K::Int},
+                                                           {"areaName", K::Text},
+                                                           {"tableId", K::Int},
+                                                           {"deskName", K::Text},
+                                                           {"number", K::Text},
+                                                           {"orderType", K::Int},
+                                                           {"otherField", K::Text},
+                                                           {"orderOfflineDetail", K::RecordList},
+                                                           {"orderCreditDetail", K::RecordList}}),
+        table<CommodityDetail>("CommodityDetail", {{"refundCount", K::Real},
+                                                   {"isRefunded", K::Bool},
+                                                   {"orderId", K::Int},
+                                                   {"count", K::Real},
+                                                   {"specification", K::Text},
+                                                   {"commodityId", K::Int},
+                                                   {"type", K::Int},
+                                                   {"picPath", K::Text},
+                                                   {"unit", K::Text},
+                                                   {"buyingPrice", K::Real},
+                                                   {"createTime", K::Text},
+                                                   {"price", K::Real},
+                                                   {"name", K::Text},
+                                                   {"id", K::Int},
+                                                   {"refundPrice", K::Real},
+                                                   {"barcode", K::Text},
+                                                   {"fold", K::Real},
+                                                   {"commission", K::Real},
+                                                   {"style", K::Int},
+                                                   {"salesmanId", K::Int},
+                                                   {"reMark", K::Text},
+                                                   {"note", K::Text},
+                                                   {"tastes", K::Text},
+                                                   {"sunId", K::Text},
+                                                   {"commodityType", K::Int},
+                                                   {"addMaterialId", K::Text},
+                                                   {"mergeMatchFeature", K::Text},
+                                                   {"mergeCount", K::Int}}),
+        table<QueryOfflineOrdersParam>("QueryOfflineOrdersParam", {{"page", K::Int},
+                                                                   {"size", K::Int},
+                                                                   {"shopId", K::Int},
+                                                                   {"orderType", K::Int},
+                                                                   {"orderNoOrName", K::Text},
+                                                                   {"startDate", K::Text},
+                                                                   {"endDate", K::Text}}),
         table<OfflineOrderSimpleBean>("OfflineOrderSimpleBean", {{"orderType", K::Text},
-            {"signatureClerk", K::Text}, {"orderNo", K::Text}, {"isPay", K::Int}, {"orderId", K::Int},
-            {"totalPrice", K::Real}, {"payWay", K::Int}, {"preferential", K::Real}, {"createTime", K::Text},
-            {"cashier", K::Text}, {"name", K::Text}, {"givenBalance", K::Real}, {"paidAmount", K::Real},
-            {"refundAmount", K::Real}, {"status", K::Int}, {"isRefund", K::Int}, {"customerPhone", K::Text}}),
-        table<OrderDetailBean>("OrderDetailBean", {{"id", K::Int}, {"shopId", K::Int}, {"hqId", K::Int},
-            {"totalPrice", K::Real}, {"payWay", K::Int}, {"discount", K::Real},
-            {"orderOfflineDetail", K::RecordList}, {"balanceDeduction", K::Real}, {"macNo", K::Text},
-            {"shopOrderNo", K::Text}, {"memberId", K::Int}, {"refundAmount", K::Real}, {"paySoft", K::Int},
-            {"orderNo", K::Text}, {"isPay", K::Int}, {"priceReduce", K::Real}, {"isDelete", K::Int},
-            {"updateTime", K::Text}, {"userId", K::Int}, {"pointDeduction", K::Real},
-            {"pointDeductionAmount", K::Real}, {"originalOrderNo", K::Text}, {"createTime", K::Text},
-            {"paidAmount", K::Real}, {"wipeZero", K::Real}, {"status", K::Int}, {"collection", K::Real},
-            {"changes", K::Real}, {"areaId", K::Int}, {"areaName", K::Text}, {"tableId", K::Int},
-            {"deskName", K::Text}, {"number", K::Text}, {"customerPhone", K::Text}, {"point", K::Real},
-            {"memberDiscount", K::Real}, {"orderType", K::Int}, {"refundType", K::Int}, {"isRefund", K::Bool},
-            {"salesman", K::Text}, {"salesmanId", K::Int}, {"givenBalance", K::Real}, {"signBillPerson", K::Text},
-            {"otherField", K::Text}, {"remark", K::Text}, {"packAmount", K::Real}, {"dinnerType", K::Int},
-            {"tableNumber", K::Text}, {"dinnerNumber", K::Int}, {"orderOfflineField", K::Record},
-            {"addPoint", K::Text}, {"bargainerId", K::Int}, {"bargainerName", K::Text},
-            {"memberPointBalance", K::Text}, {"memberStoreValueBalance", K::Text}}),
-        table<OrderInfoGoodsBean>("OrderInfoGoodsBean", {{"refundCount", K::Real}, {"isRefunded", K::Bool},
-            {"orderId", K::Int}, {"count", K::Real}, {"specification", K::Text}, {"commodityId", K::Int},
-            {"type", K::Int}, {"picPath", K::Text}, {"unit", K::Text}, {"buyingPrice", K::Real},
-            {"createTime", K::Text}, {"totalPrice", K::Real}, {"price", K::Real}, {"name", K::Text}, {"id", K::Int},
-            {"refundPrice", K::Real}, {"barcode", K::Text}, {"fold", K::Real}, {"commission", K::Real},
-            {"style", K::Int}, {"salesmanId", K::Int}, {"salesman", K::Text}, {"note", K::Text},
-            {"tastes", K::Text}, {"discountPrice", K::Real}, {"batch", K::Text}, {"updateType", K::Int},
-            {"reason", K::Text}, {"commodityType", K::Int}, {"sunId", K::Text}, {"charging", K::RecordList},
-            {"addMaterialId", K::Text}, {"mergeMatchFeature", K::Text}, {"mergeCount", K::Int},
-            {"timesCardId", K::Int}, {"discountType", K::Int}, {"averagePrice", K::Real},
-            {"originalNumber", K::Real}, {"sumPrice", K::Number, 0}}),
+                                                                 {"signatureClerk", K::Text},
+                                                                 {"orderNo", K::Text},
+                                                                 {"isPay", K::Int},
+                                                                 {"orderId", K::Int},
+                                                                 {"totalPrice", K::Real},
+                                                                 {"payWay", K::Int},
+                                                                 {"preferential", K::Real},
+                                                                 {"createTime", K::Text},
+                                                                 {"cashier", K::Text},
+                                                                 {"name", K::Text},
+                                                                 {"givenBalance", K::Real},
+                                                                 {"paidAmount", K::Real},
+                                                                 {"refundAmount", K::Real},
+                                                                 {"status", K::Int},
+                                                                 {"isRefund", K::Int},
+                                                                 {"customerPhone", K::Text}}),
+        table<OrderDetailBean>("OrderDetailBean", {{"id", K::Int},
+                                                   {"shopId", K::Int},
+                                                   {"hqId", K::Int},
+                                                   {"totalPrice", K::Real},
+                                                   {"payWay", K::Int},
+                                                   {"discount", K::Real},
+                                                   {"orderOfflineDetail", K::RecordList},
+                                                   {"balanceDeduction", K::Real},
+                                                   {"macNo", K::Text},
+                                                   {"shopOrderNo", K::Text},
+                                                   {"memberId", K::Int},
+                                                   {"refundAmount", K::Real},
+                                                   {"paySoft", K::Int},
+                                                   {"orderNo", K::Text},
+                                                   {"isPay", K::Int},
+                                                   {"priceReduce", K::Real},
+                                                   {"isDelete", K::Int},
+                                                   {"updateTime", K::Text},
+                                                   {"userId", K::Int},
+                                                   {"pointDeduction", K::Real},
+                                                   {"pointDeductionAmount", K::Real},
+                                                   {"originalOrderNo", K::Text},
+                                                   {"createTime", K::Text},
+                                                   {"paidAmount", K::Real},
+                                                   {"wipeZero", K::Real},
+                                                   {"status", K::Int},
+                                                   {"collection", K::Real},
+                                                   {"changes", K::Real},
+                                                   {"areaId", K::Int},
+                                                   {"areaName", K::Text},
+                                                   {"tableId", K::Int},
+                                                   {"deskName", K::Text},
+                                                   {"number", K::Text},
+                                                   {"customerPhone", K::Text},
+                                                   {"point", K::Real},
+                                                   {"memberDiscount", K::Real},
+                                                   {"orderType", K::Int},
+                                                   {"refundType", K::Int},
+                                                   {"isRefund", K::Bool},
+                                                   {"salesman", K::Text},
+                                                   {"salesmanId", K::Int},
+                                                   {"givenBalance", K::Real},
+                                                   {"signBillPerson", K::Text},
+                                                   {"otherField", K::Text},
+                                                   {"remark", K::Text},
+                                                   {"packAmount", K::Real},
+                                                   {"dinnerType", K::Int},
+                                                   {"tableNumber", K::Text},
+                                                   {"dinnerNumber", K::Int},
+                                                   {"orderOfflineField", K::Record},
+                                                   {"addPoint", K::Text},
+                                                   {"bargainerId", K::Int},
+                                                   {"bargainerName", K::Text},
+                                                   {"memberPointBalance", K::Text},
+                                                   {"memberStoreValueBalance", K::Text}}),
+        table<OrderInfoGoodsBean>("OrderInfoGoodsBean", {{"refundCount", K::Real},
+                                                         {"isRefunded", K::Bool},
+                                                         {"orderId", K::Int},
+                                                         {"count", K::Real},
+                                                         {"specification", K::Text},
+                                                         {"commodityId", K::Int},
+                                                         {"type", K::Int},
+                                                         {"picPath", K::Text},
+                                                         {"unit", K::Text},
+                                                         {"buyingPrice", K::Real},
+                                                         {"createTime", K::Text},
+                                                         {"totalPrice", K::Real},
+                                                         {"price", K::Real},
+                                                         {"name", K::Text},
+                                                         {"id", K::Int},
+                                                         {"refundPrice", K::Real},
+                                                         {"barcode", K::Text},
+                                                         {"fold", K::Real},
+                                                         {"commission", K::Real},
+                                                         {"style", K::Int},
+                                                         {"salesmanId", K::Int},
+                                                         {"salesman", K::Text},
+                                                         {"note", K::Text},
+                                                         {"tastes", K::Text},
+                                                         {"discountPrice", K::Real},
+                                                         {"batch", K::Text},
+                                                         {"updateType", K::Int},
+                                                         {"reason", K::Text},
+                                                         {"commodityType", K::Int},
+                                                         {"sunId", K::Text},
+                                                         {"charging", K::RecordList},
+                                                         {"addMaterialId", K::Text},
+                                                         {"mergeMatchFeature", K::Text},
+                                                         {"mergeCount", K::Int},
+                                                         {"timesCardId", K::Int},
+                                                         {"discountType", K::Int},
+                                                         {"averagePrice", K::Real},
+                                                         {"originalNumber", K::Real},
+                                                         {"sumPrice", K::Number, 0}}),
         table<OrderOfflineField>("OrderOfflineField", {{"takeMealNum", K::Text}, {"bankName", K::Text}}),
         table<OrderDetailVO>("OrderDetailVO", {{"orderDetail", K::Record}, {"username", K::Text}}),
         table<OrderDetailInfoVO>("OrderDetailInfoVO", {{"orderDetails", K::RecordList}, {"orderBase", K::Record}}),
-        table<OrderDetailBaseVO>("OrderDetailBaseVO", {{"orderType", K::Int}, {"signatureClerk", K::Text},
-            {"orderNo", K::Text}, {"isPay", K::Text}, {"totalPrice", K::Real}, {"priceReduce", K::Real},
-            {"payWay", K::Int}, {"discount", K::Real}, {"shopName", K::Text}, {"userId", K::Int},
-            {"point", K::Real}, {"preferential", K::Real}, {"originalOrderNo", K::Text}, {"createTime", K::Text},
-            {"givenBalance", K::Real}, {"paidAmount", K::Real}, {"memberDiscount", K::Real}, {"wipeZero", K::Real},
-            {"customerPhone", K::Text}, {"bargainerId", K::Int}, {"bargainerName", K::Text}}),
-        table<OrderDetailGoodsInfoVO>("OrderDetailGoodsInfoVO", {{"refundCount", K::Real}, {"buyingPrice", K::Real},
-            {"isRefunded", K::Bool}, {"totalPrice", K::Real}, {"salesAmount", K::Real}, {"price", K::Real},
-            {"count", K::Real}, {"name", K::Text}, {"averagePrice", K::Real}, {"refundPrice", K::Real},
-            {"specification", K::Text}, {"commodityId", K::Int}, {"type", K::Int}, {"picPath", K::Text},
-            {"unit", K::Text}, {"barcode", K::Text}, {"fold", K::Real}, {"commission", K::Real}, {"style", K::Int},
-            {"salesmanId", K::Int}, {"salesman", K::Text}, {"note", K::Text}, {"tastes", K::Text},
-            {"discountPrice", K::Real}, {"batch", K::Text}, {"updateType", K::Int}, {"reason", K::Text},
-            {"commodityType", K::Int}, {"sunId", K::Text}, {"charging", K::RecordList}, {"addMaterialId", K::Text},
-            {"timesCardId", K::Int}}),
-        table<RefundSettleMakeOrderParam>("RefundSettleMakeOrderParam", {{"hqId", K::Int}, {"shopId", K::Int},
-            {"orderType", K::Int}, {"userId", K::Int}, {"userName", K::Text}, {"originalOrderNo", K::Text},
-            {"macNo", K::Text}, {"createTime", K::Text}, {"refundAmount", K::Real},
-            {"refundDetails", K::RecordList}, {"memberDiscount", K::Real}, {"isOriginalRefund", K::Bool},
-            {"originalAmount", K::Real}, {"paySoft", K::Int}, {"memberId", K::Int}, {"salesmanId", K::Int},
-            {"salesman", K::Text}, {"orderSource", K::Int}, {"refundType", K::Int}, {"payWay", K::Int}}),
-        table<RefundDetailsEntity>("RefundDetailsEntity", {{"unit", K::Text}, {"refundCount", K::Real},
-            {"buyingPrice", K::Real}, {"totalPrice", K::Real}, {"price", K::Real}, {"name", K::Text},
-            {"specification", K::Text}, {"commodityId", K::Int}, {"refundPrice", K::Real}, {"type", K::Int},
-            {"barcode", K::Text}, {"picPath", K::Text}, {"discountPrice", K::Real}, {"fold", K::Real},
-            {"batch", K::Any}, {"commodityType", K::Int}, {"sunId", K::Text}, {"note", K::Text},
-            {"tastes", K::Text}, {"salesmanId", K::Any}, {"salesman", K::Any}, {"commission", K::Real},
-            {"style", K::Int}, {"addMaterialId", K::Text}, {"discountType", K::Int}, {"poolDeductionRate", K::Real},
-            {"sumPrice", K::Number, 0}}),
+        table<OrderDetailBaseVO>(
+            "OrderDetailBaseVO",
+            {{"orderType", K::Int},        {"signatureClerk", K::Text}, {"orderNo", K::Text},
+             {"isPay", K::Text},           {"totalPrice", K::Real},     {"priceReduce", K::Real},
+             {"payWay", K::Int},           {"discount", K::Real},       {"shopName", K::Text},
+             {"userId", K::Int},           {"point", K::Real},          {"preferential", K::Real},
+             {"originalOrderNo", K::Text}, {"createTime", K::Text},     {"givenBalance", K::Real},
+             {"paidAmount", K::Real},      {"memberDiscount", K::Real}, {"wipeZero", K::Real},
+             {"customerPhone", K::Text},   {"bargainerId", K::Int},     {"bargainerName", K::Text}}),
+        table<OrderDetailGoodsInfoVO>(
+            "OrderDetailGoodsInfoVO",
+            {{"refundCount", K::Real},   {"buyingPrice", K::Real},   {"isRefunded", K::Bool},
+             {"totalPrice", K::Real},    {"salesAmount", K::Real},   {"price", K::Real},
+             {"count", K::Real},         {"name", K::Text},          {"averagePrice", K::Real},
+             {"refundPrice", K::Real},   {"specification", K::Text}, {"commodityId", K::Int},
+             {"type", K::Int},           {"picPath", K::Text},       {"unit", K::Text},
+             {"barcode", K::Text},       {"fold", K::Real},          {"commission", K::Real},
+             {"style", K::Int},          {"salesmanId", K::Int},     {"salesman", K::Text},
+             {"note", K::Text},          {"tastes", K::Text},        {"discountPrice", K::Real},
+             {"batch", K::Text},         {"updateType", K::Int},     {"reason", K::Text},
+             {"commodityType", K::Int},  {"sunId", K::Text},         {"charging", K::RecordList},
+             {"addMaterialId", K::Text}, {"timesCardId", K::Int}}),
+        table<RefundSettleMakeOrderParam>("RefundSettleMakeOrderParam", {{"hqId", K::Int},
+                                                                         {"shopId", K::Int},
+                                                                         {"orderType", K::Int},
+                                                                         {"userId", K::Int},
+                                                                         {"userName", K::Text},
+                                                                         {"originalOrderNo", K::Text},
+                                                                         {"macNo", K::Text},
+                                                                         {"createTime", K::Text},
+                                                                         {"refundAmount", K::Real},
+                                                                         {"refundDetails", K::RecordList},
+                                                                         {"memberDiscount", K::Real},
+                                                                         {"isOriginalRefund", K::Bool},
+                                                                         {"originalAmount", K::Real},
+                                                                         {"paySoft", K::Int},
+                                                                         {"memberId", K::Int},
+                                                                         {"salesmanId", K::Int},
+                                                                         {"salesman", K::Text},
+                                                                         {"orderSource", K::Int},
+                                                                         {"refundType", K::Int},
+                                                                         {"payWay", K::Int}}),
+        table<RefundDetailsEntity>("RefundDetailsEntity", {{"unit", K::Text},          {"refundCount", K::Real},
+                                                           {"buyingPrice", K::Real},   {"totalPrice", K::Real},
+                                                           {"price", K::Real},         {"name", K::Text},
+                                                           {"specification", K::Text}, {"commodityId", K::Int},
+                                                           {"refundPrice", K::Real},   {"type", K::Int},
+                                                           {"barcode", K::Text},       {"picPath", K::Text},
+                                                           {"discountPrice", K::Real}, {"fold", K::Real},
+                                                           {"batch", K::Any},          {"commodityType", K::Int},
+                                                           {"sunId", K::Text},         {"note", K::Text},
+                                                           {"tastes", K::Text},        {"salesmanId", K::Any},
+                                                           {"salesman", K::Any},       {"commission", K::Real},
+                                                           {"style", K::Int},          {"addMaterialId", K::Text},
+                                                           {"discountType", K::Int},   {"poolDeductionRate", K::Real},
+                                                           {"sumPrice", K::Number, 0}}),
     });
 }
 
@@ -156,7 +343,7 @@ TEST(OrderRecords, SettleInfoParamWritesItsSeventeenKeysAndEnumerationsByName)
     EXPECT_EQ(written["goodsBeans"][0], line.toJson()) << "lines go through the goods writer";
     EXPECT_TRUE(written["purchaseMemberInfo"].is_null());
     const std::string text = JsonText::dump(written);
-    for (const char *kept : {"originalPayWay", "refundType", "refundSuccessCallback"})
+    for (const char* kept : {"originalPayWay", "refundType", "refundSuccessCallback"})
         EXPECT_EQ(text.find(kept), std::string::npos) << kept;
     refund.refundSuccessCallback();
     EXPECT_TRUE(refunded);
@@ -213,7 +400,7 @@ SettleMakeOrderParam cashSale()
     return order;
 }
 
-} // namespace
+}  // namespace
 
 TEST(OrderRecords, CashSaleOrderRequestAsTheBackEndReceivesIt)
 {
@@ -287,15 +474,17 @@ TEST(OrderRecords, OrderListQueryWritesPageAndSizeFirst)
 
 TEST(OrderRecords, CodesThatArriveAsTextsStayTextsForTheirUsers)
 {
-    struct Case {
+    struct Case
+    {
         Json orderType;
-        qint64 shownType;                       // SafeUtil::stringToInt
-        std::optional<qint64> detailsType;      // SafeUtil::stringToIntMaybeNull
+        qint64 shownType;                   // SafeUtil::stringToInt
+        std::optional<qint64> detailsType;  // SafeUtil::stringToIntMaybeNull
     };
     const std::vector<Case> rows = {{"4", 4, 4}, {"1", 1, 1}, {"x", 0, std::nullopt}, {nullptr, 0, std::nullopt}};
-    for (const Case &c : rows) {
+    for (const Case& c : rows) {
         SCOPED_TRACE(c.orderType.dump());
-        const OfflineOrderSimpleBean row = OfflineOrderSimpleBean::fromJson({{"orderType", c.orderType}, {"isRefund", 1}});
+        const OfflineOrderSimpleBean row =
+            OfflineOrderSimpleBean::fromJson({{"orderType", c.orderType}, {"isRefund", 1}});
         EXPECT_EQ(SafeUtil::stringToInt(row.orderType), c.shownType);
         EXPECT_EQ(SafeUtil::stringToIntMaybeNull(row.orderType), c.detailsType);
     }
@@ -308,7 +497,7 @@ TEST(OrderRecords, CodesThatArriveAsTextsStayTextsForTheirUsers)
 
     // The sign-bill head's isPay is a text of digits.
     const std::vector<std::pair<Json, std::optional<qint64>>> heads = {{"1", 1}, {"0", 0}, {"", std::nullopt}};
-    for (const auto &[isPay, converted] : heads) {
+    for (const auto& [isPay, converted] : heads) {
         SCOPED_TRACE(isPay.dump());
         const OrderDetailVO details = OrderDetailVO::fromJson(
             {{"orderDetail", {{"orderBase", {{"isPay", isPay}, {"orderType", 1}}}, {"orderDetails", Json::array()}}}});
@@ -358,7 +547,7 @@ RefundDetailsEntity returnedLine()
     line.refundPrice = 3.5;
     line.type = 1;
     line.barcode = "6901234567890";
-    line.discountPrice = 3.5; // no member price: the list price
+    line.discountPrice = 3.5;  // no member price: the list price
     line.fold = 100;
     line.commodityType = 1;
     line.addMaterialId = "17180000000001001";
@@ -366,12 +555,13 @@ RefundDetailsEntity returnedLine()
     return line;
 }
 
-} // namespace
+}  // namespace
 
 TEST(OrderRecords, RefundRequestsOfTheThreeKindsOfReturn)
 {
-    struct Case {
-        const char *name;
+    struct Case
+    {
+        const char* name;
         std::optional<int64_t> refundType;
         bool isOriginalRefund;
         std::optional<int64_t> payWay;
@@ -383,7 +573,7 @@ TEST(OrderRecords, RefundRequestsOfTheThreeKindsOfReturn)
         {"return by order paid by stored value", 1, true, 3, 1, std::nullopt},
         {"take-out return in cash", 2, true, std::nullopt, -1, 55},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RefundSettleMakeOrderParam request;
         request.hqId = 0;
@@ -403,16 +593,17 @@ TEST(OrderRecords, RefundRequestsOfTheThreeKindsOfReturn)
 
         const Json written = request.toJson();
         EXPECT_EQ(keysOf(written),
-                  (std::vector<std::string>{"hqId", "shopId", "orderType", "userId", "userName", "originalOrderNo",
-                                            "macNo", "createTime", "refundAmount", "refundDetails", "memberDiscount",
-                                            "isOriginalRefund", "originalAmount", "paySoft", "memberId", "salesmanId",
-                                            "salesman", "orderSource", "refundType", "payWay"}));
+                  (std::vector<std::string>{"hqId",           "shopId",          "orderType",      "userId",
+                                            "userName",       "originalOrderNo", "macNo",          "createTime",
+                                            "refundAmount",   "refundDetails",   "memberDiscount", "isOriginalRefund",
+                                            "originalAmount", "paySoft",         "memberId",       "salesmanId",
+                                            "salesman",       "orderSource",     "refundType",     "payWay"}));
         EXPECT_EQ(written["refundType"], c.refundType ? Json(*c.refundType) : Json());
         EXPECT_EQ(written["isOriginalRefund"], c.isOriginalRefund);
         EXPECT_EQ(written["payWay"], c.payWay ? Json(*c.payWay) : Json());
         EXPECT_EQ(written["memberId"], c.memberId ? Json(*c.memberId) : Json());
         EXPECT_EQ(written["orderType"], 1);
-        const Json &line = written["refundDetails"][0];
+        const Json& line = written["refundDetails"][0];
         EXPECT_EQ(line.size(), 27u);
         EXPECT_EQ(line["discountPrice"], line["totalPrice"]);
         EXPECT_TRUE(line["batch"].is_null());

@@ -13,7 +13,8 @@ using recordcheck::table;
 namespace {
 
 // A dish as the table cart holds it, every field that a detail carries set.
-GoodsBean dish() {
+GoodsBean dish()
+{
     GoodsBean line;
     line.id = 42;
     line.name = "宫保鸡丁";
@@ -44,46 +45,97 @@ GoodsBean dish() {
     return line;
 }
 
-OrderDetail detailWith(const Json &json) { return OrderDetail::fromJson(json); }
+OrderDetail detailWith(const Json& json)
+{
+    return OrderDetail::fromJson(json);
+}
 
-} // namespace
+}  // namespace
 
-TEST(TableOrderRecords, KeyTables) {
+TEST(TableOrderRecords, KeyTables)
+{
     recordcheck::checkAll({
-        table<DeskOrderModel>("DeskOrderModel", {
-            {"id", K::Int}, {"shopId", K::Int}, {"salesmanId", K::Int}, {"salesman", K::Text}, {"areaId", K::Int},
-            {"areaName", K::Text}, {"tableId", K::Int}, {"deskName", K::Text}, {"createTime", K::Int},
-            {"number", K::Text}, {"isDelete", K::Int}, {"peopleNum", K::Int}, {"fictitiousId", K::Int},
-            {"isFictitious", K::Bool}, {"details", K::RecordList}}),
-        table<OrderDetail>("OrderDetail", {
-            {"commodityId", K::Int}, {"name", K::Text}, {"totalPrice", K::Real}, {"price", K::Real},
-            {"discountAfterPrice", K::Real}, {"buyingPrice", K::Real}, {"count", K::Real}, {"specification", K::Text},
-            {"unit", K::Text}, {"barcode", K::Text}, {"picPath", K::Text}, {"type", K::Int}, {"commission", K::Real},
-            {"style", K::Int}, {"salesmanId", K::Int}, {"salesman", K::Text}, {"tastes", K::Text}, {"note", K::Text},
-            {"parentId", K::Int}, {"childId", K::Int}, {"memberDiscount", K::Real}, {"memberPrice", K::Real},
-            {"memberType", K::Int}, {"editPrice", K::Bool}, {"commodityType", K::Int}, {"specsIds", K::Text},
-            {"updateType", K::Int}, {"reason", K::Text}, {"sunId", K::Text}, {"addMaterialId", K::Text}}),
-        table<MakeDeskOrderParam>("MakeDeskOrderParam", {
-            {"preOrderId", K::Any}, {"shopId", K::Int}, {"salesmanId", K::Int}, {"salesman", K::Text},
-            {"areaId", K::Int}, {"areaName", K::Text}, {"tableId", K::Int}, {"deskName", K::Text},
-            {"createTime", K::Text}, {"details", K::RecordList}, {"number", K::Text}, {"isDelete", K::Int},
-            {"peopleNum", K::Int}, {"fictitiousId", K::Int}, {"isFictitious", K::Bool}}),
+        table<DeskOrderModel>("DeskOrderModel", {{"id", K::Int},
+                                                 {"shopId", K::Int},
+                                                 {"salesmanId", K::Int},
+                                                 {"salesman", K::Text},
+                                                 {"areaId", K::Int},
+                                                 {"areaName", K::Text},
+                                                 {"tableId", K::Int},
+                                                 {"deskName", K::Text},
+                                                 {"createTime", K::Int},
+                                                 {"number", K::Text},
+                                                 {"isDelete", K::Int},
+                                                 {"peopleNum", K::Int},
+                                                 {"fictitiousId", K::Int},
+                                                 {"isFictitious", K::Bool},
+                                                 {"details", K::RecordList}}),
+        table<OrderDetail>("OrderDetail", {{"commodityId", K::Int},
+                                           {"name", K::Text},
+                                           {"totalPrice", K::Real},
+                                           {"price", K::Real},
+                                           {"discountAfterPrice", K::Real},
+                                           {"buyingPrice", K::Real},
+                                           {"count", K::Real},
+                                           {"specification", K::Text},
+                                           {"unit", K::Text},
+                                           {"barcode", K::Text},
+                                           {"picPath", K::Text},
+                                           {"type", K::Int},
+                                           {"commission", K::Real},
+                                           {"style", K::Int},
+                                           {"salesmanId", K::Int},
+                                           {"salesman", K::Text},
+                                           {"tastes", K::Text},
+                                           {"note", K::Text},
+                                           {"parentId", K::Int},
+                                           {"childId", K::Int},
+                                           {"memberDiscount", K::Real},
+                                           {"memberPrice", K::Real},
+                                           {"memberType", K::Int},
+                                           {"editPrice", K::Bool},
+                                           {"commodityType", K::Int},
+                                           {"specsIds", K::Text},
+                                           {"updateType", K::Int},
+                                           {"reason", K::Text},
+                                           {"sunId", K::Text},
+                                           {"addMaterialId", K::Text}}),
+        table<MakeDeskOrderParam>("MakeDeskOrderParam", {{"preOrderId", K::Any},
+                                                         {"shopId", K::Int},
+                                                         {"salesmanId", K::Int},
+                                                         {"salesman", K::Text},
+                                                         {"areaId", K::Int},
+                                                         {"areaName", K::Text},
+                                                         {"tableId", K::Int},
+                                                         {"deskName", K::Text},
+                                                         {"createTime", K::Text},
+                                                         {"details", K::RecordList},
+                                                         {"number", K::Text},
+                                                         {"isDelete", K::Int},
+                                                         {"peopleNum", K::Int},
+                                                         {"fictitiousId", K::Int},
+                                                         {"isFictitious", K::Bool}}),
     });
 }
 
-TEST(TableOrderRecords, TastesJoinAndSplit) {
-    const struct {
+TEST(TableOrderRecords, TastesJoinAndSplit)
+{
+    const struct
+    {
         JList<int64_t> ids;
-        const char *text;
-    } joins[] = {{std::vector<int64_t>{3, 7}, "3,7"}, {std::vector<int64_t>{5}, "5"},
-                 {std::vector<int64_t>{}, ""},        {std::nullopt, ""}};
-    for (const auto &c : joins) {
+        const char* text;
+    } joins[] = {{std::vector<int64_t>{3, 7}, "3,7"},
+                 {std::vector<int64_t>{5}, "5"},
+                 {std::vector<int64_t>{}, ""},
+                 {std::nullopt, ""}};
+    for (const auto& c : joins) {
         GoodsBean line;
         line.tastes = c.ids;
         EXPECT_EQ(OrderDetail::convertDetail(line).tastes, c.text);
     }
 
-    const struct {
+    const struct
+    {
         JText text;
         JList<int64_t> ids;
     } splits[] = {{"3,x,7", std::vector<int64_t>{3, 0, 7}},
@@ -91,7 +143,7 @@ TEST(TableOrderRecords, TastesJoinAndSplit) {
                   {"4,,-2", std::vector<int64_t>{4, 0, -2}},
                   {"", std::nullopt},
                   {std::nullopt, std::nullopt}};
-    for (const auto &c : splits) {
+    for (const auto& c : splits) {
         OrderDetail detail;
         detail.tastes = c.text;
         detail.sunId = "null";
@@ -99,7 +151,8 @@ TEST(TableOrderRecords, TastesJoinAndSplit) {
     }
 }
 
-TEST(TableOrderRecords, PriceIsTheManualPriceOnlyWhenEdited) {
+TEST(TableOrderRecords, PriceIsTheManualPriceOnlyWhenEdited)
+{
     GoodsBean line = dish();
     for (const JBool edited : {JBool(true), JBool(false), JBool()}) {
         line.isPriceEdit = edited;
@@ -111,7 +164,8 @@ TEST(TableOrderRecords, PriceIsTheManualPriceOnlyWhenEdited) {
     }
 }
 
-TEST(TableOrderRecords, RelationsTravelAsJsonText) {
+TEST(TableOrderRecords, RelationsTravelAsJsonText)
+{
     GoodsBean line;
     line.updateType.reset();
     OrderDetail detail = OrderDetail::convertDetail(line);
@@ -132,35 +186,39 @@ TEST(TableOrderRecords, RelationsTravelAsJsonText) {
               R"("[{\"commodityId\":5,\"commodityNumber\":1.0,\"addMaterialId\":\"m-5\",\"id\":5}]")");
 }
 
-TEST(TableOrderRecords, DetailsFromOtherClients) {
+TEST(TableOrderRecords, DetailsFromOtherClients)
+{
     // No sunId, or an empty one: no relations, and the dish is still read.
     EXPECT_FALSE(OrderDetail::convertGood(detailWith({{"commodityId", 1}})).chargingRelationItems);
     EXPECT_FALSE(OrderDetail::convertGood(detailWith({{"sunId", ""}})).chargingRelationItems);
     // Anything else that is not a relation list is a broken answer.
     const std::string deep = std::string(5000, '[') + std::string(5000, ']');
-    for (const std::string& broken : {std::string("[{\"commodityId\":\"5\"}]"), std::string("{\"a\":1}"),
-                                     std::string("5"), std::string("[5]"), std::string("[{"),
-                                     std::string("[{\"commodityId\":1e400}]"), deep}) {
+    for (const std::string& broken :
+         {std::string("[{\"commodityId\":\"5\"}]"), std::string("{\"a\":1}"), std::string("5"), std::string("[5]"),
+          std::string("[{"), std::string("[{\"commodityId\":1e400}]"), deep}) {
         SCOPED_TRACE(broken.substr(0, 40));
         EXPECT_THROW(OrderDetail::convertGood(detailWith({{"sunId", broken}})), jsonmap::JsonTypeError);
     }
 }
 
-TEST(TableOrderRecords, AnAbsentValueOverwritesTheLineDefaults) {
+TEST(TableOrderRecords, AnAbsentValueOverwritesTheLineDefaults)
+{
     const GoodsBean line = OrderDetail::convertGood(detailWith({{"commodityId", 1}, {"sunId", "null"}}));
     EXPECT_FALSE(line.isPriceEdit.has_value());
     EXPECT_FALSE(line.updateType.has_value());
     EXPECT_FALSE(line.commodityExtraType.has_value());
     EXPECT_FALSE(line.memberDiscount.has_value());
-    EXPECT_EQ(line.isSelect, false); // not carried by a detail: the constructor's
+    EXPECT_EQ(line.isSelect, false);  // not carried by a detail: the constructor's
     EXPECT_EQ(line.attribute, 0);
 }
 
-TEST(TableOrderRecords, ALineSurvivesTheWayToTheBackEndAndBack) {
+TEST(TableOrderRecords, ALineSurvivesTheWayToTheBackEndAndBack)
+{
     const GoodsBean original = dish();
-    const GoodsBean back = OrderDetail::convertGood(OrderDetail::fromJson(OrderDetail::convertDetail(original).toJson()));
+    const GoodsBean back =
+        OrderDetail::convertGood(OrderDetail::fromJson(OrderDetail::convertDetail(original).toJson()));
 
-    GoodsBean expected; // constructor defaults, then what a detail carries
+    GoodsBean expected;  // constructor defaults, then what a detail carries
     expected.id = original.id;
     expected.name = original.name;
     expected.originalSellPrice = original.originalSellPrice;
@@ -191,18 +249,18 @@ TEST(TableOrderRecords, ALineSurvivesTheWayToTheBackEndAndBack) {
     EXPECT_EQ(back.returnReason, "上错");
 }
 
-TEST(TableOrderRecords, BatchesBecomeCartLines) {
-    const auto batch = DeskOrderModel::fromJson({{"id", 900},
-                                                 {"tableId", 7},
-                                                 {"createTime", 1700000000000},
-                                                 {"number", "P1"},
-                                                 {"isDelete", 0},
-                                                 {"details",
-                                                  {{{"commodityId", 1}, {"sunId", "null"}},
-                                                   {{"commodityId", 2}, {"sunId", "[]"}}}}});
+TEST(TableOrderRecords, BatchesBecomeCartLines)
+{
+    const auto batch = DeskOrderModel::fromJson(
+        {{"id", 900},
+         {"tableId", 7},
+         {"createTime", 1700000000000},
+         {"number", "P1"},
+         {"isDelete", 0},
+         {"details", {{{"commodityId", 1}, {"sunId", "null"}}, {{"commodityId", 2}, {"sunId", "[]"}}}}});
     const auto lines = batch.convertGoods();
     ASSERT_EQ(lines.size(), 2u);
-    for (const auto &line : lines) {
+    for (const auto& line : lines) {
         EXPECT_EQ(line.tableId, 7);
         EXPECT_EQ(line.orderStatus, 0);
         EXPECT_EQ(line.deskOrderId, 900);
@@ -225,16 +283,17 @@ TEST(TableOrderRecords, BatchesBecomeCartLines) {
     EXPECT_FALSE(fresh.id || fresh.isDelete || fresh.createTime || fresh.number);
 }
 
-TEST(TableOrderRecords, BatchesOfOneStateMerge) {
-    const auto batches = PageModel::fromJson(
-                             {{"list",
-                               {{{"id", 1}, {"createTime", 100}, {"isDelete", 0}, {"details", {{{"commodityId", 11}}}}},
-                                {{"id", 2}, {"createTime", 200}, {"isDelete", -1}, {"details", {{{"commodityId", 21}}}}},
-                                {{"id", 3}, {"createTime", 300}, {"isDelete", 0}, {"details", {{{"commodityId", 12}}}}},
-                                {{"id", 4}, {"isDelete", 1}},
-                                {{"id", 5}, {"isDelete", 1}, {"details", {{{"commodityId", 41}}}}},
-                                {{"id", 6}, {"isDelete", -1}}}}})
-                             .items<DeskOrderModel>();
+TEST(TableOrderRecords, BatchesOfOneStateMerge)
+{
+    const auto batches =
+        PageModel::fromJson({{"list",
+                              {{{"id", 1}, {"createTime", 100}, {"isDelete", 0}, {"details", {{{"commodityId", 11}}}}},
+                               {{"id", 2}, {"createTime", 200}, {"isDelete", -1}, {"details", {{{"commodityId", 21}}}}},
+                               {{"id", 3}, {"createTime", 300}, {"isDelete", 0}, {"details", {{{"commodityId", 12}}}}},
+                               {{"id", 4}, {"isDelete", 1}},
+                               {{"id", 5}, {"isDelete", 1}, {"details", {{{"commodityId", 41}}}}},
+                               {{"id", 6}, {"isDelete", -1}}}}})
+            .items<DeskOrderModel>();
     const auto merged = DeskOrderModel::mergeSameState(batches);
     ASSERT_EQ(merged.size(), 3u);
     EXPECT_EQ(merged[0].id, 1);
@@ -243,12 +302,13 @@ TEST(TableOrderRecords, BatchesOfOneStateMerge) {
     EXPECT_EQ((*merged[0].details)[1].commodityId, 12);
     EXPECT_EQ(merged[1].id, 2);
     EXPECT_EQ(merged[1].details->size(), 1u);
-    EXPECT_EQ(merged[2].id, 4); // it had no details and takes the later batch's
+    EXPECT_EQ(merged[2].id, 4);  // it had no details and takes the later batch's
     ASSERT_TRUE(merged[2].details);
     EXPECT_EQ((*merged[2].details)[0].commodityId, 41);
 }
 
-TEST(TableOrderRecords, SavedBatchOfATable) {
+TEST(TableOrderRecords, SavedBatchOfATable)
+{
     DeskModel desk = DeskModel::fromJson({{"id", 7},
                                           {"areaId", 2},
                                           {"areaName", "大厅"},
@@ -289,16 +349,17 @@ TEST(TableOrderRecords, SavedBatchOfATable) {
     EXPECT_FALSE(single.salesmanId || single.salesman);
 }
 
-TEST(TableOrderRecords, TickingABatchTicksItsDishes) {
+TEST(TableOrderRecords, TickingABatchTicksItsDishes)
+{
     DeskModel desk;
     desk.orderTypeList.push_back(DeskOrderType::covert(DeskOrderModel::fromJson(
         {{"id", 1}, {"isDelete", 0}, {"details", {{{"commodityId", 1}}, {{"commodityId", 2}}}}})));
     desk.orderTypeList.push_back(DeskOrderType::creadDeskType(desk));
     desk.setSelectAll(true);
     EXPECT_EQ(desk.isSelectAll, true);
-    for (const auto &batch : desk.orderTypeList) {
+    for (const auto& batch : desk.orderTypeList) {
         EXPECT_EQ(batch.isSelectAll, true);
-        for (const auto &line : batch.goodsBeanList) EXPECT_EQ(line.isSelect, true);
+        for (const auto& line : batch.goodsBeanList) EXPECT_EQ(line.isSelect, true);
     }
     desk.orderTypeList[0].setSelectAll(false);
     EXPECT_EQ(desk.orderTypeList[0].goodsBeanList[1].isSelect, false);

@@ -13,29 +13,81 @@ using namespace recordcheck;
 TEST(TakeOutRecords, KeyTablesNullsAndWrongKinds)
 {
     checkAll({
-        table<QueryTakeOutOrdersParam>("QueryTakeOutOrdersParam", {{"status", K::Int}, {"startTime", K::Text},
-            {"endTime", K::Text}, {"keyword", K::Text}, {"page", K::Int}, {"size", K::Int}}),
-        table<TakeOutOrderModel>("TakeOutOrderModel", {{"id", K::Int}, {"status", K::Int}, {"orderNo", K::Text},
-            {"amount", K::Real}, {"createTime", K::Text}, {"memberPhone", K::Text}, {"readStatus", K::Int}}),
-        table<TakeOutOrderDetailModel>("TakeOutOrderDetailModel", {{"id", K::Int}, {"orderNo", K::Text},
-            {"orderType", K::Text}, {"status", K::Int}, {"paySoft", K::Int}, {"createTime", K::Text},
-            {"discount", K::Real}, {"memberId", K::Int}, {"memberCardNo", K::Text}, {"memberDiscount", K::Real},
-            {"memberLevel", K::Text}, {"memberName", K::Text}, {"memberPhone", K::Text}, {"memberSex", K::Text},
-            {"operation", K::Text}, {"paidAmount", K::Real}, {"preferential", K::Real}, {"totalPrice", K::Real},
-            {"sendAddress", K::Text}, {"sendAmount", K::Real}, {"sendPhone", K::Text}, {"sendUserName", K::Text},
-            {"isOrderTimeOut", K::Bool}, {"isReceipt", K::Int}, {"originalOrderNo", K::Text},
-            {"refundAmount", K::Real}, {"refundDesc", K::Text}, {"refundFail", K::Bool}, {"remark", K::Text},
-            {"addPoint", K::Int}, {"point", K::Int}, {"balance", K::Real}, {"sendType", K::Int},
-            {"reservedMobile", K::Text}, {"pickUpDate", K::Text}, {"pointDeductionAmount", K::Real},
-            {"pointDeduction", K::Int}, {"takeOutFoodOrderCommodityInfoVOS", K::RecordList}}),
-        table<TakeOutCommodityVOS>("TakeOutCommodityVOS", {{"id", K::Int}, {"categoryId", K::Int},
-            {"barcode", K::Text}, {"commodityName", K::Text}, {"count", K::Real}, {"specification", K::Text},
-            {"resUrl", K::Text}, {"type", K::Int}, {"averagePrice", K::Real}, {"discountPrice", K::Real},
-            {"price", K::Real}, {"totalPrice", K::Real}, {"addMaterialId", K::Text}, {"commodityType", K::Int},
-            {"sunId", K::Text}, {"originalNumber", K::Real}, {"charging", K::RecordList},
-            {"newTotalPrice", K::Number, 0}}),
-        table<TakeOutSettingModel>("TakeOutSettingModel", {{"timeOut", K::Int}, {"receipt", K::Int},
-            {"date", K::Text}, {"sendSettingShop", K::Int}, {"sendSettingUser", K::Int}}),
+        table<QueryTakeOutOrdersParam>("QueryTakeOutOrdersParam", {{"status", K::Int},
+                                                                   {"startTime", K::Text},
+                                                                   {"endTime", K::Text},
+                                                                   {"keyword", K::Text},
+                                                                   {"page", K::Int},
+                                                                   {"size", K::Int}}),
+        table<TakeOutOrderModel>("TakeOutOrderModel", {{"id", K::Int},
+                                                       {"status", K::Int},
+                                                       {"orderNo", K::Text},
+                                                       {"amount", K::Real},
+                                                       {"createTime", K::Text},
+                                                       {"memberPhone", K::Text},
+                                                       {"readStatus", K::Int}}),
+        table<TakeOutOrderDetailModel>("TakeOutOrderDetailModel",
+                                       {{"id", K::Int},
+                                        {"orderNo", K::Text},
+                                        {"orderType", K::Text},
+                                        {"status", K::Int},
+                                        {"paySoft", K::Int},
+                                        {"createTime", K::Text},
+                                        {"discount", K::Real},
+                                        {"memberId", K::Int},
+                                        {"memberCardNo", K::Text},
+                                        {"memberDiscount", K::Real},
+                                        {"memberLevel", K::Text},
+                                        {"memberName", K::Text},
+                                        {"memberPhone", K::Text},
+                                        {"memberSex", K::Text},
+                                        {"operation", K::Text},
+                                        {"paidAmount", K::Real},
+                                        {"preferential", K::Real},
+                                        {"totalPrice", K::Real},
+                                        {"sendAddress", K::Text},
+                                        {"sendAmount", K::Real},
+                                        {"sendPhone", K::Text},
+                                        {"sendUserName", K::Text},
+                                        {"isOrderTimeOut", K::Bool},
+                                        {"isReceipt", K::Int},
+                                        {"originalOrderNo", K::Text},
+                                        {"refundAmount", K::Real},
+                                        {"refundDesc", K::Text},
+                                        {"refundFail", K::Bool},
+                                        {"remark", K::Text},
+                                        {"addPoint", K::Int},
+                                        {"point", K::Int},
+                                        {"balance", K::Real},
+                                        {"sendType", K::Int},
+                                        {"reservedMobile", K::Text},
+                                        {"pickUpDate", K::Text},
+                                        {"pointDeductionAmount", K::Real},
+                                        {"pointDeduction", K::Int},
+                                        {"takeOutFoodOrderCommodityInfoVOS", K::RecordList}}),
+        table<TakeOutCommodityVOS>("TakeOutCommodityVOS", {{"id", K::Int},
+                                                           {"categoryId", K::Int},
+                                                           {"barcode", K::Text},
+                                                           {"commodityName", K::Text},
+                                                           {"count", K::Real},
+                                                           {"specification", K::Text},
+                                                           {"resUrl", K::Text},
+                                                           {"type", K::Int},
+                                                           {"averagePrice", K::Real},
+                                                           {"discountPrice", K::Real},
+                                                           {"price", K::Real},
+                                                           {"totalPrice", K::Real},
+                                                           {"addMaterialId", K::Text},
+                                                           {"commodityType", K::Int},
+                                                           {"sunId", K::Text},
+                                                           {"originalNumber", K::Real},
+                                                           {"charging", K::RecordList},
+                                                           {"newTotalPrice", K::Number, 0}}),
+        table<TakeOutSettingModel>("TakeOutSettingModel", {{"timeOut", K::Int},
+                                                           {"receipt", K::Int},
+                                                           {"date", K::Text},
+                                                           {"sendSettingShop", K::Int},
+                                                           {"sendSettingUser", K::Int}}),
     });
 }
 
@@ -51,7 +103,8 @@ TEST(TakeOutRecords, ListRequestForAllOrdersWithSearchTextSendsNoStatusOrDates)
 
 TEST(TakeOutRecords, NewTotalPriceKeepsTheNumberAsSentAndDefaultsToZero)
 {
-    struct Case {
+    struct Case
+    {
         Json sent;
         std::string written;
     };
@@ -61,7 +114,7 @@ TEST(TakeOutRecords, NewTotalPriceKeepsTheNumberAsSentAndDefaultsToZero)
         {12.0, "12.0"},
         {12.5, "12.5"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.sent.dump());
         Json line = {{"id", 1}};
         if (!c.sent.is_null()) line["newTotalPrice"] = c.sent;
@@ -89,7 +142,7 @@ TEST(TakeOutRecords, DetailReadsNestedLinesAndTheirAddOnsInOrder)
         ]})");
     const TakeOutOrderDetailModel order = TakeOutOrderDetailModel::fromJson(answer);
     ASSERT_TRUE(order.takeOutFoodOrderCommodityInfoVOS);
-    const auto &lines = *order.takeOutFoodOrderCommodityInfoVOS;
+    const auto& lines = *order.takeOutFoodOrderCommodityInfoVOS;
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].commodityName, "奶茶");
     EXPECT_EQ(lines[0].count, 2.0);
@@ -100,7 +153,7 @@ TEST(TakeOutRecords, DetailReadsNestedLinesAndTheirAddOnsInOrder)
 
     // Written back: the lines through their own writer, in order, with every key.
     const Json written = order.toJson();
-    const Json &writtenLines = written["takeOutFoodOrderCommodityInfoVOS"];
+    const Json& writtenLines = written["takeOutFoodOrderCommodityInfoVOS"];
     ASSERT_EQ(writtenLines.size(), 2u);
     EXPECT_EQ(writtenLines[0]["charging"][0]["commodityName"], "珍珠");
     EXPECT_TRUE(writtenLines[1]["charging"].is_null());
@@ -128,7 +181,8 @@ TEST(TakeOutRecords, RefundFieldsOfALineStayOffTheWire)
 
 TEST(TakeOutRecords, SettingsDateIsDigitsThatItsUsersConvert)
 {
-    struct Case {
+    struct Case
+    {
         Json date;
         std::optional<qint64> millis;
     };
@@ -138,7 +192,7 @@ TEST(TakeOutRecords, SettingsDateIsDigitsThatItsUsersConvert)
         {"", std::nullopt},
         {"17:00", std::nullopt},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.date.dump());
         Json answer = {{"timeOut", 5}, {"receipt", 1}};
         if (!c.date.is_null()) answer["date"] = c.date;

@@ -33,8 +33,8 @@ bool holdsWithin(Condition condition, std::chrono::milliseconds limit)
 // with the caller's place and `what`, and false is returned, so that
 // ASSERT_TRUE(waitUntil(...)) also stops the test there.
 template <typename Condition>
-bool waitUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(5), std::string_view what = {},
-               std::source_location where = std::source_location::current())
+bool waitUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(5),
+               std::string_view what = {}, std::source_location where = std::source_location::current())
 {
     if (holdsWithin(std::move(condition), limit)) return true;
     ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))

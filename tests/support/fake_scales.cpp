@@ -108,7 +108,8 @@ quint16 FakeDingJianScale::labelPort() const
     return m_label->localPort();
 }
 
-std::optional<QByteArray> FakeDingJianScale::protocolAnswer(const QByteArray& received, quint16 toPort, quint16 labelPort)
+std::optional<QByteArray> FakeDingJianScale::protocolAnswer(const QByteArray& received, quint16 toPort,
+                                                            quint16 labelPort)
 {
     if (received.isEmpty()) return std::nullopt;
     if (toPort == labelPort) return QByteArray("\xAA", 1);

@@ -74,7 +74,8 @@ public:
     quint16 labelPort() const;
     static std::optional<QByteArray> protocolAnswer(const QByteArray& received, quint16 toPort, quint16 labelPort);
 
-    struct Received {
+    struct Received
+    {
         quint16 port;  // the scale port it was sent to
         QByteArray data;
     };

@@ -5,7 +5,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
-class QtWarningCatcher {
+class QtWarningCatcher
+{
 public:
     QtWarningCatcher()
     {

@@ -9,15 +9,17 @@
 SampleBackendProcess::SampleBackendProcess() : m_port(ScriptedServer::unusedPort())
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start((testBinDir() + QStringLiteral("/zarvek-sample-backend")),
-                    {QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--fixtures"),
-                     testFixturesDir()});
+    m_process.start(
+        (testBinDir() + QStringLiteral("/zarvek-sample-backend")),
+        {QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--fixtures"), testFixturesDir()});
     if (!m_process.waitForStarted()) throw std::runtime_error("zarvek-sample-backend did not start");
     QByteArray output;
-    const bool serving = holdsWithin([&] {
-        output += m_process.readAll();
-        return output.contains("serving") || m_process.state() == QProcess::NotRunning;
-    }, std::chrono::seconds(5));
+    const bool serving = holdsWithin(
+        [&] {
+            output += m_process.readAll();
+            return output.contains("serving") || m_process.state() == QProcess::NotRunning;
+        },
+        std::chrono::seconds(5));
     if (!serving || !output.contains("serving"))
         throw std::runtime_error("zarvek-sample-backend is not serving: " + output.toStdString());
 }

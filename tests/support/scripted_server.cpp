@@ -37,8 +37,7 @@ std::string decodeQueryPart(const std::string& text)
         const char c = text[i];
         if (c == '+') {
             out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-                   hexValue(text[i + 2]) >= 0) {
+        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
             out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
             i += 2;
         } else {
@@ -215,12 +214,12 @@ ScriptedServer::ScriptedServer() : m_server(std::make_unique<httplib::Server>())
         for (const auto& [name, value] : answer.headers) res.set_header(name, value);
         res.status = answer.status;
         if (answer.dropConnection) {
-            res.set_content_provider(
-                64, "application/json", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            res.set_content_provider(64, "application/json",
+                                     [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
         } else if (answer.chunkRepeats > 0) {
             res.set_chunked_content_provider(
-                answer.contentType, [this, piece = answer.body, left = answer.chunkRepeats](
-                                        std::size_t, httplib::DataSink& sink) mutable {
+                answer.contentType,
+                [this, piece = answer.body, left = answer.chunkRepeats](std::size_t, httplib::DataSink& sink) mutable {
                     if (stopping()) return false;
                     if (left == 0) {
                         sink.done();

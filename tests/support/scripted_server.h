@@ -37,9 +37,9 @@ struct RecordedRequest
         std::string contentType;
     };
 
-    std::string method;  // "GET", "POST", ...
-    std::string path;    // decoded path, with its leading "/"
-    std::string target;  // the request target as sent: encoded path and query
+    std::string method;                                      // "GET", "POST", ...
+    std::string path;                                        // decoded path, with its leading "/"
+    std::string target;                                      // the request target as sent: encoded path and query
     std::vector<std::pair<std::string, std::string>> query;  // decoded, in order
     std::multimap<std::string, std::string> headers;         // names in lower case
     std::string body;
@@ -67,9 +67,9 @@ struct ScriptedAnswer
 
     // {"code": code, "message": message, "data": data}; a message or data that is
     // a discarded JSON value is left out.
-    static ScriptedAnswer envelope(int code, nlohmann::ordered_json data = nullptr,
-                                   nlohmann::ordered_json message = nlohmann::ordered_json(
-                                       nlohmann::ordered_json::value_t::discarded));
+    static ScriptedAnswer envelope(
+        int code, nlohmann::ordered_json data = nullptr,
+        nlohmann::ordered_json message = nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded));
     static ScriptedAnswer ok(nlohmann::ordered_json data = nullptr) { return envelope(0, std::move(data), "ok"); }
     // A refusal: the code and message, no data.
     static ScriptedAnswer failure(int code, const std::string& message) { return envelope(code, nullptr, message); }
@@ -103,7 +103,7 @@ public:
     ScriptedServer& operator=(const ScriptedServer&) = delete;
 
     int port() const { return m_port; }
-    QString baseUrl() const;  // "http://127.0.0.1:<port>/"
+    QString baseUrl() const;                 // "http://127.0.0.1:<port>/"
     QString url(const QString& path) const;  // baseUrl() + path
 
     // Paths are given with or without their leading "/"; they are matched against

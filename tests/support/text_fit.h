@@ -24,7 +24,8 @@ inline std::string textCutIn(const QWidget* widget, int maxLines = 2)
     QString whole = text;
     whole.remove(QLatin1Char(' '));
     whole.remove(QLatin1Char('\n'));
-    const std::string what = "\"" + text.toStdString() + "\" shown as \"" + lines.join(QStringLiteral(" / ")).toStdString() + "\"";
+    const std::string what =
+        "\"" + text.toStdString() + "\" shown as \"" + lines.join(QStringLiteral(" / ")).toStdString() + "\"";
     if (shown != whole) return what + " (cut)";
     if (lines.size() > maxLines) return what + " (more than " + std::to_string(maxLines) + " lines)";
     if (label->height() < label->heightForWidth(label->width())) return what + " (lines below its box)";
@@ -48,7 +49,8 @@ inline std::string wordSplitIn(const QWidget* widget)
         const qsizetype start = line.isEmpty() ? -1 : text.indexOf(line, std::max<qsizetype>(end, 0));
         if (start < 0) break;
         if (end > 0 && start == end && inWord(text.at(end - 1)) && inWord(text.at(start)))
-            return "\"" + text.toStdString() + "\" shown as \"" + lines.join(QStringLiteral(" / ")).toStdString() + "\"";
+            return "\"" + text.toStdString() + "\" shown as \"" + lines.join(QStringLiteral(" / ")).toStdString() +
+                   "\"";
         end = start + line.size();
     }
     return {};

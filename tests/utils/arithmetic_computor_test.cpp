@@ -20,7 +20,8 @@ namespace {
 
 enum class ComputorOp { add, subtract, multiply, divide, divideDecimal };
 
-struct ArithCase {
+struct ArithCase
+{
     const char* name;
     ComputorOp op;
     double a;
@@ -29,7 +30,10 @@ struct ArithCase {
     double expected;
 };
 
-void PrintTo(const ArithCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ArithCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 double run(const ArithCase& c)
 {
@@ -43,7 +47,8 @@ double run(const ArithCase& c)
     return 0;
 }
 
-class ArithmeticRules : public ::testing::TestWithParam<ArithCase> {};
+class ArithmeticRules : public ::testing::TestWithParam<ArithCase>
+{};
 
 // Results must be the very real the decimal result denotes, not merely close to it.
 TEST_P(ArithmeticRules, ExactDecimalResult)
@@ -53,35 +58,34 @@ TEST_P(ArithmeticRules, ExactDecimalResult)
 
 INSTANTIATE_TEST_SUITE_P(
     Decimal, ArithmeticRules,
-    ::testing::Values(
-        ArithCase{"AddTenths", ComputorOp::add, 0.1, 0.2, {}, 0.3},
-        ArithCase{"SubtractTenths", ComputorOp::subtract, 0.3, 0.1, {}, 0.2},
-        ArithCase{"AddCents", ComputorOp::add, 19.99, 0.01, {}, 20.0},
-        ArithCase{"AddTiny", ComputorOp::add, 1.0, 1e-7, {}, 1.0000001},
-        ArithCase{"MultiplyTenths", ComputorOp::multiply, 0.1, 3.0, {}, 0.3},
-        ArithCase{"MultiplyOperandIsDecimal1005", ComputorOp::multiply, 1.005, 1.0, 2, 1.01},
-        ArithCase{"MultiplyNegativeTieAwayFromZero", ComputorOp::multiply, -2.5, 1.0, 0, -3.0},
-        ArithCase{"MultiplyTieUp", ComputorOp::multiply, 2.345, 1.0, 2, 2.35},
-        ArithCase{"MultiplyNegativeTie", ComputorOp::multiply, -2.345, 1.0, 2, -2.35},
-        ArithCase{"MultiplyBelowTie", ComputorOp::multiply, 2.3449, 1.0, 2, 2.34},
-        ArithCase{"MultiplyWithoutScaleKeepsAll", ComputorOp::multiply, 2.345, 1.0, {}, 2.345},
-        ArithCase{"MultiplyWeightByPrice", ComputorOp::multiply, 1.235, 12.8, 2, 15.81},
-        ArithCase{"DivideTerminatingKeptWhole", ComputorOp::divide, 1.0, 8.0, {}, 0.125},
-        ArithCase{"DivideTerminatingLong", ComputorOp::divide, 1.0, 64.0, {}, 0.015625},
-        ArithCase{"DivideCutTo5", ComputorOp::divide, 10.0, 3.0, {}, 3.33333},
-        ArithCase{"DivideNegativeCutTowardZero", ComputorOp::divide, -10.0, 3.0, {}, -3.33333},
-        ArithCase{"DivideTwoThirdsNotRounded", ComputorOp::divide, 2.0, 3.0, {}, 0.66666},
-        ArithCase{"DivideDecimalTerminatingKeptWhole", ComputorOp::divideDecimal, 1.0, 8.0, {}, 0.125},
-        ArithCase{"DivideDecimalCutTo2", ComputorOp::divideDecimal, 2.0, 3.0, {}, 0.66},
-        ArithCase{"DivideDecimalNegative", ComputorOp::divideDecimal, -10.0, 3.0, {}, -3.33},
-        ArithCase{"DivideDecimalTenths", ComputorOp::divideDecimal, 0.3, 0.1, {}, 3.0}),
+    ::testing::Values(ArithCase{"AddTenths", ComputorOp::add, 0.1, 0.2, {}, 0.3},
+                      ArithCase{"SubtractTenths", ComputorOp::subtract, 0.3, 0.1, {}, 0.2},
+                      ArithCase{"AddCents", ComputorOp::add, 19.99, 0.01, {}, 20.0},
+                      ArithCase{"AddTiny", ComputorOp::add, 1.0, 1e-7, {}, 1.0000001},
+                      ArithCase{"MultiplyTenths", ComputorOp::multiply, 0.1, 3.0, {}, 0.3},
+                      ArithCase{"MultiplyOperandIsDecimal1005", ComputorOp::multiply, 1.005, 1.0, 2, 1.01},
+                      ArithCase{"MultiplyNegativeTieAwayFromZero", ComputorOp::multiply, -2.5, 1.0, 0, -3.0},
+                      ArithCase{"MultiplyTieUp", ComputorOp::multiply, 2.345, 1.0, 2, 2.35},
+                      ArithCase{"MultiplyNegativeTie", ComputorOp::multiply, -2.345, 1.0, 2, -2.35},
+                      ArithCase{"MultiplyBelowTie", ComputorOp::multiply, 2.3449, 1.0, 2, 2.34},
+                      ArithCase{"MultiplyWithoutScaleKeepsAll", ComputorOp::multiply, 2.345, 1.0, {}, 2.345},
+                      ArithCase{"MultiplyWeightByPrice", ComputorOp::multiply, 1.235, 12.8, 2, 15.81},
+                      ArithCase{"DivideTerminatingKeptWhole", ComputorOp::divide, 1.0, 8.0, {}, 0.125},
+                      ArithCase{"DivideTerminatingLong", ComputorOp::divide, 1.0, 64.0, {}, 0.015625},
+                      ArithCase{"DivideCutTo5", ComputorOp::divide, 10.0, 3.0, {}, 3.33333},
+                      ArithCase{"DivideNegativeCutTowardZero", ComputorOp::divide, -10.0, 3.0, {}, -3.33333},
+                      ArithCase{"DivideTwoThirdsNotRounded", ComputorOp::divide, 2.0, 3.0, {}, 0.66666},
+                      ArithCase{"DivideDecimalTerminatingKeptWhole", ComputorOp::divideDecimal, 1.0, 8.0, {}, 0.125},
+                      ArithCase{"DivideDecimalCutTo2", ComputorOp::divideDecimal, 2.0, 3.0, {}, 0.66},
+                      ArithCase{"DivideDecimalNegative", ComputorOp::divideDecimal, -10.0, 3.0, {}, -3.33},
+                      ArithCase{"DivideDecimalTenths", ComputorOp::divideDecimal, 0.3, 0.1, {}, 3.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ArithmeticComputor, IntegerDividendGoesThroughItsDecimalText)
 {
     EXPECT_EQ(ArithmeticComputor::divide(-1, 3.0), -0.33333);
     EXPECT_EQ(ArithmeticComputor::divide(1500, 1000.0), 1.5);
-    EXPECT_EQ(ArithmeticComputor::divide(9007199254740993LL, 1.0), 9007199254740992.0); // nearest real
+    EXPECT_EQ(ArithmeticComputor::divide(9007199254740993LL, 1.0), 9007199254740992.0);  // nearest real
 }
 
 TEST(ArithmeticComputor, FailuresAreReportedNotComputed)
@@ -121,20 +125,22 @@ TEST(ArithmeticComputor, AScaleOutsideItsRangeIsAnArgumentError)
 
 TEST(ArithmeticComputor, RoundDownFloorsPositiveAmountsOnly)
 {
-    const std::pair<double, double> cases[] = {
-        {12.349, 12.34}, {12.0, 12.0}, {0.009, 0.0}, {-1.239, -1.239}, {0.0, 0.0}, {0.29, 0.29}, {1.1, 1.1}};
+    const std::pair<double, double> cases[] = {{12.349, 12.34}, {12.0, 12.0}, {0.009, 0.0}, {-1.239, -1.239},
+                                               {0.0, 0.0},      {0.29, 0.29}, {1.1, 1.1}};
     for (const auto& [in, out] : cases) EXPECT_EQ(ArithmeticComputor::roundDown(in), out) << in;
 }
 
 TEST(ArithmeticComputor, DivideRoundHalvesToTwoDecimals)
 {
     const std::pair<std::optional<QString>, QString> cases[] = {
-        {std::nullopt, ""}, {"3", "1.50"}, {"4", "2.00"},     {"2.5", "1.25"},   {"0.125", "0.06"},
+        {std::nullopt, ""}, {"3", "1.50"},     {"4", "2.00"},    {"2.5", "1.25"},   {"0.125", "0.06"},
         {"0.01", "0.01"},   {"-3.5", "-1.75"}, {"1e2", "50.00"}, {"0.001", "0.00"}, {"-0.01", "-0.01"}};
-    for (const auto& [in, out] : cases) EXPECT_EQ(ArithmeticComputor::divideRound(in), out) << in.value_or("null").toStdString();
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(ArithmeticComputor::divideRound(in), out) << in.value_or("null").toStdString();
 }
 
-struct FormatCase {
+struct FormatCase
+{
     std::optional<double> value;
     int digits;
     bool keepZeros;
@@ -148,9 +154,9 @@ TEST(NumberUtil, FormatDoubleNumberRoundsTheBinaryValueHalfAwayFromZero)
         {2.5, 0, true, "3"},
         {-2.5, 0, true, "-3"},
         {0.5, 0, true, "1"},
-        {1.005, 2, true, "1.00"}, // the real lies below 1.005
-        {0.125, 2, true, "0.13"}, // exactly a half in binary
-        {1.45, 1, true, "1.4"},   // the real lies below 1.45
+        {1.005, 2, true, "1.00"},  // the real lies below 1.005
+        {0.125, 2, true, "0.13"},  // exactly a half in binary
+        {1.45, 1, true, "1.4"},    // the real lies below 1.45
         {3.0, 3, false, "3"},
         {3.0, 3, true, "3.000"},
         {12.5, 2, false, "12.5"},
@@ -169,16 +175,25 @@ TEST(NumberUtil, FormatDoubleNumberRoundsTheBinaryValueHalfAwayFromZero)
 
 TEST(NumberUtil, ShortestTextOfAReal)
 {
-    const std::pair<double, const char*> cases[] = {
-        {12.0, "12.0"},       {0.1, "0.1"},         {-2.5, "-2.5"},    {1e-7, "1e-7"},
-        {1.5e-7, "1.5e-7"},   {0.000001, "0.000001"}, {1e21, "1e+21"},  {1.5e21, "1.5e+21"},
-        {1e20, "100000000000000000000.0"}, {0.30000000000000004, "0.30000000000000004"},
-        {5e-324, "5e-324"},   {0.0, "0.0"},         {123.456, "123.456"}};
+    const std::pair<double, const char*> cases[] = {{12.0, "12.0"},
+                                                    {0.1, "0.1"},
+                                                    {-2.5, "-2.5"},
+                                                    {1e-7, "1e-7"},
+                                                    {1.5e-7, "1.5e-7"},
+                                                    {0.000001, "0.000001"},
+                                                    {1e21, "1e+21"},
+                                                    {1.5e21, "1.5e+21"},
+                                                    {1e20, "100000000000000000000.0"},
+                                                    {0.30000000000000004, "0.30000000000000004"},
+                                                    {5e-324, "5e-324"},
+                                                    {0.0, "0.0"},
+                                                    {123.456, "123.456"}};
     for (const auto& [value, text] : cases) EXPECT_EQ(NumberUtil::doubleToString(value), text) << text;
 }
 
 // What one computation gave: the real's bits, or the kind of failure.
-struct ComputorOutcome {
+struct ComputorOutcome
+{
     std::uint64_t bits = 0;
     QString text;
     std::string failure;
@@ -190,8 +205,10 @@ ComputorOutcome computorOutcome(F compute)
 {
     ComputorOutcome outcome;
     try {
-        if constexpr (std::is_same_v<decltype(compute()), QString>) outcome.text = compute();
-        else outcome.bits = std::bit_cast<std::uint64_t>(compute());
+        if constexpr (std::is_same_v<decltype(compute()), QString>)
+            outcome.text = compute();
+        else
+            outcome.bits = std::bit_cast<std::uint64_t>(compute());
     } catch (const std::domain_error&) {
         outcome.failure = "domain_error";
     } catch (const std::invalid_argument&) {
@@ -242,7 +259,8 @@ TEST(ArithmeticComputor, AgreesWithTheGmpPathOnRandomOperations)
         const double b = computorOperand(random);
         const int s = scale(random);
         const long long n = round % 7 == 0 ? std::numeric_limits<long long>::max() - round : integer(random);
-        struct Pair {
+        struct Pair
+        {
             const char* op;
             std::function<ComputorOutcome()> fast, gmp;
         };
@@ -253,7 +271,8 @@ TEST(ArithmeticComputor, AgreesWithTheGmpPathOnRandomOperations)
              [&] { return computorOutcome([&] { return arithmeticgmp::subtract(a, b); }); }},
             {"multiply", [&] { return computorOutcome([&] { return ArithmeticComputor::multiply(a, b); }); },
              [&] { return computorOutcome([&] { return arithmeticgmp::multiply(a, b, std::nullopt); }); }},
-            {"multiply to a scale", [&] { return computorOutcome([&] { return ArithmeticComputor::multiply(a, b, s); }); },
+            {"multiply to a scale",
+             [&] { return computorOutcome([&] { return ArithmeticComputor::multiply(a, b, s); }); },
              [&] { return computorOutcome([&] { return arithmeticgmp::multiply(a, b, s); }); }},
             {"divide", [&] { return computorOutcome([&] { return ArithmeticComputor::divide(a, b); }); },
              [&] { return computorOutcome([&] { return arithmeticgmp::divide(a, b); }); }},
@@ -263,10 +282,13 @@ TEST(ArithmeticComputor, AgreesWithTheGmpPathOnRandomOperations)
              [&] { return computorOutcome([&] { return arithmeticgmp::divideDecimal(a, b); }); }},
             {"roundDown", [&] { return computorOutcome([&] { return ArithmeticComputor::roundDown(a); }); },
              [&] { return computorOutcome([&] { return arithmeticgmp::roundDown(a); }); }},
-            {"divideRound", [&] {
+            {"divideRound",
+             [&] {
                  return computorOutcome([&] { return ArithmeticComputor::divideRound(NumberUtil::doubleToString(a)); });
              },
-             [&] { return computorOutcome([&] { return arithmeticgmp::divideRound(NumberUtil::doubleToString(a)); }); }},
+             [&] {
+                 return computorOutcome([&] { return arithmeticgmp::divideRound(NumberUtil::doubleToString(a)); });
+             }},
         };
         for (const Pair& pair : pairs) {
             const ComputorOutcome fast = pair.fast(), gmp = pair.gmp();
@@ -284,8 +306,23 @@ TEST(ArithmeticComputor, AgreesWithTheGmpPathOnRandomOperations)
 // Texts the computor's halving reads or refuses as the GMP path does.
 TEST(ArithmeticComputor, DivideRoundReadsTextsAsTheGmpPathDoes)
 {
-    const char* texts[] = {"3", " 3", "3 ", "", ".", "+3", "-0.001", "1e2", "1E-3", "3.", ".5", "0x10", "1,5",
-                           "99999999999999999999.99", "-12345678901234567890.125", "1e400", "１２"};
+    const char* texts[] = {"3",
+                           " 3",
+                           "3 ",
+                           "",
+                           ".",
+                           "+3",
+                           "-0.001",
+                           "1e2",
+                           "1E-3",
+                           "3.",
+                           ".5",
+                           "0x10",
+                           "1,5",
+                           "99999999999999999999.99",
+                           "-12345678901234567890.125",
+                           "1e400",
+                           "１２"};
     for (const char* text : texts) {
         const QString in = QString::fromUtf8(text);
         EXPECT_EQ(computorOutcome([&] { return ArithmeticComputor::divideRound(in); }),
@@ -294,5 +331,4 @@ TEST(ArithmeticComputor, DivideRoundReadsTextsAsTheGmpPathDoes)
     }
 }
 
-} // namespace
-
+}  // namespace

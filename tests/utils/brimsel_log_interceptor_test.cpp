@@ -21,8 +21,10 @@ BrimselLogInterceptor::RequestInfo loginRequest()
     request.method = "post";
     request.url = "https://api.example.test/api/auth/login?captcha=6120&from=till";
     request.connectTimeoutMs = 5000;
-    request.headers = {{"access-token", QString("eyJ.secret.token")}, {"shop-id", QString("42")},
-                       {"deviceplatform", QString("android")}, {"x-empty", std::nullopt}};
+    request.headers = {{"access-token", QString("eyJ.secret.token")},
+                       {"shop-id", QString("42")},
+                       {"deviceplatform", QString("android")},
+                       {"x-empty", std::nullopt}};
     request.body = R"({"userName":"amy","password":"p@ss","nested":{"userPassword":"x"},"n":1.0})";
     return request;
 }
@@ -30,22 +32,12 @@ BrimselLogInterceptor::RequestInfo loginRequest()
 TEST_F(RequestLog, RequestBlockInOrderWithSecretsMasked)
 {
     interceptor.onRequest(loginRequest());
-    EXPECT_EQ(lines, QStringList({"*** Request ***",
-                                  "uri: https://api.example.test/api/auth/login?captcha=***&from=till",
-                                  "method: POST",
-                                  "responseType: json",
-                                  "followRedirects: true",
-                                  "connectTimeout: 5000ms",
-                                  "receiveTimeout: null",
-                                  "extra: {}",
-                                  "headers:",
-                                  " access-token: ***",
-                                  " shop-id: 42",
-                                  " deviceplatform: android",
-                                  " x-empty: ",
-                                  "data:",
-                                  R"({"userName":"amy","password":"***","nested":{"userPassword":"***"},"n":1.0})",
-                                  ""}));
+    EXPECT_EQ(lines,
+              QStringList({"*** Request ***", "uri: https://api.example.test/api/auth/login?captcha=***&from=till",
+                           "method: POST", "responseType: json", "followRedirects: true", "connectTimeout: 5000ms",
+                           "receiveTimeout: null", "extra: {}", "headers:", " access-token: ***", " shop-id: 42",
+                           " deviceplatform: android", " x-empty: ", "data:",
+                           R"({"userName":"amy","password":"***","nested":{"userPassword":"***"},"n":1.0})", ""}));
 }
 
 TEST_F(RequestLog, AnswerBlockMasksTheSessionToken)
@@ -56,16 +48,11 @@ TEST_F(RequestLog, AnswerBlockMasksTheSessionToken)
     response.headers = {{"content-type", {"application/json"}}, {"vary", {"a", "b"}}, {"X-Auth-Token", {"t"}}};
     response.text = R"({"code":0,"data":{"accessToken":"abc.def","user":{"name":"amy"}},"message":null})";
     interceptor.onResponse(response);
-    EXPECT_EQ(lines, QStringList({"*** Response ***",
-                                  "uri: https://api.example.test/api/auth/login",
-                                  "statusCode: 200",
-                                  "headers:",
-                                  " content-type: application/json",
-                                  " vary: a,b",
-                                  " X-Auth-Token: ***",
-                                  "Response Text:",
-                                  R"({"code":0,"data":{"accessToken":"***","user":{"name":"amy"}},"message":null})",
-                                  ""}));
+    EXPECT_EQ(lines,
+              QStringList({"*** Response ***", "uri: https://api.example.test/api/auth/login", "statusCode: 200",
+                           "headers:", " content-type: application/json", " vary: a,b", " X-Auth-Token: ***",
+                           "Response Text:",
+                           R"({"code":0,"data":{"accessToken":"***","user":{"name":"amy"}},"message":null})", ""}));
 }
 
 TEST_F(RequestLog, NonJsonBodiesAreMaskedAndSplitAtLineBreaks)
@@ -97,8 +84,8 @@ TEST_F(RequestLog, FailureBlockWithAndWithoutAnswer)
     interceptor.onError({answer.url, "Server replied: Bad Gateway", answer});
     EXPECT_EQ(lines, QStringList({"*** Transport failure ***", "uri: https://api.example.test/x",
                                   "Server replied: Bad Gateway", "uri: https://api.example.test/x", "statusCode: 502",
-                                  "redirect: https://gw.example.test/x", "headers:", "Response Text:", "Bad gateway", "",
-                                  ""}));
+                                  "redirect: https://gw.example.test/x", "headers:", "Response Text:", "Bad gateway",
+                                  "", ""}));
 }
 
 TEST(RequestLogToConsole, GoesThroughTheDebugLogOnlyWhenItIsOn)
@@ -117,7 +104,7 @@ TEST(RequestLogToConsole, GoesThroughTheDebugLogOnlyWhenItIsOn)
     EXPECT_FALSE(capture.lines().join(u'\n').contains("eyJ.secret"));
 }
 
-} // namespace
+}  // namespace
 
 TEST(LogMask, SecretsInBodiesThatAreNotPlainJson)
 {

@@ -78,9 +78,10 @@ TEST_F(ShanghaiTime, YearOffsetRollsAMissingDayOver)
     EXPECT_FALSE(DateUtil::yearOffsetDateTime(std::numeric_limits<int>::min()).isValid());
 }
 
-struct ParseCase {
+struct ParseCase
+{
     const char* text;
-    std::optional<QDateTime> local; // none: not a date text
+    std::optional<QDateTime> local;  // none: not a date text
 };
 
 TEST_F(ShanghaiTime, ReadsDateTexts)
@@ -97,7 +98,7 @@ TEST_F(ShanghaiTime, ReadsDateTexts)
         {"2024-03-05T08:07:09+08:00", local(2024, 3, 5, 8, 7, 9)},
         {"2024-03-05 08:07:09 -0130", local(2024, 3, 5, 17, 37, 9)},
         {"2024-02-29", local(2024, 2, 29)},
-        {"2024-02-30", std::nullopt}, // no such day: no date, not 1 March
+        {"2024-02-30", std::nullopt},  // no such day: no date, not 1 March
         {"2023-02-29", std::nullopt},
         {"2024-13-45", std::nullopt},
         {"2024-00-10", std::nullopt},
@@ -153,4 +154,4 @@ TEST_F(ShanghaiTime, RangeFilterBounds)
     EXPECT_EQ(DateFormatUtil::formatEndTime(std::nullopt), std::nullopt);
 }
 
-} // namespace
+}  // namespace

@@ -54,4 +54,4 @@ TEST(SharedEnums, JsonByName)
         EXPECT_THROW(bad.get<TicketPaperWidth>(), nlohmann::json::exception) << bad.dump();
 }
 
-} // namespace
+}  // namespace

@@ -13,14 +13,19 @@ TEST(MLog, SwitchIsOffAfterInitAndWritesNothing)
     EXPECT_TRUE(capture.lines().isEmpty());
 }
 
-struct ChunkCase {
+struct ChunkCase
+{
     qsizetype length;
-    QList<qsizetype> pieces; // empty: one plain line
+    QList<qsizetype> pieces;  // empty: one plain line
 };
 
-void PrintTo(const ChunkCase& c, std::ostream* os) { *os << c.length; }
+void PrintTo(const ChunkCase& c, std::ostream* os)
+{
+    *os << c.length;
+}
 
-class MLogChunking : public ::testing::TestWithParam<ChunkCase> {};
+class MLogChunking : public ::testing::TestWithParam<ChunkCase>
+{};
 
 TEST_P(MLogChunking, LongTextsGoOutInPiecesOf800)
 {
@@ -60,20 +65,25 @@ TEST(MLog, PrintsValuesOfEveryKind)
     MLog::d(12.5);
     MLog::d(std::string("std text"));
     MLog::d(QStringLiteral("中文"));
-    EXPECT_EQ(capture.lines(), QStringList({"desktop_log start null", "desktop_log start 7", "desktop_log start true",
-                                            "desktop_log start 12.5", "desktop_log start std text",
-                                            "desktop_log start 中文"}));
+    EXPECT_EQ(capture.lines(),
+              QStringList({"desktop_log start null", "desktop_log start 7", "desktop_log start true",
+                           "desktop_log start 12.5", "desktop_log start std text", "desktop_log start 中文"}));
 }
 
-struct MaskCase {
+struct MaskCase
+{
     const char* name;
     const char* input;
     const char* expected;
 };
 
-void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MaskCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class MLogMasking : public ::testing::TestWithParam<MaskCase> {};
+class MLogMasking : public ::testing::TestWithParam<MaskCase>
+{};
 
 TEST_P(MLogMasking, SecretsNeverReachTheLog)
 {
@@ -87,15 +97,20 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, MLogMasking,
     ::testing::Values(
         MaskCase{"JsonPassword", R"({"userName":"amy","password":"s3cret"})", R"({"userName":"amy","password":"***"})"},
-        MaskCase{"JsonKeyAnyCaseWithSpaces", R"({"NewPassWord" : "x,y", "n": 1})", R"({"NewPassWord" : "***", "n": 1})"},
+        MaskCase{"JsonKeyAnyCaseWithSpaces", R"({"NewPassWord" : "x,y", "n": 1})",
+                 R"({"NewPassWord" : "***", "n": 1})"},
         MaskCase{"JsonNumberCaptcha", R"({"captcha":123456,"a":2})", R"({"captcha":"***","a":2})"},
-        MaskCase{"EscapedJsonInsideString", R"(body: "{\"accessToken\":\"abc\",\"x\":1}")", R"(body: "{\"accessToken\":\"***\",\"x\":1}")"},
-        MaskCase{"QueryPairs", "uri: https://h/api/login?phone=1&password=p%20w&authCode=28", "uri: https://h/api/login?phone=1&password=***&authCode=***"},
+        MaskCase{"EscapedJsonInsideString", R"(body: "{\"accessToken\":\"abc\",\"x\":1}")",
+                 R"(body: "{\"accessToken\":\"***\",\"x\":1}")"},
+        MaskCase{"QueryPairs", "uri: https://h/api/login?phone=1&password=p%20w&authCode=28",
+                 "uri: https://h/api/login?phone=1&password=***&authCode=***"},
         MaskCase{"HeaderLine", " access-token: eyJhbGci", " access-token: ***"},
         MaskCase{"MapEntry", "{access-token: abc, shop-id: 9}", "{access-token: ***, shop-id: 9}"},
         MaskCase{"PathWordIsNoKey", "GET api/captcha/send?phone=13800000000", "GET api/captcha/send?phone=13800000000"},
-        MaskCase{"JsonPwd", R"({"pwd":"s3cret","oldPwd":"a1","user":"amy"})", R"({"pwd":"***","oldPwd":"***","user":"amy"})"},
-        MaskCase{"PwdPairAndEntry", "POST api/login?phone=1&pwd=s3cret {newPwd: abc}", "POST api/login?phone=1&pwd=*** {newPwd: ***}"},
+        MaskCase{"JsonPwd", R"({"pwd":"s3cret","oldPwd":"a1","user":"amy"})",
+                 R"({"pwd":"***","oldPwd":"***","user":"amy"})"},
+        MaskCase{"PwdPairAndEntry", "POST api/login?phone=1&pwd=s3cret {newPwd: abc}",
+                 "POST api/login?phone=1&pwd=*** {newPwd: ***}"},
         MaskCase{"BearerHeader", "Authorization: Bearer eyJhbGci.eyJzdWIi.sig-_x=", "Authorization: Bearer ***"},
         MaskCase{"BearerInFreeText", "refused bearer abc123~+/ for shop 9", "refused bearer *** for shop 9"},
         MaskCase{"PlainText", "no secrets here: 42", "no secrets here: 42"}),

@@ -12,7 +12,7 @@ TEST(MaterialColorUtil, TenShadesAroundTheBaseColour)
     const std::pair<int, QRgb> expected[] = {
         {50, 0xFFAEB8FF},
         {500, 0xFF6C7DFF},
-        {600, 0xFF6170E5}, // green: 125 + R(125 x -0.10000000000000009) = 112
+        {600, 0xFF6170E5},  // green: 125 + R(125 x -0.10000000000000009) = 112
         {900, 0xFF414B99},
     };
     for (const auto& [key, colour] : expected) EXPECT_EQ(swatch.shade(key).rgba(), colour) << key;
@@ -25,4 +25,4 @@ TEST(MaterialColorUtil, TenShadesAroundTheBaseColour)
     EXPECT_EQ(swatch.shades.rbegin()->first, 900);
 }
 
-} // namespace
+}  // namespace

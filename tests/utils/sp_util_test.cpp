@@ -50,14 +50,14 @@ protected:
     static void open() { QCoro::waitFor(SpUtil::init()); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SpUtilTest, ClosedStoreReadsAbsentAndDropsWrites)
 {
     SpUtil::putString("a", QString("x"));
     SpUtil::putInt("b", 1);
     EXPECT_FALSE(SpUtil::getString("a"));
-    EXPECT_FALSE(SpUtil::getBool("flag", true)); // no default before init
+    EXPECT_FALSE(SpUtil::getBool("flag", true));  // no default before init
     EXPECT_TRUE(SpUtil::get("a").is_null());
     EXPECT_FALSE(Global::getShopId());
     EXPECT_FALSE(QFile::exists(SpUtil::storeFilePath()));
@@ -78,9 +78,9 @@ TEST_F(SpUtilTest, NullHandlingAndPersistence)
     EXPECT_EQ(SpUtil::getInt("shopId"), 42);
     EXPECT_EQ(SpUtil::getBool("isLogin"), true);
 
-    SpUtil::putString("name", std::nullopt); // kept as ""
-    SpUtil::putInt("shopId", std::nullopt);  // removed
-    SpUtil::putBool("isLogin", std::nullopt); // removed
+    SpUtil::putString("name", std::nullopt);   // kept as ""
+    SpUtil::putInt("shopId", std::nullopt);    // removed
+    SpUtil::putBool("isLogin", std::nullopt);  // removed
     EXPECT_EQ(SpUtil::getString("name"), QString(""));
     EXPECT_FALSE(SpUtil::getInt("shopId"));
     EXPECT_EQ(SpUtil::getBool("isLogin", true), true);
@@ -98,7 +98,8 @@ TEST_F(SpUtilTest, FileIsOwnerOnly)
 {
     open();
     SpUtil::putString("accessToken", QStringLiteral("secret"));
-    struct stat st {};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(SpUtil::storeFilePath()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
@@ -113,8 +114,8 @@ TEST_F(SpUtilTest, DamagedFileIsKeptAsideAndReplaced)
     SpUtil::putInt("shopId", 6);
     EXPECT_EQ(SpUtil::getInt("shopId"), 6);
 
-    const QStringList aside = QDir(QFileInfo(path).absolutePath())
-                                  .entryList({QFileInfo(path).fileName() + ".damaged-*"}, QDir::Files);
+    const QStringList aside =
+        QDir(QFileInfo(path).absolutePath()).entryList({QFileInfo(path).fileName() + ".damaged-*"}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     QFile kept(QFileInfo(path).absolutePath() + "/" + aside.front());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -154,7 +155,7 @@ public:
     ~NoFreeDescriptors() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
 
 private:
-    rlimit m_saved {};
+    rlimit m_saved{};
 };
 
 TEST_F(SpUtilTest, AFileThatCannotBeOpenedForAMomentIsKeptWithItsValues)
@@ -210,8 +211,8 @@ TEST_F(SpUtilTest, AFileNestedTooDeeplyIsSetAsideNotFollowed)
     EXPECT_TRUE(SpUtil::get("a").is_null());
     SpUtil::putInt("shopId", 6);
     EXPECT_EQ(SpUtil::getInt("shopId"), 6);
-    const QStringList aside = QDir(QFileInfo(path).absolutePath())
-                                  .entryList({QFileInfo(path).fileName() + ".damaged-*"}, QDir::Files);
+    const QStringList aside =
+        QDir(QFileInfo(path).absolutePath()).entryList({QFileInfo(path).fileName() + ".damaged-*"}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     QFile::remove(QFileInfo(path).absolutePath() + "/" + aside.front());
 }
@@ -224,9 +225,9 @@ TEST_F(SpUtilTest, TwoStoresOnOneFileKeepEachOthersKeys)
     mainWindow.open();
     display.open();
     mainWindow.put("shopId", 7);
-    display.put("subScreenUiDirection", "portrait"); // display never read shopId
+    display.put("subScreenUiDirection", "portrait");  // display never read shopId
     mainWindow.put("userName", "张三");
-    EXPECT_EQ(display.value("shopId"), 7); // sees the other process's replacement
+    EXPECT_EQ(display.value("shopId"), 7);  // sees the other process's replacement
     display.put("shopId", nullptr);
     EXPECT_TRUE(mainWindow.value("shopId").is_null());
     EXPECT_EQ(readFile(path), Json::parse(R"({"subScreenUiDirection":"portrait","userName":"张三"})"));
@@ -323,11 +324,11 @@ TEST_F(SpUtilTest, DeviceIdAndShopBindingLog)
     const QString title = QStringLiteral("打印当前缓存中账号绑定的店铺信息 >>>>>>>>>>>>>>>>>");
     QStringList lines = log.lines();
     for (QString& line : lines) line.remove(QStringLiteral("desktop_log start "));
-    EXPECT_EQ(lines.join('\n').toStdString(), QStringList({title, "## hqId = null", "## shopId = 2", "## shopName = 一号店",
-                                        "## shopShortName = null", "## isChain = null", "## isAdmin = null",
-                                        "## userRoleName = null", "## isLogin = true",
-                                        "## deviceId = 0123456789abcdef01234567",
-                                        "## deviceIdWithBase64 = MDEyMzQ1Njc4OWFiY2RlZjAxMjM0NTY3", title})
-                                             .join('\n')
-                                             .toStdString());
+    EXPECT_EQ(lines.join('\n').toStdString(),
+              QStringList({title, "## hqId = null", "## shopId = 2", "## shopName = 一号店", "## shopShortName = null",
+                           "## isChain = null", "## isAdmin = null", "## userRoleName = null", "## isLogin = true",
+                           "## deviceId = 0123456789abcdef01234567",
+                           "## deviceIdWithBase64 = MDEyMzQ1Njc4OWFiY2RlZjAxMjM0NTY3", title})
+                  .join('\n')
+                  .toStdString());
 }

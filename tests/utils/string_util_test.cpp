@@ -12,7 +12,8 @@
 
 namespace {
 
-struct PatternCase {
+struct PatternCase
+{
     bool (*matcher)(const QString&);
     const char* text;
     bool matches;
@@ -25,18 +26,36 @@ TEST(StringUtil, PatternsMatchTheWholeText)
     const auto ip = &StringUtil::isValidIPAddress;
     const auto digits = &StringUtil::matcherOnlyDigital;
     const PatternCase cases[] = {
-        {mobile, "13800138000", true},  {mobile, "19912345678", true},   {mobile, "12800138000", false},
-        {mobile, "1380013800", false},  {mobile, "138 0013800", false},  {mobile, "138001380001", false},
-        {mobile, "13800138000\n", false}, {mobile, "１３８００１３８０００", false},
-        {payCode, "134567890123456789", true},    {payCode, "1345678901234567", true},
-        {payCode, "28123456789012345678", true},  {payCode, "301234567890123456789012", true},
-        {payCode, "134567890123456", false},      {payCode, "1345678901234567890", false},
-        {payCode, "164567890123456789", false},   {payCode, "31123456789012345678", false},
+        {mobile, "13800138000", true},
+        {mobile, "19912345678", true},
+        {mobile, "12800138000", false},
+        {mobile, "1380013800", false},
+        {mobile, "138 0013800", false},
+        {mobile, "138001380001", false},
+        {mobile, "13800138000\n", false},
+        {mobile, "１３８００１３８０００", false},
+        {payCode, "134567890123456789", true},
+        {payCode, "1345678901234567", true},
+        {payCode, "28123456789012345678", true},
+        {payCode, "301234567890123456789012", true},
+        {payCode, "134567890123456", false},
+        {payCode, "1345678901234567890", false},
+        {payCode, "164567890123456789", false},
+        {payCode, "31123456789012345678", false},
         {payCode, "2512345678901234567890123", false},
-        {ip, "192.168.1.10", true},  {ip, "1.0.0.0", true},    {ip, "255.255.255.255", true},
-        {ip, "0.1.2.3", false},      {ip, "192.168.01.1", false}, {ip, "256.1.1.1", false},
-        {ip, "1.2.3", false},        {ip, "1.2.3.4.", false},   {ip, " 1.2.3.4", false},
-        {digits, "", true},          {digits, "0123", true},    {digits, "12a", false}, {digits, "٣", false},
+        {ip, "192.168.1.10", true},
+        {ip, "1.0.0.0", true},
+        {ip, "255.255.255.255", true},
+        {ip, "0.1.2.3", false},
+        {ip, "192.168.01.1", false},
+        {ip, "256.1.1.1", false},
+        {ip, "1.2.3", false},
+        {ip, "1.2.3.4.", false},
+        {ip, " 1.2.3.4", false},
+        {digits, "", true},
+        {digits, "0123", true},
+        {digits, "12a", false},
+        {digits, "٣", false},
     };
     for (const auto& c : cases) EXPECT_EQ(c.matcher(QString::fromUtf8(c.text)), c.matches) << c.text;
 }
@@ -109,4 +128,4 @@ TEST(UidGenerator, OneSharedInstance)
     EXPECT_NE(a, b);
 }
 
-} // namespace
+}  // namespace

@@ -14,7 +14,8 @@
 
 namespace {
 
-class EditText : public ::testing::Test {
+class EditText : public ::testing::Test
+{
 protected:
     QWidget window;
     QPushButton* other = nullptr;
@@ -26,7 +27,10 @@ protected:
 
     void make(CommonEditTextWidgetOptions options)
     {
-        options.onChanged = [this](const QString& t) { changed << t; events << QStringLiteral("changed:") + t; };
+        options.onChanged = [this](const QString& t) {
+            changed << t;
+            events << QStringLiteral("changed:") + t;
+        };
         options.onSubmitted = [this](const QString& t) { submitted << t; };
         options.cleanButtonClicked = [this] { events << QStringLiteral("clean"); };
         auto* layout = new QVBoxLayout(&window);

@@ -8,7 +8,8 @@
 
 namespace {
 
-class RemarkInput : public KitWindowTest {
+class RemarkInput : public KitWindowTest
+{
 protected:
     _CommonTextInputComponentState* open(std::optional<QString> text)
     {

@@ -18,12 +18,13 @@ namespace {
 
 // A shown, active window holding the field under test and a button that can
 // take the focus away from it.
-struct FieldWindow {
+struct FieldWindow
+{
     QWidget window;
     QVBoxLayout* layout = new QVBoxLayout(&window);
     QPushButton* other = new QPushButton(QStringLiteral("other"));
 
-    template<typename F>
+    template <typename F>
     F* add(F* field)
     {
         layout->addWidget(field);
@@ -48,7 +49,8 @@ void pressKey(Qt::Key key)
     QTest::keyClick(QApplication::focusWidget(), key);
 }
 
-class ScannerField : public ::testing::Test {
+class ScannerField : public ::testing::Test
+{
 protected:
     FieldWindow ui;
     TextFieldController controller;
@@ -120,7 +122,8 @@ TEST_F(ScannerField, LogNeverHoldsTheScannedDigits)
     }
 }
 
-class NumberField : public ::testing::Test {
+class NumberField : public ::testing::Test
+{
 protected:
     FieldWindow ui;
     RawKeyboardTextFieldController controller{2, 5, QStringLiteral("price")};

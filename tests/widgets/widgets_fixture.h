@@ -6,7 +6,8 @@
 
 #include <qcoro/qcorotask.h>
 
-class KitWindowTest : public UiKitTest {
+class KitWindowTest : public UiKitTest
+{
 protected:
     void SetUp() override
     {
@@ -17,7 +18,7 @@ protected:
     }
 
     // The page of the top route of the window's navigator.
-    template<typename W>
+    template <typename W>
     W* topPage() const
     {
         Route* route = frame->navigator()->topRoute();
@@ -26,7 +27,8 @@ protected:
 };
 
 // What a route completed with (an invalid value: closed without a result).
-struct Awaited {
+struct Awaited
+{
     bool done = false;
     QVariant value;
 };

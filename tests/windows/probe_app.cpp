@@ -67,7 +67,8 @@ std::string describe(const zv::MethodResponse& response)
     return "{\"notImplemented\":true}";
 }
 
-struct Probe {
+struct Probe
+{
     std::vector<std::pair<std::string, std::string>> report;
     int pending = 0;
     HWND mainWindow = nullptr;
@@ -79,12 +80,13 @@ struct Probe {
     {
         ++pending;
         static zv::MethodChannel channel(&zv::AppBinding::messenger(), "auto_update");
-        channel.invokeMethod(method, arguments,
-                             std::make_unique<zv::MethodResponseFunction>([this, key, then](const zv::MethodResponse& r) {
-                                 add(key, describe(r));
-                                 if (then) then(r);
-                                 if (--pending == 0) finish();
-                             }));
+        channel.invokeMethod(
+            method, arguments,
+            std::make_unique<zv::MethodResponseFunction>([this, key, then](const zv::MethodResponse& r) {
+                add(key, describe(r));
+                if (then) then(r);
+                if (--pending == 0) finish();
+            }));
     }
 
     // The marker program goes into the Downloads folder, as the update's
@@ -138,11 +140,12 @@ std::string resource(const wchar_t* type, int id)
 
 std::string iconImages()
 {
-    const std::string group = resource(MAKEINTRESOURCEW(14), 101); // RT_GROUP_ICON
+    const std::string group = resource(MAKEINTRESOURCEW(14), 101);  // RT_GROUP_ICON
     std::string out = "[";
     for (std::size_t at = 6; at + 14 <= group.size(); at += 14) {
         const int width = static_cast<unsigned char>(group[at]) == 0 ? 256 : static_cast<unsigned char>(group[at]);
-        const int height = static_cast<unsigned char>(group[at + 1]) == 0 ? 256 : static_cast<unsigned char>(group[at + 1]);
+        const int height =
+            static_cast<unsigned char>(group[at + 1]) == 0 ? 256 : static_cast<unsigned char>(group[at + 1]);
         const int bits = static_cast<unsigned char>(group[at + 6]) | static_cast<unsigned char>(group[at + 7]) << 8;
         out += (out.size() > 1 ? ",[" : "[") + std::to_string(width) + "," + std::to_string(height) + "," +
                std::to_string(bits) + "]";
@@ -150,7 +153,7 @@ std::string iconImages()
     return out + "]";
 }
 
-} // namespace
+}  // namespace
 
 extern "C" __declspec(dllexport) int ZvAppMain(const ZvAppLaunchInfo* info)
 {
@@ -192,11 +195,10 @@ extern "C" __declspec(dllexport) int ZvAppMain(const ZvAppLaunchInfo* info)
         probe.add("viewFillsResizedClient", EqualRect(&client, &content) ? "true" : "false");
     }
     probe.add("channelOrder", quoted(ZvStandinChannelOrder()));
-    probe.add("manifest", quoted(resource(MAKEINTRESOURCEW(24), 1))); // RT_MANIFEST
+    probe.add("manifest", quoted(resource(MAKEINTRESOURCEW(24), 1)));  // RT_MANIFEST
     probe.add("iconImages", iconImages());
-    probe.add("classHasIcon", probe.mainWindow != nullptr && GetClassLongPtrW(probe.mainWindow, GCLP_HICON) != 0
-                                  ? "true"
-                                  : "false");
+    probe.add("classHasIcon",
+              probe.mainWindow != nullptr && GetClassLongPtrW(probe.mainWindow, GCLP_HICON) != 0 ? "true" : "false");
 
     probe.ask("getPlatformVersion", "getPlatformVersion", {});
     probe.ask("getDocumentsFolder", "getDocumentsFolder", {});

@@ -94,7 +94,7 @@ bool isFile(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------- messenger
 
@@ -102,13 +102,15 @@ enum class Side { host = 0, app = 1 };
 
 class Hub;
 
-struct ZvMessengerState {
+struct ZvMessengerState
+{
     Hub* hub = nullptr;
     Side side = Side::host;
     int references = 1;
 };
 
-class Hub {
+class Hub
+{
 public:
     Hub()
     {
@@ -171,11 +173,13 @@ public:
     }
 
 private:
-    struct Handler {
+    struct Handler
+    {
         ZvMessageCallback callback = nullptr;
         void* userData = nullptr;
     };
-    struct Pending {
+    struct Pending
+    {
         Side receiver = Side::host;
         std::string channel;
         std::vector<uint8_t> message;
@@ -193,7 +197,7 @@ private:
         auto& handlers = handlers_[static_cast<int>(receiver)];
         auto handler = handlers.find(found->second.channel);
         if (handler == handlers.end()) {
-            complete(id); // nobody listens: the sender gets an empty answer
+            complete(id);  // nobody listens: the sender gets an empty answer
             return;
         }
         const Handler target = handler->second;
@@ -223,7 +227,8 @@ private:
             std::map<uint64_t, Pending> owed;
             owed.swap(pending_);
             for (auto& [id, pending] : owed) {
-                if (pending.reply != nullptr) pending.reply(pending.answer.data(), pending.answer.size(), pending.userData);
+                if (pending.reply != nullptr)
+                    pending.reply(pending.answer.data(), pending.answer.size(), pending.userData);
             }
         }
     }
@@ -237,17 +242,20 @@ private:
 
 // ------------------------------------------------------------------- engine
 
-struct ZvPluginRegistrarState {
+struct ZvPluginRegistrarState
+{
     std::string name;
     ZvEngineRef engine = nullptr;
     ZvPluginRegistrarDestructionCallback onDestroyed = nullptr;
 };
 
-struct ZvViewState {
+struct ZvViewState
+{
     HWND window = nullptr;
 };
 
-struct ZvEngineState {
+struct ZvEngineState
+{
     std::unique_ptr<Hub> hub;
     std::string initialRoute;
     std::vector<std::string> arguments;
@@ -259,7 +267,8 @@ struct ZvEngineState {
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
-struct ZvViewControllerState {
+struct ZvViewControllerState
+{
     ZvEngineRef engine = nullptr;
     ZvViewState view;
 };
@@ -286,7 +295,7 @@ bool startEngine(ZvEngineRef engine, ZvViewState* view)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 const char* ZvStandinChannelOrder(void)
 {
@@ -439,8 +448,7 @@ void ZvMessengerSendResponse(ZvMessengerRef messenger, const ZvMessageResponseHa
     if (messenger != nullptr && messenger->hub != nullptr) messenger->hub->respond(handle, data, data_size);
 }
 
-void ZvMessengerSetCallback(ZvMessengerRef messenger, const char* channel, ZvMessageCallback callback,
-                            void* user_data)
+void ZvMessengerSetCallback(ZvMessengerRef messenger, const char* channel, ZvMessageCallback callback, void* user_data)
 {
     if (messenger != nullptr && messenger->hub != nullptr)
         messenger->hub->setHandler(messenger->side, channel, callback, user_data);
@@ -531,8 +539,8 @@ ZvViewRef ZvViewControllerGetView(ZvViewControllerRef controller)
     return controller ? &controller->view : nullptr;
 }
 
-bool ZvViewControllerHandleTopLevelWindowProc(ZvViewControllerRef controller, HWND window, UINT message,
-                                              WPARAM wparam, LPARAM lparam, LRESULT* result)
+bool ZvViewControllerHandleTopLevelWindowProc(ZvViewControllerRef controller, HWND window, UINT message, WPARAM wparam,
+                                              LPARAM lparam, LRESULT* result)
 {
     // The stand-in takes over none of the top-level window's messages.
     (void)controller;

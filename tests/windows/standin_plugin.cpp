@@ -10,7 +10,7 @@ void answerNothing(ZvMessengerRef messenger, const ZvMessengerMessage* message, 
     ZvMessengerSendResponse(messenger, message->response_handle, nullptr, 0);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" __declspec(dllexport) void ZARVEK_STANDIN_EXPORT(ZvPluginRegistrarRef registrar)
 {

@@ -78,7 +78,8 @@ void AppFrame::relocalise(const LocaleCode& locale)
 
 void AppFrame::updateTitle()
 {
-    if (!m_options.titleKey.isEmpty()) setWindowTitle(Translations::textFor(m_options.titleKey, Translations::locale()));
+    if (!m_options.titleKey.isEmpty())
+        setWindowTitle(Translations::textFor(m_options.titleKey, Translations::locale()));
 }
 
 void AppFrame::resizeEvent(QResizeEvent* event)

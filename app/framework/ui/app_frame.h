@@ -14,7 +14,8 @@
 
 class OverlaySlot;
 
-struct AppFrameOptions {
+struct AppFrameOptions
+{
     AppFrameOptions() {}  // not an aggregate: see RouteSettings
 
     QSizeF designSize{1920, 1080};
@@ -31,7 +32,8 @@ struct AppFrameOptions {
     LocaleCode fallbackLocale{QStringLiteral("en"), QStringLiteral("US")};
 };
 
-class AppFrame : public QWidget {
+class AppFrame : public QWidget
+{
     Q_OBJECT
 public:
     explicit AppFrame(AppFrameOptions options, QWidget* parent = nullptr);

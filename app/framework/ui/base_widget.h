@@ -17,7 +17,8 @@
 
 class BaseWidget;
 
-class BaseWidgetState : public QObject {
+class BaseWidgetState : public QObject
+{
     Q_OBJECT
 public:
     BaseWidgetState() = default;
@@ -25,7 +26,7 @@ public:
 
     // The page this state belongs to; also the context for Navigator::of().
     BaseWidget* widget() const { return m_widget; }
-    template<typename W>
+    template <typename W>
     W* widgetAs() const
     {
         return static_cast<W*>(m_widget);
@@ -69,7 +70,8 @@ private:
     bool m_disposed = false;
 };
 
-class BaseWidget : public RebuildHost {
+class BaseWidget : public RebuildHost
+{
     Q_OBJECT
 public:
     explicit BaseWidget(QWidget* parent = nullptr);

@@ -6,7 +6,8 @@
 
 #include <QTranslator>
 
-class ChineseStandardLocalizations : public QTranslator {
+class ChineseStandardLocalizations : public QTranslator
+{
     Q_OBJECT
 public:
     using QTranslator::QTranslator;
@@ -17,7 +18,8 @@ public:
 
 // Puts the Chinese labels in place for a Chinese locale (any country) and
 // takes them away for any other.
-class _ChineseDelegate {
+class _ChineseDelegate
+{
 public:
     static bool isSupported(const LocaleCode& locale) { return locale.language == QLatin1String("zh"); }
     static void apply(const LocaleCode& locale);

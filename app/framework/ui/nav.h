@@ -9,7 +9,8 @@
 
 #include <optional>
 
-struct DialogOptions {
+struct DialogOptions
+{
     DialogOptions() {}  // not an aggregate: see RouteSettings
 
     // 54 % black unless the caller gives another colour.
@@ -21,7 +22,8 @@ struct DialogOptions {
     QString name;
 };
 
-class Nav {
+class Nav
+{
 public:
     // The root navigator of the current window (nullptr without a window).
     static Navigator* root();

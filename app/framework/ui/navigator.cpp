@@ -19,7 +19,8 @@ QList<quint64>& buildingStack()
     return stack;
 }
 
-struct BuildingScope {
+struct BuildingScope
+{
     explicit BuildingScope(quint64 id) { buildingStack().append(id); }
     ~BuildingScope() { buildingStack().removeLast(); }
 };
@@ -27,7 +28,8 @@ struct BuildingScope {
 bool transitionsEnabled = true;
 
 // Paints a picture of the page scaled around the centre while the page is hidden.
-class ZoomSnapshot : public QWidget {
+class ZoomSnapshot : public QWidget
+{
 public:
     ZoomSnapshot(const QPixmap& shot, QWidget* parent) : QWidget(parent), m_shot(shot) {}
     void setScale(double scale)
@@ -67,7 +69,8 @@ void Transitions::setEnabled(bool enabled)
 
 // The widget of one route: fills the navigator, paints the barrier and lays
 // out the page.
-class RouteHost : public QWidget {
+class RouteHost : public QWidget
+{
 public:
     RouteHost(Route* route, QWidget* parent) : QWidget(parent), m_route(route)
     {
@@ -389,7 +392,7 @@ void Navigator::animateIn(Route* route)
     case RouteTransition::slideDown: {
         const QPoint end = page->pos();
         const QPoint start = options.transition == RouteTransition::slideUp ? QPoint(end.x(), host->height())
-                                                                             : QPoint(end.x(), -page->height());
+                                                                            : QPoint(end.x(), -page->height());
         page->move(start);
         auto* animation = new QPropertyAnimation(page, "pos", host);
         animation->setStartValue(start);
@@ -399,8 +402,7 @@ void Navigator::animateIn(Route* route)
         animation->start(QAbstractAnimation::DeleteWhenStopped);
         break;
     }
-    case RouteTransition::none:
-        break;
+    case RouteTransition::none: break;
     }
 }
 

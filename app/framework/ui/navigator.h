@@ -19,7 +19,8 @@
 class Navigator;
 class RouteHost;
 
-struct RouteSettings {
+struct RouteSettings
+{
     // A constructor of its own keeps this type out of aggregate initialisation,
     // which GCC 12 miscompiles for temporaries inside co_await expressions.
     RouteSettings() {}
@@ -29,7 +30,8 @@ struct RouteSettings {
     QVariant arguments;
 };
 
-struct RouteOptions {
+struct RouteOptions
+{
     RouteOptions() {}  // not an aggregate: see RouteSettings
 
     RouteSettings settings;
@@ -47,7 +49,8 @@ struct RouteOptions {
     double maxHeightShare = 0;
 };
 
-class Route : public QObject {
+class Route : public QObject
+{
     Q_OBJECT
 public:
     ~Route() override;
@@ -77,17 +80,35 @@ private:
 };
 
 // Told about every change of the stacks it observes.
-class RouteObserver {
+class RouteObserver
+{
 public:
     virtual ~RouteObserver() = default;
-    virtual void didPush(Route* route, Route* previousRoute) { (void)route; (void)previousRoute; }
-    virtual void didPop(Route* route, Route* previousRoute) { (void)route; (void)previousRoute; }
-    virtual void didRemove(Route* route, Route* previousRoute) { (void)route; (void)previousRoute; }
-    virtual void didReplace(Route* newRoute, Route* oldRoute) { (void)newRoute; (void)oldRoute; }
+    virtual void didPush(Route* route, Route* previousRoute)
+    {
+        (void)route;
+        (void)previousRoute;
+    }
+    virtual void didPop(Route* route, Route* previousRoute)
+    {
+        (void)route;
+        (void)previousRoute;
+    }
+    virtual void didRemove(Route* route, Route* previousRoute)
+    {
+        (void)route;
+        (void)previousRoute;
+    }
+    virtual void didReplace(Route* newRoute, Route* oldRoute)
+    {
+        (void)newRoute;
+        (void)oldRoute;
+    }
 };
 
 // A page that wants to hear about its own route.
-class RouteAware {
+class RouteAware
+{
 public:
     virtual ~RouteAware() = default;
     virtual void didPush() {}
@@ -97,7 +118,8 @@ public:
 };
 
 // An observer that pages subscribe to for their route.
-class RouteAwareObserver : public RouteObserver {
+class RouteAwareObserver : public RouteObserver
+{
 public:
     // The one observer of the program's window: the main window hands it to its
     // frame, and pages subscribe to it for their route.
@@ -112,7 +134,8 @@ private:
     QHash<quint64, QList<RouteAware*>> m_listeners;
 };
 
-class Navigator : public QWidget {
+class Navigator : public QWidget
+{
     Q_OBJECT
 public:
     explicit Navigator(QWidget* parent = nullptr);

@@ -19,9 +19,11 @@ const QColor panelColor(0, 0, 0, 0xCC);
 // optional spinning circle and the text. Fading changes the painter's opacity,
 // so no graphics effect is stacked on another (those draw a shifted second
 // copy and make Qt complain about nested painters).
-class OverlayItem : public QWidget {
+class OverlayItem : public QWidget
+{
 public:
-    struct Look {
+    struct Look
+    {
         bool spinner = false;
         QString text;
         double radius = 5;
@@ -87,8 +89,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         const qreal ratio = devicePixelRatioF();
-        if (m_still.isNull() || m_still.deviceIndependentSize().toSize() != size()
-            || m_still.devicePixelRatio() != ratio)
+        if (m_still.isNull() || m_still.deviceIndependentSize().toSize() != size() ||
+            m_still.devicePixelRatio() != ratio)
             drawStill(ratio);
         QPainter painter(this);
         painter.setOpacity(m_opacity);
@@ -361,29 +363,22 @@ bool OverlaySlot::eventFilter(QObject* watched, QEvent* event)
         m_heldButtons &= ~button;
         break;
     }
-    case QEvent::MouseMove:
-        swallow = m_heldButtons != Qt::NoButton;
-        break;
+    case QEvent::MouseMove: swallow = m_heldButtons != Qt::NoButton; break;
     case QEvent::TouchBegin:
         if (m_takingTaps) {
             m_heldTouch = true;
             swallow = true;
         }
         break;
-    case QEvent::TouchUpdate:
-        swallow = m_heldTouch;
-        break;
+    case QEvent::TouchUpdate: swallow = m_heldTouch; break;
     case QEvent::TouchEnd:
     case QEvent::TouchCancel:
         swallow = m_heldTouch;
         m_heldTouch = false;
         break;
     case QEvent::Wheel:
-    case QEvent::ContextMenu:
-        swallow = m_takingTaps;
-        break;
-    default:
-        break;
+    case QEvent::ContextMenu: swallow = m_takingTaps; break;
+    default: break;
     }
     if (swallow) event->accept();
     filterWhileNeeded();

@@ -16,7 +16,8 @@
 
 #include <memory>
 
-class OverlaySlot : public QObject, public OverlayPresenter {
+class OverlaySlot : public QObject, public OverlayPresenter
+{
     Q_OBJECT
 public:
     enum class Kind { none, toast, loading };

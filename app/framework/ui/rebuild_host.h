@@ -15,7 +15,8 @@
 
 class QVBoxLayout;
 
-class RebuildHost : public QWidget {
+class RebuildHost : public QWidget
+{
     Q_OBJECT
 public:
     explicit RebuildHost(QWidget* parent = nullptr);
@@ -45,7 +46,8 @@ private:
 
 // A region rebuilt whenever an observable read by its builder changes.
 //   layout->addWidget(new Obx([this] { return CommonText::of(trKey("str_x"), 24, color); }));
-class Obx : public RebuildHost {
+class Obx : public RebuildHost
+{
     Q_OBJECT
 public:
     explicit Obx(std::function<QWidget*()> builder, QWidget* parent = nullptr);

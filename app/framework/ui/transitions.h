@@ -11,7 +11,8 @@ enum class RouteTransition {
     slideDown,  // comes down from the top edge
 };
 
-class Transitions {
+class Transitions
+{
 public:
     static bool enabled();
     static void setEnabled(bool enabled);

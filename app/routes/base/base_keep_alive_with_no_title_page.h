@@ -5,7 +5,8 @@
 
 #include "routes/base/base_page.h"
 
-class BaseKeepAliveWithNoTitlePageState : public BasePageState {
+class BaseKeepAliveWithNoTitlePageState : public BasePageState
+{
     Q_OBJECT
 public:
     QWidget* build() override;
@@ -16,7 +17,8 @@ public:
     bool wantKeepAlive() const { return true; }
 };
 
-class BaseKeepAliveWithNoTitlePage : public BaseWidget {
+class BaseKeepAliveWithNoTitlePage : public BaseWidget
+{
     Q_OBJECT
 public:
     using BaseWidget::BaseWidget;

@@ -4,7 +4,8 @@
 
 #include "routes/base/base_page.h"
 
-class BaseNoTitlePageState : public BasePageState {
+class BaseNoTitlePageState : public BasePageState
+{
     Q_OBJECT
 public:
     QWidget* build() override;
@@ -15,7 +16,8 @@ public:
     virtual bool isSafeAreaTop() const { return true; }
 };
 
-class BaseNoTitlePage : public BaseWidget {
+class BaseNoTitlePage : public BaseWidget
+{
     Q_OBJECT
 public:
     using BaseWidget::BaseWidget;

@@ -13,8 +13,8 @@
 QString BasePageState::pageIdentity() const
 {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status),
+                                                std::free);
     const QString type = status == 0 && name ? QString::fromUtf8(name.get()) : QString::fromUtf8(typeid(*this).name());
     const auto hash = static_cast<quint32>(reinterpret_cast<quintptr>(this) >> 4) & 0xFFFFF;
     return type + QLatin1Char('#') + QString::number(hash, 16).rightJustified(5, QLatin1Char('0'));

@@ -11,7 +11,8 @@
 #include <QColor>
 #include <QString>
 
-class BasePageState : public BaseWidgetState, public RouteAware {
+class BasePageState : public BaseWidgetState, public RouteAware
+{
     Q_OBJECT
 public:
     static constexpr QRgb kDefaultBackground = 0xFFEDEFF2;

@@ -18,9 +18,11 @@
 namespace {
 
 // Calls an action when it is tapped.
-class TitleTapArea : public QWidget {
+class TitleTapArea : public QWidget
+{
 public:
-    explicit TitleTapArea(std::function<void()> onTap, QWidget* parent = nullptr) : QWidget(parent), m_onTap(std::move(onTap))
+    explicit TitleTapArea(std::function<void()> onTap, QWidget* parent = nullptr)
+        : QWidget(parent), m_onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
     }
@@ -36,7 +38,8 @@ private:
 };
 
 // The back arrow, a chevron pointing left.
-class BackArrow : public QWidget {
+class BackArrow : public QWidget
+{
 public:
     explicit BackArrow(int side, QColor colour) : m_colour(colour) { setFixedSize(side, side); }
 
@@ -62,7 +65,8 @@ private:
 
 // Lays the back row at the left, the right part at the right and the title
 // centred over the whole width, whatever the two sides hold.
-class TitleBar : public QWidget {
+class TitleBar : public QWidget
+{
 public:
     TitleBar(QWidget* back, QLabel* title, QWidget* right) : m_back(back), m_title(title), m_right(right)
     {
@@ -106,7 +110,7 @@ QLabel* titleText(const QString& content, double designSize, QRgb colour)
     return label;
 }
 
-} // namespace
+}  // namespace
 
 QWidget* BaseTitlePageState::build()
 {

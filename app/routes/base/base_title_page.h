@@ -5,7 +5,8 @@
 
 #include "routes/base/base_page.h"
 
-class BaseTitlePageState : public BasePageState {
+class BaseTitlePageState : public BasePageState
+{
     Q_OBJECT
 public:
     static constexpr double kTitleBarHeight = 80;
@@ -27,7 +28,8 @@ public:
     virtual void onClicked();
 };
 
-class BaseTitlePage : public BaseWidget {
+class BaseTitlePage : public BaseWidget
+{
     Q_OBJECT
 public:
     using BaseWidget::BaseWidget;

@@ -86,16 +86,14 @@ void _HomePageState::initState()
             MLog::d(QStringLiteral("HomePage 》》》用户信息刷新"));
             self->readHeadImageUrl();
         }));
-    cashierConfigUpdateSubscription = EventManager::on<CashierConfigurationUpdateEvent>(
-        whileAlive(this, [](_HomePageState* self, const CashierConfigurationUpdateEvent&) {
-            self->checkEnableRestaurantMode();
-        }));
+    cashierConfigUpdateSubscription = EventManager::on<CashierConfigurationUpdateEvent>(whileAlive(
+        this, [](_HomePageState* self, const CashierConfigurationUpdateEvent&) { self->checkEnableRestaurantMode(); }));
 
     // All eight are made and built now and live as long as the home page.
     m_stack = new QStackedWidget();
-    const QList<BaseWidget*> pages = {new RestaurantPage(),    new RetailPage(),  new OrderPage(),
-                                      new TakeOutOrderPage(),  new MessageCenterPage(), new SettingPage(),
-                                      new UserCenterPage(),    new StockManagementPage()};
+    const QList<BaseWidget*> pages = {new RestaurantPage(),   new RetailPage(),         new OrderPage(),
+                                      new TakeOutOrderPage(), new MessageCenterPage(),  new SettingPage(),
+                                      new UserCenterPage(),   new StockManagementPage()};
     for (BaseWidget* page : pages) {
         m_stack->addWidget(page);
         page->mount();
@@ -147,12 +145,14 @@ QWidget* _HomePageState::buildNavigationColumn(int index)
 
     // Top part: a gap and the head image.
     layout->addSpacing(qRound(SizeAdapter::height(20)));
-    auto* head = new HeadImage(headImageUrl.value(), index == 6 ? QColor::fromRgba(HomePage::kSelectedColor) : QColor(Qt::white), tapTo(6));
+    auto* head = new HeadImage(headImageUrl.value(),
+                               index == 6 ? QColor::fromRgba(HomePage::kSelectedColor) : QColor(Qt::white), tapTo(6));
     head->setObjectName(QStringLiteral("homeHeadImage"));
     layout->addWidget(head, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 
-    struct Entry {
+    struct Entry
+    {
         int target;
         const char* key;
         const char* selectedIcon;
@@ -164,8 +164,8 @@ QWidget* _HomePageState::buildNavigationColumn(int index)
         {0, "str_canyin", "images/icon_selected_catering.png", "images/icon_default_catering.png", isRestaurantMode},
         {1, "str_linshou", "images/icon_selected_home.png", "images/icon_default_home.png", true},
         {2, "str_dingdan", "images/icon_selected_dingdan.png", "images/icon_default_dingdan.png", true},
-        {3, "str_waimai", "images/icon_main_menu_take_out_selected.png",
-         "images/icon_main_menu_take_out_unselect.png", takeOutOpened},
+        {3, "str_waimai", "images/icon_main_menu_take_out_selected.png", "images/icon_main_menu_take_out_unselect.png",
+         takeOutOpened},
         {4, "str_xiaoxi", "images/icon_selected_news.png", "images/icon_default_news.png", true},
     };
     for (const Entry& entry : middle) {
@@ -181,10 +181,10 @@ QWidget* _HomePageState::buildNavigationColumn(int index)
     // the stock-in page shows) and a gap.
     layout->addStretch(1);
     const bool badge = _globalController && _globalController->settingCenterTipsCounter.value() > 0;
-    auto* settings = new TabBarItem(QStringLiteral("images/icon_main_menu_selected_setting.png"),
-                                    QStringLiteral("images/icon_main_menu_setting.png"),
-                                    trKey(QStringLiteral("str_benjishezhi")), index == 5 || index == 7, tapTo(5), true,
-                                    badge);
+    auto* settings =
+        new TabBarItem(QStringLiteral("images/icon_main_menu_selected_setting.png"),
+                       QStringLiteral("images/icon_main_menu_setting.png"), trKey(QStringLiteral("str_benjishezhi")),
+                       index == 5 || index == 7, tapTo(5), true, badge);
     settings->setObjectName(QStringLiteral("homeTab5"));
     layout->addWidget(settings);
     layout->addSpacing(qRound(SizeAdapter::height(50)));
@@ -213,9 +213,8 @@ void _HomePageState::checkEnableRestaurantMode()
 
 void _HomePageState::queryTakeOutOpenStatus()
 {
-    TakeOutOpenStatusManager::query(whileAlive(_globalController, [](GlobalController* controller, bool opened) {
-        controller->isTakeOutOpened.set(opened);
-    }));
+    TakeOutOpenStatusManager::query(whileAlive(
+        _globalController, [](GlobalController* controller, bool opened) { controller->isTakeOutOpened.set(opened); }));
 }
 
 void _HomePageState::dispose()

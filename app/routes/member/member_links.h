@@ -10,7 +10,8 @@
 #include "models/order_model.h"
 #include "models/amount.h"
 
-struct MemberLinks {
+struct MemberLinks
+{
     static constexpr const char* kInterfaceName = "MemberLinks";
 
     // Opens the settlement screen for the parameter; completes when it has closed.
@@ -20,7 +21,8 @@ struct MemberLinks {
     static const MemberLinks& active();
 };
 
-struct MemberCartContext {
+struct MemberCartContext
+{
     // The paid amount of the opener's cart; none: nothing may be deducted.
     std::function<Amount()> paidAmount;
 };

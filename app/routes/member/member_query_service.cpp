@@ -19,9 +19,9 @@ QString MemberQueryService::findByPhonePath(const QString& text)
 {
     const std::optional<int64_t> shopId = Global::getShopId();
     // The back end's path holds two slashes in a row after "findByPhone".
-    return QStringLiteral("api/es-server/shop/member/findByPhone//")
-        + (shopId ? QString::number(*shopId) : QStringLiteral("null")) + QLatin1Char('/')
-        + QString::fromLatin1(QUrl::toPercentEncoding(text));
+    return QStringLiteral("api/es-server/shop/member/findByPhone//") +
+           (shopId ? QString::number(*shopId) : QStringLiteral("null")) + QLatin1Char('/') +
+           QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
 void MemberQueryService::refusePayCode(const QString& text)

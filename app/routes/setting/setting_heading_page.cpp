@@ -15,8 +15,8 @@ BaseWidgetState* SettingHeadingPage::getState()
 
 QWidget* SettingHeadingPage::headingBand(const QString& text)
 {
-    auto* heading = CommonText::of(text, 30, QColor(0xFF333333), CommonTextOptions{.fontWeight = 500, .maxLines = 1,
-                                                                                     .textAlign = Qt::AlignCenter});
+    auto* heading = CommonText::of(text, 30, QColor(0xFF333333),
+                                   CommonTextOptions{.fontWeight = 500, .maxLines = 1, .textAlign = Qt::AlignCenter});
     heading->setObjectName(QStringLiteral("settingHeading"));
     heading->setFixedHeight(scaledPx(80));
     return heading;
@@ -27,7 +27,8 @@ QWidget* SettingHeadingPage::whiteCard(const QString& objectName)
     auto* card = new QWidget();
     card->setObjectName(objectName);
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: %2px; }").arg(objectName).arg(scaledPx(8)));
+    card->setStyleSheet(
+        QStringLiteral("#%1 { background: white; border-radius: %2px; }").arg(objectName).arg(scaledPx(8)));
     return card;
 }
 

@@ -33,7 +33,8 @@ namespace {
 
 const QColor kSettingText(0xFF333333);
 
-struct SettingMenuItem {
+struct SettingMenuItem
+{
     const char* label;
     const char* icon;
     bool visible;
@@ -149,7 +150,8 @@ QWidget* _SettingPageState::buildMenuItemWidget(const QString& icon, std::functi
     if (!visible) return nullptr;
     auto* row = new QWidget();
     QHBoxLayout* line = MenuRow::line(row);
-    auto* iconView = new AssetImageView(AssetImage::pixmap(icon), QSizeF(SizeAdapter::width(22), SizeAdapter::width(22)));
+    auto* iconView =
+        new AssetImageView(AssetImage::pixmap(icon), QSizeF(SizeAdapter::width(22), SizeAdapter::width(22)));
     iconView->assetName = icon;
     line->addWidget(iconView, 0, Qt::AlignVCenter);
     // The label takes the free width; a long English one wraps to a second line rather than being cut.

@@ -35,8 +35,18 @@ class _SettingPageState : public BaseKeepAliveWithNoTitlePageState
     Q_OBJECT
 public:
     // The menu's items, numbered as they stand in it.
-    enum Item { management = 0, voiceSpeech = 1, faceRecognition = 2, ticketPrinter = 3, priceLabel = 4,
-                esBalance = 5, aiRecognition = 6, adScreen = 7, systemUpgrade = 8, businessControl = 9 };
+    enum Item {
+        management = 0,
+        voiceSpeech = 1,
+        faceRecognition = 2,
+        ticketPrinter = 3,
+        priceLabel = 4,
+        esBalance = 5,
+        aiRecognition = 6,
+        adScreen = 7,
+        systemUpgrade = 8,
+        businessControl = 9
+    };
     static constexpr int kItemCount = 10;
 
     // The item shown as selected, and the item whose page was last put into the right pane.
@@ -53,8 +63,8 @@ public:
 
     void initCheckNewVersionTask();
     void initTimerTask();
-    QWidget* buildMenuItemWidget(const QString& icon, std::function<void()> onTap, bool selected,
-                                 const QString& label, bool showRedDot = false, bool visible = true);
+    QWidget* buildMenuItemWidget(const QString& icon, std::function<void()> onTap, bool selected, const QString& label,
+                                 bool showRedDot = false, bool visible = true);
 
     // A tap on menu item `item`.
     void onMenuItemTapped(int item);

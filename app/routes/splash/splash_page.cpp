@@ -24,7 +24,8 @@ namespace {
 
 // The start picture: the brand colours and the logo, drawn in design units of
 // the 1920 x 1080 screen.
-class SplashBackdrop : public QWidget {
+class SplashBackdrop : public QWidget
+{
 public:
     SplashBackdrop() = default;
 
@@ -58,7 +59,8 @@ protected:
 };
 
 // Calls an action when tapped.
-class RetryArea : public QLabel {
+class RetryArea : public QLabel
+{
 public:
     RetryArea(const QString& text, std::function<void()> onTap) : QLabel(text), m_onTap(std::move(onTap))
     {
@@ -84,7 +86,7 @@ QLabel* whiteText(QLabel* label, double designSize)
     return label;
 }
 
-} // namespace
+}  // namespace
 
 BaseWidgetState* SplashPage::getState()
 {
@@ -153,8 +155,10 @@ void _SplashPageState::onCheckResult(bool hasNewVersion)
 void _SplashPageState::onUpdateDialogClosed()
 {
     // A release that is not forced was put off: the start goes on.
-    if (initStatus == 2 && progressValue > 99) navigation();
-    else if (initStatus == 2) initStatus = 3;
+    if (initStatus == 2 && progressValue > 99)
+        navigation();
+    else if (initStatus == 2)
+        initStatus = 3;
 }
 
 QString _SplashPageState::initDeviceInfo()
@@ -198,9 +202,7 @@ void _SplashPageState::onProgressTick()
             }
         }
         break;
-    default:
-        setState([this] { ++progressValue; });
-        break;
+    default: setState([this] { ++progressValue; }); break;
     }
     scheduleTick();
 }

@@ -16,14 +16,16 @@
 class AppStartup;
 class AppUpgradeHandler;
 
-class SplashPage : public BaseNoTitlePage {
+class SplashPage : public BaseNoTitlePage
+{
     Q_OBJECT
 public:
     explicit SplashPage(QWidget* parent = nullptr) : BaseNoTitlePage(parent) {}
     BaseWidgetState* getState() override;
 };
 
-class _SplashPageState : public BaseNoTitlePageState {
+class _SplashPageState : public BaseNoTitlePageState
+{
     Q_OBJECT
 public:
     static constexpr int kTickMs = 10;

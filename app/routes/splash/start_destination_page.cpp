@@ -8,7 +8,8 @@
 
 namespace {
 
-class _StartDestinationPageState : public BaseNoTitlePageState {
+class _StartDestinationPageState : public BaseNoTitlePageState
+{
 public:
     QWidget* buildContentWidget(QWidget*) override
     {
@@ -21,7 +22,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 StartDestinationPage::StartDestinationPage(QString name, QString titleKey) : m_titleKey(std::move(titleKey))
 {

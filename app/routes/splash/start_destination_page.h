@@ -18,7 +18,8 @@ inline const QString& loginRouteName()
 QWidget* createLoginPage();
 QWidget* createMainPage();
 
-class StartDestinationPage : public BaseNoTitlePage {
+class StartDestinationPage : public BaseNoTitlePage
+{
     Q_OBJECT
 public:
     // `name`: the page's object name; `titleKey`: the text it shows.

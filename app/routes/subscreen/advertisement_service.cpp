@@ -25,8 +25,7 @@ void AdvertisementService::renewSession(const QString& accessToken)
 QString AdvertisementService::findPosPath(const QString& shopId)
 {
     // The shop id comes from the host: kept to one path segment.
-    return QStringLiteral("api/es-server/advert/findPos/") +
-           QString::fromLatin1(QUrl::toPercentEncoding(shopId));
+    return QStringLiteral("api/es-server/advert/findPos/") + QString::fromLatin1(QUrl::toPercentEncoding(shopId));
 }
 
 std::vector<MediaResource> AdvertisementService::readMediaResources(const jsonmap::Json& data)

@@ -10,7 +10,8 @@
 #include <functional>
 #include <vector>
 
-class AdvertisementService {
+class AdvertisementService
+{
 public:
     // The display's own client: keeps the session token the main window
     // handed over and points the client at the configured back end.

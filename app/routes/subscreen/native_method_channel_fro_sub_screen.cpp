@@ -19,7 +19,7 @@ std::unique_ptr<NativeMethodChannelFroSubScreen>& subScreenChannelSlot()
     return slot;
 }
 
-} // namespace
+}  // namespace
 
 NativeMethodChannelFroSubScreen::NativeMethodChannelFroSubScreen()
     : _platform(&zv::AppBinding::messenger(), kChannelName)

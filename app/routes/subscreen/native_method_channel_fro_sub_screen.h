@@ -21,7 +21,8 @@
 
 ZV_CLIENT_BEGIN
 
-class NativeMethodChannelFroSubScreen {
+class NativeMethodChannelFroSubScreen
+{
 public:
     static constexpr const char* kChannelName = "sub_screen_method_channel";
 

@@ -17,12 +17,12 @@ bool blank(const std::optional<std::string>& text)
 
 // The display's picture of each mode, in the enumeration's order.
 constexpr std::array<const char*, EnumUtil<PaymentMode>::count> kDisplayPayWayImages = {
-    "images/icon_xianjin.png", "images/icon_saoma.png", "images/icon_chuzhi.png", "images/icon_shuaka.png",
-    "images/icon_qiandan.png",
+    "images/icon_xianjin.png", "images/icon_saoma.png",   "images/icon_chuzhi.png",
+    "images/icon_shuaka.png",  "images/icon_qiandan.png",
 };
 static_assert(kDisplayPayWayImages.back() != nullptr, "every PaymentMode needs its picture on the display");
 
-} // namespace
+}  // namespace
 
 bool SettleInfoHandler::checkShopCartOrderInfoEmpty(const std::optional<ShopCartOrderInfoMessage>& message)
 {

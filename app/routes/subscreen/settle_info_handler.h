@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <optional>
 
-class SettleInfoHandler {
+class SettleInfoHandler
+{
 public:
     // Empty when absent, or when it has no goods lines, member phone, table
     // number, number plate or shopping guide.

@@ -6,7 +6,8 @@
 #include "framework/controller.h"
 #include "framework/rx.h"
 
-class VerticalModeController : public Controller {
+class VerticalModeController : public Controller
+{
     Q_OBJECT
 public:
     using Controller::Controller;

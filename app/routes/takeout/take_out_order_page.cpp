@@ -28,8 +28,8 @@ public:
         picture->assetName = QStringLiteral("images/icon_no_data.png");
         column->addWidget(picture, 0, Qt::AlignHCenter);
         column->addSpacing(TakeOutParts::units(16));
-        column->addWidget(TakeOutParts::text(trKey(QStringLiteral("str_myddxx")), 24, QColor::fromRgba(TakeOutParts::kGrey),
-                                             400, 1, Qt::AlignCenter),
+        column->addWidget(TakeOutParts::text(trKey(QStringLiteral("str_myddxx")), 24,
+                                             QColor::fromRgba(TakeOutParts::kGrey), 400, 1, Qt::AlignCenter),
                           0, Qt::AlignHCenter);
         column->addStretch(1);
     }

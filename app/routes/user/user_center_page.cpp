@@ -39,7 +39,6 @@
 #include "widgets/network_image_widget.h"
 #include "widgets/show_alert_dialog.h"
 
-
 namespace {
 
 const QColor kText(0xFF333333);
@@ -138,38 +137,34 @@ QWidget* _UserCenterPageState::buildMenu()
 
     list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_hand_over.png"), open(workBench),
                                         currentIndex == workBench, trKey(QStringLiteral("str_gongzuotai"))));
-    list->addWidget(buildMenuItemWidget(
-        QStringLiteral("images/icon_user_center_to_back_stage.png"),
-        whileAlive(this,
-                   [](_UserCenterPageState* self) {
-                       self->selectEntry(backStage);
-                       BackStageService::openBackStage();
-                   }),
-        currentIndex == backStage, trKey(QStringLiteral("str_houtai"))));
-    list->addWidget(buildMenuItemWidget(
-        QStringLiteral("images/icon_user_center_open_box.png"),
-        whileAlive(this,
-                   [](_UserCenterPageState* self) {
-                       self->selectEntry(moneyBox);
-                       // Not awaited: the drawer reports its own problems.
-                       OpenMoneyBoxService::open();
-                   }),
-        currentIndex == moneyBox, trKey(QStringLiteral("str_tanqianxiang"))));
-    list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_head_portrait.png"),
-                                        open(headPortrait), currentIndex == headPortrait,
-                                        trKey(QStringLiteral("str_touxiang")), portrait));
+    list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_to_back_stage.png"),
+                                        whileAlive(this,
+                                                   [](_UserCenterPageState* self) {
+                                                       self->selectEntry(backStage);
+                                                       BackStageService::openBackStage();
+                                                   }),
+                                        currentIndex == backStage, trKey(QStringLiteral("str_houtai"))));
+    list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_open_box.png"),
+                                        whileAlive(this,
+                                                   [](_UserCenterPageState* self) {
+                                                       self->selectEntry(moneyBox);
+                                                       // Not awaited: the drawer reports its own problems.
+                                                       OpenMoneyBoxService::open();
+                                                   }),
+                                        currentIndex == moneyBox, trKey(QStringLiteral("str_tanqianxiang"))));
+    list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_head_portrait.png"), open(headPortrait),
+                                        currentIndex == headPortrait, trKey(QStringLiteral("str_touxiang")), portrait));
     list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_birthday.png"), open(birthday),
                                         currentIndex == birthday, trKey(QStringLiteral("str_shenri")), std::nullopt,
                                         account ? optionalText(account->birthday) : std::nullopt));
     list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_gender.png"), open(gender),
                                         currentIndex == gender, trKey(QStringLiteral("str_xinbie")), std::nullopt,
                                         genderText(account)));
-    list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_phone_number.png"),
-                                        open(phoneNumber), currentIndex == phoneNumber,
-                                        trKey(QStringLiteral("str_shoujihao")), std::nullopt, phone));
-    list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_modify_pwd.png"),
-                                        open(modifyPassword), currentIndex == modifyPassword,
-                                        trKey(QStringLiteral("str_xiugaimima"))));
+    list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_phone_number.png"), open(phoneNumber),
+                                        currentIndex == phoneNumber, trKey(QStringLiteral("str_shoujihao")),
+                                        std::nullopt, phone));
+    list->addWidget(buildMenuItemWidget(QStringLiteral("images/icon_user_center_modify_pwd.png"), open(modifyPassword),
+                                        currentIndex == modifyPassword, trKey(QStringLiteral("str_xiugaimima"))));
     list->addSpacing(qRound(SizeAdapter::width(130)));
 
     auto* unbindText = CommonText::of(trKey(QStringLiteral("str_jiechubangding")), 26, kUnbindRed,
@@ -194,19 +189,20 @@ QWidget* _UserCenterPageState::buildMenu()
 }
 
 QWidget* _UserCenterPageState::buildMenuItemWidget(const QString& icon, std::function<void()> onTap, bool selected,
-                                                   const QString& label,
-                                                   const std::optional<QString>& imageMessageUrl,
+                                                   const QString& label, const std::optional<QString>& imageMessageUrl,
                                                    const std::optional<QString>& message)
 {
     auto* row = new QWidget();
     QHBoxLayout* line = MenuRow::line(row);
 
-    auto* iconView = new AssetImageView(AssetImage::pixmap(icon), QSizeF(SizeAdapter::width(36), SizeAdapter::width(36)));
+    auto* iconView =
+        new AssetImageView(AssetImage::pixmap(icon), QSizeF(SizeAdapter::width(36), SizeAdapter::width(36)));
     iconView->assetName = icon;
     line->addWidget(iconView, 0, Qt::AlignVCenter);
     line->addWidget(CommonText::of(label, 26, kText, CommonTextOptions{.maxLines = 1}), 1, Qt::AlignVCenter);
     if (message && !message->isEmpty()) {
-        auto* detail = CommonText::of(*message, 24, kDetail, CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignRight});
+        auto* detail =
+            CommonText::of(*message, 24, kDetail, CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignRight});
         detail->setObjectName(QStringLiteral("menuDetail"));
         line->addWidget(detail, 0, Qt::AlignVCenter);
     }

@@ -32,8 +32,16 @@ class _UserCenterPageState : public BaseKeepAliveWithNoTitlePageState
     Q_OBJECT
 public:
     // The menu's entries; 4 and 8 are not used.
-    enum Entry { workBench = 0, backStage = 1, moneyBox = 2, headPortrait = 3, birthday = 5, gender = 6,
-                 phoneNumber = 7, modifyPassword = 9 };
+    enum Entry {
+        workBench = 0,
+        backStage = 1,
+        moneyBox = 2,
+        headPortrait = 3,
+        birthday = 5,
+        gender = 6,
+        phoneNumber = 7,
+        modifyPassword = 9
+    };
 
     int currentIndex = 0;
     // Gone with the session's route, which can go before this page does.
@@ -47,8 +55,8 @@ public:
     QColor customContentBackgroundColor() const override { return QColor(0xFF232433); }
 
     void queryUserInfo();
-    QWidget* buildMenuItemWidget(const QString& icon, std::function<void()> onTap, bool selected,
-                                 const QString& label, const std::optional<QString>& imageMessageUrl = std::nullopt,
+    QWidget* buildMenuItemWidget(const QString& icon, std::function<void()> onTap, bool selected, const QString& label,
+                                 const std::optional<QString>& imageMessageUrl = std::nullopt,
                                  const std::optional<QString>& message = std::nullopt);
     // Asks first; only "confirm" logs out and releases the station.
     void unBind();

@@ -33,7 +33,7 @@ inline std::string toUtf8(const std::wstring& text)
     return toUtf8(text.data(), text.size());
 }
 
-} // namespace wintext
+}  // namespace wintext
 
 #endif
 

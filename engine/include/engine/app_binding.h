@@ -14,7 +14,8 @@ ZV_CLIENT_BEGIN
 
 namespace zv {
 
-class AppBinding {
+class AppBinding
+{
 public:
     // Binds the app to its engine; called first by the app's entry.
     static void bind(const ZvAppLaunchInfo* info);
@@ -30,7 +31,7 @@ public:
     static ZvViewRef view();
 };
 
-} // namespace zv
+}  // namespace zv
 
 ZV_CLIENT_END
 

@@ -23,7 +23,8 @@ using BinaryReply = std::function<void(const uint8_t* reply, size_t replySize)>;
 // dropped without being called answers with no bytes.
 using BinaryMessageHandler = std::function<void(const uint8_t* message, size_t messageSize, BinaryReply reply)>;
 
-class BinaryMessenger {
+class BinaryMessenger
+{
 public:
     virtual ~BinaryMessenger() = default;
     // The reply, if any, runs exactly once, never inside send itself unless the
@@ -35,7 +36,8 @@ public:
 };
 
 // The messenger over an end of the engine's C messenger.
-class BinaryMessengerImpl : public BinaryMessenger {
+class BinaryMessengerImpl : public BinaryMessenger
+{
 public:
     explicit BinaryMessengerImpl(ZvMessengerRef messenger);
     ~BinaryMessengerImpl() override;
@@ -54,14 +56,15 @@ private:
 };
 
 // A messenger without engine: every message is answered at once with no bytes.
-class DetachedBinaryMessenger : public BinaryMessenger {
+class DetachedBinaryMessenger : public BinaryMessenger
+{
 public:
     void send(const std::string& channel, const uint8_t* message, size_t messageSize,
               BinaryReply reply = nullptr) const override;
     void setMessageHandler(const std::string& channel, BinaryMessageHandler handler) override;
 };
 
-} // namespace zv
+}  // namespace zv
 
 ZV_CLIENT_END
 

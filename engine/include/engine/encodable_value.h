@@ -29,7 +29,8 @@ using EncodableVariant = std::variant<std::monostate, bool, int32_t, int64_t, do
 // A value holds one of the alternatives above. It wraps the variant rather
 // than deriving from it: the standard comparisons of a variant that contains
 // itself recurse without end, so equality and order are defined here.
-class EncodableValue {
+class EncodableValue
+{
 public:
     EncodableValue() = default;
     EncodableValue(bool value) : value_(value) {}
@@ -90,7 +91,7 @@ private:
     EncodableVariant value_;
 };
 
-} // namespace zv
+}  // namespace zv
 
 ZV_CLIENT_END
 

@@ -65,7 +65,8 @@ ZV_ENGINE_EXPORT void ZvPlatformResyncOutputStreams(void);
 /* Route the app starts with when the project names none. */
 #define ZV_APP_DEFAULT_ROUTE "/"
 
-typedef struct {
+typedef struct
+{
     /* Folder of the app's assets. */
     const char* assets_path;
     /* Unicode data file; optional on platforms whose toolkit brings its own. */
@@ -115,7 +116,8 @@ ZV_ENGINE_EXPORT ZvMessengerRef ZvEngineGetAppMessenger(ZvEngineRef engine);
  * once, always on a later turn of the message loop than the send. */
 typedef void (*ZvBinaryReply)(const uint8_t* data, size_t data_size, void* user_data);
 
-typedef struct {
+typedef struct
+{
     size_t struct_size;
     const char* channel;
     const uint8_t* message;
@@ -139,8 +141,8 @@ ZV_ENGINE_EXPORT void ZvMessengerSendResponse(ZvMessengerRef messenger, const Zv
                                               const uint8_t* data, size_t data_size);
 
 /* Sets (or with NULL clears) the handler of a channel on this end. */
-ZV_ENGINE_EXPORT void ZvMessengerSetCallback(ZvMessengerRef messenger, const char* channel,
-                                             ZvMessageCallback callback, void* user_data);
+ZV_ENGINE_EXPORT void ZvMessengerSetCallback(ZvMessengerRef messenger, const char* channel, ZvMessageCallback callback,
+                                             void* user_data);
 
 /* A messenger reference may outlive its engine while referenced; once the
  * engine is gone it is no longer available and sends fail. */
@@ -175,7 +177,8 @@ typedef enum {
     ZV_WINDOW_MESSAGE_FONT_CHANGE = 6  /* the system fonts changed */
 } ZvWindowMessageKind;
 
-typedef struct {
+typedef struct
+{
     size_t struct_size;
     int kind; /* ZvWindowMessageKind */
     int x;
@@ -235,7 +238,8 @@ ZV_ENGINE_EXPORT void ZvWindowFocusContent(ZvWindowRef window);
 /* ---------------------------------------------------------------- the app */
 
 /* What the engine hands the app's entry. */
-typedef struct {
+typedef struct
+{
     size_t struct_size;
     const char* initial_route;
     int argument_count;

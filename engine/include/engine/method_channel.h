@@ -19,9 +19,11 @@ ZV_CLIENT_BEGIN
 namespace zv {
 
 // co_await of a call's answer; works with any C++20 coroutine task type.
-class MethodCallAwaitable {
+class MethodCallAwaitable
+{
 public:
-    struct State {
+    struct State
+    {
         bool done = false;
         MethodResponse response;
         std::coroutine_handle<> waiter;
@@ -45,7 +47,8 @@ private:
     std::shared_ptr<State> state_;
 };
 
-class MethodChannel {
+class MethodChannel
+{
 public:
     using MethodCallHandler = std::function<void(const MethodCall& call, std::unique_ptr<MethodResult> result)>;
 
@@ -75,7 +78,7 @@ private:
     const StandardMethodCodec* codec_;
 };
 
-} // namespace zv
+}  // namespace zv
 
 ZV_CLIENT_END
 

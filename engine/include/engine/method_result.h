@@ -13,7 +13,8 @@ ZV_CLIENT_BEGIN
 
 namespace zv {
 
-class MethodResult {
+class MethodResult
+{
 public:
     MethodResult() = default;
     MethodResult(const MethodResult&) = delete;
@@ -38,7 +39,8 @@ private:
 
 // A result that hands the answer to functions; a missing function ignores
 // its kind of answer.
-class MethodResultFunctions : public MethodResult {
+class MethodResultFunctions : public MethodResult
+{
 public:
     using SuccessHandler = std::function<void(const EncodableValue& result)>;
     using ErrorHandler =
@@ -46,8 +48,7 @@ public:
     using NotImplementedHandler = std::function<void()>;
 
     MethodResultFunctions(SuccessHandler onSuccess, ErrorHandler onError, NotImplementedHandler onNotImplemented)
-        : onSuccess_(std::move(onSuccess)), onError_(std::move(onError)),
-          onNotImplemented_(std::move(onNotImplemented))
+        : onSuccess_(std::move(onSuccess)), onError_(std::move(onError)), onNotImplemented_(std::move(onNotImplemented))
     {
     }
 
@@ -61,7 +62,8 @@ private:
 };
 
 // A result that hands the whole answer to one function.
-class MethodResponseFunction : public MethodResult {
+class MethodResponseFunction : public MethodResult
+{
 public:
     explicit MethodResponseFunction(std::function<void(const MethodResponse&)> onAnswer)
         : onAnswer_(std::move(onAnswer))
@@ -78,7 +80,7 @@ private:
     std::function<void(const MethodResponse&)> onAnswer_;
 };
 
-} // namespace zv
+}  // namespace zv
 
 ZV_CLIENT_END
 

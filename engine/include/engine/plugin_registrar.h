@@ -16,12 +16,14 @@ ZV_CLIENT_BEGIN
 namespace zv {
 
 // Base of a plug-in object that a registrar owns.
-class Plugin {
+class Plugin
+{
 public:
     virtual ~Plugin() = default;
 };
 
-class PluginRegistrar {
+class PluginRegistrar
+{
 public:
     explicit PluginRegistrar(ZvPluginRegistrarRef registrar);
     virtual ~PluginRegistrar();
@@ -44,7 +46,8 @@ private:
 
 // One C++ registrar per engine registrar, destroyed when the engine destroys
 // its registrar.
-class PluginRegistrarManager {
+class PluginRegistrarManager
+{
 public:
     static PluginRegistrarManager& getInstance();
 
@@ -59,7 +62,7 @@ private:
     std::map<ZvPluginRegistrarRef, std::unique_ptr<PluginRegistrar>> registrars_;
 };
 
-} // namespace zv
+}  // namespace zv
 
 ZV_CLIENT_END
 

@@ -27,7 +27,8 @@ namespace zv {
 
 // A decoded value, or the reason why the bytes are refused.
 template <typename T>
-class CodecResult {
+class CodecResult
+{
 public:
     static CodecResult success(T value)
     {
@@ -57,7 +58,8 @@ private:
 
 class ByteReader;
 
-class StandardMessageCodec {
+class StandardMessageCodec
+{
 public:
     static const StandardMessageCodec& getInstance();
 
@@ -78,7 +80,8 @@ private:
 };
 
 // Reads bytes without ever reading past the end.
-class ByteReader {
+class ByteReader
+{
 public:
     ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
@@ -100,7 +103,7 @@ private:
     size_t position_ = 0;
 };
 
-} // namespace zv
+}  // namespace zv
 
 ZV_CLIENT_END
 

@@ -18,13 +18,15 @@ ZV_CLIENT_BEGIN
 
 namespace zv {
 
-struct MethodCall {
+struct MethodCall
+{
     std::string method;
     EncodableValue arguments;
 };
 
 // The answer to a method call, as the caller receives it.
-struct MethodResponse {
+struct MethodResponse
+{
     enum class Kind { success, error, notImplemented };
 
     Kind kind = Kind::notImplemented;
@@ -47,7 +49,8 @@ inline constexpr const char* malformedReplyCode = "malformed-reply";
 // Error code the receiver answers with when a call's bytes are broken.
 inline constexpr const char* malformedCallCode = "malformed-call";
 
-class StandardMethodCodec {
+class StandardMethodCodec
+{
 public:
     static const StandardMethodCodec& getInstance();
 
@@ -67,7 +70,7 @@ private:
     const StandardMessageCodec& values_ = StandardMessageCodec::getInstance();
 };
 
-} // namespace zv
+}  // namespace zv
 
 ZV_CLIENT_END
 

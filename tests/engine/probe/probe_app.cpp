@@ -24,12 +24,9 @@ zv::MethodChannel& probeChannel()
 zv::EncodableValue describe(const zv::MethodResponse& response)
 {
     switch (response.kind) {
-    case zv::MethodResponse::Kind::success:
-        return zv::EncodableMap{{"kind", "success"}, {"value", response.result}};
-    case zv::MethodResponse::Kind::error:
-        return zv::EncodableMap{{"kind", "error"}, {"value", response.errorCode}};
-    case zv::MethodResponse::Kind::notImplemented:
-        break;
+    case zv::MethodResponse::Kind::success: return zv::EncodableMap{{"kind", "success"}, {"value", response.result}};
+    case zv::MethodResponse::Kind::error: return zv::EncodableMap{{"kind", "error"}, {"value", response.errorCode}};
+    case zv::MethodResponse::Kind::notImplemented: break;
     }
     return zv::EncodableMap{{"kind", "notImplemented"}, {"value", zv::EncodableValue()}};
 }
@@ -67,7 +64,7 @@ int start(const ZvAppLaunchInfo* info, const char* label)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" __attribute__((visibility("default"))) int ZvAppMain(const ZvAppLaunchInfo* info)
 {

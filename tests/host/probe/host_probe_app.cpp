@@ -35,7 +35,8 @@ QJsonValue describe(const zv::MethodResponse& response)
     return QJsonObject{{"notImplemented", true}};
 }
 
-struct Probe {
+struct Probe
+{
     QJsonObject report;
     int pending = 0;
 
@@ -60,14 +61,15 @@ struct Probe {
     }
 };
 
-} // namespace
+}  // namespace
 
 extern "C" __attribute__((visibility("default"))) int ZvAppMain(const ZvAppLaunchInfo* info)
 {
     zv::AppBinding::bind(info);
     static Probe probe;
     QJsonArray arguments;
-    for (const std::string& argument : zv::AppBinding::entryArguments()) arguments.append(QString::fromStdString(argument));
+    for (const std::string& argument : zv::AppBinding::entryArguments())
+        arguments.append(QString::fromStdString(argument));
     probe.report.insert("route", QString::fromStdString(zv::AppBinding::initialRouteName()));
     probe.report.insert("arguments", arguments);
     if (auto* view = static_cast<QWidget*>(ZvViewGetNativeHandle(zv::AppBinding::view()))) {

@@ -60,14 +60,16 @@ TEST(CreateShopChecksTest, FirstFailingCheckInOrder)
         {"name of 20", [](CreateShopParam& p) { p.name = repeat("店", 20); }, std::nullopt},
         {"name of 21", [](CreateShopParam& p) { p.name = repeat("店", 21); }, QStringLiteral("str_mdmccdbndy20gzf")},
         {"short name of 4", [](CreateShopParam& p) { p.shortName = repeat("简", 4); }, std::nullopt},
-        {"short name of 5", [](CreateShopParam& p) { p.shortName = repeat("简", 5); }, QStringLiteral("str_mdmccdbndy4gzf")},
+        {"short name of 5", [](CreateShopParam& p) { p.shortName = repeat("简", 5); },
+         QStringLiteral("str_mdmccdbndy4gzf")},
         {"no short name", [](CreateShopParam& p) { p.shortName = ""; }, QStringLiteral("str_qsrmdjc")},
         // Lengths count UTF-16 units: one character outside the BMP counts two.
         {"short name of 2 wide characters", [](CreateShopParam& p) { p.shortName = repeat("𠀋", 2); }, std::nullopt},
         {"short name of 3 wide characters", [](CreateShopParam& p) { p.shortName = repeat("𠀋", 3); },
          QStringLiteral("str_mdmccdbndy4gzf")},
         {"contact of 14", [](CreateShopParam& p) { p.contacts = repeat("人", 14); }, std::nullopt},
-        {"contact of 15", [](CreateShopParam& p) { p.contacts = repeat("人", 15); }, QStringLiteral("str_lxrmccdbndy14gzf")},
+        {"contact of 15", [](CreateShopParam& p) { p.contacts = repeat("人", 15); },
+         QStringLiteral("str_lxrmccdbndy14gzf")},
         {"no contact", [](CreateShopParam& p) { p.contacts.reset(); }, QStringLiteral("str_qsulxr")},
         {"no phone", [](CreateShopParam& p) { p.contactsTel.reset(); }, QStringLiteral("str_qsrulxdh")},
         {"phone 128", [](CreateShopParam& p) { p.contactsTel = "12800000000"; }, QStringLiteral("str_lxdhgsbzq")},
@@ -77,10 +79,18 @@ TEST(CreateShopChecksTest, FirstFailingCheckInOrder)
         {"no area", [](CreateShopParam& p) { p.area = ""; }, QStringLiteral("str_qxzdz")},
         {"no province", [](CreateShopParam& p) { p.province.reset(); }, QStringLiteral("str_qxzdz")},
         {"no address", [](CreateShopParam& p) { p.address.reset(); }, QStringLiteral("str_qsrxxdz")},
-        {"no region and no address", [](CreateShopParam& p) { p.city.reset(); p.address.reset(); },
+        {"no region and no address",
+         [](CreateShopParam& p) {
+             p.city.reset();
+             p.address.reset();
+         },
          QStringLiteral("str_qxzdz")},
         {"bad phone before empty name? name first",
-         [](CreateShopParam& p) { p.name.reset(); p.contactsTel = "1"; }, QStringLiteral("str_qsrmdmc")},
+         [](CreateShopParam& p) {
+             p.name.reset();
+             p.contactsTel = "1";
+         },
+         QStringLiteral("str_qsrmdmc")},
     };
     for (const Case& check : cases) {
         CreateShopParam param = validParam();
@@ -94,8 +104,8 @@ TEST(ShopAttrInfoHandlerTest, RowValuesMapToTheRequestFields)
     Translations::setLocale(LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")));
     CreateShopParam param;
     const auto row = [](const char* key, int textType = 1) {
-        return ShopAttrInfoHandler::createAttrBean(QString::fromLatin1(key), QStringLiteral("名"), QStringLiteral("名"), 1,
-                                                   textType);
+        return ShopAttrInfoHandler::createAttrBean(QString::fromLatin1(key), QStringLiteral("名"), QStringLiteral("名"),
+                                                   1, textType);
     };
     // Fresh request: the fixed choices and nothing else.
     EXPECT_EQ(param.shopType, 1);

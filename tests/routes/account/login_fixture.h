@@ -68,14 +68,19 @@ public:
 
     static OJson shop(int64_t shopId, int64_t hqId, int isBoss, const std::string& shortName)
     {
-        return OJson{{"shop_id", shopId},       {"hq_id", hqId},           {"isBoss", isBoss},
-                     {"short_name", shortName}, {"shop_name", shortName + "全称"}, {"logo_url", "http://logo/" + shortName},
-                     {"isChain", true},         {"roleName", "店长"},        {"emp_name", "林晓"},
+        return OJson{{"shop_id", shopId},
+                     {"hq_id", hqId},
+                     {"isBoss", isBoss},
+                     {"short_name", shortName},
+                     {"shop_name", shortName + "全称"},
+                     {"logo_url", "http://logo/" + shortName},
+                     {"isChain", true},
+                     {"roleName", "店长"},
+                     {"emp_name", "林晓"},
                      {"address", "文三路 1 号"}};
     }
 
 protected:
-
     void SetUp() override
     {
         // The value tables of the shop form keep the language of their first use.

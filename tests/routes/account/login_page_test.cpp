@@ -14,9 +14,13 @@ namespace {
 
 OJson loginData()
 {
-    return OJson{{"userId", 1001},      {"name", "林晓"},  {"headImageUrl", "http://img/head.png"},
-                 {"userName", "lin"},   {"accessToken", AccountFixture::kToken},
-                 {"serverId", 1},       {"roleName", "店长"}};
+    return OJson{{"userId", 1001},
+                 {"name", "林晓"},
+                 {"headImageUrl", "http://img/head.png"},
+                 {"userName", "lin"},
+                 {"accessToken", AccountFixture::kToken},
+                 {"serverId", 1},
+                 {"roleName", "店长"}};
 }
 
 }  // namespace
@@ -28,15 +32,18 @@ protected:
     {
         AccountFixture::SetUp();
         server.on("POST", kLogin, ScriptedAnswer::ok(loginData()));
-        server.on("GET", kBindInfo, ScriptedAnswer::ok(OJson{{"shop_id", 101}, {"mac_no", macNo()}, {"name", "文三路店"}}));
-        server.on("GET", kShops, ScriptedAnswer::ok(OJson::array({shop(100, 100, 1, "总部"), shop(101, 100, 0, "文三路店")})));
+        server.on("GET", kBindInfo,
+                  ScriptedAnswer::ok(OJson{{"shop_id", 101}, {"mac_no", macNo()}, {"name", "文三路店"}}));
+        server.on("GET", kShops,
+                  ScriptedAnswer::ok(OJson::array({shop(100, 100, 1, "总部"), shop(101, 100, 0, "文三路店")})));
         server.on("POST", kCurrentShop, ScriptedAnswer::ok(nullptr));
         server.on("POST", kHandover, ScriptedAnswer::ok(nullptr));
         // What the shop list asks for once it opens.
         server.on("GET", kInvitations, ScriptedAnswer::failure(1007, "没有邀请"));
     }
 
-    void submit(const QString& phone = QString::fromLatin1(kPhone), const QString& password = QString::fromLatin1(kPassword))
+    void submit(const QString& phone = QString::fromLatin1(kPhone),
+                const QString& password = QString::fromLatin1(kPassword))
     {
         typeInto(QStringLiteral("loginPhoneField"), phone);
         typeInto(QStringLiteral("loginPasswordField"), password);
@@ -124,36 +131,94 @@ struct LoginBranch
 };
 
 class LoginBranchTest : public LoginPageTest, public ::testing::WithParamInterface<int>
-{
-};
+{};
 
 static std::vector<LoginBranch> loginBranches()
 {
     const OJson bound{{"shop_id", 101}, {"mac_no", "x"}, {"name", "n"}};
-    const OJson shops = OJson::array({AccountFixture::shop(100, 100, 1, "总部"), AccountFixture::shop(101, 100, 1, "文三路店")});
+    const OJson shops =
+        OJson::array({AccountFixture::shop(100, 100, 1, "总部"), AccountFixture::shop(101, 100, 1, "文三路店")});
     return {
-        {"unbound station", ScriptedAnswer::ok(nullptr), ScriptedAnswer::ok(shops), ScriptedAnswer::ok(),
-         ScriptedAnswer::ok(), 2, {}, LoginBranch::shopList},
-        {"binding without shop id", ScriptedAnswer::ok(OJson{{"mac_no", "x"}}), ScriptedAnswer::ok(shops),
-         ScriptedAnswer::ok(), ScriptedAnswer::ok(), 2, {}, LoginBranch::shopList},
-        {"binding look-up fails", ScriptedAnswer::failure(1203, "设备未绑定"), ScriptedAnswer::ok(shops), ScriptedAnswer::ok(),
-         ScriptedAnswer::ok(), 2, {QStringLiteral("设备未绑定")}, LoginBranch::shopList},
-        {"bound shop not the account's", ScriptedAnswer::ok(OJson{{"shop_id", 555}}), ScriptedAnswer::ok(shops),
-         ScriptedAnswer::ok(), ScriptedAnswer::ok(), 3, {}, LoginBranch::shopList},
-        {"account without shops", ScriptedAnswer::ok(bound), ScriptedAnswer::ok(OJson::array()), ScriptedAnswer::ok(),
-         ScriptedAnswer::ok(), 3, {}, LoginBranch::shopList},
-        {"shops answer not a list", ScriptedAnswer::ok(bound), ScriptedAnswer::ok(OJson{{"list", shops}}),
-         ScriptedAnswer::ok(), ScriptedAnswer::ok(), 3, {}, LoginBranch::shopList},
-        {"account's shops fail", ScriptedAnswer::ok(bound), ScriptedAnswer::failure(1202, "没有店铺"), ScriptedAnswer::ok(),
-         ScriptedAnswer::ok(), 3, {QStringLiteral("没有店铺")}, LoginBranch::shopList},
-        {"current shop fails", ScriptedAnswer::ok(bound), ScriptedAnswer::ok(shops), ScriptedAnswer::failure(500, "更新失败"),
-         ScriptedAnswer::ok(), 4, {QStringLiteral("更新失败"), QStringLiteral("登录异常，更新账号所在店铺失败")},
+        {"unbound station",
+         ScriptedAnswer::ok(nullptr),
+         ScriptedAnswer::ok(shops),
+         ScriptedAnswer::ok(),
+         ScriptedAnswer::ok(),
+         2,
+         {},
+         LoginBranch::shopList},
+        {"binding without shop id",
+         ScriptedAnswer::ok(OJson{{"mac_no", "x"}}),
+         ScriptedAnswer::ok(shops),
+         ScriptedAnswer::ok(),
+         ScriptedAnswer::ok(),
+         2,
+         {},
+         LoginBranch::shopList},
+        {"binding look-up fails",
+         ScriptedAnswer::failure(1203, "设备未绑定"),
+         ScriptedAnswer::ok(shops),
+         ScriptedAnswer::ok(),
+         ScriptedAnswer::ok(),
+         2,
+         {QStringLiteral("设备未绑定")},
+         LoginBranch::shopList},
+        {"bound shop not the account's",
+         ScriptedAnswer::ok(OJson{{"shop_id", 555}}),
+         ScriptedAnswer::ok(shops),
+         ScriptedAnswer::ok(),
+         ScriptedAnswer::ok(),
+         3,
+         {},
+         LoginBranch::shopList},
+        {"account without shops",
+         ScriptedAnswer::ok(bound),
+         ScriptedAnswer::ok(OJson::array()),
+         ScriptedAnswer::ok(),
+         ScriptedAnswer::ok(),
+         3,
+         {},
+         LoginBranch::shopList},
+        {"shops answer not a list",
+         ScriptedAnswer::ok(bound),
+         ScriptedAnswer::ok(OJson{{"list", shops}}),
+         ScriptedAnswer::ok(),
+         ScriptedAnswer::ok(),
+         3,
+         {},
+         LoginBranch::shopList},
+        {"account's shops fail",
+         ScriptedAnswer::ok(bound),
+         ScriptedAnswer::failure(1202, "没有店铺"),
+         ScriptedAnswer::ok(),
+         ScriptedAnswer::ok(),
+         3,
+         {QStringLiteral("没有店铺")},
+         LoginBranch::shopList},
+        {"current shop fails",
+         ScriptedAnswer::ok(bound),
+         ScriptedAnswer::ok(shops),
+         ScriptedAnswer::failure(500, "更新失败"),
+         ScriptedAnswer::ok(),
+         4,
+         {QStringLiteral("更新失败"), QStringLiteral("登录异常，更新账号所在店铺失败")},
          LoginBranch::login},
-        {"shift fails", ScriptedAnswer::ok(bound), ScriptedAnswer::ok(shops), ScriptedAnswer::ok(),
-         ScriptedAnswer::failure(500, "交班失败"), 5, {QStringLiteral("交班失败"), QStringLiteral("登录异常，创建交接班记录失败")},
+        {"shift fails",
+         ScriptedAnswer::ok(bound),
+         ScriptedAnswer::ok(shops),
+         ScriptedAnswer::ok(),
+         ScriptedAnswer::failure(500, "交班失败"),
+         5,
+         {QStringLiteral("交班失败"), QStringLiteral("登录异常，创建交接班记录失败")},
          LoginBranch::login},
-        {"head office bound and listed", ScriptedAnswer::ok(OJson{{"shop_id", 100}}), ScriptedAnswer::ok(shops),
-         ScriptedAnswer::ok(), ScriptedAnswer::ok(), 5, {}, LoginBranch::main},
+        {"head office bound and listed",
+         ScriptedAnswer::ok(OJson{{"shop_id", 100}}),
+         ScriptedAnswer::ok(shops),
+         ScriptedAnswer::ok(),
+         ScriptedAnswer::ok(),
+         5,
+         {},
+         LoginBranch::main},
     };
 }
 
@@ -169,12 +234,8 @@ TEST_P(LoginBranchTest, EndsWhereTheBranchLeads)
     submit();
 
     switch (branch.end) {
-    case LoginBranch::main:
-        ASSERT_TRUE(waitUntil([&] { return topRouteName() == QStringLiteral("/main"); }));
-        break;
-    case LoginBranch::shopList:
-        ASSERT_TRUE(waitUntil([&] { return shopListOnTop(); }));
-        break;
+    case LoginBranch::main: ASSERT_TRUE(waitUntil([&] { return topRouteName() == QStringLiteral("/main"); })); break;
+    case LoginBranch::shopList: ASSERT_TRUE(waitUntil([&] { return shopListOnTop(); })); break;
     case LoginBranch::login:
         ASSERT_TRUE(waitUntil([&] { return overlay.toasts.size() >= branch.toasts.size() && !overlay.loading; }));
         waitForAnswers();
@@ -276,7 +337,8 @@ TEST_F(LoginPageTest, BackFromTheShopListShowsTheLoginPageAsItWas)
     waitForAnswers();
     tap(find(QStringLiteral("shopListBackButton")));
     ASSERT_TRUE(waitUntil([&] { return loginOnTop(); }));
-    EXPECT_EQ(find<CommonEditTextWidget>(QStringLiteral("loginPhoneField"))->editor()->text(), QString::fromLatin1(kPhone));
+    EXPECT_EQ(find<CommonEditTextWidget>(QStringLiteral("loginPhoneField"))->editor()->text(),
+              QString::fromLatin1(kPhone));
     EXPECT_EQ(preferences().value("isLogin", false), false);
     EXPECT_EQ(preferences()["userPhone"], kPhone);
     // The back action on the login page only hides the overlay; the page stays.

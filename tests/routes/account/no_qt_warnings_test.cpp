@@ -29,7 +29,8 @@ TEST_F(AccountFixture, AccountPagesOpenAndCloseWithoutQtWarnings)
     // The window's own slot, fading for real.
     OverlayPresenter::remove(&overlay);
     const std::function<QWidget*()> pages[] = {[] { return new ShopListPage(); }, [] { return new CreateShopPage(); },
-                                               [] { return new RegisterPage(); }, [] { return new ForgetPasswordPage(); }};
+                                               [] { return new RegisterPage(); },
+                                               [] { return new ForgetPasswordPage(); }};
     const auto overlayShown = [&] {
         return shownChild(frame, QStringLiteral("loading")) || shownChild(frame, QStringLiteral("toast"));
     };
@@ -45,8 +46,8 @@ TEST_F(AccountFixture, AccountPagesOpenAndCloseWithoutQtWarnings)
         // The toast keeps its time, then fades out and goes.
         EXPECT_TRUE(waitUntil([&] { return !overlayShown(); }, std::chrono::seconds(5), "the toast gone"));
         frame->navigator()->pop();
-        EXPECT_TRUE(waitUntil([&] { return qobject_cast<LoginPage*>(topPage()) != nullptr; },
-                              std::chrono::seconds(5), "back on the login page"));
+        EXPECT_TRUE(waitUntil([&] { return qobject_cast<LoginPage*>(topPage()) != nullptr; }, std::chrono::seconds(5),
+                              "back on the login page"));
         flushEvents();
     }
     Transitions::setEnabled(false);

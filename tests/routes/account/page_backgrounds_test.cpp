@@ -13,12 +13,14 @@ using namespace account_paths;
 
 namespace {
 
-struct PageCase {
+struct PageCase
+{
     const char* name;
     std::function<QWidget*()> make;
 };
 
-class PageBackgrounds : public AccountFixture, public ::testing::WithParamInterface<PageCase> {};
+class PageBackgrounds : public AccountFixture, public ::testing::WithParamInterface<PageCase>
+{};
 
 TEST_P(PageBackgrounds, AreWhite)
 {

@@ -44,8 +44,8 @@ TEST_F(AccountScreenshotTest, ShopListAndCreateShop)
     for (int i = 0; i < 5; ++i) shops.push_back(shop(101 + i, 100, 0, names[i]));
     server.on("GET", kShops, ScriptedAnswer::ok(shops));
     server.on("GET", kInvitations,
-              ScriptedAnswer::ok(OJson::array({OJson{{"shop_id", 300}, {"name", "晨光书店"}, {"address", "湖墅南路 8 号"},
-                                                     {"emp_name", "周明"}}})));
+              ScriptedAnswer::ok(OJson::array({OJson{
+                  {"shop_id", 300}, {"name", "晨光书店"}, {"address", "湖墅南路 8 号"}, {"emp_name", "周明"}}})));
     openWindow([] { return new QLabel(QStringLiteral("login")); });
     (void)frame->navigator()->push(new ShopListPage());
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("shopCard4")) != nullptr; }));
@@ -94,12 +94,14 @@ TEST_P(AccountPagesInBothLanguages, PagesDialogsAndSheets)
 {
     language = QString::fromLatin1(GetParam());
     SpUtil::putString(QStringLiteral("userPhone"), QString::fromLatin1(kPhone));
-    server.on("GET", kShops, ScriptedAnswer::ok(OJson::array({shop(101, 100, 0, "文三路店"), shop(102, 100, 0, "湖墅店")})));
+    server.on("GET", kShops,
+              ScriptedAnswer::ok(OJson::array({shop(101, 100, 0, "文三路店"), shop(102, 100, 0, "湖墅店")})));
     server.on("GET", kInvitations,
-              ScriptedAnswer::ok(OJson::array({OJson{{"shop_id", 300}, {"name", "晨光书店"}, {"address", "湖墅南路 8 号"},
-                                                     {"emp_name", "周明"}}})));
+              ScriptedAnswer::ok(OJson::array({OJson{
+                  {"shop_id", 300}, {"name", "晨光书店"}, {"address", "湖墅南路 8 号"}, {"emp_name", "周明"}}})));
     openWindow([] { return new QLabel(QStringLiteral("home")); });
-    if (language == QLatin1String("en")) Translations::setLocale(LocaleCode(QStringLiteral("en"), QStringLiteral("US")));
+    if (language == QLatin1String("en"))
+        Translations::setLocale(LocaleCode(QStringLiteral("en"), QStringLiteral("US")));
 
     open(new LoginPage(), "login", QStringLiteral("loginButton"));
     open(new ShopListPage(), "shop_list", QStringLiteral("shopCard1"));

@@ -34,7 +34,8 @@ TEST(ShopListRulesTest, HeadOfficesAreLeftOutAndOwnershipDecidesTheOpenButton)
     EXPECT_TRUE(ShopListRules::canCreateShop({}));
     EXPECT_TRUE(ShopListRules::readShops(nullptr).empty());
 
-    const OJson owned = OJson::array({AccountFixture::shop(101, 100, 0, "甲"), AccountFixture::shop(102, 100, 1, "乙")});
+    const OJson owned =
+        OJson::array({AccountFixture::shop(101, 100, 0, "甲"), AccountFixture::shop(102, 100, 1, "乙")});
     EXPECT_FALSE(ShopListRules::canCreateShop(ShopListRules::readShops(owned)));
 }
 
@@ -48,8 +49,9 @@ protected:
         SpUtil::putInt(QStringLiteral("userId"), 1001);
         SpUtil::putString(QStringLiteral("accessToken"), QString::fromLatin1(kToken));
         HttpManager::instance().setCookies();
-        server.on("GET", kShops, ScriptedAnswer::ok(OJson::array({shop(100, 100, 1, "总部"), shop(101, 100, 0, "文三路店"),
-                                                                  shop(102, 100, 0, "湖墅店")})));
+        server.on("GET", kShops,
+                  ScriptedAnswer::ok(OJson::array(
+                      {shop(100, 100, 1, "总部"), shop(101, 100, 0, "文三路店"), shop(102, 100, 0, "湖墅店")})));
         server.on("GET", kInvitations, ScriptedAnswer::ok(OJson::array({invitation(300, "晨光书店")})));
         server.on("GET", kBindInfo, ScriptedAnswer::ok(OJson{{"shop_id", 102}, {"mac_no", macNo()}}));
         server.on("PATCH", kUnbind, ScriptedAnswer::ok());
@@ -148,9 +150,18 @@ TEST_F(ShopListPageTest, LoadsOfTheTwoListsFollowTheirCodes)
     };
     const OJson owned = OJson::array({shop(101, 100, 1, "文三路店")});
     const Case cases[] = {
-        {"no shop, no invitation", ScriptedAnswer::failure(1202, "无店铺"), ScriptedAnswer::failure(1007, "无邀请"), true, false, {}},
+        {"no shop, no invitation",
+         ScriptedAnswer::failure(1202, "无店铺"),
+         ScriptedAnswer::failure(1007, "无邀请"),
+         true,
+         false,
+         {}},
         {"owns a shop", ScriptedAnswer::ok(owned), ScriptedAnswer::ok(nullptr), false, false, {}},
-        {"other failures", ScriptedAnswer::failure(500, "店铺查询失败"), ScriptedAnswer::failure(501, "邀请查询失败"), false, false,
+        {"other failures",
+         ScriptedAnswer::failure(500, "店铺查询失败"),
+         ScriptedAnswer::failure(501, "邀请查询失败"),
+         false,
+         false,
          {QStringLiteral("店铺查询失败"), QStringLiteral("邀请查询失败")}},
     };
     for (const Case& check : cases) {
@@ -209,25 +220,48 @@ struct EntryCase
 
 TEST_F(ShopListPageTest, EveryStepOfEnteringEndsWhereItShould)
 {
-    const std::vector<std::string> direct{"GET " + kBindInfo, "POST " + kBind, "POST " + kCurrentShop, "POST " + kHandover};
+    const std::vector<std::string> direct{"GET " + kBindInfo, "POST " + kBind, "POST " + kCurrentShop,
+                                          "POST " + kHandover};
     const std::vector<EntryCase> cases = {
         {"bound to no shop (code 1203)", ScriptedAnswer::failure(1203, "未绑定"), std::nullopt, direct, true, {}},
         // Success without data is no binding: the binding goes on.
         {"answer without data", ScriptedAnswer::ok(nullptr), std::nullopt, direct, true, {}},
         {"binding without shop id", ScriptedAnswer::ok(OJson{{"mac_no", "x"}}), std::nullopt, direct, true, {}},
-        {"bound to the picked shop", ScriptedAnswer::ok(OJson{{"shop_id", 101}}), std::nullopt,
-         {"GET " + kBindInfo, "PATCH " + kUnbind, "POST " + kBind, "POST " + kCurrentShop, "POST " + kHandover}, true,
+        {"bound to the picked shop",
+         ScriptedAnswer::ok(OJson{{"shop_id", 101}}),
+         std::nullopt,
+         {"GET " + kBindInfo, "PATCH " + kUnbind, "POST " + kBind, "POST " + kCurrentShop, "POST " + kHandover},
+         true,
          {}},
-        {"look-up fails", ScriptedAnswer::failure(500, "查询失败"), std::nullopt, {"GET " + kBindInfo}, false,
+        {"look-up fails",
+         ScriptedAnswer::failure(500, "查询失败"),
+         std::nullopt,
+         {"GET " + kBindInfo},
+         false,
          {QStringLiteral("查询失败")}},
-        {"unbind fails", ScriptedAnswer::ok(OJson{{"shop_id", 102}}),
-         std::make_pair(kUnbind, ScriptedAnswer::failure(500, "解绑失败")), {"GET " + kBindInfo, "PATCH " + kUnbind}, false,
+        {"unbind fails",
+         ScriptedAnswer::ok(OJson{{"shop_id", 102}}),
+         std::make_pair(kUnbind, ScriptedAnswer::failure(500, "解绑失败")),
+         {"GET " + kBindInfo, "PATCH " + kUnbind},
+         false,
          {QStringLiteral("解绑失败")}},
-        {"bind fails", ScriptedAnswer::failure(1203, "未绑定"), std::make_pair(kBind, ScriptedAnswer::failure(500, "绑定失败")),
-         {"GET " + kBindInfo, "POST " + kBind}, false, {QStringLiteral("绑定失败")}},
-        {"current shop fails", ScriptedAnswer::failure(1203, "未绑定"), std::make_pair(kCurrentShop, ScriptedAnswer::failure(500, "更新失败")),
-         {"GET " + kBindInfo, "POST " + kBind, "POST " + kCurrentShop}, false, {QStringLiteral("更新失败")}},
-        {"shift fails", ScriptedAnswer::failure(1203, "未绑定"), std::make_pair(kHandover, ScriptedAnswer::failure(500, "交班失败")), direct, false,
+        {"bind fails",
+         ScriptedAnswer::failure(1203, "未绑定"),
+         std::make_pair(kBind, ScriptedAnswer::failure(500, "绑定失败")),
+         {"GET " + kBindInfo, "POST " + kBind},
+         false,
+         {QStringLiteral("绑定失败")}},
+        {"current shop fails",
+         ScriptedAnswer::failure(1203, "未绑定"),
+         std::make_pair(kCurrentShop, ScriptedAnswer::failure(500, "更新失败")),
+         {"GET " + kBindInfo, "POST " + kBind, "POST " + kCurrentShop},
+         false,
+         {QStringLiteral("更新失败")}},
+        {"shift fails",
+         ScriptedAnswer::failure(1203, "未绑定"),
+         std::make_pair(kHandover, ScriptedAnswer::failure(500, "交班失败")),
+         direct,
+         false,
          {QStringLiteral("交班失败")}},
     };
     for (const EntryCase& entry : cases) {

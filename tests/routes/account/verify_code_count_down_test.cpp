@@ -115,7 +115,8 @@ TEST_F(VerifyCodeCountDownTest, ButtonFollowsTheCountDownAndIsInertWhileItRuns)
 {
     VerifyCodeCountDown countDown;
     int taps = 0;
-    VerifyCodeButton button(&countDown, [&] { ++taps; }, VerifyCodeButton::Style::Bordered);
+    VerifyCodeButton button(
+        &countDown, [&] { ++taps; }, VerifyCodeButton::Style::Bordered);
     button.resize(200, 72);
     button.show();
     const auto caption = [&] {

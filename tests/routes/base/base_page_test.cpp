@@ -10,7 +10,8 @@
 
 namespace {
 
-class TitledPage : public BaseTitlePage {
+class TitledPage : public BaseTitlePage
+{
 public:
     explicit TitledPage(bool hideBack) : m_hideBack(hideBack) {}
     BaseWidgetState* getState() override;
@@ -20,7 +21,8 @@ private:
     bool m_hideBack;
 };
 
-class TitledPageState : public BaseTitlePageState {
+class TitledPageState : public BaseTitlePageState
+{
 public:
     QWidget* buildContentWidget(QWidget*) override
     {
@@ -37,7 +39,8 @@ BaseWidgetState* TitledPage::getState()
     return new TitledPageState;
 }
 
-class BasePages : public StartTest {
+class BasePages : public StartTest
+{
 protected:
     void SetUp() override
     {
@@ -109,4 +112,4 @@ TEST_F(BasePages, ClosePageEventClosesThePageOnTop)
     EXPECT_LT(frame->navigator()->depth(), depth);
 }
 
-} // namespace
+}  // namespace

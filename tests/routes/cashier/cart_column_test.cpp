@@ -58,7 +58,8 @@ TEST(CartColumnRows, TheRowsFollowEachCommitOfTheCart)
     };
     const auto key = [&cart](const char* name) { return *cart.findByLocalId(std::string(name)); };
 
-    struct Step {
+    struct Step
+    {
         const char* what;
         std::function<void()> change;
         QStringList rows;
@@ -71,13 +72,15 @@ TEST(CartColumnRows, TheRowsFollowEachCommitOfTheCart)
              cart.insertFront(columnLine(1, "a"));
              cart.insertFront(std::vector<GoodsBean>{columnLine(2, "b"), columnLine(3, "c")});
          },
-         {"b", "c", "a"}, 3},
+         {"b", "c", "a"},
+         3},
         {"a line moved to the front and renamed",
          [&] {
              cart.moveToFront(key("a"));
              cart.edit(key("a"))->name = "a2";
          },
-         {"a2", "b", "c"}, 1},
+         {"a2", "b", "c"},
+         1},
         {"a line removed", [&] { cart.remove(key("b")); }, {"a2", "c"}, 0},
         {"every line may have changed", [&] { cart.noteReset(); }, {"a2", "c"}, 2, 1},
         {"the cart emptied", [&] { cart.clear(); }, {}, 0},

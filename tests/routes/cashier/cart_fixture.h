@@ -50,8 +50,8 @@ protected:
         SpUtil::putInt("hqId", 9);
         HttpManager::instance().init(server.baseUrl());
         HttpManager::instance().setConnectivityCheck([] { return true; });
-        member = Di::put(new MemberController(CommonLoadingProxy([this] { overlay.showLoading(); },
-                                                                 [this] { overlay.dismiss(); })));
+        member = Di::put(
+            new MemberController(CommonLoadingProxy([this] { overlay.showLoading(); }, [this] { overlay.dismiss(); })));
         cart = Di::put(new ShopCartForRetailController());
         cart->loadingProxy = member->loadingProxy;
         versionWatch = cart->version.listen([this] { ++changes; });
@@ -83,10 +83,7 @@ protected:
         return goods(id, Amount::fromReal(price), std::move(name));
     }
 
-    static std::string exact(const JAmount& value)
-    {
-        return value.value_or(0).toShortestText().toStdString();
-    }
+    static std::string exact(const JAmount& value) { return value.value_or(0).toShortestText().toStdString(); }
     static std::string exact(const std::optional<double>& value)
     {
         return GoodsCommonHandler::amountOf(value).toShortestText().toStdString();

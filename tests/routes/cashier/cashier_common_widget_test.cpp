@@ -48,7 +48,7 @@ protected:
     MemberController member;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(CartColumnWidgets, ButtonsBadgesAndMemberLabel)
 {
@@ -68,8 +68,8 @@ TEST_F(CartColumnWidgets, ButtonsBadgesAndMemberLabel)
     layout->addWidget(hidden);
     int disabledTaps = 0;
     layout->addWidget(CashierCommonWidget::buildRestaurantOperationButton(
-        std::nullopt, true, QStringLiteral("images/icon_member_delete.png"), QStringLiteral("images/icon_member_point.png"),
-        [&] { ++disabledTaps; }, QStringLiteral("转台")));
+        std::nullopt, true, QStringLiteral("images/icon_member_delete.png"),
+        QStringLiteral("images/icon_member_point.png"), [&] { ++disabledTaps; }, QStringLiteral("转台")));
     layout->addStretch();
     column.show();
 
@@ -86,7 +86,8 @@ TEST_F(CartColumnWidgets, ButtonsBadgesAndMemberLabel)
     someone.point = 1280.0;
     someone.balance = 356.5;
     member.setMember(someone);
-    const QImage picture = shootShowing(&column, QStringLiteral("memberInfoLabel"), QStringLiteral("cart_column_widgets"));
+    const QImage picture =
+        shootShowing(&column, QStringLiteral("memberInfoLabel"), QStringLiteral("cart_column_widgets"));
     EXPECT_FALSE(picture.isNull());
 
     QWidget* badgedButton = badged->findChild<TapBox*>();

@@ -53,7 +53,7 @@ protected:
     void TearDown() override { TasteHandler::getInstance().setTasteList({}); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(GoodsLines, OrderLinesMatchTheFixtureKeyByKey)
 {
@@ -124,7 +124,8 @@ TEST_F(GoodsLines, TicketLineOfAMergedLine)
 
 TEST_F(GoodsLines, TicketNumbersAndRestaurantLines)
 {
-    struct Case {
+    struct Case
+    {
         Amount price;
         Amount number;
         std::optional<double> repeat;
@@ -149,7 +150,8 @@ TEST_F(GoodsLines, TicketNumbersAndRestaurantLines)
 TEST_F(GoodsLines, TasteAndRemarkTexts)
 {
     const std::optional<std::string> none;
-    struct Case {
+    struct Case
+    {
         std::optional<std::string> remark;
         std::optional<std::vector<int64_t>> tastes;
         const char* expected;
@@ -204,12 +206,14 @@ TEST_F(GoodsLines, StoredAddOnRelations)
 TEST_F(GoodsLines, ShareOfAnOrderAmountAndRefundAmounts)
 {
     const auto A = [](const char* text) { return Amount::fromText(QString::fromLatin1(text)); };
-    EXPECT_EQ(GoodsCommonHandler::onCalOrderCommodityAveragePercent(A("90"), A("10"), A("110")).toShortestText(), "0.9");
+    EXPECT_EQ(GoodsCommonHandler::onCalOrderCommodityAveragePercent(A("90"), A("10"), A("110")).toShortestText(),
+              "0.9");
     EXPECT_EQ(GoodsCommonHandler::onCalOrderCommodityAveragePercent(A("90"), A("10"), A("10")).toShortestText(), "0");
     EXPECT_EQ(GoodsCommonHandler::onCalOrderCommodityAveragePercent(A("10"), A("0"), A("30")).toShortestText(),
               "0.33333");
 
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::optional<double> sumPrice;
         std::optional<double> originalNumber;

@@ -36,7 +36,8 @@ GoodsBean tenYuanLine()
     return line;
 }
 
-struct PricingCase {
+struct PricingCase
+{
     const char* what;
     bool member;
     std::optional<int64_t> activityId;
@@ -48,7 +49,7 @@ struct PricingCase {
     const char* sellPrice;
 };
 
-} // namespace
+}  // namespace
 
 TEST(GoodsPricing, SellPriceByMemberPromotionAndMemberTerms)
 {
@@ -97,7 +98,8 @@ TEST(GoodsPricing, SellPriceByMemberPromotionAndMemberTerms)
 
 TEST(GoodsPricing, ProductsKeepAllTheirDecimalsAndTheDiscountAmountFollows)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         Amount list;
         Amount fold;
@@ -149,7 +151,8 @@ TEST(GoodsPricing, EditedPriceStaysWhileItsAddOnsArePriced)
 
 TEST(GoodsPricing, MemberTermsOfTheMemberPriceCheck)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::optional<double> memberDiscount;
         std::optional<double> memberPrice;
@@ -216,7 +219,8 @@ TEST(GoodsPricing, FindingLinesOfAGoods)
 
 TEST(GoodsPricing, DiscountTypeOfAnOrderLine)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         bool member;
         bool priceEdit;

@@ -20,16 +20,20 @@ ordered_json memberJson(int64_t id, int64_t status)
     return {{"id", id}, {"name", "王芳"}, {"phone", "13812345678"}, {"emlId", 2}, {"point", 80}, {"status", status}};
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(MemberLogin, MobileOrCardNumberFindsTheMember)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         const char* isNfcCardNo;
     };
-    const Case cases[] = {{"13812345678", "false"}, {"19912345678", "false"}, {"12812345678", "true"},
-                          {"1381234567", "true"}, {"NFC0042", "true"}};
+    const Case cases[] = {{"13812345678", "false"},
+                          {"19912345678", "false"},
+                          {"12812345678", "true"},
+                          {"1381234567", "true"},
+                          {"NFC0042", "true"}};
     for (const Case& c : cases) {
         server.on("GET", kFindPrefix + c.text, ScriptedAnswer::ok(memberJson(5, 1)));
         member->logout();

@@ -27,13 +27,15 @@
 namespace {
 
 // What the scan's dialogs were asked and answered.
-struct ScanDialogLog {
+struct ScanDialogLog
+{
     std::vector<int64_t> combinedAsked;
     bool confirmCombined = true;
     std::optional<int64_t> savedCategory;  // what the goods creation completes with
     std::vector<ScanCodeQueryResultBean> specsAsked;
     std::optional<GoodsBean> specChosen;  // what the specification page completes with
-    struct Creation {
+    struct Creation
+    {
         bool canEditName;
         std::optional<std::string> barcode;
         std::optional<GoodsBaseBean> goods;
@@ -65,7 +67,7 @@ std::string scanExact(const JAmount& value)
     return value.value_or(0).toShortestText().toStdString();
 }
 
-} // namespace
+}  // namespace
 
 class ScanCodeTest : public ::testing::Test
 {
@@ -122,14 +124,16 @@ SampleBackendProcess* ScanCodeTest::backend = nullptr;
 
 TEST_F(ScanCodeTest, EachScannedCodeEndsAsTheCartLineOrTheMessageItCallsFor)
 {
-    struct Line {
+    struct Line
+    {
         int64_t id;
         std::string number;
         std::string sellPrice;
         bool priceEdited;
         std::string originalSellPrice;  // "" when not read from a label
     };
-    struct Case {
+    struct Case
+    {
         const char* what;
         QString code;
         QStringList toasts;
@@ -147,7 +151,10 @@ TEST_F(ScanCodeTest, EachScannedCodeEndsAsTheCartLineOrTheMessageItCallsFor)
         {"24 label, other total", "240000100700024005", {}, {{200025, "0.7", "34.28", true, "12.8"}}},
         {"21 label: weight only", "210000101500099995", {}, {{200025, "1.5", "12.8", false, ""}}},
         {"weight 0 asks the cashier", "2200001000003", {}, {{200025, "0.75", "12.8", false, ""}}, {200025}},
-        {"24 label of weight 0 asks, price unread", "240000100000024005", {}, {{200025, "0.75", "12.8", false, ""}},
+        {"24 label of weight 0 asks, price unread",
+         "240000100000024005",
+         {},
+         {{200025, "0.75", "12.8", false, ""}},
          {200025}},
         {"weighed, attribute 4", "2200005012345", {}, {{200030, "1", "1.2", false, ""}}},
         {"weighed, code shorter than 12", "20006", {}, {{200033, "0.75", "16", false, ""}}, {200033}},
@@ -245,7 +252,8 @@ TEST_F(ScanCodeTest, ASpecificationChosenOnARetailScanJoinsTheRetailCart)
 
 TEST_F(ScanCodeTest, TheBarcodeCheckOpensTheCreationTheShopMayMake)
 {
-    struct Case {
+    struct Case
+    {
         const char* code;
         bool chain;
         bool opens;
@@ -329,8 +337,8 @@ TEST(ScanPaymentCodeTest, APaymentCodeLeavesNoTrace)
     HttpManager::instance().setConnectivityCheck([] { return true; });
     RecordingOverlay overlay;
     MLog::Capture log;
-    const QStringList payCodes = {"134567890123456789", "281234567890123456", "2812345678901234567",
-                                  "1012345678901234", "301234567890123456789012"};
+    const QStringList payCodes = {"134567890123456789", "281234567890123456", "2812345678901234567", "1012345678901234",
+                                  "301234567890123456789012"};
     for (const QString& code : payCodes) {
         ScanCodeQueryCommodityService service;
         service.loadingProxy = CommonLoadingProxy([&] { overlay.showLoading(); }, [&] { overlay.dismiss(); });

@@ -43,7 +43,7 @@ protected:
         auto* keyboard = named<NumberKeyBoardWidget>(dialog, keyboardName);
         ASSERT_NE(keyboard, nullptr);
         for (const QChar c : sequence) {
-            const QString key = c == QLatin1Char('D') ? QStringLiteral("DEL")
+            const QString key = c == QLatin1Char('D')   ? QStringLiteral("DEL")
                                 : c == QLatin1Char('K') ? QStringLiteral("OK")
                                                         : QString(c);
             QWidget* button = keyboard->keyButton(key);
@@ -55,7 +55,10 @@ protected:
     QString toast() const { return frame->overlay()->toastText(); }
     static NumberEntry* entryOf(QWidget* dialog) { return dialog->findChild<NumberEntry*>(); }
     static QString fieldText(QWidget* dialog) { return entryOf(dialog)->text(); }
-    static void setField(QWidget* dialog, const QString& text) { entryOf(dialog)->_textFieldController->text.set(text); }
+    static void setField(QWidget* dialog, const QString& text)
+    {
+        entryOf(dialog)->_textFieldController->text.set(text);
+    }
 
     static GoodsBean weighed(const Amount& sellPrice)
     {
@@ -150,7 +153,8 @@ TEST_F(ScanDialogs, TheNoCodeDialogTakesAnyAmountButNone)
     auto* dialog = new GoodsWithNoCodeDialog();
     auto answer = awaitRoute(GetDialog::show(dialog));
     pump();
-    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("noCodeKeyBoard"), QStringLiteral("no_code_dialog")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame.get(), QStringLiteral("noCodeKeyBoard"), QStringLiteral("no_code_dialog")).isNull());
     keys(dialog, QStringLiteral("noCodeKeyBoard"), QStringLiteral("K"));
     EXPECT_EQ(toast(), trKey(QStringLiteral("str_jebnwk")));
     EXPECT_FALSE(answer->done);

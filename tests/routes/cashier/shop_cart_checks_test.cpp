@@ -6,7 +6,6 @@
 #include "framework/translations.h"
 #include "routes/cashier/retail/service/retail_scan_action.h"
 
-
 #include "support/await_task.h"
 #include "support/event_wait.h"
 #include "support/amount_literal.h"
@@ -29,7 +28,8 @@ protected:
             const int64_t level = body["memberLevel"].get<int64_t>();
             ordered_json list = ordered_json::array();
             for (const auto& check : body["commodityChecks"])
-                list.push_back({{"commodityId", check["commodityId"]}, {"memberDiscount", level == 1 ? 90 : 80},
+                list.push_back({{"commodityId", check["commodityId"]},
+                                {"memberDiscount", level == 1 ? 90 : 80},
                                 {"barcode", check["barcode"]}});
             return ScriptedAnswer::ok(list);
         });
@@ -64,7 +64,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(CartChecks, OnlyNoCodeOrScannedLinesSendNoPromotionCheck)
 {
@@ -171,9 +171,11 @@ TEST_F(CartChecks, MemberLogInReplacementAndLogOutRepriceTheWholeCart)
     EXPECT_EQ(check["shopId"], 101);
     EXPECT_EQ(check["memberLevel"], 1);
     ASSERT_EQ(check["commodityChecks"].size(), 4u);
-    EXPECT_EQ(check["commodityChecks"][1],
-              ordered_json({{"buyingPrice", 2.5}, {"memberPrice", nullptr}, {"commodityId", 2},
-                            {"barcode", "6902"}, {"memberDiscount", nullptr}}));
+    EXPECT_EQ(check["commodityChecks"][1], ordered_json({{"buyingPrice", 2.5},
+                                                         {"memberPrice", nullptr},
+                                                         {"commodityId", 2},
+                                                         {"barcode", "6902"},
+                                                         {"memberDiscount", nullptr}}));
     EXPECT_EQ(server.lastRequest().path, kActivityPath);
     EXPECT_EQ(server.lastRequest().jsonBody()["login"], true);
     EXPECT_EQ(cart->subScreenMessage().memberPhone, "13800000001");
@@ -240,8 +242,8 @@ TEST_F(CartChecks, StaleMemberPricesOfAReplacedMemberAreDropped)
     server.on("POST", kMemberPricePath, [](const RecordedRequest& request) {
         const ordered_json body = request.jsonBody();
         const int64_t level = body["memberLevel"].get<int64_t>();
-        ScriptedAnswer answer = ScriptedAnswer::ok(ordered_json::array(
-            {{{"commodityId", 1}, {"memberDiscount", level == 1 ? 90 : 80}}}));
+        ScriptedAnswer answer =
+            ScriptedAnswer::ok(ordered_json::array({{{"commodityId", 1}, {"memberDiscount", level == 1 ? 90 : 80}}}));
         if (level == 1) answer.after(std::chrono::milliseconds(300));
         return answer;
     });
@@ -278,7 +280,8 @@ TEST_F(CartChecks, DeductionChangesTheAmountToPay)
 // beyond what an order request carries to the cent.
 TEST_F(CartChecks, GoodsThatCannotBeSoldNeverEnterTheCart)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         const char* price;   // as the back end writes it
         const char* number;  // "" when the scan gives none
@@ -297,8 +300,8 @@ TEST_F(CartChecks, GoodsThatCannotBeSoldNeverEnterTheCart)
         SCOPED_TRACE(c.what);
         cart->clean();
         overlay.toasts.clear();
-        std::string goods = std::string(R"({"id":7001,"name":"问题酸奶","type":1,"barcode":"6901","shopId":101,)")
-                            + R"("goodsStatus":1,"sellPrice":)" + c.price;
+        std::string goods = std::string(R"({"id":7001,"name":"问题酸奶","type":1,"barcode":"6901","shopId":101,)") +
+                            R"("goodsStatus":1,"sellPrice":)" + c.price;
         if (*c.number) goods += std::string(R"(,"number":)") + c.number;
         goods += "}";
         server.on("GET", "api/commodity-server/sPcommodity/scan",
@@ -306,7 +309,8 @@ TEST_F(CartChecks, GoodsThatCannotBeSoldNeverEnterTheCart)
         awaitTask(RetailScanAction::queryGoodsByBarcode(QStringLiteral("6901"), std::nullopt, ScanCodeDialogs()));
         if (c.refused) {
             ASSERT_TRUE(waitUntil([&] { return !overlay.toasts.isEmpty(); }));
-            EXPECT_EQ(overlay.toasts, QStringList{trArgs(QStringLiteral("str_spjgjebzq"), {QStringLiteral("问题酸奶")})});
+            EXPECT_EQ(overlay.toasts,
+                      QStringList{trArgs(QStringLiteral("str_spjgjebzq"), {QStringLiteral("问题酸奶")})});
             EXPECT_TRUE(cart->goodsLines().empty());
         } else {
             ASSERT_TRUE(waitUntil([&] { return cart->goodsLines().size() == 1; }));

@@ -19,7 +19,7 @@ namespace {
 
 using CartDisplay = CartFixture;
 
-} // namespace
+}  // namespace
 
 TEST_F(CartDisplay, EachOperationSendsTheCartOnce)
 {
@@ -77,32 +77,37 @@ TEST_F(CartDisplay, TheMessageSentIsTheWholeCartWrittenAtOnce)
     const auto written = [&] {
         return SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage()).toText();
     };
-    struct Step {
+    struct Step
+    {
         const char* what;
         std::function<void()> change;
     };
     const std::vector<Step> steps = {
         {"an empty cart", [] {}},
-        {"lines added", [&] {
+        {"lines added",
+         [&] {
              GoodsBean tricky = goods(3, 0.1_amt, R"(名字 "commodities":[] \ 引号)");
              tricky.number = 3;
              GoodsBean weighed = goods(4, 12.99_amt);
              weighed.type = 2;
              weighed.number = 0.333_amt;
-             std::vector<GoodsBean> lines{goods(1, 2.5_amt, "豆浆"), goods(2, 30.970000000000002_amt, "油条"), tricky, weighed};
+             std::vector<GoodsBean> lines{goods(1, 2.5_amt, "豆浆"), goods(2, 30.970000000000002_amt, "油条"), tricky,
+                                          weighed};
              for (GoodsBean& line : lines) line.addMaterialId = "L" + std::to_string(*line.id);
              cart->addBatch(std::move(lines));
          }},
         {"a line merged", [&] { awaitTask(cart->add(goods(2, 30.970000000000002_amt, "油条"))); }},
         {"a line edited in place, not yet updated", [&] { cart->lineByLocalId(std::string("L3"))->number = 5; }},
         {"and updated", [&] { cart->update(); }},
-        {"a record held from an edit changed after a message was written", [&] {
+        {"a record held from an edit changed after a message was written",
+         [&] {
              GoodsBean* held = cart->lineByLocalId(std::string("L2"));
              (void)cart->subScreenText();
              held->number = 9;
              cart->update();
          }},
-        {"a guide and a number plate", [&] {
+        {"a guide and a number plate",
+         [&] {
              ShopSaleManBean guide;
              guide.assistantStaff = "小\"王\"";
              cart->shoppingGuide = guide;

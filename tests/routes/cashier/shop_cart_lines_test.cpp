@@ -39,7 +39,7 @@ std::vector<CartLineKey> sorted(std::vector<CartLineKey> keys)
     return keys;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ShopCartLines, EachCommitNamesTheLinesItsChangesTouchedAndKeysStayWithTheirLines)
 {
@@ -124,7 +124,7 @@ CartLineSums recounted(const ShopCart& cart)
     return sums;
 }
 
-} // namespace
+}  // namespace
 
 // The totals the cart keeps are at every step what a count over all lines
 // gives, whichever way the lines changed, and reading them between a change
@@ -138,7 +138,8 @@ TEST(ShopCartLines, KeptTotalsAreAlwaysTheSumsOfAllLines)
     const CartLineKey noodles = cart.insertFront(withAddOns);
     cart.insertFront(std::vector<GoodsBean>{pricedLine(3, 0.1_amt, 3), pricedLine(4, 30.970000000000002_amt, 1)});
 
-    struct Step {
+    struct Step
+    {
         const char* what;
         std::function<void()> change;
         bool commit;
@@ -147,7 +148,8 @@ TEST(ShopCartLines, KeptTotalsAreAlwaysTheSumsOfAllLines)
     const std::vector<Step> steps = {
         {"lines added", [] {}, true},
         {"a quantity edited in place, read before the commit", [&] { cart.edit(milk)->number = 1.25_amt; }, false},
-        {"and edited again through the same record after that reading", [&] { cart.edit(milk)->number = 0.5_amt; }, true},
+        {"and edited again through the same record after that reading", [&] { cart.edit(milk)->number = 0.5_amt; },
+         true},
         {"a record held from edit() changed after a reading",
          [&] {
              held = cart.edit(noodles);
@@ -157,7 +159,14 @@ TEST(ShopCartLines, KeptTotalsAreAlwaysTheSumsOfAllLines)
              held->chargings->front().number = 4;
          },
          true},
-        {"every line re-priced", [&] { cart.editEach([](GoodsBean& line) { line.sellPrice = *line.sellPrice * 0.95_amt; return true; }); }, true},
+        {"every line re-priced",
+         [&] {
+             cart.editEach([](GoodsBean& line) {
+                 line.sellPrice = *line.sellPrice * 0.95_amt;
+                 return true;
+             });
+         },
+         true},
         {"a line moved and a line removed",
          [&] {
              cart.moveToFront(milk);
@@ -170,9 +179,7 @@ TEST(ShopCartLines, KeptTotalsAreAlwaysTheSumsOfAllLines)
              cart.noteReset();
          },
          true},
-        {"a sum beyond the fixed-point range",
-         [&] { cart.insertFront(pricedLine(5, 9000000000000000, 1000)); },
-         true},
+        {"a sum beyond the fixed-point range", [&] { cart.insertFront(pricedLine(5, 9000000000000000, 1000)); }, true},
         {"cleared", [&] { cart.clear(); }, true},
     };
     for (const Step& step : steps) {

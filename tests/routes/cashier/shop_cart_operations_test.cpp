@@ -26,7 +26,7 @@ GoodsBean addOn(int64_t id, const Amount& price, const Amount& number)
     return line;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(CartOperations, SameGoodsMergesIntoOneLineThatMovesToTheTop)
 {
@@ -276,7 +276,8 @@ TEST_F(CartOperations, CleanEmptiesTheSaleInOneChange)
 
 TEST_F(CartOperations, APaidRetailSaleOrReturnByGoodsEmptiesTheCartAndNothingElseDoes)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         OrderType type;
         IndustryMode industry;

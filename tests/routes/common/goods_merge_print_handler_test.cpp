@@ -25,7 +25,8 @@ GoodsBean line(int64_t id, Amount price, Amount number, std::string tag = {})
     return goods;
 }
 
-struct Merged {
+struct Merged
+{
     std::string tag;
     double count;
 };
@@ -41,11 +42,17 @@ std::vector<Merged> merged(std::vector<GoodsBean> lines)
     return out;
 }
 
-bool operator==(const Merged& a, const Merged& b) { return a.tag == b.tag && a.count == b.count; }
+bool operator==(const Merged& a, const Merged& b)
+{
+    return a.tag == b.tag && a.count == b.count;
+}
 
-void PrintTo(const Merged& m, std::ostream* os) { *os << m.tag << "x" << m.count; }
+void PrintTo(const Merged& m, std::ostream* os)
+{
+    *os << m.tag << "x" << m.count;
+}
 
-} // namespace
+}  // namespace
 
 TEST(GoodsMergePrintHandler, IdenticalLinesBecomeOneAtTheFirstPlace)
 {
@@ -57,14 +64,20 @@ TEST(GoodsMergePrintHandler, IdenticalLinesBecomeOneAtTheFirstPlace)
 
 TEST(GoodsMergePrintHandler, LinesThatDifferInAnyPartStayApart)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<void(GoodsBean&)> first;
         std::function<void(GoodsBean&)> second;
     };
     const std::vector<Case> cases = {
-        {"tastes in another order", [](GoodsBean& g) { g.tastes = std::vector<int64_t>{3, 5}; },
-         [](GoodsBean& g) { g.tastes = std::vector<int64_t>{5, 3}; }},
+        {"tastes in another order",
+         [](GoodsBean& g) {
+             g.tastes = std::vector<int64_t>{3, 5};
+         },
+         [](GoodsBean& g) {
+             g.tastes = std::vector<int64_t>{5, 3};
+         }},
         {"missing remark and empty remark", [](GoodsBean&) {}, [](GoodsBean& g) { g.remark = ""; }},
         {"add-ons (1, 12) and (11, 2)", [](GoodsBean& g) { g.chargingRelationItems = std::vector{addOn(1, 12)}; },
          [](GoodsBean& g) { g.chargingRelationItems = std::vector{addOn(11, 2)}; }},
@@ -79,10 +92,7 @@ TEST(GoodsMergePrintHandler, LinesThatDifferInAnyPartStayApart)
              g.id = 11;
              g.sellPrice = 2.5_amt;
          }},
-        {"a remark that runs into the tastes",
-         [](GoodsBean& g) {
-             g.remark = "hot\",\"3";
-         },
+        {"a remark that runs into the tastes", [](GoodsBean& g) { g.remark = "hot\",\"3"; },
          [](GoodsBean& g) {
              g.remark = "hot";
              g.tastes = std::vector<int64_t>{3};
@@ -126,8 +136,7 @@ TEST(GoodsMergePrintHandler, RelationTextOfAddOns)
     EXPECT_EQ(GoodsMergePrintHandler::getRelationString(std::vector<ChargingRelationItem>{}), std::nullopt);
 
     ChargingRelationItem unknown;
-    const auto text =
-        GoodsMergePrintHandler::getRelationString(std::vector{addOn(1, 2), addOn(10, 2.5), unknown});
+    const auto text = GoodsMergePrintHandler::getRelationString(std::vector{addOn(1, 2), addOn(10, 2.5), unknown});
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, "1:2.000;10:2.500;null:null");
 }

@@ -49,7 +49,7 @@ TillMemberState loggedIn(int64_t level)
     return TillMemberState{true, member};
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(GoodsQueryServiceTest, AllGoodsWithoutMemberAppendsToTheGivenList)
 {
@@ -67,9 +67,13 @@ TEST_F(GoodsQueryServiceTest, AllGoodsWithoutMemberAppendsToTheGivenList)
 
     const RecordedRequest request = server.lastRequest();
     EXPECT_EQ(request.method, "GET");
-    std::vector<std::pair<std::string, std::string>> expected = {
-        {"page", "1"}, {"size", "9999"}, {"shopId", "101"}, {"login", "false"},
-        {"systemType", "1"}, {"isStop", "true"}, {"queryStockTakingStatus", "false"}};
+    std::vector<std::pair<std::string, std::string>> expected = {{"page", "1"},
+                                                                 {"size", "9999"},
+                                                                 {"shopId", "101"},
+                                                                 {"login", "false"},
+                                                                 {"systemType", "1"},
+                                                                 {"isStop", "true"},
+                                                                 {"queryStockTakingStatus", "false"}};
     EXPECT_EQ(request.query, expected) << "null parameters (parentId, key, memberLevel) are not sent";
 }
 
@@ -117,7 +121,8 @@ TEST_F(GoodsQueryServiceTest, AnswerWithoutListAppendsNothing)
 
 TEST_F(GoodsQueryServiceTest, FailuresReachTheCallerAndAppendNothing)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         ScriptedAnswer answer;
         std::string code;

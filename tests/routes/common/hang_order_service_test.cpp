@@ -138,7 +138,7 @@ std::vector<std::string> names(const HangOrderInfo& order)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(HangOrderServiceTest, ParksLinesThenAddOnsAndKeepsEveryCopiedField)
 {
@@ -189,7 +189,7 @@ TEST_F(HangOrderServiceTest, WithoutGuidePlateOrLoggedInMemberThoseStayEmpty)
     HangOrderCart cart = teaCart();
     cart.saleMan.reset();
     cart.numberPlate = "";
-    cart.member.isMemberLogin = false; // the controller still holds the member record
+    cart.member.isMemberLogin = false;  // the controller still holds the member record
     hang(cart);
 
     const auto order = orders().values().front();
@@ -283,7 +283,7 @@ TEST_F(HangOrderServiceTest, OfTwoOrdersWithOneIdOnlyTheFirstIsDeleted)
     hang(teaCart());
     hang(teaCart());
     const auto all = orders().values();
-    all[1]->orderId = all[0]->orderId; // in memory is enough: deletion looks the id up there
+    all[1]->orderId = all[0]->orderId;  // in memory is enough: deletion looks the id up there
     const int64_t secondKey = *all[1]->key();
 
     service().deleteOrderById(*all[0]->orderId);
@@ -296,8 +296,8 @@ TEST_F(HangOrderServiceTest, DeletesEveryOrderOfAUserOnLogOut)
 {
     MLog::Capture log;
     service().deleteOrderByUserId(7);
-    EXPECT_EQ(logTexts(log), (QStringList{"删除指定收银员的全部挂单数据 》》》",
-                                        "删除指定收银员的全部挂单数据 》》》没有挂单数据"}));
+    EXPECT_EQ(logTexts(log),
+              (QStringList{"删除指定收银员的全部挂单数据 》》》", "删除指定收银员的全部挂单数据 》》》没有挂单数据"}));
 
     hang(teaCart());
     hang(teaCart());
@@ -307,8 +307,8 @@ TEST_F(HangOrderServiceTest, DeletesEveryOrderOfAUserOnLogOut)
 
     log.clear();
     service().deleteOrderByUserId(7);
-    EXPECT_EQ(logTexts(log), (QStringList{"删除指定收银员的全部挂单数据 》》》",
-                                        "删除指定收银员的全部挂单数据 》》》删除完成"}));
+    EXPECT_EQ(logTexts(log),
+              (QStringList{"删除指定收银员的全部挂单数据 》》》", "删除指定收银员的全部挂单数据 》》》删除完成"}));
     EXPECT_EQ(service().getHangOrderCountWithCurrentUser(), 0) << "gone at once, without waiting";
     EXPECT_EQ(service().queryOrdersByUserId(8).size(), 1u) << "other users keep theirs";
     EXPECT_EQ(lines().length(), 4);

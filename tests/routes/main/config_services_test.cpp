@@ -15,7 +15,6 @@ using namespace mainpage_paths;
 
 namespace {
 
-
 Json button(int mark, int status)
 {
     return Json{{"id", mark * 10 + status}, {"mark", mark}, {"status", status}, {"buttonName", "b"}};
@@ -46,7 +45,8 @@ private:
 
 TEST(MobilePayDecision, FollowsTheOfficialChannelOrTheShopsOwnCodes)
 {
-    struct Row {
+    struct Row
+    {
         const char* name;
         std::optional<bool> official;
         std::optional<std::string> wechat, alipay;
@@ -103,7 +103,8 @@ TEST_F(ConfigServicesTest, MobilePayFailureKeepsTheStoredSetUpAndToastsTheMessag
 
 TEST_F(ConfigServicesTest, CashierSwitchesAreDecidedByTheFirstEntryOfTheirMark)
 {
-    struct Row {
+    struct Row
+    {
         const char* name;
         Json list;
         bool restaurant, addGoods;
@@ -252,7 +253,8 @@ TEST_F(ConfigServicesTest, AServiceGoneBeforeItsAnswerIsNotTouched)
 
 TEST_F(ConfigServicesTest, TakeOutIsOpenedOnlyWhenTheBackEndSaysTrue)
 {
-    struct Row {
+    struct Row
+    {
         const char* name;
         ScriptedAnswer answer;
         std::optional<bool> calledBackWith;  // none: the callback is not called

@@ -25,7 +25,8 @@ using namespace mainpage_paths;
 namespace {
 
 // The first request of each of the six loads, with a good answer.
-struct Load {
+struct Load
+{
     const char* name;
     std::string path;
     Json data;
@@ -69,13 +70,12 @@ protected:
     {
         auto completed = std::make_shared<bool>(false);
         auto hidden = std::make_shared<bool>(false);
-        controller->queryConfiguration(
-            CommonLoadingProxy([this] { overlay.showLoading(); },
-                               [this, hidden] {
-                                   overlay.dismiss();
-                                   *hidden = true;
-                               }),
-            [completed] { *completed = true; });
+        controller->queryConfiguration(CommonLoadingProxy([this] { overlay.showLoading(); },
+                                                          [this, hidden] {
+                                                              overlay.dismiss();
+                                                              *hidden = true;
+                                                          }),
+                                       [completed] { *completed = true; });
         EXPECT_TRUE(overlay.loading) << "the overlay shows while the loads run";
         EXPECT_TRUE(waitUntil([&] { return *hidden; })) << "the overlay was never hidden";
         waitForAnswers();
@@ -133,7 +133,8 @@ TEST_F(GlobalControllerTest, TheSixLoadsAreInFlightTogether)
 {
     // Each first request waits (on the server's threads) until all six have
     // arrived; loads made one after the other would never get there.
-    struct Gate {
+    struct Gate
+    {
         std::mutex mutex;
         std::condition_variable arrived;
         std::set<std::string> paths;
@@ -195,23 +196,24 @@ protected:
         MainpageFixture::SetUp();
         g_dialogsOpened = 0;
     }
-    void TearDown() override
-    {
-        MainpageFixture::TearDown();
-    }
+    void TearDown() override { MainpageFixture::TearDown(); }
     static PettyCashService& service() { return PettyCashService::getInstance(); }
 };
 }  // namespace
 
 TEST_F(PettyCashTest, TheStatusIsOnOnlyForTheNumberOne)
 {
-    struct Row {
+    struct Row
+    {
         ScriptedAnswer answer;
         bool keeps;
     };
-    const Row rows[] = {{ScriptedAnswer::ok(1), true},     {ScriptedAnswer::ok(1.0), true},
-                        {ScriptedAnswer::ok(0), false},    {ScriptedAnswer::ok("1"), false},
-                        {ScriptedAnswer::ok(true), false}, {ScriptedAnswer::ok(nullptr), false},
+    const Row rows[] = {{ScriptedAnswer::ok(1), true},
+                        {ScriptedAnswer::ok(1.0), true},
+                        {ScriptedAnswer::ok(0), false},
+                        {ScriptedAnswer::ok("1"), false},
+                        {ScriptedAnswer::ok(true), false},
+                        {ScriptedAnswer::ok(nullptr), false},
                         {ScriptedAnswer::envelope(500, nullptr, "查询失败"), false}};
     for (const Row& row : rows) {
         server.on("POST", kPettyCashStatus, row.answer);

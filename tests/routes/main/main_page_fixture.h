@@ -42,11 +42,13 @@ protected:
         server.on("POST", kPettyCashStatus, ScriptedAnswer::ok(0));
         server.on("GET", kTakeOutOpened, ScriptedAnswer::ok(false));
         // The user centre tab loads the account after its first frame.
-        server.on("GET", kAccountInfo, ScriptedAnswer::ok(Json{{"id", 11}, {"username", "13800000000"}, {"name", "店长"}}));
+        server.on("GET", kAccountInfo,
+                  ScriptedAnswer::ok(Json{{"id", 11}, {"username", "13800000000"}, {"name", "店长"}}));
         // Its work bench loads the shift's figures.
         server.on("GET", "/api/es-server/handover/find", ScriptedAnswer::ok(Json{{"id", 1}, {"pettyCash", 0}}));
         // The stock-in tab's goods pane loads an empty catalogue.
-        server.on("GET", "/api/commodity-server/category/categoryList", ScriptedAnswer::ok(Json{{"list", Json::array()}}));
+        server.on("GET", "/api/commodity-server/category/categoryList",
+                  ScriptedAnswer::ok(Json{{"list", Json::array()}}));
         server.on("GET", "/api/commodity-server/sPcommodity/findList",
                   ScriptedAnswer::ok(Json{{"total", 0}, {"pages", 0}, {"list", Json::array()}}));
         // The window's own overlay slot takes over from the recording one.
@@ -73,7 +75,8 @@ protected:
         AppFrameOptions options;
         options.home = [] { return new QLabel(QStringLiteral("splash")); };
         options.routes.insert(QStringLiteral("/main"), [](const RouteSettings&) { return new MainPage(); });
-        options.routes.insert(QStringLiteral("/login"), [](const RouteSettings&) { return new QLabel(QStringLiteral("login")); });
+        options.routes.insert(QStringLiteral("/login"),
+                              [](const RouteSettings&) { return new QLabel(QStringLiteral("login")); });
         options.locale = LocaleCode(QStringLiteral("zh"), QStringLiteral("CN"));
         frame = new AppFrame(options);
         frame->resize(1440, 810);

@@ -143,8 +143,9 @@ TEST_F(HomePageTest, AnExpiredSessionDuringTheLoadsReturnsToLogin)
 
 TEST_F(HomePageTest, ASessionEndedDuringTheLoadsAsksNothingOfPettyCash)
 {
-    server.on("GET", kShopInfo,
-              ScriptedAnswer::ok(Json{{"name", "霁澜便利店"}, {"short_name", "霁澜"}}).after(std::chrono::milliseconds(300)));
+    server.on(
+        "GET", kShopInfo,
+        ScriptedAnswer::ok(Json{{"name", "霁澜便利店"}, {"short_name", "霁澜"}}).after(std::chrono::milliseconds(300)));
     openMainPage();
     SpUtil::putBool(QStringLiteral("isLogin"), false);
     ASSERT_TRUE(waitUntil([&] { return requestsTo(kShopInfo) >= 1; }));
@@ -214,7 +215,8 @@ TEST_F(HomePageTest, TheColumnShowsTheUsersPictureAndFollowsItsChange)
     SpUtil::putString(QStringLiteral("userHeaderImageUrl"), mine);
     // The user centre stores the account it loads, picture included.
     server.on("GET", mainpage_paths::kAccountInfo,
-              ScriptedAnswer::ok(Json{{"id", 11}, {"username", "13800000000"}, {"name", "店长"}, {"headImageUrl", mine.toStdString()}}));
+              ScriptedAnswer::ok(Json{
+                  {"id", 11}, {"username", "13800000000"}, {"name", "店长"}, {"headImageUrl", mine.toStdString()}}));
     openMainPage();
     waitForStart();
     const auto picture = [&] { return frame->findChild<NetworkImageWidget*>(QStringLiteral("homeHeadPicture")); };
@@ -229,7 +231,8 @@ TEST_F(HomePageTest, TheColumnShowsTheUsersPictureAndFollowsItsChange)
     SpUtil::putString(QStringLiteral("userHeaderImageUrl"), server.url(QStringLiteral("pictures/new.png")));
     EventManager::post(UserInfoRefreshEvent{});
     ASSERT_TRUE(waitUntil([&] {
-        return picture() && picture()->status() == NetworkImageWidget::Status::loaded && centre() == QColor(0xC0, 0x30, 0x30);
+        return picture() && picture()->status() == NetworkImageWidget::Status::loaded &&
+               centre() == QColor(0xC0, 0x30, 0x30);
     }));
 }
 
@@ -258,7 +261,8 @@ TEST_F(HomePageTest, Screenshot)
     const QString mine = server.url(QStringLiteral("pictures/me.png"));
     SpUtil::putString(QStringLiteral("userHeaderImageUrl"), mine);
     server.on("GET", mainpage_paths::kAccountInfo,
-              ScriptedAnswer::ok(Json{{"id", 11}, {"username", "13800000000"}, {"name", "店长"}, {"headImageUrl", mine.toStdString()}}));
+              ScriptedAnswer::ok(Json{
+                  {"id", 11}, {"username", "13800000000"}, {"name", "店长"}, {"headImageUrl", mine.toStdString()}}));
     server.on("GET", kButtons, ScriptedAnswer::ok(Json::array({Json{{"mark", 3}, {"status", 0}}})));
     server.on("GET", kTakeOutOpened, ScriptedAnswer::ok(true));
     openMainPage();

@@ -164,5 +164,6 @@ TEST_F(PettyCashDialogTest, ATapOutsideThePanelDoesNothing)
 TEST_F(PettyCashDialogTest, Screenshot)
 {
     press(QStringLiteral("500"));
-    EXPECT_FALSE(shootShowing(frame, QStringLiteral("pettyCashKeyBoard"), QStringLiteral("petty_cash_dialog")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame, QStringLiteral("pettyCashKeyBoard"), QStringLiteral("petty_cash_dialog")).isNull());
 }

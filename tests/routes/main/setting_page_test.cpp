@@ -102,8 +102,8 @@ TEST_F(SettingPageTest, MenuShowsTheVisibleItemsAndOpensOnManagement)
     openHub();
     QStringList labels;
     for (auto* item : menuItems()) labels << item->accessibleName();
-    const QStringList expected = {trKey("str_guanli"), trKey("str_yuyinbobao"), trKey("str_xpdyj"),
-                                  trKey("str_jqdyj"),  trKey("str_dzcsz"),      trKey("str_kxpkg"),
+    const QStringList expected = {trKey("str_guanli"),        trKey("str_yuyinbobao"), trKey("str_xpdyj"),
+                                  trKey("str_jqdyj"),         trKey("str_dzcsz"),      trKey("str_kxpkg"),
                                   trKey("str_xitonggengxin"), trKey("str_yewukongzhi")};
     EXPECT_EQ(labels, expected) << "face and AI recognition stay hidden";
     EXPECT_TRUE(selected("str_guanli"));

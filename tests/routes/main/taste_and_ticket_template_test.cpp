@@ -8,7 +8,6 @@ using namespace mainpage_paths;
 
 namespace {
 
-
 TasteBean taste(int64_t id, const char* name)
 {
     TasteBean bean;
@@ -94,9 +93,8 @@ TEST(TicketTemplateMarking, TheTemplatesDetailDecidesWhichAttributesArePrinted)
 {
     TicketTemplateConfigurationService service;
     // Sale ticket (type 3) prints 3, 5 and 8 whatever the back end said; type 1 keeps its own.
-    service.setLists({ticketTemplate(3, " 3, 5 ,8")},
-                     {attribute(3, 3, 0), attribute(4, 3, 1), attribute(5, 3, 0), attribute(8, 3, 0),
-                      attribute(22, 1, 1), attribute(23, 1, 0)});
+    service.setLists({ticketTemplate(3, " 3, 5 ,8")}, {attribute(3, 3, 0), attribute(4, 3, 1), attribute(5, 3, 0),
+                                                       attribute(8, 3, 0), attribute(22, 1, 1), attribute(23, 1, 0)});
     service._handleTicketConfigure();
     EXPECT_TRUE(service.checkSaleTicketPrint(SaleTicketAttr::TYPE_SHOP_NAME));
     EXPECT_TRUE(service.checkSaleTicketPrint(SaleTicketAttr::TYPE_SETTLE_TIME));
@@ -165,8 +163,9 @@ TEST_F(MainpageFixture, TicketSettingsLoadTemplatesThenAttributes)
 {
     server.on("GET", kTemplates,
               ScriptedAnswer::ok(Json::array({Json{{"id", 1}, {"type", 3}, {"headmsg", "欢迎"}, {"detail", "3"}}})));
-    server.on("GET", kAttributes, ScriptedAnswer::ok(Json::array({Json{{"id", 3}, {"type", 3}, {"status", 0}},
-                                                                   Json{{"id", 4}, {"type", 3}, {"status", 1}}})));
+    server.on("GET", kAttributes,
+              ScriptedAnswer::ok(Json::array(
+                  {Json{{"id", 3}, {"type", 3}, {"status", 0}}, Json{{"id", 4}, {"type", 3}, {"status", 1}}})));
     TicketTemplateConfigurationService service;
     run(service.doQuery());
     const auto requests = server.requests();

@@ -106,8 +106,9 @@ TEST_F(MemberArchivesTest, OpeningSearchingAndPaging)
             texts << label->text();
         return texts;
     };
-    EXPECT_EQ(cellTexts(0).mid(0, 6), QStringList({QStringLiteral("13800000501"), QStringLiteral("陈静"), trKey(QStringLiteral("str_nv")),
-                                                   QStringLiteral("1990-05-28"), QStringLiteral("120"), QStringLiteral("100.00")}));
+    EXPECT_EQ(cellTexts(0).mid(0, 6),
+              QStringList({QStringLiteral("13800000501"), QStringLiteral("陈静"), trKey(QStringLiteral("str_nv")),
+                           QStringLiteral("1990-05-28"), QStringLiteral("120"), QStringLiteral("100.00")}));
     EXPECT_EQ(cellTexts(2).mid(4, 2), QStringList({QStringLiteral("0"), QStringLiteral("0.00")}));
     EXPECT_EQ(cellTexts(3)[2], QString());
     EXPECT_EQ(cellTexts(4)[2], QString());
@@ -128,7 +129,8 @@ TEST_F(MemberArchivesTest, OpeningSearchingAndPaging)
     Clock::install(&clock);
     tap(shown(QStringLiteral("memberSearchField"))->findChild<QLineEdit*>());
     typeKeys(QStringLiteral("13900000045"));
-    EXPECT_EQ(shown(QStringLiteral("memberSearchField"))->findChild<QLineEdit*>()->text(), QStringLiteral("13900000045"));
+    EXPECT_EQ(shown(QStringLiteral("memberSearchField"))->findChild<QLineEdit*>()->text(),
+              QStringLiteral("13900000045"));
     EXPECT_EQ(clock.pendingCount(), 1) << "one search waits";
     clock.advance(999);
     flushEvents();

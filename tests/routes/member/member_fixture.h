@@ -26,7 +26,8 @@ protected:
         (void)DateUtil::setClock([this] { return now; });
         control("sample/members/reset");
         // The till printer prints recharge tickets too.
-        std::vector<TicketPrinterConfiguration> printers = PrinterConfigurationHandler::queryConfigurations(std::nullopt);
+        std::vector<TicketPrinterConfiguration> printers =
+            PrinterConfigurationHandler::queryConfigurations(std::nullopt);
         for (TicketPrinterConfiguration& till : printers) {
             if (!till.printCountBean) continue;
             till.printCountBean->memberRechargeCount = 1;
@@ -73,8 +74,14 @@ protected:
     }
 
     QWidget* shown(const QString& name) const { return frame ? shownChild(frame, name) : nullptr; }
-    bool waitShown(const QString& name) { return waitUntil([&] { return shown(name) != nullptr; }); }
-    bool waitGone(const QString& name) { return waitUntil([&] { return shown(name) == nullptr; }); }
+    bool waitShown(const QString& name)
+    {
+        return waitUntil([&] { return shown(name) != nullptr; });
+    }
+    bool waitGone(const QString& name)
+    {
+        return waitUntil([&] { return shown(name) == nullptr; });
+    }
     // The dialog's loads are done: its overlay is gone.
     bool waitIdle()
     {
@@ -107,7 +114,7 @@ protected:
         for (const QChar key : keys) {
             auto* keyboard = static_cast<NumberKeyBoardWidget*>(shown(keypad));
             ASSERT_NE(keyboard, nullptr) << keypad.toStdString();
-            const QString name = key == QLatin1Char('D') ? QStringLiteral("DEL")
+            const QString name = key == QLatin1Char('D')   ? QStringLiteral("DEL")
                                  : key == QLatin1Char('K') ? QStringLiteral("OK")
                                                            : QString(key);
             QWidget* button = keyboard->keyButton(name);
@@ -133,7 +140,6 @@ protected:
         QTest::keyClick(target, key);
         flushEvents();
     }
-
 
     QDateTime now = QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9));
     Amount openerPaid = Amount::fromText(QStringLiteral("10"));

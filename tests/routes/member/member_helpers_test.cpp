@@ -54,15 +54,16 @@ TEST_F(MemberHelpers, StatusAndGenderAsTheLanguageGivesThem)
     EXPECT_EQ(MemberCommonHandler::formatMemberStatusStr(5), QString());
     EXPECT_EQ(MemberCommonHandler::formatMemberStatusStr(3), trKey(QStringLiteral("str_tingyong")));
 
-    struct Case {
+    struct Case
+    {
         LocaleCode locale;
         std::optional<std::string> gender;
         std::optional<std::string> sex;
         int code;
     };
     const Case cases[] = {
-        {kChinese, "0", "男", 1},  {kEnglish, "0", "男", 0},      {kEnglish, "0", "female", 2},
-        {kChinese, "0", "", 0},    {kChinese, std::nullopt, "男", 0}, {kChinese, "1", "女", 1},
+        {kChinese, "0", "男", 1},         {kEnglish, "0", "男", 0},          {kEnglish, "0", "female", 2},
+        {kChinese, "0", "", 0},           {kChinese, std::nullopt, "男", 0}, {kChinese, "1", "女", 1},
         {kChinese, "2", std::nullopt, 2}, {kChinese, "3", "男", 0},
     };
     for (const Case& c : cases) {
@@ -143,7 +144,8 @@ TEST_F(MemberHelpers, FormValuesAreWrittenAndReadThroughTheRecord)
     EXPECT_EQ(member.email, "a@b.c");
     EXPECT_EQ(member.properties->size(), 3u);
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::optional<QString> text;
         std::optional<int64_t> number;
@@ -156,7 +158,8 @@ TEST_F(MemberHelpers, FormValuesAreWrittenAndReadThroughTheRecord)
         {"status", std::nullopt, 7, QString()},
         {"level", QStringLiteral("金卡会员"), 2, QStringLiteral("金卡会员")},
         {"pointExPiredDate", QStringLiteral("9999-12-31"), std::nullopt, QStringLiteral("9999-12-31")},
-        {"birthDay", std::nullopt, QDateTime(QDate(1990, 5, 28), QTime(0, 0)).toMSecsSinceEpoch(), QStringLiteral("1990-05-28")},
+        {"birthDay", std::nullopt, QDateTime(QDate(1990, 5, 28), QTime(0, 0)).toMSecsSinceEpoch(),
+         QStringLiteral("1990-05-28")},
         {"name", QString(), std::nullopt, QString()},
         {"unknownField", QStringLiteral("x"), std::nullopt, std::nullopt},
     };

@@ -29,7 +29,8 @@ QString loginInputText(QWidget* frame)
 TEST_F(MemberLoginTest, PhoneOrCardNumberLogsTheMemberInAndClosesTheDialog)
 {
     openWindow();
-    struct Case {
+    struct Case
+    {
         const char* typed;
         bool onKeypad;
         int64_t memberId;  // 0: not found
@@ -44,7 +45,8 @@ TEST_F(MemberLoginTest, PhoneOrCardNumberLogsTheMemberInAndClosesTheDialog)
         clearToast();
         MemberLoginDialog::show(openerCart());
         ASSERT_TRUE(waitFocusIn(QStringLiteral("memberLoginInput")));
-        if (c.onKeypad) padKeys(QStringLiteral("memberLoginKeyBoard"), QString::fromLatin1(c.typed) + QStringLiteral("K"));
+        if (c.onKeypad)
+            padKeys(QStringLiteral("memberLoginKeyBoard"), QString::fromLatin1(c.typed) + QStringLiteral("K"));
         else {
             typeKeys(QString::fromLatin1(c.typed) + QStringLiteral("a.,"));
             EXPECT_EQ(loginInputText(frame), QString::fromLatin1(c.typed)) << "letters and punctuation are ignored";
@@ -73,14 +75,16 @@ TEST_F(MemberLoginTest, EmptyEntryAndRefusedStatusesKeepTheDialogOpen)
     padKeys(QStringLiteral("memberLoginKeyBoard"), QStringLiteral("DK"));
     EXPECT_TRUE(waitToast(trKey(QStringLiteral("str_qsrusjh"))));
 
-    struct Case {
+    struct Case
+    {
         const char* phone;
         const char* statusKey;
     };
     const Case cases[] = {{"13800000502", "str_guashi"}, {"13800000504", "str_zuofei"}, {"13800000505", nullptr}};
     for (const Case& c : cases) {
         clearToast();
-        padKeys(QStringLiteral("memberLoginKeyBoard"), QStringLiteral("DDDDDDDDDDD") + QString::fromLatin1(c.phone) + QStringLiteral("K"));
+        padKeys(QStringLiteral("memberLoginKeyBoard"),
+                QStringLiteral("DDDDDDDDDDD") + QString::fromLatin1(c.phone) + QStringLiteral("K"));
         const QString status = c.statusKey ? trKey(QLatin1String(c.statusKey)) : QString();
         ASSERT_TRUE(waitToast(trArgs(QStringLiteral("str_ghyztywfdl"), {status}))) << c.phone;
         EXPECT_FALSE(member->isMemberLogin());
@@ -175,7 +179,8 @@ TEST_F(MemberLoginTest, Screenshots)
         ASSERT_TRUE(waitFocusIn(QStringLiteral("memberLoginInput")));
         typeKeys(QStringLiteral("13800000501"));
         ASSERT_TRUE(waitUntil([&] { return transitionsDone(); }));
-        EXPECT_FALSE(shootShowing(frame, QStringLiteral("memberLoginPanel"), QStringLiteral("member_login") + suffix).isNull());
+        EXPECT_FALSE(
+            shootShowing(frame, QStringLiteral("memberLoginPanel"), QStringLiteral("member_login") + suffix).isNull());
         MemberEventHandler::closeAllMemberPage();
         ASSERT_TRUE(waitUntil([&] { return routeCount() == 1; }));
 
@@ -184,7 +189,8 @@ TEST_F(MemberLoginTest, Screenshots)
         ASSERT_TRUE(waitUntil([&] { return shownText(QStringLiteral("memberInfoName")) == QStringLiteral("陈静"); }));
         ASSERT_TRUE(waitIdle());
         ASSERT_TRUE(waitUntil([&] { return transitionsDone(); }));
-        EXPECT_FALSE(shootShowing(frame, QStringLiteral("memberInfoRows"), QStringLiteral("member_details") + suffix).isNull());
+        EXPECT_FALSE(
+            shootShowing(frame, QStringLiteral("memberInfoRows"), QStringLiteral("member_details") + suffix).isNull());
         // Every row shows whole, the creation time and the birthday among them.
         int rows = 0;
         for (QWidget* label : frame->findChildren<QWidget*>(QStringLiteral("memberInfoRowText")))
@@ -198,13 +204,13 @@ TEST_F(MemberLoginTest, Screenshots)
     }
 }
 
-
 TEST_F(MemberLoginTest, APayCodeScannedIntoTheDialogNeverLeavesAsALookUp)
 {
     openWindow();
     const std::string findPrefix = "api/es-server/shop/member/findByPhone//";
     // A scanner types a code as digit keys ended by Enter; the keypad is typed by taps.
-    struct Case {
+    struct Case
+    {
         const char* code;
         bool onKeypad;
     };

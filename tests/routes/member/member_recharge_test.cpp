@@ -6,20 +6,17 @@
 
 #include "routes/member/dialog/member_info_dialog.h"
 
-
 class MemberRechargeTest : public MemberDialogsTest
 {
 protected:
-    static std::vector<nlohmann::json> cashOrders()
-    {
-        return sentTo("api/order-server/offline/cashPaid");
-    }
+    static std::vector<nlohmann::json> cashOrders() { return sentTo("api/order-server/offline/cashPaid"); }
 };
 
 TEST_F(MemberRechargeTest, ARechargePaidInCashPrintsItsTicketAndReloadsTheDetails)
 {
     openWindow();
-    (void)MemberDialogParts::open(new MemberInfoDialog(QStringLiteral("13800000501"), std::nullopt, openerCart()), true);
+    (void)MemberDialogParts::open(new MemberInfoDialog(QStringLiteral("13800000501"), std::nullopt, openerCart()),
+                                  true);
     ASSERT_TRUE(waitUntil([&] { return shownText(QStringLiteral("memberInfoBalance")) == QStringLiteral("¥100.00"); }));
     ASSERT_TRUE(waitIdle());
     EXPECT_TRUE(shown(QStringLiteral("memberBackButton"))) << "opened as from the archive list";
@@ -77,7 +74,8 @@ TEST_F(MemberRechargeTest, ARechargePaidInCashPrintsItsTicketAndReloadsTheDetail
 TEST_F(MemberRechargeTest, ASettlementClosedUnpaidKeepsTheAmounts)
 {
     openWindow();
-    (void)MemberDialogParts::open(new MemberInfoDialog(QStringLiteral("13800000501"), std::nullopt, openerCart()), true);
+    (void)MemberDialogParts::open(new MemberInfoDialog(QStringLiteral("13800000501"), std::nullopt, openerCart()),
+                                  true);
     ASSERT_TRUE(waitShown(QStringLiteral("memberRechargeButton")));
     ASSERT_TRUE(waitIdle());
     tapNamed(QStringLiteral("memberRechargeButton"));
@@ -97,4 +95,3 @@ TEST_F(MemberRechargeTest, ASettlementClosedUnpaidKeepsTheAmounts)
               QStringLiteral("12345.12"));
     EXPECT_TRUE(cashOrders().empty());
 }
-

@@ -105,7 +105,8 @@ protected:
     void chooseSingle(const QString& name, int index)
     {
         tap(row(name)->findChild<QWidget*>(QStringLiteral("attrChooser")));
-        ASSERT_TRUE(waitUntil([&] { return topState<_CommonSingleSelectDialogState>() != nullptr; })) << name.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return topState<_CommonSingleSelectDialogState>() != nullptr; }))
+            << name.toStdString();
         topState<_CommonSingleSelectDialogState>()->tapItem(index);
         flushEvents();
     }
@@ -128,8 +129,8 @@ TEST_F(MemberRegisterFlow, AnEmptyFormGetsTheDefaultRowsAndEveryCheckInItsOrder)
     control("sample/members/switches", {{"form", "empty"}, {"bonusTime", 0}});
     open(std::nullopt, Mode::register_);
     EXPECT_EQ(rowNames(), QStringList({QStringLiteral("phone"), QStringLiteral("name"), QStringLiteral("gender"),
-                                       QStringLiteral("birthDay"), QStringLiteral("level"), QStringLiteral("pointExPiredDate"),
-                                       QStringLiteral("nfcCardNo")}));
+                                       QStringLiteral("birthDay"), QStringLiteral("level"),
+                                       QStringLiteral("pointExPiredDate"), QStringLiteral("nfcCardNo")}));
     EXPECT_FALSE(row(QStringLiteral("status"))) << "no status row when registering";
     // No validity: never expires, long-term ticked, the date not tappable.
     EXPECT_EQ(shownText(QStringLiteral("expiryDateText")), QStringLiteral("9999-12-31"));
@@ -197,11 +198,11 @@ TEST_F(MemberRegisterFlow, CustomRowsOfEveryKindAndARefusalKeepsWhatWasTyped)
     open(std::nullopt, Mode::register_);
     // Required rows first, then the till's rows, then the optional ones; a row
     // of another submit type is not shown.
-    EXPECT_EQ(rowNames(), QStringList({QStringLiteral("phone"), QStringLiteral("name"), QStringLiteral("gender"),
-                                       QStringLiteral("source"), QStringLiteral("hobby"), QStringLiteral("level"),
-                                       QStringLiteral("pointExPiredDate"), QStringLiteral("nfcCardNo"),
-                                       QStringLiteral("birthDay"), QStringLiteral("educationBackground"),
-                                       QStringLiteral("plate")}));
+    EXPECT_EQ(rowNames(),
+              QStringList({QStringLiteral("phone"), QStringLiteral("name"), QStringLiteral("gender"),
+                           QStringLiteral("source"), QStringLiteral("hobby"), QStringLiteral("level"),
+                           QStringLiteral("pointExPiredDate"), QStringLiteral("nfcCardNo"), QStringLiteral("birthDay"),
+                           QStringLiteral("educationBackground"), QStringLiteral("plate")}));
     EXPECT_EQ(shownText(QStringLiteral("expiryDateText")), QStringLiteral("2026-03-01"));
     type(QStringLiteral("phone"), QStringLiteral("13800000602"));
     type(QStringLiteral("name"), QStringLiteral("钱进"));
@@ -306,7 +307,8 @@ TEST_F(MemberRegisterFlow, AChoiceFarDownTheFormKeepsItsPlace)
     QString chooser;
     const QStringList names = rowNames();
     for (auto name = names.crbegin(); name != names.crend() && chooser.isEmpty(); ++name)
-        if (QWidget* line = row(*name); line && line->findChild<QWidget*>(QStringLiteral("attrChooser"))) chooser = *name;
+        if (QWidget* line = row(*name); line && line->findChild<QWidget*>(QStringLiteral("attrChooser")))
+            chooser = *name;
     ASSERT_FALSE(chooser.isEmpty());
     const QPoint before = row(chooser)->mapTo(frame, QPoint(0, 0));
     chooseSingle(chooser, 1);
@@ -328,8 +330,9 @@ TEST_F(MemberRegisterFlow, Screenshots)
         open(std::nullopt, Mode::register_);
         type(QStringLiteral("phone"), QStringLiteral("13800000603"));
         ASSERT_TRUE(waitUntil([&] { return transitionsDone(); }));
-        EXPECT_FALSE(shootShowing(frame, QStringLiteral("memberForm"), QStringLiteral("member_register_") + language.language)
-                         .isNull());
+        EXPECT_FALSE(
+            shootShowing(frame, QStringLiteral("memberForm"), QStringLiteral("member_register_") + language.language)
+                .isNull());
         // Every label and every hint of an empty box whole.
         int labels = 0;
         for (QWidget* label : frame->findChildren<QWidget*>(QStringLiteral("attrLabel")))
@@ -353,4 +356,3 @@ TEST_F(MemberRegisterFlow, Screenshots)
         EXPECT_FALSE(result.isValid()) << "the close button returns no result";
     }
 }
-

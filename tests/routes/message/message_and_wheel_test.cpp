@@ -38,7 +38,8 @@ TEST_F(ProfileFixture, TheMessageTabShowsItsTitleAndRequestsNothing)
         ASSERT_NE(list, nullptr);
         EXPECT_LT(list->mapTo(frame, QPoint()).x(), detail->mapTo(frame, QPoint()).x());
         if (title == QStringLiteral("消息")) {
-            EXPECT_FALSE(shootShowing(frame, QStringLiteral("messageDetailPane"), QStringLiteral("message_center_page")).isNull());
+            EXPECT_FALSE(shootShowing(frame, QStringLiteral("messageDetailPane"), QStringLiteral("message_center_page"))
+                             .isNull());
         }
         waitForAnswers();
         EXPECT_EQ(server.requestCount(), 0u);

@@ -59,13 +59,17 @@ TEST_F(OrderTabTest, EachKindOfOrderShowsItsDetails)
     EXPECT_EQ(shownTextIn(items[0], QStringLiteral("orderGoodsCell6")), QStringLiteral("会员价"));
     EXPECT_EQ(shownTextIn(items[0], QStringLiteral("orderGoodsCell7")), QStringLiteral("4.00"));
     EXPECT_EQ(shownTextIn(items[0], QStringLiteral("orderGoodsCell8")), QStringLiteral("34.17"));
-    EXPECT_EQ(shownTextIn(items[0], QStringLiteral("orderGoodsAddOns")), QStringLiteral("加料：加蛋x2 (4元)  加肉x1 (5元)  "));
+    EXPECT_EQ(shownTextIn(items[0], QStringLiteral("orderGoodsAddOns")),
+              QStringLiteral("加料：加蛋x2 (4元)  加肉x1 (5元)  "));
     EXPECT_TRUE(shownTextIn(items[0], QStringLiteral("orderGoodsRemark")).endsWith(QStringLiteral("不要香菜")));
     EXPECT_EQ(shownChild(items[1], QStringLiteral("orderGoodsExtra")), nullptr);
     EXPECT_EQ(shownTextIn(items[1], QStringLiteral("orderGoodsCell8")), QStringLiteral("3.78"));
     // The member was looked up by the order's phone.
-    EXPECT_EQ(frame->findChild<OfflineOrdersPage*>()->findChild<QWidget*>(QStringLiteral("orderRow_XS200001"))
-                  ->property("selectedRow").toBool(), true);
+    EXPECT_EQ(frame->findChild<OfflineOrdersPage*>()
+                  ->findChild<QWidget*>(QStringLiteral("orderRow_XS200001"))
+                  ->property("selectedRow")
+                  .toBool(),
+              true);
 
     // A return: the return card and columns, only the refund way at the bottom, no return button.
     openOrder("TK200002");
@@ -79,7 +83,8 @@ TEST_F(OrderTabTest, EachKindOfOrderShowsItsDetails)
     EXPECT_EQ(shownTextIn(page, QStringLiteral("orderPayType")), QStringLiteral("退款方式：退回到手机支付(个人)"));
     EXPECT_EQ(shownChild(page, QStringLiteral("orderPaidValue")), nullptr);
     EXPECT_EQ(shownChild(page, QStringLiteral("orderTotalValue")), nullptr);
-    EXPECT_TRUE(allTexts(shownChild(page, QStringLiteral("orderGoodsHeader"))).contains(QStringLiteral("整单优惠平摊")));
+    EXPECT_TRUE(
+        allTexts(shownChild(page, QStringLiteral("orderGoodsHeader"))).contains(QStringLiteral("整单优惠平摊")));
     items = page->findChildren<OrderGoodsItemWidget*>();
     ASSERT_EQ(items.size(), 2u);
     // No paid amount: the refund price; a paid amount: per piece returned.
@@ -184,7 +189,9 @@ TEST_F(OrderTabTest, AWholeReturnRefundsWhatWasPaidAndOnlyOnce)
     }
     EXPECT_EQ(names, (std::vector<std::string>{"牛肉面", "加蛋", "加肉", "可乐"}));
     EXPECT_NEAR(lines, 46.5, 1e-9);
-    EXPECT_EQ(refunds[0]["refundDetails"][0]["sunId"], R"([{"commodityId":3101,"commodityNumber":2.0,"addMaterialId":"a1","id":1},{"commodityId":3102,"commodityNumber":1.0,"addMaterialId":"a2","id":2}])");
+    EXPECT_EQ(
+        refunds[0]["refundDetails"][0]["sunId"],
+        R"([{"commodityId":3101,"commodityNumber":2.0,"addMaterialId":"a1","id":1},{"commodityId":3102,"commodityNumber":1.0,"addMaterialId":"a2","id":2}])");
     EXPECT_EQ(refunds[0]["refundDetails"][0]["tastes"], "1,2");
 
     // The order is returned now: a second return only says so.
@@ -210,12 +217,14 @@ TEST_F(OrderTabTest, APartialReturnRefundsItsLinesAndGoingBackChangesNothing)
 
     // One bowl of two and its add-ons, and the untouched cola: 17 + 8.55 + 3.78.
     tap(static_cast<NumberSettingWidget*>(shownChild(rows[0], QStringLiteral("refundLineStepper")))->minusKey());
-    ASSERT_TRUE(waitUntil([&] { return shownTextIn(frame, QStringLiteral("refundTotalAmount")) == QStringLiteral("¥29.33"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return shownTextIn(frame, QStringLiteral("refundTotalAmount")) == QStringLiteral("¥29.33"); }));
     EXPECT_FALSE(refundState()->isSelectAll);
     // Raised back, the whole order again.
     rows = frame->findChildren<OrderRefundGoodsItemWidget*>();
     tap(static_cast<NumberSettingWidget*>(shownChild(rows[0], QStringLiteral("refundLineStepper")))->plusKey());
-    ASSERT_TRUE(waitUntil([&] { return shownTextIn(frame, QStringLiteral("refundTotalAmount")) == QStringLiteral("¥46.50"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return shownTextIn(frame, QStringLiteral("refundTotalAmount")) == QStringLiteral("¥46.50"); }));
     EXPECT_TRUE(refundState()->isSelectAll);
 
     // The cola unticked and the bowl lowered, then back without returning.
@@ -223,7 +232,8 @@ TEST_F(OrderTabTest, APartialReturnRefundsItsLinesAndGoingBackChangesNothing)
     tap(shownChild(rows[1], QStringLiteral("refundLineTick")));
     rows = frame->findChildren<OrderRefundGoodsItemWidget*>();
     tap(static_cast<NumberSettingWidget*>(shownChild(rows[0], QStringLiteral("refundLineStepper")))->minusKey());
-    ASSERT_TRUE(waitUntil([&] { return shownTextIn(frame, QStringLiteral("refundTotalAmount")) == QStringLiteral("¥25.55"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return shownTextIn(frame, QStringLiteral("refundTotalAmount")) == QStringLiteral("¥25.55"); }));
     tapNamed(QStringLiteral("refundBackButton"));
     ASSERT_TRUE(waitUntil([&] { return refundState() == nullptr; }));
     EXPECT_TRUE(sentTo("api/order-server/offline/refund").empty());
@@ -243,7 +253,8 @@ TEST_F(OrderTabTest, APartialReturnRefundsItsLinesAndGoingBackChangesNothing)
     tap(shownChild(rows[1], QStringLiteral("refundLineTick")));
     rows = frame->findChildren<OrderRefundGoodsItemWidget*>();
     tap(static_cast<NumberSettingWidget*>(shownChild(rows[0], QStringLiteral("refundLineStepper")))->minusKey());
-    ASSERT_TRUE(waitUntil([&] { return shownTextIn(frame, QStringLiteral("refundTotalAmount")) == QStringLiteral("¥25.55"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return shownTextIn(frame, QStringLiteral("refundTotalAmount")) == QStringLiteral("¥25.55"); }));
     tapNamed(QStringLiteral("refundConfirmButton"));
     waitForScreenLoaded();
     confirm();
@@ -265,15 +276,14 @@ TEST_F(OrderTabTest, AReprintPrintsEachKindOfTicketOnceOnTheChosenPrinter)
     PrinterConfigurationHandler::saveConfiguration(printers[0]);
     openTab();
 
-    struct Case {
+    struct Case
+    {
         const char* orderNo;
         std::vector<const char*> texts;
     };
     const std::vector<Case> cases{
-        {"XS200001", {"XS200001", "牛肉面", "46.50", "0501"}},
-        {"TK200002", {"TK200002", "酸奶", "27.00"}},
-        {"CZ200003", {"CZ200003", "100.00", "0502"}},
-        {"QD200004", {"QD200004", "套餐A", "张伟"}},
+        {"XS200001", {"XS200001", "牛肉面", "46.50", "0501"}}, {"TK200002", {"TK200002", "酸奶", "27.00"}},
+        {"CZ200003", {"CZ200003", "100.00", "0502"}},          {"QD200004", {"QD200004", "套餐A", "张伟"}},
         {"ZZ200005", {"ZZ200005", "A012", "鸡腿饭"}},
     };
     for (const Case& c : cases) {
@@ -347,7 +357,8 @@ TEST_F(OrderTabTest, TheTabAsTheCashierSeesIt)
     openOrder("XS200001");
     // The loading overlay of the details has faded out before the shot.
     ASSERT_TRUE(waitUntil([&] { return frame->overlay()->idle(); }));
-    EXPECT_FALSE(shootShowing(frame, QStringLiteral("orderGoodsCard"), QStringLiteral("order_list_and_details")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame, QStringLiteral("orderGoodsCard"), QStringLiteral("order_list_and_details")).isNull());
     tapNamed(QStringLiteral("orderReturnButton"));
     ASSERT_TRUE(waitUntil([&] { return refundState() != nullptr; }));
     auto rows = frame->findChildren<OrderRefundGoodsItemWidget*>();
@@ -365,9 +376,10 @@ TEST_F(OrderTabTest, TheDetailsShowTheOrderNumberEveryLabelAndColumnNameWholeInB
                                                : LocaleCode(QStringLiteral("zh"), QStringLiteral("CN"));
         // A long order number, cashier and salesman.
         httplib::Client client(backend->baseUrl().toStdString().substr(0, backend->baseUrl().size() - 1));
-        client.Post("/sample/orders/patch",
-                    nlohmann::json{{"9001", {{"orderNo", number}, {"cashier", "欧阳晓林"}, {"salesman", "司马文静"}}}}.dump(),
-                    "application/json");
+        client.Post(
+            "/sample/orders/patch",
+            nlohmann::json{{"9001", {{"orderNo", number}, {"cashier", "欧阳晓林"}, {"salesman", "司马文静"}}}}.dump(),
+            "application/json");
         openTab();
         openOrder(number);
         ASSERT_TRUE(waitUntil([&] { return frame->overlay()->idle(); }));
@@ -405,4 +417,3 @@ TEST_F(OrderTabTest, TheDetailsShowTheOrderNumberEveryLabelAndColumnNameWholeInB
         client.Post("/sample/orders/reset");
     }
 }
-

@@ -30,8 +30,12 @@ TEST_F(OrderTabTest, TheFirstQueryShowsTheLastSevenDaysAndEachTypeSendsItsCode)
     openTab();
     auto queries = listQueries();
     ASSERT_EQ(queries.size(), 1u);
-    EXPECT_EQ(queries[0], (nlohmann::json{{"page", "1"}, {"size", "20"}, {"shopId", "101"}, {"orderType", "0"},
-                                          {"startDate", "2026-02-27 00:00:00"}, {"endDate", "2026-03-05 23:59:59"}}));
+    EXPECT_EQ(queries[0], (nlohmann::json{{"page", "1"},
+                                          {"size", "20"},
+                                          {"shopId", "101"},
+                                          {"orderType", "0"},
+                                          {"startDate", "2026-02-27 00:00:00"},
+                                          {"endDate", "2026-03-05 23:59:59"}}));
     // Newest first; 29 orders in the seven days, 20 on the first page; the old sale is not among them.
     ASSERT_EQ(listState()->orders.size(), 20u);
     EXPECT_EQ(rowNumbers()[0], "TK200002");
@@ -44,23 +48,22 @@ TEST_F(OrderTabTest, TheFirstQueryShowsTheLastSevenDaysAndEachTypeSendsItsCode)
     EXPECT_EQ(shownTextIn(first, QStringLiteral("orderRowPaid")), QStringLiteral("¥46.50"));
     EXPECT_TRUE(allTexts(first).contains(QStringLiteral("会员13800000501")));
 
-    struct Case {
+    struct Case
+    {
         int row;
         const char* code;
         std::vector<std::string> orders;
     };
     const std::vector<Case> cases{
-        {5, "8", {"ZZ200005"}},
-        {4, "4", {"QD200004"}},
-        {2, "2", {"TK200002"}},
-        {3, "3", {"CZ200003"}},
-        {3, "3", {"CZ200003"}},  // the type already chosen reloads as well
+        {5, "8", {"ZZ200005"}}, {4, "4", {"QD200004"}}, {2, "2", {"TK200002"}},
+        {3, "3", {"CZ200003"}}, {3, "3", {"CZ200003"}},  // the type already chosen reloads as well
         {0, "0", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         tapNamed(QStringLiteral("orderTypeSelector"));
-        ASSERT_TRUE(waitUntil([&] { return shownChild(frame, QStringLiteral("orderTypeRow%1").arg(c.row)) != nullptr; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return shownChild(frame, QStringLiteral("orderTypeRow%1").arg(c.row)) != nullptr; }));
         const size_t before = listQueries().size();
         tapNamed(QStringLiteral("orderTypeRow%1").arg(c.row));
         ASSERT_TRUE(waitForAnswers());
@@ -103,8 +106,9 @@ TEST_F(OrderTabTest, ASearchOverridesTypeAndDatesUntilItIsCleared)
     QTest::keyClicks(field->editor(), QStringLiteral("200004"));
     tapNamed(QStringLiteral("orderSearchButton"));
     ASSERT_TRUE(waitForAnswers());
-    EXPECT_EQ(listQueries().back(), (nlohmann::json{{"page", "1"}, {"size", "20"}, {"shopId", "101"},
-                                                    {"orderType", "0"}, {"orderNoOrName", "200004"}}));
+    EXPECT_EQ(listQueries().back(),
+              (nlohmann::json{
+                  {"page", "1"}, {"size", "20"}, {"shopId", "101"}, {"orderType", "0"}, {"orderNoOrName", "200004"}}));
     EXPECT_EQ(rowNumbers(), std::vector<std::string>{"QD200004"});
 
     // Another type or range while searching: still the search, the chips show the choice.
@@ -137,8 +141,9 @@ TEST_F(OrderTabTest, ASearchOverridesTypeAndDatesUntilItIsCleared)
     EXPECT_EQ(rowNumbers(), std::vector<std::string>{"ZZ200005"});
 
     // A search ended by the clear button: reloaded without a text.
-    QTest::keyClicks(static_cast<CommonEditTextWidget*>(shownChild(frame, QStringLiteral("orderSearchField")))->editor(),
-                     QStringLiteral("XS2"));
+    QTest::keyClicks(
+        static_cast<CommonEditTextWidget*>(shownChild(frame, QStringLiteral("orderSearchField")))->editor(),
+        QStringLiteral("XS2"));
     tapNamed(QStringLiteral("orderSearchButton"));
     ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(listQueries().back()["orderNoOrName"], "XS2");

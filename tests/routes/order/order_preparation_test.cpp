@@ -71,7 +71,8 @@ OrderDetailBean noodleSale()
 
 TEST(OrderPreparationTest, TheDeductionsSpreadInCentsAndTheLastLineTakesTheRest)
 {
-    struct Case {
+    struct Case
+    {
         const char* about;
         std::vector<std::pair<const char*, const char*>> lines;  // price, count
         const char* points;
@@ -82,11 +83,20 @@ TEST(OrderPreparationTest, TheDeductionsSpreadInCentsAndTheLastLineTakesTheRest)
     const std::vector<Case> cases{
         {"one line takes the whole 0.50", {{"9.5", "1"}}, "0", "0", "0.5", {"9"}},
         {"10 and 30 with 3: 0.75 and the rest", {{"10", "1"}, {"30", "1"}}, "1", "1.5", "0.5", {"9.25", "27.75"}},
-        {"a share below a cent is floored", {{"1", "1"}, {"1", "1"}, {"1", "1"}}, "0", "0.05", "0", {"0.99", "0.99", "0.97"}},
+        {"a share below a cent is floored",
+         {{"1", "1"}, {"1", "1"}, {"1", "1"}},
+         "0",
+         "0.05",
+         "0",
+         {"0.99", "0.99", "0.97"}},
         {"weighed lines", {{"12.99", "0.333"}, {"30", "2"}}, "0", "6.43", "0", {"3.89567", "54"}},
         {"nothing deducted", {{"3.5", "2"}, {"1", "1"}}, "0", "0", "0", {"7", "1"}},
-        {"the last line cannot give its rest: the lines before pay it", {{"10", "1"}, {"10", "1"}, {"0.01", "1"}}, "0",
-         "20", "0", {"0.01", "0", "0"}},
+        {"the last line cannot give its rest: the lines before pay it",
+         {{"10", "1"}, {"10", "1"}, {"0.01", "1"}},
+         "0",
+         "20",
+         "0",
+         {"0.01", "0", "0"}},
         {"lines adding up to 0 keep their amounts", {{"0", "1"}, {"0", "2"}}, "0", "1", "0", {"0", "0"}},
         {"everything deducted", {{"5", "1"}, {"5", "1"}}, "0", "10", "0", {"0", "0"}},
     };
@@ -151,7 +161,8 @@ TEST(OrderPreparationTest, AddOnLinesGoUnderTheirMainLinesWithThePaidPrices)
     EXPECT_EQ(sum, money("46.5"));
 
     // A relation naming one add-on twice, an unknown id and an undecodable text.
-    struct Case {
+    struct Case
+    {
         const char* about;
         std::string sunId;
         std::vector<std::string> addOns;
@@ -177,13 +188,19 @@ TEST(OrderPreparationTest, AddOnLinesGoUnderTheirMainLinesWithThePaidPrices)
 TEST(OrderPreparationTest, TypeCodesPaymentLinesAndPoints)
 {
     Translations::setLocale(LocaleCode(QStringLiteral("en"), QStringLiteral("US")));
-    struct TypeCase {
+    struct TypeCase
+    {
         int64_t backEndType;
         const char* originalOrderNo;
         int64_t shownType;
     };
-    for (const TypeCase& c : std::vector<TypeCase>{{1, "XS9", 2}, {1, "", 1}, {1, nullptr, 1}, {2, nullptr, 3},
-                                                   {4, nullptr, 4}, {8, nullptr, 8}, {9, nullptr, 9}}) {
+    for (const TypeCase& c : std::vector<TypeCase>{{1, "XS9", 2},
+                                                   {1, "", 1},
+                                                   {1, nullptr, 1},
+                                                   {2, nullptr, 3},
+                                                   {4, nullptr, 4},
+                                                   {8, nullptr, 8},
+                                                   {9, nullptr, 9}}) {
         OrderDetailBean order;
         order.orderType = c.backEndType;
         if (c.originalOrderNo) order.originalOrderNo = c.originalOrderNo;
@@ -195,21 +212,21 @@ TEST(OrderPreparationTest, TypeCodesPaymentLinesAndPoints)
         EXPECT_EQ(OrderDetailsHandler::canReturn(order), c.shownType == 1 || c.shownType == 8) << c.shownType;
     }
 
-    struct PayCase {
+    struct PayCase
+    {
         int64_t type;
         std::optional<int64_t> refundType;
         int64_t payWay;
         const char* text;
     };
-    for (const PayCase& c : std::vector<PayCase>{
-             {2, 1, 2, "Refund method: Return to mobile payment (personal)"},
-             {2, 1, 11, "Refund method: stored value payment"},
-             {2, 1, 10, "Refund method: Mobile payment (WeChat)"},
-             {2, 1, 12, "Refund method: mobile payment (Alipay)"},
-             {2, 1, 1, "Refund method: Cash payment"},
-             {2, 2, 2, "Refund method: Cash payment"},
-             {4, std::nullopt, 5, "Payment method:Sign and Pay"},
-             {1, std::nullopt, 3, "Payment method:Stored value payment"}}) {
+    for (const PayCase& c : std::vector<PayCase>{{2, 1, 2, "Refund method: Return to mobile payment (personal)"},
+                                                 {2, 1, 11, "Refund method: stored value payment"},
+                                                 {2, 1, 10, "Refund method: Mobile payment (WeChat)"},
+                                                 {2, 1, 12, "Refund method: mobile payment (Alipay)"},
+                                                 {2, 1, 1, "Refund method: Cash payment"},
+                                                 {2, 2, 2, "Refund method: Cash payment"},
+                                                 {4, std::nullopt, 5, "Payment method:Sign and Pay"},
+                                                 {1, std::nullopt, 3, "Payment method:Stored value payment"}}) {
         OrderDetailBean order;
         order.orderType = c.type;
         order.refundType = c.refundType;
@@ -296,12 +313,13 @@ TEST(OrderPreparationTest, TheReturnChoosesLinesAndQuantitiesOnCopiesOfTheOrder)
     EXPECT_EQ(again.goodsList()[0].charging->size(), 2u);
     EXPECT_EQ(again.initialGoodsNumber(), 6.0);
 
-    struct ShotCase {
+    struct ShotCase
+    {
         std::optional<int64_t> payWay;
         int64_t shot;
     };
-    for (const ShotCase& c : std::vector<ShotCase>{{2, 0}, {9, 0}, {10, 0}, {3, 1}, {11, 1}, {1, -1}, {12, -1},
-                                                   {5, -1}, {std::nullopt, -1}}) {
+    for (const ShotCase& c : std::vector<ShotCase>{
+             {2, 0}, {9, 0}, {10, 0}, {3, 1}, {11, 1}, {1, -1}, {12, -1}, {5, -1}, {std::nullopt, -1}}) {
         OrderDetailBean paidBy = noodleSale();
         paidBy.payWay = c.payWay;
         EXPECT_EQ(OrderRefundHandler(paidBy).getPayShot(), c.shot) << c.payWay.value_or(-9);

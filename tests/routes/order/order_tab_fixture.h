@@ -74,12 +74,15 @@ protected:
     void openOrder(const std::string& orderNo)
     {
         QWidget* row = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            row = shownChild(frame, QStringLiteral("orderRow_") + QString::fromStdString(orderNo));
-            return row != nullptr;
-        }, std::chrono::seconds(5), orderNo));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                row = shownChild(frame, QStringLiteral("orderRow_") + QString::fromStdString(orderNo));
+                return row != nullptr;
+            },
+            std::chrono::seconds(5), orderNo));
         tap(row);
-        ASSERT_TRUE(waitUntil([&] { return detailsState() && detailsState()->loaded; }, std::chrono::seconds(5), orderNo));
+        ASSERT_TRUE(
+            waitUntil([&] { return detailsState() && detailsState()->loaded; }, std::chrono::seconds(5), orderNo));
         ASSERT_TRUE(waitForAnswers());
         ASSERT_TRUE(waitUntil([&] { return !loadingShown(); }));
         flushEvents();

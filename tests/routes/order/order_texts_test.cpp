@@ -47,60 +47,79 @@ OrderInfoGoodsBean addOnLine(const char* name, double price, double count, std::
 
 TEST_F(OrderTextsTest, CodesReadAsTheirTexts)
 {
-    struct TypeCase {
+    struct TypeCase
+    {
         int64_t code;
         const char* text;
     };
-    for (const TypeCase& c : std::vector<TypeCase>{{1, "Offline sales"}, {2, "Offline returns"}, {3, "Member recharge"},
-                                                   {4, "Signing sales"}, {8, "Self service cashier"}, {9, "Offline sales"},
-                                                   {10, "Offline sales"}, {0, ""}, {5, ""}, {7, ""}, {-1, ""}, {11, ""}}) {
+    for (const TypeCase& c : std::vector<TypeCase>{{1, "Offline sales"},
+                                                   {2, "Offline returns"},
+                                                   {3, "Member recharge"},
+                                                   {4, "Signing sales"},
+                                                   {8, "Self service cashier"},
+                                                   {9, "Offline sales"},
+                                                   {10, "Offline sales"},
+                                                   {0, ""},
+                                                   {5, ""},
+                                                   {7, ""},
+                                                   {-1, ""},
+                                                   {11, ""}}) {
         EXPECT_EQ(OrderCommonHandler::getOrderType(c.code), QString::fromUtf8(c.text)) << c.code;
     }
 
-    struct StatusCase {
+    struct StatusCase
+    {
         bool returnOrder;
         std::optional<int64_t> isPay;
         const char* text;
     };
-    for (const StatusCase& c : std::vector<StatusCase>{{true, 1, "Refunded"}, {true, 0, "Unreimbursed"},
-                                                       {false, 1, "Paid"}, {false, 0, "Unpaid"},
-                                                       {true, 2, ""}, {false, std::nullopt, ""}}) {
+    for (const StatusCase& c : std::vector<StatusCase>{{true, 1, "Refunded"},
+                                                       {true, 0, "Unreimbursed"},
+                                                       {false, 1, "Paid"},
+                                                       {false, 0, "Unpaid"},
+                                                       {true, 2, ""},
+                                                       {false, std::nullopt, ""}}) {
         EXPECT_EQ(OrderCommonHandler::getOrderStatus(c.returnOrder, c.isPay), QString::fromUtf8(c.text))
             << c.returnOrder << " " << c.isPay.value_or(-9);
     }
 
-    struct PayCase {
+    struct PayCase
+    {
         std::optional<int64_t> payWay;
         std::optional<int64_t> paySoft;
         bool settle;
         const char* text;
     };
-    for (const PayCase& c : std::vector<PayCase>{
-             {1, 5, false, "Cash payment"},
-             {2, 0, false, "Mobile payment (WeChat)"},
-             {2, 1, false, "Mobile payment (Alipay)"},
-             {2, 5, false, "Mobile payment"},
-             {2, 5, true, "Mobile payment"},
-             {2, std::nullopt, true, "Mobile payment"},
-             {2, std::nullopt, false, "Mobile payment (personal)"},
-             {3, std::nullopt, false, "Stored value payment"},
-             {4, std::nullopt, false, "Card payment"},
-             {5, std::nullopt, false, "Sign and Pay"},
-             {9, std::nullopt, false, "Face to face payment (WeChat)"},
-             {12, std::nullopt, false, "Face brushing payment (Alipay)"},
-             {10, std::nullopt, false, ""},
-             {11, std::nullopt, false, ""},
-             {std::nullopt, std::nullopt, false, ""}}) {
+    for (const PayCase& c : std::vector<PayCase>{{1, 5, false, "Cash payment"},
+                                                 {2, 0, false, "Mobile payment (WeChat)"},
+                                                 {2, 1, false, "Mobile payment (Alipay)"},
+                                                 {2, 5, false, "Mobile payment"},
+                                                 {2, 5, true, "Mobile payment"},
+                                                 {2, std::nullopt, true, "Mobile payment"},
+                                                 {2, std::nullopt, false, "Mobile payment (personal)"},
+                                                 {3, std::nullopt, false, "Stored value payment"},
+                                                 {4, std::nullopt, false, "Card payment"},
+                                                 {5, std::nullopt, false, "Sign and Pay"},
+                                                 {9, std::nullopt, false, "Face to face payment (WeChat)"},
+                                                 {12, std::nullopt, false, "Face brushing payment (Alipay)"},
+                                                 {10, std::nullopt, false, ""},
+                                                 {11, std::nullopt, false, ""},
+                                                 {std::nullopt, std::nullopt, false, ""}}) {
         EXPECT_EQ(OrderCommonHandler::getPayWay(c.payWay, c.paySoft, c.settle), QString::fromUtf8(c.text))
             << c.payWay.value_or(-9) << "/" << c.paySoft.value_or(-9) << "/" << c.settle;
     }
 
-    struct KindCase {
+    struct KindCase
+    {
         std::optional<int64_t> code;
         const char* text;
     };
-    for (const KindCase& c : std::vector<KindCase>{{std::nullopt, ""}, {1, "Promotional price"},
-                                                   {2, "Membership price"}, {3, "bargaining"}, {4, "Gifts"}, {5, ""}}) {
+    for (const KindCase& c : std::vector<KindCase>{{std::nullopt, ""},
+                                                   {1, "Promotional price"},
+                                                   {2, "Membership price"},
+                                                   {3, "bargaining"},
+                                                   {4, "Gifts"},
+                                                   {5, ""}}) {
         EXPECT_EQ(OrderCommonHandler::getDiscountTypeString(c.code), QString::fromUtf8(c.text)) << c.code.value_or(-9);
     }
 }
@@ -110,7 +129,8 @@ TEST_F(OrderTextsTest, TheAddOnSummaryNamesQuantityAndAmountOfEachAddOn)
     EXPECT_EQ(OrderCommonHandler::formatChargingRelationGoodsString(std::nullopt), std::nullopt);
     EXPECT_EQ(OrderCommonHandler::formatChargingRelationGoodsString(std::vector<OrderInfoGoodsBean>{}), std::nullopt);
 
-    struct Case {
+    struct Case
+    {
         const char* about;
         std::vector<OrderInfoGoodsBean> addOns;
         const char* text;
@@ -119,9 +139,11 @@ TEST_F(OrderTextsTest, TheAddOnSummaryNamesQuantityAndAmountOfEachAddOn)
         {"two add-ons, amounts without trailing zeros",
          {addOnLine("Egg", 1.75, 2), addOnLine("Beef", 3, 1)},
          "Eggx2 (3.5element)  Beefx1 (3element)  "},
-        {"half a piece rounds to 1, two and a half to 3", {addOnLine("Rice", 1, 0.5), addOnLine("Tea", 2, 2.5)},
+        {"half a piece rounds to 1, two and a half to 3",
+         {addOnLine("Rice", 1, 0.5), addOnLine("Tea", 2, 2.5)},
          "Ricex1 (0.5element)  Teax3 (5element)  "},
-        {"returned before: the returned quantity and amount", {addOnLine("Egg", 2, 3, 1.0, 1.8)},
+        {"returned before: the returned quantity and amount",
+         {addOnLine("Egg", 2, 3, 1.0, 1.8)},
          "Eggx1 (1.8element)  "},
         {"a refund count of 0 is no return", {addOnLine("Egg", 2, 3, 0.0, 1.8)}, "Eggx3 (6element)  "},
     };
@@ -238,10 +260,12 @@ TEST_F(OrderTextsTest, TheSignBillAnswerBecomesAnOrderOnlyWithHeadAndLines)
     for (const char* removed : {"orderBase", "orderDetails"}) {
         jsonmap::Json missing = answer;
         missing["orderDetail"].erase(removed);
-        EXPECT_FALSE(OrderInfoConvert::convertOrderDetailVO2OrderDetailBean(OrderDetailVO::fromJson(missing))) << removed;
+        EXPECT_FALSE(OrderInfoConvert::convertOrderDetailVO2OrderDetailBean(OrderDetailVO::fromJson(missing)))
+            << removed;
     }
     jsonmap::Json empty = answer;
     empty["orderDetail"]["orderDetails"] = jsonmap::Json::array();
     EXPECT_FALSE(OrderInfoConvert::convertOrderDetailVO2OrderDetailBean(OrderDetailVO::fromJson(empty)));
-    EXPECT_FALSE(OrderInfoConvert::convertOrderDetailVO2OrderDetailBean(OrderDetailVO::fromJson(jsonmap::Json::object())));
+    EXPECT_FALSE(
+        OrderInfoConvert::convertOrderDetailVO2OrderDetailBean(OrderDetailVO::fromJson(jsonmap::Json::object())));
 }

@@ -10,7 +10,8 @@
 
 namespace {
 
-class AppEntry : public StartTest {
+class AppEntry : public StartTest
+{
 protected:
     void TearDown() override
     {
@@ -113,7 +114,8 @@ TEST(MainWindowTitle, ChineseLocalesGetTheChineseTitleAnyOtherTheEnglish)
         {QLocale(QLocale::French, QLocale::France), QStringLiteral("Quillon Cashier")},
         {QLocale::c(), QStringLiteral("Quillon Cashier")},
     };
-    for (const auto& [locale, title] : cases) EXPECT_EQ(MainWindowOptions::titleFor(locale), title) << locale.name().toStdString();
+    for (const auto& [locale, title] : cases)
+        EXPECT_EQ(MainWindowOptions::titleFor(locale), title) << locale.name().toStdString();
 }
 
-} // namespace
+}  // namespace

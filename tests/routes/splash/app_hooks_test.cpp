@@ -87,7 +87,8 @@ TEST_F(StartTest, TheAppInstallsEveryInterfaceALowerAreaOwns)
     Installed<RetailPageLinks>::install(nullptr);
     EXPECT_EQ(notInstalled(declared), QStringList{QStringLiteral("RetailPageLinks")});
     App::installHooks();
-    EXPECT_TRUE(RetailPageLinks::active().openSettlement) << "the retail page's collect key opens the settlement screen";
+    EXPECT_TRUE(RetailPageLinks::active().openSettlement)
+        << "the retail page's collect key opens the settlement screen";
 }
 
 TEST_F(StartTest, AFailedCallbackStyleRequestTakesTheLoadingOverlayDown)

@@ -22,7 +22,8 @@ using Phase = AppUpgradeHandler::DownloadPhase;
 
 // The channel "auto_update" as the update plug-in answers it, with a shell
 // whose answer the test chooses.
-class UpdateChannel {
+class UpdateChannel
+{
 public:
     UpdateChannel()
     {
@@ -63,14 +64,16 @@ public:
     std::vector<zv::EncodableValue> started;
 };
 
-class UpgradeTest : public StartTest {
+class UpgradeTest : public StartTest
+{
 protected:
     void SetUp() override
     {
         StartTest::SetUp();
         QDir(UpdateChannel::downloads()).removeRecursively();
         QDir().mkpath(UpdateChannel::downloads());
-        handler = std::make_unique<AppUpgradeHandler>(true, std::nullopt, [this](bool newer) { results.push_back(newer); });
+        handler =
+            std::make_unique<AppUpgradeHandler>(true, std::nullopt, [this](bool newer) { results.push_back(newer); });
         handler->onDownloadPhase = [this](Phase phase) { phases.push_back(phase); };
     }
     void TearDown() override
@@ -110,14 +113,15 @@ protected:
 
 TEST_F(UpgradeTest, NewerOnlyWhenTheReleaseBuildIsAboveTheRunningOne)
 {
-    struct Case {
+    struct Case
+    {
         std::optional<std::string> versionNo;
         QString runningBuild;
         bool newer;
     };
     const Case cases[] = {
-        {"2", "2", false}, {"3", "2", true}, {"1", "2", false}, {"3a", "2", false},
-        {std::nullopt, "2", false}, {"", "2", false}, {"1", "x", true}, {"0", "", false},
+        {"2", "2", false},          {"3", "2", true}, {"1", "2", false}, {"3a", "2", false},
+        {std::nullopt, "2", false}, {"", "2", false}, {"1", "x", true},  {"0", "", false},
     };
     for (const Case& c : cases) {
         PackageInfo::setOverride(PackageInfo{QStringLiteral("pelloria"), QStringLiteral("1.0.1"), c.runningBuild});
@@ -177,9 +181,10 @@ TEST_F(UpgradeTest, DownloadsTheInstallerFromTheLocalBackEnd)
     // Then the installer starts and the program ends.
     QCoro::waitFor(handler->installWindows());
     ASSERT_EQ(channel.started.size(), 1u);
-    EXPECT_EQ(channel.started[0], zv::EncodableValue(zv::EncodableMap{
-                                      {zv::EncodableValue("filePath"),
-                                       zv::EncodableValue(QFileInfo(UpdateChannel::installer()).absoluteFilePath().toStdString())}}));
+    EXPECT_EQ(channel.started[0],
+              zv::EncodableValue(zv::EncodableMap{
+                  {zv::EncodableValue("filePath"),
+                   zv::EncodableValue(QFileInfo(UpdateChannel::installer()).absoluteFilePath().toStdString())}}));
     EXPECT_EQ(exitCodes, std::vector<int>{0});
 }
 
@@ -196,7 +201,8 @@ TEST_F(UpgradeTest, RefusesAPlainHttpAddress)
 
 TEST_F(UpgradeTest, RefusesATruncatedInstaller)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::string served;
         std::optional<std::string> announced;
@@ -284,7 +290,8 @@ TEST_F(UpgradeTest, ShellAnswerDecidesWhetherTheProgramEnds)
 // and the program stays up.
 TEST_F(UpgradeTest, AnInstallerThisSystemCannotRunIsReported)
 {
-    struct Toasts : OverlayPresenter {
+    struct Toasts : OverlayPresenter
+    {
         void showToast(const QString& text) override { shown << text; }
         void showLoading() override {}
         void dismiss() override {}
@@ -360,4 +367,4 @@ TEST(AppUpdateDialogTexts, ButtonFollowsThePhase)
     Translations::setKeys({});
 }
 
-} // namespace
+}  // namespace

@@ -11,7 +11,8 @@
 
 namespace {
 
-class DeviceIdentifierTest : public ::testing::Test {
+class DeviceIdentifierTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -58,7 +59,8 @@ TEST_F(DeviceIdentifierTest, SystemMachineIdGivesTheSameIdOnEveryStart)
     QFile file(QStringLiteral("/etc/machine-id"));
     if (!file.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no machine id on this system";
     const QString id = QString::fromLatin1(file.readAll()).trimmed();
-    const QString expected = QString::fromLatin1(QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Md5).toHex()).mid(8);
+    const QString expected =
+        QString::fromLatin1(QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Md5).toHex()).mid(8);
     EXPECT_EQ(DeviceIdentifier::stationDeviceId(DeviceIdentifier::platformDeviceId()), expected);
 }
 
@@ -78,4 +80,4 @@ TEST_F(DeviceIdentifierTest, WithoutMachineIdAnIdIsMadeOnceAndKept)
                     .hasMatch());
 }
 
-} // namespace
+}  // namespace

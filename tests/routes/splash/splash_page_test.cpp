@@ -10,7 +10,8 @@ namespace {
 enum class Stored { none, same, other };
 enum class Check { older, newer, failed, sessionEnded, noData };
 
-struct RoutingCase {
+struct RoutingCase
+{
     bool isLogin;
     Stored storedBaseUrl;
     Check check;
@@ -20,7 +21,8 @@ std::string caseName(const RoutingCase& c)
 {
     static const char* stored[] = {"noStoredAddress", "sameAddress", "otherAddress"};
     static const char* check[] = {"noNewerVersion", "newerVersion", "checkFailed", "sessionEnded", "noRelease"};
-    return std::string(c.isLogin ? "loggedIn_" : "loggedOut_") + stored[int(c.storedBaseUrl)] + "_" + check[int(c.check)];
+    return std::string(c.isLogin ? "loggedIn_" : "loggedOut_") + stored[int(c.storedBaseUrl)] + "_" +
+           check[int(c.check)];
 }
 
 void PrintTo(const RoutingCase& c, std::ostream* out)
@@ -31,22 +33,22 @@ void PrintTo(const RoutingCase& c, std::ostream* out)
 ScriptedAnswer releaseAnswer(Check check)
 {
     switch (check) {
-    case Check::older:
-        return ScriptedAnswer::ok({{"versionNo", "2"}, {"versionName", "1.0.1"}});
+    case Check::older: return ScriptedAnswer::ok({{"versionNo", "2"}, {"versionName", "1.0.1"}});
     case Check::newer:
-        return ScriptedAnswer::ok({{"versionNo", "3"}, {"versionName", "V1.0.2"}, {"isForce", true},
-                                   {"file", "https://downloads.example/zarvek_pos.exe"}, {"content", "a<br>b"}});
-    case Check::failed:
-        return ScriptedAnswer::empty(500);
-    case Check::sessionEnded:
-        return ScriptedAnswer::envelope(-1, nullptr, "expired");
-    case Check::noData:
-        return ScriptedAnswer::ok(nullptr);
+        return ScriptedAnswer::ok({{"versionNo", "3"},
+                                   {"versionName", "V1.0.2"},
+                                   {"isForce", true},
+                                   {"file", "https://downloads.example/zarvek_pos.exe"},
+                                   {"content", "a<br>b"}});
+    case Check::failed: return ScriptedAnswer::empty(500);
+    case Check::sessionEnded: return ScriptedAnswer::envelope(-1, nullptr, "expired");
+    case Check::noData: return ScriptedAnswer::ok(nullptr);
     }
     return ScriptedAnswer::empty(500);
 }
 
-class SplashRouting : public StartTest, public ::testing::WithParamInterface<RoutingCase> {};
+class SplashRouting : public StartTest, public ::testing::WithParamInterface<RoutingCase>
+{};
 
 TEST_P(SplashRouting, RoutesByTheSessionTheAddressAndTheVersionCheck)
 {
@@ -56,7 +58,8 @@ TEST_P(SplashRouting, RoutesByTheSessionTheAddressAndTheVersionCheck)
         SpUtil::putBool(QStringLiteral("isLogin"), c.isLogin);
         SpUtil::putInt(QStringLiteral("shopId"), 7);
         if (c.storedBaseUrl == Stored::same) SpUtil::putString(QStringLiteral("baseUrl"), current);
-        if (c.storedBaseUrl == Stored::other) SpUtil::putString(QStringLiteral("baseUrl"), QStringLiteral("https://old.example/"));
+        if (c.storedBaseUrl == Stored::other)
+            SpUtil::putString(QStringLiteral("baseUrl"), QStringLiteral("https://old.example/"));
     });
     server.on("GET", kReleasePath, releaseAnswer(c.check));
 
@@ -148,4 +151,4 @@ TEST_F(StartTest, NativeStateLivesForTheRunAndTakesTheStoredAiSwitch)
     EXPECT_FALSE(nativeState->aiSwitchFlag.peek());
 }
 
-} // namespace
+}  // namespace

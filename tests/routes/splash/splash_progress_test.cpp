@@ -12,7 +12,8 @@
 namespace {
 
 // A release answer that waits until the test lets it go.
-class HeldRelease {
+class HeldRelease
+{
 public:
     explicit HeldRelease(ScriptedServer& server, ScriptedAnswer answer)
     {
@@ -81,20 +82,19 @@ TEST_F(StartTest, TicksFollowTheStatusOfTheStart)
     _SplashPageState* state = splash();
     state->progressTimer.reset();
 
-    struct Case {
+    struct Case
+    {
         int status;
         int progress;
         int ticks;
         int expected;
     };
     const Case cases[] = {
-        {0, 25, 10, 30},  // climbs one a tick to 30 and holds
-        {0, 30, 5, 30},
-        {1, 10, 5, 11},   // one step every fifth tick
-        {1, 10, 4, 10},
-        {1, 90, 20, 90},  // holds at 90
-        {2, 95, 3, 98},   // one a tick
-        {2, 99, 5, 100},  // and stops at 100
+        {0, 25, 10, 30},                    // climbs one a tick to 30 and holds
+        {0, 30, 5, 30},   {1, 10, 5, 11},   // one step every fifth tick
+        {1, 10, 4, 10},   {1, 90, 20, 90},  // holds at 90
+        {2, 95, 3, 98},                     // one a tick
+        {2, 99, 5, 100},                    // and stops at 100
         {3, 45, 55, 100},
     };
     for (const Case& c : cases) {
@@ -153,4 +153,4 @@ TEST_F(StartTest, ClosingAnUpdateThatIsNotForcedLetsTheStartGoOn)
     EXPECT_EQ(topRoute()->settings().name, "/login");
 }
 
-} // namespace
+}  // namespace

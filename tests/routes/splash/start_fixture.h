@@ -39,7 +39,8 @@ inline void pumpEvents(int rounds = 3)
     }
 }
 
-class StartTest : public ::testing::Test {
+class StartTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -13,12 +13,14 @@
 
 namespace {
 
-struct LayoutCase {
+struct LayoutCase
+{
     QSize window;
     LocaleCode locale;
 };
 
-class UpdateDialogLayout : public StartTest, public ::testing::WithParamInterface<LayoutCase> {
+class UpdateDialogLayout : public StartTest, public ::testing::WithParamInterface<LayoutCase>
+{
 protected:
     void TearDown() override
     {

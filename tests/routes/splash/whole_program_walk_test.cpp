@@ -27,7 +27,8 @@
 
 namespace {
 
-class WholeProgramWalk : public StartTest {
+class WholeProgramWalk : public StartTest
+{
 protected:
     void SetUp() override
     {
@@ -127,7 +128,8 @@ TEST_F(WholeProgramWalk, TheRestaurantShopShowsItsBoardAndTakeOutOrdersArrive)
     // A station set to receive take-out orders, polling every 2 s of the test's clock.
     storePreferences([] { SpUtil::putBool(QStringLiteral("enableReceiveTakeOutOrderMessage"), true); });
     TakeOutNewOrderPullWorker::setInterval(std::chrono::seconds(2));
-    struct IntervalBack {
+    struct IntervalBack
+    {
         ~IntervalBack() { TakeOutNewOrderPullWorker::setInterval(TakeOutNewOrderPullWorker::kDefaultInterval); }
     } intervalBack;
 
@@ -138,10 +140,13 @@ TEST_F(WholeProgramWalk, TheRestaurantShopShowsItsBoardAndTakeOutOrdersArrive)
     EXPECT_EQ(Global::getShopId(), std::optional<int64_t>(103));
 
     // Restaurant mode on: the home page opens on the table board, with the hall's first page of tables.
-    ASSERT_TRUE(waitUntil([&] {
-        const CashierConfigurationService* configuration = CashierConfigurationService::getCacheInstance();
-        return configuration && configuration->enableRestaurantMode() && shown(QStringLiteral("homeTab0")) != nullptr;
-    }, std::chrono::seconds(10), "restaurant mode and its tab"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const CashierConfigurationService* configuration = CashierConfigurationService::getCacheInstance();
+            return configuration && configuration->enableRestaurantMode() &&
+                   shown(QStringLiteral("homeTab0")) != nullptr;
+        },
+        std::chrono::seconds(10), "restaurant mode and its tab"));
     const auto boardNames = [&] {
         QStringList names;
         for (DeskTileWidget* tile : frame->findChildren<DeskTileWidget*>())
@@ -149,7 +154,8 @@ TEST_F(WholeProgramWalk, TheRestaurantShopShowsItsBoardAndTakeOutOrdersArrive)
         std::sort(names.begin(), names.end());
         return names;
     };
-    ASSERT_TRUE(waitUntil([&] { return boardNames().size() == 20; }, std::chrono::seconds(10), "20 tables on the board"));
+    ASSERT_TRUE(
+        waitUntil([&] { return boardNames().size() == 20; }, std::chrono::seconds(10), "20 tables on the board"));
     EXPECT_EQ(boardNames().first(), QStringLiteral("A01"));
     EXPECT_EQ(boardNames().last(), QStringLiteral("A20"));
 
@@ -157,7 +163,8 @@ TEST_F(WholeProgramWalk, TheRestaurantShopShowsItsBoardAndTakeOutOrdersArrive)
     // (with the shop's two orders awaiting acceptance), and it awaits the shop.
     GlobalController* global = Di::find<GlobalController>();
     ASSERT_NE(global, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return global->isTakeOutOpened.value(); }, std::chrono::seconds(10), "take-out opened"));
+    ASSERT_TRUE(
+        waitUntil([&] { return global->isTakeOutOpened.value(); }, std::chrono::seconds(10), "take-out opened"));
     const auto seenNumbers = [] {
         QStringList numbers;
         TakeOutWaitReceiptOrderService marks;

@@ -19,7 +19,8 @@
 
 namespace {
 
-class WindowsUpdateTest : public ::testing::Test {
+class WindowsUpdateTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -42,8 +43,8 @@ protected:
     {
         plugin.setFileName((testBinDir() + QStringLiteral("/libcorvane.so")));
         ASSERT_TRUE(plugin.load());
-        auto registerPlugin = reinterpret_cast<void (*)(ZvPluginRegistrarRef)>(
-            plugin.resolve("CorvaneRegisterWithRegistrar"));
+        auto registerPlugin =
+            reinterpret_cast<void (*)(ZvPluginRegistrarRef)>(plugin.resolve("CorvaneRegisterWithRegistrar"));
         registerPlugin(ZvEngineGetPluginRegistrar(engine, "Corvane"));
     }
 
@@ -86,7 +87,8 @@ TEST_F(WindowsUpdateTest, ProgramEndsOnlyWhenTheInstallerStarted)
 {
     const zv::EncodableValue expectedArguments(
         zv::EncodableMap{{zv::EncodableValue("filePath"), zv::EncodableValue("/home/u/下载/zarvek_pos.exe")}});
-    struct Case {
+    struct Case
+    {
         const char* name;
         zv::MethodResponse (*answer)();
         bool ends;
@@ -112,4 +114,4 @@ TEST_F(WindowsUpdateTest, ProgramEndsOnlyWhenTheInstallerStarted)
     }
 }
 
-} // namespace
+}  // namespace

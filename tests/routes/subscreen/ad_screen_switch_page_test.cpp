@@ -27,7 +27,8 @@
 
 namespace {
 
-class SwitchPageToasts : public OverlayPresenter {
+class SwitchPageToasts : public OverlayPresenter
+{
 public:
     SwitchPageToasts() { OverlayPresenter::install(this); }
     ~SwitchPageToasts() override { OverlayPresenter::remove(this); }
@@ -37,7 +38,8 @@ public:
     QStringList toasts;
 };
 
-class AdScreenSwitch : public ::testing::Test {
+class AdScreenSwitch : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -64,19 +66,19 @@ protected:
     void serve(std::map<std::string, bool> flags, bool startAnswer = true)
     {
         zv::MethodChannel(messenger.get(), NativeMethodChannel::kChannelName)
-            .setMethodCallHandler([this, flags, startAnswer](const zv::MethodCall& call,
-                                                              std::unique_ptr<zv::MethodResult> result) {
-                const zv::EncodableValue* text = call.arguments.textValue() ? &call.arguments : nullptr;
-                calls.push_back(call.method + (text ? "(" + *text->textValue() + ")" : std::string()) + "@" +
-                                std::to_string(clock.nowMs()));
-                if (call.method == "startSubScreenService") {
-                    result->answer(zv::MethodResponse::success(zv::EncodableValue(startAnswer)));
-                } else if (const auto found = flags.find(call.method); found != flags.end()) {
-                    result->answer(zv::MethodResponse::success(zv::EncodableValue(found->second)));
-                } else {
-                    result->answer(zv::MethodResponse::success());
-                }
-            });
+            .setMethodCallHandler(
+                [this, flags, startAnswer](const zv::MethodCall& call, std::unique_ptr<zv::MethodResult> result) {
+                    const zv::EncodableValue* text = call.arguments.textValue() ? &call.arguments : nullptr;
+                    calls.push_back(call.method + (text ? "(" + *text->textValue() + ")" : std::string()) + "@" +
+                                    std::to_string(clock.nowMs()));
+                    if (call.method == "startSubScreenService") {
+                        result->answer(zv::MethodResponse::success(zv::EncodableValue(startAnswer)));
+                    } else if (const auto found = flags.find(call.method); found != flags.end()) {
+                        result->answer(zv::MethodResponse::success(zv::EncodableValue(found->second)));
+                    } else {
+                        result->answer(zv::MethodResponse::success());
+                    }
+                });
     }
 
     _AdScreenSwitchPageState* open()
@@ -88,7 +90,10 @@ protected:
         flushEvents(8);
         return static_cast<_AdScreenSwitchPageState*>(page->state());
     }
-    CustomSwitch* toggle() const { return qobject_cast<CustomSwitch*>(shownChild(page.get(), QStringLiteral("adScreenSwitch"))); }
+    CustomSwitch* toggle() const
+    {
+        return qobject_cast<CustomSwitch*>(shownChild(page.get(), QStringLiteral("adScreenSwitch")));
+    }
 
     ZvEngineRef engine = nullptr;
     std::unique_ptr<zv::BinaryMessengerImpl> messenger;
@@ -98,22 +103,25 @@ protected:
     std::unique_ptr<AdScreenSwitchPage> page;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(AdScreenSwitch, TheSwitchIsOnOnlyWhenTheHostSaysYesThreeTimes)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool served;
         bool support, permission, shown;
         bool on;
     };
-    for (const Case& c : {Case{"all yes", true, true, true, true, true}, Case{"no permission", true, true, false, true, false},
-                          Case{"not shown", true, true, true, false, false}, Case{"no host", false, false, false, false, false}}) {
+    for (const Case& c :
+         {Case{"all yes", true, true, true, true, true}, Case{"no permission", true, true, false, true, false},
+          Case{"not shown", true, true, true, false, false}, Case{"no host", false, false, false, false, false}}) {
         SCOPED_TRACE(c.name);
         calls.clear();
         if (c.served)
-            serve({{"isSupportDoubleScreen", c.support}, {"checkPresentationPermission", c.permission},
+            serve({{"isSupportDoubleScreen", c.support},
+                   {"checkPresentationPermission", c.permission},
                    {"getShowSubScreenStatus", c.shown}});
         else
             zv::MethodChannel(messenger.get(), NativeMethodChannel::kChannelName).setMethodCallHandler({});
@@ -126,10 +134,12 @@ TEST_F(AdScreenSwitch, TheSwitchIsOnOnlyWhenTheHostSaysYesThreeTimes)
         QWidget* row = shownChild(page.get(), QStringLiteral("adScreenDirectionRow"));
         EXPECT_EQ(row != nullptr, c.on);
         if (c.on) {
-            auto* direction = qobject_cast<CommonTextLabel*>(shownChild(page.get(), QStringLiteral("adScreenDirection")));
+            auto* direction =
+                qobject_cast<CommonTextLabel*>(shownChild(page.get(), QStringLiteral("adScreenDirection")));
             ASSERT_NE(direction, nullptr);
             EXPECT_EQ(direction->text(), QStringLiteral("Landscape screen"));
-            shootShowing(page.get(), QStringLiteral("adScreenDirectionRow"), QStringLiteral("subscreen_switch_page_en"));
+            shootShowing(page.get(), QStringLiteral("adScreenDirectionRow"),
+                         QStringLiteral("subscreen_switch_page_en"));
         }
     }
 }
@@ -151,8 +161,9 @@ TEST_F(AdScreenSwitch, ChoosingPortraitStoresItAndRestartsTheDisplayWithTheWaits
     for (bool startAnswer : {true, false}) {
         SCOPED_TRACE(startAnswer);
         calls.clear();
-        serve({{"isSupportDoubleScreen", true}, {"checkPresentationPermission", true}, {"getShowSubScreenStatus", true}},
-              startAnswer);
+        serve(
+            {{"isSupportDoubleScreen", true}, {"checkPresentationPermission", true}, {"getShowSubScreenStatus", true}},
+            startAnswer);
         _AdScreenSwitchPageState* state = open();
         ASSERT_TRUE(waitUntil([&] { return calls.size() == 3; }));
         calls.clear();

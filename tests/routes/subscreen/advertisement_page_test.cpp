@@ -34,7 +34,8 @@
 
 namespace {
 
-class Carousel : public ::testing::Test {
+class Carousel : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -132,7 +133,7 @@ protected:
     std::unique_ptr<AdvertisementPage> page;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(Carousel, PlaysEachMediumForItsSecondsAndPassesOverAVideoThatCannotStart)
 {
@@ -147,15 +148,17 @@ TEST_F(Carousel, PlaysEachMediumForItsSecondsAndPassesOverAVideoThatCannotStart)
         return picture != nullptr;
     }));
     ASSERT_TRUE(waitUntil([&] { return picture->status() == NetworkImageWidget::Status::loaded; }));
-    EXPECT_FALSE(shootShowing(page.get(), QStringLiteral("advertisementPicture"), QStringLiteral("subscreen_advert_picture")).isNull());
+    EXPECT_FALSE(
+        shootShowing(page.get(), QStringLiteral("advertisementPicture"), QStringLiteral("subscreen_advert_picture"))
+            .isNull());
 
     seconds(2);
     EXPECT_EQ(nameOf(state->currentUrl), QStringLiteral("spring.bmp"));
-    seconds(1); // adSecond 3
+    seconds(1);  // adSecond 3
     EXPECT_EQ(nameOf(state->currentUrl), QStringLiteral("summer.bmp"));
     seconds(4);
     EXPECT_EQ(nameOf(state->currentUrl), QStringLiteral("summer.bmp"));
-    seconds(1); // no adSecond: 5 s
+    seconds(1);  // no adSecond: 5 s
     EXPECT_EQ(nameOf(state->currentUrl), QStringLiteral("promo.mp4"));
     EXPECT_EQ(state->currentKind, _AdvertisementPageState::MediaKind::video);
     // The host never answers for the video; 2.5 s still ends after 3 ticks.
@@ -234,13 +237,14 @@ TEST_F(Carousel, TheShopsFilmPlaysAndTheCartPanelPausesItUntilItGoesAway)
     VerticalModeController controller;
     _AdvertisementPageState* state = open(&controller);
     ASSERT_TRUE(waitUntil([&] { return state->mediaResources.size() == 3; }));
-    seconds(8); // 3 s and 5 s of the two pictures
+    seconds(8);  // 3 s and 5 s of the two pictures
     ASSERT_EQ(nameOf(state->currentUrl), QStringLiteral("promo.mp4"));
     QMediaPlayer* player = state->player();
     ASSERT_NE(player, nullptr);
     // The film really plays: the player runs and its position moves on.
-    ASSERT_TRUE(waitUntil([&] { return player->playbackState() == QMediaPlayer::PlayingState && player->position() > 200; },
-                          std::chrono::seconds(10), "the film playing"));
+    ASSERT_TRUE(
+        waitUntil([&] { return player->playbackState() == QMediaPlayer::PlayingState && player->position() > 200; },
+                  std::chrono::seconds(10), "the film playing"));
     EXPECT_EQ(player->error(), QMediaPlayer::NoError);
     EXPECT_TRUE(player->hasVideo());
     // Its pictures reach the view: the red disc of the film is in them.

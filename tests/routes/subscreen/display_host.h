@@ -19,7 +19,8 @@
 
 ZV_CLIENT_BEGIN
 
-class DisplayHost : public host::display::DisplayRelay {
+class DisplayHost : public host::display::DisplayRelay
+{
 public:
     DisplayHost(ZvMessengerRef hostMessenger, QSize displaySize)
         : DisplayRelay(hostMessenger, testBinDir() + QStringLiteral("/pelloria-display"))

@@ -44,7 +44,8 @@
 
 namespace {
 
-class DisplayProcess : public ::testing::Test {
+class DisplayProcess : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -79,7 +80,9 @@ protected:
         host = std::make_unique<DisplayHost>(ZvEngineGetMessenger(engine), size);
         host->baseUrl = backend.baseUrl();
         host->localeName = QStringLiteral("zh_CN.UTF-8");
-        host->answers.accessToken = [] { return std::optional<std::string>(SampleBackendProcess::tokenOf(1001).toStdString()); };
+        host->answers.accessToken = [] {
+            return std::optional<std::string>(SampleBackendProcess::tokenOf(1001).toStdString());
+        };
         host->answers.shopId = [] { return std::optional<std::string>("101"); };
         ASSERT_TRUE(host->start());
     }
@@ -133,7 +136,7 @@ protected:
     std::unique_ptr<DisplayHost> host;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DisplayProcess, TheRetailCartAndItsSettlementReachTheLandscapeDisplay)
 {
@@ -187,8 +190,9 @@ TEST_F(DisplayProcess, TheRetailCartAndItsSettlementReachTheLandscapeDisplay)
 
     // The table of a restaurant: no goods yet, its number shown.
     sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::settleInfoChanged, settlement(R"({"payType":1})")));
-    sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged,
-                                       ShopCartOrderInfoMessage::fromJson(nlohmann::json::parse(R"({"deskNumber":"A3"})"))));
+    sendToDisplay(
+        SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged,
+                             ShopCartOrderInfoMessage::fromJson(nlohmann::json::parse(R"({"deskNumber":"A3"})"))));
     ASSERT_TRUE(waitUntil([&] { return displayTexts("deskNumber") == std::vector<std::string>{"Table number:A3"}; },
                           std::chrono::seconds(10)));
     EXPECT_GE(host->relayed.size(), 7u);
@@ -360,8 +364,9 @@ TEST_F(DisplayProcess, ThePortraitDisplayLaysTheCartOverTheAdvertisements)
     EXPECT_EQ(displayTexts("goodsCount"), (std::vector<std::string>{"x1.500", "x2.00"}));
     ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_portrait_cart_zh")));
 
-    sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::settleInfoChanged,
-                                       settlement(R"({"totalAmount":15.7,"payType":2,"mobilePayType":1,"isAdShowSettleView":true})")));
+    sendToDisplay(SubScreenMessage::of(
+        SubScreenMessageCode::settleInfoChanged,
+        settlement(R"({"totalAmount":15.7,"payType":2,"mobilePayType":1,"isAdShowSettleView":true})")));
     ASSERT_TRUE(displayShows("payCodePicture"));
     ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_portrait_paycode_zh")));
 
@@ -415,8 +420,9 @@ TEST_F(DisplayProcess, ThePortraitDisplayPlaysTheShopsFilmAndTheCartPausesIt)
     // The cart goes: it plays on from there, and after its 2.5 s the next advertisement comes.
     cart->clean();
     ASSERT_TRUE(waitUntil([&] { return film(1, pausedAt); }, std::chrono::seconds(10), "the film playing on"));
-    ASSERT_TRUE(waitUntil([&] { return player().value("state", -1) == 0 && displayShowsNow("advertisementPicture:loaded"); },
-                          std::chrono::seconds(10), "the next advertisement"));
+    ASSERT_TRUE(
+        waitUntil([&] { return player().value("state", -1) == 0 && displayShowsNow("advertisementPicture:loaded"); },
+                  std::chrono::seconds(10), "the next advertisement"));
     EXPECT_FALSE(displayShowsNow("advertisementVideo"));
 }
 
@@ -436,8 +442,9 @@ TEST_F(DisplayProcess, TheSwitchPageTurnsTheRunningDisplayToPortrait)
     ASSERT_TRUE(waitUntil([&] { return page.state() && page.state()->isBuildFinish; }));
     auto* state = static_cast<_AdScreenSwitchPageState*>(page.state());
     ASSERT_TRUE(waitUntil([&] { return state->isShowSubScreen; }));
-    ASSERT_NE(shootShowing(&page, QStringLiteral("adScreenDirectionRow"), QStringLiteral("subscreen_switch_page_relay_en")),
-              QImage());
+    ASSERT_NE(
+        shootShowing(&page, QStringLiteral("adScreenDirectionRow"), QStringLiteral("subscreen_switch_page_relay_en")),
+        QImage());
 
     // Portrait: stored, the display stopped and started again, now upright.
     auto apply = state->applyDirection(1);
@@ -457,7 +464,8 @@ TEST_F(DisplayProcess, ADisplayThatCannotStartIsReportedOff)
     EXPECT_FALSE(QCoro::waitFor(started));
     EXPECT_FALSE(QCoro::waitFor(NativeMethodChannel::getInstance().getShowSubScreenStatus()));
     // Messages meanwhile are dropped, and answered at once.
-    auto sent = NativeMethodChannel::getInstance().dispatchBusinessMessageToSubScreen(QStringLiteral(R"({"code":903})"));
+    auto sent =
+        NativeMethodChannel::getInstance().dispatchBusinessMessageToSubScreen(QStringLiteral(R"({"code":903})"));
     QCoro::waitFor(sent);
     EXPECT_TRUE(relay.relayed.empty());
 }
@@ -467,7 +475,8 @@ namespace {
 // A stand-in display: it proves itself as the display does, then says what a
 // case gives it. The program the relay starts only hands its token on (into a
 // file beside the socket) and waits; this test speaks for it on the socket.
-class StandInDisplay {
+class StandInDisplay
+{
 public:
     explicit StandInDisplay(ZvMessengerRef messenger)
     {
@@ -486,7 +495,8 @@ public:
     {
         if (!relay->start()) return false;
         const QString tokenFile = relay->socketFolder() + QStringLiteral("/token");
-        if (!waitUntil([&] { return QFileInfo::exists(tokenFile); }, std::chrono::seconds(10), "the token")) return false;
+        if (!waitUntil([&] { return QFileInfo::exists(tokenFile); }, std::chrono::seconds(10), "the token"))
+            return false;
         QFile file(tokenFile);
         if (!file.open(QIODevice::ReadOnly)) return false;
         const QByteArray token = file.readAll().trimmed();
@@ -510,18 +520,26 @@ public:
 
 TEST_F(DisplayProcess, ADisplayTalkingNonsenseIsDroppedAndTheWindowGoesOn)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         QByteArray said;
     };
     const Case cases[] = {
-        {"an op that is a number", R"({"op":5})" "\n"},
-        {"an answer's sequence as text", R"({"op":"answer","seq":"1","ok":true})" "\n"},
-        {"an answer's verdict as text", R"({"op":"answer","seq":1,"ok":"yes"})" "\n"},
-        {"a question's method as a number", R"({"op":"ask","id":1,"method":7})" "\n"},
-        {"a question's id as text", R"({"op":"ask","id":"x","method":"getAccessToken"})" "\n"},
-        {"a video address as a number", R"({"op":"ask","id":1,"method":"getVideoProxyUrl","arguments":{"url":5}})" "\n"},
-        {"a probe reply's id as text", R"({"op":"probed","id":"x"})" "\n"},
+        {"an op that is a number", R"({"op":5})"
+                                   "\n"},
+        {"an answer's sequence as text", R"({"op":"answer","seq":"1","ok":true})"
+                                         "\n"},
+        {"an answer's verdict as text", R"({"op":"answer","seq":1,"ok":"yes"})"
+                                        "\n"},
+        {"a question's method as a number", R"({"op":"ask","id":1,"method":7})"
+                                            "\n"},
+        {"a question's id as text", R"({"op":"ask","id":"x","method":"getAccessToken"})"
+                                    "\n"},
+        {"a video address as a number", R"({"op":"ask","id":1,"method":"getVideoProxyUrl","arguments":{"url":5}})"
+                                        "\n"},
+        {"a probe reply's id as text", R"({"op":"probed","id":"x"})"
+                                       "\n"},
         {"a line without an end", QByteArray(host::display::DisplayRelay::kMaxLineBytes + 4096, 'x')},
     };
     for (const Case& c : cases) {
@@ -541,7 +559,8 @@ TEST_F(DisplayProcess, ADisplayTalkingNonsenseIsDroppedAndTheWindowGoesOn)
     // A display that says what it should stays.
     StandInDisplay display(ZvEngineGetMessenger(engine));
     ASSERT_TRUE(display.start());
-    display.say(R"({"op":"answer","seq":1,"ok":true,"error":""})" "\n");
+    display.say(R"({"op":"answer","seq":1,"ok":true,"error":""})"
+                "\n");
     ASSERT_TRUE(waitUntil([&] { return display.relay->answerTo(1).has_value(); }));
     EXPECT_TRUE(display.relay->isConnected());
     EXPECT_EQ(display.relay->droppedDisplays, 0);

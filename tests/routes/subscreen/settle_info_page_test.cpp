@@ -34,7 +34,8 @@ const char* kWeighedCart = R"({"memberPhone":"13800001234","point":88,"waiterNam
                    {"name":"矿泉水","price":2,"count":2,"totalPrice":4,"type":1}],
     "totalAmount":15.7})";
 
-class SettleInfoPanel : public ::testing::Test {
+class SettleInfoPanel : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -83,7 +84,7 @@ protected:
     std::unique_ptr<BaseWidget> page;
 };
 
-} // namespace
+}  // namespace
 
 TEST(SettleInfoHandlerRules, ACartCountsAsEmptyOnlyWithoutGoodsMemberTableGuideOrPlate)
 {
@@ -109,7 +110,8 @@ TEST(SettleInfoHandlerRules, PayWaysOneToFiveHaveANameAndPicture)
     EXPECT_EQ(SettleInfoHandler::getSettlePayWayName(5), QStringLiteral("Card payment"));
     for (int64_t type = 1; type <= 5; ++type)
         EXPECT_TRUE(AssetImage::exists(SettleInfoHandler::getSettlePayWayImage(type))) << type;
-    for (std::optional<int64_t> type : {std::optional<int64_t>(0), std::optional<int64_t>(6), std::optional<int64_t>()}) {
+    for (std::optional<int64_t> type :
+         {std::optional<int64_t>(0), std::optional<int64_t>(6), std::optional<int64_t>()}) {
         EXPECT_TRUE(SettleInfoHandler::getSettlePayWayName(type).isEmpty());
         EXPECT_TRUE(SettleInfoHandler::getSettlePayWayImage(type).isEmpty());
     }
@@ -190,7 +192,8 @@ TEST_F(SettleInfoPanel, TheMobilePayVeilShowsTheCodeOfItsType)
 
     const QString link = QStringLiteral("https://pay.example.test/o/AbCdEf123");
     post(settleOf((R"({"payType":2,"mobilePayType":2,"isAdShowSettleView":true,"wtPayCodeImageUrl":")" +
-                   link.toStdString() + "\"}").c_str()));
+                   link.toStdString() + "\"}")
+                      .c_str()));
     auto* code = qobject_cast<QrCodeView*>(shown(QStringLiteral("qrCode")));
     ASSERT_NE(code, nullptr);
     EXPECT_EQ(code->text(), link);

@@ -26,7 +26,8 @@ using zv::EncodableValue;
 using zv::MethodResponse;
 
 // An engine whose app end is the display's, with the host's end in the test's hands.
-class DisplayHostEnd {
+class DisplayHostEnd
+{
 public:
     DisplayHostEnd()
     {
@@ -52,8 +53,9 @@ public:
     MethodResponse callDisplay(const std::string& method, const EncodableValue& arguments)
     {
         std::optional<MethodResponse> answer;
-        channel().invokeMethod(method, arguments,
-                               std::make_unique<zv::MethodResponseFunction>([&](const MethodResponse& r) { answer = r; }));
+        channel().invokeMethod(
+            method, arguments,
+            std::make_unique<zv::MethodResponseFunction>([&](const MethodResponse& r) { answer = r; }));
         EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
         return answer.value_or(MethodResponse::error("no answer"));
     }
@@ -63,7 +65,8 @@ public:
 };
 
 // What reached the display's bus.
-struct PostedEvents {
+struct PostedEvents
+{
     PostedEvents()
     {
         carts = EventManager::on<ShopCartOrderChangedEvent>(
@@ -80,7 +83,8 @@ struct PostedEvents {
     EventSubscription carts, settles, shops;
 };
 
-struct DispatchCase {
+struct DispatchCase
+{
     const char* name;
     EncodableValue argument;
     bool answersError;
@@ -89,14 +93,17 @@ struct DispatchCase {
     int shopChanges;
 };
 
-} // namespace
+}  // namespace
 
 TEST(SubScreenChannel, DispatchMessageDecodesOrRefusesEachArgument)
 {
     const std::vector<DispatchCase> cases = {
-        {"cart", EncodableValue(R"({"code":901,"message":{"totalAmount":12.5,"commodities":[{"name":"苹果","count":1.5,"type":2}]}})"),
+        {"cart",
+         EncodableValue(
+             R"({"code":901,"message":{"totalAmount":12.5,"commodities":[{"name":"苹果","count":1.5,"type":2}]}})"),
          false, 1, 0, 0},
-        {"settlement", EncodableValue(R"({"code":902,"message":{"payType":1,"isAdShowSettleView":true}})"), false, 0, 1, 0},
+        {"settlement", EncodableValue(R"({"code":902,"message":{"payType":1,"isAdShowSettleView":true}})"), false, 0, 1,
+         0},
         {"shop changed without payload", EncodableValue(R"({"code":903})"), false, 0, 0, 1},
         {"cart without payload", EncodableValue(R"({"code":901})"), false, 0, 0, 0},
         {"settlement with null payload", EncodableValue(R"({"code":902,"message":null})"), false, 0, 0, 0},
@@ -105,7 +112,8 @@ TEST(SubScreenChannel, DispatchMessageDecodesOrRefusesEachArgument)
         {"not JSON", EncodableValue("{code:901"), true, 0, 0, 0},
         {"JSON but no object", EncodableValue("[901]"), true, 0, 0, 0},
         {"payload not an object", EncodableValue(R"({"code":901,"message":"cart"})"), true, 0, 0, 0},
-        {"payload of the wrong shape", EncodableValue(R"({"code":901,"message":{"commodities":"none"}})"), true, 0, 0, 0},
+        {"payload of the wrong shape", EncodableValue(R"({"code":901,"message":{"commodities":"none"}})"), true, 0, 0,
+         0},
         {"code not a number", EncodableValue(R"({"code":"901","message":{}})"), true, 0, 0, 0},
     };
     for (const DispatchCase& c : cases) {
@@ -161,14 +169,18 @@ TEST(SubScreenChannel, QuestionsWithoutAHostFailQuietly)
     EXPECT_EQ(QCoro::waitFor(channel.getAccessToken()), std::nullopt);
     // A host answering with a value of another kind counts as no answer.
     host.channel().setMethodCallHandler([](const zv::MethodCall& call, std::unique_ptr<zv::MethodResult> result) {
-        if (call.method == "subScreenUiDirection") result->answer(MethodResponse::success(EncodableValue("1")));
-        else result->answer(MethodResponse::success(EncodableValue(int32_t(5))));
+        if (call.method == "subScreenUiDirection")
+            result->answer(MethodResponse::success(EncodableValue("1")));
+        else
+            result->answer(MethodResponse::success(EncodableValue(int32_t(5))));
     });
     EXPECT_EQ(QCoro::waitFor(channel.subScreenUiDirection()), std::nullopt);
     EXPECT_EQ(QCoro::waitFor(channel.getCurrentShopId()), std::nullopt);
     host.channel().setMethodCallHandler([](const zv::MethodCall& call, std::unique_ptr<zv::MethodResult> result) {
-        if (call.method == "subScreenUiDirection") result->answer(MethodResponse::success(EncodableValue(int32_t(1))));
-        else result->answer(MethodResponse::success(EncodableValue("77")));
+        if (call.method == "subScreenUiDirection")
+            result->answer(MethodResponse::success(EncodableValue(int32_t(1))));
+        else
+            result->answer(MethodResponse::success(EncodableValue("77")));
     });
     EXPECT_EQ(QCoro::waitFor(channel.subScreenUiDirection()), 1);
     EXPECT_EQ(QCoro::waitFor(channel.getVideoProxyUrl(QStringLiteral("http://x/v.mp4"))), QStringLiteral("77"));

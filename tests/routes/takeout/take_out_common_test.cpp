@@ -21,16 +21,20 @@ std::vector<int64_t> codesOf(const std::vector<TakeOutOrderStatus>& entries)
 
 TEST(TakeOutCommonHandlerTest, StatusTextsDifferBetweenTheListAndTheDetails)
 {
-    struct Row {
+    struct Row
+    {
         std::optional<int64_t> code;
         const char* listKey;
         const char* detailsKey;  // "": empty text
     };
     const Row rows[] = {
-        {0, "str_quanbudingdan", ""},         {1, "str_weizhizhuangtai", "str_daifukuan"},
-        {2, "str_daijiedan", "str_daijiedan"}, {3, "str_cswjd", "str_cswjd"},
+        {0, "str_quanbudingdan", ""},
+        {1, "str_weizhizhuangtai", "str_daifukuan"},
+        {2, "str_daijiedan", "str_daijiedan"},
+        {3, "str_cswjd", "str_cswjd"},
         {7, "str_tuikuanchenggong", "str_tuikuanchenggong"},
-        {9, "str_weizhizhuangtai", ""},       {10, "str_daiquhuo", "str_daiquhuo"},
+        {9, "str_weizhizhuangtai", ""},
+        {10, "str_daiquhuo", "str_daiquhuo"},
         {std::nullopt, "str_weizhizhuangtai", ""},
     };
     for (const Row& row : rows) {
@@ -39,7 +43,8 @@ TEST(TakeOutCommonHandlerTest, StatusTextsDifferBetweenTheListAndTheDetails)
             << row.code.value_or(-99);
         EXPECT_EQ(TakeOutOrderCommonHandler::getOrderStatus(row.code), details) << row.code.value_or(-99);
     }
-    EXPECT_EQ(codesOf(TakeOutOrderTypeDatasource::getOrderAllStatus()), (std::vector<int64_t>{0, 2, 3, 4, 5, 6, 7, 8, 10}));
+    EXPECT_EQ(codesOf(TakeOutOrderTypeDatasource::getOrderAllStatus()),
+              (std::vector<int64_t>{0, 2, 3, 4, 5, 6, 7, 8, 10}));
 }
 
 TEST(TakeOutCommonHandlerTest, PayWaysCountDownsAndRefundOrders)
@@ -50,24 +55,27 @@ TEST(TakeOutCommonHandlerTest, PayWaysCountDownsAndRefundOrders)
     EXPECT_EQ(TakeOutOrderCommonHandler::getTakeOutPayWay(2), QString());
     EXPECT_EQ(TakeOutOrderCommonHandler::getTakeOutPayWay(std::nullopt), QString());
 
-    struct Timer {
+    struct Timer
+    {
         int64_t ms;
         const char* text;
     };
-    for (const Timer& row : {Timer{0, "left 00:00:00"}, Timer{3'725'000, "left 01:02:05"},
-                             Timer{59'999, "left 00:00:59"}, Timer{360'000'000, "left 100:00:00"},
-                             Timer{-5'000, "left 00:00:00"}})
-        EXPECT_EQ(TakeOutOrderCommonHandler::getOrderTimerStr(QStringLiteral("left"), row.ms), QString::fromUtf8(row.text))
+    for (const Timer& row :
+         {Timer{0, "left 00:00:00"}, Timer{3'725'000, "left 01:02:05"}, Timer{59'999, "left 00:00:59"},
+          Timer{360'000'000, "left 100:00:00"}, Timer{-5'000, "left 00:00:00"}})
+        EXPECT_EQ(TakeOutOrderCommonHandler::getOrderTimerStr(QStringLiteral("left"), row.ms),
+                  QString::fromUtf8(row.text))
             << row.ms;
 
-    struct Refund {
+    struct Refund
+    {
         std::optional<int64_t> status;
         std::optional<std::string> original;
         bool refund;
     };
-    for (const Refund& row : {Refund{6, "A1", true}, Refund{7, "A1", true}, Refund{8, "A1", true},
-                              Refund{7, "", false}, Refund{7, std::nullopt, false}, Refund{5, "A1", false},
-                              Refund{std::nullopt, "A1", false}})
+    for (const Refund& row :
+         {Refund{6, "A1", true}, Refund{7, "A1", true}, Refund{8, "A1", true}, Refund{7, "", false},
+          Refund{7, std::nullopt, false}, Refund{5, "A1", false}, Refund{std::nullopt, "A1", false}})
         EXPECT_EQ(TakeOutOrderCommonHandler::isRefundOrder(row.status, row.original), row.refund)
             << row.status.value_or(-1) << " " << row.original.value_or("<none>");
 }
@@ -110,12 +118,13 @@ TEST(TakeOutCommonHandlerTest, AddOnLinesAreGroupedUnderTheirMainLinesAndLeaveTh
     beans.commodityName = "豆";
     beans.count = 2.5;
     beans.price = 1.5;
-    EXPECT_EQ(TakeOutOrderCommonHandler::formatChargingRelationGoodsString(std::vector<TakeOutCommodityVOS>{beans, beans}),
-              (QStringLiteral("豆x3 (3.75") + trKey(QStringLiteral("str_yuankhr"))).repeated(2));
+    EXPECT_EQ(
+        TakeOutOrderCommonHandler::formatChargingRelationGoodsString(std::vector<TakeOutCommodityVOS>{beans, beans}),
+        (QStringLiteral("豆x3 (3.75") + trKey(QStringLiteral("str_yuankhr"))).repeated(2));
     EXPECT_FALSE(TakeOutOrderCommonHandler::formatChargingRelationGoodsString(std::vector<TakeOutCommodityVOS>{}));
 
-    const GoodsBean goods = TakeOutOrderCommonHandler::convertOrderInfoGoodsBean2GoodsBean(
-        order.takeOutFoodOrderCommodityInfoVOS->at(0));
+    const GoodsBean goods =
+        TakeOutOrderCommonHandler::convertOrderInfoGoodsBean2GoodsBean(order.takeOutFoodOrderCommodityInfoVOS->at(0));
     EXPECT_EQ(goods.id, 1);
     EXPECT_EQ(goods.name, "A");
     EXPECT_EQ(goods.originalSellPrice, 11_amt);
@@ -134,12 +143,12 @@ TEST(TakeOutCommonHandlerTest, TwoLinesWithDifferencesOneAndTwoGiveADiscountOfTh
 }
 
 class TakeOutStatusFilterTest : public TakeOutTest
-{
-};
+{};
 
 TEST_F(TakeOutStatusFilterTest, PickUpJoinsTheFilterOnlyWhenTheShopOffersIt)
 {
-    struct Row {
+    struct Row
+    {
         nlohmann::json sendSettingUser;
         std::vector<int64_t> codes;
     };

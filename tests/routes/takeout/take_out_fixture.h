@@ -95,8 +95,8 @@ protected:
         // The shop's ticket settings, as the main page loads them.
         QCoro::waitFor(Di::find<TicketTemplateConfigurationService>()->doQuery());
         speech = std::make_unique<SpeechRecorder>();
-        refreshes = std::make_unique<EventSubscription>(
-            EventManager::on<RefreshTakeOutOrderListEvent>([this](const RefreshTakeOutOrderListEvent&) { ++listRefreshes; }));
+        refreshes = std::make_unique<EventSubscription>(EventManager::on<RefreshTakeOutOrderListEvent>(
+            [this](const RefreshTakeOutOrderListEvent&) { ++listRefreshes; }));
         TakeOutNewOrderPullWorker::setInterval(std::chrono::milliseconds(40));
     }
 
@@ -111,7 +111,10 @@ protected:
         SpUtil::resetForTesting();
     }
 
-    static int plugPrinter(unsigned short productId, const char* serial) { return FakePrinters::plug(productId, serial); }
+    static int plugPrinter(unsigned short productId, const char* serial)
+    {
+        return FakePrinters::plug(productId, serial);
+    }
 
     static TicketPrinterConfiguration printer(const char* id, const char* name, int productId, TicketPointType point)
     {

@@ -10,7 +10,8 @@
 
 TEST(TakeOutOrderActionsTest, EachStatusOffersItsButtons)
 {
-    struct Case {
+    struct Case
+    {
         std::optional<int64_t> status;
         bool refundFail;
         TakeOutOrderActions expected;  // refund, refundInCash, refuse, print, accept, pickUp
@@ -30,7 +31,8 @@ TEST(TakeOutOrderActionsTest, EachStatusOffersItsButtons)
         {std::nullopt, false, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "status " << c.status.value_or(-1) << (c.refundFail ? " refund failed" : ""));
+        SCOPED_TRACE(testing::Message() << "status " << c.status.value_or(-1)
+                                        << (c.refundFail ? " refund failed" : ""));
         TakeOutOrderDetailsController controller(QStringLiteral("T1"), CommonLoadingProxy());
         EXPECT_EQ(controller.actions(), TakeOutOrderActions{}) << "no order loaded yet";
         TakeOutOrderDetailModel order;

@@ -51,7 +51,8 @@ protected:
 
 TEST_F(TakeOutPollTest, ATickAsksNothingUnlessTakeOutIsOpenedAndTheStationReceivesOrders)
 {
-    struct Row {
+    struct Row
+    {
         const char* name;
         bool opened;
         std::optional<bool> receiving;  // none: the preference was never set
@@ -164,7 +165,8 @@ TEST_F(TakeOutPollTest, AnOrderNumberIsActedOnOnceWithinOneAnswerAndAcrossTicks)
 
 TEST_F(TakeOutPollTest, TheReceiptTypeDecidesBetweenVoiceAloneAndDetailsVoiceAndTickets)
 {
-    struct Row {
+    struct Row
+    {
         const char* name;
         nlohmann::json receipt;  // null: left out of the settings
         QString voiceKey;        // empty: nothing spoken
@@ -185,8 +187,9 @@ TEST_F(TakeOutPollTest, TheReceiptTypeDecidesBetweenVoiceAloneAndDetailsVoiceAnd
         worker.release();
         tick(worker);
         if (row.printed) {
-            ASSERT_TRUE(waitUntil([&] { return bytesTo(kitchenDevice).contains(takeOutGbk(QStringLiteral("牛肉面"))); }))
-                << row.name;
+            ASSERT_TRUE(waitUntil([&] {
+                return bytesTo(kitchenDevice).contains(takeOutGbk(QStringLiteral("牛肉面")));
+            })) << row.name;
             const QByteArray till = bytesTo(cashierDevice);
             EXPECT_TRUE(till.contains(takeOutGbk(orderNo))) << row.name;
             EXPECT_TRUE(till.contains(takeOutGbk(QStringLiteral("王芳")))) << row.name;
@@ -260,9 +263,7 @@ TEST_F(TakeOutPollTest, AFailingListOrMissingPrinterLeavesTheNextTickToDoItsWork
 TEST_F(TakeOutPollTest, ANewOrderDeletesTheShopsMarksOlderThanADay)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    const auto aged = [&](qint64 ageMs) {
-        return [moment = now.addMSecs(-ageMs)] { return moment; };
-    };
+    const auto aged = [&](qint64 ageMs) { return [moment = now.addMSecs(-ageMs)] { return moment; }; };
     auto previous = DateUtil::setClock(aged(86'400'000 + 60'000));
     {
         TakeOutWaitReceiptOrderService seen;
@@ -329,16 +330,15 @@ public:
 
 TEST_F(TakeOutPollTest, AnOrderNoLongerToPrepareWhenItsDetailsFinallyArriveIsNeitherAnnouncedNorPrinted)
 {
-    struct Row {
+    struct Row
+    {
         const char* name;
         int status;    // of the order when its details arrive
         bool printed;  // announced and printed once
     };
     const Row rows[] = {
-        {"refunded meanwhile", 7, false},
-        {"refused meanwhile", 4, false},
-        {"not accepted in time", 3, false},
-        {"done", 5, true},
+        {"refunded meanwhile", 7, false},   {"refused meanwhile", 4, false},
+        {"not accepted in time", 3, false}, {"done", 5, true},
         {"awaiting pick-up", 10, true},
     };
     for (const Row& row : rows) {

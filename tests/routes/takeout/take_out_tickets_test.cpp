@@ -104,7 +104,8 @@ TEST_F(TakeOutTicketsTest, TheTakeOutTicketPrintsWholeCountsAndEachMainLineWithI
 
 TEST_F(TakeOutTicketsTest, AddOnSummariesKeepTheSeparatorOfEachRelationThatFoundItsLine)
 {
-    struct Row {
+    struct Row
+    {
         const char* name;
         const char* sunId;
         std::optional<std::string> summary;  // none: no summary line
@@ -194,21 +195,23 @@ TEST_F(TakeOutTicketsTest, AMakeUpPrintGoesByStatusToTheOneCashierPrinterEvenWhe
     till.printCountBean->returnOrderCount = 0;
     PrinterConfigurationHandler::saveConfiguration(till);
     int chooserCalls = 0;
-    TakeOutOrderPrintHandler::setPrinterChooser([&chooserCalls](QString, QStringList) -> QCoro::Task<std::optional<QString>> {
-        ++chooserCalls;
-        co_return std::nullopt;
-    });
+    TakeOutOrderPrintHandler::setPrinterChooser(
+        [&chooserCalls](QString, QStringList) -> QCoro::Task<std::optional<QString>> {
+            ++chooserCalls;
+            co_return std::nullopt;
+        });
 
     enum class Copy { takeOut, refund, none };
-    struct Row {
+    struct Row
+    {
         int status;
         const char* originalOrderNo;  // null: none
         Copy copy;
     };
     const Row rows[] = {
         {4, nullptr, Copy::takeOut}, {5, nullptr, Copy::takeOut}, {10, nullptr, Copy::takeOut},
-        {6, nullptr, Copy::takeOut}, {6, "TK-0", Copy::refund},  {7, "", Copy::takeOut},
-        {7, "TK-0", Copy::refund},   {2, nullptr, Copy::none},   {3, nullptr, Copy::none},
+        {6, nullptr, Copy::takeOut}, {6, "TK-0", Copy::refund},   {7, "", Copy::takeOut},
+        {7, "TK-0", Copy::refund},   {2, nullptr, Copy::none},    {3, nullptr, Copy::none},
     };
     const QByteArray takeOutMark = takeOutGbk(trKey(QStringLiteral("str_chuangjianshijian8")));
     const QByteArray refundMark = takeOutGbk(trKey(QStringLiteral("str_xiaopiaoleixin")));

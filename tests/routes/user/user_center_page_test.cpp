@@ -25,15 +25,14 @@ namespace {
 
 OJson account(const OJson& changes = OJson::object())
 {
-    OJson value{{"id", 7},
-                {"username", "13912345678"},
-                {"name", "林晓"},
-                {"headImageUrl", "http://127.0.0.1:1/head.png"},
-                {"sex", 2},
-                {"birthday", "1990-05-17"}};
+    OJson value{{"id", 7},        {"username", "13912345678"},
+                {"name", "林晓"}, {"headImageUrl", "http://127.0.0.1:1/head.png"},
+                {"sex", 2},       {"birthday", "1990-05-17"}};
     for (auto it = changes.begin(); it != changes.end(); ++it) {
-        if (it.value().is_null()) value.erase(it.key());
-        else value[it.key()] = it.value();
+        if (it.value().is_null())
+            value.erase(it.key());
+        else
+            value[it.key()] = it.value();
     }
     return value;
 }
@@ -123,13 +122,15 @@ TEST_F(UserCenterPageTest, AccountIsLoadedAfterTheFirstFrameAndKeptForTheProfile
     EXPECT_EQ(detailOf(QStringLiteral("生日")), QStringLiteral("1990-05-17"));
     EXPECT_EQ(detailOf(QStringLiteral("性别")), QStringLiteral("女"));
     EXPECT_EQ(detailOf(QStringLiteral("手机号")), QStringLiteral("139****5678"));
-    EXPECT_NE(menuItem(QStringLiteral("头像"))->findChild<NetworkImageWidget*>(QStringLiteral("menuPortrait")), nullptr);
+    EXPECT_NE(menuItem(QStringLiteral("头像"))->findChild<NetworkImageWidget*>(QStringLiteral("menuPortrait")),
+              nullptr);
     EXPECT_EQ(menuItem(QStringLiteral("工作台"))->accessibleDescription(), QStringLiteral("selected"));
     EXPECT_NE(qobject_cast<WorkBenchPage*>(rightPage()), nullptr);
     EXPECT_FALSE(shootShowing(frame, QStringLiteral("menuPortrait"), QStringLiteral("user_center")).isNull());
 }
 
-struct DetailCase {
+struct DetailCase
+{
     const char* name;
     OJson changes;
     const char* gender;
@@ -214,12 +215,9 @@ TEST_F(UserCenterPageTest, EachProfileEntryReplacesThePaneWithItsPage)
 {
     openUserCenter(account());
     const std::vector<std::pair<QString, const char*>> entries = {
-        {QStringLiteral("头像"), "HeadPortraitPage"},
-        {QStringLiteral("生日"), "UserBirthdayPage"},
-        {QStringLiteral("性别"), "UserGenderPage"},
-        {QStringLiteral("手机号"), "ModifyPhoneNumberStepOnePage"},
-        {QStringLiteral("修改密码"), "ModifyPasswordPage"},
-        {QStringLiteral("工作台"), "WorkBenchPage"},
+        {QStringLiteral("头像"), "HeadPortraitPage"},       {QStringLiteral("生日"), "UserBirthdayPage"},
+        {QStringLiteral("性别"), "UserGenderPage"},         {QStringLiteral("手机号"), "ModifyPhoneNumberStepOnePage"},
+        {QStringLiteral("修改密码"), "ModifyPasswordPage"}, {QStringLiteral("工作台"), "WorkBenchPage"},
     };
     for (const auto& [label, pageClass] : entries) {
         SCOPED_TRACE(label.toStdString());
@@ -254,12 +252,9 @@ TEST_F(UserCenterPageTest, AnotherEntryClearsEveryPageOfThePane)
 TEST(BackStageServiceTest, OnlyWebAddressesReachTheBrowser)
 {
     const std::vector<std::pair<const char*, bool>> cases = {
-        {"https://shop.example.cn/admin/", true},
-        {"http://127.0.0.1:8080/admin/", true},
-        {"http://shop.example.cn/admin/", false},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"", false},
+        {"https://shop.example.cn/admin/", true}, {"http://127.0.0.1:8080/admin/", true},
+        {"http://shop.example.cn/admin/", false}, {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},           {"", false},
     };
     for (const auto& [address, allowed] : cases)
         EXPECT_EQ(BackStageService::canLaunch(QUrl(QString::fromUtf8(address))), allowed) << address;
@@ -344,7 +339,8 @@ TEST_F(UserCenterPageTest, CashDrawerEntryOpensTheLinkedPrinterOrSaysWhatIsMissi
     overlay.toasts.clear();
     tap(menuItem(drawer));
     ASSERT_TRUE(waitUntil([&] { return transfersTo(linked).size() == 2 && fakeusb_open_handles() == 0; }));
-    EXPECT_EQ(transfersTo(linked), (std::vector<QByteArray>{QByteArray("\x1B\x40"), QByteArray("\x1B\x70\x00\x50\x50", 5)}));
+    EXPECT_EQ(transfersTo(linked),
+              (std::vector<QByteArray>{QByteArray("\x1B\x40"), QByteArray("\x1B\x70\x00\x50\x50", 5)}));
     EXPECT_TRUE(overlay.toasts.isEmpty());
     // The right pane keeps the work bench.
     EXPECT_NE(qobject_cast<WorkBenchPage*>(rightPage()), nullptr);

@@ -15,20 +15,22 @@
 
 #define FAKEUSB_EXPORT extern "C" __attribute__((visibility("default")))
 
-struct libusb_device {
+struct libusb_device
+{
     int index = 0;
     fakeusb_device_spec spec{};
     std::string manufacturer, product, serial;
     bool plugged = true;
     bool claimFails = false;
-    int unplugAfter = -1;       // successful transfers left before it disappears
-    int timeoutCountdown = 0;   // transfers left until the one that times out
+    int unplugAfter = -1;      // successful transfers left before it disappears
+    int timeoutCountdown = 0;  // transfers left until the one that times out
     int timeoutTaken = 0;
     int timeoutDelayMs = 0;
     int transferDelayMs = 0;
 };
 
-struct libusb_device_handle {
+struct libusb_device_handle
+{
     libusb_device* device = nullptr;
     bool autoDetach = false;
     std::vector<int> claimed;
@@ -36,14 +38,16 @@ struct libusb_device_handle {
 
 namespace {
 
-struct Recorded {
+struct Recorded
+{
     fakeusb_event event{};
     std::vector<unsigned char> bytes;
 };
 
-struct State {
+struct State
+{
     std::vector<std::unique_ptr<libusb_device>> devices;
-    std::deque<Recorded> events;   // a deque keeps the addresses of recorded bytes stable
+    std::deque<Recorded> events;  // a deque keeps the addresses of recorded bytes stable
     std::vector<std::unique_ptr<libusb_device_handle>> handles;
 };
 
@@ -83,7 +87,7 @@ void sleepMs(int ms)
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-} // namespace
+}  // namespace
 
 // ---- control ----
 
@@ -246,8 +250,10 @@ FAKEUSB_EXPORT int libusb_get_string_descriptor_ascii(libusb_device_handle* hand
 {
     libusb_device* d = handle->device;
     if (!d || !d->plugged) return LIBUSB_ERROR_NO_DEVICE;
-    const char* text = index == 1 ? d->spec.manufacturer : index == 2 ? d->spec.product
-                                                       : index == 3 ? d->spec.serial : nullptr;
+    const char* text = index == 1   ? d->spec.manufacturer
+                       : index == 2 ? d->spec.product
+                       : index == 3 ? d->spec.serial
+                                    : nullptr;
     if (!text) return LIBUSB_ERROR_INVALID_PARAM;
     const int n = std::min(static_cast<int>(std::strlen(text)), length - 1);
     std::memcpy(data, text, static_cast<size_t>(n));

@@ -20,31 +20,33 @@ enum fakeusb_event_kind {
 
 // What a device offers; a zeroed struct plus ids is a plain printer with one
 // interface whose only endpoint is OUT 0x01.
-struct fakeusb_device_spec {
+struct fakeusb_device_spec
+{
     unsigned short vendor_id;
     unsigned short product_id;
-    const char* manufacturer;   // null: no string descriptor
+    const char* manufacturer;  // null: no string descriptor
     const char* product;
     const char* serial;
-    int no_interface;           // the configuration has no interface
-    int no_out_endpoint;        // the first interface has only an IN endpoint
-    int in_endpoint_first;      // an IN endpoint (0x81) precedes the OUT one
-    unsigned char out_endpoint; // 0 means 0x01
-    int kernel_driver_active;   // claims fail unless auto-detach was switched on
+    int no_interface;            // the configuration has no interface
+    int no_out_endpoint;         // the first interface has only an IN endpoint
+    int in_endpoint_first;       // an IN endpoint (0x81) precedes the OUT one
+    unsigned char out_endpoint;  // 0 means 0x01
+    int kernel_driver_active;    // claims fail unless auto-detach was switched on
     int open_fails;
-    int config_fails;           // reading the configuration descriptor fails
+    int config_fails;  // reading the configuration descriptor fails
 };
 
-struct fakeusb_event {
+struct fakeusb_event
+{
     int kind;
-    int device;          // index given by fakeusb_add_device
+    int device;  // index given by fakeusb_add_device
     int interface_number;
     int endpoint;
-    int result;          // libusb's return value of the call
-    int length;          // bytes asked for (bulk)
-    int transferred;     // bytes taken (bulk)
+    int result;       // libusb's return value of the call
+    int length;       // bytes asked for (bulk)
+    int transferred;  // bytes taken (bulk)
     unsigned int timeout;
-    const unsigned char* data; // the bytes asked for (bulk); valid until fakeusb_reset
+    const unsigned char* data;  // the bytes asked for (bulk); valid until fakeusb_reset
 };
 
 // Forgets every device and event.

@@ -61,7 +61,7 @@ std::optional<std::string> fileBytes(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-} // namespace
+}  // namespace
 
 SampleAdverts::SampleAdverts(std::filesystem::path mediaFolder) : m_mediaFolder(std::move(mediaFolder)) {}
 
@@ -72,7 +72,7 @@ std::optional<SampleAnswer> SampleAdverts::handle(const SampleRequest& request)
         const AdvertJson body = AdvertJson::parse(request.body, nullptr, false);
         std::lock_guard lock(m_mutex);
         m_mode = body.is_object() && body.contains("mode") && body["mode"].is_string() ? body["mode"].get<std::string>()
-                                                                                        : "ok";
+                                                                                       : "ok";
         m_reversed = body.is_object() && body.value("reversed", false);
         m_brokenVideo = body.is_object() && body.value("video", "plays") == "broken";
         return advertEnvelope(0, nullptr, "操作成功");
@@ -87,7 +87,8 @@ std::optional<SampleAnswer> SampleAdverts::handle(const SampleRequest& request)
             if (!error)
                 if (auto film = fileBytes(self.parent_path() / "adverts" / "promo.mp4"))
                     return SampleAnswer{200, std::move(*film), "video/mp4"};
-            if (auto film = fileBytes(m_mediaFolder / "promo.mp4")) return SampleAnswer{200, std::move(*film), "video/mp4"};
+            if (auto film = fileBytes(m_mediaFolder / "promo.mp4"))
+                return SampleAnswer{200, std::move(*film), "video/mp4"};
             return SampleAnswer{404, "", "text/plain"};
         }
         if (name == "broken.mp4") return SampleAnswer{200, std::string(64, '\0'), "video/mp4"};
@@ -102,12 +103,26 @@ std::optional<SampleAnswer> SampleAdverts::handle(const SampleRequest& request)
     if (m_mode != "empty") {
         const std::string base = "http://" + request.header("host").value_or("127.0.0.1") + "/sample/advert/media/";
         std::vector<AdvertJson> media = {
-            {{"id", 31}, {"adCode", "AD31"}, {"type", 1}, {"adSecond", 3}, {"resouceId", 310}, {"resUrl", base + "spring.bmp"},
+            {{"id", 31},
+             {"adCode", "AD31"},
+             {"type", 1},
+             {"adSecond", 3},
+             {"resouceId", 310},
+             {"resUrl", base + "spring.bmp"},
              {"resouceType", 0}},
-            {{"id", 32}, {"adCode", "AD32"}, {"type", 1}, {"resouceId", 320}, {"resUrl", base + "summer.bmp"},
+            {{"id", 32},
+             {"adCode", "AD32"},
+             {"type", 1},
+             {"resouceId", 320},
+             {"resUrl", base + "summer.bmp"},
              {"resouceType", 0}},
-            {{"id", 33}, {"adCode", "AD33"}, {"type", 1}, {"adSecond", 2.5}, {"resouceId", 330},
-             {"resUrl", base + (m_brokenVideo ? "broken.mp4" : "promo.mp4")}, {"resouceType", 1}},
+            {{"id", 33},
+             {"adCode", "AD33"},
+             {"type", 1},
+             {"adSecond", 2.5},
+             {"resouceId", 330},
+             {"resUrl", base + (m_brokenVideo ? "broken.mp4" : "promo.mp4")},
+             {"resouceType", 1}},
         };
         if (m_reversed) std::reverse(media.begin(), media.end());
         for (auto& entry : media) list.push_back(std::move(entry));

@@ -66,9 +66,8 @@ SampleAnswer SampleLabels::suppliers(const SampleRequest& request) const
     std::vector<Json> list;
     for (const Json& supplier : m_suppliers)
         if (shopId && supplier.value("shopId", Json()) == Json(*shopId)) list.push_back(supplier);
-    std::stable_sort(list.begin(), list.end(), [](const Json& a, const Json& b) {
-        return a.value("id", 0LL) > b.value("id", 0LL);
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Json& a, const Json& b) { return a.value("id", 0LL) > b.value("id", 0LL); });
     Json data = Json::object();
     data["total"] = list.size();
     data["pages"] = 1;

@@ -154,7 +154,8 @@ SampleAnswer SampleMembers::list(const SampleRequest& request)
             membersText(member, "name").find(key) != std::string::npos)
             rows.push_back(member);
     Json list = Json::array();
-    for (long long i = (page - 1) * size; i < static_cast<long long>(rows.size()) && i < page * size; ++i) list.push_back(rows[size_t(i)]);
+    for (long long i = (page - 1) * size; i < static_cast<long long>(rows.size()) && i < page * size; ++i)
+        list.push_back(rows[size_t(i)]);
     Json data = Json::object();
     data["total"] = rows.size();
     data["pages"] = (static_cast<long long>(rows.size()) + size - 1) / size;

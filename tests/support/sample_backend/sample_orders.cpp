@@ -86,7 +86,7 @@ OrdersJson ordersLines(const OrdersJson& details)
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 SampleOrders::SampleOrders(const std::filesystem::path& fixtures)
 {
@@ -164,7 +164,8 @@ const nlohmann::ordered_json* SampleOrders::orderById(long long id) const
     return nullptr;
 }
 
-std::optional<SampleAnswer> SampleOrders::offlineOrders(const SampleRequest& request, std::unique_lock<std::mutex>& lock)
+std::optional<SampleAnswer> SampleOrders::offlineOrders(const SampleRequest& request,
+                                                        std::unique_lock<std::mutex>& lock)
 {
     const std::string type = request.param("orderType").value_or("0");
     // A slow answer of one query, so that a newer one overtakes it.
@@ -223,9 +224,9 @@ SampleAnswer SampleOrders::signBillOrder(const SampleRequest& request) const
     const Json* order = orderById(std::atoll(request.param("orderId").value_or("0").c_str()));
     if (!order) return ordersEnvelope(4201, nullptr, "订单不存在");
     Json base = Json::object();
-    for (const char* key : {"orderType", "orderNo", "totalPrice", "priceReduce", "payWay", "discount", "point",
-                            "originalOrderNo", "createTime", "givenBalance", "paidAmount", "wipeZero", "customerPhone",
-                            "bargainerId", "bargainerName"})
+    for (const char* key :
+         {"orderType", "orderNo", "totalPrice", "priceReduce", "payWay", "discount", "point", "originalOrderNo",
+          "createTime", "givenBalance", "paidAmount", "wipeZero", "customerPhone", "bargainerId", "bargainerName"})
         base[key] = ordersValue(*order, key);
     base["signatureClerk"] = ordersValue(*order, "signatureClerk");
     const Json isPay = ordersValue(*order, "isPay");
@@ -290,14 +291,16 @@ std::optional<SampleAnswer> SampleOrders::handle(const SampleRequest& request)
         page["list"] = signers;
         return ordersOk(page);
     }
-    if (method == "GET" && path == "api/es-server/weChatMember/getForm") return ordersOk(m_fixture.value("memberForm", Json::array()));
+    if (method == "GET" && path == "api/es-server/weChatMember/getForm")
+        return ordersOk(m_fixture.value("memberForm", Json::array()));
     if (method == "GET" && (path == "api/order-server/offline/findOrderAmountByMember" ||
                             path == "api/es-server/shop/balance/getTotalRecharge")) {
         const std::string id = request.param("memberId").value_or("");
         const Json statistics = m_fixture.value("memberStatistics", Json::object()).value(id, Json());
         if (statistics.is_null()) return ordersOk(nullptr);
         Json data = Json::object();
-        if (path.find("Recharge") != std::string::npos) data["recharge"] = ordersValue(statistics, "recharge");
+        if (path.find("Recharge") != std::string::npos)
+            data["recharge"] = ordersValue(statistics, "recharge");
         else {
             data["amount"] = ordersValue(statistics, "amount");
             data["count"] = ordersValue(statistics, "count");
@@ -378,9 +381,10 @@ SampleAnswer SampleOrders::pay(const SampleRequest&, const Json& body, const std
         lines.push_back(line);
     }
     order[kind == "credit" ? "orderCreditDetail" : "orderOfflineDetail"] = lines;
-    if (member) (*member)["point"] = ordersValue(*member, "point").is_number()
-                                         ? Json(ordersValue(*member, "point").get<double>() + double(paid / 100))
-                                         : Json(double(paid / 100));
+    if (member)
+        (*member)["point"] = ordersValue(*member, "point").is_number()
+                                 ? Json(ordersValue(*member, "point").get<double>() + double(paid / 100))
+                                 : Json(double(paid / 100));
     m_orders[orderNo] = order;
 
     // The order as the order tab reads it back.
@@ -389,8 +393,8 @@ SampleAnswer SampleOrders::pay(const SampleRequest&, const Json& body, const std
     if (kind == "credit") kept["orderType"] = 4;
     kept["orderOfflineDetail"] = ordersLines(body.at("details"));
     kept["isPay"] = kind == "credit" ? 0 : 1;
-    for (const char* key : {"paySoft", "priceReduce", "pointDeductionAmount", "wipeZero", "tableId", "salesman",
-                            "salesmanId"})
+    for (const char* key :
+         {"paySoft", "priceReduce", "pointDeductionAmount", "wipeZero", "tableId", "salesman", "salesmanId"})
         kept[key] = ordersValue(body, key);
     if (kind == "credit") {
         const Json creditId = ordersValue(body, "creditId");
@@ -413,8 +417,8 @@ SampleAnswer SampleOrders::refund(const Json& body)
     const Json original = ordersValue(body, "originalOrderNo");
     if (original.is_string()) {
         const auto it = m_orders.find(original.get<std::string>());
-        const long long paid = it != m_orders.end() ? ordersCents(it->second, "paidAmount")
-                                                    : ordersCents(body, "originalAmount");
+        const long long paid =
+            it != m_orders.end() ? ordersCents(it->second, "paidAmount") : ordersCents(body, "originalAmount");
         long long& refunded = m_refundedCents[original.get<std::string>()];
         if (refunded + refund > paid) return ordersEnvelope(4103, nullptr, "退款金额超过订单实付金额");
         refunded += refund;

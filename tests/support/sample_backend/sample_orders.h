@@ -24,7 +24,6 @@
 //   POST sample/orders/patch {"9001": {fields}, ...}  merges the fields into the shop's orders of those ids
 //        until the reset
 
-
 #include "sample_backend/sample_shop.h"
 
 #include <filesystem>
@@ -63,12 +62,12 @@ private:
     Json m_fixture;
     std::mutex m_mutex;
     std::vector<Json> m_recorded;
-    std::map<long long, Json> m_members;      // member id -> {balance, point, ...}
-    std::map<std::string, Json> m_orders;     // order number -> the paid order answered
+    std::map<long long, Json> m_members;               // member id -> {balance, point, ...}
+    std::map<std::string, Json> m_orders;              // order number -> the paid order answered
     std::map<std::string, long long> m_refundedCents;  // order number -> cents refunded so far
     long long m_nextOrder = 1;
-    std::vector<Json> m_offline;              // the in-store orders, each with its orderId
+    std::vector<Json> m_offline;  // the in-store orders, each with its orderId
     long long m_nextOrderId = 1;
-    Json m_listSwitch = Json::object();       // delayMs, delayOrderType, noData
-    Json m_listQueries = Json::array();       // path and query of every order-server GET
+    Json m_listSwitch = Json::object();  // delayMs, delayOrderType, noData
+    Json m_listQueries = Json::array();  // path and query of every order-server GET
 };

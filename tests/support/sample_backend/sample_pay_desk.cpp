@@ -155,7 +155,8 @@ SampleAnswer SamplePayDesk::createOrder(const SampleRequest& request)
     data["customerPhone"] = body.is_object() ? body.value("customerPhone", Json()) : Json();
     data["isPay"] = 0;
     data["point"] = 12;
-    data["createTime"] = body.is_object() && body.contains("createTime") ? body["createTime"] : Json("2026-03-05 14:07:09");
+    data["createTime"] =
+        body.is_object() && body.contains("createTime") ? body["createTime"] : Json("2026-03-05 14:07:09");
     // The goods of the order, as the sale ticket prints them.
     Json lines = Json::array();
     if (body.is_object() && body.contains("details") && body["details"].is_array()) {

@@ -59,8 +59,7 @@ bool isOpenPath(const std::string& path)
 {
     static const char* const open[] = {"api/login", "api/register", "api/resetPwd", "api/captcha",
                                        "api/captcha/verifyCaptcha"};
-    return std::find(std::begin(open), std::end(open), path) != std::end(open) ||
-           path.rfind("api/", 0) != 0;
+    return std::find(std::begin(open), std::end(open), path) != std::end(open) || path.rfind("api/", 0) != 0;
 }
 
 // A route file name may not leave the fixture folder.
@@ -306,7 +305,8 @@ SampleAnswer SampleShop::categories(const SampleRequest& request)
     std::vector<Json> items;
     for (const Json& category : m_categories)
         if (!shopId || integerMember(category, "shopId") == shopId) items.push_back(category);
-    return ok(page(items, toInteger(request.param("page")).value_or(1), toInteger(request.param("size")).value_or(9999)));
+    return ok(
+        page(items, toInteger(request.param("page")).value_or(1), toInteger(request.param("size")).value_or(9999)));
 }
 
 SampleAnswer SampleShop::goodsPage(const SampleRequest& request, bool wholeList)
@@ -339,8 +339,8 @@ SampleAnswer SampleShop::scan(const SampleRequest& request)
         if (shopId && integerMember(goods, "shopId") != shopId) continue;
         const std::string code = textMember(goods, "barcode");
         // Weighed goods are found by the goods part of a 13-digit weight code.
-        const bool weighed = integerMember(goods, "type") == 2 && barcode.size() == 13 &&
-                             barcode.rfind("22", 0) == 0 && code.size() == 13 && code.compare(0, 7, barcode, 0, 7) == 0;
+        const bool weighed = integerMember(goods, "type") == 2 && barcode.size() == 13 && barcode.rfind("22", 0) == 0 &&
+                             code.size() == 13 && code.compare(0, 7, barcode, 0, 7) == 0;
         if (code == barcode || weighed) list.push_back(goods);
     }
     Json data = Json::object();
@@ -463,7 +463,8 @@ nlohmann::ordered_json SampleShop::page(const std::vector<Json>& items, long lon
     if (page <= 0) page = 1;
     const long long total = static_cast<long long>(items.size());
     Json list = Json::array();
-    for (long long i = (page - 1) * size; i < total && i < page * size; ++i) list.push_back(items[static_cast<std::size_t>(i)]);
+    for (long long i = (page - 1) * size; i < total && i < page * size; ++i)
+        list.push_back(items[static_cast<std::size_t>(i)]);
     Json data = Json::object();
     data["total"] = total;
     data["pages"] = (total + size - 1) / size;

@@ -86,26 +86,26 @@ private:
     static Json page(const std::vector<Json>& items, long long page, long long size);
 
     std::filesystem::path m_fixtures;
-    Json m_accounts;    // array of accounts (login name, password, profile)
-    Json m_shops;       // array of ShopInfoModel objects, each with the user_id it belongs to
-    Json m_categories;  // array of GoodsCategoryBean objects
-    Json m_goods;       // array of GoodsBean objects
-    Json m_handover;    // HandOverInfoModel of a running shift
+    Json m_accounts;       // array of accounts (login name, password, profile)
+    Json m_shops;          // array of ShopInfoModel objects, each with the user_id it belongs to
+    Json m_categories;     // array of GoodsCategoryBean objects
+    Json m_goods;          // array of GoodsBean objects
+    Json m_handover;       // HandOverInfoModel of a running shift
     Json m_barcodeChecks;  // barcode -> the check's refusal {code, message, data}
     Json m_combinations;   // combined goods id (as text) -> its parts
     Json m_scaleHotKeys;   // shop id (as text) -> its weighed-goods scale hot keys
 
     std::unique_ptr<SampleGoodsDetails> m_goodsDetails;  // the goods pages' paths
     std::unique_ptr<SamplePayDesk> m_payDesk;            // mobile and card payments
-    std::unique_ptr<SampleLabels> m_labels;  // suppliers and the category switches (sample_labels.h)
+    std::unique_ptr<SampleLabels> m_labels;              // suppliers and the category switches (sample_labels.h)
     std::unique_ptr<SampleAdverts> m_adverts;            // customer-display advertisements
-    std::unique_ptr<SampleOrders> m_orders;  // orders, payments and refunds (sample_orders.h)
-    std::unique_ptr<SampleTakeOut> m_takeOut;  // take-out settings, orders and switches (sample_takeout.h)
-    std::unique_ptr<SampleTables> m_tables;  // areas, tables and their pre-orders (sample_tables.h)
-    std::unique_ptr<SampleMembers> m_members;  // look-up, archive, form, registration (sample_members.h)
+    std::unique_ptr<SampleOrders> m_orders;              // orders, payments and refunds (sample_orders.h)
+    std::unique_ptr<SampleTakeOut> m_takeOut;            // take-out settings, orders and switches (sample_takeout.h)
+    std::unique_ptr<SampleTables> m_tables;              // areas, tables and their pre-orders (sample_tables.h)
+    std::unique_ptr<SampleMembers> m_members;            // look-up, archive, form, registration (sample_members.h)
     std::unique_ptr<SampleStock> m_stock;  // the stock-in order and the stock pages' goods requests (sample_stock.h)
 
     std::mutex m_mutex;
     std::map<std::string, long long> m_bindings;  // macNo -> shop id
-    std::map<long long, Json> m_profiles;  // user id -> the profile as last changed
+    std::map<long long, Json> m_profiles;         // user id -> the profile as last changed
 };

@@ -21,7 +21,8 @@ SampleAnswer stockEnvelope(int code, StockJson data, const std::string& message)
 
 bool isStockGoodsPath(const std::string& path)
 {
-    return path == "api/commodity-server/category/categoryList" || path == "api/commodity-server/sPcommodity/findList" ||
+    return path == "api/commodity-server/category/categoryList" ||
+           path == "api/commodity-server/sPcommodity/findList" ||
            path == "api/commodity-server/sPcommodity/findListByBarcode";
 }
 

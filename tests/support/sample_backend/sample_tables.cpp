@@ -41,8 +41,7 @@ std::optional<long long> tablesMember(const TablesJson& object, const char* key)
 
 long long tablesNowMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -129,14 +128,14 @@ SampleTables::Json SampleTables::storedPreOrder(const Json& given, long long sho
     const long long id = order["id"].get<long long>();
     char number[40];
     std::snprintf(number, sizeof number, "PO%lld", id);
-    order["number"] = given.contains("number") && given.at("number").is_string() ? given.at("number")
-                                                                                     : Json(std::string(number));
+    order["number"] =
+        given.contains("number") && given.at("number").is_string() ? given.at("number") : Json(std::string(number));
     order["isDelete"] = given.value("isDelete", Json());
     order["peopleNum"] = given.value("peopleNum", Json());
     order["fictitiousId"] = given.value("fictitiousId", Json());
     order["isFictitious"] = given.value("isFictitious", Json());
-    order["details"] = given.contains("details") && given.at("details").is_array() ? given.at("details")
-                                                                                     : Json::array();
+    order["details"] =
+        given.contains("details") && given.at("details").is_array() ? given.at("details") : Json::array();
     return order;
 }
 
@@ -391,7 +390,8 @@ SampleAnswer SampleTables::editStatus(const SampleRequest& request)
         if (tables.empty()) return tablesEnvelope(1402, nullptr, "参数错误");
         const Json hostStatus = tables.front()->value("status", Json(2));
         std::string ids;
-        for (const Json* table : tables) ids += (ids.empty() ? "" : ",") + std::to_string(tablesMember(*table, "id").value_or(0));
+        for (const Json* table : tables)
+            ids += (ids.empty() ? "" : ",") + std::to_string(tablesMember(*table, "id").value_or(0));
         const long long groupId = m_nextGroupId++;
         for (Json* table : tables) {
             if (table != tables.front()) {
@@ -504,7 +504,8 @@ SampleAnswer SampleTables::updateDeskId(const SampleRequest& request)
         if (tablesMember(stored, "tableId") != oldId) continue;
         stored["tableId"] = *newId;
         stored["deskName"] = request.param("deskName").value_or(newTable->value("deskName", ""));
-        stored["areaId"] = tablesInteger(request.param("areaId")).value_or(tablesMember(*newTable, "areaId").value_or(0));
+        stored["areaId"] =
+            tablesInteger(request.param("areaId")).value_or(tablesMember(*newTable, "areaId").value_or(0));
         stored["areaName"] = request.param("areaName").value_or(newTable->value("areaName", ""));
     }
     (*newTable)["status"] = oldTable->value("status", Json(2));

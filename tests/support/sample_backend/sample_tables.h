@@ -59,7 +59,8 @@ public:
 private:
     using Json = nlohmann::ordered_json;
 
-    struct Shop {
+    struct Shop
+    {
         Json areas = Json::array();
         std::vector<Json> tables;
         std::vector<Json> preOrders;

@@ -80,8 +80,7 @@ std::string takeOutPath(const std::string& path)
 
 long long takeOutNowMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -150,8 +149,7 @@ void SampleTakeOut::reset()
     m_recorded.clear();
     m_switches = Json::object();
     m_orders.clear();
-    for (const Json& order : m_fixture.value("orders", Json::array()))
-        m_orders[takeOutText(order, "orderNo")] = order;
+    for (const Json& order : m_fixture.value("orders", Json::array())) m_orders[takeOutText(order, "orderNo")] = order;
     m_refundedCents.clear();
     m_posSettings.clear();
     m_live = Live{};
@@ -223,8 +221,8 @@ std::optional<SampleAnswer> SampleTakeOut::handle(const SampleRequest& request)
     }
 
     const bool takeOutRefund = isTakeOutRefund(request);
-    const bool known = takeOutRefund || std::find(std::begin(kTakeOutPaths), std::end(kTakeOutPaths), path) !=
-                                            std::end(kTakeOutPaths);
+    const bool known =
+        takeOutRefund || std::find(std::begin(kTakeOutPaths), std::end(kTakeOutPaths), path) != std::end(kTakeOutPaths);
     if (!known) return std::nullopt;
     Json entry = Json::object();
     entry["method"] = method;
@@ -346,9 +344,9 @@ SampleAnswer SampleTakeOut::settings(bool live)
     // The live shop's station is told of the order the back end accepted while that awaits.
     if (live) data["receipt"] = m_live.awaitingAuto.empty() ? 0 : 1;
     // The back end's clock, as epoch milliseconds in a text.
-    data["date"] = std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      std::chrono::system_clock::now().time_since_epoch())
-                                      .count());
+    data["date"] = std::to_string(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
     for (const char* key : {"receipt", "sendSettingUser", "timeOut", "date"}) {
         if (!m_switches.contains(key)) continue;
         if (m_switches.at(key).is_null())

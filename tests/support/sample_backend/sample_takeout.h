@@ -87,7 +87,8 @@ private:
     using Json = nlohmann::ordered_json;
 
     // The state of the live shop's counter.
-    struct Live {
+    struct Live
+    {
         bool seeded = false;
         long long arrivals = 0;
         long long lastArrivalMs = 0;

@@ -8,13 +8,15 @@
 
 namespace {
 
-struct Attribute {
-    QString name;  // lower case
-    QString value; // decoded
+struct Attribute
+{
+    QString name;   // lower case
+    QString value;  // decoded
     bool hasValue = false;
 };
 
-struct Token {
+struct Token
+{
     enum class Kind { text, start, end, raw };
     Kind kind = Kind::text;
     QString text;  // text: as written; raw: the element's content as written
@@ -33,11 +35,11 @@ const QSet<QString>& rawTextElements()
 
 const QSet<QString>& voidElements()
 {
-    static const QSet<QString> names{
-        QStringLiteral("area"),  QStringLiteral("base"),   QStringLiteral("br"),    QStringLiteral("col"),
-        QStringLiteral("embed"), QStringLiteral("hr"),     QStringLiteral("img"),   QStringLiteral("input"),
-        QStringLiteral("link"),  QStringLiteral("meta"),   QStringLiteral("param"), QStringLiteral("source"),
-        QStringLiteral("track"), QStringLiteral("wbr")};
+    static const QSet<QString> names{QStringLiteral("area"),  QStringLiteral("base"),  QStringLiteral("br"),
+                                     QStringLiteral("col"),   QStringLiteral("embed"), QStringLiteral("hr"),
+                                     QStringLiteral("img"),   QStringLiteral("input"), QStringLiteral("link"),
+                                     QStringLiteral("meta"),  QStringLiteral("param"), QStringLiteral("source"),
+                                     QStringLiteral("track"), QStringLiteral("wbr")};
     return names;
 }
 
@@ -47,7 +49,8 @@ bool isNameChar(QChar c)
            c != QLatin1Char('<');
 }
 
-class Tokenizer {
+class Tokenizer
+{
 public:
     explicit Tokenizer(const QString& html) : m_html(html) {}
 
@@ -225,26 +228,24 @@ QString titleHeading(const QString& text, int fontPx)
 QString tokenText(const Token& token)
 {
     switch (token.kind) {
-    case Token::Kind::text:
-        return AgreementHtml::decodeEntities(token.text);
+    case Token::Kind::text: return AgreementHtml::decodeEntities(token.text);
     case Token::Kind::raw:
         if (token.name == QStringLiteral("title") || token.name == QStringLiteral("textarea"))
             return AgreementHtml::decodeEntities(token.text);
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 
-} // namespace
+}  // namespace
 
 QString AgreementHtml::decodeEntities(const QString& text)
 {
     if (!text.contains(QLatin1Char('&'))) return text;
     static const QHash<QString, QString> named{
-        {QStringLiteral("amp"), QStringLiteral("&")},   {QStringLiteral("lt"), QStringLiteral("<")},
-        {QStringLiteral("gt"), QStringLiteral(">")},    {QStringLiteral("quot"), QStringLiteral("\"")},
-        {QStringLiteral("apos"), QStringLiteral("'")},  {QStringLiteral("nbsp"), QString(QChar(0xA0))}};
+        {QStringLiteral("amp"), QStringLiteral("&")},  {QStringLiteral("lt"), QStringLiteral("<")},
+        {QStringLiteral("gt"), QStringLiteral(">")},   {QStringLiteral("quot"), QStringLiteral("\"")},
+        {QStringLiteral("apos"), QStringLiteral("'")}, {QStringLiteral("nbsp"), QString(QChar(0xA0))}};
     QString out;
     out.reserve(text.size());
     qsizetype i = 0;
@@ -319,9 +320,7 @@ QString AgreementHtml::prepare(const QString& html, const Options& options)
     for (qsizetype i = 0; i < count; ++i) {
         const Token& token = tokens[i];
         switch (token.kind) {
-        case Token::Kind::text:
-            out += token.text;
-            break;
+        case Token::Kind::text: out += token.text; break;
         case Token::Kind::end:
             if (token.name != QStringLiteral("head")) out += QStringLiteral("</") + token.name + QLatin1Char('>');
             break;

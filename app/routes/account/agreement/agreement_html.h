@@ -11,9 +11,11 @@
 //     language is left out, since the page's own title bar already names it.
 #include <QString>
 
-class AgreementHtml {
+class AgreementHtml
+{
 public:
-    struct Options {
+    struct Options
+    {
         // The text of an element that is left out; empty: nothing is left out.
         QString hiddenText;
         // The title heading's font size in logical pixels.

@@ -53,7 +53,8 @@ QVariant AgreementTextView::loadResource(int type, const QUrl& name)
 bool AgreementTextView::isOpenableLink(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"));
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"));
 }
 
 void AgreementTextView::onAnchorClicked(const QUrl& url)

@@ -7,7 +7,8 @@
 
 #include <functional>
 
-class AgreementTextView : public QTextBrowser {
+class AgreementTextView : public QTextBrowser
+{
     Q_OBJECT
 public:
     explicit AgreementTextView(QWidget* parent = nullptr);

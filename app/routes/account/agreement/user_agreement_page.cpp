@@ -21,7 +21,7 @@ int scaled(double designLength)
     return qRound(SizeAdapter::width(designLength));
 }
 
-} // namespace
+}  // namespace
 
 UserAgreementPage::UserAgreementPage(QWidget* parent) : BaseTitlePage(parent)
 {

@@ -7,7 +7,8 @@
 #include <functional>
 #include <qcoro/qcorotask.h>
 
-class UserAgreementPage : public BaseTitlePage {
+class UserAgreementPage : public BaseTitlePage
+{
     Q_OBJECT
 public:
     explicit UserAgreementPage(QWidget* parent = nullptr);
@@ -17,7 +18,8 @@ public:
     static void showUserAgreement();
 };
 
-class _UserAgreementPageState : public BaseTitlePageState {
+class _UserAgreementPageState : public BaseTitlePageState
+{
     Q_OBJECT
 public:
     // Empty until the document has come.

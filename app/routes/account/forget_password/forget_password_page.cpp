@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kFormWidth = 620;
 
-} // namespace
+}  // namespace
 
 ForgetPasswordPage::ForgetPasswordPage(QWidget* parent) : BaseTitlePage(parent)
 {

@@ -4,14 +4,16 @@
 // is stored or logged.
 #include "routes/account/register/sms_code_form_page.h"
 
-class ForgetPasswordPage : public BaseTitlePage {
+class ForgetPasswordPage : public BaseTitlePage
+{
     Q_OBJECT
 public:
     explicit ForgetPasswordPage(QWidget* parent = nullptr);
     BaseWidgetState* getState() override;
 };
 
-class _ForgetPasswordPageState : public SmsCodeFormPageState {
+class _ForgetPasswordPageState : public SmsCodeFormPageState
+{
     Q_OBJECT
 public:
     static constexpr int kCodeType = 1;

@@ -103,8 +103,8 @@ QWidget* _LoginPageState::build()
     phoneOptions.showRemoveIcon = true;
     phoneOptions.focusNode = phoneFocusNode;
     phoneOptions.onSubmitted = submit;
-    auto* phone = new CommonEditTextWidget(phoneController, kFieldHeight, kFieldBorder, QMarginsF(24, 0, 16, 0),
-                                           phoneOptions);
+    auto* phone =
+        new CommonEditTextWidget(phoneController, kFieldHeight, kFieldBorder, QMarginsF(24, 0, 16, 0), phoneOptions);
     phone->setObjectName(QStringLiteral("loginPhoneField"));
     layout->addWidget(phone, 0, Qt::AlignHCenter);
     layout->addSpacing(qRound(SizeAdapter::height(24)));
@@ -114,8 +114,8 @@ QWidget* _LoginPageState::build()
     passwordOptions.keyboardType = Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText;
     passwordOptions.isPassword = true;
     passwordOptions.focusNode = passwordFocusNode;
-    auto* password = new CommonEditTextWidget(passwordController, kFieldHeight, kFieldBorder,
-                                              QMarginsF(24, 0, 16, 0), passwordOptions);
+    auto* password = new CommonEditTextWidget(passwordController, kFieldHeight, kFieldBorder, QMarginsF(24, 0, 16, 0),
+                                              passwordOptions);
     password->setObjectName(QStringLiteral("loginPasswordField"));
     layout->addWidget(password, 0, Qt::AlignHCenter);
     layout->addSpacing(qRound(SizeAdapter::height(40)));

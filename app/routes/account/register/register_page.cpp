@@ -26,7 +26,7 @@ int scaledHeight(double designLength)
     return qRound(SizeAdapter::height(designLength));
 }
 
-} // namespace
+}  // namespace
 
 RegisterPage::RegisterPage(QWidget* parent) : BaseTitlePage(parent)
 {
@@ -130,8 +130,8 @@ QWidget* _RegisterPageState::createBottomWidget()
     auto* layout = new QVBoxLayout(foot);
     layout->setContentsMargins(0, 0, 0, scaledHeight(30));
     layout->setSpacing(scaledHeight(6));
-    auto* notice = AccountWidgets::text(trKey(QStringLiteral("str_zcdbnyty")), 22,
-                                        QColor::fromRgba(AccountWidgets::kTextGrey));
+    auto* notice =
+        AccountWidgets::text(trKey(QStringLiteral("str_zcdbnyty")), 22, QColor::fromRgba(AccountWidgets::kTextGrey));
     notice->setAlignment(Qt::AlignCenter);
     layout->addWidget(notice, 0, Qt::AlignHCenter);
     QWidget* agreement = AccountWidgets::textButton(trKey(QStringLiteral("str_zvyhzcxy")), 22,
@@ -158,5 +158,6 @@ void _RegisterPageState::submitRegister()
     if (!body) return;
     (*body)["name"] = name.toStdString();
     MLog::d(QStringLiteral("注册 账号 = ") + phoneController->text());
-    SmsFormWidget::submit(this, AccountService::registerAccount(std::move(*body)), QStringLiteral("str_register_success"));
+    SmsFormWidget::submit(this, AccountService::registerAccount(std::move(*body)),
+                          QStringLiteral("str_register_success"));
 }

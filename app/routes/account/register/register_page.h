@@ -5,14 +5,16 @@
 // the form is stored or logged.
 #include "routes/account/register/sms_code_form_page.h"
 
-class RegisterPage : public BaseTitlePage {
+class RegisterPage : public BaseTitlePage
+{
     Q_OBJECT
 public:
     explicit RegisterPage(QWidget* parent = nullptr);
     BaseWidgetState* getState() override;
 };
 
-class _RegisterPageState : public SmsCodeFormPageState {
+class _RegisterPageState : public SmsCodeFormPageState
+{
     Q_OBJECT
 public:
     static constexpr int kCodeType = 0;

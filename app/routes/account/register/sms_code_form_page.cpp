@@ -16,7 +16,7 @@ namespace {
 constexpr double kCodeButtonWidth = 200;
 constexpr double kCodeGap = 8;
 
-} // namespace
+}  // namespace
 
 SmsCodeFormPageState::SmsCodeFormPageState(int codeType, QString fieldPrefix)
     : m_codeType(codeType), m_fieldPrefix(std::move(fieldPrefix))
@@ -89,8 +89,8 @@ QWidget* SmsCodeFormPageState::confirmField(double width)
                                 trKey(QStringLiteral("str_qqeurenmima")), SmsFormWidget::Kind::password, width);
 }
 
-std::optional<jsonmap::Json> SmsCodeFormPageState::checkedBody(std::initializer_list<std::pair<bool, const char*>> between,
-                                                               const char* emptyPasswordKey)
+std::optional<jsonmap::Json> SmsCodeFormPageState::checkedBody(
+    std::initializer_list<std::pair<bool, const char*>> between, const char* emptyPasswordKey)
 {
     // Nothing is trimmed.
     const QString phone = phoneController->text();

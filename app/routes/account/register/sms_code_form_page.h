@@ -14,7 +14,8 @@ class FocusNode;
 class TextEditingController;
 class VerifyCodeCountDown;
 
-class SmsCodeFormPageState : public BaseTitlePageState {
+class SmsCodeFormPageState : public BaseTitlePageState
+{
     Q_OBJECT
 public:
     TextEditingController* phoneController = nullptr;

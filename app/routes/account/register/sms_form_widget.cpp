@@ -21,7 +21,7 @@ namespace {
 const QColor kSmsFieldBorder(0xFFDCDFE6);
 const QColor kHint(0xFFB0B3BA);
 
-} // namespace
+}  // namespace
 
 QWidget* SmsFormWidget::field(const QString& objectName, TextEditingController* controller, FocusNode* focusNode,
                               const QString& hint, Kind kind, double width)
@@ -34,14 +34,9 @@ QWidget* SmsFormWidget::field(const QString& objectName, TextEditingController* 
     options.showRemoveIcon = true;
     options.focusNode = focusNode;
     switch (kind) {
-    case Kind::phone:
-        options.keyboardType = Qt::ImhDialableCharactersOnly;
-        break;
-    case Kind::code:
-        options.keyboardType = Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText;
-        break;
-    case Kind::text:
-        break;
+    case Kind::phone: options.keyboardType = Qt::ImhDialableCharactersOnly; break;
+    case Kind::code: options.keyboardType = Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText; break;
+    case Kind::text: break;
     case Kind::password:
         options.keyboardType = Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText;
         options.isPassword = true;

@@ -18,7 +18,8 @@ class BaseWidgetState;
 class FocusNode;
 class TextEditingController;
 
-class SmsFormWidget {
+class SmsFormWidget
+{
 public:
     static constexpr double kRowHeight = 72;
 

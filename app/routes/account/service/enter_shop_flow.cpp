@@ -85,7 +85,8 @@ QCoro::Task<EnterShopFlow::Outcome> EnterShopFlow::run(Plan plan)
 
     const std::optional<int64_t> shopId = outcome.shop->shop_id;
     if (step == Step::unbind) {
-        auto unbinding = RequestStep::run(plan.loading, QStringLiteral("设备解绑"), ShopBindingService::unbind(boundShopId));
+        auto unbinding =
+            RequestStep::run(plan.loading, QStringLiteral("设备解绑"), ShopBindingService::unbind(boundShopId));
         if (!co_await std::move(unbinding)) co_return outcome;
         step = Step::bind;
     }
@@ -157,5 +158,6 @@ QCoro::Task<bool> EnterShopFlow::updateUserCurrentShopId(CommonLoadingProxy load
 
 QCoro::Task<bool> EnterShopFlow::createHandoverRecord(CommonLoadingProxy loading, std::optional<int64_t> shopId)
 {
-    return RequestStep::run(std::move(loading), QStringLiteral("创建交接班记录"), ShopBindingService::openShift(shopId));
+    return RequestStep::run(std::move(loading), QStringLiteral("创建交接班记录"),
+                            ShopBindingService::openShift(shopId));
 }

@@ -139,19 +139,32 @@ void ShopAttrInfoHandler::onFieldValueChanged(CreateShopParam* param, const QVar
         if (!value.isValid() || value.isNull()) return std::nullopt;
         return value.toBool();
     };
-    if (key == "name") param->name = textValue();
-    else if (key == "shortName") param->shortName = textValue();
-    else if (key == "address") param->address = textValue();
-    else if (key == "logoUrl") param->logoUrl = textValue();
-    else if (key == "contacts") param->contacts = textValue();
-    else if (key == "contactsTel") param->contactsTel = textValue();
-    else if (key == "softwareVersion") param->softwareVersion = textValue();
-    else if (key == "shopType") param->shopType = intValue();
-    else if (key == "transferPriceType") param->transferPriceType = intValue();
-    else if (key == "headquartersModifyPrice") param->headquartersModifyPrice = boolValue();
-    else if (key == "useHeadquartersUnifiedPrice") param->useHeadquartersUnifiedPrice = boolValue();
-    else if (key == "useHeadquartersSupplier") param->useHeadquartersSupplier = boolValue();
-    else if (key == "useHeadquartersCustomer") param->useHeadquartersCustomer = boolValue();
+    if (key == "name")
+        param->name = textValue();
+    else if (key == "shortName")
+        param->shortName = textValue();
+    else if (key == "address")
+        param->address = textValue();
+    else if (key == "logoUrl")
+        param->logoUrl = textValue();
+    else if (key == "contacts")
+        param->contacts = textValue();
+    else if (key == "contactsTel")
+        param->contactsTel = textValue();
+    else if (key == "softwareVersion")
+        param->softwareVersion = textValue();
+    else if (key == "shopType")
+        param->shopType = intValue();
+    else if (key == "transferPriceType")
+        param->transferPriceType = intValue();
+    else if (key == "headquartersModifyPrice")
+        param->headquartersModifyPrice = boolValue();
+    else if (key == "useHeadquartersUnifiedPrice")
+        param->useHeadquartersUnifiedPrice = boolValue();
+    else if (key == "useHeadquartersSupplier")
+        param->useHeadquartersSupplier = boolValue();
+    else if (key == "useHeadquartersCustomer")
+        param->useHeadquartersCustomer = boolValue();
 }
 
 std::optional<QString> ShopAttrInfoHandler::firstFailedCheck(const CreateShopParam& param)

@@ -53,8 +53,8 @@ QCoro::Task<> ShopBindingService::answerInvitation(bool accept, std::optional<in
     body["userId"] = bindingIdOrNull(Global::getUserId());
     body["code"] = nullptr;
     body["status"] = accept ? "EMPLOYEE_STATUS_NEW" : "EMPLOYEE_STATUS_REFUSED";
-    auto request = HttpManager::instance().patchAsync<jsonmap::Json>(QStringLiteral("/api/es-server/employee/updateStatus"),
-                                                               std::move(body));
+    auto request = HttpManager::instance().patchAsync<jsonmap::Json>(
+        QStringLiteral("/api/es-server/employee/updateStatus"), std::move(body));
     co_await std::move(request);
 }
 
@@ -76,7 +76,7 @@ QCoro::Task<> ShopBindingService::unbind(std::optional<int64_t> shopId)
     body["macNo"] = stationMacNo();
     body["status"] = 2;
     auto request = HttpManager::instance().patchAsync<jsonmap::Json>(QStringLiteral("api/es-server/shop/mac/unbundled"),
-                                                               std::move(body));
+                                                                     std::move(body));
     co_await std::move(request);
 }
 
@@ -89,7 +89,7 @@ QCoro::Task<> ShopBindingService::bind(std::optional<int64_t> shopId)
     body["macType"] = 2;
     body["systemType"] = 2;
     auto request = HttpManager::instance().postAsync<jsonmap::Json>(QStringLiteral("api/es-server/shop/mac/bind"),
-                                                              std::move(body));
+                                                                    std::move(body));
     co_await std::move(request);
 }
 
@@ -97,8 +97,8 @@ QCoro::Task<> ShopBindingService::updateCurrentShop(std::optional<int64_t> shopI
 {
     jsonmap::Json params = jsonmap::Json::object();
     params["shopId"] = bindingIdOrNull(shopId);
-    auto request = HttpManager::instance().postAsync<jsonmap::Json>(QStringLiteral("api/auth/role/updateUserCurrentShopId"),
-                                                              nullptr, std::move(params));
+    auto request = HttpManager::instance().postAsync<jsonmap::Json>(
+        QStringLiteral("api/auth/role/updateUserCurrentShopId"), nullptr, std::move(params));
     co_await std::move(request);
 }
 
@@ -108,8 +108,8 @@ QCoro::Task<> ShopBindingService::openShift(std::optional<int64_t> shopId)
     params["shopId"] = bindingIdOrNull(shopId);
     params["userId"] = bindingIdOrNull(Global::getUserId());
     params["macNo"] = stationMacNo();
-    auto request = HttpManager::instance().postAsync<jsonmap::Json>(QStringLiteral("api/es-server/handover/add/"), nullptr,
-                                                              std::move(params));
+    auto request = HttpManager::instance().postAsync<jsonmap::Json>(QStringLiteral("api/es-server/handover/add/"),
+                                                                    nullptr, std::move(params));
     co_await std::move(request);
 }
 

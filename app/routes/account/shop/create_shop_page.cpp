@@ -290,19 +290,21 @@ std::function<void()> _CreateShopPageState::showAttrClickWidget(const ShopInfoAt
 void _CreateShopPageState::chooseFromSheet(const QStringList& items, const QString& titleKey,
                                            void (*apply)(CreateShopParam& shop, int index))
 {
-    (void)CommonDialogHandler::showBottomSheetDialog(
-        context(), whileAlive(this, [apply](_CreateShopPageState* self, int index) {
-            apply(self->createShopParam, index);
-            self->onRefreshState();
-        }),
-        items, trKey(titleKey));
+    (void)CommonDialogHandler::showBottomSheetDialog(context(),
+                                                     whileAlive(this,
+                                                                [apply](_CreateShopPageState* self, int index) {
+                                                                    apply(self->createShopParam, index);
+                                                                    self->onRefreshState();
+                                                                }),
+                                                     items, trKey(titleKey));
 }
 
 void _CreateShopPageState::chooseSoftwareVersion()
 {
-    chooseFromSheet(ShopAttrInfoHandler::softwareVersions(), QStringLiteral("str_xuanzebanben"), [](CreateShopParam& shop, int index) {
-        shop.softwareVersion = ShopAttrInfoHandler::softwareVersions().value(index).toStdString();
-    });
+    chooseFromSheet(ShopAttrInfoHandler::softwareVersions(), QStringLiteral("str_xuanzebanben"),
+                    [](CreateShopParam& shop, int index) {
+                        shop.softwareVersion = ShopAttrInfoHandler::softwareVersions().value(index).toStdString();
+                    });
 }
 
 void _CreateShopPageState::chooseShopType()

@@ -101,7 +101,8 @@ QWidget* shopListCreateButton(std::function<void()> onTap)
     row->setContentsMargins(designPx(16), 0, designPx(16), 0);
     row->setSpacing(designPx(8));
     row->addWidget(picture(AccountWidgets::createShopIcon(designPx(30), accent)));
-    auto* caption = CommonText::of(trKey(QStringLiteral("str_kaidian")), 26, accent, {.maxLines = 1, .ellipsis = false});
+    auto* caption =
+        CommonText::of(trKey(QStringLiteral("str_kaidian")), 26, accent, {.maxLines = 1, .ellipsis = false});
     caption->setObjectName(QStringLiteral("createShopCaption"));
     row->addWidget(caption);
     auto* button = new CustomClickWidget(content, {.height = 60,
@@ -183,7 +184,8 @@ QWidget* _ShopListPageState::build()
     if (!invitationList.empty()) {
         QList<QWidget*> cards;
         for (size_t i = 0; i < invitationList.size(); ++i) cards << buildInvitationCard(invitationList[i], int(i));
-        column->addWidget(buildSection(trKey(QStringLiteral("str_yxmdyqnjr")), cards, QStringLiteral("invitationSection")));
+        column->addWidget(
+            buildSection(trKey(QStringLiteral("str_yxmdyqnjr")), cards, QStringLiteral("invitationSection")));
     }
     QList<QWidget*> shopCards;
     for (size_t i = 0; i < shopList.size(); ++i) shopCards << buildShopCard(shopList[i], int(i));
@@ -255,7 +257,8 @@ QWidget* _ShopListPageState::buildShopCard(const ShopInfoModel& shop, int index)
     foot->addWidget(AccountWidgets::text(qtext(shop.emp_name), 22, QColor::fromRgba(AccountWidgets::kTextDark)));
     foot->addStretch(1);
     if (!qtext(shop.roleName).isEmpty())
-        foot->addWidget(AccountWidgets::outlinedTag(qtext(shop.roleName), 18, QColor::fromRgba(AccountWidgets::kPrimary)));
+        foot->addWidget(
+            AccountWidgets::outlinedTag(qtext(shop.roleName), 18, QColor::fromRgba(AccountWidgets::kPrimary)));
     layout->addWidget(footBox, 1);
     return card;
 }
@@ -278,15 +281,15 @@ QWidget* _ShopListPageState::buildInvitationCard(const InvitationInfoModel& invi
     foot->addWidget(AccountWidgets::text(qtext(invitation.emp_name), 22, QColor::fromRgba(AccountWidgets::kTextDark)));
     foot->addStretch(1);
     const std::optional<int64_t> shopId = invitation.shop_id;
-    QWidget* refuse = AccountWidgets::outlinedButton(
-        QStringLiteral("拒绝"), 96, 40, 20, whileAlive(this, [shopId](_ShopListPageState* self) {
-            self->onInvitationTapped(ShopListPage::kRefuse, shopId);
-        }));
+    QWidget* refuse = AccountWidgets::outlinedButton(QStringLiteral("拒绝"), 96, 40, 20,
+                                                     whileAlive(this, [shopId](_ShopListPageState* self) {
+                                                         self->onInvitationTapped(ShopListPage::kRefuse, shopId);
+                                                     }));
     refuse->setObjectName(QStringLiteral("refuseButton"));
-    QWidget* accept = AccountWidgets::filledButton(
-        QStringLiteral("接受"), 96, 40, 20, whileAlive(this, [shopId](_ShopListPageState* self) {
-            self->onInvitationTapped(ShopListPage::kAccept, shopId);
-        }));
+    QWidget* accept = AccountWidgets::filledButton(QStringLiteral("接受"), 96, 40, 20,
+                                                   whileAlive(this, [shopId](_ShopListPageState* self) {
+                                                       self->onInvitationTapped(ShopListPage::kAccept, shopId);
+                                                   }));
     accept->setObjectName(QStringLiteral("acceptButton"));
     foot->addWidget(refuse);
     foot->addWidget(accept);
@@ -372,15 +375,15 @@ void _ShopListPageState::onInvitationTapped(int operation, std::optional<int64_t
 void _ShopListPageState::requestInvitationOperation(int operation, std::optional<int64_t> shopId)
 {
     const bool accept = operation != ShopListPage::kRefuse;
-    QCoro::connect(RequestStep::run(loadingProxy(), QStringLiteral("处理邀请 operation = ") + QString::number(operation),
-                                    ShopBindingService::answerInvitation(accept, shopId)),
-                   this, [this, accept](bool answered) {
-                       if (!answered) return;
-                       ToastMan::show(trKey(accept ? QStringLiteral("str_jieshouwanchen")
-                                                   : QStringLiteral("str_jujuewanchen")));
-                       queryShopList();
-                       queryInvitationInfo();
-                   });
+    QCoro::connect(
+        RequestStep::run(loadingProxy(), QStringLiteral("处理邀请 operation = ") + QString::number(operation),
+                         ShopBindingService::answerInvitation(accept, shopId)),
+        this, [this, accept](bool answered) {
+            if (!answered) return;
+            ToastMan::show(trKey(accept ? QStringLiteral("str_jieshouwanchen") : QStringLiteral("str_jujuewanchen")));
+            queryShopList();
+            queryInvitationInfo();
+        });
 }
 
 void _ShopListPageState::openCreateShopPage()

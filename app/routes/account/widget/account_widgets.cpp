@@ -96,7 +96,8 @@ QWidget* AccountWidgets::backButton(std::function<void()> onPressed)
 
 QWidget* AccountWidgets::textButton(const QString& value, int textSize, QColor colour, std::function<void()> onTap)
 {
-    auto* label = CommonText::of(value, textSize, colour, {.maxLines = 1, .ellipsis = false, .textAlign = Qt::AlignCenter});
+    auto* label =
+        CommonText::of(value, textSize, colour, {.maxLines = 1, .ellipsis = false, .textAlign = Qt::AlignCenter});
     auto* button = new CustomClickWidget(label, {.alignment = Qt::AlignCenter, .onTapCallback = std::move(onTap)});
     button->setAccessibleName(value);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -107,10 +108,11 @@ QLabel* AccountWidgets::outlinedTag(const QString& value, double fontSize, QColo
 {
     auto* tag = new QLabel(value);
     tag->setFont(fontOf(fontSize, 400));
-    tag->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid %1; border-radius: %2px; padding: 1px %3px; }")
-                           .arg(colour.name())
-                           .arg(designPx(6))
-                           .arg(designPx(8)));
+    tag->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; border: 1px solid %1; border-radius: %2px; padding: 1px %3px; }")
+            .arg(colour.name())
+            .arg(designPx(6))
+            .arg(designPx(8)));
     tag->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return tag;
 }

@@ -38,7 +38,7 @@ public:
     static QWidget* line();
 
     // Our own icons, drawn at the given pixel size.
-    static QPixmap shopLogo(int size);          // a shop front with an awning
-    static QPixmap userIcon(int size, QColor colour);   // head and shoulders
+    static QPixmap shopLogo(int size);                       // a shop front with an awning
+    static QPixmap userIcon(int size, QColor colour);        // head and shoulders
     static QPixmap createShopIcon(int size, QColor colour);  // a shop front with a plus
 };

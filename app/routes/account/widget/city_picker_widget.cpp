@@ -107,7 +107,8 @@ QCoro::Task<std::optional<CityPickerResult>> CityPickerWidget::show(QString code
     auto* box = new QWidget();
     box->setObjectName(QStringLiteral("cityPickerPanel"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#cityPickerPanel { background: white; border-radius: %1px; }").arg(designPx(12)));
+    box->setStyleSheet(
+        QStringLiteral("#cityPickerPanel { background: white; border-radius: %1px; }").arg(designPx(12)));
     box->setFixedSize(designPx(900), qRound(SizeAdapter::height(640)));
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(designPx(24), designPx(20), designPx(24), designPx(20));
@@ -115,7 +116,8 @@ QCoro::Task<std::optional<CityPickerResult>> CityPickerWidget::show(QString code
     layout->addWidget(picker, 1);
     auto* buttons = new QHBoxLayout();
     std::optional<CityPickerResult> picked;
-    QWidget* cancel = AccountWidgets::outlinedButton(trKey(QStringLiteral("str_cancel")), 180, 60, 24, [] { Nav::back(); });
+    QWidget* cancel =
+        AccountWidgets::outlinedButton(trKey(QStringLiteral("str_cancel")), 180, 60, 24, [] { Nav::back(); });
     cancel->setObjectName(QStringLiteral("cityPickerCancel"));
     QWidget* ok = AccountWidgets::filledButton(trKey(QStringLiteral("str_queren")), 180, 60, 24, [picker, &picked] {
         picked = picker->result();

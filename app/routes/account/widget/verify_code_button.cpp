@@ -29,14 +29,14 @@ QWidget* captionOf(VerifyCodeCountDown* countDown, VerifyCodeButton::Style style
     return caption;
 }
 
-CustomClickOptions optionsOf(VerifyCodeCountDown* countDown, std::function<void()> onTap,
-                             VerifyCodeButton::Style style)
+CustomClickOptions optionsOf(VerifyCodeCountDown* countDown, std::function<void()> onTap, VerifyCodeButton::Style style)
 {
     CustomClickOptions options;
     options.alignment = Qt::AlignCenter;
     // Wide enough for the caption in every language (the count-down is shorter).
     const double captionWidth =
-        TextFit::designWidth(trKey(QStringLiteral("str_hqyzm")), style == VerifyCodeButton::Style::Bordered ? 24 : 26) + 32;
+        TextFit::designWidth(trKey(QStringLiteral("str_hqyzm")), style == VerifyCodeButton::Style::Bordered ? 24 : 26) +
+        32;
     if (style == VerifyCodeButton::Style::Bordered) {
         options.width = std::max(200.0, captionWidth);
         options.height = 72;

@@ -19,11 +19,12 @@ void _RestaurantPageState::initState()
     auto* global = Di::find<GlobalController>();
     m_boardMade = !global || global->currentMenuTabIndex.peek() == RestaurantPage::kTabIndex;
     if (m_boardMade || !global) return;
-    m_watches.push_back(global->currentMenuTabIndex.listenValue(whileAlive(this, [](_RestaurantPageState* self, int index) {
-        if (index != RestaurantPage::kTabIndex || self->m_boardMade || !self->mounted()) return;
-        self->m_boardMade = true;
-        self->onRefreshState();
-    })));
+    m_watches.push_back(
+        global->currentMenuTabIndex.listenValue(whileAlive(this, [](_RestaurantPageState* self, int index) {
+            if (index != RestaurantPage::kTabIndex || self->m_boardMade || !self->mounted()) return;
+            self->m_boardMade = true;
+            self->onRefreshState();
+        })));
 }
 
 void _RestaurantPageState::dispose()
@@ -38,7 +39,7 @@ QWidget* _RestaurantPageState::buildContentWidget()
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     if (m_boardMade)
-        layout->addWidget(NestedRouteNavigator::build([] { return new RestaurantTablePage(); },
-                                                      RestaurantTablePage::kNavigatorId));
+        layout->addWidget(
+            NestedRouteNavigator::build([] { return new RestaurantTablePage(); }, RestaurantTablePage::kNavigatorId));
     return content;
 }

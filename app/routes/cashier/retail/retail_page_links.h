@@ -18,7 +18,8 @@
 
 class QWidget;
 
-struct RetailPageLinks {
+struct RetailPageLinks
+{
     static constexpr const char* kInterfaceName = "RetailPageLinks";
 
     // The first page of the goods pane (nested navigator 4001).

@@ -35,7 +35,7 @@ std::optional<std::string> cartMemberIdentity(const MemberInfoBean* member)
     return "card:" + member->cardNo.value_or("");
 }
 
-} // namespace
+}  // namespace
 
 ShopCartForRetailController::ShopCartForRetailController(QObject* parent)
     : Controller(parent), m_member(Di::find<MemberController>())
@@ -296,8 +296,7 @@ ShopCartOrderInfoMessage ShopCartForRetailController::subScreenMessage() const
 {
     ShopCartOrderInfoMessage message = subScreenHead();
     message.commodities->reserve(m_lines.size());
-    for (const GoodsBean& line : m_lines.lines())
-        message.commodities->push_back(displayGoodsOf(line));
+    for (const GoodsBean& line : m_lines.lines()) message.commodities->push_back(displayGoodsOf(line));
     return message;
 }
 
@@ -339,14 +338,14 @@ QCoro::Task<std::optional<std::vector<GoodsBean>>> ShopCartForRetailController::
     co_return co_await std::move(checking);
 }
 
-QCoro::Task<ShopCartForRetailController::ActivityCheck> ShopCartForRetailController::checkActivities(
-    bool toastFailure)
+QCoro::Task<ShopCartForRetailController::ActivityCheck> ShopCartForRetailController::checkActivities(bool toastFailure)
 {
     ActivityCheck check;
     std::vector<const GoodsBean*> lines;
     lines.reserve(m_lines.size());
     for (const GoodsBean& line : m_lines.lines()) lines.push_back(&line);
-    CheckGoodsActivityInfoParam param = CheckGoodsActivityInfoParam::fromLines(memberLogin(), Global::getShopId(), lines);
+    CheckGoodsActivityInfoParam param =
+        CheckGoodsActivityInfoParam::fromLines(memberLogin(), Global::getShopId(), lines);
     if (!param.commodityBases || param.commodityBases->empty()) co_return check;
     check.checked = true;
 
@@ -419,9 +418,10 @@ QCoro::Task<> ShopCartForRetailController::repriceForMember(bool login, quint64 
     if (isEmpty()) co_return;
     showLoading();
     if (login) {
-        auto pricing = continueWhileAlive(
-            this, applyMemberPrices(generation),
-            [](ShopCartForRetailController* self, bool priced) { return self->finishRepricing(!priced); });
+        auto pricing =
+            continueWhileAlive(this, applyMemberPrices(generation), [](ShopCartForRetailController* self, bool priced) {
+                return self->finishRepricing(!priced);
+            });
         co_await std::move(pricing);
     } else {
         cleanGoodsMemberDiscountInfo();
@@ -483,7 +483,7 @@ bool ShopCartForRetailController::takeMemberPrices(const std::unordered_set<std:
 
     std::unordered_map<int64_t, const CheckGoodsAfterMemberLoginBean*> byGoods;
     for (const CheckGoodsAfterMemberLoginBean& result : results)
-        if (result.commodityId) byGoods[*result.commodityId] = &result; // a later answer for the goods wins
+        if (result.commodityId) byGoods[*result.commodityId] = &result;  // a later answer for the goods wins
     const auto apply = [&](GoodsBean& line) {
         if (!line.id || !line.addMaterialId || !asked.count(*line.addMaterialId)) return false;
         const auto found = byGoods.find(*line.id);

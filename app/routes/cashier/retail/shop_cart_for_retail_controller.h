@@ -101,7 +101,8 @@ public:
     // The return of the cart's lines by goods, for the settlement: each line
     // gives back its amount to the cent and the refund is their sum. Or the
     // translation key of why there is none (no lines; a member logged in).
-    struct GoodsReturn {
+    struct GoodsReturn
+    {
         std::optional<SettleInfoParam> param;
         QString refusalKey;
     };
@@ -134,7 +135,8 @@ public:
     void hideLoading() const;
 
 private:
-    struct ActivityCheck {
+    struct ActivityCheck
+    {
         bool checked = false;  // a request was made (successful or not)
         bool failed = false;
         std::optional<std::vector<GoodsBean>> changed;

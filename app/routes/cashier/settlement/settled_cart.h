@@ -15,7 +15,8 @@
 #include "framework/rx.h"
 #include "models/goods_model.h"
 
-struct SettledCart {
+struct SettledCart
+{
     QPointer<QObject> owner;
     Rx<int>* version = nullptr;
     Rx<bool>* activityChanged = nullptr;

@@ -34,7 +34,7 @@ std::optional<double> settleRealOf(const std::optional<Amount>& value)
     return value->toReal();
 }
 
-} // namespace
+}  // namespace
 
 SettlementController::SettlementController(std::optional<DeskModel> desk, SettleInfoParam param, SettledCart settled,
                                            QObject* parent)
@@ -141,7 +141,8 @@ void SettlementController::setupPaymentMode(PaymentMode mode)
 {
     paymentMode = mode;
     if (isRefund)
-        settleInfoParam.refundType = paymentModeRow(mode).refundsOriginalWay ? RefundType::originalWay : RefundType::cash;
+        settleInfoParam.refundType =
+            paymentModeRow(mode).refundsOriginalWay ? RefundType::originalWay : RefundType::cash;
     SpUtil::putString(kLastTimeSettlePayMode, enumName(mode));
     updateSettlementInfo();
 }
@@ -193,16 +194,14 @@ void SettlementController::onClose()
 Amount SettlementController::computeTotalAmount() const
 {
     Amount sum;
-    for (const GoodsBean& line : goodsLines())
-        sum += GoodsCommonHandler::listPrice(line) * line.number.value_or(0);
+    for (const GoodsBean& line : goodsLines()) sum += GoodsCommonHandler::listPrice(line) * line.number.value_or(0);
     return sum;
 }
 
 Amount SettlementController::computeDiscountAmount() const
 {
     Amount sold;
-    for (const GoodsBean& line : goodsLines())
-        sold += line.sellPrice.value_or(0) * line.number.value_or(0);
+    for (const GoodsBean& line : goodsLines()) sold += line.sellPrice.value_or(0) * line.number.value_or(0);
     return settleValueOf(totalAmount) - sold;
 }
 
@@ -213,14 +212,14 @@ Amount SettlementController::computeBeforeWholeOrderReduceAndDiscount() const
 
 Amount SettlementController::computePaidAmount() const
 {
-    return settleValueOf(totalAmount) - computeDiscountAmount() - settleValueOf(reduceAmount)
-           - settleValueOf(wipeZeroAmount) - settleValueOf(pointDeductionAmount);
+    return settleValueOf(totalAmount) - computeDiscountAmount() - settleValueOf(reduceAmount) -
+           settleValueOf(wipeZeroAmount) - settleValueOf(pointDeductionAmount);
 }
 
 Amount SettlementController::computeTotalDiscountAmount() const
 {
-    return computeDiscountAmount() + settleValueOf(reduceAmount) + settleValueOf(wipeZeroAmount)
-           + settleValueOf(pointDeductionAmount);
+    return computeDiscountAmount() + settleValueOf(reduceAmount) + settleValueOf(wipeZeroAmount) +
+           settleValueOf(pointDeductionAmount);
 }
 
 Amount SettlementController::computeCashChangeAmount() const
@@ -232,8 +231,8 @@ Amount SettlementController::computeCashChangeAmount() const
 
 bool SettlementController::checkCardPayOk() const
 {
-    return mobilePayConfigurationService && mobilePayConfigurationService->mobilePayConfigurationBean
-           && mobilePayConfigurationService->mobilePayConfigurationBean->cardPayAvailable();
+    return mobilePayConfigurationService && mobilePayConfigurationService->mobilePayConfigurationBean &&
+           mobilePayConfigurationService->mobilePayConfigurationBean->cardPayAvailable();
 }
 
 bool SettlementController::canUseMobilePay() const
@@ -282,8 +281,7 @@ std::optional<QString> SettlementController::settleRefusal() const
         if (balance < paid) return QStringLiteral("str_czyebz");
         break;
     }
-    case PaymentMode::signBill:
-        break;
+    case PaymentMode::signBill: break;
     }
     return std::nullopt;
 }
@@ -361,8 +359,8 @@ SettleMakeOrderParam SettlementController::createOrderParams()
     settleInfoParam.goodsBeans = lines;
     request.details = GoodsCommonHandler::convertOrderGoodsFromGoodsBeans(lines);
 
-    const Amount average = GoodsCommonHandler::onCalOrderCommodityAveragePercent(
-        paid, settleValueOf(discountAmount), settleValueOf(totalAmount));
+    const Amount average = GoodsCommonHandler::onCalOrderCommodityAveragePercent(paid, settleValueOf(discountAmount),
+                                                                                 settleValueOf(totalAmount));
     for (OrderGoodsInfoBean& line : *request.details)
         line.averagePrice = (GoodsCommonHandler::amountOf(line.price) * average).toReal();
 
@@ -460,7 +458,8 @@ SettleInfoMessage SettlementController::settleInfoMessage(const SubScreenArgs& a
 
 void SettlementController::sendMessage2SubScreen(const SubScreenArgs& args) const
 {
-    const SubScreenMessage message = SubScreenMessage::of(SubScreenMessageCode::settleInfoChanged, settleInfoMessage(args));
+    const SubScreenMessage message =
+        SubScreenMessage::of(SubScreenMessageCode::settleInfoChanged, settleInfoMessage(args));
     // Not awaited: without a customer display the call ends quietly.
     NativeMethodChannel::getInstance().dispatchBusinessMessageToSubScreen(QString::fromStdString(message.toText()));
 }

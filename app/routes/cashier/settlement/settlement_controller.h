@@ -37,7 +37,8 @@ class SettlementController : public Controller
     Q_OBJECT
 public:
     // The optional arguments of sendMessage2SubScreen.
-    struct SubScreenArgs {
+    struct SubScreenArgs
+    {
         std::optional<bool> showSettleInfo;
         std::optional<int64_t> mobilePayType;
         std::optional<std::string> wtPayCodeImageUrl;
@@ -53,8 +54,8 @@ public:
     };
 
     // `cart`: the till's cart a sale follows while the screen is open.
-    SettlementController(std::optional<DeskModel> deskModel, SettleInfoParam settleInfoParam,
-                         SettledCart cart = {}, QObject* parent = nullptr);
+    SettlementController(std::optional<DeskModel> deskModel, SettleInfoParam settleInfoParam, SettledCart cart = {},
+                         QObject* parent = nullptr);
     ~SettlementController() override;
 
     SettleInfoParam settleInfoParam;

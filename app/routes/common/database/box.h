@@ -54,7 +54,7 @@ protected:
     {
         int typeId = 0;
         std::shared_ptr<void> record;
-        BoxRecord* base = nullptr; // the record's membership, for records that keep one
+        BoxRecord* base = nullptr;  // the record's membership, for records that keep one
     };
 
     BoxBase(BoxStore& store, QString name, int typeId);
@@ -70,7 +70,7 @@ private:
 
     BoxStore& m_store;
     QString m_name;
-    int m_typeId; // -1: any registered type
+    int m_typeId;  // -1: any registered type
     std::map<int64_t, Entry> m_entries;
     int64_t m_lastKey = 0;
 };

@@ -25,8 +25,8 @@ public:
     Statement(sqlite3* db, const QString& sql)
     {
         const QByteArray text = sql.toUtf8();
-        m_ok = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_statement, nullptr) ==
-               SQLITE_OK;
+        m_ok =
+            sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_statement, nullptr) == SQLITE_OK;
     }
     ~Statement() { sqlite3_finalize(m_statement); }
     Statement(const Statement&) = delete;
@@ -58,11 +58,11 @@ void report(const QString& line)
     qWarning().noquote() << line;
 }
 
-} // namespace
+}  // namespace
 
 BoxStore::~BoxStore()
 {
-    m_transactionDepth = 0; // ending with the program: nothing is left to undo
+    m_transactionDepth = 0;  // ending with the program: nothing is left to undo
     close();
 }
 
@@ -83,7 +83,8 @@ void BoxStore::init(const QString& folder)
     for (int attempt = 1; outcome == OpenOutcome::busy && attempt < kOpenAttempts; ++attempt)
         outcome = openDatabase(error);
     if (outcome == OpenOutcome::busy) {
-        report(QStringLiteral("record boxes: the database is in use by another program (%1); it stays in place").arg(error));
+        report(QStringLiteral("record boxes: the database is in use by another program (%1); it stays in place")
+                   .arg(error));
         throw BoxStoreError("the record database is in use by another program: " + error.toStdString());
     }
     if (outcome == OpenOutcome::failed) {
@@ -94,7 +95,8 @@ void BoxStore::init(const QString& folder)
         // Keep the damaged file for whoever can still recover something from it.
         const QString aside = m_path + QStringLiteral(".damaged-") +
                               QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-        if (!QFile::rename(m_path, aside)) throw BoxStoreError("cannot set the damaged database aside: " + error.toStdString());
+        if (!QFile::rename(m_path, aside))
+            throw BoxStoreError("cannot set the damaged database aside: " + error.toStdString());
         for (const char* suffix : {"-journal", "-wal", "-shm"})
             QFile::rename(m_path + QLatin1String(suffix), aside + QLatin1String(suffix));
         m_setAsidePath = aside;
@@ -113,13 +115,10 @@ Verdict verdictOf(int code)
 {
     switch (code & 0xff) {
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return Verdict::damaged;
+    case SQLITE_NOTADB: return Verdict::damaged;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return Verdict::busy;
-    default:
-        return Verdict::failed;
+    case SQLITE_LOCKED: return Verdict::busy;
+    default: return Verdict::failed;
     }
 }
 
@@ -132,7 +131,7 @@ void restrictToOwner(const QString& path)
     ::chmod(name.constData(), 0600);
 }
 
-} // namespace
+}  // namespace
 
 BoxStore::OpenOutcome BoxStore::openDatabase(QString& error)
 {
@@ -257,7 +256,8 @@ void BoxStore::loadBox(BoxBase& box)
 {
     const QString table = tableOf(box.name());
     Statement rows(m_db, QStringLiteral("SELECT key, type_id, data FROM %1 ORDER BY key").arg(table));
-    if (!rows.ok()) throw BoxStoreError("cannot read box " + box.name().toStdString() + ": " + lastError().toStdString());
+    if (!rows.ok())
+        throw BoxStoreError("cannot read box " + box.name().toStdString() + ": " + lastError().toStdString());
     int unreadable = 0;
     int code = SQLITE_ROW;
     while ((code = rows.step()) == SQLITE_ROW) {
@@ -299,7 +299,8 @@ void BoxStore::loadBox(BoxBase& box)
     if (sequence.ok()) {
         const QByteArray bare = QStringLiteral("box_%1").arg(box.name()).toUtf8();
         sqlite3_bind_text(sequence.get(), 1, bare.constData(), static_cast<int>(bare.size()), SQLITE_TRANSIENT);
-        if (sequence.step() == SQLITE_ROW) box.m_lastKey = std::max<int64_t>(box.m_lastKey, sqlite3_column_int64(sequence.get(), 0));
+        if (sequence.step() == SQLITE_ROW)
+            box.m_lastKey = std::max<int64_t>(box.m_lastKey, sqlite3_column_int64(sequence.get(), 0));
     }
 }
 
@@ -308,16 +309,17 @@ void BoxStore::loadBox(BoxBase& box)
 QByteArray BoxStore::encode(int typeId, const void* record) const
 {
     auto adapter = m_adaptersById.find(typeId);
-    if (adapter == m_adaptersById.end())
-        throw BoxWriteError("a box open for any value takes no new records");
+    if (adapter == m_adaptersById.end()) throw BoxWriteError("a box open for any value takes no new records");
     BoxWriter writer;
     adapter->second->writeRecord(writer, record);
     return writer.bytes();
 }
 
-void BoxStore::insertRow(const BoxBase& box, int64_t key, int typeId, const QByteArray& bytes, std::function<void()> undo)
+void BoxStore::insertRow(const BoxBase& box, int64_t key, int typeId, const QByteArray& bytes,
+                         std::function<void()> undo)
 {
-    const QString sql = QStringLiteral("INSERT INTO %1 (key, type_id, data) VALUES (?1, ?2, ?3)").arg(tableOf(box.name()));
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (key, type_id, data) VALUES (?1, ?2, ?3)").arg(tableOf(box.name()));
     write(
         [this, &sql, key, typeId, &bytes](QString& error) {
             Statement insert(m_db, sql);

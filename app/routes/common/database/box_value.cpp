@@ -10,23 +10,17 @@ enum Tag : uint8_t { tagEmpty = 0, tagFlag = 1, tagInteger = 2, tagReal = 3, tag
 // damaged record from exhausting the stack.
 constexpr int maximumDepth = 64;
 
-} // namespace
+}  // namespace
 
 QString BoxValue::kindName(Kind kind)
 {
     switch (kind) {
-    case Kind::empty:
-        return QStringLiteral("empty");
-    case Kind::flag:
-        return QStringLiteral("a flag");
-    case Kind::integer:
-        return QStringLiteral("an integer");
-    case Kind::real:
-        return QStringLiteral("a real");
-    case Kind::text:
-        return QStringLiteral("a text");
-    case Kind::list:
-        return QStringLiteral("a list");
+    case Kind::empty: return QStringLiteral("empty");
+    case Kind::flag: return QStringLiteral("a flag");
+    case Kind::integer: return QStringLiteral("an integer");
+    case Kind::real: return QStringLiteral("a real");
+    case Kind::text: return QStringLiteral("a text");
+    case Kind::list: return QStringLiteral("a list");
     }
     return {};
 }
@@ -44,9 +38,7 @@ void BoxWriter::writeNumber(uint64_t value, int byteCount)
 void BoxWriter::write(const BoxValue& value)
 {
     switch (value.kind()) {
-    case BoxValue::Kind::empty:
-        writeByte(tagEmpty);
-        break;
+    case BoxValue::Kind::empty: writeByte(tagEmpty); break;
     case BoxValue::Kind::flag:
         writeByte(tagFlag);
         writeByte(value.flag() ? 1 : 0);
@@ -104,15 +96,13 @@ BoxValue BoxReader::readAt(int depth)
     if (depth > maximumDepth) throw BoxTypeError("record value nested too deeply");
     const int tag = readByte();
     switch (tag) {
-    case tagEmpty:
-        return {};
+    case tagEmpty: return {};
     case tagFlag: {
         const int flag = readByte();
         if (flag > 1) throw BoxTypeError("record flag value " + std::to_string(flag) + " is neither 0 nor 1");
         return BoxValue(flag == 1);
     }
-    case tagInteger:
-        return BoxValue(static_cast<int64_t>(readNumber(8)));
+    case tagInteger: return BoxValue(static_cast<int64_t>(readNumber(8)));
     case tagReal: {
         const uint64_t raw = readNumber(8);
         double real = 0;
@@ -135,7 +125,6 @@ BoxValue BoxReader::readAt(int depth)
         for (uint64_t i = 0; i < count; ++i) items.append(readAt(depth + 1));
         return BoxValue(std::move(items));
     }
-    default:
-        throw BoxTypeError("unknown record value tag " + std::to_string(tag));
+    default: throw BoxTypeError("unknown record value tag " + std::to_string(tag));
     }
 }

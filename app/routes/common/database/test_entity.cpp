@@ -4,7 +4,7 @@ const std::vector<BoxField<TestEntity>>& TestEntity::boxFields()
 {
     using E = TestEntity;
     static const std::vector<BoxField<E>> fields{
-        boxField(0, "userName", &E::userName), boxField(1, "age", &E::age),         boxField(2, "status", &E::status),
+        boxField(0, "userName", &E::userName), boxField(1, "age", &E::age),   boxField(2, "status", &E::status),
         boxField(3, "balance", &E::balance),   boxField(4, "tags", &E::tags),
     };
     return fields;

@@ -118,8 +118,8 @@ struct BoxFieldType<std::vector<Element>>
         std::vector<Element> values;
         for (const BoxValue& item : value.list()) {
             if (item.kind() != BoxFieldType<Element>::kind)
-                throw BoxTypeError("a list element is " + BoxValue::kindName(item.kind()).toStdString() +
-                                   ", not " + BoxValue::kindName(BoxFieldType<Element>::kind).toStdString());
+                throw BoxTypeError("a list element is " + BoxValue::kindName(item.kind()).toStdString() + ", not " +
+                                   BoxValue::kindName(BoxFieldType<Element>::kind).toStdString());
             values.push_back(BoxFieldType<Element>::fromValue(item));
         }
         return values;

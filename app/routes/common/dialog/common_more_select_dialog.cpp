@@ -31,10 +31,11 @@ QWidget* _CommonMoreSelectDialogState::buildChildWidget()
     for (const auto& item : m_items)
         rows.push_back({QString::fromStdString(item->name.value_or(std::string())),
                         item->status.value_or(false) ? Tick::ticked : Tick::unticked});
-    column->addWidget(SelectList::build(rows, whileAlive(this, [](_CommonMoreSelectDialogState* self,
-                                                                  int index) { self->tapItem(index); }),
-                                        this, &m_listPlace),
-                      1);
+    column->addWidget(
+        SelectList::build(rows,
+                          whileAlive(this, [](_CommonMoreSelectDialogState* self, int index) { self->tapItem(index); }),
+                          this, &m_listPlace),
+        1);
     column->addWidget(bottomBar(whileAlive(this, [](_CommonMoreSelectDialogState* self) { self->closeDialog(); }),
                                 whileAlive(this, [](_CommonMoreSelectDialogState* self) { self->confirm(); })));
     return content;

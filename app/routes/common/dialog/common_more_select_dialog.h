@@ -12,7 +12,8 @@
 #include <memory>
 #include <optional>
 
-class CommonMoreSelectDialog : public BaseCenterDialog {
+class CommonMoreSelectDialog : public BaseCenterDialog
+{
     Q_OBJECT
 public:
     using Entry = std::shared_ptr<CommonMoreSelectBean>;
@@ -31,7 +32,8 @@ public:
 
 Q_DECLARE_METATYPE(CommonMoreSelectDialog::Result)
 
-class _CommonMoreSelectDialogState : public BaseCenterDialogState {
+class _CommonMoreSelectDialogState : public BaseCenterDialogState
+{
     Q_OBJECT
 public:
     void initState() override;

@@ -7,7 +7,8 @@
 
 #include <optional>
 
-class CommonSingleSelectDialog : public BaseCenterDialog {
+class CommonSingleSelectDialog : public BaseCenterDialog
+{
     Q_OBJECT
 public:
     CommonSingleSelectDialog(std::optional<QString> title, QStringList items, std::optional<QString> selectedItem,
@@ -24,7 +25,8 @@ public:
     const std::optional<QString> selectedItem;
 };
 
-class _CommonSingleSelectDialogState : public BaseCenterDialogState {
+class _CommonSingleSelectDialogState : public BaseCenterDialogState
+{
     Q_OBJECT
 public:
     void initState() override;

@@ -77,7 +77,8 @@ QWidget* tableRow(const QList<QPair<QString, int>>& cells, QRgb color, int heigh
 }
 
 // The 30 x 30 tick box of a goods row.
-class TickBox : public QWidget {
+class TickBox : public QWidget
+{
 public:
     explicit TickBox(bool ticked) : m_ticked(ticked)
     {
@@ -99,9 +100,9 @@ protected:
             QPen pen(Qt::white, std::max(2.0, width() / 10.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
             painter.setPen(pen);
             const double w = box.width();
-            painter.drawPolyline(QPolygonF({box.topLeft() + QPointF(w * 0.22, w * 0.52),
-                                            box.topLeft() + QPointF(w * 0.42, w * 0.72),
-                                            box.topLeft() + QPointF(w * 0.78, w * 0.30)}));
+            painter.drawPolyline(
+                QPolygonF({box.topLeft() + QPointF(w * 0.22, w * 0.52), box.topLeft() + QPointF(w * 0.42, w * 0.72),
+                           box.topLeft() + QPointF(w * 0.78, w * 0.30)}));
         } else {
             painter.setPen(QPen(QColor::fromRgba(0xFFAFB4BE), 1.5));
             painter.drawRoundedRect(box, 4, 4);
@@ -232,8 +233,8 @@ QWidget* _MultiChoiceGoodsDialogState::buildTitleBar()
     options.autofocus = false;
     options.onChanged =
         whileAlive(this, [](_MultiChoiceGoodsDialogState* self, const QString& text) { self->keyword = text; });
-    auto* box = new CommonEditTextWidget(searchController, 54, QColor::fromRgba(headerColor),
-                                         QMarginsF(24, 0, 24, 0), options);
+    auto* box =
+        new CommonEditTextWidget(searchController, 54, QColor::fromRgba(headerColor), QMarginsF(24, 0, 24, 0), options);
     box->setObjectName(QStringLiteral("searchBox"));
     row->addWidget(box, 0, Qt::AlignVCenter);
     row->addSpacing(units(20));
@@ -268,9 +269,8 @@ QWidget* _MultiChoiceGoodsDialogState::buildChosenTable()
         CustomClickOptions options;
         options.height = 80;
         options.onTapCallback = whileAlive(this, [i](_MultiChoiceGoodsDialogState* self) { self->tapChosenGoods(i); });
-        auto* row = new CustomClickWidget(tableRow({{goodsText(goods.name), 1}, {goodsText(goods.barcode), 1}}, textColor,
-                                                   units(80)),
-                                          options);
+        auto* row = new CustomClickWidget(
+            tableRow({{goodsText(goods.name), 1}, {goodsText(goods.barcode), 1}}, textColor, units(80)), options);
         row->setObjectName(QStringLiteral("chosen%1").arg(i));
         rows->addWidget(row);
         rows->addWidget(CommonDivider::ofSize(1));
@@ -306,15 +306,15 @@ QWidget* _MultiChoiceGoodsDialogState::buildShownTable()
         CustomClickOptions options;
         options.height = 80;
         options.onTapCallback = whileAlive(this, [i](_MultiChoiceGoodsDialogState* self) { self->tapShownGoods(i); });
-        auto* row = new CustomClickWidget(
-            tableRow({{goodsText(goods.name) + QLatin1Char('/') + goodsText(goods.barcode), 2},
-                      {goodsText(goods.categoryName), 1},
-                      {goodsText(goods.unit), 1},
-                      {goodsText(goods.spec), 1},
-                      {number(goods.sellPrice), 1},
-                      {number(goods.inventoryNum), 1}},
-                     textColor, units(80), new TickBox(chosen)),
-            options);
+        auto* row =
+            new CustomClickWidget(tableRow({{goodsText(goods.name) + QLatin1Char('/') + goodsText(goods.barcode), 2},
+                                            {goodsText(goods.categoryName), 1},
+                                            {goodsText(goods.unit), 1},
+                                            {goodsText(goods.spec), 1},
+                                            {number(goods.sellPrice), 1},
+                                            {number(goods.inventoryNum), 1}},
+                                           textColor, units(80), new TickBox(chosen)),
+                                  options);
         row->setObjectName(QStringLiteral("shown%1").arg(i));
         rows->addWidget(row);
         rows->addWidget(CommonDivider::ofSize(1));

@@ -15,7 +15,8 @@
 
 class TextEditingController;
 
-class MultiChoiceGoodsDialog : public BaseCenterDialog {
+class MultiChoiceGoodsDialog : public BaseCenterDialog
+{
     Q_OBJECT
 public:
     using Result = QList<GoodsBean>;
@@ -35,7 +36,8 @@ public:
 
 Q_DECLARE_METATYPE(MultiChoiceGoodsDialog::Result)
 
-class _MultiChoiceGoodsDialogState : public BaseCenterDialogState {
+class _MultiChoiceGoodsDialogState : public BaseCenterDialogState
+{
     Q_OBJECT
 public:
     void initState() override;

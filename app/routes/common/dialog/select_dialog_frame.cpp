@@ -118,12 +118,9 @@ QWidget* scrollColumn(QWidget* column, const QString& name)
 QString tickImageName(Tick tick)
 {
     switch (tick) {
-    case Tick::ticked:
-        return QStringLiteral("images/icon_common_selected.png");
-    case Tick::dot:
-        return QStringLiteral("images/icon_select_status_dot.png");
-    case Tick::unticked:
-        break;
+    case Tick::ticked: return QStringLiteral("images/icon_common_selected.png");
+    case Tick::dot: return QStringLiteral("images/icon_select_status_dot.png");
+    case Tick::unticked: break;
     }
     return QStringLiteral("images/icon_common_unselect.png");
 }

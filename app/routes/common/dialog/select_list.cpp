@@ -14,7 +14,8 @@ namespace {
 using SelectDialogFrame::units;
 
 // A hairline in 0xFFE0E0E0 with the given indent on both sides.
-class IndentedDivider : public QWidget {
+class IndentedDivider : public QWidget
+{
 public:
     explicit IndentedDivider(int indent) : m_indent(indent) { setFixedHeight(std::max(1, units(1))); }
 

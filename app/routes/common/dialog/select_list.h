@@ -9,7 +9,8 @@
 #include <functional>
 #include <vector>
 
-struct SelectListRow {
+struct SelectListRow
+{
     QString text;
     SelectDialogFrame::Tick tick = SelectDialogFrame::Tick::unticked;
 };

@@ -106,10 +106,10 @@ void _SingleChoiceGoodsCategoryDialogState::updateOneLevelWhenChildStatusChanged
         auto found = std::find_if(children.begin(), children.end(), [id](const auto& c) { return c.id == id; });
         if (found == children.end()) continue;
         found->isSelected = tag.selected.value_or(false);
-        const bool groupTicked =
-            singleChoice() ? tag.selected.value_or(false)
-                           : std::any_of(children.begin(), children.end(),
-                                         [](const auto& c) { return c.isSelected.value_or(true); });
+        const bool groupTicked = singleChoice() ? tag.selected.value_or(false)
+                                                : std::any_of(children.begin(), children.end(), [](const auto& c) {
+                                                      return c.isSelected.value_or(true);
+                                                  });
         first.selectState = groupTicked ? 2 : 0;
         return;
     }

@@ -16,7 +16,8 @@
 
 struct TagInfo;
 
-class SingleChoiceGoodsCategoryDialog : public BaseCenterDialog {
+class SingleChoiceGoodsCategoryDialog : public BaseCenterDialog
+{
     Q_OBJECT
 public:
     using Result = QList<GoodsCategoryBean>;
@@ -36,7 +37,8 @@ public:
 Q_DECLARE_METATYPE(GoodsCategoryBean)
 Q_DECLARE_METATYPE(SingleChoiceGoodsCategoryDialog::Result)
 
-class _SingleChoiceGoodsCategoryDialogState : public BaseCenterDialogState {
+class _SingleChoiceGoodsCategoryDialogState : public BaseCenterDialogState
+{
     Q_OBJECT
 public:
     void initState() override;

@@ -20,4 +20,4 @@ std::optional<std::string> relationItems(const std::optional<std::vector<Chargin
     return JsonText::dump(jsonmap::Codec<std::vector<ChargingRelationItem>>::write(*items));
 }
 
-} // namespace GoodsLineText
+}  // namespace GoodsLineText

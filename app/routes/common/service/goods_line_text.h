@@ -16,4 +16,4 @@ std::optional<std::string> tasteIds(const std::optional<std::vector<int64_t>>& t
 // for none or an empty list.
 std::optional<std::string> relationItems(const std::optional<std::vector<ChargingRelationItem>>& items);
 
-} // namespace GoodsLineText
+}  // namespace GoodsLineText

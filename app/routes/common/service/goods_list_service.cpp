@@ -13,7 +13,8 @@ const QString kGoodsTag = QStringLiteral("goodsList");
 // The catalogue's one page: read with the goods reader for every item, so a
 // goods item of the wrong kind fails the call as the client reports any answer
 // of the wrong kind.
-struct ShopGoodsPage {
+struct ShopGoodsPage
+{
     JInt total;
     JInt pages;
     JList<GoodsBean> list;

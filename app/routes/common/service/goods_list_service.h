@@ -21,7 +21,8 @@
 // The outcome of a goods call as a value: what it brought, or the back end's
 // message when it failed, so that a page checks it is still there first.
 template <class T>
-struct GoodsAnswer {
+struct GoodsAnswer
+{
     T value{};
     std::optional<QString> failure;
 };

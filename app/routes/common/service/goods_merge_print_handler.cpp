@@ -17,7 +17,7 @@ std::string fixed(const std::optional<Amount>& value, int digits)
     return value.value_or(0).toFixed(digits).toStdString();
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> GoodsMergePrintHandler::getRelationString(
     const std::optional<std::vector<ChargingRelationItem>>& items)
@@ -29,8 +29,8 @@ std::optional<std::string> GoodsMergePrintHandler::getRelationString(
         text += item.commodityId ? std::to_string(*item.commodityId) : kNull;
         text += ':';
         // Three decimals: add-ons of 2.5 and of 3 must not look alike.
-        text += item.commodityNumber ? NumberUtil::formatDoubleNumber(*item.commodityNumber, 3, true).toStdString()
-                                     : kNull;
+        text +=
+            item.commodityNumber ? NumberUtil::formatDoubleNumber(*item.commodityNumber, 3, true).toStdString() : kNull;
     }
     return text;
 }

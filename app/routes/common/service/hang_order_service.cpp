@@ -64,7 +64,7 @@ HangOrderGoodsInfo goodsInfoOf(const HangOrderGoodsEntity& goods)
     return info;
 }
 
-} // namespace
+}  // namespace
 
 HangOrderService::HangOrderService()
     : hangOrderBox(DataBaseManager::getInstance().hangOrderBox()),

@@ -22,7 +22,8 @@
 // What the retail checkout parks: its lines for settlement (every cart line in
 // cart order, then the add-on lines of each), its shopping guide, its number
 // plate and the member state of the till.
-struct HangOrderCart {
+struct HangOrderCart
+{
     std::vector<GoodsBean> settleGoods;
     std::optional<ShopSaleManBean> saleMan;
     QString numberPlate;

@@ -42,5 +42,6 @@ QCoro::Task<jsonmap::Json> ShopSettingsService::queryShopInfo()
 
 QCoro::Task<jsonmap::Json> ShopSettingsService::queryPettyCashStatus()
 {
-    return HttpManager::instance().postAsync<jsonmap::Json>(QStringLiteral("api/es-server/handover/getPettyCashStatus"));
+    return HttpManager::instance().postAsync<jsonmap::Json>(
+        QStringLiteral("api/es-server/handover/getPettyCashStatus"));
 }

@@ -22,4 +22,4 @@ bool isExpired(const std::optional<int64_t>& markShopId, const std::optional<QSt
     return markShopId == shopId && nowMs - *saved > kAgeLimitMilliseconds;
 }
 
-} // namespace TakeOutOrderMarks
+}  // namespace TakeOutOrderMarks

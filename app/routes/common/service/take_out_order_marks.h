@@ -48,4 +48,4 @@ QCoro::Task<void> deleteExpired(Box<Mark>& box, int64_t shopId)
     for (int64_t key : expired) co_await box.remove(key);
 }
 
-} // namespace TakeOutOrderMarks
+}  // namespace TakeOutOrderMarks

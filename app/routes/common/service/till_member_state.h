@@ -8,7 +8,8 @@
 
 #include "models/member_model.h"
 
-struct TillMemberState {
+struct TillMemberState
+{
     bool isMemberLogin = false;
     std::optional<MemberInfoBean> member;
 

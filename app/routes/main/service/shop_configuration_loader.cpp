@@ -57,7 +57,8 @@ QString errorText(std::exception_ptr error)
 }
 }  // namespace
 
-QCoro::Task<> ShopConfigurationLoader::_queryConfiguration(CommonLoadingProxy loadingProxy, std::function<void()> onComplete)
+QCoro::Task<> ShopConfigurationLoader::_queryConfiguration(CommonLoadingProxy loadingProxy,
+                                                           std::function<void()> onComplete)
 {
     loadingProxy.showLoading();
     // The main page is gone (log-out during the loads): nobody to prompt.

@@ -30,7 +30,7 @@ namespace {
 
 // The columns of the list: title key and relative width.
 const std::pair<const char*, int> kArchiveColumns[] = {
-    {"str_shoujihaoma", 168}, {"str_xinming", 128}, {"str_xinbie", 64}, {"str_shenri", 140},
+    {"str_shoujihaoma", 168}, {"str_xinming", 128},    {"str_xinbie", 64}, {"str_shenri", 140},
     {"str_shenyujifen", 124}, {"str_chuzhiyuee", 144}, {"str_caozuo", 88},
 };
 
@@ -118,7 +118,8 @@ void _MemberArchivesDialogState::doQuery(bool showOverlay)
         }
         pageSourceController->onLoadSuccess(ticket, answer.value, [&](bool firstPage) {
             if (firstPage) rows.clear();
-            for (MemberArchivesListBean& row : answer.value.items<MemberArchivesListBean>()) rows.push_back(std::move(row));
+            for (MemberArchivesListBean& row : answer.value.items<MemberArchivesListBean>())
+                rows.push_back(std::move(row));
         });
     });
 }
@@ -145,7 +146,8 @@ QWidget* _MemberArchivesDialogState::buildChildWidget()
     search.focusNode = searchFocus;
     // Typing and the clear button both report here.
     search.onChanged = whileAlive(this, &_MemberArchivesDialogState::onSearchKeyChanged);
-    auto* searchField = new CommonEditTextWidget(searchController, 56, QColor(0xFFE0E0E0), QMarginsF(20, 0, 20, 0), search);
+    auto* searchField =
+        new CommonEditTextWidget(searchController, 56, QColor(0xFFE0E0E0), QMarginsF(20, 0, 20, 0), search);
     searchField->setObjectName(QStringLiteral("memberSearchField"));
     auto* searchBox = new QWidget();
     auto* searchLayout = new QVBoxLayout(searchBox);
@@ -158,7 +160,8 @@ QWidget* _MemberArchivesDialogState::buildChildWidget()
     std::vector<QWidget*> titles;
     int i = 0;
     for (const auto& [key, width] : kArchiveColumns) {
-        titles.push_back(MemberUi::text(trKey(QLatin1String(key)), 22, MemberUi::kGrey, 500, i++ == 0 ? Qt::AlignLeft : Qt::AlignCenter));
+        titles.push_back(MemberUi::text(trKey(QLatin1String(key)), 22, MemberUi::kGrey, 500,
+                                        i++ == 0 ? Qt::AlignLeft : Qt::AlignCenter));
         (void)width;
     }
     layout->addWidget(archiveLine(titles, 56));
@@ -170,16 +173,16 @@ QWidget* _MemberArchivesDialogState::buildChildWidget()
     listLayout->setSpacing(0);
     for (size_t r = 0; r < rows.size(); ++r) listLayout->addWidget(buildListItem(rows[r], int(r)));
     listLayout->addStretch(1);
-    auto* refresh = new SmartRefreshListWidget(refreshController,
-                                               whileAlive(this, [](_MemberArchivesDialogState* self) { self->pageSourceController->onLoadMore(); }),
-                                               whileAlive(this, [](_MemberArchivesDialogState* self) { self->pageSourceController->onRefresh(); }),
-                                               list);
+    auto* refresh = new SmartRefreshListWidget(
+        refreshController,
+        whileAlive(this, [](_MemberArchivesDialogState* self) { self->pageSourceController->onLoadMore(); }),
+        whileAlive(this, [](_MemberArchivesDialogState* self) { self->pageSourceController->onRefresh(); }), list);
     refresh->setObjectName(QStringLiteral("memberArchiveList"));
     layout->addWidget(refresh, 1);
 
     auto* newMember = MemberUi::outlinedButton(trKey(QStringLiteral("str_xinzenhuiyuan")), 120, 48,
-                                     whileAlive(this, &_MemberArchivesDialogState::openRegister),
-                                     QStringLiteral("memberNewButton"));
+                                               whileAlive(this, &_MemberArchivesDialogState::openRegister),
+                                               QStringLiteral("memberNewButton"));
     auto* left = new QWidget();
     auto* leftRow = new QHBoxLayout(left);
     leftRow->setContentsMargins(0, 0, 0, 0);
@@ -191,18 +194,22 @@ QWidget* _MemberArchivesDialogState::buildChildWidget()
 
 QWidget* _MemberArchivesDialogState::buildListItem(const MemberArchivesListBean& row, int index)
 {
-    const auto fromStd = [](const std::optional<std::string>& value) { return QString::fromStdString(value.value_or("")); };
+    const auto fromStd = [](const std::optional<std::string>& value) {
+        return QString::fromStdString(value.value_or(""));
+    };
     std::vector<QWidget*> cells = {
         MemberUi::text(fromStd(row.phone), 22, MemberUi::kText),
         MemberUi::text(fromStd(row.name), 22, MemberUi::kText, 400, Qt::AlignCenter),
         MemberUi::text(genderText(row.gender), 22, MemberUi::kText, 400, Qt::AlignCenter),
         MemberUi::text(fromStd(row.birthDay), 22, MemberUi::kText, 400, Qt::AlignCenter),
         MemberUi::text(QString::number(row.point.value_or(0)), 22, MemberUi::kText, 400, Qt::AlignCenter),
-        MemberUi::text(NumberUtil::formatDoubleNumber(row.balance.value_or(0.0), 2, true), 22, MemberUi::kText, 400, Qt::AlignCenter),
+        MemberUi::text(NumberUtil::formatDoubleNumber(row.balance.value_or(0.0), 2, true), 22, MemberUi::kText, 400,
+                       Qt::AlignCenter),
     };
     const bool hasPhone = row.phone && !row.phone->empty();
     if (hasPhone) {
-        auto* login = MemberUi::outlinedButton(trKey(QStringLiteral("str_denglu")), 70, 48,
+        auto* login =
+            MemberUi::outlinedButton(trKey(QStringLiteral("str_denglu")), 70, 48,
                                      whileAlive(this, [row](_MemberArchivesDialogState* self) { self->loginRow(row); }),
                                      QStringLiteral("memberRowLogin"));
         auto* holder = new QWidget();
@@ -254,9 +261,10 @@ void _MemberArchivesDialogState::openDetails(const MemberArchivesListBean& row)
 
 void _MemberArchivesDialogState::openRegister()
 {
-    RouteFuture closed =
-        MemberDialogParts::open(new MemberRegisterAndModifyDialog(std::nullopt, MemberRegisterAndModifyDialog::Mode::register_), true);
+    RouteFuture closed = MemberDialogParts::open(
+        new MemberRegisterAndModifyDialog(std::nullopt, MemberRegisterAndModifyDialog::Mode::register_), true);
     QCoro::connect(routeResult(closed), this, [this](const QVariant& result) {
-        if (result.toString() == QLatin1String(MemberRegisterAndModifyDialog::kRegisterSuccess)) onRefreshDataSource(true);
+        if (result.toString() == QLatin1String(MemberRegisterAndModifyDialog::kRegisterSuccess))
+            onRefreshDataSource(true);
     });
 }

@@ -93,8 +93,10 @@ void _MemberInfoDialogState::doQuery()
         if (answer.failure || !answer.value) {
             // No member: nothing else is fetched; the card keeps what it showed.
             hideLoading();
-            if (answer.failure) ToastMan::showErrorMessage(answer.failure);
-            else ToastMan::show(trKey(QStringLiteral("str_qingqiushibai")));
+            if (answer.failure)
+                ToastMan::showErrorMessage(answer.failure);
+            else
+                ToastMan::show(trKey(QStringLiteral("str_qingqiushibai")));
             return;
         }
         memberInfoBean = std::move(answer.value);
@@ -125,19 +127,20 @@ void _MemberInfoDialogState::followUpQueries()
         followUpDone();
     });
     // Each totals query fills its own two figures; a null answer leaves them.
-    const auto takeTotals = [this](QCoro::Task<jsonmap::Json> query,
-                                   std::function<void(MemberInfoStatisticsInfoBean&, const MemberInfoStatisticsInfoBean&)> copy) {
-        QCoro::connect(outcomeOf(std::move(query)), this, [this, copy](const TaskOutcome<jsonmap::Json>& answer) {
-            try {
-                if (answer.failure) std::rethrow_exception(answer.failure);
-                if (!answer.value.is_null())
-                    copy(statisticsInfoBean, MemberInfoStatisticsInfoBean::fromJson(answer.value));
-            } catch (...) {
-                ToastMan::showErrorMessage(std::current_exception());
-            }
-            followUpDone();
-        });
-    };
+    const auto takeTotals =
+        [this](QCoro::Task<jsonmap::Json> query,
+               std::function<void(MemberInfoStatisticsInfoBean&, const MemberInfoStatisticsInfoBean&)> copy) {
+            QCoro::connect(outcomeOf(std::move(query)), this, [this, copy](const TaskOutcome<jsonmap::Json>& answer) {
+                try {
+                    if (answer.failure) std::rethrow_exception(answer.failure);
+                    if (!answer.value.is_null())
+                        copy(statisticsInfoBean, MemberInfoStatisticsInfoBean::fromJson(answer.value));
+                } catch (...) {
+                    ToastMan::showErrorMessage(std::current_exception());
+                }
+                followUpDone();
+            });
+        };
     takeTotals(MemberService::totalConsumption(memberId),
                [](MemberInfoStatisticsInfoBean& to, const MemberInfoStatisticsInfoBean& read) {
                    to.amount = read.amount;
@@ -200,7 +203,7 @@ QWidget* _MemberInfoDialogState::buildChildWidget()
     layout->addWidget(buildButtons());
     const bool showBack = widgetAs<MemberInfoDialog>()->isShowBack.value_or(true);
     return MemberUi::cornerPanel(column, showBack ? buildBackButton() : nullptr, buildCloseButton(), 1000, 860,
-                       QStringLiteral("memberInfoPanel"));
+                                 QStringLiteral("memberInfoPanel"));
 }
 
 QWidget* _MemberInfoDialogState::buildHeader()
@@ -233,13 +236,15 @@ QWidget* _MemberInfoDialogState::buildHeader()
         nameRow->addWidget(MemberUi::icon(*member.gender == "1" ? QStringLiteral("man") : QStringLiteral("woman"), 28));
     if (!loggedIn) {
         auto* edit = MemberUi::outlinedButton(trKey(QStringLiteral("str_bianji")), 88, 40,
-                                    whileAlive(this, &_MemberInfoDialogState::openEdit), QStringLiteral("memberEditButton"));
+                                              whileAlive(this, &_MemberInfoDialogState::openEdit),
+                                              QStringLiteral("memberEditButton"));
         nameRow->addWidget(edit);
     }
     nameRow->addStretch(1);
     identityColumn->addLayout(nameRow);
-    auto* phone = MemberUi::text(member.phone && !member.phone->empty() ? StringUtil::formatPhoneNumber(infoText(member.phone)) : QString(),
-                       24, MemberUi::kGrey);
+    auto* phone = MemberUi::text(
+        member.phone && !member.phone->empty() ? StringUtil::formatPhoneNumber(infoText(member.phone)) : QString(), 24,
+        MemberUi::kGrey);
     phone->setObjectName(QStringLiteral("memberInfoPhone"));
     identityColumn->addWidget(phone);
     if (member.nfcCardNo && !member.nfcCardNo->empty()) {
@@ -289,10 +294,9 @@ QWidget* _MemberInfoDialogState::buildRows()
         // Half the dialog each, the text on up to two lines (three beside a
         // badge or a link): a date, an address or an English label is shown whole.
         const bool besideExtra = bean.extraKey == "growthValue" || bean.extraKey == "timesCardCount";
-        auto* shown = CommonText::of(infoText(bean.key) + QStringLiteral("：") + infoText(bean.value), 22,
-                                     QColor::fromRgba(MemberUi::kText),
-                                     CommonTextOptions{.maxLines = besideExtra ? 3 : 2,
-                                                       .textAlign = Qt::AlignLeft | Qt::AlignVCenter});
+        auto* shown = CommonText::of(
+            infoText(bean.key) + QStringLiteral("：") + infoText(bean.value), 22, QColor::fromRgba(MemberUi::kText),
+            CommonTextOptions{.maxLines = besideExtra ? 3 : 2, .textAlign = Qt::AlignLeft | Qt::AlignVCenter});
         shown->setObjectName(QStringLiteral("memberInfoRowText"));
         row->addWidget(shown, 1);
         if (bean.extraKey == "growthValue") {
@@ -309,7 +313,8 @@ QWidget* _MemberInfoDialogState::buildRows()
             CommonTextOptions underline;
             underline.decoration = true;
             underline.maxLines = 1;
-            auto* link = CommonText::of(trKey(QStringLiteral("str_chakancika")), 22, QColor::fromRgba(MemberUi::kAccent), underline);
+            auto* link = CommonText::of(trKey(QStringLiteral("str_chakancika")), 22,
+                                        QColor::fromRgba(MemberUi::kAccent), underline);
             link->setMinimumWidth(link->sizeHint().width());
             row->addWidget(link);
         }
@@ -340,13 +345,23 @@ QWidget* _MemberInfoDialogState::buildStatistics()
     grid->setVerticalSpacing(MemberUi::units(12));
     grid->setHorizontalSpacing(MemberUi::units(24));
     grid->addWidget(statisticsCell(trKey(QStringLiteral("str_ljxfjem")),
-                                   NumberUtil::formatDoubleNumber(s.amount.value_or(0.0), 2, true), QStringLiteral("statAmount")), 0, 0);
-    grid->addWidget(statisticsCell(QStringLiteral("累计消费次数："), QString::number(s.count.value_or(0)), QStringLiteral("statCount")), 0, 1);
-    grid->addWidget(statisticsCell(trKey(QStringLiteral("str_ljjfslm")), QString::number(s.integral.value_or(0)), QStringLiteral("statIntegral")), 0, 2);
+                                   NumberUtil::formatDoubleNumber(s.amount.value_or(0.0), 2, true),
+                                   QStringLiteral("statAmount")),
+                    0, 0);
+    grid->addWidget(statisticsCell(QStringLiteral("累计消费次数："), QString::number(s.count.value_or(0)),
+                                   QStringLiteral("statCount")),
+                    0, 1);
+    grid->addWidget(statisticsCell(trKey(QStringLiteral("str_ljjfslm")), QString::number(s.integral.value_or(0)),
+                                   QStringLiteral("statIntegral")),
+                    0, 2);
     grid->addWidget(statisticsCell(QStringLiteral("累计充值额度："),
-                                   NumberUtil::formatDoubleNumber(s.recharge.value_or(0.0), 2, true), QStringLiteral("statRecharge")), 1, 0);
-    grid->addWidget(statisticsCell(trKey(QStringLiteral("str_czczbsm")), QString::number(member.countAddBalance.value_or(0)),
-                                   QStringLiteral("statRechargeCount")), 1, 1);
+                                   NumberUtil::formatDoubleNumber(s.recharge.value_or(0.0), 2, true),
+                                   QStringLiteral("statRecharge")),
+                    1, 0);
+    grid->addWidget(statisticsCell(trKey(QStringLiteral("str_czczbsm")),
+                                   QString::number(member.countAddBalance.value_or(0)),
+                                   QStringLiteral("statRechargeCount")),
+                    1, 1);
     grid->addWidget(new QWidget(), 1, 2);
     return block;
 }
@@ -358,20 +373,24 @@ QWidget* _MemberInfoDialogState::buildButtons()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(MemberUi::units(24));
-    row->addWidget(MemberUi::outlinedButton(trKey(QStringLiteral("str_goumaicika")), 180, 64, {}, QStringLiteral("memberTimesCardButton")));
+    row->addWidget(MemberUi::outlinedButton(trKey(QStringLiteral("str_goumaicika")), 180, 64, {},
+                                            QStringLiteral("memberTimesCardButton")));
     if (loggedIn)
         row->addWidget(MemberUi::outlinedButton(trKey(QStringLiteral("str_jifendikou")), 180, 64,
-                                      whileAlive(this, &_MemberInfoDialogState::openPointDeduction),
-                                      QStringLiteral("memberDeductionButton")));
+                                                whileAlive(this, &_MemberInfoDialogState::openPointDeduction),
+                                                QStringLiteral("memberDeductionButton")));
     row->addWidget(MemberUi::outlinedButton(trKey(QStringLiteral("str_yuechongzhi")), 180, 64,
-                                  whileAlive(this, &_MemberInfoDialogState::openRecharge), QStringLiteral("memberRechargeButton")));
+                                            whileAlive(this, &_MemberInfoDialogState::openRecharge),
+                                            QStringLiteral("memberRechargeButton")));
     row->addStretch(1);
     if (loggedIn)
         row->addWidget(MemberUi::filledButton(trKey(QStringLiteral("str_tuichudenglu")), 200, 64,
-                                    whileAlive(this, &_MemberInfoDialogState::logout), QStringLiteral("memberLogoutButton")));
+                                              whileAlive(this, &_MemberInfoDialogState::logout),
+                                              QStringLiteral("memberLogoutButton")));
     else
         row->addWidget(MemberUi::filledButton(trKey(QStringLiteral("str_denglu")), 200, 64,
-                                    whileAlive(this, &_MemberInfoDialogState::login), QStringLiteral("memberLoginButton")));
+                                              whileAlive(this, &_MemberInfoDialogState::login),
+                                              QStringLiteral("memberLoginButton")));
     return bar;
 }
 
@@ -387,9 +406,10 @@ QWidget* _MemberInfoDialogState::buildCloseButton()
 
 void _MemberInfoDialogState::openEdit()
 {
-    RouteFuture closed = MemberDialogParts::open(
-        new MemberRegisterAndModifyDialog(widgetAs<MemberInfoDialog>()->phone, MemberRegisterAndModifyDialog::Mode::modify),
-        true);
+    RouteFuture closed =
+        MemberDialogParts::open(new MemberRegisterAndModifyDialog(widgetAs<MemberInfoDialog>()->phone,
+                                                                  MemberRegisterAndModifyDialog::Mode::modify),
+                                true);
     QCoro::connect(routeResult(closed), this, [this](const QVariant& result) {
         if (result.toString() == QLatin1String(MemberRegisterAndModifyDialog::kModifySuccess)) doQuery();
     });

@@ -33,9 +33,8 @@ void _MemberLoginDialogState::initState()
     memberController = Di::find<MemberController>();
     inputController = new TextFieldController(this);
     inputController->initFocus();
-    inputController->keyCallback = whileAlive(this, [](_MemberLoginDialogState* self) {
-        self->keyBoardController.dataSource = self->inputController->text;
-    });
+    inputController->keyCallback = whileAlive(
+        this, [](_MemberLoginDialogState* self) { self->keyBoardController.dataSource = self->inputController->text; });
 }
 
 void _MemberLoginDialogState::onBuildFinish()
@@ -68,7 +67,7 @@ QWidget* _MemberLoginDialogState::buildChildWidget()
     middleLayout->addSpacing(MemberUi::units(40));
     layout->addWidget(middle, 1, Qt::AlignHCenter);
     return MemberUi::cornerPanel(column, buildMemberArchiveButton(), buildCloseButton(), 1000, 860,
-                       QStringLiteral("memberLoginPanel"));
+                                 QStringLiteral("memberLoginPanel"));
 }
 
 QWidget* _MemberLoginDialogState::buildTitle()
@@ -77,7 +76,8 @@ QWidget* _MemberLoginDialogState::buildTitle()
     auto* layout = new QVBoxLayout(title);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(MemberUi::units(8));
-    auto* caption = MemberUi::text(trKey(QStringLiteral("str_huiyuandenglu")), 32, MemberUi::kText, 600, Qt::AlignCenter);
+    auto* caption =
+        MemberUi::text(trKey(QStringLiteral("str_huiyuandenglu")), 32, MemberUi::kText, 600, Qt::AlignCenter);
     caption->setObjectName(QStringLiteral("memberLoginTitle"));
     layout->addWidget(caption);
     layout->addWidget(MemberUi::headerPicture(370, 192), 0, Qt::AlignHCenter);
@@ -115,8 +115,8 @@ QWidget* _MemberLoginDialogState::buildKeyBoard()
 QWidget* _MemberLoginDialogState::buildMemberArchiveButton()
 {
     return MemberUi::outlinedButton(trKey(QStringLiteral("str_huiyuandangan")), 120, 48,
-                          whileAlive(this, &_MemberLoginDialogState::openArchives),
-                          QStringLiteral("memberArchiveButton"));
+                                    whileAlive(this, &_MemberLoginDialogState::openArchives),
+                                    QStringLiteral("memberArchiveButton"));
 }
 
 QWidget* _MemberLoginDialogState::buildCloseButton()

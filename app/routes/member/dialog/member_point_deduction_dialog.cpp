@@ -76,7 +76,7 @@ RawKeyboardTextFieldController* _MemberPointDeductionDialogState::findFocusContr
 QWidget* _MemberPointDeductionDialogState::buildChildWidget()
 {
     return MemberUi::cornerPanel(buildContentView(), buildBackButton(), buildCloseButton(), 1000, 860,
-                       QStringLiteral("memberDeductionPanel"));
+                                 QStringLiteral("memberDeductionPanel"));
 }
 
 QWidget* _MemberPointDeductionDialogState::buildContentView()
@@ -85,7 +85,8 @@ QWidget* _MemberPointDeductionDialogState::buildContentView()
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, MemberUi::units(40), 0, 0);
     layout->setSpacing(MemberUi::units(8));
-    layout->addWidget(MemberUi::text(trKey(QStringLiteral("str_jifendikou")), 32, MemberUi::kText, 600, Qt::AlignCenter));
+    layout->addWidget(
+        MemberUi::text(trKey(QStringLiteral("str_jifendikou")), 32, MemberUi::kText, 600, Qt::AlignCenter));
     layout->addWidget(MemberUi::headerPicture(270, 150), 0, Qt::AlignHCenter);
 
     auto* block = new QWidget();
@@ -108,8 +109,8 @@ QWidget* _MemberPointDeductionDialogState::buildContentView()
         line->addWidget(value, 1);
         return row;
     };
-    auto* amount = MemberUi::text(queriedAmount ? queriedAmount->toFixed(2) : QStringLiteral("0.00"), 24, MemberUi::kAccent, 600,
-                        Qt::AlignRight);
+    auto* amount = MemberUi::text(queriedAmount ? queriedAmount->toFixed(2) : QStringLiteral("0.00"), 24,
+                                  MemberUi::kAccent, 600, Qt::AlignRight);
     amount->setObjectName(QStringLiteral("deductionAmount"));
     rowsColumn->addWidget(greyRow(QStringLiteral("wallet"), trKey(QStringLiteral("str_yuee")), amount), 1);
     CommonRawKeyboardTextFieldOptions field;
@@ -125,9 +126,10 @@ QWidget* _MemberPointDeductionDialogState::buildContentView()
     widget()->setFocusProxy(points);
     rowsColumn->addWidget(greyRow(QStringLiteral("integral"), trKey(QStringLiteral("str_jifen")), points), 1);
     blockRow->addWidget(rows, 1);
-    blockRow->addWidget(MemberUi::outlinedButton(trKey(QStringLiteral("str_chaxun")), 120, 136,
-                                       whileAlive(this, &_MemberPointDeductionDialogState::queryPointDeductionAmount),
-                                       QStringLiteral("deductionQueryButton")));
+    blockRow->addWidget(
+        MemberUi::outlinedButton(trKey(QStringLiteral("str_chaxun")), 120, 136,
+                                 whileAlive(this, &_MemberPointDeductionDialogState::queryPointDeductionAmount),
+                                 QStringLiteral("deductionQueryButton")));
     layout->addWidget(block, 0, Qt::AlignHCenter);
     layout->addSpacing(MemberUi::units(40));
 
@@ -143,9 +145,11 @@ QWidget* _MemberPointDeductionDialogState::buildContentView()
     options.limits.maxIntegerDigits = MemberPointDeductionDialog::kMaxDigits;
     options.limits.maxDecimals = 0;
     options.confirmLabel = trKey(QStringLiteral("str_dikou"));
-    options.onChange = whileAlive(this, [](_MemberPointDeductionDialogState* self, const std::optional<QString>& typed) {
-        if (RawKeyboardTextFieldController* focused = self->findFocusController()) focused->text.set(typed.value_or(QString()));
-    });
+    options.onChange =
+        whileAlive(this, [](_MemberPointDeductionDialogState* self, const std::optional<QString>& typed) {
+            if (RawKeyboardTextFieldController* focused = self->findFocusController())
+                focused->text.set(typed.value_or(QString()));
+        });
     options.onConfirm = whileAlive(this, &_MemberPointDeductionDialogState::goDeduction);
     auto* keyboard = new NumberKeyBoardWidget(&keyBoardController, options);
     keyboard->setObjectName(QStringLiteral("deductionKeyBoard"));
@@ -178,8 +182,8 @@ void _MemberPointDeductionDialogState::queryPointDeductionAmount()
         ToastMan::show(trKey(QStringLiteral("str_qsrdhjf")));
         return;
     }
-    const MemberInfoBean* member = memberController ? memberController->memberInfo ? &*memberController->memberInfo : nullptr
-                                                    : nullptr;
+    const MemberInfoBean* member =
+        memberController ? memberController->memberInfo ? &*memberController->memberInfo : nullptr : nullptr;
     const double available = member ? member->point.value_or(0.0) : 0.0;
     if (double(*points) > available) {
         ToastMan::show(trKey(QStringLiteral("str_jfyebz")));

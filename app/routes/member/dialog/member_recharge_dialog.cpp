@@ -30,8 +30,8 @@ BaseCenterDialogState* MemberRechargeDialog::buildState()
 
 void _MemberRechargeDialogState::initState()
 {
-    memberRechargeSubscription = EventManager::on<MemberRechargeSuccessEvent>(
-        whileAlive(this, [](_MemberRechargeDialogState* self, const MemberRechargeSuccessEvent&) { self->onRechargePaid(); }));
+    memberRechargeSubscription = EventManager::on<MemberRechargeSuccessEvent>(whileAlive(
+        this, [](_MemberRechargeDialogState* self, const MemberRechargeSuccessEvent&) { self->onRechargePaid(); }));
     rechargeController = new RawKeyboardTextFieldController(2, 5, QStringLiteral("recharge"), this);
     giveController = new RawKeyboardTextFieldController(2, 5, QStringLiteral("give"), this);
     textFieldControllers = {rechargeController, giveController};
@@ -40,9 +40,8 @@ void _MemberRechargeDialogState::initState()
         controller->focusChangedCallback = whileAlive(this, [](_MemberRechargeDialogState* self, bool) {
             if (RawKeyboardTextFieldController* focused = self->findFocusController()) self->followField(focused);
         });
-        controller->textChangedCallback = whileAlive(this, [controller](_MemberRechargeDialogState* self) {
-            self->followField(controller);
-        });
+        controller->textChangedCallback =
+            whileAlive(this, [controller](_MemberRechargeDialogState* self) { self->followField(controller); });
     }
 }
 
@@ -81,7 +80,7 @@ RawKeyboardTextFieldController* _MemberRechargeDialogState::findFocusController(
 QWidget* _MemberRechargeDialogState::buildChildWidget()
 {
     return MemberUi::cornerPanel(buildContentView(), buildBackButton(), buildCloseButton(), 1000, 860,
-                       QStringLiteral("memberRechargePanel"));
+                                 QStringLiteral("memberRechargePanel"));
 }
 
 QWidget* _MemberRechargeDialogState::buildContentView()
@@ -90,7 +89,8 @@ QWidget* _MemberRechargeDialogState::buildContentView()
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, MemberUi::units(40), 0, 0);
     layout->setSpacing(MemberUi::units(8));
-    layout->addWidget(MemberUi::text(trKey(QStringLiteral("str_huiyuanchongzhi")), 32, MemberUi::kText, 600, Qt::AlignCenter));
+    layout->addWidget(
+        MemberUi::text(trKey(QStringLiteral("str_huiyuanchongzhi")), 32, MemberUi::kText, 600, Qt::AlignCenter));
     layout->addWidget(MemberUi::headerPicture(270, 150), 0, Qt::AlignHCenter);
 
     auto* fields = new QWidget();
@@ -123,9 +123,10 @@ QWidget* _MemberRechargeDialogState::buildContentView()
         return box;
     };
     fieldRow->addWidget(amountField(rechargeController, trKey(QStringLiteral("str_chongzhijine")),
-                                    QStringLiteral("rechargeAmountField")), 392);
-    fieldRow->addWidget(amountField(giveController, trKey(QStringLiteral("str_zensongjine")), QStringLiteral("giveAmountField")),
-                        256);
+                                    QStringLiteral("rechargeAmountField")),
+                        392);
+    fieldRow->addWidget(
+        amountField(giveController, trKey(QStringLiteral("str_zensongjine")), QStringLiteral("giveAmountField")), 256);
     layout->addWidget(fields, 0, Qt::AlignHCenter);
     layout->addSpacing(MemberUi::units(32));
 
@@ -137,7 +138,8 @@ QWidget* _MemberRechargeDialogState::buildContentView()
     options.limits.maxDecimals = rechargeController->maxDecimals;
     options.confirmLabel = trKey(QStringLiteral("str_chongzhiy"));
     options.onChange = whileAlive(this, [](_MemberRechargeDialogState* self, const std::optional<QString>& typed) {
-        if (RawKeyboardTextFieldController* field = self->findFocusController()) field->text.set(typed.value_or(QString()));
+        if (RawKeyboardTextFieldController* field = self->findFocusController())
+            field->text.set(typed.value_or(QString()));
     });
     options.onConfirm = whileAlive(this, &_MemberRechargeDialogState::onRechargeSettle);
     auto* keyboard = new NumberKeyBoardWidget(&keyBoardController, options);

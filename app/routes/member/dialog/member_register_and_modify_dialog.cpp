@@ -231,14 +231,15 @@ void _MemberRegisterAndModifyDialogState::handleMemberInfoAttrBeans(std::vector<
     }
     for (const MemberInfoAttrBean& row : list)
         if (row.submitType == 1) rows.push_back(row);
-    rows.push_back(MemberAtrrInfoHandler::createAttrBean(trKey(QStringLiteral("str_dengji")), QStringLiteral("level"), 1, 3));
+    rows.push_back(
+        MemberAtrrInfoHandler::createAttrBean(trKey(QStringLiteral("str_dengji")), QStringLiteral("level"), 1, 3));
     if (mode == Mode::modify)
-        rows.push_back(
-            MemberAtrrInfoHandler::createAttrBean(trKey(QStringLiteral("str_zhuangtai")), QStringLiteral("status"), 1, 3));
+        rows.push_back(MemberAtrrInfoHandler::createAttrBean(trKey(QStringLiteral("str_zhuangtai")),
+                                                             QStringLiteral("status"), 1, 3));
     rows.push_back(MemberAtrrInfoHandler::createAttrBean(trKey(QStringLiteral("str_jfdqr")),
                                                          QStringLiteral("pointExPiredDate"), 1, 3));
-    rows.push_back(
-        MemberAtrrInfoHandler::createAttrBean(trKey(QStringLiteral("str_kabianma")), QStringLiteral("nfcCardNo"), 2, 1));
+    rows.push_back(MemberAtrrInfoHandler::createAttrBean(trKey(QStringLiteral("str_kabianma")),
+                                                         QStringLiteral("nfcCardNo"), 2, 1));
     for (const MemberInfoAttrBean& row : list)
         if (row.submitType == 2) rows.push_back(row);
 }
@@ -263,7 +264,8 @@ void _MemberRegisterAndModifyDialogState::chooseSingle(const MemberInfoAttrBean&
                                                        std::function<void(const QString&)> take)
 {
     (void)row;
-    RouteFuture chosen = GetDialog::show(new CommonSingleSelectDialog(std::move(title), std::move(items), std::move(current)));
+    RouteFuture chosen =
+        GetDialog::show(new CommonSingleSelectDialog(std::move(title), std::move(items), std::move(current)));
     QCoro::connect(routeResult(chosen), this, [take = std::move(take)](const QVariant& answer) {
         const QString text = answer.toString();
         if (!text.isEmpty()) take(text);
@@ -282,20 +284,22 @@ std::function<void()> _MemberRegisterAndModifyDialogState::showAttrClickWidget(c
         if (name == "level") {
             return whileAlive(this, [row](_MemberRegisterAndModifyDialogState* state) {
                 QStringList names;
-                for (const MemberLevelBean& level : state->levels) names << QString::fromStdString(level.memberName.value_or(""));
+                for (const MemberLevelBean& level : state->levels)
+                    names << QString::fromStdString(level.memberName.value_or(""));
                 const std::optional<QString> current =
                     state->member && state->member->memberLevelName
                         ? std::optional<QString>(QString::fromStdString(*state->member->memberLevelName))
                         : std::nullopt;
-                state->chooseSingle(row, trKey(QStringLiteral("str_xuanzedengji")), names, current,
-                                    whileAlive(state, [row](_MemberRegisterAndModifyDialogState* s, const QString& chosen) {
-                                        // Two levels of one name: the first in level order.
-                                        for (const MemberLevelBean& level : s->levels) {
-                                            if (QString::fromStdString(level.memberName.value_or("")) != chosen) continue;
-                                            s->onFieldValueChanged(row, chosen, level.id);
-                                            return;
-                                        }
-                                    }));
+                state->chooseSingle(
+                    row, trKey(QStringLiteral("str_xuanzedengji")), names, current,
+                    whileAlive(state, [row](_MemberRegisterAndModifyDialogState* s, const QString& chosen) {
+                        // Two levels of one name: the first in level order.
+                        for (const MemberLevelBean& level : s->levels) {
+                            if (QString::fromStdString(level.memberName.value_or("")) != chosen) continue;
+                            s->onFieldValueChanged(row, chosen, level.id);
+                            return;
+                        }
+                    }));
             });
         }
         if (name == "status") {
@@ -305,20 +309,22 @@ std::function<void()> _MemberRegisterAndModifyDialogState::showAttrClickWidget(c
                 const int64_t status = state->member ? state->member->status.value_or(0) : 0;
                 const std::optional<QString> current =
                     status >= 1 && status <= 4 ? std::optional<QString>(items[int(status - 1)]) : std::nullopt;
-                state->chooseSingle(row, trKey(QStringLiteral("str_xuanzezhangtai")), items, current,
-                                    whileAlive(state, [row, items](_MemberRegisterAndModifyDialogState* s, const QString& chosen) {
-                                        s->onFieldValueChanged(row, std::nullopt, items.indexOf(chosen) + 1);
-                                    }));
+                state->chooseSingle(
+                    row, trKey(QStringLiteral("str_xuanzezhangtai")), items, current,
+                    whileAlive(state, [row, items](_MemberRegisterAndModifyDialogState* s, const QString& chosen) {
+                        s->onFieldValueChanged(row, std::nullopt, items.indexOf(chosen) + 1);
+                    }));
             });
         }
         if (name == "pointExPiredDate" || name == "birthDay")
             return whileAlive(this, [row](_MemberRegisterAndModifyDialogState* state) { state->showDatePicker(row); });
         if (name == "educationBackground" || name == "industry" || name == "income" || name == "habit") {
             return whileAlive(this, [row, title, choices](_MemberRegisterAndModifyDialogState* state) {
-                state->chooseSingle(row, title, choices, state->getValueFromBean(row),
-                                    whileAlive(state, [row](_MemberRegisterAndModifyDialogState* s, const QString& chosen) {
-                                        s->onFieldValueChanged(row, chosen);
-                                    }));
+                state->chooseSingle(
+                    row, title, choices, state->getValueFromBean(row),
+                    whileAlive(state, [row](_MemberRegisterAndModifyDialogState* s, const QString& chosen) {
+                        s->onFieldValueChanged(row, chosen);
+                    }));
             });
         }
         return {};
@@ -351,7 +357,8 @@ std::function<void()> _MemberRegisterAndModifyDialogState::showAttrClickWidget(c
             for (const QString& choice : choices) {
                 bool on = false;
                 if (ticked.is_array())
-                    for (const auto& item : ticked) on = on || (item.is_string() && item.get<std::string>() == choice.toStdString());
+                    for (const auto& item : ticked)
+                        on = on || (item.is_string() && item.get<std::string>() == choice.toStdString());
                 entries << std::make_shared<CommonMoreSelectBean>(
                     CommonMoreSelectBean::create(index++, choice.toStdString(), choice.toStdString(), on));
             }
@@ -385,7 +392,7 @@ void _MemberRegisterAndModifyDialogState::showDatePicker(const MemberInfoAttrBea
 QWidget* _MemberRegisterAndModifyDialogState::buildChildWidget()
 {
     return MemberUi::cornerPanel(buildContentView(), nullptr, buildCloseButton(), formPanelWidth(), 860,
-                       QStringLiteral("memberRegisterPanel"));
+                                 QStringLiteral("memberRegisterPanel"));
 }
 
 double _MemberRegisterAndModifyDialogState::formPanelWidth() const
@@ -399,8 +406,9 @@ double _MemberRegisterAndModifyDialogState::formPanelWidth() const
     for (const MemberInfoAttrBean& row : rows) {
         const std::string name = row.name.value_or("");
         if (name == "gender" || name == "pointExPiredDate") continue;
-        const QString hint = memberFormPrompt(isChoice(row) ? QStringLiteral("str_xuanze") : QStringLiteral("str_input"),
-                                              QString::fromStdString(row.key.value_or("")));
+        const QString hint =
+            memberFormPrompt(isChoice(row) ? QStringLiteral("str_xuanze") : QStringLiteral("str_input"),
+                             QString::fromStdString(row.key.value_or("")));
         widest = std::max(widest, metrics.horizontalAdvance(hint) / qMax(0.01, SizeAdapter::widthFactor()));
     }
     // A line: its label column and gap, the box's margins and arrow, its right margin.
@@ -414,8 +422,9 @@ QWidget* _MemberRegisterAndModifyDialogState::buildContentView()
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* title = MemberUi::text(trKey(mode == Mode::modify ? QStringLiteral("str_huyuanbianji") : QStringLiteral("str_huyuanzhuce")),
-                       28, MemberUi::kText, 600, Qt::AlignCenter);
+    auto* title = MemberUi::text(
+        trKey(mode == Mode::modify ? QStringLiteral("str_huyuanbianji") : QStringLiteral("str_huyuanzhuce")), 28,
+        MemberUi::kText, 600, Qt::AlignCenter);
     title->setObjectName(QStringLiteral("memberRegisterTitle"));
     title->setFixedHeight(MemberUi::units(66));
     layout->addWidget(title);
@@ -467,9 +476,9 @@ QWidget* _MemberRegisterAndModifyDialogState::buildContentView()
             MemberAttrLineOptions options;
             options.onTap = showAttrClickWidget(row);
             options.readOnly = record && record->id && name == "phone";
-            line = MemberAtrrInfoHandler::createLeftAndRightLabelWidget(row, content, MemberAtrrInfoHandler::dataTypeOf(row),
-                                                                        hint, key, record, required,
-                                                                        getValueFromBean(row), options);
+            line = MemberAtrrInfoHandler::createLeftAndRightLabelWidget(
+                row, content, MemberAtrrInfoHandler::dataTypeOf(row), hint, key, record, required,
+                getValueFromBean(row), options);
         }
         grid->addWidget(line, int(i / 2), int(i % 2));
     }
@@ -492,18 +501,21 @@ QWidget* _MemberRegisterAndModifyDialogState::buildContentView()
     buttonRow->setContentsMargins(0, MemberUi::units(48), 0, MemberUi::units(48));
     buttonRow->setSpacing(0);
     buttonRow->addStretch(1);
-    buttonRow->addWidget(MemberUi::outlinedButton(trKey(QStringLiteral("str_cancel")), 160, 64,
-                                        whileAlive(this, [](_MemberRegisterAndModifyDialogState* self) { self->closeDialog(); }),
-                                        QStringLiteral("memberCancelButton")));
+    buttonRow->addWidget(MemberUi::outlinedButton(
+        trKey(QStringLiteral("str_cancel")), 160, 64,
+        whileAlive(this, [](_MemberRegisterAndModifyDialogState* self) { self->closeDialog(); }),
+        QStringLiteral("memberCancelButton")));
     buttonRow->addSpacing(MemberUi::units(96));
     if (mode == Mode::modify)
-        buttonRow->addWidget(MemberUi::filledButton(trKey(QStringLiteral("str_save")), 160, 64,
-                                          whileAlive(this, &_MemberRegisterAndModifyDialogState::submitModifyMemberInfo),
-                                          QStringLiteral("memberSubmitButton")));
+        buttonRow->addWidget(
+            MemberUi::filledButton(trKey(QStringLiteral("str_save")), 160, 64,
+                                   whileAlive(this, &_MemberRegisterAndModifyDialogState::submitModifyMemberInfo),
+                                   QStringLiteral("memberSubmitButton")));
     else
-        buttonRow->addWidget(MemberUi::filledButton(trKey(QStringLiteral("str_zhuce")), 160, 64,
-                                          whileAlive(this, &_MemberRegisterAndModifyDialogState::submitRegisterMember),
-                                          QStringLiteral("memberSubmitButton")));
+        buttonRow->addWidget(
+            MemberUi::filledButton(trKey(QStringLiteral("str_zhuce")), 160, 64,
+                                   whileAlive(this, &_MemberRegisterAndModifyDialogState::submitRegisterMember),
+                                   QStringLiteral("memberSubmitButton")));
     buttonRow->addStretch(1);
     layout->addWidget(buttons);
     return content;
@@ -523,7 +535,8 @@ QWidget* _MemberRegisterAndModifyDialogState::createMemberGenderWidget(int gende
     layout->setSpacing(MemberUi::units(24));
     const auto genderButton = [&](const char* key, int code, const char* value, const char* objectName) {
         const bool filled = genderCode == code;
-        auto* caption = MemberUi::text(trKey(QLatin1String(key)), 18, filled ? 0xFFFFFFFF : MemberUi::kText, 400, Qt::AlignCenter);
+        auto* caption =
+            MemberUi::text(trKey(QLatin1String(key)), 18, filled ? 0xFFFFFFFF : MemberUi::kText, 400, Qt::AlignCenter);
         CustomClickOptions options;
         options.width = 80;  // room for the English words
         options.height = 36;
@@ -561,7 +574,8 @@ QWidget* _MemberRegisterAndModifyDialogState::createMemberPointExPiredDateWidget
     dateOptions.height = 48;
     dateOptions.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     if (!longTerm)
-        dateOptions.onTapCallback = whileAlive(this, [row](_MemberRegisterAndModifyDialogState* self) { self->showDatePicker(row); });
+        dateOptions.onTapCallback =
+            whileAlive(this, [row](_MemberRegisterAndModifyDialogState* self) { self->showDatePicker(row); });
     auto* dateArea = new CustomClickWidget(date, dateOptions);
     dateArea->setObjectName(QStringLiteral("expiryDateArea"));
     layout->addSpacing(MemberUi::units(8));
@@ -580,8 +594,9 @@ QWidget* _MemberRegisterAndModifyDialogState::createMemberPointExPiredDateWidget
     tickOptions.alignment = Qt::AlignCenter;
     tickOptions.onTapCallback = whileAlive(this, [row](_MemberRegisterAndModifyDialogState* self) {
         const bool never = self->member && self->member->integralTime == MemberRegisterAndModifyDialog::kNeverExpires;
-        self->onFieldValueChanged(row, never ? std::nullopt
-                                             : std::optional<QString>(QString::fromLatin1(MemberRegisterAndModifyDialog::kNeverExpires)));
+        self->onFieldValueChanged(
+            row, never ? std::nullopt
+                       : std::optional<QString>(QString::fromLatin1(MemberRegisterAndModifyDialog::kNeverExpires)));
     });
     auto* tickArea = new CustomClickWidget(tick, tickOptions);
     tickArea->setObjectName(QStringLiteral("longTermArea"));
@@ -601,7 +616,8 @@ QWidget* _MemberRegisterAndModifyDialogState::createMemberPointExPiredDateWidget
 
 bool _MemberRegisterAndModifyDialogState::compareMoreThanDateStr(const std::optional<std::string>& integralTime)
 {
-    return DateUtil::compareMoreThanDateStr(QString::fromStdString(integralTime.value_or("")), DateUtil::getNowDateStr())
+    return DateUtil::compareMoreThanDateStr(QString::fromStdString(integralTime.value_or("")),
+                                            DateUtil::getNowDateStr())
         .value_or(false);
 }
 

@@ -51,8 +51,8 @@ DataType MemberAtrrInfoHandler::dataTypeOf(const MemberInfoAttrBean& row)
     return DataType::text;
 }
 
-MemberInfoAttrBean MemberAtrrInfoHandler::createAttrBean(const QString& label, const QString& name,
-                                                         int64_t submitType, int64_t textType)
+MemberInfoAttrBean MemberAtrrInfoHandler::createAttrBean(const QString& label, const QString& name, int64_t submitType,
+                                                         int64_t textType)
 {
     MemberInfoAttrBean row;
     row.key = label.toStdString();
@@ -99,8 +99,8 @@ void MemberAtrrInfoHandler::onFieldValueChanged(MemberInfoBean* member, const st
         }
         member->properties = std::move(properties);
     }
-    MLog::d(QStringLiteral("会员属性 ") + QString::fromStdString(row.key.value_or("")) + QStringLiteral(" = ")
-            + text.value_or(QString()));
+    MLog::d(QStringLiteral("会员属性 ") + QString::fromStdString(row.key.value_or("")) + QStringLiteral(" = ") +
+            text.value_or(QString()));
 }
 
 std::optional<QString> MemberAtrrInfoHandler::getValueFromBean(const MemberInfoBean* member,

@@ -16,7 +16,8 @@ class QWidget;
 // The editor of a row: 3 gives oneSelect, 4 moreSelect, any other textType text.
 enum class DataType { text, oneSelect, moreSelect };
 
-struct MemberAttrLineOptions {
+struct MemberAttrLineOptions
+{
     std::function<void()> onTap;
     bool readOnly = false;
     QWidget* rightWidget = nullptr;
@@ -30,10 +31,10 @@ public:
                                              int64_t textType);
     // One line: the label column (with "*" when required) and the editor. A
     // text editor writes every change into `member` at once.
-    static QWidget* createLeftAndRightLabelWidget(const MemberInfoAttrBean& row, QWidget* context, DataType type,
-                                                  const QString& hint, const QString& label, MemberInfoBean* member,
-                                                  bool required, const std::optional<QString>& value,
-                                                  MemberAttrLineOptions options = {});  // widget/member_atrr_info_handler_widget.cpp
+    static QWidget* createLeftAndRightLabelWidget(
+        const MemberInfoAttrBean& row, QWidget* context, DataType type, const QString& hint, const QString& label,
+        MemberInfoBean* member, bool required, const std::optional<QString>& value,
+        MemberAttrLineOptions options = {});  // widget/member_atrr_info_handler_widget.cpp
     static void onFieldValueChanged(MemberInfoBean* member, const std::optional<QString>& text,
                                     std::optional<int64_t> number, const MemberInfoAttrBean& row);
     static std::optional<QString> getValueFromBean(const MemberInfoBean* member, const MemberInfoAttrBean& row);

@@ -51,7 +51,8 @@ QString MemberCommonHandler::convertMutliData(const std::optional<std::string>& 
     if (!list.is_array()) return QString();
     QStringList parts;
     for (const auto& item : list)
-        parts << (item.is_string() ? QString::fromStdString(item.get<std::string>()) : QString::fromStdString(item.dump()));
+        parts << (item.is_string() ? QString::fromStdString(item.get<std::string>())
+                                   : QString::fromStdString(item.dump()));
     return parts.join(QStringLiteral("，"));
 }
 
@@ -91,9 +92,10 @@ std::optional<MemberInfoAttrShowInfoBean> MemberCommonHandler::createItem(const 
     if (attribute.type == 1) {
         const std::string field = attribute.name.value_or("");
         const std::pair<const char*, const std::optional<std::string>*> fields[] = {
-            {"idcard", &member.idcard}, {"email", &member.email}, {"address", &member.address},
-            {"educationBackground", &member.educationBackground}, {"industry", &member.industry},
-            {"income", &member.income}, {"habit", &member.habit}, {"nfcCardNo", &member.nfcCardNo}};
+            {"idcard", &member.idcard},     {"email", &member.email},
+            {"address", &member.address},   {"educationBackground", &member.educationBackground},
+            {"industry", &member.industry}, {"income", &member.income},
+            {"habit", &member.habit},       {"nfcCardNo", &member.nfcCardNo}};
         for (const auto& [name, value] : fields) {
             if (field != name) continue;
             MemberInfoAttrShowInfoBean bean;

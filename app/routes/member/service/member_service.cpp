@@ -37,8 +37,8 @@ QCoro::Task<PageModel> MemberService::archivePage(int page, QString key)
     params["size"] = kPageSize;
     params["shopId"] = shopIdOrNull();
     params["key"] = key.toStdString();
-    co_return co_await HttpManager::instance().getAsync<PageModel>(QString(), QStringLiteral("api/es-server/shop/member/list"),
-                                                                   std::move(params));
+    co_return co_await HttpManager::instance().getAsync<PageModel>(
+        QString(), QStringLiteral("api/es-server/shop/member/list"), std::move(params));
 }
 
 QCoro::Task<std::vector<MemberLevelBean>> MemberService::levels()
@@ -58,7 +58,8 @@ QCoro::Task<std::optional<ShopMemberGrowthSettingModel>> MemberService::growthSe
 
 QCoro::Task<jsonmap::Json> MemberService::form()
 {
-    co_return co_await HttpManager::instance().getAsync(QString(), QStringLiteral("api/es-server/weChatMember/getForm"));
+    co_return co_await HttpManager::instance().getAsync(QString(),
+                                                        QStringLiteral("api/es-server/weChatMember/getForm"));
 }
 
 QCoro::Task<jsonmap::Json> MemberService::totalRecharge(int64_t memberId)

@@ -51,7 +51,8 @@ QWidget* MemberAtrrInfoHandler::createLeftAndRightLabelWidget(const MemberInfoAt
     labelRow->addStretch(1);
     if (required) labelRow->addWidget(MemberUi::text(QStringLiteral("*"), 24, 0xFFFF3B30), 0, Qt::AlignVCenter);
     // A long (English) label takes a second line rather than being cut.
-    auto* caption = CommonText::of(label, 24, QColor::fromRgba(MemberUi::kText), {.maxLines = 2, .textAlign = Qt::AlignRight | Qt::AlignVCenter});
+    auto* caption = CommonText::of(label, 24, QColor::fromRgba(MemberUi::kText),
+                                   {.maxLines = 2, .textAlign = Qt::AlignRight | Qt::AlignVCenter});
     caption->setObjectName(QStringLiteral("attrLabel"));
     caption->setMinimumWidth(std::min(caption->sizeHint().width() + MemberUi::units(8), MemberUi::units(164)));
     labelRow->addWidget(caption);

@@ -82,7 +82,8 @@ protected:
             for (int i = 0; i < 10; ++i) {
                 const double radius = (i % 2 ? 0.22 : 0.48) * s;
                 const double angle = M_PI / 2 + i * M_PI / 5;
-                star << QPointF(box.center().x() + radius * std::cos(angle), box.center().y() - radius * std::sin(angle));
+                star << QPointF(box.center().x() + radius * std::cos(angle),
+                                box.center().y() - radius * std::sin(angle));
             }
             p.drawPolygon(star);
         } else if (m_kind == QLatin1String("card")) {
@@ -100,7 +101,8 @@ protected:
             const QRectF ring(box.left() + s * 0.28, box.top() + s * (man ? 0.36 : 0.2), s * 0.34, s * 0.34);
             p.drawEllipse(ring);
             if (man) {
-                p.drawLine(QPointF(ring.right() - s * 0.03, ring.top() + s * 0.03), QPointF(box.left() + s * 0.76, box.top() + s * 0.24));
+                p.drawLine(QPointF(ring.right() - s * 0.03, ring.top() + s * 0.03),
+                           QPointF(box.left() + s * 0.76, box.top() + s * 0.24));
             } else {
                 p.drawLine(QPointF(ring.center().x(), ring.bottom()), QPointF(ring.center().x(), box.top() + s * 0.82));
                 p.drawLine(QPointF(ring.center().x() - s * 0.1, box.top() + s * 0.72),

@@ -15,7 +15,7 @@ class CommonTextLabel;
 
 namespace MemberDialogParts {
 
-constexpr QRgb kAccent = 0xFFFF7A45;      // the member area's orange
+constexpr QRgb kAccent = 0xFFFF7A45;  // the member area's orange
 constexpr QRgb kText = 0xFF333333;
 constexpr QRgb kGrey = 0xFF999999;
 constexpr QRgb kLine = 0xFFE7E8ED;

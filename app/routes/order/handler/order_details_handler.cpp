@@ -124,11 +124,12 @@ void OrderDetailsHandler::computeGoodsActualReceiptsTotalAmount(OrderDetailBean&
 {
     if (isReturn(order) || !order.orderOfflineDetail || order.orderOfflineDetail->empty()) return;
     std::vector<OrderInfoGoodsBean>& lines = *order.orderOfflineDetail;
-    const Amount deduction = detailsAmount(order.pointDeductionAmount) + detailsAmount(order.priceReduce)
-        + detailsAmount(order.wipeZero);
+    const Amount deduction =
+        detailsAmount(order.pointDeductionAmount) + detailsAmount(order.priceReduce) + detailsAmount(order.wipeZero);
     std::vector<Amount> amounts;
     amounts.reserve(lines.size());
-    for (const OrderInfoGoodsBean& line : lines) amounts.push_back(detailsAmount(line.price) * detailsAmount(line.count));
+    for (const OrderInfoGoodsBean& line : lines)
+        amounts.push_back(detailsAmount(line.price) * detailsAmount(line.count));
     const std::vector<Amount> paid = spreadDeduction(amounts, deduction);
     for (size_t i = 0; i < lines.size(); ++i) lines[i].sumPrice = paid[i].toNumber();
 }

@@ -76,7 +76,8 @@ public:
 
     // A return line's unit return price and return amount: from refundPrice
     // and refundCount when the line has no paid amount, else from sumPrice.
-    struct ReturnLine {
+    struct ReturnLine
+    {
         Amount unitPrice;
         Amount amount;
     };
@@ -91,9 +92,10 @@ public:
 };
 
 // An order as the details page shows it: loaded, prepared and with its member.
-struct PreparedOrderDetails {
-    std::optional<OrderDetailBean> order;       // none: the answer held no order
-    std::vector<OrderInfoGoodsBean> lines;      // main lines with their add-on lines
+struct PreparedOrderDetails
+{
+    std::optional<OrderDetailBean> order;   // none: the answer held no order
+    std::vector<OrderInfoGoodsBean> lines;  // main lines with their add-on lines
     std::optional<MemberInfoBean> member;
-    std::exception_ptr memberFailure;           // the member look-up failed (the order still shows)
+    std::exception_ptr memberFailure;  // the member look-up failed (the order still shows)
 };

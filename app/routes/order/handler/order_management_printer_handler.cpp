@@ -116,7 +116,8 @@ std::vector<TicketPrintGoodsInfoBean> OrderManagementPrinterHandler::goodsLines(
         const Amount price = GoodsCommonHandler::amountOf(line.price);
         TicketPrintGoodsInfoBean ticket;
         ticket.goodsName = line.name;
-        ticket.number = reprintText(count.toFixed(GoodsTypes::weighed(line.type) ? Amount::kWeightDecimals : Amount::kMoneyDecimals));
+        ticket.number = reprintText(
+            count.toFixed(GoodsTypes::weighed(line.type) ? Amount::kWeightDecimals : Amount::kMoneyDecimals));
         ticket.price = reprintMoney(line.price);
         ticket.totalAmount = reprintText((price * count).toMoneyText());
         const std::optional<std::string> taste = GoodsCommonHandler::getMutilRemark(line.note, line.tastes);
@@ -155,8 +156,9 @@ TicketPrintParam OrderManagementPrinterHandler::offlineOrderTicket() const
     }
     ticket.goodsBeans = goodsLines(false);
     ticket.shouldReceiveAmount = reprintMoney(order.totalPrice);
-    ticket.preferentialAmount = reprintText(
-        (GoodsCommonHandler::amountOf(order.totalPrice) - GoodsCommonHandler::amountOf(order.paidAmount)).toMoneyText());
+    ticket.preferentialAmount =
+        reprintText((GoodsCommonHandler::amountOf(order.totalPrice) - GoodsCommonHandler::amountOf(order.paidAmount))
+                        .toMoneyText());
     ticket.actualReceiveAmount = reprintMoney(order.paidAmount);
     ticket.recevieAmount = reprintMoneyOrZero(order.collection);
     ticket.changeAmount = reprintMoneyOrZero(order.changes);

@@ -12,10 +12,12 @@
 #include "models/ticket_print_param.h"
 #include "models/ticket_printer_configuration.h"
 
-struct OrderPrintLinks {
+struct OrderPrintLinks
+{
     static constexpr const char* kInterfaceName = "OrderPrintLinks";
 
-    struct AdTexts {
+    struct AdTexts
+    {
         std::string header;
         std::string footer;
     };

@@ -150,7 +150,8 @@ void _OfflineOrdersPageState::doQuery(bool showOverlay)
         }
         mPageSourceController->onLoadSuccess(ticket, answer.value, [&](bool firstPage) {
             if (firstPage) orders.clear();
-            for (OfflineOrderSimpleBean& row : answer.value.items<OfflineOrderSimpleBean>()) orders.push_back(std::move(row));
+            for (OfflineOrderSimpleBean& row : answer.value.items<OfflineOrderSimpleBean>())
+                orders.push_back(std::move(row));
         });
     });
 }
@@ -308,10 +309,11 @@ QWidget* _OfflineOrdersPageState::buildDropDownView()
     dropDownOpen.set(false);
     showArrow();
     auto* filter = new DropDownFilterWidget(
-        whileAlive(this, [](_OfflineOrdersPageState* self, bool open) {
-            self->dropDownOpen.set(open);
-            self->showArrow();
-        }),
+        whileAlive(this,
+                   [](_OfflineOrdersPageState* self, bool open) {
+                       self->dropDownOpen.set(open);
+                       self->showArrow();
+                   }),
         [self = QPointer<_OfflineOrdersPageState>(this)]() -> QList<QWidget*> {
             return self ? self->buildOrderTypeWidget() : QList<QWidget*>();
         },
@@ -324,8 +326,8 @@ void _OfflineOrdersPageState::showArrow()
 {
     auto* arrow = qobject_cast<AssetImageView*>(m_arrow.data());
     if (!arrow) return;
-    arrow->assetName = dropDownOpen.peek() ? QStringLiteral("images/icon_arrow_up.png")
-                                           : QStringLiteral("images/icon_arrow_down.png");
+    arrow->assetName =
+        dropDownOpen.peek() ? QStringLiteral("images/icon_arrow_up.png") : QStringLiteral("images/icon_arrow_down.png");
     arrow->setPicture(AssetImage::pixmap(arrow->assetName));
 }
 
@@ -338,8 +340,9 @@ QList<QWidget*> _OfflineOrdersPageState::buildOrderTypeWidget()
         auto* row = new QHBoxLayout(content);
         row->setContentsMargins(OrderUi::units(24), 0, OrderUi::units(24), 0);
         // Centred: stretched to the row's height the name would sit at its top.
-        row->addWidget(OrderUi::text(typeNames[i], 22, selected ? OrderUi::kText : OrderUi::kGrey, selected ? 600 : 400), 1,
-                       Qt::AlignVCenter);
+        row->addWidget(
+            OrderUi::text(typeNames[i], 22, selected ? OrderUi::kText : OrderUi::kGrey, selected ? 600 : 400), 1,
+            Qt::AlignVCenter);
         if (selected) row->addWidget(listPicture(QStringLiteral("images/icon_pull_down_selected.png"), 24, 24));
         CustomClickOptions options;
         options.height = 56;
@@ -377,14 +380,17 @@ QWidget* _OfflineOrdersPageState::buildOrderItem(const OfflineOrderSimpleBean& r
     layout->setSpacing(OrderUi::units(8));
 
     auto* first = new QHBoxLayout();
-    first->addWidget(OrderUi::text(trKey(QStringLiteral("str_dingdanhaom")) + QString::fromStdString(row.orderNo.value_or("")),
-                                   22, OrderUi::kText, 500), 1);
+    first->addWidget(
+        OrderUi::text(trKey(QStringLiteral("str_dingdanhaom")) + QString::fromStdString(row.orderNo.value_or("")), 22,
+                      OrderUi::kText, 500),
+        1);
     first->addWidget(listPicture(QStringLiteral("images/icon_right_arrow.png"), 24, 24));
     layout->addLayout(first);
     layout->addWidget(new DashLine(1, QColor::fromRgba(OrderUi::kLine), 4));
 
     const auto time = DateFormatUtil::formatString(
-        row.createTime ? std::optional(QString::fromStdString(*row.createTime)) : std::nullopt, DateFormatUtil::yymdhns);
+        row.createTime ? std::optional(QString::fromStdString(*row.createTime)) : std::nullopt,
+        DateFormatUtil::yymdhns);
     auto* second = new QHBoxLayout();
     auto* timeText = OrderUi::text(time.value_or(QString()), 20, OrderUi::kGrey);
     timeText->setObjectName(QStringLiteral("orderRowTime"));
@@ -397,8 +403,9 @@ QWidget* _OfflineOrdersPageState::buildOrderItem(const OfflineOrderSimpleBean& r
 
     auto* third = new QHBoxLayout();
     const QString phone = QString::fromStdString(row.customerPhone.value_or(""));
-    third->addWidget(OrderUi::text(phone.isEmpty() ? QString() : trKey(QStringLiteral("str_huiyuan")) + phone, 20,
-                                   OrderUi::kGrey), 1);
+    third->addWidget(
+        OrderUi::text(phone.isEmpty() ? QString() : trKey(QStringLiteral("str_huiyuan")) + phone, 20, OrderUi::kGrey),
+        1);
     auto* paid = OrderUi::text(QStringLiteral("¥") + Amount::fromReal(row.paidAmount.value_or(0.0)).toMoneyText(), 24,
                                OrderUi::kPrice, 600, Qt::AlignRight);
     paid->setObjectName(QStringLiteral("orderRowPaid"));

@@ -40,7 +40,8 @@ QWidget* detailsCard(QWidget* content, const QString& name)
     auto* card = new QWidget();
     card->setObjectName(name);
     card->setAttribute(Qt::WA_StyledBackground, true);
-    card->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: %2px; }").arg(name).arg(OrderUi::units(8)));
+    card->setStyleSheet(
+        QStringLiteral("#%1 { background: white; border-radius: %2px; }").arg(name).arg(OrderUi::units(8)));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(OrderUi::units(24), OrderUi::units(16), OrderUi::units(24), OrderUi::units(16));
     layout->setSpacing(OrderUi::units(12));
@@ -218,18 +219,20 @@ QWidget* _OrderDetailsPageState::buildOrderBaseInfo()
         o.createTime ? std::optional(QString::fromStdString(*o.createTime)) : std::nullopt, DateFormatUtil::ymdhn);
     // One label and value a line, the amounts likewise: the order number, the
     // creation time and the English labels have their whole width.
-    left->addWidget(detailsLine(detailsPair("str_dingdanhao", detailsText(o.orderNo), QStringLiteral("orderNoValue")),
-                                nullptr));
-    left->addWidget(detailsLine(detailsPair("str_chuangjianshijian", created.value_or(QString()),
-                                            QStringLiteral("orderCreateTimeValue")),
-                                nullptr));
+    left->addWidget(
+        detailsLine(detailsPair("str_dingdanhao", detailsText(o.orderNo), QStringLiteral("orderNoValue")), nullptr));
+    left->addWidget(detailsLine(
+        detailsPair("str_chuangjianshijian", created.value_or(QString()), QStringLiteral("orderCreateTimeValue")),
+        nullptr));
     left->addWidget(detailsLine(detailsPair("str_shouyinyuan1", detailsText(row().cashier)), nullptr));
-    left->addWidget(detailsLine(detailsPair("str_dingdanzhuangtai", OrderCommonHandler::getOrderStatus(isReturn, o.isPay),
-                                            QStringLiteral("orderStatusValue")),
-                                nullptr));
-    left->addWidget(detailsLine(detailsPair("str_dingdanleixin", OrderCommonHandler::getOrderType(o.orderType.value_or(0)),
-                                            QStringLiteral("orderTypeValue")),
-                                nullptr));
+    left->addWidget(
+        detailsLine(detailsPair("str_dingdanzhuangtai", OrderCommonHandler::getOrderStatus(isReturn, o.isPay),
+                                QStringLiteral("orderStatusValue")),
+                    nullptr));
+    left->addWidget(
+        detailsLine(detailsPair("str_dingdanleixin", OrderCommonHandler::getOrderType(o.orderType.value_or(0)),
+                                QStringLiteral("orderTypeValue")),
+                    nullptr));
     left->addWidget(detailsLine(detailsPair("str_daogouyuan1", detailsText(o.salesman)), nullptr));
     left->addWidget(detailsLine(detailsPair("str_yijiaren", detailsText(o.bargainerName)), nullptr));
     left->addStretch(1);
@@ -241,14 +244,19 @@ QWidget* _OrderDetailsPageState::buildOrderBaseInfo()
         top->addWidget(divider);
         auto* right = new QVBoxLayout();
         right->setSpacing(0);
-        right->addWidget(detailsLine(detailsAmount("str_yinsou", o.totalPrice, QStringLiteral("orderTotalValue")), nullptr));
+        right->addWidget(
+            detailsLine(detailsAmount("str_yinsou", o.totalPrice, QStringLiteral("orderTotalValue")), nullptr));
         if (o.packAmount)
-            right->addWidget(detailsLine(detailsAmount("str_dabaofei", o.packAmount, QStringLiteral("orderPackValue")), nullptr));
-        right->addWidget(detailsLine(detailsAmount("str_jianmian1", o.priceReduce, QStringLiteral("orderReduceValue")), nullptr));
+            right->addWidget(
+                detailsLine(detailsAmount("str_dabaofei", o.packAmount, QStringLiteral("orderPackValue")), nullptr));
+        right->addWidget(
+            detailsLine(detailsAmount("str_jianmian1", o.priceReduce, QStringLiteral("orderReduceValue")), nullptr));
         right->addWidget(detailsLine(
             detailsAmount("str_huiyuandikou", o.pointDeductionAmount, QStringLiteral("orderPointValue")), nullptr));
-        right->addWidget(detailsLine(detailsAmount("str_zhekou1", o.discount, QStringLiteral("orderDiscountValue")), nullptr));
-        right->addWidget(detailsLine(detailsAmount("str_molin", o.wipeZero, QStringLiteral("orderWipeValue")), nullptr));
+        right->addWidget(
+            detailsLine(detailsAmount("str_zhekou1", o.discount, QStringLiteral("orderDiscountValue")), nullptr));
+        right->addWidget(
+            detailsLine(detailsAmount("str_molin", o.wipeZero, QStringLiteral("orderWipeValue")), nullptr));
         right->addStretch(1);
         top->addLayout(right, 1);
     }
@@ -267,8 +275,8 @@ QWidget* _OrderDetailsPageState::buildOrderBaseInfo()
             bottom->addWidget(detailsPair("str_zengsongjine0", OrderDetailsHandler::money(o.givenBalance),
                                           QStringLiteral("orderGiftValue")));
         if (o.orderType == OrderDetailsHandler::kSignBill)
-            bottom->addWidget(detailsPair("str_qiandanren", detailsText(row().signatureClerk),
-                                          QStringLiteral("orderSignerValue")));
+            bottom->addWidget(
+                detailsPair("str_qiandanren", detailsText(row().signatureClerk), QStringLiteral("orderSignerValue")));
         bottom->addWidget(detailsPair("str_shoukuan2", OrderDetailsHandler::money(o.collection)));
         bottom->addWidget(detailsPair("str_zhaolin2", OrderDetailsHandler::money(o.changes)));
         auto* paid = new QWidget();
@@ -303,8 +311,9 @@ QWidget* _OrderDetailsPageState::buildTableInfo()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const QString diners = order->dinnerNumber ? QString::number(*order->dinnerNumber) : QString();
-    column->addWidget(detailsLine(detailsPair("str_zhuotaihao", detailsText(order->tableNumber), QStringLiteral("orderTableValue")),
-                                  detailsPair("str_jiucanrenshu2", diners, QStringLiteral("orderDinersValue"))));
+    column->addWidget(
+        detailsLine(detailsPair("str_zhuotaihao", detailsText(order->tableNumber), QStringLiteral("orderTableValue")),
+                    detailsPair("str_jiucanrenshu2", diners, QStringLiteral("orderDinersValue"))));
     column->addWidget(detailsLine(detailsPair("str_jiucanfangshi2", OrderDetailsHandler::diningText(order->dinnerType),
                                               QStringLiteral("orderDiningValue")),
                                   detailsPair("str_beizhum", detailsText(order->remark))));
@@ -336,7 +345,8 @@ QWidget* _OrderDetailsPageState::buildMemberAndGoodsInfo()
         picture.width = 64;
         picture.height = 64;
         picture.radius = 32;
-        if (member && member->imageUrl && !member->imageUrl->empty()) picture.url = QString::fromStdString(*member->imageUrl);
+        if (member && member->imageUrl && !member->imageUrl->empty())
+            picture.url = QString::fromStdString(*member->imageUrl);
         picture.placeholder = QStringLiteral("images/icon_account_default.jpg");
         row->addWidget(new NetworkImageWidget(picture), 0, Qt::AlignTop);
         auto* lines = new QVBoxLayout();
@@ -346,10 +356,12 @@ QWidget* _OrderDetailsPageState::buildMemberAndGoodsInfo()
         QString gender;
         if (member && member->gender == "1") gender = trKey(QStringLiteral("str_lan"));
         if (member && member->gender == "2") gender = trKey(QStringLiteral("str_nv"));
-        lines->addWidget(detailsPair("str_huyuanxinmin", field(&MemberInfoBean::name), QStringLiteral("orderMemberName")));
+        lines->addWidget(
+            detailsPair("str_huyuanxinmin", field(&MemberInfoBean::name), QStringLiteral("orderMemberName")));
         auto* second = new QHBoxLayout();
         second->setSpacing(OrderUi::units(24));
-        second->addWidget(detailsPair("str_shoujihao2", field(&MemberInfoBean::phone), QStringLiteral("orderMemberPhone")));
+        second->addWidget(
+            detailsPair("str_shoujihao2", field(&MemberInfoBean::phone), QStringLiteral("orderMemberPhone")));
         second->addWidget(detailsPair("str_xinbie2", gender));
         second->addWidget(detailsPair("str_kahao", field(&MemberInfoBean::cardNo)));
         second->addStretch(1);

@@ -98,7 +98,8 @@ QWidget* _OrderRefundPageState::buildContentWidget(QWidget*)
     auto* card = new QWidget();
     card->setObjectName(QStringLiteral("refundCard"));
     card->setAttribute(Qt::WA_StyledBackground, true);
-    card->setStyleSheet(QStringLiteral("#refundCard { background: white; border-radius: %1px; }").arg(OrderUi::units(8)));
+    card->setStyleSheet(
+        QStringLiteral("#refundCard { background: white; border-radius: %1px; }").arg(OrderUi::units(8)));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -116,10 +117,10 @@ QWidget* _OrderRefundPageState::buildContentWidget(QWidget*)
 
 QWidget* _OrderRefundPageState::buildTitle()
 {
-    return OrderUi::titleBar(trKey(QStringLiteral("str_tuihuo")),
-                             OrderUi::backButton(whileAlive(this, &_OrderRefundPageState::goBack),
-                                                 QStringLiteral("refundBackButton")),
-                             nullptr);
+    return OrderUi::titleBar(
+        trKey(QStringLiteral("str_tuihuo")),
+        OrderUi::backButton(whileAlive(this, &_OrderRefundPageState::goBack), QStringLiteral("refundBackButton")),
+        nullptr);
 }
 
 QWidget* _OrderRefundPageState::buildGoodsListTitle()
@@ -136,8 +137,8 @@ QWidget* _OrderRefundPageState::buildGoodsListTitle()
     auto* tick = new CustomClickWidget(new SquareHookSelctorWidget(isSelectAll, 24), tickTap);
     tick->setObjectName(QStringLiteral("refundSelectAll"));
     tick->setProperty("ticked", isSelectAll);
-    const char* keys[] = {"str_shangpinming", "str_guige", "str_yuanjia", "str_zhekoujinem2",
-                          "str_shoujia3", "str_shuliang", "str_jine"};
+    const char* keys[] = {"str_shangpinming", "str_guige",    "str_yuanjia", "str_zhekoujinem2",
+                          "str_shoujia3",     "str_shuliang", "str_jine"};
     const std::vector<int>& stretch = OrderRefundGoodsItemWidget::columnStretch();
     std::vector<std::pair<QWidget*, int>> cells{{tick, stretch[0]}};
     for (size_t i = 0; i < std::size(keys); ++i)

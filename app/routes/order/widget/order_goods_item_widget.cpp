@@ -47,9 +47,14 @@ std::vector<QString> OrderGoodsItemWidget::cellTexts(const OrderInfoGoodsBean& l
 
 QWidget* OrderGoodsItemWidget::buildHeader(bool isRefund)
 {
-    const char* keys[] = {"str_shangpinming", "str_guige", "str_shuliang",
-                          isRefund ? "str_xiaoshoujia" : "str_yuanjia", isRefund ? "str_jinhuojia" : "str_shoujia3",
-                          "str_xiaoshoujine", "str_zhekouleixing", isRefund ? "str_zdyhpt" : "str_zhekoujinem2",
+    const char* keys[] = {"str_shangpinming",
+                          "str_guige",
+                          "str_shuliang",
+                          isRefund ? "str_xiaoshoujia" : "str_yuanjia",
+                          isRefund ? "str_jinhuojia" : "str_shoujia3",
+                          "str_xiaoshoujine",
+                          "str_zhekouleixing",
+                          isRefund ? "str_zdyhpt" : "str_zhekoujinem2",
                           "str_shishouxiaoji"};
     std::vector<std::pair<QWidget*, int>> cells;
     for (size_t i = 0; i < std::size(keys); ++i) {

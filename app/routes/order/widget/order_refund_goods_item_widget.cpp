@@ -43,9 +43,9 @@ QWidget* refundRowContent(const OrderInfoGoodsBean& line, const OrderRefundGoods
 
     const QString discount =
         ((amount(line.totalPrice) - amount(line.price)) * amount(line.originalNumber)).toMoneyText();
-    auto* stepper = new NumberSettingWidget(actions.plus, amount(line.count) > Amount(1),
-                                            OrderDetailsHandler::quantity(line.count), actions.minus, false, 160,
-                                            actions.editCount);
+    auto* stepper =
+        new NumberSettingWidget(actions.plus, amount(line.count) > Amount(1), OrderDetailsHandler::quantity(line.count),
+                                actions.minus, false, 160, actions.editCount);
     stepper->setObjectName(QStringLiteral("refundLineStepper"));
     auto* refund = OrderUi::text(OrderRefundHandler::lineRefundAmount(line).toMoneyText(), 20, OrderUi::kPrice, 500,
                                  Qt::AlignCenter);
@@ -57,8 +57,11 @@ QWidget* refundRowContent(const OrderInfoGoodsBean& line, const OrderRefundGoods
     column->addWidget(OrderUi::cellRow(
         {{tick, stretch[0]},
          {name, stretch[1]},
-         {OrderUi::text(QString::fromStdString(line.specification.value_or("")), 20, OrderUi::kText, 400, Qt::AlignCenter), stretch[2]},
-         {OrderUi::text(OrderDetailsHandler::money(line.totalPrice), 20, OrderUi::kText, 400, Qt::AlignCenter), stretch[3]},
+         {OrderUi::text(QString::fromStdString(line.specification.value_or("")), 20, OrderUi::kText, 400,
+                        Qt::AlignCenter),
+          stretch[2]},
+         {OrderUi::text(OrderDetailsHandler::money(line.totalPrice), 20, OrderUi::kText, 400, Qt::AlignCenter),
+          stretch[3]},
          {OrderUi::text(discount, 20, OrderUi::kText, 400, Qt::AlignCenter), stretch[4]},
          {OrderUi::text(OrderDetailsHandler::money(line.price), 20, OrderUi::kText, 400, Qt::AlignCenter), stretch[5]},
          {stepper, stretch[6]},
@@ -72,9 +75,10 @@ QWidget* refundRowContent(const OrderInfoGoodsBean& line, const OrderRefundGoods
 }  // namespace
 
 OrderRefundGoodsItemWidget::OrderRefundGoodsItemWidget(const OrderInfoGoodsBean& line, Actions actions, QWidget* parent)
-    : SlidableActionRow({SlideAction{trKey(QStringLiteral("str_shanchu")), QColor(0xFFFF4D4F), actions.remove,
-                                     QStringLiteral("refundLineDelete")}},
-                        [](int) { return OrderUi::units(120); }, {}, parent)
+    : SlidableActionRow(
+          {SlideAction{trKey(QStringLiteral("str_shanchu")), QColor(0xFFFF4D4F), actions.remove,
+                       QStringLiteral("refundLineDelete")}},
+          [](int) { return OrderUi::units(120); }, {}, parent)
 {
     setObjectName(QStringLiteral("refundLine_") + QString::fromStdString(line.name.value_or("")));
     QWidget* face = refundRowContent(line, actions);

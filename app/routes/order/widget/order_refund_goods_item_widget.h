@@ -12,7 +12,8 @@ class OrderRefundGoodsItemWidget : public SlidableActionRow
 {
     Q_OBJECT
 public:
-    struct Actions {
+    struct Actions
+    {
         std::function<void()> toggle;
         std::function<void()> plus;
         std::function<void()> minus;

@@ -15,7 +15,7 @@ struct OrderInfoGoodsBean;
 
 namespace OrderUi {
 
-constexpr QRgb kAccent = 0xFF6C7DFF;   // the tab's blue
+constexpr QRgb kAccent = 0xFF6C7DFF;  // the tab's blue
 constexpr QRgb kText = 0xFF333333;
 constexpr QRgb kGrey = 0xFF999999;
 constexpr QRgb kLine = 0xFFE7E8ED;

@@ -16,7 +16,8 @@ using jsonmap::Json;
 
 std::vector<Json> readScaleEntries(bool strict)
 {
-    std::optional<std::vector<Json>> entries = SpUtil::getJsonArray(QString::fromLatin1(EsBalanceConfigurationHandler::kStoreKey));
+    std::optional<std::vector<Json>> entries =
+        SpUtil::getJsonArray(QString::fromLatin1(EsBalanceConfigurationHandler::kStoreKey));
     if (entries) return std::move(*entries);
     if (strict) throw EsBalanceStoreError("the stored scales cannot be read");
     return {};

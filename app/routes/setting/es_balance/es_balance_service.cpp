@@ -20,15 +20,16 @@ QCoro::Task<std::vector<GoodsInfo>> EsBalanceService::queryWeighedGoods()
     params["shopId"] = Global::getShopId() ? jsonmap::Json(*Global::getShopId()) : jsonmap::Json();
     params["type"] = 2;
     params["systemType"] = 1;
-    auto request = HttpManager::instance().getAsync<PageModel>(kScaleTag, QString::fromLatin1(kGoodsPath), std::move(params));
+    auto request =
+        HttpManager::instance().getAsync<PageModel>(kScaleTag, QString::fromLatin1(kGoodsPath), std::move(params));
     const PageModel page = co_await request;
     co_return page.items<GoodsInfo>();
 }
 
 QCoro::Task<std::vector<WeightGoodsHotkeyModel>> EsBalanceService::queryHotKeys()
 {
-    const QString path = QString::fromLatin1(kHotKeyPath) +
-                         (Global::getShopId() ? QString::number(*Global::getShopId()) : QString());
+    const QString path =
+        QString::fromLatin1(kHotKeyPath) + (Global::getShopId() ? QString::number(*Global::getShopId()) : QString());
     jsonmap::Json params = jsonmap::Json::object();
     params["size"] = kHotKeyPageSize;
     auto request = HttpManager::instance().getAsync<jsonmap::Json>(kScaleTag, path, std::move(params));

@@ -6,12 +6,13 @@
 
 #include <QString>
 
-struct EsBalanceSettings {
+struct EsBalanceSettings
+{
     // DaHua: TCP to the scale.
     quint16 daHuaPort = 4001;
     int daHuaConnectTimeoutMs = 5000;
     int daHuaAfterConnectMs = 200;
-    int daHuaAroundSendMs = 100;         // before and after each write
+    int daHuaAroundSendMs = 100;  // before and after each write
     // A scale that stops acknowledging ends the transfer after this long.
     int daHuaAcknowledgementTimeoutMs = 10000;
     int daHuaBeforeFirstRecordMs = 2000;  // goods, hot keys and labels alike
@@ -26,7 +27,7 @@ struct EsBalanceSettings {
     quint16 dingJianGreetingPort = 6275;
     quint16 dingJianLabelPort = 5002;
     int dingJianBeforeGreetingMs = 1000;
-    int dingJianReplyTimeoutMs = 5000;   // every reply, not only the first
+    int dingJianReplyTimeoutMs = 5000;  // every reply, not only the first
     int dingJianStepTwoMs = 1000;
     int dingJianConnectedMs = 1000;
     int dingJianBeforeFrameMs = 100;

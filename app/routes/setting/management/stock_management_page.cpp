@@ -49,7 +49,8 @@ QCoro::Task<std::optional<WareHouseChoice>> askWareHouse(WareHouseSummary summar
     const QVariant answer = co_await GetDialog::show(new WareHouseDialog(std::move(summary)));
     if (!answer.isValid()) co_return std::nullopt;
     const QVariantMap chosen = answer.toMap();
-    co_return WareHouseChoice{chosen.value(QStringLiteral("type")).toInt(), chosen.value(QStringLiteral("remark")).toString()};
+    co_return WareHouseChoice{chosen.value(QStringLiteral("type")).toInt(),
+                              chosen.value(QStringLiteral("remark")).toString()};
 }
 
 }  // namespace
@@ -66,14 +67,19 @@ void _StockManagementPageState::initState()
     // that holds this page (a session's "/main"): a new session, maybe of
     // another shop, never inherits the lines of the last one.
     PutOptions cartOptions;
-    if (Route* route = Route::of(widget())) cartOptions.route = route->id();
-    else cartOptions.permanent = true;
+    if (Route* route = Route::of(widget()))
+        cartOptions.route = route->id();
+    else
+        cartOptions.permanent = true;
     stockCartController = Di::put(new StockCartForRetailController(), cartOptions);
     stockCartController->loadingProxy = loadingProxy();
-    stockCartController->quantityAsker = [](GoodsBean goods) { return StockGoodsWeightDialog::ask(std::move(goods), true); };
+    stockCartController->quantityAsker = [](GoodsBean goods) {
+        return StockGoodsWeightDialog::ask(std::move(goods), true);
+    };
     stockCartController->confirmAsker = [cart = QPointer<StockCartForRetailController>(stockCartController)] {
         WareHouseSummary summary;
-        if (cart) summary = {cart->getGoodsType(), cart->getGoodsNumber(), cart->getTotalBuyAmount(), cart->lineCount()};
+        if (cart)
+            summary = {cart->getGoodsType(), cart->getGoodsNumber(), cart->getTotalBuyAmount(), cart->lineCount()};
         return askWareHouse(std::move(summary));
     };
     nativeStateController = Di::find<NativeStateController>();
@@ -155,11 +161,12 @@ QWidget* _StockManagementPageState::buildShopCartBottomInfo()
 {
     const QColor dark(0xFF333333);
     std::vector<QPointer<CommonTextLabel>> texts;
-    QWidget* summary = CartColumn::summary(QStringLiteral("stockCartSummary"),
-                                           {{{QStringLiteral("stockCountText"), 26, dark, Qt::AlignLeft, std::nullopt}},
-                                            {{QStringLiteral("stockAmountText"), 20, QColor(0xFFF5222D), Qt::AlignLeft, std::nullopt},
-                                             {QStringLiteral("stockNumberText"), 20, dark, Qt::AlignRight, std::nullopt}}},
-                                           texts);
+    QWidget* summary =
+        CartColumn::summary(QStringLiteral("stockCartSummary"),
+                            {{{QStringLiteral("stockCountText"), 26, dark, Qt::AlignLeft, std::nullopt}},
+                             {{QStringLiteral("stockAmountText"), 20, QColor(0xFFF5222D), Qt::AlignLeft, std::nullopt},
+                              {QStringLiteral("stockNumberText"), 20, dark, Qt::AlignRight, std::nullopt}}},
+                            texts);
     m_countText = texts[0];
     m_amountText = texts[1];
     m_numberText = texts[2];
@@ -176,10 +183,9 @@ QWidget* _StockManagementPageState::buildOperationButtonGroup()
     layout->setContentsMargins(gap, gap, gap, gap);
     layout->setSpacing(gap);
     // Active also on an empty cart: it only asks, and the answer empties nothing then.
-    layout->addWidget(RetailOperationButton::build(QStringLiteral("images/icon_stock_cancel.png"),
-                                                   trKey(QStringLiteral("str_quxiaoruku")),
-                                                   whileAlive(this, &_StockManagementPageState::cancelStockIn), true,
-                                                   QStringLiteral("cancelStockInButton")));
+    layout->addWidget(RetailOperationButton::build(
+        QStringLiteral("images/icon_stock_cancel.png"), trKey(QStringLiteral("str_quxiaoruku")),
+        whileAlive(this, &_StockManagementPageState::cancelStockIn), true, QStringLiteral("cancelStockInButton")));
     layout->addWidget(buildAiSwitchPanel());
     layout->addStretch(1);
 
@@ -203,7 +209,8 @@ QWidget* _StockManagementPageState::buildOperationButtonGroup()
     constexpr double kTextRoom = 168 - 2 * 12 - 2 * 6 - 8;
     const double wide = TextFit::designWidth(text, 30, 500);
     const double size = wide > kTextRoom ? std::max(16.0, 30 * kTextRoom / wide) : 30.0;
-    auto* label = CommonText::of(text, int(size), Qt::white, {.fontWeight = 500, .maxLines = 1, .textAlign = Qt::AlignCenter});
+    auto* label =
+        CommonText::of(text, int(size), Qt::white, {.fontWeight = 500, .maxLines = 1, .textAlign = Qt::AlignCenter});
     label->setObjectName(QStringLiteral("stockInText"));
     inner->addWidget(label);
     auto* button = new CustomClickWidget(content, options);
@@ -255,7 +262,8 @@ void _StockManagementPageState::fillSummary()
     m_countText->setText(trKey(QStringLiteral("str_zongjim")) +
                          trArgs(QStringLiteral("str_nzsprknc"),
                                 {QString::number(cart.getGoodsType()), QString::number(cart.lineCount())}));
-    m_amountText->setText(trKey(QStringLiteral("str_rukujinem")) + QStringLiteral("¥") + cart.getTotalBuyAmount().toMoneyText());
+    m_amountText->setText(trKey(QStringLiteral("str_rukujinem")) + QStringLiteral("¥") +
+                          cart.getTotalBuyAmount().toMoneyText());
     m_numberText->setText(trKey(QStringLiteral("str_rukushuliang8")) + cart.getGoodsNumber().toWeightText());
 }
 

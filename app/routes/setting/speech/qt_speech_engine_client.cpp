@@ -41,9 +41,18 @@ void QtSpeechEngineClient::connectNotices()
                      });
 }
 
-void QtSpeechEngineClient::setStartHandler(Notice handler) { m_onStart = std::move(handler); }
-void QtSpeechEngineClient::setCompletionHandler(Notice handler) { m_onComplete = std::move(handler); }
-void QtSpeechEngineClient::setErrorHandler(ErrorNotice handler) { m_onError = std::move(handler); }
+void QtSpeechEngineClient::setStartHandler(Notice handler)
+{
+    m_onStart = std::move(handler);
+}
+void QtSpeechEngineClient::setCompletionHandler(Notice handler)
+{
+    m_onComplete = std::move(handler);
+}
+void QtSpeechEngineClient::setErrorHandler(ErrorNotice handler)
+{
+    m_onError = std::move(handler);
+}
 
 void QtSpeechEngineClient::setVolume(double volume)
 {

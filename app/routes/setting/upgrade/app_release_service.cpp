@@ -14,8 +14,9 @@ constexpr int kSystemType = 7;
 
 QCoro::Task<jsonmap::Json> AppReleaseService::queryLastRelease()
 {
-    return HttpManager::instance().getAsync<jsonmap::Json>(QString(), QString::fromLatin1(kReleasePath),
-                                                          jsonmap::Json{{"appType", kAppType}, {"systemType", kSystemType}});
+    return HttpManager::instance().getAsync<jsonmap::Json>(
+        QString(), QString::fromLatin1(kReleasePath),
+        jsonmap::Json{{"appType", kAppType}, {"systemType", kSystemType}});
 }
 
 QCoro::Task<> AppReleaseService::downloadInstaller(QString address, QString savePath,
@@ -25,8 +26,7 @@ QCoro::Task<> AppReleaseService::downloadInstaller(QString address, QString save
     // download has no cancel tag, so nothing cancels it on the way).
     Completer<std::optional<HttpError>> ended;
     HttpManager::instance().download(
-        address, savePath, std::move(onProgress),
-        [ended](const QString&) mutable { ended.complete(std::nullopt); },
+        address, savePath, std::move(onProgress), [ended](const QString&) mutable { ended.complete(std::nullopt); },
         [ended](const HttpError& error) mutable { ended.complete(error); });
     const std::optional<HttpError> failure = co_await ended;
     if (failure) throw *failure;

@@ -31,7 +31,7 @@ QString partPathOf(const QString& installerPath)
     return installerPath + QStringLiteral(".part");
 }
 
-} // namespace
+}  // namespace
 
 AppUpgradeHandler::AppUpgradeHandler(bool isForceUpdate, std::optional<CommonLoadingProxy> loadingProxy,
                                      std::function<void(bool)> onCheckResult, QObject* parent)
@@ -140,7 +140,8 @@ QCoro::Task<void> AppUpgradeHandler::downloadExeForWindows()
     // Taken before anything is awaited, so that a second tap starts nothing;
     // given back when the download has ended in any way, the handler gone or not.
     g_downloadRunning = true;
-    struct Release {
+    struct Release
+    {
         ~Release() { g_downloadRunning = false; }
     };
     [[maybe_unused]] Release release;
@@ -197,7 +198,8 @@ void AppUpgradeHandler::finishDownload(const QString& partPath, const QString& i
     // logged beside the file's, never compared with it.
     MLog::d(QStringLiteral("AppUpgradeHandler 》》》installer of %1 bytes, release size %2")
                 .arg(QFileInfo(partPath).size())
-                .arg(appVersionInfo && appVersionInfo->size ? QString::fromStdString(*appVersionInfo->size) : QStringLiteral("none")));
+                .arg(appVersionInfo && appVersionInfo->size ? QString::fromStdString(*appVersionInfo->size)
+                                                            : QStringLiteral("none")));
     QFile::remove(installerPath);
     if (!QFile::rename(partPath, installerPath)) {
         failDownload(partPath, trKey(QStringLiteral("str_wlycqshcs")));

@@ -15,7 +15,8 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class AppUpgradeHandler : public QObject {
+class AppUpgradeHandler : public QObject
+{
     Q_OBJECT
 public:
     static constexpr const char* kInstallerFileName = "zarvek_pos.exe";

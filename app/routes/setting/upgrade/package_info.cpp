@@ -40,7 +40,7 @@ std::optional<PackageInfo> fromHostVersionBlock()
     return PackageInfo::fromProductVersion(QString::fromUtf8(name), QString::fromUtf8(version));
 }
 
-} // namespace
+}  // namespace
 
 PackageInfo PackageInfo::fromProductVersion(const QString& appName, const QString& productVersion)
 {

@@ -7,7 +7,8 @@
 
 #include <optional>
 
-class PackageInfo {
+class PackageInfo
+{
 public:
     QString appName;
     QString version;

@@ -22,7 +22,7 @@ zv::MethodChannel channel()
     return zv::MethodChannel(&zv::AppBinding::messenger(), WindowsUpdate::kChannelName);
 }
 
-} // namespace
+}  // namespace
 
 QCoro::Task<std::optional<QString>> WindowsUpdate::getDownloadFolder()
 {

@@ -9,7 +9,8 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class WindowsUpdate {
+class WindowsUpdate
+{
 public:
     static constexpr const char* kChannelName = "auto_update";
     // The plug-in's error for a file this system cannot start.

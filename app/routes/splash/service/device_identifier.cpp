@@ -25,7 +25,7 @@ QString machineId()
     return {};
 }
 
-} // namespace
+}  // namespace
 
 QString DeviceIdentifier::platformDeviceId()
 {

@@ -7,7 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-class DeviceIdentifier {
+class DeviceIdentifier
+{
 public:
     // The preference under which a made identifier is kept.
     static constexpr const char* kGeneratedIdKey = "generatedDeviceIdentifier";

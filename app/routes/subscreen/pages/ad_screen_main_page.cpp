@@ -51,12 +51,13 @@ QCoro::Task<void> AdScreenMainPageState::initUiDirection()
     SpUtil::putInt(QStringLiteral("subScreenUiDirection"), *direction);
     uiDirection = direction;
     if (*direction == 1) {
-        m_cartSubscription = EventManager::on<ShopCartOrderChangedEvent>([this](const ShopCartOrderChangedEvent& event) {
-            shopCartOrderInfoMessage = event.message;
-            if (!isVisible) return;
-            verticalModeController->isShowShopCartView.set(
-                !SettleInfoHandler::checkShopCartOrderInfoEmpty(shopCartOrderInfoMessage));
-        });
+        m_cartSubscription =
+            EventManager::on<ShopCartOrderChangedEvent>([this](const ShopCartOrderChangedEvent& event) {
+                shopCartOrderInfoMessage = event.message;
+                if (!isVisible) return;
+                verticalModeController->isShowShopCartView.set(
+                    !SettleInfoHandler::checkShopCartOrderInfoEmpty(shopCartOrderInfoMessage));
+            });
     }
     onRefreshState();
 }
@@ -78,9 +79,9 @@ QWidget* AdScreenMainPageState::buildContentWidget(QWidget*)
         layout->addWidget(NestedRouteNavigator::build([] { return new AdvertisementPage(); },
                                                       AdScreenMainPage::kAdvertisementNavigatorId),
                           1406);
-        layout->addWidget(NestedRouteNavigator::build([] { return new SettleInfoPage(); },
-                                                      AdScreenMainPage::kSettleInfoNavigatorId),
-                          514);
+        layout->addWidget(
+            NestedRouteNavigator::build([] { return new SettleInfoPage(); }, AdScreenMainPage::kSettleInfoNavigatorId),
+            514);
         return row;
     }
     auto* stack = new LayerStack;

@@ -16,7 +16,8 @@
 
 class VerticalModeController;
 
-class AdScreenMainPage : public BaseNoTitlePage {
+class AdScreenMainPage : public BaseNoTitlePage
+{
     Q_OBJECT
 public:
     static constexpr int kAdvertisementNavigatorId = 3001;
@@ -26,7 +27,8 @@ public:
     BaseWidgetState* getState() override;
 };
 
-class AdScreenMainPageState : public BaseNoTitlePageState {
+class AdScreenMainPageState : public BaseNoTitlePageState
+{
     Q_OBJECT
 public:
     void initState() override;

@@ -49,7 +49,7 @@ QWidget* switchPageCardRow(QWidget* left, QWidget* right, const QString& name)
     return row;
 }
 
-} // namespace
+}  // namespace
 
 BaseWidgetState* AdScreenSwitchPage::getState()
 {

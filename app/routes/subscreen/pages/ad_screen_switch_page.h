@@ -8,14 +8,16 @@
 
 #include <qcoro/qcorotask.h>
 
-class AdScreenSwitchPage : public BaseNoTitlePage {
+class AdScreenSwitchPage : public BaseNoTitlePage
+{
     Q_OBJECT
 public:
     explicit AdScreenSwitchPage(QWidget* parent = nullptr) : BaseNoTitlePage(parent) {}
     BaseWidgetState* getState() override;
 };
 
-class _AdScreenSwitchPageState : public BaseNoTitlePageState {
+class _AdScreenSwitchPageState : public BaseNoTitlePageState
+{
     Q_OBJECT
 public:
     static constexpr int kRestartWaitMs = 500;

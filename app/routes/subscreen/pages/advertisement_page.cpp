@@ -39,7 +39,8 @@ void _AdvertisementPageState::initState()
     });
     if (VerticalModeController* controller = widgetAs<AdvertisementPage>()->controller) {
         isPause = controller->isShowShopCartView.peek();
-        m_pauseSubscription = controller->isShowShopCartView.listenValue([this](const bool& on) { onPauseChanged(on); });
+        m_pauseSubscription =
+            controller->isShowShopCartView.listenValue([this](const bool& on) { onPauseChanged(on); });
     }
 }
 
@@ -131,7 +132,8 @@ QCoro::Task<void> _AdvertisementPageState::queryMediaResource()
     }
     AdvertisementService::renewSession(*token);
     AdvertisementService::queryMediaResource(
-        *shopId, [self](std::vector<MediaResource> media) {
+        *shopId,
+        [self](std::vector<MediaResource> media) {
             if (!self) return;
             ++self->answeredQueries;
             self->takeMediaResources(std::move(media));
@@ -212,8 +214,10 @@ QCoro::Task<void> _AdvertisementPageState::playVideo(QString url, int generation
         co_return;
     }
     m_player->setSource(QUrl(url));
-    if (!isPause) m_player->play();
-    else m_player->pause();
+    if (!isPause)
+        m_player->play();
+    else
+        m_player->pause();
 }
 
 void _AdvertisementPageState::startTimer()

@@ -21,7 +21,8 @@ class QMediaPlayer;
 class QVideoWidget;
 #include "routes/subscreen/vertical_mode_controller.h"
 
-class AdvertisementPage : public BaseNoTitlePage {
+class AdvertisementPage : public BaseNoTitlePage
+{
     Q_OBJECT
 public:
     // Portrait pages get the controller; landscape ones none.
@@ -34,7 +35,8 @@ public:
     QPointer<VerticalModeController> controller;
 };
 
-class _AdvertisementPageState : public BaseNoTitlePageState {
+class _AdvertisementPageState : public BaseNoTitlePageState
+{
     Q_OBJECT
 public:
     enum class MediaKind { none, picture, video };

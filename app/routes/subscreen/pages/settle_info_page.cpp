@@ -35,7 +35,7 @@ QWidget* subScreenPanel(const QColor& color, const QString& name = {})
 }
 
 CommonTextLabel* subScreenLine(const QString& text, int size, const QColor& color, const QString& name = {},
-                      Qt::Alignment align = Qt::AlignLeft, int weight = 400)
+                               Qt::Alignment align = Qt::AlignLeft, int weight = 400)
 {
     CommonTextOptions options;
     options.maxLines = 1;
@@ -56,7 +56,7 @@ QString subScreenText(const std::optional<std::string>& value)
     return value ? QString::fromStdString(*value) : QString();
 }
 
-} // namespace
+}  // namespace
 
 BaseWidgetState* SettleInfoPage::getState()
 {
@@ -115,7 +115,8 @@ QWidget* _SettleInfoPageState::buildWelcomeLayer()
     QWidget* layer = subScreenPanel(kDisplayGround, QStringLiteral("welcomeLayer"));
     auto* column = new QVBoxLayout(layer);
     column->addStretch(1);
-    column->addWidget(subScreenLine(trKey(QStringLiteral("str_huanyingguanglin")), 44, Qt::white, {}, Qt::AlignHCenter, 600));
+    column->addWidget(
+        subScreenLine(trKey(QStringLiteral("str_huanyingguanglin")), 44, Qt::white, {}, Qt::AlignHCenter, 600));
     column->addSpacing(subScreenPx(20));
     column->addWidget(subScreenLine(QStringLiteral("W E L C O M E"), 32, QColor(0xFFB0B3C0), {}, Qt::AlignHCenter));
     column->addStretch(1);
@@ -138,13 +139,13 @@ QWidget* _SettleInfoPageState::buildMemberStrip(const std::optional<std::string>
     texts->setSpacing(subScreenPx(6));
     if (!phone || phone->empty()) {
         texts->addWidget(subScreenLine(trKey(QStringLiteral("str_huanyingguanglin")), fontSize(26), kDisplayText,
-                              QStringLiteral("memberWelcome"), Qt::AlignLeft, 600));
+                                       QStringLiteral("memberWelcome"), Qt::AlignLeft, 600));
         texts->addWidget(subScreenLine(QStringLiteral("W E L C O M E"), fontSize(18), kDisplayGreyText));
     } else {
         texts->addWidget(subScreenLine(StringUtil::formatPhoneNumber(QString::fromStdString(*phone)), fontSize(26),
-                              kDisplayText, QStringLiteral("memberPhone"), Qt::AlignLeft, 600));
+                                       kDisplayText, QStringLiteral("memberPhone"), Qt::AlignLeft, 600));
         texts->addWidget(subScreenLine(QStringLiteral("剩余积分：") + QString::number(qRound64(point.value_or(0))),
-                              fontSize(18), kDisplayGreyText, QStringLiteral("memberPoint")));
+                                       fontSize(18), kDisplayGreyText, QStringLiteral("memberPoint")));
     }
     row->addLayout(texts, 1);
     return strip;
@@ -161,10 +162,12 @@ QWidget* _SettleInfoPageState::buildGoodsRow(const SettleOrderGoodsInfo& goods)
         layout->setContentsMargins(subScreenPx(20), subScreenPx(10), subScreenPx(20), subScreenPx(10));
         layout->addWidget(subScreenLine(name, 18, kDisplayText, QStringLiteral("goodsName")), 4);
         layout->addWidget(subScreenLine(SettleInfoHandler::formatAmount(goods.price).mid(1), 18, kDisplayText,
-                               QStringLiteral("goodsPrice"), Qt::AlignRight), 2);
+                                        QStringLiteral("goodsPrice"), Qt::AlignRight),
+                          2);
         layout->addWidget(subScreenLine(count, 18, kDisplayText, QStringLiteral("goodsCount"), Qt::AlignRight), 2);
         layout->addWidget(subScreenLine(SettleInfoHandler::formatAmount(goods.totalPrice).mid(1), 18, kDisplayText,
-                               QStringLiteral("goodsTotal"), Qt::AlignRight), 2);
+                                        QStringLiteral("goodsTotal"), Qt::AlignRight),
+                          2);
         return row;
     }
     QWidget* card = subScreenPanel(Qt::white, QStringLiteral("goodsRow"));
@@ -183,13 +186,14 @@ QWidget* _SettleInfoPageState::buildGoodsRow(const SettleOrderGoodsInfo& goods)
     middle->addWidget(subScreenLine(name, fontSize(20), kDisplayText, QStringLiteral("goodsName"), Qt::AlignLeft, 500));
     auto* figures = new QHBoxLayout;
     figures->addWidget(subScreenLine(SettleInfoHandler::formatAmount(goods.price), fontSize(18), kDisplayGreyText,
-                            QStringLiteral("goodsPrice")));
-    figures->addWidget(subScreenLine(QStringLiteral("x") + count, fontSize(18), kDisplayGreyText, QStringLiteral("goodsCount")));
+                                     QStringLiteral("goodsPrice")));
+    figures->addWidget(
+        subScreenLine(QStringLiteral("x") + count, fontSize(18), kDisplayGreyText, QStringLiteral("goodsCount")));
     figures->addStretch(1);
     middle->addLayout(figures);
     layout->addLayout(middle, 1);
     layout->addWidget(subScreenLine(SettleInfoHandler::formatAmount(goods.totalPrice), fontSize(22), kDisplayText,
-                           QStringLiteral("goodsTotal"), Qt::AlignRight, 600));
+                                    QStringLiteral("goodsTotal"), Qt::AlignRight, 600));
     return card;
 }
 
@@ -208,8 +212,10 @@ QWidget* _SettleInfoPageState::buildCartLayer()
         row->setContentsMargins(subScreenPx(20), subScreenPx(12), subScreenPx(20), subScreenPx(12));
         row->addWidget(subScreenLine(trKey(QStringLiteral("str_shangpinmingchen")), 18, kDisplayGreyText), 4);
         row->addWidget(subScreenLine(trKey(QStringLiteral("str_danjia")), 18, kDisplayGreyText, {}, Qt::AlignRight), 2);
-        row->addWidget(subScreenLine(trKey(QStringLiteral("str_shuliang")), 18, kDisplayGreyText, {}, Qt::AlignRight), 2);
-        row->addWidget(subScreenLine(trKey(QStringLiteral("str_xiaojitwo")), 18, kDisplayGreyText, {}, Qt::AlignRight), 2);
+        row->addWidget(subScreenLine(trKey(QStringLiteral("str_shuliang")), 18, kDisplayGreyText, {}, Qt::AlignRight),
+                       2);
+        row->addWidget(subScreenLine(trKey(QStringLiteral("str_xiaojitwo")), 18, kDisplayGreyText, {}, Qt::AlignRight),
+                       2);
         column->addWidget(heading);
     }
     auto* scroll = new QScrollArea;
@@ -235,7 +241,7 @@ QWidget* _SettleInfoPageState::buildCartLayer()
     total->addStretch(1);
     total->addWidget(subScreenLine(trKey(QStringLiteral("str_hejim")), fontSize(22), kDisplayText));
     total->addWidget(subScreenLine(SettleInfoHandler::formatAmount(cart.totalAmount), fontSize(28), kDisplayHighlight,
-                          QStringLiteral("totalAmount"), Qt::AlignLeft, 600));
+                                   QStringLiteral("totalAmount"), Qt::AlignLeft, 600));
     column->addWidget(totalBar);
 
     auto* footer = new QWidget;
@@ -243,11 +249,11 @@ QWidget* _SettleInfoPageState::buildCartLayer()
     auto* facts = new QHBoxLayout(footer);
     facts->setContentsMargins(subScreenPx(20), subScreenPx(10), subScreenPx(20), subScreenPx(14));
     facts->addWidget(subScreenLine(trKey(QStringLiteral("str_zhuohao")) + subScreenText(cart.deskNumber), fontSize(16),
-                          kDisplayGreyText, QStringLiteral("deskNumber")));
-    facts->addWidget(subScreenLine(trKey(QStringLiteral("str_daogouyuanm")) + subScreenText(cart.waiterName), fontSize(16),
-                          kDisplayGreyText, QStringLiteral("waiterName")));
-    facts->addWidget(subScreenLine(trKey(QStringLiteral("str_haomapaim")) + subScreenText(cart.cardNumber), fontSize(16),
-                          kDisplayGreyText, QStringLiteral("cardNumber")));
+                                   kDisplayGreyText, QStringLiteral("deskNumber")));
+    facts->addWidget(subScreenLine(trKey(QStringLiteral("str_daogouyuanm")) + subScreenText(cart.waiterName),
+                                   fontSize(16), kDisplayGreyText, QStringLiteral("waiterName")));
+    facts->addWidget(subScreenLine(trKey(QStringLiteral("str_haomapaim")) + subScreenText(cart.cardNumber),
+                                   fontSize(16), kDisplayGreyText, QStringLiteral("cardNumber")));
     column->addWidget(footer);
     return layer;
 }
@@ -266,7 +272,8 @@ QWidget* _SettleInfoPageState::buildSettleLayer()
         auto* row = new QHBoxLayout;
         row->addWidget(subScreenLine(trKey(QString::fromLatin1(key)), fontSize(24), color));
         row->addStretch(1);
-        row->addWidget(subScreenLine(SettleInfoHandler::formatAmount(amount), fontSize(28), color, name, Qt::AlignRight, 600));
+        row->addWidget(
+            subScreenLine(SettleInfoHandler::formatAmount(amount), fontSize(28), color, name, Qt::AlignRight, 600));
         into->addLayout(row);
     };
     const int margin = subScreenPx(vertical ? 40 : 24);
@@ -301,8 +308,8 @@ QWidget* _SettleInfoPageState::buildSettleLayer()
         picture->setObjectName(QStringLiteral("payWayImage"));
         picture->assetName = image;
         strip->addWidget(picture);
-        strip->addWidget(subScreenLine(SettleInfoHandler::getSettlePayWayName(settle.payType), fontSize(24), kDisplayText,
-                              QStringLiteral("payWayName")));
+        strip->addWidget(subScreenLine(SettleInfoHandler::getSettlePayWayName(settle.payType), fontSize(24),
+                                       kDisplayText, QStringLiteral("payWayName")));
     }
     strip->addStretch(1);
     bottom->setMinimumHeight(subScreenPx(vertical ? 100 : 76));
@@ -331,7 +338,7 @@ QWidget* _SettleInfoPageState::buildMobilePayLayer()
             picture->assetName = QStringLiteral("images/icon_fukuanma.png");
             column->addWidget(picture, 0, Qt::AlignHCenter);
             column->addWidget(subScreenLine(trKey(QStringLiteral("str_qcsfkm")), fontSize(24), kDisplayText,
-                                   QStringLiteral("mobilePayCaption"), Qt::AlignHCenter));
+                                            QStringLiteral("mobilePayCaption"), Qt::AlignHCenter));
         } else if (type == 2) {
             const QString link = subScreenText(settle.wtPayCodeImageUrl);
             if (!link.isEmpty()) {
@@ -340,7 +347,7 @@ QWidget* _SettleInfoPageState::buildMobilePayLayer()
                 column->addWidget(code, 0, Qt::AlignHCenter);
             }
             column->addWidget(subScreenLine(trKey(QStringLiteral("str_smzfdd")), fontSize(24), kDisplayText,
-                                   QStringLiteral("mobilePayCaption"), Qt::AlignHCenter));
+                                            QStringLiteral("mobilePayCaption"), Qt::AlignHCenter));
         } else {
             auto merchantCode = [&](const std::optional<std::string>& url, const char* key, const QColor& brand,
                                     const QString& name) {
@@ -358,8 +365,8 @@ QWidget* _SettleInfoPageState::buildMobilePayLayer()
                 boxColumn->addWidget(new NetworkImageWidget(options), 0, Qt::AlignHCenter);
                 QWidget* caption = subScreenPanel(brand);
                 auto* captionRow = new QHBoxLayout(caption);
-                captionRow->addWidget(subScreenLine(trKey(QString::fromLatin1(key)), fontSize(18), Qt::white, {},
-                                           Qt::AlignHCenter));
+                captionRow->addWidget(
+                    subScreenLine(trKey(QString::fromLatin1(key)), fontSize(18), Qt::white, {}, Qt::AlignHCenter));
                 boxColumn->addWidget(caption);
                 column->addWidget(box);
             };

@@ -12,14 +12,16 @@
 
 #include <optional>
 
-class SettleInfoPage : public BaseNoTitlePage {
+class SettleInfoPage : public BaseNoTitlePage
+{
     Q_OBJECT
 public:
     explicit SettleInfoPage(QWidget* parent = nullptr) : BaseNoTitlePage(parent) {}
     BaseWidgetState* getState() override;
 };
 
-class VerticalSettleInfoPage : public BaseNoTitlePage {
+class VerticalSettleInfoPage : public BaseNoTitlePage
+{
     Q_OBJECT
 public:
     explicit VerticalSettleInfoPage(std::optional<ShopCartOrderInfoMessage> shopCartOrderInfoMessage = std::nullopt,
@@ -33,7 +35,8 @@ private:
     std::optional<ShopCartOrderInfoMessage> m_initial;
 };
 
-class _SettleInfoPageState : public BaseNoTitlePageState {
+class _SettleInfoPageState : public BaseNoTitlePageState
+{
     Q_OBJECT
 public:
     _SettleInfoPageState(bool vertical, ShopCartOrderInfoMessage initial)

@@ -8,7 +8,8 @@
 
 #include <QSize>
 
-class AdScreenApp {
+class AdScreenApp
+{
 public:
     static constexpr QSize kLandscapeDesignSize{1920, 1080};
     static constexpr QSize kPortraitDesignSize{1080, 1920};

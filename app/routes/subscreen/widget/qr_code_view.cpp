@@ -36,9 +36,9 @@ void QrCodeView::paintEvent(QPaintEvent*)
     for (int y = 0; y < m_width; ++y) {
         for (int x = 0; x < m_width; ++x) {
             if (!isDark(x, y)) continue;
-            painter.fillRect(QRectF(area.left() + (x + 2) * module, area.top() + (y + 2) * module, module + 0.5,
-                                    module + 0.5),
-                             Qt::black);
+            painter.fillRect(
+                QRectF(area.left() + (x + 2) * module, area.top() + (y + 2) * module, module + 0.5, module + 0.5),
+                Qt::black);
         }
     }
 }

@@ -9,7 +9,8 @@
 
 #include <vector>
 
-class QrCodeView : public QWidget {
+class QrCodeView : public QWidget
+{
     Q_OBJECT
 public:
     explicit QrCodeView(const QString& text, QWidget* parent = nullptr);
@@ -30,7 +31,8 @@ private:
 };
 
 // A stack of layers that all fill the widget, drawn in the order added.
-class LayerStack : public QWidget {
+class LayerStack : public QWidget
+{
     Q_OBJECT
 public:
     explicit LayerStack(QWidget* parent = nullptr) : QWidget(parent) {}

@@ -43,7 +43,7 @@ TakeOutOrderDetailsController::TakeOutOrderDetailsController(QString orderNo, Co
 TakeOutOrderDetailsController::~TakeOutOrderDetailsController() = default;
 
 TakeOutCountDownStart TakeOutOrderDetailsController::countDownStart(const std::optional<TakeOutSettingModel>& settings,
-                                                                   const std::optional<std::string>& createTime)
+                                                                    const std::optional<std::string>& createTime)
 {
     if (!settings || !settings->timeOut || !createTime || createTime->empty()) return {};
     const std::optional<qint64> created =
@@ -55,8 +55,10 @@ TakeOutCountDownStart TakeOutOrderDetailsController::countDownStart(const std::o
     int64_t elapsed = serverNow - *created;
     if (elapsed < 0) {
         // Two clocks a little apart: the order is as fresh as it can be.
-        if (elapsed > -kClockSkewToleranceMs) elapsed = 0;
-        else return {TakeOutCountDownStart::Kind::timedOut, 0};
+        if (elapsed > -kClockSkewToleranceMs)
+            elapsed = 0;
+        else
+            return {TakeOutCountDownStart::Kind::timedOut, 0};
     }
     const int64_t limit = *settings->timeOut * kDetailsMinuteMs;
     if (elapsed >= limit) return {TakeOutCountDownStart::Kind::timedOut, 0};
@@ -181,14 +183,13 @@ void TakeOutOrderDetailsController::actAfterConfirm(Confirmation confirm,
         act(request(), std::move(then));
         return;
     }
-    QCoro::connect(confirm(), this,
-                   [this, request = std::move(request), then = std::move(then)](bool confirmed) {
-                       if (!confirmed) {
-                           m_acting = false;
-                           return;
-                       }
-                       act(request(), then);
-                   });
+    QCoro::connect(confirm(), this, [this, request = std::move(request), then = std::move(then)](bool confirmed) {
+        if (!confirmed) {
+            m_acting = false;
+            return;
+        }
+        act(request(), then);
+    });
 }
 
 void TakeOutOrderDetailsController::receiptOrder()

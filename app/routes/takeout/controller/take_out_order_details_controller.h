@@ -30,7 +30,8 @@ class ClockTimer;
 struct HttpAnswer;
 
 // Where the acceptance count-down starts.
-struct TakeOutCountDownStart {
+struct TakeOutCountDownStart
+{
     enum class Kind {
         none,      // no count-down: settings, time-out or a readable time missing
         timedOut,  // the time to accept is used up
@@ -43,7 +44,8 @@ struct TakeOutCountDownStart {
 };
 
 // The buttons of the details' title bar, by the order's status.
-struct TakeOutOrderActions {
+struct TakeOutOrderActions
+{
     bool refund = false;
     bool refundInCash = false;  // the refund button ends a failed refund in cash
     bool refuse = false;

@@ -93,7 +93,8 @@ void TakeOutRefundController::actionOrderGoodsList()
         std::vector<TakeOutCommodityVOS> charging;
         if (line.sunId && !line.sunId->empty() && !addOns.empty()) {
             const std::vector<ChargingRelationItem> relations =
-                GoodsCommonHandler::recoveryChargingRelationData(line.sunId).value_or(std::vector<ChargingRelationItem>{});
+                GoodsCommonHandler::recoveryChargingRelationData(line.sunId)
+                    .value_or(std::vector<ChargingRelationItem>{});
             for (const ChargingRelationItem& relation : relations)
                 for (const TakeOutCommodityVOS& addOn : addOns)
                     if (addOn.addMaterialId == relation.addMaterialId) charging.push_back(addOn);
@@ -195,8 +196,8 @@ bool TakeOutRefundController::amountsFit() const
 {
     if (!GoodsCommonHandler::fitsOrderRequest(computeTotalAmount())) return false;
     for (const TakeOutCommodityVOS& line : getSelectedRefundGoodsList())
-        if (!GoodsCommonHandler::fitsOrderRequest(refundAmountOf(line.price) * refundAmountOf(line.count))
-            || !GoodsCommonHandler::fitsOrderRequest(refundAmountOf(line.totalPrice) * refundAmountOf(line.count)))
+        if (!GoodsCommonHandler::fitsOrderRequest(refundAmountOf(line.price) * refundAmountOf(line.count)) ||
+            !GoodsCommonHandler::fitsOrderRequest(refundAmountOf(line.totalPrice) * refundAmountOf(line.count)))
             return false;
     return true;
 }

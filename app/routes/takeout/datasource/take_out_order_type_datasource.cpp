@@ -46,8 +46,8 @@ void TakeOutOrderTypeDatasource::getOrderTypes(std::function<void(std::vector<Ta
 std::vector<TakeOutOrderStatus> TakeOutOrderTypeDatasource::getOrderAllStatus()
 {
     using namespace TakeOutStatus;
-    return takeOutFilterEntries({all, awaitingAcceptance, notAcceptedInTime, refusedByShop, done, refunding,
-                                 refunded, refundFailed, awaitingPickUp});
+    return takeOutFilterEntries({all, awaitingAcceptance, notAcceptedInTime, refusedByShop, done, refunding, refunded,
+                                 refundFailed, awaitingPickUp});
 }
 
 QString TakeOutOrderTypeDatasource::findStatusNameByCode(std::optional<int64_t> code)

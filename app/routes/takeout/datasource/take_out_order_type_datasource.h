@@ -11,7 +11,8 @@
 #include <vector>
 
 // One entry of the status filter; the name is translated when the entry is made.
-struct TakeOutOrderStatus {
+struct TakeOutOrderStatus
+{
     int64_t code = 0;
     QString name;
 };

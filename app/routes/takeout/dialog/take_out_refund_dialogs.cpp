@@ -45,9 +45,8 @@ QWidget* refundDialogFrame(const QString& title, const QString& caption, double 
     closeTap.height = 40;
     closeTap.alignment = Qt::AlignCenter;
     closeTap.onTapCallback = onClose;
-    auto* close = new CustomClickWidget(Parts::text(QStringLiteral("✕"), 26, QColor::fromRgba(Parts::kGrey), 400, 1,
-                                                    Qt::AlignCenter),
-                                        closeTap);
+    auto* close = new CustomClickWidget(
+        Parts::text(QStringLiteral("✕"), 26, QColor::fromRgba(Parts::kGrey), 400, 1, Qt::AlignCenter), closeTap);
     close->setObjectName(QStringLiteral("refundDialogClose"));
     headGrid->addWidget(close, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     column->addWidget(head);
@@ -98,7 +97,8 @@ void _TakeOutRefundGuideDialogState::confirm()
 QWidget* _TakeOutRefundGuideDialogState::buildChildWidget()
 {
     QList<QWidget*> choices;
-    for (const auto& [way, key] : {std::pair{1, QStringLiteral("str_thyzfzh")}, std::pair{2, QStringLiteral("str_tuixianjin")}}) {
+    for (const auto& [way, key] :
+         {std::pair{1, QStringLiteral("str_thyzfzh")}, std::pair{2, QStringLiteral("str_tuixianjin")}}) {
         auto* choice = new QWidget();
         auto* line = new QHBoxLayout(choice);
         line->setContentsMargins(0, 0, 0, 0);
@@ -143,8 +143,9 @@ QWidget* _TakeOutRefundConvertCashDialogState::buildChildWidget()
                              Qt::AlignCenter);
     note->setObjectName(QStringLiteral("convertCashNote"));
     note->setContentsMargins(Parts::units(40), 0, Parts::units(40), 0);
-    return refundDialogFrame(trKey(QStringLiteral("str_zhuanxianjintuikuan")), trKey(QStringLiteral("str_xjtkye")),
-                             widgetAs<TakeOutRefundConvertCashDialog>()->refundAmount, note,
-                             whileAlive(this, [](_TakeOutRefundConvertCashDialogState* self) { self->closeDialog(); }),
-                             whileAlive(this, [](_TakeOutRefundConvertCashDialogState* self) { self->closeDialog(QVariant(true)); }));
+    return refundDialogFrame(
+        trKey(QStringLiteral("str_zhuanxianjintuikuan")), trKey(QStringLiteral("str_xjtkye")),
+        widgetAs<TakeOutRefundConvertCashDialog>()->refundAmount, note,
+        whileAlive(this, [](_TakeOutRefundConvertCashDialogState* self) { self->closeDialog(); }),
+        whileAlive(this, [](_TakeOutRefundConvertCashDialogState* self) { self->closeDialog(QVariant(true)); }));
 }

@@ -167,13 +167,13 @@ std::optional<KitchenTicketParam> TakeOutOrderPrintHandler::kitchenTicket()
     ticket.type = static_cast<int64_t>(TicketKind::checkout);
     ticket.isNeedPrint = true;
     std::vector<TicketPrintGoodsInfoBean> lines;
-    for (const TakeOutCommodityVOS& line : takeOutPrintedLines(order))
-        lines.push_back(kitchenLine(line));
+    for (const TakeOutCommodityVOS& line : takeOutPrintedLines(order)) lines.push_back(kitchenLine(line));
     if (!lines.empty()) ticket.commodities = std::move(lines);
     return ticket;
 }
 
-RefundOrderTicketPrintParam TakeOutOrderPrintHandler::refundTicket(const std::optional<TakeOutRefundTicketContent>& refund)
+RefundOrderTicketPrintParam TakeOutOrderPrintHandler::refundTicket(
+    const std::optional<TakeOutRefundTicketContent>& refund)
 {
     RefundOrderTicketPrintParam ticket;
     fillTakeOutTicketHead(ticket, order);
@@ -191,7 +191,8 @@ RefundOrderTicketPrintParam TakeOutOrderPrintHandler::refundTicket(const std::op
             lines.push_back(ticketLine(line, *order.takeOutFoodOrderCommodityInfoVOS));
         // A copy of a refund shows what was refunded; an order without that
         // figure was refunded whole.
-        ticket.backAmount = takeOutMoney(takeOutPrintAmount(order.refundAmount ? order.refundAmount : order.paidAmount));
+        ticket.backAmount =
+            takeOutMoney(takeOutPrintAmount(order.refundAmount ? order.refundAmount : order.paidAmount));
     }
     ticket.commodities = std::move(lines);
     ticket.sendAmount = takeOutMoneyOrNone(order.sendAmount);
@@ -199,7 +200,8 @@ RefundOrderTicketPrintParam TakeOutOrderPrintHandler::refundTicket(const std::op
     return ticket;
 }
 
-void TakeOutOrderPrintHandler::print(std::optional<bool> isMakeUp, std::optional<TicketPrinterConfiguration> configuration)
+void TakeOutOrderPrintHandler::print(std::optional<bool> isMakeUp,
+                                     std::optional<TicketPrinterConfiguration> configuration)
 {
     const bool makeUp = isMakeUp.value_or(false);
     if (makeUp && !configuration) {
@@ -258,7 +260,8 @@ QCoro::Task<> TakeOutOrderPrintHandler::makeUpPrintOf(TakeOutOrderDetailModel or
         }
     }
     if (!TakeOutStatuses::printable(order.status)) co_return;
-    const bool refundCopy = TakeOutStatuses::refund(order.status) && order.originalOrderNo && !order.originalOrderNo->empty();
+    const bool refundCopy =
+        TakeOutStatuses::refund(order.status) && order.originalOrderNo && !order.originalOrderNo->empty();
     // One copy of this print only; the stored configuration keeps its counts.
     if (chosen->printCountBean) {
         if (refundCopy)
@@ -285,11 +288,13 @@ QCoro::Task<std::optional<TicketPrinterConfiguration>> TakeOutOrderPrintHandler:
     const std::optional<QString> name = co_await choice;
     if (!name || name->isEmpty()) co_return std::nullopt;
     for (TicketPrinterConfiguration& configuration : configurations)
-        if (QString::fromStdString(configuration.name.value_or(std::string())) == *name) co_return std::move(configuration);
+        if (QString::fromStdString(configuration.name.value_or(std::string())) == *name)
+            co_return std::move(configuration);
     co_return std::nullopt;
 }
 
-std::optional<TicketPrintGoodsInfoBean> TakeOutOrderPrintHandler::getChargingsCommodity(const TakeOutCommodityVOS& line) const
+std::optional<TicketPrintGoodsInfoBean> TakeOutOrderPrintHandler::getChargingsCommodity(
+    const TakeOutCommodityVOS& line) const
 {
     const std::vector<ChargingRelationItem> relations = TakeOutOrderCommonHandler::relationsOf(line);
     if (relations.empty() || !takeOutHasLines(order)) return std::nullopt;

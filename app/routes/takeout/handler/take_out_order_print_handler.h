@@ -20,7 +20,8 @@
 
 // What a refund hands to its ticket: the amount refunded and the lines
 // refunded, each with the quantity refunded.
-struct TakeOutRefundTicketContent {
+struct TakeOutRefundTicketContent
+{
     double refundAmount = 0.0;
     std::vector<TakeOutCommodityVOS> lines;
 };
@@ -55,11 +56,11 @@ public:
 
     // The add-on summary line of a goods line of the take-out and refund tickets.
     std::optional<TicketPrintGoodsInfoBean> getChargingsCommodity(const TakeOutCommodityVOS& line) const;
-    static std::optional<TicketPrintGoodsInfoBean> getRelationInfo(
-        const std::vector<ChargingRelationItem>& relations, const std::vector<TakeOutCommodityVOS>& allLines);
+    static std::optional<TicketPrintGoodsInfoBean> getRelationInfo(const std::vector<ChargingRelationItem>& relations,
+                                                                   const std::vector<TakeOutCommodityVOS>& allLines);
     // The add-on text of a kitchen line; none without relations or goods lines.
-    static std::optional<QString> getRelationInfoForKitchen(const TakeOutCommodityVOS& line,
-                                                            const std::optional<std::vector<TakeOutCommodityVOS>>& allLines);
+    static std::optional<QString> getRelationInfoForKitchen(
+        const TakeOutCommodityVOS& line, const std::optional<std::vector<TakeOutCommodityVOS>>& allLines);
 
     // The tickets as they would be printed now; none for an order without lines.
     std::optional<TicketPrintParam> takeOutTicket();

@@ -7,5 +7,6 @@
 
 void TakeOutOrderSpeechHandler::takeOutReceiveOrderSpeech(bool autoReceived)
 {
-    SpeechTTSHandler::speech(trKey(autoReceived ? QStringLiteral("str_nyzdjlygxdl") : QStringLiteral("str_nyxdwmddqjsjd")));
+    SpeechTTSHandler::speech(
+        trKey(autoReceived ? QStringLiteral("str_nyzdjlygxdl") : QStringLiteral("str_nyxdwmddqjsjd")));
 }

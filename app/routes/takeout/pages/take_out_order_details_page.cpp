@@ -74,13 +74,14 @@ QVBoxLayout* takeOutDetailColumn()
 }
 
 // One column of the goods table: its share of the width and its alignment.
-struct TakeOutGoodsColumn {
+struct TakeOutGoodsColumn
+{
     int stretch;
     Qt::Alignment align;
 };
 constexpr TakeOutGoodsColumn kTakeOutGoodsColumns[] = {{22, Qt::AlignLeft},  {14, Qt::AlignLeft},  {8, Qt::AlignCenter},
-                                         {11, Qt::AlignRight}, {11, Qt::AlignRight}, {12, Qt::AlignRight},
-                                         {11, Qt::AlignRight}, {12, Qt::AlignRight}};
+                                                       {11, Qt::AlignRight}, {11, Qt::AlignRight}, {12, Qt::AlignRight},
+                                                       {11, Qt::AlignRight}, {12, Qt::AlignRight}};
 
 QWidget* takeOutGoodsLine(const QStringList& cells, QColor colour, int weight, const QString& name, int maxLines = 2)
 {
@@ -170,7 +171,8 @@ QString _TakeOutOrderDetailsPageState::getRelationInfo(const TakeOutCommodityVOS
     for (const TakeOutCommodityVOS& addOn : line.charging.value_or(std::vector<TakeOutCommodityVOS>{})) {
         text += takeOutDetailText(addOn.commodityName) + QStringLiteral("x") +
                 TakeOutOrderCommonHandler::wholeCount(addOn.count.value_or(0.0)) + QStringLiteral("  (") +
-                takeOutDetailMoney(takeOutDetailAmount(addOn.price) * takeOutDetailAmount(addOn.count)) + yuan + QStringLiteral("   ");
+                takeOutDetailMoney(takeOutDetailAmount(addOn.price) * takeOutDetailAmount(addOn.count)) + yuan +
+                QStringLiteral("   ");
     }
     return text;
 }
@@ -196,7 +198,8 @@ QWidget* _TakeOutOrderDetailsPageState::buildContentWidget(QWidget*)
     list->addWidget(buildOrderBaseInfo());
     if (order.sendType == 1) list->addWidget(buildTakeYourSelfInfo());
     if (order.sendType == 0) list->addWidget(buildReceiveInfo());
-    if (TakeOutOrderCommonHandler::isRefundOrder(order.status, order.originalOrderNo)) list->addWidget(buildRefundInfo());
+    if (TakeOutOrderCommonHandler::isRefundOrder(order.status, order.originalOrderNo))
+        list->addWidget(buildRefundInfo());
     list->addWidget(buildMemberAndGoodsInfo());
     list->addStretch(1);
     auto* grey = new QWidget();
@@ -219,9 +222,10 @@ QWidget* _TakeOutOrderDetailsPageState::buildTitle()
     if (controller->order) {
         const TakeOutOrderActions actions = controller->actions();
         if (actions.refund)
-            row->addWidget(Parts::button(trKey(actions.refundInCash ? QStringLiteral("str_zhuanxianjintuikuan") : QStringLiteral("str_tuikuan")),
-                                         120, 52, whileAlive(this, &_TakeOutOrderDetailsPageState::refundOrder),
-                                         QStringLiteral("takeOutRefundButton"), false));
+            row->addWidget(Parts::button(
+                trKey(actions.refundInCash ? QStringLiteral("str_zhuanxianjintuikuan") : QStringLiteral("str_tuikuan")),
+                120, 52, whileAlive(this, &_TakeOutOrderDetailsPageState::refundOrder),
+                QStringLiteral("takeOutRefundButton"), false));
         if (actions.refuse)
             row->addWidget(Parts::button(trKey(QStringLiteral("str_judan")), 120, 52,
                                          whileAlive(this, &_TakeOutOrderDetailsPageState::refuseOrder),
@@ -233,8 +237,9 @@ QWidget* _TakeOutOrderDetailsPageState::buildTitle()
         if (actions.accept) {
             // As wide as the longest caption: the count-down never moves the bar.
             const QString longest = TakeOutOrderCommonHandler::getOrderTimerStr(trKey(QStringLiteral("str_jiedan")), 0);
-            const double width =
-                boundingTextSize(longest, CommonTextStyle::setStyle(22, Qt::black)).width() / SizeAdapter::widthFactor() + 40;
+            const double width = boundingTextSize(longest, CommonTextStyle::setStyle(22, Qt::black)).width() /
+                                     SizeAdapter::widthFactor() +
+                                 40;
             // Only the caption follows the count-down, once a second.
             auto* acceptButton = new Obx([this, width] {
                 return Parts::button(controller->acceptCaption.value(), width, 52,
@@ -271,10 +276,12 @@ QWidget* _TakeOutOrderDetailsPageState::buildOrderBaseInfo()
                                       QStringLiteral("takeOutDetailCreated")));
     QString receipt;
     if (order.isReceipt)
-        receipt = trKey(order.isReceipt == 1 ? QStringLiteral("str_zidongjiedan") : QStringLiteral("str_shoudongjiedan"));
+        receipt =
+            trKey(order.isReceipt == 1 ? QStringLiteral("str_zidongjiedan") : QStringLiteral("str_shoudongjiedan"));
     left->addWidget(Parts::labelValue(trKey(QStringLiteral("str_jiedanleixing")), receipt, text,
                                       QStringLiteral("takeOutDetailReceipt")));
-    left->addWidget(Parts::labelValue(trKey(QStringLiteral("str_jiedanren")), takeOutDetailText(order.operation), text));
+    left->addWidget(
+        Parts::labelValue(trKey(QStringLiteral("str_jiedanren")), takeOutDetailText(order.operation), text));
     left->addWidget(Parts::labelValue(trKey(QStringLiteral("str_dingdanzhuangtai")),
                                       TakeOutOrderCommonHandler::getOrderStatus(order.status),
                                       Parts::statusColor(order.status), QStringLiteral("takeOutDetailStatus")));
@@ -284,8 +291,8 @@ QWidget* _TakeOutOrderDetailsPageState::buildOrderBaseInfo()
     QVBoxLayout* right = takeOutDetailColumn();
     right->addWidget(Parts::labelValue(trKey(QStringLiteral("str_yingshou")), Parts::money(order.totalPrice), text,
                                        QStringLiteral("takeOutDetailReceivable")));
-    right->addWidget(Parts::labelValue(trKey(QStringLiteral("str_huiyuandikou")),
-                                       Parts::money(order.pointDeductionAmount), text));
+    right->addWidget(
+        Parts::labelValue(trKey(QStringLiteral("str_huiyuandikou")), Parts::money(order.pointDeductionAmount), text));
     right->addWidget(Parts::labelValue(trKey(QStringLiteral("str_zhekou")),
                                        Parts::money(TakeOutOrderCommonHandler::computeGoodsDiscountAmount(&order)),
                                        text, QStringLiteral("takeOutDetailDiscount")));
@@ -310,7 +317,8 @@ QWidget* _TakeOutOrderDetailsPageState::buildOrderBaseInfo()
                       1);
     QString delivery;
     if (order.sendType)
-        delivery = trKey(order.sendType == 0 ? QStringLiteral("str_shangjiazipeisong") : QStringLiteral("str_mendianziqu"));
+        delivery =
+            trKey(order.sendType == 0 ? QStringLiteral("str_shangjiazipeisong") : QStringLiteral("str_mendianziqu"));
     bottom->addWidget(Parts::labelValue(trKey(QStringLiteral("str_peisongfangshi")), delivery, text,
                                         QStringLiteral("takeOutDetailDelivery")),
                       1);
@@ -335,7 +343,8 @@ QWidget* _TakeOutOrderDetailsPageState::buildTakeYourSelfInfo()
         DateFormatUtil::ymdhn);
     rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_ziqushijiann")), pickUp.value_or(QString()), text,
                                       QStringLiteral("takeOutPickUpTime")));
-    rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_yuliudianhuaa")), takeOutDetailText(order.reservedMobile), text,
+    rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_yuliudianhuaa")),
+                                      takeOutDetailText(order.reservedMobile), text,
                                       QStringLiteral("takeOutReservedMobile")));
     if (order.remark && !order.remark->empty())
         rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_beizhuu")), takeOutDetailText(order.remark), text));
@@ -347,10 +356,12 @@ QWidget* _TakeOutOrderDetailsPageState::buildReceiveInfo()
     const TakeOutOrderDetailModel& order = *controller->order;
     const QColor text = QColor::fromRgba(Parts::kText);
     QVBoxLayout* rows = takeOutDetailColumn();
-    rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_shouhuorenn")), takeOutDetailText(order.sendUserName), text,
-                                      QStringLiteral("takeOutReceiver")));
-    rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_shoujihaoo")), takeOutDetailText(order.sendPhone), text));
-    rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_shouhuodizhii")), takeOutDetailText(order.sendAddress), text));
+    rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_shouhuorenn")), takeOutDetailText(order.sendUserName),
+                                      text, QStringLiteral("takeOutReceiver")));
+    rows->addWidget(
+        Parts::labelValue(trKey(QStringLiteral("str_shoujihaoo")), takeOutDetailText(order.sendPhone), text));
+    rows->addWidget(
+        Parts::labelValue(trKey(QStringLiteral("str_shouhuodizhii")), takeOutDetailText(order.sendAddress), text));
     if (order.remark && !order.remark->empty())
         rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_beizhum")), takeOutDetailText(order.remark), text));
     return takeOutDetailCard(QStringLiteral("takeOutDeliveryCard"), rows);
@@ -363,8 +374,10 @@ QWidget* _TakeOutOrderDetailsPageState::buildRefundInfo()
     QVBoxLayout* rows = takeOutDetailColumn();
     rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_tuikuanjinee")), Parts::money(order.refundAmount), text,
                                       QStringLiteral("takeOutRefundAmount")));
-    rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_yuanshidingdann")), takeOutDetailText(order.originalOrderNo), text));
-    rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_tuikuanyuanyinn")), takeOutDetailText(order.refundDesc), text));
+    rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_yuanshidingdann")),
+                                      takeOutDetailText(order.originalOrderNo), text));
+    rows->addWidget(
+        Parts::labelValue(trKey(QStringLiteral("str_tuikuanyuanyinn")), takeOutDetailText(order.refundDesc), text));
     return takeOutDetailCard(QStringLiteral("takeOutRefundCard"), rows);
 }
 
@@ -387,14 +400,20 @@ QWidget* _TakeOutOrderDetailsPageState::buildMemberAndGoodsInfo()
         auto* grid = new QGridLayout();
         grid->setHorizontalSpacing(Parts::units(24));
         grid->setVerticalSpacing(Parts::units(8));
-        grid->addWidget(Parts::labelValue(trKey(QStringLiteral("str_huiyuanxingmingg")), takeOutDetailText(order.memberName), text,
+        grid->addWidget(Parts::labelValue(trKey(QStringLiteral("str_huiyuanxingmingg")),
+                                          takeOutDetailText(order.memberName), text,
                                           QStringLiteral("takeOutMemberName")),
                         0, 0);
-        grid->addWidget(Parts::labelValue(trKey(QStringLiteral("str_shoujihaoo")), takeOutDetailText(order.memberPhone), text), 0, 1);
-        grid->addWidget(Parts::labelValue(trKey(QStringLiteral("str_xingbeii")), takeOutDetailText(order.memberSex), text), 0, 2);
-        grid->addWidget(Parts::labelValue(trKey(QStringLiteral("str_kahaoo")), takeOutDetailText(order.memberCardNo), text), 1, 0);
-        grid->addWidget(Parts::labelValue(trKey(QStringLiteral("str_huiyuandengjii")), takeOutDetailText(order.memberLevel), text),
-                        1, 1);
+        grid->addWidget(
+            Parts::labelValue(trKey(QStringLiteral("str_shoujihaoo")), takeOutDetailText(order.memberPhone), text), 0,
+            1);
+        grid->addWidget(
+            Parts::labelValue(trKey(QStringLiteral("str_xingbeii")), takeOutDetailText(order.memberSex), text), 0, 2);
+        grid->addWidget(
+            Parts::labelValue(trKey(QStringLiteral("str_kahaoo")), takeOutDetailText(order.memberCardNo), text), 1, 0);
+        grid->addWidget(
+            Parts::labelValue(trKey(QStringLiteral("str_huiyuandengjii")), takeOutDetailText(order.memberLevel), text),
+            1, 1);
         line->addLayout(grid, 1);
         rows->addWidget(member);
         rows->addWidget(CommonDivider::ofSize(1));
@@ -426,11 +445,12 @@ QWidget* _TakeOutOrderDetailsPageState::buildGoodsItem(const TakeOutCommodityVOS
     QStringList cells = {takeOutDetailText(line.commodityName), takeOutDetailText(line.specification),
                          TakeOutOrderCommonHandler::wholeCount(line.count.value_or(0.0))};
     if (refundColumns)
-        cells << takeOutDetailMoney(price) << takeOutDetailMoney(average) << takeOutDetailMoney(price - average) << takeOutDetailMoney(lineAmount);
+        cells << takeOutDetailMoney(price) << takeOutDetailMoney(average) << takeOutDetailMoney(price - average)
+              << takeOutDetailMoney(lineAmount);
     else
         cells << Parts::money(line.totalPrice) << takeOutDetailMoney(price)
-              << takeOutDetailMoney((takeOutDetailAmount(line.totalPrice) - price) * count) << takeOutDetailMoney(price * count)
-              << takeOutDetailMoney(lineAmount);
+              << takeOutDetailMoney((takeOutDetailAmount(line.totalPrice) - price) * count)
+              << takeOutDetailMoney(price * count) << takeOutDetailMoney(lineAmount);
 
     auto* item = new QWidget();
     item->setObjectName(QStringLiteral("takeOutGoodsItem"));

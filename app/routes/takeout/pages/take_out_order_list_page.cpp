@@ -215,14 +215,14 @@ void _TakeOutOrderListPageState::onStatusChosen(int64_t code)
 void _TakeOutOrderListPageState::showDateRangePicker()
 {
     searchFocus->unfocus();
-    (void)GetDialog::show(new CommonDateRangePickerDialog(
-        CommonDateRangePickerDialog::Mode::range,
-        whileAlive(this, [](_TakeOutOrderListPageState* self, QDate start, QDate end) {
-            self->startDate = start.toString(kListDateFormat);
-            self->endDate = end.toString(kListDateFormat);
-            self->onRefreshState();
-            self->refreshDataSource(true);
-        })));
+    (void)GetDialog::show(
+        new CommonDateRangePickerDialog(CommonDateRangePickerDialog::Mode::range,
+                                        whileAlive(this, [](_TakeOutOrderListPageState* self, QDate start, QDate end) {
+                                            self->startDate = start.toString(kListDateFormat);
+                                            self->endDate = end.toString(kListDateFormat);
+                                            self->onRefreshState();
+                                            self->refreshDataSource(true);
+                                        })));
 }
 
 bool _TakeOutOrderListPageState::isUnread(const TakeOutOrderModel& order)
@@ -285,8 +285,8 @@ QWidget* _TakeOutOrderListPageState::buildSearchRow()
     options.textStyle = FieldTextStyle{22, QColor::fromRgba(Parts::kText)};
     options.onSubmitted = whileAlive(this, [](_TakeOutOrderListPageState* self, const QString&) { self->onSearch(); });
     options.cleanButtonClicked = whileAlive(this, &_TakeOutOrderListPageState::onClearSearch);
-    auto* field = new CommonEditTextWidget(searchController, 56, QColor::fromRgba(Parts::kLine), QMarginsF(16, 0, 8, 0),
-                                           options);
+    auto* field =
+        new CommonEditTextWidget(searchController, 56, QColor::fromRgba(Parts::kLine), QMarginsF(16, 0, 8, 0), options);
     field->setObjectName(QStringLiteral("takeOutSearchField"));
     line->addWidget(field, 1);
     line->addWidget(Parts::button(trKey(QStringLiteral("str_susuo")), 96, 56,
@@ -312,9 +312,10 @@ QWidget* _TakeOutOrderListPageState::buildFilterRow()
                              open ? QColor::fromRgba(Parts::kAccent) : QColor::fromRgba(Parts::kText));
     name->setObjectName(QStringLiteral("takeOutStatusName"));
     triggerLine->addWidget(name, 0, Qt::AlignVCenter);
-    triggerLine->addWidget(
-        takeOutListIcon(open ? QStringLiteral("images/icon_arrow_up.png") : QStringLiteral("images/icon_arrow_down.png"), 24),
-        0, Qt::AlignVCenter);
+    triggerLine->addWidget(takeOutListIcon(open ? QStringLiteral("images/icon_arrow_up.png")
+                                                : QStringLiteral("images/icon_arrow_down.png"),
+                                           24),
+                           0, Qt::AlignVCenter);
     CustomClickOptions triggerTap;
     triggerTap.onTapCallback = whileAlive(this, [](_TakeOutOrderListPageState* self) {
         if (DropDownFilterWidget* filter = self->dropDownController.filter(); filter && filter->isExpanded())
@@ -377,16 +378,19 @@ QList<QWidget*> _TakeOutOrderListPageState::buildStatusEntries()
         auto* row = new QWidget();
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(Parts::units(32), 0, Parts::units(32), 0);
-        line->addWidget(Parts::text(entry.name, 22, QColor::fromRgba(isChosen ? Parts::kText : Parts::kGrey),
-                                    isChosen ? 500 : 400),
-                        1, Qt::AlignVCenter);
-        if (isChosen) line->addWidget(takeOutListIcon(QStringLiteral("images/icon_pull_down_selected.png"), 24), 0, Qt::AlignVCenter);
+        line->addWidget(
+            Parts::text(entry.name, 22, QColor::fromRgba(isChosen ? Parts::kText : Parts::kGrey), isChosen ? 500 : 400),
+            1, Qt::AlignVCenter);
+        if (isChosen)
+            line->addWidget(takeOutListIcon(QStringLiteral("images/icon_pull_down_selected.png"), 24), 0,
+                            Qt::AlignVCenter);
         CustomClickOptions options;
         // The tap box sizes itself by its child's hint, not its fixed height.
         options.height = kStatusEntryHeight;
         options.backgroundColor = QColor(Qt::white);
         const int64_t code = entry.code;
-        options.onTapCallback = whileAlive(this, [code](_TakeOutOrderListPageState* self) { self->onStatusChosen(code); });
+        options.onTapCallback =
+            whileAlive(this, [code](_TakeOutOrderListPageState* self) { self->onStatusChosen(code); });
         auto* tap = new CustomClickWidget(row, options);
         tap->setObjectName(QStringLiteral("takeOutStatusEntry_%1").arg(code));
         tap->setAccessibleName(entry.name);

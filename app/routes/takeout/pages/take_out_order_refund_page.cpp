@@ -92,7 +92,8 @@ void _TakeOutOrderRefundPageeState::refundGuide()
 
 void _TakeOutOrderRefundPageeState::refundWithOriginalWay()
 {
-    controller->refundWithOriginalWay(whileAlive(this, [](_TakeOutOrderRefundPageeState* self) { self->goBack(true); }));
+    controller->refundWithOriginalWay(
+        whileAlive(this, [](_TakeOutOrderRefundPageeState* self) { self->goBack(true); }));
 }
 
 void _TakeOutOrderRefundPageeState::refundWithCash()
@@ -169,12 +170,14 @@ QWidget* _TakeOutOrderRefundPageeState::buildRows()
     auto rows = std::make_shared<std::vector<QPointer<RefundRow>>>();
     for (std::size_t i = 0; i < controller->refundLines.size(); ++i) {
         RefundRow::Actions actions;
-        actions.onSelect = whileAlive(this, [i](_TakeOutOrderRefundPageeState* self) { self->controller->toggleLine(i); });
+        actions.onSelect =
+            whileAlive(this, [i](_TakeOutOrderRefundPageeState* self) { self->controller->toggleLine(i); });
         actions.onIncrease =
             whileAlive(this, [i](_TakeOutOrderRefundPageeState* self) { self->controller->increaseCount(i); });
         actions.onDecrease =
             whileAlive(this, [i](_TakeOutOrderRefundPageeState* self) { self->controller->decreaseCount(i); });
-        actions.onDelete = whileAlive(this, [i](_TakeOutOrderRefundPageeState* self) { self->controller->deleteLine(i); });
+        actions.onDelete =
+            whileAlive(this, [i](_TakeOutOrderRefundPageeState* self) { self->controller->deleteLine(i); });
         auto* row = new RefundRow(controller->refundLines[i], std::move(actions));
         row->setObjectName(QStringLiteral("refundGoodsItem_%1").arg(i));
         // One row at a time shows its delete action.

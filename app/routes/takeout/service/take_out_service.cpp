@@ -9,13 +9,14 @@
 
 QCoro::Task<jsonmap::Json> TakeOutService::queryOpenStatus()
 {
-    return HttpManager::instance().getAsync<jsonmap::Json>(QString(), QStringLiteral("/api/es-server/wechat/getMiniproparm"));
+    return HttpManager::instance().getAsync<jsonmap::Json>(QString(),
+                                                           QStringLiteral("/api/es-server/wechat/getMiniproparm"));
 }
 
 QCoro::Task<jsonmap::Json> TakeOutService::querySetting()
 {
-    return HttpManager::instance().getAsync<jsonmap::Json>(QString(),
-                                                           QStringLiteral("api/es-server/wechat/getMiniproparmSetting"));
+    return HttpManager::instance().getAsync<jsonmap::Json>(
+        QString(), QStringLiteral("api/es-server/wechat/getMiniproparmSetting"));
 }
 
 QCoro::Task<jsonmap::Json> TakeOutService::queryOrders(const QueryTakeOutOrdersParam& param)

@@ -18,9 +18,10 @@ namespace Parts = TakeOutParts;
 
 TakeOutOrderRefundGoodsItemWidget::TakeOutOrderRefundGoodsItemWidget(const TakeOutCommodityVOS& line, Actions actions,
                                                                      QWidget* parent)
-    : SlidableActionRow({SlideAction{trKey(QStringLiteral("str_shanchu")), QColor::fromRgba(Parts::kRed),
-                                     actions.onDelete, QStringLiteral("refundLineDeleteAction")}},
-                        [](int) { return Parts::units(140); }, [this] { onRowTap(); }, parent),
+    : SlidableActionRow(
+          {SlideAction{trKey(QStringLiteral("str_shanchu")), QColor::fromRgba(Parts::kRed), actions.onDelete,
+                       QStringLiteral("refundLineDeleteAction")}},
+          [](int) { return Parts::units(140); }, [this] { onRowTap(); }, parent),
       m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("refundGoodsItem"));
@@ -56,7 +57,8 @@ TakeOutOrderRefundGoodsItemWidget::TakeOutOrderRefundGoodsItemWidget(const TakeO
     auto* nameColumn = new QVBoxLayout(names);
     nameColumn->setContentsMargins(0, 0, 0, 0);
     nameColumn->setSpacing(Parts::units(4));
-    nameColumn->addWidget(Parts::text(QString::fromStdString(line.commodityName.value_or(std::string())), 22, text, 500));
+    nameColumn->addWidget(
+        Parts::text(QString::fromStdString(line.commodityName.value_or(std::string())), 22, text, 500));
     nameColumn->addWidget(Parts::text(QString::fromStdString(line.specification.value_or(std::string())), 18,
                                       QColor::fromRgba(Parts::kGrey)));
     row->addWidget(names, kColumnStretch[1]);
@@ -87,7 +89,8 @@ TakeOutOrderRefundGoodsItemWidget::TakeOutOrderRefundGoodsItemWidget(const TakeO
 
     if (addOns) {
         column->addWidget(new DashLine(1, QColor::fromRgba(Parts::kLine), 6));
-        auto* addOnText = Parts::text(trKey(QStringLiteral("str_jialiao")) + *addOns, 18, QColor::fromRgba(Parts::kGrey));
+        auto* addOnText =
+            Parts::text(trKey(QStringLiteral("str_jialiao")) + *addOns, 18, QColor::fromRgba(Parts::kGrey));
         addOnText->setObjectName(QStringLiteral("refundLineAddOns"));
         column->addWidget(addOnText);
     }

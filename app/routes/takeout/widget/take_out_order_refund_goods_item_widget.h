@@ -19,7 +19,8 @@ class TakeOutOrderRefundGoodsItemWidget : public SlidableActionRow
 {
     Q_OBJECT
 public:
-    struct Actions {
+    struct Actions
+    {
         std::function<void()> onSelect;
         std::function<void()> onIncrease;
         std::function<void()> onDecrease;

@@ -119,8 +119,8 @@ void recordNewOrders(const std::vector<QString>& orderNos, int64_t shopId, int64
         for (const auto& mark : box.values()) {
             if (mark->shopId == shopId && mark->orderNo) known.insert(*mark->orderNo);
             // A number saved again keeps its mark (an opened order is not unread again), and opened ones go.
-            if ((mark->shopId == shopId && mark->readStatus == int64_t{1})
-                || TakeOutOrderMarks::isExpired(mark->shopId, mark->saveTime, shopId, nowMs))
+            if ((mark->shopId == shopId && mark->readStatus == int64_t{1}) ||
+                TakeOutOrderMarks::isExpired(mark->shopId, mark->saveTime, shopId, nowMs))
                 dropped.push_back(*mark->key());
         }
         const QString savedAt = TakeOutOrderMarks::saveTimeNow();
@@ -406,4 +406,3 @@ void TakeOutNewOrderPullWorker::findNewOrder(const std::vector<TakeOutOrderModel
 {
     compareWithBox(m_state, orders, m_state->settings ? m_state->settings->receipt : std::nullopt);
 }
-

@@ -34,20 +34,23 @@ class GlobalController;
 
 // What the poll's running work shares; it outlives the worker, so answers that
 // arrive after it was released are still handled.
-struct TakeOutPollState {
+struct TakeOutPollState
+{
     // An automatically accepted order whose tickets have not gone out yet.
-    struct Unprinted {
+    struct Unprinted
+    {
         int64_t shopId = 0;
         QString orderNo;
-        int64_t sinceMs = 0;   // when it was first asked for
-        bool asking = false;   // a details request is on its way
-        bool told = false;     // the cashier saw a failure toast for it
+        int64_t sinceMs = 0;  // when it was first asked for
+        bool asking = false;  // a details request is on its way
+        bool told = false;    // the cashier saw a failure toast for it
     };
 
     // The current shop's marked numbers, kept between ticks so that a tick
     // looks each order up in them instead of going through the box; read from
     // the box again when the shop or the box changed under them.
-    struct KeptMarks {
+    struct KeptMarks
+    {
         std::optional<int64_t> shopId;
         const void* box = nullptr;
         int boxLength = -1;

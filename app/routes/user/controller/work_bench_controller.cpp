@@ -21,21 +21,20 @@
 void WorkBenchController::queryHandOverInfo(CommonLoadingProxy loading)
 {
     loading.showLoading();
-    QCoro::connect(answerOf(HandOverService::queryHandOverInfo()), this,
-                   [this, loading](const HttpAnswer& answer) {
-                       loading.hideLoading();
-                       if (answer.error) {
-                           ToastMan::show(answer.error->message);
-                           return;
-                       }
-                       // A shift the back end does not know has no figures yet.
-                       if (answer.data.is_null()) return;
-                       try {
-                           handOverInfo.set(HandOverInfoModel::fromJson(answer.data));
-                       } catch (const std::exception& error) {
-                           ToastMan::showErrorMessage(error);
-                       }
-                   });
+    QCoro::connect(answerOf(HandOverService::queryHandOverInfo()), this, [this, loading](const HttpAnswer& answer) {
+        loading.hideLoading();
+        if (answer.error) {
+            ToastMan::show(answer.error->message);
+            return;
+        }
+        // A shift the back end does not know has no figures yet.
+        if (answer.data.is_null()) return;
+        try {
+            handOverInfo.set(HandOverInfoModel::fromJson(answer.data));
+        } catch (const std::exception& error) {
+            ToastMan::showErrorMessage(error);
+        }
+    });
 }
 
 std::optional<QString> WorkBenchController::handOverRefusal()
@@ -68,7 +67,7 @@ void WorkBenchController::printHandOverTicket() const
         MLog::d(QStringLiteral("交接班 无交班数据，不打印交接班小票"));
         return;
     }
-    HanOverTicketPrinterService(HandOverFigures::ticketParam(*figures, Global::getShopName(), Global::getUserName(),
-                                                             Clock::instance().nowMs()))
+    HanOverTicketPrinterService(
+        HandOverFigures::ticketParam(*figures, Global::getShopName(), Global::getUserName(), Clock::instance().nowMs()))
         .print();
 }

@@ -46,16 +46,20 @@ QWidget* _ModifyPasswordPageState::buildContentWidget(QWidget*)
     const QString phone = Global::getUserPhone().value_or(QString());
     QWidget* phoneRow = W::row(trKey(QStringLiteral("str_shoujihaoma")),
                                W::value(StringUtil::formatPhoneNumber(phone), QStringLiteral("modifyPasswordPhone")));
-    QWidget* codeRow = W::codeRow(countDown, codeController, codeFocusNode, this, [this] { requestCode(); },
-                                  QStringLiteral("modifyPasswordCodeField"));
-    QWidget* passwordRow = W::row(trKey(QStringLiteral("str_srxmm")),
-                                  W::input(passwordController, passwordFocusNode, QStringLiteral("str_qsrxmm"),
-                                           W::Kind::password, Qt::AlignRight, QStringLiteral("modifyPasswordNewField")));
-    QWidget* confirmRow = W::row(trKey(QStringLiteral("str_zaicishuru")),
-                                 W::input(confirmController, confirmFocusNode, QStringLiteral("str_qzcsrxmm"),
-                                          W::Kind::password, Qt::AlignRight, QStringLiteral("modifyPasswordConfirmField")));
-    QWidget* submit = W::confirmButton(trKey(QStringLiteral("str_queding")), this, [this] { submitResetPassword(); },
-                                       QStringLiteral("modifyPasswordSubmitButton"));
+    QWidget* codeRow = W::codeRow(
+        countDown, codeController, codeFocusNode, this, [this] { requestCode(); },
+        QStringLiteral("modifyPasswordCodeField"));
+    QWidget* passwordRow =
+        W::row(trKey(QStringLiteral("str_srxmm")),
+               W::input(passwordController, passwordFocusNode, QStringLiteral("str_qsrxmm"), W::Kind::password,
+                        Qt::AlignRight, QStringLiteral("modifyPasswordNewField")));
+    QWidget* confirmRow =
+        W::row(trKey(QStringLiteral("str_zaicishuru")),
+               W::input(confirmController, confirmFocusNode, QStringLiteral("str_qzcsrxmm"), W::Kind::password,
+                        Qt::AlignRight, QStringLiteral("modifyPasswordConfirmField")));
+    QWidget* submit = W::confirmButton(
+        trKey(QStringLiteral("str_queding")), this, [this] { submitResetPassword(); },
+        QStringLiteral("modifyPasswordSubmitButton"));
     return W::column({W::heading(trKey(QStringLiteral("str_xiugaimima"))), W::card(phoneRow, codeRow),
                       W::card(passwordRow, confirmRow)},
                      submit);

@@ -48,11 +48,14 @@ QWidget* _ModifyPhoneNumberStepOnePageState::buildContentWidget(QWidget*)
 {
     using W = SecurityFormWidgets;
     const QString shown = phone ? StringUtil::formatPhoneNumber(*phone) : QString();
-    QWidget* phoneRow = W::row(trKey(QStringLiteral("str_dqbdsjh")), W::value(shown, QStringLiteral("currentPhoneText")));
-    QWidget* codeRow = W::codeRow(countDown, codeController, codeFocusNode, this, [this] { requestCode(); },
-                                  QStringLiteral("phoneStepOneCodeField"));
-    QWidget* next = W::confirmButton(trKey(QStringLiteral("str_xiayibu")), this, [this] { submitCheckCode(); },
-                                     QStringLiteral("phoneStepOneNextButton"));
+    QWidget* phoneRow =
+        W::row(trKey(QStringLiteral("str_dqbdsjh")), W::value(shown, QStringLiteral("currentPhoneText")));
+    QWidget* codeRow = W::codeRow(
+        countDown, codeController, codeFocusNode, this, [this] { requestCode(); },
+        QStringLiteral("phoneStepOneCodeField"));
+    QWidget* next = W::confirmButton(
+        trKey(QStringLiteral("str_xiayibu")), this, [this] { submitCheckCode(); },
+        QStringLiteral("phoneStepOneNextButton"));
     return W::column({W::card(phoneRow, codeRow)}, next, 20);
 }
 

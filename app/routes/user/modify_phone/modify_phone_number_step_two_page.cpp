@@ -42,10 +42,11 @@ QWidget* _ModifyPhoneNumberStepTwoPageState::buildContentWidget(QWidget*)
     QWidget* phoneRow = W::row(trKey(QStringLiteral("str_srxsjh")),
                                W::input(phoneController, phoneFocusNode, QStringLiteral("str_qsrxsjh"), W::Kind::number,
                                         Qt::AlignRight, QStringLiteral("phoneStepTwoPhoneField")));
-    QWidget* codeRow = W::codeRow(countDown, codeController, codeFocusNode, this, [this] { requestCode(); },
-                                  QStringLiteral("phoneStepTwoCodeField"));
-    QWidget* confirm = W::confirmButton(trKey(QStringLiteral("str_queding")), this, [this] { submit(); },
-                                        QStringLiteral("phoneStepTwoSubmitButton"));
+    QWidget* codeRow = W::codeRow(
+        countDown, codeController, codeFocusNode, this, [this] { requestCode(); },
+        QStringLiteral("phoneStepTwoCodeField"));
+    QWidget* confirm = W::confirmButton(
+        trKey(QStringLiteral("str_queding")), this, [this] { submit(); }, QStringLiteral("phoneStepTwoSubmitButton"));
     return W::column({W::card(phoneRow, codeRow)}, confirm, 20);
 }
 
@@ -91,13 +92,14 @@ void _ModifyPhoneNumberStepTwoPageState::submit()
     }
     MLog::d(QStringLiteral("更换手机号 提交新手机号 = ") + phone);
     showLoading();
-    QCoro::connect(answerOf(UserAccountService::changePhone(phone, code)), this, [this, phone](const HttpAnswer& answer) {
-        hideLoading();
-        if (answer.error) {
-            ToastMan::show(answer.error->message);
-            return;
-        }
-        ToastMan::show(trKey(QStringLiteral("str_sjhxgcg")));
-        Nav::back(QVariant(phone), PhoneChange::kNavigatorId);
-    });
+    QCoro::connect(answerOf(UserAccountService::changePhone(phone, code)), this,
+                   [this, phone](const HttpAnswer& answer) {
+                       hideLoading();
+                       if (answer.error) {
+                           ToastMan::show(answer.error->message);
+                           return;
+                       }
+                       ToastMan::show(trKey(QStringLiteral("str_sjhxgcg")));
+                       Nav::back(QVariant(phone), PhoneChange::kNavigatorId);
+                   });
 }

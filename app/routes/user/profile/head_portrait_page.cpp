@@ -65,8 +65,7 @@ QWidget* _HeadPortraitPageState::buildContentWidget(QWidget*)
     auto* line = new QWidget;
     line->setAttribute(Qt::WA_StyledBackground);
     line->setStyleSheet(QStringLiteral("background: %1;").arg(QColor::fromRgba(ProfileSection::kLine).name()));
-    line->setFixedSize(std::max(1, int(std::lround(SizeAdapter::width(1)))),
-                       int(std::lround(SizeAdapter::width(120))));
+    line->setFixedSize(std::max(1, int(std::lround(SizeAdapter::width(1)))), int(std::lround(SizeAdapter::width(120))));
     row->addWidget(line, 0, Qt::AlignVCenter);
 
     auto* choose = ProfileSection::accentButton(trKey(QStringLiteral("str_xuanzetupian")), 160, 64,

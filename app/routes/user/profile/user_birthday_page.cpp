@@ -36,8 +36,7 @@ std::optional<QDate> UserBirthdayPage::readBirthday(const std::optional<std::str
     if (!text) return std::nullopt;
     const QString value = QString::fromStdString(*text).trimmed();
     if (value.size() < 10) return std::nullopt;
-    if (value.size() > 10 && value.at(10) != QLatin1Char('T') && value.at(10) != QLatin1Char(' '))
-        return std::nullopt;
+    if (value.size() > 10 && value.at(10) != QLatin1Char('T') && value.at(10) != QLatin1Char(' ')) return std::nullopt;
     const QDate date = QDate::fromString(value.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid()) return std::nullopt;
     return date;

@@ -59,7 +59,8 @@ QCoro::Task<bool> CommonLogoutAndUnbindService::_logout(CommonLoadingProxy loadi
     if (!co_await std::move(logout)) co_return false;
     if (!isUnbind) co_return true;
     // Still the session's shop and station: the session ends only afterwards.
-    auto unbind = RequestStep::run(loadingProxy, logoutStep("解绑设备"), ShopBindingService::unbind(Global::getShopId()));
+    auto unbind =
+        RequestStep::run(loadingProxy, logoutStep("解绑设备"), ShopBindingService::unbind(Global::getShopId()));
     co_return co_await std::move(unbind);
 }
 

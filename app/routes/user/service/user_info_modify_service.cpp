@@ -12,9 +12,7 @@ const QString UserInfoModifyService::kPath = QStringLiteral("api/es-server/emplo
 
 UserInfoModifyService::UserInfoModifyService(AccountInfoModel account, CommonLoadingProxy proxy,
                                              std::function<void()> onSuccess, std::function<void()> onFailed)
-    : m_account(std::move(account)),
-      m_proxy(std::move(proxy)),
-      m_onSuccess(std::move(onSuccess)),
+    : m_account(std::move(account)), m_proxy(std::move(proxy)), m_onSuccess(std::move(onSuccess)),
       m_onFailed(std::move(onFailed))
 {
 }

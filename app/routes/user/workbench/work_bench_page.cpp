@@ -59,13 +59,13 @@ QString benchText(const char* key)
 }
 
 // A row of an amount of the figures.
-OverviewRow amountRow(QString label, JReal HandOverInfoModel::* member, bool red = false)
+OverviewRow amountRow(QString label, JReal HandOverInfoModel::*member, bool red = false)
 {
     return {std::move(label),
             [member](const BenchFigures& f) { return HandOverFigures::amountText(f ? (*f).*member : JReal()); }, red};
 }
 
-OverviewRow countRow(QString label, JInt HandOverInfoModel::* member)
+OverviewRow countRow(QString label, JInt HandOverInfoModel::*member)
 {
     return {std::move(label),
             [member](const BenchFigures& f) { return HandOverFigures::countText(f ? (*f).*member : JInt()); }};
@@ -77,25 +77,36 @@ std::vector<std::vector<OverviewSection>> overviewColumns()
     using M = HandOverInfoModel;
     return {
         {{benchText("str_xiaoshougaikuang"),
-          {amountRow(benchText("str_xiaoshouyingshou"), &M::orderTotalAmount), countRow(benchText("str_xiaoshoudanshu"), &M::orderCount),
-           amountRow(benchText("str_youhui"), &M::salesPreferential), amountRow(benchText("str_xiaoshoushishou"), &M::orderPaidAmount)}},
+          {amountRow(benchText("str_xiaoshouyingshou"), &M::orderTotalAmount),
+           countRow(benchText("str_xiaoshoudanshu"), &M::orderCount),
+           amountRow(benchText("str_youhui"), &M::salesPreferential),
+           amountRow(benchText("str_xiaoshoushishou"), &M::orderPaidAmount)}},
          {benchText("str_chongzhigaikuang"),
-          {amountRow(benchText("str_chongzhiy"), &M::rechargeTotalAmount), countRow(benchText("str_chongzhidanshu"), &M::rechargeCount),
-           OverviewRow{benchText("str_youhui"), [](const BenchFigures& f) { return HandOverFigures::rechargeDiscountText(f); }, true},
-           amountRow(benchText("str_shishou"), &M::rechargeAmount), amountRow(benchText("str_zengsong"), &M::givenBalance)}}},
+          {amountRow(benchText("str_chongzhiy"), &M::rechargeTotalAmount),
+           countRow(benchText("str_chongzhidanshu"), &M::rechargeCount),
+           OverviewRow{benchText("str_youhui"),
+                       [](const BenchFigures& f) { return HandOverFigures::rechargeDiscountText(f); }, true},
+           amountRow(benchText("str_shishou"), &M::rechargeAmount),
+           amountRow(benchText("str_zengsong"), &M::givenBalance)}}},
         {{benchText("str_zhifugaikuang"),
-          {amountRow(benchText("str_xianjinzhifu"), &M::cashPayAmount), amountRow(benchText("str_chuzhizhifu"), &M::balancePayAmount),
-           amountRow(benchText("str_qiandanzhifu"), &M::creditPayAmount), amountRow(benchText("str_shuakazhifu"), &M::cardPayAmount),
+          {amountRow(benchText("str_xianjinzhifu"), &M::cashPayAmount),
+           amountRow(benchText("str_chuzhizhifu"), &M::balancePayAmount),
+           amountRow(benchText("str_qiandanzhifu"), &M::creditPayAmount),
+           amountRow(benchText("str_shuakazhifu"), &M::cardPayAmount),
            amountRow(benchText("str_shoujizhifuwx"), &M::phoneWeChatPayAmount),
            // This label has no entry in the language pack: the same text in both languages.
            amountRow(QStringLiteral("手机支付(支付宝)"), &M::phoneAliPayAmount),
-           amountRow(benchText("str_shoujizhifugr"), &M::personalAmount), amountRow(benchText("str_slzfwx"), &M::facePayAmount),
+           amountRow(benchText("str_shoujizhifugr"), &M::personalAmount),
+           amountRow(benchText("str_slzfwx"), &M::facePayAmount),
            amountRow(benchText("str_shualianzhifuzfb"), &M::faceAliPayAmount)}}},
         {{benchText("str_tuihuogaikuang"),
-          {countRow(benchText("str_tuikuandanshu"), &M::refundCount), amountRow(benchText("str_tuikuanjine2"), &M::refundAmount, true)}},
+          {countRow(benchText("str_tuikuandanshu"), &M::refundCount),
+           amountRow(benchText("str_tuikuanjine2"), &M::refundAmount, true)}},
          {benchText("str_cikaguaikuang"),
-          {amountRow(benchText("str_goumaijine"), &M::saleTimesAmount), countRow(benchText("str_goumaizhangshu"), &M::timesCardCount),
-           amountRow(benchText("str_youhui"), &M::timesPreAmount), amountRow(benchText("str_shishou"), &M::timesPayAmount)}}},
+          {amountRow(benchText("str_goumaijine"), &M::saleTimesAmount),
+           countRow(benchText("str_goumaizhangshu"), &M::timesCardCount),
+           amountRow(benchText("str_youhui"), &M::timesPreAmount),
+           amountRow(benchText("str_shishou"), &M::timesPayAmount)}}},
     };
 }
 
@@ -136,9 +147,9 @@ QWidget* benchSection(const OverviewSection& section, const BenchFigures& figure
     bar.height = 26;
     bar.backgroundColor = QColor::fromRgba(MaterialColorUtil::kBaseColor);
     headingLine->addWidget(bar.build(), 0, Qt::AlignVCenter);
-    headingLine->addWidget(CommonText::of(section.heading, 26, kWorkBenchText,
-                                          CommonTextOptions{.fontWeight = 500, .maxLines = 2}),
-                           1, Qt::AlignVCenter);
+    headingLine->addWidget(
+        CommonText::of(section.heading, 26, kWorkBenchText, CommonTextOptions{.fontWeight = 500, .maxLines = 2}), 1,
+        Qt::AlignVCenter);
     lines->addWidget(heading);
 
     for (const OverviewRow& r : section.rows) {
@@ -238,10 +249,9 @@ QWidget* _WorkBenchPageState::buildContentWidget(QWidget*)
     lines->addWidget(scroll, 1);
     lines->addWidget(buildHandOverButton());
 
-    return new VisibilityDetector(QStringLiteral("WorkBenchPage"), body,
-                                  whileAlive(this, [](_WorkBenchPageState* self, double fraction) {
-                                      self->onVisibilityChanged(fraction);
-                                  }));
+    return new VisibilityDetector(
+        QStringLiteral("WorkBenchPage"), body,
+        whileAlive(this, [](_WorkBenchPageState* self, double fraction) { self->onVisibilityChanged(fraction); }));
 }
 
 QWidget* _WorkBenchPageState::buildTitle()
@@ -319,9 +329,11 @@ QWidget* _WorkBenchPageState::buildTakingsCard()
         card.child = box;
         return card.build();
     };
-    line->addWidget(tile(QStringLiteral("workBenchTakings"), HandOverFigures::takingsText(figures), benchText("str_dbsjsk")), 1);
+    line->addWidget(
+        tile(QStringLiteral("workBenchTakings"), HandOverFigures::takingsText(figures), benchText("str_dbsjsk")), 1);
     line->addWidget(tile(QStringLiteral("workBenchPettyCash"),
-                         HandOverFigures::amountText(figures ? figures->pettyCash : JReal()), benchText("str_beiyongjinyuan")),
+                         HandOverFigures::amountText(figures ? figures->pettyCash : JReal()),
+                         benchText("str_beiyongjinyuan")),
                     1);
     return benchCard(inner);
 }

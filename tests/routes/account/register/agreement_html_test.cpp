@@ -19,19 +19,20 @@ QString prepare(const QString& html, const QString& hidden = kTermsZh)
     return AgreementHtml::prepare(html, options);
 }
 
-struct RewriteCase {
+struct RewriteCase
+{
     const char* name;
     QString in;
     QString out;
 };
 
-} // namespace
+}  // namespace
 
 TEST(AgreementHtmlTest, RewritesAsTheTableSays)
 {
     const std::vector<RewriteCase> cases{
-        {"background first loses the whole style", QStringLiteral("<p style=\"background-color:#fec;color:#c00\">a</p>"),
-         QStringLiteral("<p>a</p>")},
+        {"background first loses the whole style",
+         QStringLiteral("<p style=\"background-color:#fec;color:#c00\">a</p>"), QStringLiteral("<p>a</p>")},
         {"background later keeps the style", QStringLiteral("<p style=\"color:#c00;background:#fec\">b</p>"),
          QStringLiteral("<p style=\"color:#c00;background:#fec\">b</p>")},
         {"other attributes stay", QStringLiteral("<span class=x style='background:red' id=s1>c</span>"),
@@ -41,7 +42,8 @@ TEST(AgreementHtmlTest, RewritesAsTheTableSays)
         {"terms title alone is left out", QStringLiteral("<p>x</p><p>") + kTermsZh + QStringLiteral("</p><p>y</p>"),
          QStringLiteral("<p>x</p><p>y</p>")},
         {"the outermost element of only the terms title goes",
-         QStringLiteral("<div><p><b>") + kTermsZh + QStringLiteral("</b></p></div><p>z</p>"), QStringLiteral("<p>z</p>")},
+         QStringLiteral("<div><p><b>") + kTermsZh + QStringLiteral("</b></p></div><p>z</p>"),
+         QStringLiteral("<p>z</p>")},
         {"the terms title inside a longer text stays", QStringLiteral("<p>见") + kTermsZh + QStringLiteral("</p>"),
          QStringLiteral("<p>见") + kTermsZh + QStringLiteral("</p>")},
         {"the other language's terms title stays", QStringLiteral("<p>") + kTermsEn + QStringLiteral("</p>"),
@@ -50,8 +52,9 @@ TEST(AgreementHtmlTest, RewritesAsTheTableSays)
          QStringLiteral("<p>&#12298;霁澜信息服务条款、隐私政策&#x300B;</p><p>k</p>"), QStringLiteral("<p>k</p>")},
         {"title becomes a centred heading in place",
          QStringLiteral("<body><title> 用户 &amp; 协议 </title><p>t</p></body>"),
-         QStringLiteral("<body><p align=\"center\" style=\"color:#000000; font-size:21px; font-weight:500;\">用户 &amp; "
-                        "协议</p><p>t</p></body>")},
+         QStringLiteral(
+             "<body><p align=\"center\" style=\"color:#000000; font-size:21px; font-weight:500;\">用户 &amp; "
+             "协议</p><p>t</p></body>")},
         {"the head's tags go, its title is shown",
          QStringLiteral("<html><head><meta charset=utf-8><title>t</title></head><body>b</body></html>"),
          QStringLiteral("<html><meta charset=\"utf-8\"><p align=\"center\" style=\"color:#000000; font-size:21px; "

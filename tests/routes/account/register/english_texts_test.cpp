@@ -15,7 +15,8 @@ using namespace account_paths;
 
 namespace {
 
-class EnglishTexts : public AccountFixture {
+class EnglishTexts : public AccountFixture
+{
 protected:
     void TearDown() override
     {
@@ -55,7 +56,8 @@ TEST_F(EnglishTexts, LoginHintsShowWhole)
     expectWholeHints("login");
 }
 
-class EnglishCodePages : public EnglishTexts, public ::testing::WithParamInterface<bool> {};
+class EnglishCodePages : public EnglishTexts, public ::testing::WithParamInterface<bool>
+{};
 
 TEST_P(EnglishCodePages, ShowTheirHintsAndTheWholeCodeButton)
 {

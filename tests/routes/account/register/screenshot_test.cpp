@@ -61,7 +61,8 @@ TEST_F(RegisterScreenshotTest, RegisterAndResetPages)
 
     tap(find(QStringLiteral("forgetPasswordButton")));
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("forgetConfirmButton")) != nullptr; }));
-    EXPECT_EQ(save(QStringLiteral("forget_password_page"), QStringLiteral("forgetConfirmButton")).size(), QSize(1440, 810));
+    EXPECT_EQ(save(QStringLiteral("forget_password_page"), QStringLiteral("forgetConfirmButton")).size(),
+              QSize(1440, 810));
 
     // A low window: the registration page scrolls instead of squeezing its rows.
     frame->navigator()->pop();
@@ -69,5 +70,6 @@ TEST_F(RegisterScreenshotTest, RegisterAndResetPages)
     ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("registerConfirmButton")) != nullptr; }));
     frame->resize(1440, 500);
     flushEvents();
-    EXPECT_EQ(save(QStringLiteral("register_page_low"), QStringLiteral("registerConfirmButton")).size(), QSize(1440, 500));
+    EXPECT_EQ(save(QStringLiteral("register_page_low"), QStringLiteral("registerConfirmButton")).size(),
+              QSize(1440, 500));
 }

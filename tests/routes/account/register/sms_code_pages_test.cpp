@@ -31,12 +31,20 @@ struct Screen
     QStringList fields;  // in the order of their checks
 };
 
-const Screen kRegisterScreen{"register", "registerButton", QStringLiteral("register"), 0, kRegister,
+const Screen kRegisterScreen{"register",
+                             "registerButton",
+                             QStringLiteral("register"),
+                             0,
+                             kRegister,
                              {QStringLiteral("Phone"), QStringLiteral("Code"), QStringLiteral("Name"),
                               QStringLiteral("Password"), QStringLiteral("Confirm")}};
-const Screen kResetScreen{"reset", "forgetPasswordButton", QStringLiteral("forget"), 1, kReset,
-                          {QStringLiteral("Phone"), QStringLiteral("Code"), QStringLiteral("Password"),
-                           QStringLiteral("Confirm")}};
+const Screen kResetScreen{
+    "reset",
+    "forgetPasswordButton",
+    QStringLiteral("forget"),
+    1,
+    kReset,
+    {QStringLiteral("Phone"), QStringLiteral("Code"), QStringLiteral("Password"), QStringLiteral("Confirm")}};
 
 // Each row: the inputs (in the order of the screen's fields) and the one toast
 // the submission shows; an empty toast means the form was sent.
@@ -90,7 +98,8 @@ protected:
     }
     void fill(const Screen& screen, const QStringList& values)
     {
-        for (int i = 0; i < values.size(); ++i) type(screen.prefix + screen.fields[i] + QStringLiteral("Field"), values[i]);
+        for (int i = 0; i < values.size(); ++i)
+            type(screen.prefix + screen.fields[i] + QStringLiteral("Field"), values[i]);
     }
     void confirm(const Screen& screen) { tap(find(screen.prefix + QStringLiteral("ConfirmButton"))); }
 
@@ -292,10 +301,10 @@ TEST_F(SmsCodePagesTest, CodeRequestAndCountDownOnBothScreens)
         askForCode(1);
         const RecordedRequest sent = server.lastRequest();
         EXPECT_EQ(sent.method, "POST");
-        EXPECT_EQ(sent.query, (std::vector<std::pair<std::string, std::string>>{
-                                  {"mobile", kPhoneOk.toStdString()},
-                                  {"type", std::to_string(screen->codeType)},
-                                  {"deviceModel", "PLUMEX"}}))
+        EXPECT_EQ(sent.query,
+                  (std::vector<std::pair<std::string, std::string>>{{"mobile", kPhoneOk.toStdString()},
+                                                                    {"type", std::to_string(screen->codeType)},
+                                                                    {"deviceModel", "PLUMEX"}}))
             << screen->name;
         EXPECT_TRUE(sent.body.empty());
         EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("验证码发送成功")});
@@ -357,7 +366,8 @@ TEST_F(SmsCodePagesTest, ClosingDuringTheCountDownStopsIt)
         tap(find(QString::fromLatin1(screen->opener)));
         ASSERT_TRUE(waitUntil([&] { return find(screen->prefix + QStringLiteral("PhoneField")) != nullptr; }));
         EXPECT_EQ(caption(), QStringLiteral("获取验证码"));
-        EXPECT_TRUE(find<CommonEditTextWidget>(screen->prefix + QStringLiteral("PhoneField"))->editor()->text().isEmpty());
+        EXPECT_TRUE(
+            find<CommonEditTextWidget>(screen->prefix + QStringLiteral("PhoneField"))->editor()->text().isEmpty());
         TearDown();
         SetUp();
     }

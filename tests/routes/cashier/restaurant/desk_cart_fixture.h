@@ -102,9 +102,8 @@ protected:
 
         member = Di::put(new MemberController(proxy()));
         cart = Di::put(new DeskCartForRetailController());
-        QObject::connect(cart, &DeskCartForRetailController::closeScreen, cart, [this](int result) {
-            closings.push_back(result);
-        });
+        QObject::connect(cart, &DeskCartForRetailController::closeScreen, cart,
+                         [this](int result) { closings.push_back(result); });
         installLinks();
     }
 

@@ -18,7 +18,8 @@ using DeskCartModel = DeskCartFixture;
 GoodsBean batchDish(int64_t table, int64_t id, int64_t state, const char* number, const char* listPrice,
                     const char* sellPrice)
 {
-    GoodsBean g = DeskCartFixture::dish(id, Amount::fromText(QString::fromLatin1(sellPrice)), "菜" + std::to_string(id));
+    GoodsBean g =
+        DeskCartFixture::dish(id, Amount::fromText(QString::fromLatin1(sellPrice)), "菜" + std::to_string(id));
     g.originalSellPrice = Amount::fromText(QString::fromLatin1(listPrice));
     g.number = Amount::fromText(QString::fromLatin1(number));
     g.orderStatus = state;
@@ -74,7 +75,8 @@ std::string text(const Amount& amount)
 
 TEST_F(DeskCartModel, CountsTotalsAndTheSettledDishesLeaveOutReturnedAndCheckedOutDishes)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::vector<DeskModel> desks;
         int current;
@@ -98,17 +100,33 @@ TEST_F(DeskCartModel, CountsTotalsAndTheSettledDishesLeaveOutReturnedAndCheckedO
     };
     GoodsBean onEntry = batchDish(9001, 6, -1, "3", "12", "12");
     const std::vector<Case> cases = {
-        {"one table", {tableOf(1, single)}, 0, "6", 1, 2, 1, 1, "50", "48",
-         {"dish-1-1", "dish-1-3", "dish-1-4"}},
+        {"one table", {tableOf(1, single)}, 0, "6", 1, 2, 1, 1, "50", "48", {"dish-1-1", "dish-1-3", "dish-1-4"}},
         {"an empty order", {}, 0, "0", 0, 0, 0, 0, "0", "0", {}},
         // In a linked group the whole group is one order; a dish of a table
         // other than the first counts 1 whatever its quantity.
         {"a linked group",
          {tableOf(9001, {batchOf(-1, {onEntry})}, 1), tableOf(2, {batchOf(0, {batchDish(2, 7, 0, "3", "4", "4")})}, 1)},
-         0, "4", 1, 1, 0, 0, "48", "48", {"dish-9001-6", "dish-2-7"}},
+         0,
+         "4",
+         1,
+         1,
+         0,
+         0,
+         "48",
+         "48",
+         {"dish-9001-6", "dish-2-7"}},
         // A merge's member alone is the order; a table other than the first counts its dishes one each.
-        {"a merged table", {tableOf(1, single, 3), tableOf(2, {batchOf(0, {batchDish(2, 7, 0, "3", "4", "4")})}, 2)},
-         1, "1", 1, 0, 0, 0, "12", "12", {"dish-2-7"}},
+        {"a merged table",
+         {tableOf(1, single, 3), tableOf(2, {batchOf(0, {batchDish(2, 7, 0, "3", "4", "4")})}, 2)},
+         1,
+         "1",
+         1,
+         0,
+         0,
+         0,
+         "12",
+         "12",
+         {"dish-2-7"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,7 +143,7 @@ TEST_F(DeskCartModel, CountsTotalsAndTheSettledDishesLeaveOutReturnedAndCheckedO
         EXPECT_EQ(text(cart->getTotalAmount()), c.total);
         EXPECT_EQ(text(cart->getPaidAmount()), c.paid);
         EXPECT_EQ(text(cart->getDiscountAmount()), text(Amount::fromText(QString::fromStdString(c.total)) -
-                                                          Amount::fromText(QString::fromStdString(c.paid))));
+                                                        Amount::fromText(QString::fromStdString(c.paid))));
         std::vector<std::string> settled;
         for (const GoodsBean& g : cart->findSettleGoodsList()) settled.push_back(g.addMaterialId.value_or("?"));
         EXPECT_EQ(settled, c.settled);
@@ -181,7 +199,8 @@ TEST_F(DeskCartModel, ALinkedGroupsOwnDishesAreSharedByItsTablesOnCopies)
 
 TEST_F(DeskCartModel, EveryDishIsADishOfItsOwnInTheUnsentBatch)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::vector<DeskOrderType> batches;
         std::vector<int64_t> statesAfter;  // batch states after two dishes were added
@@ -192,7 +211,8 @@ TEST_F(DeskCartModel, EveryDishIsADishOfItsOwnInTheUnsentBatch)
         {"sent, unsent, checked out",
          {batchOf(0, {batchDish(1, 1, 0, "1", "5", "5")}), batchOf(-1, {batchDish(1, 2, -1, "1", "5", "5")}),
           batchOf(1, {batchDish(1, 3, 1, "1", "5", "5")})},
-         {0, -1, 1}, 1},
+         {0, -1, 1},
+         1},
         {"only sent", {batchOf(0, {batchDish(1, 1, 0, "1", "5", "5")})}, {0, -1}, 1},
     };
     for (const Case& c : cases) {
@@ -267,12 +287,14 @@ TEST_F(DeskCartModel, TheMessageSentIsTheWholeOrderWrittenAtOnce)
     const auto keyOf = [&](const char* localId) {
         return *cart->currentTable()->dishes().findByLocalId(std::string(localId));
     };
-    struct Step {
+    struct Step
+    {
         const char* what;
         std::function<void()> change;
     };
     const std::vector<Step> steps = {
-        {"a table with a sent, a returned and a checked-out batch", [&] {
+        {"a table with a sent, a returned and a checked-out batch",
+         [&] {
              GoodsBean returned = batchDish(1, 2, 0, "1", "8", "8");
              returned.updateType = 3;
              GoodsBean tricky = batchDish(1, 3, 0, "3", "0.1", "0.1");
@@ -280,32 +302,37 @@ TEST_F(DeskCartModel, TheMessageSentIsTheWholeOrderWrittenAtOnce)
              cart->setDeskModels({tableOf(1, {batchOf(0, {batchDish(1, 1, 0, "2", "10", "9"), returned, tricky}),
                                               batchOf(1, {batchDish(1, 5, 1, "1", "100", "100")})})});
          }},
-        {"dishes added", [&] {
+        {"dishes added",
+         [&] {
              awaitTask(cart->add(dish(6, 6.5_amt, "米酒")));
              awaitTask(cart->add(dish(7, 30.970000000000002_amt, "油条")));
          }},
-        {"a dish edited in place, not yet updated", [&] {
-             cart->currentTable()->dishes().edit(keyOf("dish-1-1"))->number = 5;
-         }},
+        {"a dish edited in place, not yet updated",
+         [&] { cart->currentTable()->dishes().edit(keyOf("dish-1-1"))->number = 5; }},
         {"and updated", [&] { cart->update(); }},
-        {"a record held from an edit changed after a message was written", [&] {
+        {"a record held from an edit changed after a message was written",
+         [&] {
              GoodsBean* held = cart->currentTable()->dishes().edit(keyOf("dish-1-3"));
              (void)cart->subScreenText();
              held->number = 9;
              cart->update();
          }},
-        {"a waiter and a number plate", [&] {
+        {"a waiter and a number plate",
+         [&] {
              ShopSaleManBean waiter;
              waiter.assistantStaff = "小\"王\"";
              cart->saleManBean = waiter;
              cart->numberPlate.set(QStringLiteral("08"));
          }},
-        {"a dish removed", [&] {
+        {"a dish removed",
+         [&] {
              cart->currentTable()->dishes().remove(keyOf("dish-1-1"));
              cart->update();
          }},
-        {"the tables replaced", [&] { cart->setDeskModels({tableOf(2, {batchOf(0, {batchDish(2, 8, 0, "1", "4", "4")})})}); }},
-        {"emptied", [&] {
+        {"the tables replaced",
+         [&] { cart->setDeskModels({tableOf(2, {batchOf(0, {batchDish(2, 8, 0, "1", "4", "4")})})}); }},
+        {"emptied",
+         [&] {
              cart->currentTable()->clearDishes();
              cart->update();
          }},
@@ -323,7 +350,8 @@ TEST_F(DeskCartModel, TheMessageSentIsTheWholeOrderWrittenAtOnce)
 
 TEST_F(DeskCartModel, StatusTextsOfTheTables)
 {
-    struct Case {
+    struct Case
+    {
         std::optional<int64_t> status;
         const char* state;
         const char* button;
@@ -338,14 +366,16 @@ TEST_F(DeskCartModel, StatusTextsOfTheTables)
                                            {std::nullopt, "", ""}}) {
         SCOPED_TRACE(c.status.value_or(-1));
         EXPECT_EQ(DeskCommonHandler::formatDeskStatus(c.status), *c.state ? trKey(QLatin1String(c.state)) : QString());
-        EXPECT_EQ(DeskCommonHandler::getDestButtonStr(c.status), *c.button ? trKey(QLatin1String(c.button)) : QString());
+        EXPECT_EQ(DeskCommonHandler::getDestButtonStr(c.status),
+                  *c.button ? trKey(QLatin1String(c.button)) : QString());
     }
 
     const auto minutes = [](int n) { return trArgs(QStringLiteral("str_fenzhong"), {QString::number(n)}); };
     const auto hours = [](int h, int m) {
         return trArgs(QStringLiteral("str_time"), {QString::number(h), QString::number(m)});
     };
-    struct Time {
+    struct Time
+    {
         std::optional<std::string> useTime;
         QString expected;
     };

@@ -21,9 +21,9 @@ using DeskOrderFlow = DeskCartFixture;
 
 nlohmann::json detailOf(int64_t id, const char* name, double price, double count, const char* localId)
 {
-    return {{"commodityId", id},      {"name", name},     {"totalPrice", price}, {"price", price},
-            {"discountAfterPrice", price}, {"count", count}, {"type", 1},         {"commodityType", 1},
-            {"updateType", 1},        {"addMaterialId", localId}};
+    return {
+        {"commodityId", id}, {"name", name}, {"totalPrice", price}, {"price", price},  {"discountAfterPrice", price},
+        {"count", count},    {"type", 1},    {"commodityType", 1},  {"updateType", 1}, {"addMaterialId", localId}};
 }
 
 std::vector<std::string> dishNames(const DeskTableCart& table, std::size_t batch)
@@ -41,7 +41,10 @@ TEST_F(DeskOrderFlow, TheBatchesOfATableAreItsPreOrdersMergedByState)
            {{"shopId", 101},
             {"tableId", 1103},
             {"preOrders",
-             {{{"id", 801}, {"isDelete", 0}, {"createTime", 1765787400000LL}, {"number", "N801"},
+             {{{"id", 801},
+               {"isDelete", 0},
+               {"createTime", 1765787400000LL},
+               {"number", "N801"},
                {"details", {detailOf(1, "宫保鸡丁", 38, 1, "a1")}}},
               {{"id", 802}, {"isDelete", -1}, {"details", {detailOf(2, "米饭", 2, 3, "a2")}}},
               {{"id", 803}, {"isDelete", 0}, {"details", {detailOf(3, "酸梅汤", 12, 1, "a3")}}}}}});
@@ -72,8 +75,11 @@ TEST_F(DeskOrderFlow, TheBatchesOfATableAreItsPreOrdersMergedByState)
     EXPECT_FALSE(loading);
 
     // A linked group asks for the group and gives each table its own batches.
-    cart->setDeskModels({DeskModel::fromJson({{"id", 9001}, {"deskName", "寿宴联台"}, {"isRelation", 1},
-                                              {"relationDesk", 9001}, {"isRelationDeskFlag", true}}),
+    cart->setDeskModels({DeskModel::fromJson({{"id", 9001},
+                                              {"deskName", "寿宴联台"},
+                                              {"isRelation", 1},
+                                              {"relationDesk", 9001},
+                                              {"isRelationDeskFlag", true}}),
                          deskOf(1106), deskOf(1107), deskOf(1108)});
     ASSERT_TRUE(awaitTask(cart->getDeskOrder()));
     EXPECT_EQ(requestsTo(kPreOrderFindPath).back()["query"]["isFictitious"], "true");
@@ -109,7 +115,8 @@ TEST_F(DeskOrderFlow, OrderingTwiceSendsTheDishesAndPrintsAnOrderThenAnAddition)
 
     // A first order: both tickets, titled as an order, with the dishes and the table.
     const QString order = trKey(QStringLiteral("str_diandan"));
-    ASSERT_TRUE(waitUntil([&] { return printedTimes(tillDevice, order) == 1 && printedTimes(kitchenDevice, order) == 1; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return printedTimes(tillDevice, order) == 1 && printedTimes(kitchenDevice, order) == 1; }));
     // (The front ticket's lines follow the shop's ticket settings, none here.)
     EXPECT_EQ(printedTimes(kitchenDevice, QStringLiteral("宫保鸡丁")), 1);
     EXPECT_EQ(printedTimes(kitchenDevice, QStringLiteral("大厅A02")), 1);
@@ -124,7 +131,8 @@ TEST_F(DeskOrderFlow, OrderingTwiceSendsTheDishesAndPrintsAnOrderThenAnAddition)
     EXPECT_TRUE(second.saved && second.statusChanged);
     EXPECT_EQ(requestsTo(kPreOrderSavePath).back()["body"][0]["details"].size(), 3u);
     const QString addition = trKey(QStringLiteral("str_jiadan"));
-    ASSERT_TRUE(waitUntil([&] { return printedTimes(kitchenDevice, addition) == 1 && printedTimes(tillDevice, addition) == 1; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return printedTimes(kitchenDevice, addition) == 1 && printedTimes(tillDevice, addition) == 1; }));
     EXPECT_EQ(printedTimes(kitchenDevice, QStringLiteral("酸辣土豆丝")), 1);
     EXPECT_EQ(printedTimes(kitchenDevice, QStringLiteral("宫保鸡丁")), 1);
     EXPECT_EQ(printedTimes(kitchenDevice, QString::number(sentBatch)), 1);
@@ -162,7 +170,8 @@ TEST_F(DeskOrderFlow, AReturnedDishIsSavedWithItsReasonAndPrintedOnlyWhenSaved)
     EXPECT_EQ(cart->findSettleGoodsList()[0].name, "米饭");
     EXPECT_EQ(cart->sentCount, 1);
     ASSERT_TRUE(waitUntil([&] {
-        return printedTimes(kitchenDevice, returning) == 1 && printedTimes(tillDevice, trKey(QStringLiteral("str_tuicai"))) >= 1;
+        return printedTimes(kitchenDevice, returning) == 1 &&
+               printedTimes(tillDevice, trKey(QStringLiteral("str_tuicai"))) >= 1;
     }));
     EXPECT_EQ(printedTimes(kitchenDevice, QStringLiteral("太咸")), 1);
     EXPECT_EQ(printedTimes(kitchenDevice, QStringLiteral("米饭")), 0);
@@ -212,7 +221,8 @@ TEST_F(DeskOrderFlow, CancellingWaitsForTheTablesStatus)
         EXPECT_TRUE(preOrdersOf(1103).empty());
         EXPECT_EQ(requestsTo(kDeskStatusPath).back()["body"]["status"], 1);
         // The cancel ticket follows the deletion, with its reason.
-        ASSERT_TRUE(waitUntil([&] { return printedTimes(kitchenDevice, cancel) == 1 && printedTimes(tillDevice, cancel) == 1; }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return printedTimes(kitchenDevice, cancel) == 1 && printedTimes(tillDevice, cancel) == 1; }));
         EXPECT_EQ(printedTimes(kitchenDevice, QStringLiteral("客人有事")), 1);
         EXPECT_EQ(printedTimes(kitchenDevice, QStringLiteral("宫保鸡丁")), 1);
         // A table still taken keeps the screen and says why.
@@ -301,7 +311,8 @@ TEST_F(DeskOrderFlow, WhileSavesFailTheCashierMayLeaveWithoutTheUnsavedDishes)
     EXPECT_EQ(cart->table(0)->dishes().size(), 3u);
     EXPECT_TRUE(awaitTask(cart->goBackCheck(true)));
     EXPECT_EQ(closings, std::vector<int>{1});
-    EXPECT_EQ(leaveQuestions, (std::vector<QStringList>{{QStringLiteral("酸辣土豆丝")}, {QStringLiteral("酸辣土豆丝")}}));
+    EXPECT_EQ(leaveQuestions,
+              (std::vector<QStringList>{{QStringLiteral("酸辣土豆丝")}, {QStringLiteral("酸辣土豆丝")}}));
     // The saved dishes are as they were, here and at the back end; the unsaved one is gone.
     EXPECT_EQ(cart->table(0)->dishes().size(), 2u);
     EXPECT_EQ(preOrdersOf(1103), stored);
@@ -318,7 +329,8 @@ TEST_F(DeskOrderFlow, NothingIsWrittenOverATableWhoseDishesDidNotLoad)
     // A dish may still be chosen; nothing that writes the order goes out.
     ASSERT_TRUE(awaitTask(cart->add(dish(303, 16, "酸辣土豆丝"))));
     const QString refusal = trKey(QStringLiteral("str_zcwjzwcqcxjz"));
-    const struct {
+    const struct
+    {
         const char* what;
         std::function<bool()> attempt;  // true when it went ahead
     } attempts[] = {
@@ -384,7 +396,8 @@ TEST_F(DeskOrderFlow, TicketsFollowASavedOrderWhenTheStatusChangeFails)
     EXPECT_FALSE(outcome.statusChanged);
     EXPECT_EQ(overlay.toasts.back(), QStringLiteral("桌台状态修改失败"));
     const QString order = trKey(QStringLiteral("str_diandan"));
-    ASSERT_TRUE(waitUntil([&] { return printedTimes(kitchenDevice, order) == 1 && printedTimes(tillDevice, order) == 1; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return printedTimes(kitchenDevice, order) == 1 && printedTimes(tillDevice, order) == 1; }));
     EXPECT_EQ(preOrdersOf(1102)[0]["isDelete"], 0);
 
     // A save that fails leaves status and tickets alone.
@@ -527,15 +540,24 @@ TEST_F(DeskOrderFlow, AnAddOnIsSavedWithItsDishPrintedReloadedAndCharged)
 TEST_F(DeskOrderFlow, InALinkedGroupEachReturnPrintsTheReturnedDishsTableOnce)
 {
     sample("/sample/tables/preorders",
-           {{"shopId", 101}, {"tableId", 1106},
-            {"preOrders", {{{"id", 901}, {"isDelete", 0},
-                            {"details", {detailOf(1, "宫保鸡丁", 38, 1, "g1"), detailOf(2, "鱼香肉丝", 28, 1, "g2")}}}}}});
+           {{"shopId", 101},
+            {"tableId", 1106},
+            {"preOrders",
+             {{{"id", 901},
+               {"isDelete", 0},
+               {"details", {detailOf(1, "宫保鸡丁", 38, 1, "g1"), detailOf(2, "鱼香肉丝", 28, 1, "g2")}}}}}});
     sample("/sample/tables/preorders",
-           {{"shopId", 101}, {"tableId", 1107},
-            {"preOrders", {{{"id", 902}, {"isDelete", 0},
-                            {"details", {detailOf(3, "水煮鱼", 58, 1, "g3"), detailOf(4, "麻婆豆腐", 18, 1, "g4")}}}}}});
-    cart->setDeskModels({DeskModel::fromJson({{"id", 9001}, {"deskName", "寿宴联台"}, {"isRelation", 1},
-                                              {"relationDesk", 9001}, {"isRelationDeskFlag", true}}),
+           {{"shopId", 101},
+            {"tableId", 1107},
+            {"preOrders",
+             {{{"id", 902},
+               {"isDelete", 0},
+               {"details", {detailOf(3, "水煮鱼", 58, 1, "g3"), detailOf(4, "麻婆豆腐", 18, 1, "g4")}}}}}});
+    cart->setDeskModels({DeskModel::fromJson({{"id", 9001},
+                                              {"deskName", "寿宴联台"},
+                                              {"isRelation", 1},
+                                              {"relationDesk", 9001},
+                                              {"isRelationDeskFlag", true}}),
                          deskOf(1106), deskOf(1107), deskOf(1108)});
     cart->screenOpened(proxy());
     ASSERT_TRUE(awaitTask(cart->getDeskOrder()));
@@ -556,7 +578,8 @@ TEST_F(DeskOrderFlow, InALinkedGroupEachReturnPrintsTheReturnedDishsTableOnce)
     ASSERT_TRUE(waitUntil([&] { return printedTimes(kitchenDevice, returned) == 1; }));
     ASSERT_TRUE(returnDish(2, "水煮鱼", "太辣"));
     ASSERT_TRUE(waitUntil([&] { return printedTimes(kitchenDevice, returned) == 2; }));
-    EXPECT_FALSE(holdsWithin([&] { return printedTimes(kitchenDevice, returned) > 2; }, std::chrono::milliseconds(300)));
+    EXPECT_FALSE(
+        holdsWithin([&] { return printedTimes(kitchenDevice, returned) > 2; }, std::chrono::milliseconds(300)));
     EXPECT_EQ(printedTimes(kitchenDevice, QStringLiteral("太咸")), 1);
     EXPECT_EQ(printedTimes(kitchenDevice, QStringLiteral("太辣")), 1);
     EXPECT_EQ(printedTimes(kitchenDevice, QStringLiteral("宫保鸡丁")), 1);
@@ -567,8 +590,9 @@ TEST_F(DeskOrderFlow, InALinkedGroupEachReturnPrintsTheReturnedDishsTableOnce)
     ASSERT_TRUE(waitUntil([&] { return printedTimes(tillDevice, bill) == 2; }));
     ASSERT_TRUE(returnDish(1, "鱼香肉丝", "上错了"));
     ASSERT_TRUE(waitUntil([&] { return printedTimes(kitchenDevice, returned) == 3; }));
-    EXPECT_FALSE(holdsWithin([&] { return printedTimes(tillDevice, bill) > 2 || printedTimes(kitchenDevice, returned) > 3; },
-                             std::chrono::milliseconds(300)));
+    EXPECT_FALSE(
+        holdsWithin([&] { return printedTimes(tillDevice, bill) > 2 || printedTimes(kitchenDevice, returned) > 3; },
+                    std::chrono::milliseconds(300)));
     EXPECT_EQ(printedTimes(kitchenDevice, bill), 0);
     EXPECT_EQ(printedTimes(kitchenDevice, QStringLiteral("水煮鱼")), 1);
     EXPECT_TRUE(bytesTo(kitchenDevice).startsWith(kitchenBefore));
@@ -576,7 +600,8 @@ TEST_F(DeskOrderFlow, InALinkedGroupEachReturnPrintsTheReturnedDishsTableOnce)
 
 TEST_F(DeskOrderFlow, AReloadedPromotedDishSettlesAtTheFirstTapUnlessItsPromotionChanged)
 {
-    const struct {
+    const struct
+    {
         const char* about;
         double fold;
         bool bounces;
@@ -588,9 +613,13 @@ TEST_F(DeskOrderFlow, AReloadedPromotedDishSettlesAtTheFirstTapUnlessItsPromotio
     for (const auto& c : cases) {
         SCOPED_TRACE(c.about);
         sample("/sample/tables/reset");
-        sample("/sample/tables/activities",
-               {{"list", {{{"id", 305}, {"shopId", 101}, {"activityId", 55}, {"activityName", "午市八折"},
-                           {"foldUpFold", 0}, {"fold", c.fold}}}}});
+        sample("/sample/tables/activities", {{"list",
+                                              {{{"id", 305},
+                                                {"shopId", 101},
+                                                {"activityId", 55},
+                                                {"activityName", "午市八折"},
+                                                {"foldUpFold", 0},
+                                                {"fold", c.fold}}}}});
         settlements.clear();
         cart->activityChanged.set(false);
         openTable(1102);
@@ -615,7 +644,8 @@ TEST_F(DeskOrderFlow, AReloadedPromotedDishSettlesAtTheFirstTapUnlessItsPromotio
 namespace {
 
 // A dish the retail cart refuses: its price, its quantity (a weight) or what they come to.
-struct RefusedDish {
+struct RefusedDish
+{
     const char* name;
     double price;
     double count;
@@ -645,12 +675,16 @@ TEST_F(DeskOrderFlow, ADishTheRetailCartRefusesIsNeitherAddedNorSettled)
         EXPECT_EQ(overlay.toasts.back(), refused);
 
         // Loaded with the table's order: shown as it stands, but the settlement never opens.
-        sample("/sample/tables/preorders",
-               {{"shopId", 101},
-                {"tableId", 1103},
-                {"preOrders",
-                 {{{"id", 811}, {"isDelete", 0}, {"createTime", 1765787400000LL}, {"number", "N811"},
-                   {"details", {detailOf(1, "宫保鸡丁", 38, 1, "b1"), detailOf(2, "怪菜", c.price, c.count, "b2")}}}}}});
+        sample(
+            "/sample/tables/preorders",
+            {{"shopId", 101},
+             {"tableId", 1103},
+             {"preOrders",
+              {{{"id", 811},
+                {"isDelete", 0},
+                {"createTime", 1765787400000LL},
+                {"number", "N811"},
+                {"details", {detailOf(1, "宫保鸡丁", 38, 1, "b1"), detailOf(2, "怪菜", c.price, c.count, "b2")}}}}}});
         openTable(1103);
         EXPECT_EQ(cart->table(0)->dishes().size(), 2u);
         overlay.toasts.clear();
@@ -667,7 +701,10 @@ TEST_F(DeskOrderFlow, ADishBeyondTheRangeOfRealsReachesTheDisplayAsInfinity)
            {{"shopId", 101},
             {"tableId", 1103},
             {"preOrders",
-             {{{"id", 821}, {"isDelete", 0}, {"createTime", 1765787400000LL}, {"number", "N821"},
+             {{{"id", 821},
+               {"isDelete", 0},
+               {"createTime", 1765787400000LL},
+               {"number", "N821"},
                {"details", {detailOf(1, "宫保鸡丁", 38, 1, "c1"), detailOf(2, "怪菜", 1e300, 1e300, "c2")}}}}}});
     openTable(1103);
     ShopCartOrderInfoMessage message;

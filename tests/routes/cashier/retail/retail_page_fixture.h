@@ -63,10 +63,12 @@ protected:
         Di::put(global);
         ShopConfigurationLoader::putServices();
         member = Di::put(new MemberController());
-        makeFrame(size, [] { return new RetailPage(); }, locale);
+        makeFrame(
+            size, [] { return new RetailPage(); }, locale);
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-        ASSERT_TRUE(waitUntil([this] { return Di::find<ShopCartForRetailController>() != nullptr && state() && state()->isVisible; }));
+        ASSERT_TRUE(waitUntil(
+            [this] { return Di::find<ShopCartForRetailController>() != nullptr && state() && state()->isVisible; }));
         cart = Di::find<ShopCartForRetailController>();
         pump();
     }

@@ -55,7 +55,7 @@ GoodsBean retailLine(int64_t id, std::string name, Amount price, Amount number, 
     return line;
 }
 
-} // namespace
+}  // namespace
 
 class RetailSaleTest : public RetailPageTest
 {
@@ -91,7 +91,7 @@ TEST_F(RetailSaleTest, AScannedSaleOfThreeGoodsWithAnEditedQuantityAndPriceShows
 
     // Three goods by the scanner's keys; the green tea twice.
     for (const QString& code : {QStringLiteral("6921168558032"), QStringLiteral("6925303721367"),
-                               QStringLiteral("6920459905180"), QStringLiteral("6920459905180")})
+                                QStringLiteral("6920459905180"), QStringLiteral("6920459905180")})
         scan(code);
     ASSERT_TRUE(waitUntil([&] { return rows().size() == 3 && cart->getGoodsNumber() == Amount(4); }));
     EXPECT_TRUE(state()->scannerController->text.value_or(QString()).isEmpty());
@@ -112,7 +112,8 @@ TEST_F(RetailSaleTest, AScannedSaleOfThreeGoodsWithAnEditedQuantityAndPriceShows
     EXPECT_EQ(rowText(ice, QStringLiteral("rowPrice")), QStringLiteral("¥3.15"));
     ASSERT_NE(ice->findChild<QLabel*>(QStringLiteral("rowListPrice")), nullptr);
     EXPECT_EQ(ice->findChild<QLabel*>(QStringLiteral("rowListPrice"))->text(), QStringLiteral("¥3.50"));
-    EXPECT_EQ(rowText(ice, QStringLiteral("rowDiscount")), trKey(QStringLiteral("str_zhekou")) + QStringLiteral("0.35"));
+    EXPECT_EQ(rowText(ice, QStringLiteral("rowDiscount")),
+              trKey(QStringLiteral("str_zhekou")) + QStringLiteral("0.35"));
 
     // The jasmine tea edited to 1.5 pieces at 4.20 through a tap on its row.
     tap(rowOf(QStringLiteral("东方树叶")));
@@ -126,12 +127,14 @@ TEST_F(RetailSaleTest, AScannedSaleOfThreeGoodsWithAnEditedQuantityAndPriceShows
     EXPECT_EQ(rowText(jasmine, QStringLiteral("rowPrice")), QStringLiteral("¥4.20"));
     ASSERT_NE(jasmine->findChild<QLabel*>(QStringLiteral("rowListPrice")), nullptr);
     EXPECT_EQ(jasmine->findChild<QLabel*>(QStringLiteral("rowListPrice"))->text(), QStringLiteral("¥5.00"));
-    EXPECT_EQ(rowText(jasmine, QStringLiteral("rowDiscount")), trKey(QStringLiteral("str_zhekou")) + QStringLiteral("1.20"));
+    EXPECT_EQ(rowText(jasmine, QStringLiteral("rowDiscount")),
+              trKey(QStringLiteral("str_zhekou")) + QStringLiteral("1.20"));
     EXPECT_EQ(rowText(jasmine, QStringLiteral("rowAmount")), QStringLiteral("¥6.30"));
 
     EXPECT_EQ(textOf(QStringLiteral("sumText")), trKey(QStringLiteral("str_hejim")) + QStringLiteral("16.45"));
     EXPECT_EQ(textOf(QStringLiteral("countText")),
-              trKey(QStringLiteral("str_zongjim")) + trArgs(QStringLiteral("str_jian"), {cart->getGoodsNumber().toFixed(0)}));
+              trKey(QStringLiteral("str_zongjim")) +
+                  trArgs(QStringLiteral("str_jian"), {cart->getGoodsNumber().toFixed(0)}));
 
     // Delete by keys: Down chooses the top line, Delete removes exactly it.
     const QString top = rowText(rows()[0], QStringLiteral("rowName"));
@@ -160,13 +163,20 @@ TEST_F(RetailPageScriptedTest, NoAnimationRunsOnAnIdlePageWithItsListsAtRest)
 {
     // The real goods pane, with a catalogue of one category of goods.
     installedRetailLinks().goodsPane = {};
-    server.on("GET", "/api/commodity-server/category/categoryList",
-              ScriptedAnswer::ok(ordered_json{{"total", 1}, {"pages", 1},
-                                              {"list", ordered_json::array({{{"level", 1}, {"id", 10}, {"categoryName", "饮料"}, {"parentId", 0}}})}}));
+    server.on(
+        "GET", "/api/commodity-server/category/categoryList",
+        ScriptedAnswer::ok(ordered_json{
+            {"total", 1},
+            {"pages", 1},
+            {"list", ordered_json::array({{{"level", 1}, {"id", 10}, {"categoryName", "饮料"}, {"parentId", 0}}})}}));
     ordered_json goods = ordered_json::array();
     for (int i = 1; i <= 12; ++i)
-        goods.push_back({{"id", 1000 + i}, {"name", "饮料 " + std::to_string(i)}, {"sellPrice", 2.5}, {"type", 1},
-                         {"barcode", "X" + std::to_string(i)}, {"parentId", 10}});
+        goods.push_back({{"id", 1000 + i},
+                         {"name", "饮料 " + std::to_string(i)},
+                         {"sellPrice", 2.5},
+                         {"type", 1},
+                         {"barcode", "X" + std::to_string(i)},
+                         {"parentId", 10}});
     server.on("GET", "/api/commodity-server/sPcommodity/findList",
               ScriptedAnswer::ok(ordered_json{{"total", 12}, {"pages", 1}, {"list", goods}}));
     Transitions::setEnabled(true);
@@ -185,7 +195,8 @@ TEST_F(RetailPageScriptedTest, NoAnimationRunsOnAnIdlePageWithItsListsAtRest)
     QStringList running;
     for (QAbstractAnimation* animation : frame->findChildren<QAbstractAnimation*>())
         if (animation->state() == QAbstractAnimation::Running)
-            running << QString::fromLatin1(animation->parent() ? animation->parent()->metaObject()->className() : "none");
+            running << QString::fromLatin1(animation->parent() ? animation->parent()->metaObject()->className()
+                                                               : "none");
     EXPECT_TRUE(running.isEmpty()) << running.join(QStringLiteral(", ")).toStdString();
     Transitions::setEnabled(false);
 }
@@ -252,7 +263,8 @@ TEST_F(RetailPageScriptedTest, TheButtonsGuardAnEmptyCartAndTheSettlementWaitsFo
     tap(named(QStringLiteral("parkButton")));
     pump();
     EXPECT_EQ(toast(), trKey(QStringLiteral("str_mygdsj")));
-    EXPECT_EQ(named(QStringLiteral("parkButton"))->findChild<QWidget*>(QStringLiteral("operationButtonBadge")), nullptr);
+    EXPECT_EQ(named(QStringLiteral("parkButton"))->findChild<QWidget*>(QStringLiteral("operationButtonBadge")),
+              nullptr);
 
     NumberPlateStatusBean setting;
     setting.enableNumberPlate = true;
@@ -271,8 +283,9 @@ TEST_F(RetailPageScriptedTest, SettlementOpensWithTheCartAndAChangedPromotionClo
         opened.push_back(std::move(param));
         followed.push_back(std::move(settled));
     };
-    server.on("POST", kRetailActivityPath, ScriptedAnswer::ok(ordered_json::array(
-                                         {{{"id", 7}, {"activityId", 3}, {"activityName", "九折"}, {"fold", 90}, {"foldUpFold", 0}}})));
+    server.on("POST", kRetailActivityPath,
+              ScriptedAnswer::ok(ordered_json::array(
+                  {{{"id", 7}, {"activityId", 3}, {"activityName", "九折"}, {"fold", 90}, {"foldUpFold", 0}}})));
     openPage();
     EXPECT_TRUE(named(QStringLiteral("collectButton"))->isEnabled());
     pressKey(Qt::Key_F12);
@@ -317,12 +330,14 @@ TEST_F(RetailPageScriptedTest, SettlementOpensWithTheCartAndAChangedPromotionClo
 TEST_F(RetailPageScriptedTest, ParkTwoSalesAndPickOneUpWithItsAddOnsGuidePlateAndMember)
 {
     server.on("GET", kRetailFindPrefix + "13812345678",
-              ScriptedAnswer::ok({{"id", 5}, {"name", "王芳"}, {"phone", "13812345678"}, {"emlId", 2}, {"point", 80}, {"status", 1}}));
+              ScriptedAnswer::ok(
+                  {{"id", 5}, {"name", "王芳"}, {"phone", "13812345678"}, {"emlId", 2}, {"point", 80}, {"status", 1}}));
     server.on("POST", kRetailMemberPricePath, [](const RecordedRequest& request) {
         const ordered_json body = request.jsonBody();
         ordered_json list = ordered_json::array();
         for (const auto& check : body["commodityChecks"])
-            list.push_back({{"commodityId", check["commodityId"]}, {"memberDiscount", 80}, {"barcode", check["barcode"]}});
+            list.push_back(
+                {{"commodityId", check["commodityId"]}, {"memberDiscount", 80}, {"barcode", check["barcode"]}});
         return ScriptedAnswer::ok(list);
     });
     openPage();
@@ -395,7 +410,8 @@ TEST_F(RetailPageScriptedTest, ParkTwoSalesAndPickOneUpWithItsAddOnsGuidePlateAn
     EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 1);
 
     // The member comes back and re-prices the lines.
-    ASSERT_TRUE(waitUntil([&] { return member->isMemberLogin() && cart->goodsLines().front().sellPrice == Amount(10); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return member->isMemberLogin() && cart->goodsLines().front().sellPrice == Amount(10); }));
     EXPECT_EQ(textOf(QStringLiteral("plateText")), trKey(QStringLiteral("str_haomapaim")) + QStringLiteral("A8"));
     EXPECT_EQ(textOf(QStringLiteral("guideText")), trKey(QStringLiteral("str_daogouyuanm")) + QStringLiteral("小王"));
     ASSERT_NE(named(QStringLiteral("memberInfoLabel")), nullptr);
@@ -454,7 +470,8 @@ TEST_F(RetailPageScriptedTest, EachChangeRedrawsOnlyTheRowsOfTheLinesItTouched)
     };
     ASSERT_EQ(names(), (QStringList{"豆浆", "油条", "包子"}));
 
-    struct Step {
+    struct Step
+    {
         const char* what;
         std::function<void()> change;
         QStringList order;
@@ -462,25 +479,42 @@ TEST_F(RetailPageScriptedTest, EachChangeRedrawsOnlyTheRowsOfTheLinesItTouched)
         QString gone;
     };
     const std::vector<Step> steps = {
-        {"a new line comes in on top", [&] { awaitTask(cart->add(retailLine(4, "豆腐脑", 3, 1))); },
-         {"豆腐脑", "豆浆", "油条", "包子"}, "豆腐脑", ""},
+        {"a new line comes in on top",
+         [&] { awaitTask(cart->add(retailLine(4, "豆腐脑", 3, 1))); },
+         {"豆腐脑", "豆浆", "油条", "包子"},
+         "豆腐脑",
+         ""},
         {"the same goods again moves its line on top",
-         [&] { awaitTask(cart->add(retailLine(2, "油条", 1.5_amt, 1))); }, {"油条", "豆腐脑", "豆浆", "包子"}, "油条", ""},
-        {"a line edited in place", [&] {
+         [&] { awaitTask(cart->add(retailLine(2, "油条", 1.5_amt, 1))); },
+         {"油条", "豆腐脑", "豆浆", "包子"},
+         "油条",
+         ""},
+        {"a line edited in place",
+         [&] {
              cart->lineByLocalId(std::string("L3"))->number = 3;
              cart->update();
-         }, {"油条", "豆腐脑", "豆浆", "包子"}, "包子", ""},
-        {"a line removed", [&] { cart->removeOneByLocalId(std::string("L1")); }, {"油条", "豆腐脑", "包子"}, "", "豆浆"},
+         },
+         {"油条", "豆腐脑", "豆浆", "包子"},
+         "包子",
+         ""},
+        {"a line removed",
+         [&] { cart->removeOneByLocalId(std::string("L1")); },
+         {"油条", "豆腐脑", "包子"},
+         "",
+         "豆浆"},
     };
     for (const Step& step : steps) {
         std::map<QString, QPointer<ShopCartGoodsItemWidget>> before;
-        for (ShopCartGoodsItemWidget* row : rows()) before[rowText(row, QStringLiteral("rowName")).section(' ', 0, 0)] = row;
+        for (ShopCartGoodsItemWidget* row : rows())
+            before[rowText(row, QStringLiteral("rowName")).section(' ', 0, 0)] = row;
         step.change();
         pump();
         EXPECT_EQ(names(), step.order) << step.what;
         for (const auto& [name, row] : before) {
-            if (name == step.redrawn || name == step.gone) EXPECT_TRUE(row.isNull()) << step.what << ": " << name.toStdString();
-            else EXPECT_EQ(row.data(), rowOf(name).data()) << step.what << ": " << name.toStdString() << " was redrawn";
+            if (name == step.redrawn || name == step.gone)
+                EXPECT_TRUE(row.isNull()) << step.what << ": " << name.toStdString();
+            else
+                EXPECT_EQ(row.data(), rowOf(name).data()) << step.what << ": " << name.toStdString() << " was redrawn";
         }
     }
     EXPECT_EQ(rowText(rowOf(QStringLiteral("油条")), QStringLiteral("rowQuantity")), QStringLiteral("x2"));
@@ -512,14 +546,14 @@ TEST_F(RetailPageScriptedTest, EnglishFitsTheSmallestWindow)
     const QRect shopArea(shop->mapTo(frame.get(), QPoint()), shop->size());
     const QRect scannerArea(scanner->mapTo(frame.get(), QPoint()), scanner->size());
     EXPECT_FALSE(shopArea.intersects(scannerArea)) << "the hint runs over the shop name";
-    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("cartTotals"), QStringLiteral("retail_page_960x540_en")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame.get(), QStringLiteral("cartTotals"), QStringLiteral("retail_page_960x540_en")).isNull());
 }
 
 // The page with a full cart for a look by eye: nothing cut, nothing overlapping.
 class RetailPageShots : public RetailPageScriptedTest,
                         public ::testing::WithParamInterface<std::tuple<QSize, const char*>>
-{
-};
+{};
 
 TEST_P(RetailPageShots, AFullCartIsDrawnWhole)
 {
@@ -528,8 +562,9 @@ TEST_P(RetailPageShots, AFullCartIsDrawnWhole)
     openPage(size, english ? LocaleCode{QStringLiteral("en"), QStringLiteral("US")}
                            : LocaleCode{QStringLiteral("zh"), QStringLiteral("CN")});
     std::vector<GoodsBean> lines;
-    const char* names[] = {"东方树叶茉莉花茶 500ml", "统一冰红茶", "康师傅绿茶", "农夫山泉", "可口可乐", "奥利奥原味饼干 116g",
-                           "德芙丝滑牛奶巧克力 43g", "乐事原味薯片"};
+    const char* names[] = {
+        "东方树叶茉莉花茶 500ml", "统一冰红茶",  "康师傅绿茶", "农夫山泉", "可口可乐", "奥利奥原味饼干 116g",
+        "德芙丝滑牛奶巧克力 43g", "乐事原味薯片"};
     for (int i = 0; i < 8; ++i) {
         GoodsBean line = retailLine(100 + i, names[i], 3.5_amt + i, 1 + i % 3);
         line.spec = i % 2 ? std::optional<std::string>("500ml") : std::nullopt;
@@ -552,7 +587,8 @@ TEST_P(RetailPageShots, AFullCartIsDrawnWhole)
     cart->shoppingGuide = guide;
     cart->numberPlate.set(QStringLiteral("0815"));
     pump();
-    const QString name = QStringLiteral("retail_page_%1x%2_%3").arg(size.width()).arg(size.height()).arg(QLatin1String(language));
+    const QString name =
+        QStringLiteral("retail_page_%1x%2_%3").arg(size.width()).arg(size.height()).arg(QLatin1String(language));
     EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("cartTotals"), name).isNull());
     // Every row is as tall as its texts need.
     for (ShopCartGoodsItemWidget* row : rows()) EXPECT_GE(row->height(), row->heightForWidth(row->width()));

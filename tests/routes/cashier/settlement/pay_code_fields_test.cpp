@@ -123,7 +123,9 @@ QString pettyCashText(SettlementScreenTest& base)
 const PayCodeField kFields[] = {
     {"MemberLoginEnter", "134567890123456789", memberField, memberText, nullptr},
     {"MemberLoginButton", "28456789012345678901", memberField, memberText,
-     [](SettlementScreenTest& test) { static_cast<PayCodeFieldsTest&>(test).tapNamed(QStringLiteral("memberLoginButton")); }},
+     [](SettlementScreenTest& test) {
+         static_cast<PayCodeFieldsTest&>(test).tapNamed(QStringLiteral("memberLoginButton"));
+     }},
     {"CollectionBox", "104567890123456789", collectionField,
      [](SettlementScreenTest& test) {
          return static_cast<PayCodeFieldsTest&>(test).amountState()->collectionTextFieldController->text.peek();
@@ -157,10 +159,12 @@ TEST_P(PayCodeFieldsTest, AScannedPayCodeIsDroppedUnsentAndUnlogged)
         QTest::keyClick(field, Qt::Key_Return);
     flushEvents();
     // Anything the keys would have sent has had time to arrive.
-    EXPECT_FALSE(holdsWithin([&] { return scripted.requestCount() != requestsBefore; }, std::chrono::milliseconds(300)));
+    EXPECT_FALSE(
+        holdsWithin([&] { return scripted.requestCount() != requestsBefore; }, std::chrono::milliseconds(300)));
 
     for (const RecordedRequest& request : scripted.requests())
-        EXPECT_EQ(request.target.find(row.code) == std::string::npos && request.body.find(row.code) == std::string::npos,
+        EXPECT_EQ(request.target.find(row.code) == std::string::npos &&
+                      request.body.find(row.code) == std::string::npos,
                   true)
             << request.method << " " << request.target;
     EXPECT_EQ(scripted.requestCount(), requestsBefore);
@@ -179,11 +183,11 @@ TEST(PayCodeGuard, TheDigitsBeforeEnterDecide)
         bool dropped;
     };
     // Whole runs of digits only: a point, a Backspace or an Enter starts a new run.
-    for (const Case& c : {Case{"134567890123456789E", true}, Case{"13456789012345E", false},
-                          Case{"13800000000E", false}, Case{"1345678901.23456789E", false},
-                          Case{"1345678901B23456789E", false}, Case{"3145678901234567890E", false},
-                          Case{"304567890123456789012345E", true}, Case{"3045678901234567890123456E", false},
-                          Case{"12E134567890123456789E", true}, Case{"134567890123456789", false}}) {
+    for (const Case& c :
+         {Case{"134567890123456789E", true}, Case{"13456789012345E", false}, Case{"13800000000E", false},
+          Case{"1345678901.23456789E", false}, Case{"1345678901B23456789E", false}, Case{"3145678901234567890E", false},
+          Case{"304567890123456789012345E", true}, Case{"3045678901234567890123456E", false},
+          Case{"12E134567890123456789E", true}, Case{"134567890123456789", false}}) {
         PayCodeGuard guard;
         bool dropped = false;
         for (const char key : std::string(c.keys)) {

@@ -67,7 +67,10 @@ protected:
     }
 
     _SettleCommonPageState* state() const { return static_cast<_SettleCommonPageState*>(page->state()); }
-    QWidget* field(const char* title) const { return shownChild(frame, QStringLiteral("settleField_") + QLatin1String(title)); }
+    QWidget* field(const char* title) const
+    {
+        return shownChild(frame, QStringLiteral("settleField_") + QLatin1String(title));
+    }
     QString fieldText(SettleTextFieldController* controller) const { return controller->text.peek(); }
 
     void tap(QWidget* widget)
@@ -114,20 +117,28 @@ protected:
     QTimer paymentAnswer;
 };
 
-} // namespace
+}  // namespace
 
 TEST(SettleAmountField, KeysFollowTheDigitLimits)
 {
-    struct Case {
+    struct Case
+    {
         std::optional<int> integers;
         std::optional<int> decimals;
         const char* keys;  // "<" is Backspace
         const char* text;
     };
     const std::vector<Case> cases{
-        {7, 2, "12.345", "12.34"}, {7, 2, "12.345<", "12.3"}, {7, 2, ".", ""}, {7, 2, "05", "5"},
-        {7, 2, "0.5", "0.5"},      {7, 2, "1..2", "1.2"},     {7, 2, "12345678", "1234567"},
-        {5, 0, "1.", "1"},         {5, 0, "123456", "12345"}, {7, 2, "a1b-2", "12"},
+        {7, 2, "12.345", "12.34"},
+        {7, 2, "12.345<", "12.3"},
+        {7, 2, ".", ""},
+        {7, 2, "05", "5"},
+        {7, 2, "0.5", "0.5"},
+        {7, 2, "1..2", "1.2"},
+        {7, 2, "12345678", "1234567"},
+        {5, 0, "1.", "1"},
+        {5, 0, "123456", "12345"},
+        {7, 2, "a1b-2", "12"},
         {std::nullopt, std::nullopt, "123456789.5", "1234567895"},
     };
     for (const Case& c : cases) {
@@ -135,8 +146,10 @@ TEST(SettleAmountField, KeysFollowTheDigitLimits)
         QString text;
         for (const char* k = c.keys; *k; ++k) {
             RawKey key;
-            if (*k == '<') key.name = QStringLiteral("Backspace");
-            else key.label = QString(QLatin1Char(*k));
+            if (*k == '<')
+                key.name = QStringLiteral("Backspace");
+            else
+                key.label = QString(QLatin1Char(*k));
             text = SettleTextFieldController::applyKey(text, key, c.integers, c.decimals).value_or(text);
         }
         EXPECT_EQ(text, QLatin1String(c.text));
@@ -148,7 +161,8 @@ TEST(SettleAmountField, KeysFollowTheDigitLimits)
 
 TEST(SettleMoLing, TheFourWipeOffsComeFromTheDigits)
 {
-    struct Case {
+    struct Case
+    {
         const char* amount;
         std::array<const char*, 4> offers;
     };
@@ -336,5 +350,6 @@ TEST_F(SettleCommonPageTest, ThePageAsTheCashierSeesIt)
     pad(QStringLiteral("DDDDD100"));
     tap(shownChild(frame, QStringLiteral("settleMoLingKey1")));
     tap(shownChild(frame, QStringLiteral("settleDiscountAmount")));
-    EXPECT_FALSE(shootShowing(frame, QStringLiteral("settleDiscountDetail"), QStringLiteral("settle_common_page")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame, QStringLiteral("settleDiscountDetail"), QStringLiteral("settle_common_page")).isNull());
 }

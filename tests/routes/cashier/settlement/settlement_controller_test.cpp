@@ -25,13 +25,14 @@ jsonmap::Json readSettleFixture(const char* name)
     return jsonmap::Json::parse(file.readAll().toStdString());
 }
 
-} // namespace
+}  // namespace
 
 // ---- amounts ------------------------------------------------------------------------
 
 TEST_F(SettlementFixture, AmountsFollowReductionWipeOffAndPointsExactly)
 {
-    struct Case {
+    struct Case
+    {
         const char* about;
         std::vector<GoodsBean> lines;
         const char* points;      // member's deduction amount ("" none)
@@ -46,16 +47,42 @@ TEST_F(SettlementFixture, AmountsFollowReductionWipeOffAndPointsExactly)
     };
     const std::vector<Case> cases{
         {"3 x 10.00 sold at 9.00", {line(1, "10", "9", "3")}, "", "", "", "", "30", "3", "27", "3", "0"},
-        {"then a reduction of 2.5 (the cash received stays the first amount)", {line(1, "10", "9", "3")}, "", "2.5",
-         "", "", "30", "3", "24.5", "5.5", "2.5"},
+        {"then a reduction of 2.5 (the cash received stays the first amount)",
+         {line(1, "10", "9", "3")},
+         "",
+         "2.5",
+         "",
+         "",
+         "30",
+         "3",
+         "24.5",
+         "5.5",
+         "2.5"},
         {"then the wipe-off of 0.50", {line(1, "10", "9", "3")}, "", "2.5", "0.5", "", "30", "3", "24", "6", "3"},
-        {"weighed 0.333 kg at 12.99 is not rounded", {line(2, "12.99", "12.99", "0.333")}, "", "", "", "",
-         "4.32567", "0", "4.32567", "0", "0"},
+        {"weighed 0.333 kg at 12.99 is not rounded",
+         {line(2, "12.99", "12.99", "0.333")},
+         "",
+         "",
+         "",
+         "",
+         "4.32567",
+         "0",
+         "4.32567",
+         "0",
+         "0"},
         {"points deduction of 1.5", {line(1, "20", "18", "1")}, "1.5", "", "", "", "20", "2", "16.5", "3.5", "0"},
         {"cash received 100 on 85", {line(1, "100", "100", "1")}, "", "15", "", "100", "100", "0", "85", "15", "15"},
         {"percent reduction with many decimals",
-         {line(1, "9.99", "8.4915", "1"), line(2, "3.33", "3.33", "3")}, "", "1.234567", "", "", "19.98",
-         "1.4985", "17.246933", "2.733067", "1.234567"},
+         {line(1, "9.99", "8.4915", "1"), line(2, "3.33", "3.33", "3")},
+         "",
+         "1.234567",
+         "",
+         "",
+         "19.98",
+         "1.4985",
+         "17.246933",
+         "2.733067",
+         "1.234567"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.about);
@@ -123,8 +150,14 @@ TEST_F(SettlementFixture, ACartChangeUnderTheOpenScreenRepricesAndResetsTheInput
     SettlementController* s = open(sale(cart->findSettleGoodsList()), std::nullopt, SettledCart::of(cart));
     int wipeResets = 0;
     int discountResets = 0;
-    s->resetMoLingCallback = [&] { ++wipeResets; s->wipeZeroAmount = Amount(); };
-    s->resetDiscountCallback = [&] { ++discountResets; s->reduceAmount.reset(); };
+    s->resetMoLingCallback = [&] {
+        ++wipeResets;
+        s->wipeZeroAmount = Amount();
+    };
+    s->resetDiscountCallback = [&] {
+        ++discountResets;
+        s->reduceAmount.reset();
+    };
     s->reduceAmount = Amount(3);
     s->updateSettlementInfo();
     ASSERT_EQ(text(s->paidAmount), "17");
@@ -147,7 +180,8 @@ TEST_F(SettlementFixture, ACartChangeUnderTheOpenScreenRepricesAndResetsTheInput
 
 TEST_F(SettlementFixture, TheStoredPayModeIsTakenWhereItCanBeUsedAndStoredAgain)
 {
-    struct Case {
+    struct Case
+    {
         const char* about;
         const char* stored;  // nullptr: none
         OrderType type;
@@ -163,7 +197,12 @@ TEST_F(SettlementFixture, TheStoredPayModeIsTakenWhereItCanBeUsedAndStoredAgain)
         {"mobile in a shop without it", "mobile", OrderType::cashier, false, {}, "10", PaymentMode::cash},
         {"card with the shop's card flag 2", "card", OrderType::cashier, false, 2, "10", PaymentMode::card},
         {"card without the flag", "card", OrderType::cashier, true, 0, "10", PaymentMode::cash},
-        {"stored value for a sale", "storedValue", OrderType::consumeTimesCard, false, {}, "10",
+        {"stored value for a sale",
+         "storedValue",
+         OrderType::consumeTimesCard,
+         false,
+         {},
+         "10",
          PaymentMode::storedValue},
         {"stored value for a recharge", "storedValue", OrderType::memberRecharge, false, {}, "10", PaymentMode::cash},
         {"sign bill for a recharge", "signBill", OrderType::memberRecharge, false, {}, "10", PaymentMode::cash},
@@ -186,7 +225,8 @@ TEST_F(SettlementFixture, TheStoredPayModeIsTakenWhereItCanBeUsedAndStoredAgain)
 
 TEST_F(SettlementFixture, AReturnOpensInTheWayTheOrderWasPaidWithItsRefundTypeEvenWithNothingStored)
 {
-    struct Case {
+    struct Case
+    {
         const char* stored;
         std::optional<int64_t> payWay;
         PaymentMode mode;
@@ -194,8 +234,8 @@ TEST_F(SettlementFixture, AReturnOpensInTheWayTheOrderWasPaidWithItsRefundTypeEv
     };
     const std::vector<Case> cases{
         {"card", 12, PaymentMode::mobile, 1}, {"mobile", 4, PaymentMode::cash, 2},
-        {nullptr, 2, PaymentMode::mobile, 1},  {nullptr, 11, PaymentMode::storedValue, 1},
-        {nullptr, 4, PaymentMode::cash, 2},    {nullptr, std::nullopt, PaymentMode::cash, 2},
+        {nullptr, 2, PaymentMode::mobile, 1}, {nullptr, 11, PaymentMode::storedValue, 1},
+        {nullptr, 4, PaymentMode::cash, 2},   {nullptr, std::nullopt, PaymentMode::cash, 2},
         {"", 3, PaymentMode::storedValue, 1},
     };
     for (const Case& c : cases) {
@@ -220,7 +260,8 @@ TEST_F(SettlementFixture, AReturnOpensInTheWayTheOrderWasPaidWithItsRefundTypeEv
 
 TEST_F(SettlementFixture, AModeIsRefusedWhereItCannotPayAndTheRefusalIsToasted)
 {
-    struct Case {
+    struct Case
+    {
         OrderType type;
         std::optional<int64_t> payWay;  // the returned order's
         const char* total;
@@ -282,7 +323,8 @@ TEST_F(SettlementFixture, AModeIsRefusedWhereItCannotPayAndTheRefusalIsToasted)
 
 TEST_F(SettlementFixture, CheckCanSettleRefusesShortPaymentsWithTheirMessage)
 {
-    struct Case {
+    struct Case
+    {
         PaymentMode mode;
         const char* paid;
         const char* collection;
@@ -321,8 +363,8 @@ TEST_F(SettlementFixture, CheckCanSettleRefusesShortPaymentsWithTheirMessage)
 
 TEST_F(SettlementFixture, TheOrderRequestMatchesItsFixtureKeyByKey)
 {
-    for (const char* name : {"sale_without_member.json", "sale_with_member.json", "consume_times_card.json",
-                             "member_recharge.json"}) {
+    for (const char* name :
+         {"sale_without_member.json", "sale_with_member.json", "consume_times_card.json", "member_recharge.json"}) {
         SCOPED_TRACE(name);
         const jsonmap::Json fixture = readSettleFixture(name);
         ASSERT_TRUE(fixture.is_object());
@@ -364,13 +406,16 @@ TEST_F(SettlementFixture, TheOrderRequestMatchesItsFixtureKeyByKey)
         EXPECT_EQ(keys, expectedKeys);
         for (const auto& [key, value] : expected.items()) {
             if (key == "details") continue;
-            EXPECT_EQ(JsonText::dump(request.contains(key) ? request.at(key) : jsonmap::Json("<missing>")), JsonText::dump(value)) << key;
+            EXPECT_EQ(JsonText::dump(request.contains(key) ? request.at(key) : jsonmap::Json("<missing>")),
+                      JsonText::dump(value))
+                << key;
         }
         const jsonmap::Json& details = request["details"];
         ASSERT_EQ(details.size(), fixture["details"].size());
         for (size_t i = 0; i < details.size(); ++i) {
             for (const auto& [key, value] : fixture["details"][i].items())
-                EXPECT_EQ(JsonText::dump(details[i].contains(key) ? details[i].at(key) : jsonmap::Json("<missing>")), JsonText::dump(value))
+                EXPECT_EQ(JsonText::dump(details[i].contains(key) ? details[i].at(key) : jsonmap::Json("<missing>")),
+                          JsonText::dump(value))
                     << "line " << i << " " << key;
         }
         Di::remove<SettlementController>();
@@ -396,7 +441,8 @@ TEST_F(SettlementFixture, ARechargeWithoutItsDataBuildsNoRequest)
 // floored and the last line taking the rest, even below 0.
 TEST(SettlementSpread, SharesAreFlooredToWholeUnitsAndTheLastLineTakesTheRest)
 {
-    struct Case {
+    struct Case
+    {
         const char* about;
         std::vector<std::pair<const char*, const char*>> lines;  // price, count
         const char* points;
@@ -405,24 +451,52 @@ TEST(SettlementSpread, SharesAreFlooredToWholeUnitsAndTheLastLineTakesTheRest)
         std::vector<const char*> sumPrices;
     };
     const std::vector<Case> cases{
-        {"30 and 10 with 5: 3.75 floored to 3, the last line takes 2", {{"10", "3"}, {"10", "1"}}, "0", "5", "0",
+        {"30 and 10 with 5: 3.75 floored to 3, the last line takes 2",
+         {{"10", "3"}, {"10", "1"}},
+         "0",
+         "5",
+         "0",
          {"27", "8"}},
         {"one line of 20 with 1.5 keeps L - floor(D)", {{"20", "1"}}, "0", "1.5", "0", {"19"}},
         {"one line, everything deducted", {{"20.5", "1"}}, "0", "20.5", "0", {"0.5"}},
-        {"three equal lines, 1 off: shares below a unit", {{"1", "1"}, {"1", "1"}, {"1", "1"}}, "0.5", "0.5", "0",
+        {"three equal lines, 1 off: shares below a unit",
+         {{"1", "1"}, {"1", "1"}, {"1", "1"}},
+         "0.5",
+         "0.5",
+         "0",
          {"1", "1", "0"}},
-        {"all three deductions", {{"9.99", "1"}, {"5.55", "2"}, {"0.99", "3"}}, "1", "2", "0.33",
+        {"all three deductions",
+         {{"9.99", "1"}, {"5.55", "2"}, {"0.99", "3"}},
+         "1",
+         "2",
+         "0.33",
          {"8.99", "10.1", "1.64"}},
         {"weighed line", {{"12.99", "0.333"}, {"30", "2"}}, "0", "6.432567", "0", {"4.32567", "53.567433"}},
         {"nothing deducted", {{"3.5", "2"}, {"1", "1"}}, "0", "0", "0", {"7", "1"}},
-        {"the last line's rest is more than it holds: it goes below 0", {{"10", "1"}, {"10", "1"}, {"1", "1"}}, "0",
-         "5.9", "0", {"8", "8", "-0.9"}},
-        {"nothing taken from earlier lines for the last one", {{"1", "1"}, {"1", "1"}, {"0.01", "1"}}, "0", "2", "0",
+        {"the last line's rest is more than it holds: it goes below 0",
+         {{"10", "1"}, {"10", "1"}, {"1", "1"}},
+         "0",
+         "5.9",
+         "0",
+         {"8", "8", "-0.9"}},
+        {"nothing taken from earlier lines for the last one",
+         {{"1", "1"}, {"1", "1"}, {"0.01", "1"}},
+         "0",
+         "2",
+         "0",
          {"1", "1", "-1.99"}},
-        {"500 points over four dishes, the last one below 0", {{"6.3", "1"}, {"4.6", "1"}, {"2.8", "2"}, {"1.7", "1"}},
-         "5", "0", "0", {"5.3", "3.6", "4.6", "-0.3"}},
-        {"seven lines, 0.1 wiped off", {{"1", "1"}, {"1", "1"}, {"1", "1"}, {"1", "1"}, {"1", "1"}, {"1", "1"}, {"1", "1"}},
-         "0", "0", "0.1", {"1", "1", "1", "1", "1", "1", "0.9"}},
+        {"500 points over four dishes, the last one below 0",
+         {{"6.3", "1"}, {"4.6", "1"}, {"2.8", "2"}, {"1.7", "1"}},
+         "5",
+         "0",
+         "0",
+         {"5.3", "3.6", "4.6", "-0.3"}},
+        {"seven lines, 0.1 wiped off",
+         {{"1", "1"}, {"1", "1"}, {"1", "1"}, {"1", "1"}, {"1", "1"}, {"1", "1"}, {"1", "1"}},
+         "0",
+         "0",
+         "0.1",
+         {"1", "1", "1", "1", "1", "1", "0.9"}},
         {"everything deducted", {{"5", "1"}, {"5", "1"}}, "0", "10", "0", {"0", "0"}},
     };
     for (const Case& c : cases) {

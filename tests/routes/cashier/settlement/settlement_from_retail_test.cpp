@@ -130,7 +130,8 @@ TEST_F(SettlementFromRetailTest, ACashSaleFromTheScannerBackToTheNextScan)
     const nlohmann::json body = recorded()[0]["body"];
     ASSERT_EQ(body["details"].size(), 2u);
     std::map<std::string, double> counts;
-    for (const auto& detail : body["details"]) counts[detail["name"].get<std::string>()] = detail["count"].get<double>();
+    for (const auto& detail : body["details"])
+        counts[detail["name"].get<std::string>()] = detail["count"].get<double>();
     EXPECT_EQ(counts, (std::map<std::string, double>{{"康师傅绿茶 500ml", 2.0}, {"农夫山泉 550ml", 1.0}}));
 
     // The sale ticket after the drawer pulse, on the till printer.

@@ -120,8 +120,8 @@ TEST_F(SettlementMemberAreaTest, TheScreenWithAMemberInChineseAndEnglish)
     frame->relocalise(LocaleCode(QStringLiteral("en"), QStringLiteral("US")));
     const QString created = trKey(QStringLiteral("str_chuangjianshijianm")) + QStringLiteral("：");
     ASSERT_TRUE(waitUntil([&] {
-        return shownText(QStringLiteral("memberRowLabel")) == created && rowValues().size() == 9 && transitionsDone()
-               && !loadingShown();
+        return shownText(QStringLiteral("memberRowLabel")) == created && rowValues().size() == 9 && transitionsDone() &&
+               !loadingShown();
     })) << shownText(QStringLiteral("memberRowLabel")).toStdString();
     EXPECT_FALSE(shootShowing(frame, QStringLiteral("memberInfo"), QStringLiteral("settlement_member_en")).isNull());
 }
@@ -163,7 +163,8 @@ TEST_F(SettlementMemberAreaTest, SuccessDialogsCountDownAndIgnoreTapsOutside)
     ASSERT_TRUE(waitUntil([&] { return successDialogShown() && transitionsDone(); }));
     EXPECT_EQ(shownText(QStringLiteral("successCollected")), QStringLiteral("¥100.00"));
     EXPECT_EQ(shownText(QStringLiteral("successChange")), QStringLiteral("¥26.50"));
-    EXPECT_FALSE(shootShowing(frame, QStringLiteral("successCloseButton"), QStringLiteral("settlement_cash_success")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame, QStringLiteral("successCloseButton"), QStringLiteral("settlement_cash_success")).isNull());
     // A tap beside the panel leaves it open.
     QWidget* surface = shownChild(frame, QStringLiteral("dialogSurface"));
     ASSERT_NE(surface, nullptr);
@@ -184,7 +185,8 @@ TEST_F(SettlementMemberAreaTest, SuccessDialogsCountDownAndIgnoreTapsOutside)
     EXPECT_EQ(rows.at(QStringLiteral("str_yinshoujine")), QStringLiteral("¥-50.00"));
     EXPECT_EQ(rows.at(QStringLiteral("str_youhuijine")), QStringLiteral("¥0.00"));
     EXPECT_EQ(rows.at(QStringLiteral("str_shishoujine")), QStringLiteral("¥-50.00"));
-    EXPECT_FALSE(shootShowing(frame, QStringLiteral("successCloseButton"), QStringLiteral("settlement_refund_success")).isNull());
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("successCloseButton"), QStringLiteral("settlement_refund_success"))
+                     .isNull());
     tapNamed(QStringLiteral("successCloseButton"));
     ASSERT_TRUE(waitUntil([&] { return refunded.isCompleted(); }));
 

@@ -254,7 +254,8 @@ TEST_F(SettlementPaymentsTest, PartialRefundsOfOneOrderNeverAddUpToMoreThanItWas
 
 TEST_F(SettlementPaymentsTest, ARefundAboveWhatWasPaidNeverLeavesTheTill)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         const char* refund;
         const char* originalAmount;

@@ -96,7 +96,8 @@ protected:
 
         fakeusb_reset();
         printer = FakePrinters::plug(22304);
-        TicketPrinterConfiguration till = FakePrinters::configuration("till", "收银台", 22304, TicketPointType::cashier);
+        TicketPrinterConfiguration till =
+            FakePrinters::configuration("till", "收银台", 22304, TicketPointType::cashier);
         till.deviceName = "POS-80(1155:22304)";
         till.relationMoneyBox = true;
         TicketPrintCountBean counts;

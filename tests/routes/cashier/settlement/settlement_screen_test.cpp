@@ -39,7 +39,7 @@ namespace {
 
 const std::string kCashPaid = "api/order-server/offline/cashPaid";
 
-} // namespace
+}  // namespace
 
 TEST_F(SettlementScreenTest, CashSaleRunsFromTheCartToTheNextScan)
 {
@@ -128,7 +128,8 @@ TEST_F(SettlementScreenTest, AnOrderThatTimesOutKeepsTheCartAndIsNotSentAgain)
 
     // The next try finds no order of the first one, and the back end refuses
     // it with its own words; the cart stays.
-    scripted.on("GET", "api/order-server/offline/list", ScriptedAnswer::ok({{"list", nlohmann::ordered_json::array()}}));
+    scripted.on("GET", "api/order-server/offline/list",
+                ScriptedAnswer::ok({{"list", nlohmann::ordered_json::array()}}));
     scripted.on("POST", "api/order-server/offline/cashPaid", ScriptedAnswer::failure(4003, "实收金额不足"));
     confirm();
     ASSERT_TRUE(waitUntil([&] { return toast() == QStringLiteral("实收金额不足"); }));
@@ -201,8 +202,7 @@ TEST_F(SettlementScreenTest, TheKeysTypeIntoTheFocusedBoxWhichKeepsTheFocus)
 // The amount boxes with five-digit amounts, in both languages: every box
 // shows its whole value beside its label, and a picture for a look by eye.
 class SettlementAmountShots : public SettlementScreenTest, public ::testing::WithParamInterface<const char*>
-{
-};
+{};
 
 TEST_P(SettlementAmountShots, FiveDigitAmountsShowWhole)
 {
@@ -236,8 +236,8 @@ TEST_P(SettlementAmountShots, FiveDigitAmountsShowWhole)
     // The change beside the cash box, 1851.85, fits its box too.
     EXPECT_TRUE(waitUntil([&] {
         auto* change = qobject_cast<QLabel*>(shownChild(frame, QStringLiteral("settleAmountBoxValue")));
-        return change && change->text() == QStringLiteral("1851.85")
-               && QFontMetricsF(change->font()).horizontalAdvance(change->text()) <= change->contentsRect().width();
+        return change && change->text() == QStringLiteral("1851.85") &&
+               QFontMetricsF(change->font()).horizontalAdvance(change->text()) <= change->contentsRect().width();
     }));
     EXPECT_FALSE(shootShowing(frame, QStringLiteral("settleKeyBoard"),
                               QStringLiteral("settle_amounts_discount_%1").arg(QLatin1String(GetParam())))

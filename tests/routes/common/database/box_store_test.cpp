@@ -46,7 +46,8 @@ QCoro::Task<bool> failsToWrite(QCoro::Task<T> write)
     co_return false;
 }
 
-class BoxStoreTest : public ::testing::Test {
+class BoxStoreTest : public ::testing::Test
+{
 protected:
     void SetUp() override { open(store); }
 
@@ -73,7 +74,10 @@ protected:
     // journal must be created; this fails the write even for root.
     void blockWrites() { ASSERT_TRUE(QDir(folder.path()).mkdir(journalName())); }
     void unblockWrites() { ASSERT_TRUE(QDir(folder.path()).rmdir(journalName())); }
-    static QString journalName() { return QStringLiteral("%1-journal").arg(QLatin1String(BoxStore::kDatabaseFileName)); }
+    static QString journalName()
+    {
+        return QStringLiteral("%1-journal").arg(QLatin1String(BoxStore::kDatabaseFileName));
+    }
     QString databasePath() const { return QDir(folder.path()).filePath(QLatin1String(BoxStore::kDatabaseFileName)); }
     QStringList setAsideFiles() const
     {
@@ -84,7 +88,7 @@ protected:
     BoxStore store;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(BoxStoreTest, KeysAscendAndRecordsKnowThem)
 {
@@ -104,7 +108,7 @@ TEST_F(BoxStoreTest, KeysAscendAndRecordsKnowThem)
     QCoro::waitFor(box.remove(firstKey));
     EXPECT_FALSE(first->isInBox());
     EXPECT_FALSE(first->key().has_value());
-    box.removeNow(firstKey); // a second deletion does nothing
+    box.removeNow(firstKey);  // a second deletion does nothing
     const int64_t again = box.addNow(first);
     EXPECT_GT(again, secondKey);
     EXPECT_EQ(orderNumbers(box), (std::vector<QString>{QStringLiteral("B"), QStringLiteral("A")}));
@@ -276,8 +280,9 @@ TEST_F(BoxStoreTest, TablesOfAnotherShapeAreLeftAlone)
     store.close();
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE box_other (name TEXT); CREATE TABLE notes (x)", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "CREATE TABLE box_other (name TEXT); CREATE TABLE notes (x)", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(other);
 
     BoxStore reopened;
@@ -294,7 +299,8 @@ TEST_F(BoxStoreTest, DatabaseIsReadableByItsOwnerOnly)
 {
     newOrders(store).addNow(mark(QStringLiteral("A")));
     const auto mode = [this] {
-        struct stat st {};
+        struct stat st
+        {};
         EXPECT_EQ(::stat(QFile::encodeName(databasePath()).constData(), &st), 0);
         return st.st_mode & 0777;
     };
@@ -350,9 +356,9 @@ TEST(DataBaseManager, OpensTheFiveBoxesInTheDocumentsFolder)
     QCoro::waitFor(manager.initHive());
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     EXPECT_EQ(manager.store().databasePath(), QDir(documents).filePath(QLatin1String(BoxStore::kDatabaseFileName)));
-    for (const char* name : {DataBaseManager::kTestBox, DataBaseManager::kHangOrderBox,
-                             DataBaseManager::kHangOrderGoodsBox, DataBaseManager::kTakeOutWaitReceiptOrderBox,
-                             DataBaseManager::kTakeOutNewOrderBox})
+    for (const char* name :
+         {DataBaseManager::kTestBox, DataBaseManager::kHangOrderBox, DataBaseManager::kHangOrderGoodsBox,
+          DataBaseManager::kTakeOutWaitReceiptOrderBox, DataBaseManager::kTakeOutNewOrderBox})
         EXPECT_TRUE(manager.store().isBoxOpen(QLatin1String(name))) << name;
     for (int typeId = 1; typeId <= 5; ++typeId) EXPECT_TRUE(manager.store().isAdapterRegistered(typeId));
 
@@ -360,7 +366,8 @@ TEST(DataBaseManager, OpensTheFiveBoxesInTheDocumentsFolder)
     order->orderId = QStringLiteral("o1");
     std::vector<int64_t> lines;
     EXPECT_TRUE(manager.transaction([&] {
-        for (int i = 0; i < 2; ++i) lines.push_back(manager.hangOrderGoodsBox().addNow(std::make_shared<HangOrderGoodsEntity>()));
+        for (int i = 0; i < 2; ++i)
+            lines.push_back(manager.hangOrderGoodsBox().addNow(std::make_shared<HangOrderGoodsEntity>()));
         order->detailIds = lines;
         manager.hangOrderBox().addNow(order);
         return true;

@@ -48,7 +48,7 @@ QByteArray textValue(const QByteArray& utf8)
     return bytes + utf8;
 }
 
-} // namespace
+}  // namespace
 
 TEST(RecordLayout, EmptyHangOrderIsCountAndEightEmptyPairs)
 {
@@ -64,8 +64,7 @@ TEST(RecordLayout, WaitReceiptOrderBytesExactly)
     TakeOutWaitReceiptOrderEntity mark;
     mark.orderNo = QStringLiteral("A1");
     mark.shopId = 7;
-    const QByteArray expected =
-        bytesOf({3, 0}) + textValue("A1") + bytesOf({1}) + integerValue(7) + bytesOf({2, 0});
+    const QByteArray expected = bytesOf({3, 0}) + textValue("A1") + bytesOf({1}) + integerValue(7) + bytesOf({2, 0});
     EXPECT_EQ(layout<TakeOutWaitReceiptOrderEntityAdapter>(mark), expected);
 }
 
@@ -130,8 +129,8 @@ TEST(RecordLayout, MissingIndexLeavesFieldEmpty)
 
 TEST(RecordLayout, UnknownIndexIsReadAndIgnored)
 {
-    const QByteArray bytes = bytesOf({4, 0}) + textValue("A1") + bytesOf({1}) + integerValue(7) + bytesOf({2, 0, 9}) +
-                             textValue("extra");
+    const QByteArray bytes =
+        bytesOf({4, 0}) + textValue("A1") + bytesOf({1}) + integerValue(7) + bytesOf({2, 0, 9}) + textValue("extra");
     const TakeOutWaitReceiptOrderEntity read = readBack<TakeOutWaitReceiptOrderEntityAdapter>(bytes);
     EXPECT_EQ(read.toString(), QStringLiteral("WaitReceiptOrderEntity{orderNo: A1, shopId: 7, saveTime: null}"));
 }
@@ -198,5 +197,6 @@ TEST(RecordLayout, TextForms)
     TestEntity test;
     test.balance = 12.0;
     test.status = false;
-    EXPECT_EQ(test.toString(), QStringLiteral("TestEntity{userName: null, age: null, status: false, balance: 12.0, tags: null}"));
+    EXPECT_EQ(test.toString(),
+              QStringLiteral("TestEntity{userName: null, age: null, status: false, balance: 12.0, tags: null}"));
 }

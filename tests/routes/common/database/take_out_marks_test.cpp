@@ -17,7 +17,8 @@ namespace {
 // Local noon on a day without a clock change.
 const QDateTime kNoon(QDate(2024, 3, 12), QTime(12, 0, 0));
 
-class TakeOutMarksTest : public ::testing::Test {
+class TakeOutMarksTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -67,7 +68,7 @@ protected:
     DateUtil::Clock previousClock;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TakeOutMarksTest, SeenNumbersCountOnlyForTheCurrentShop)
 {

@@ -35,7 +35,8 @@ protected:
     // An upload of a transfer the test owns, as a page owns its transfers.
     QCoro::Task<> uploadGoods(std::vector<DaHuaGoodsInfo> goods, const QString& ip = QStringLiteral("127.0.0.1"))
     {
-        auto* controller = new DaHuaEsBalanceTransformGoodsController(ip, outcome.onSuccess(), outcome.onFailure(), &owner);
+        auto* controller =
+            new DaHuaEsBalanceTransformGoodsController(ip, outcome.onSuccess(), outcome.onFailure(), &owner);
         return controller->upload(std::move(goods));
     }
 
@@ -77,32 +78,45 @@ TEST(DaHuaRecords, PluRecordOfAppleIsByteExact)
 
 TEST(DaHuaRecords, PluPriceAndNameFields)
 {
-    const struct {
+    const struct
+    {
         std::optional<QString> plu;
         const char* formatted;
-    } plus[] = {{QStringLiteral("7"), "0007"}, {QStringLiteral("12"), "0012"}, {QStringLiteral("123"), "0123"},
-                {QStringLiteral("12345"), "12345"}, {QString(), "000"}, {std::nullopt, "000"}};
+    } plus[] = {{QStringLiteral("7"), "0007"},
+                {QStringLiteral("12"), "0012"},
+                {QStringLiteral("123"), "0123"},
+                {QStringLiteral("12345"), "12345"},
+                {QString(), "000"},
+                {std::nullopt, "000"}};
     for (const auto& c : plus) EXPECT_EQ(DaHuaPluHandler::formatPlu(c.plu), QString::fromLatin1(c.formatted));
 
-    const struct {
+    const struct
+    {
         std::optional<QString> price;
         const char* digits;
-    } prices[] = {{QStringLiteral("12.5"), "001250"}, {QStringLiteral("0"), "000000"}, {QStringLiteral("9999.99"), "999999"},
-                  {QStringLiteral("abc"), "000000"}, {QStringLiteral("3.456"), "000346"}, {std::nullopt, "000000"},
+    } prices[] = {{QStringLiteral("12.5"), "001250"},    {QStringLiteral("0"), "000000"},
+                  {QStringLiteral("9999.99"), "999999"}, {QStringLiteral("abc"), "000000"},
+                  {QStringLiteral("3.456"), "000346"},   {std::nullopt, "000000"},
                   {QStringLiteral("5.00"), "000500"}};
     for (const auto& c : prices) EXPECT_EQ(DaHuaPluHandler::getFormatPrice(c.price), QString::fromLatin1(c.digits));
 
-    const struct {
+    const struct
+    {
         QString name;
         const char* code;
-    } names[] = {{QStringLiteral("苹果"), "38272591"}, {QStringLiteral("abc"), "036503660367"},
-                 {QStringLiteral(" "), "0101"}, {QStringLiteral("\t苹果"), ""},
-                 {QStringLiteral("猪肉\t五花"), "54774066"}, {QStringLiteral("净重"), "30275456"}};
-    for (const auto& c : names) EXPECT_EQ(DaHuaPluHandler::getChineseCode(c.name).code, QString::fromLatin1(c.code)) << c.name.toStdString();
+    } names[] = {{QStringLiteral("苹果"), "38272591"},
+                 {QStringLiteral("abc"), "036503660367"},
+                 {QStringLiteral(" "), "0101"},
+                 {QStringLiteral("\t苹果"), ""},
+                 {QStringLiteral("猪肉\t五花"), "54774066"},
+                 {QStringLiteral("净重"), "30275456"}};
+    for (const auto& c : names)
+        EXPECT_EQ(DaHuaPluHandler::getChineseCode(c.name).code, QString::fromLatin1(c.code)) << c.name.toStdString();
     EXPECT_EQ(DaHuaPluHandler::getChineseCode(QStringLiteral("a b")).characters, QStringLiteral("ａ\u3000ｂ"));
 
     // A longer PLU moves every later field; a name that cannot be converted leaves "B" before "CDE".
-    const QString longPlu = DaHuaPluHandler::getPLUMessage(QStringLiteral("12345"), QStringLiteral("1"), QStringLiteral("\t"));
+    const QString longPlu =
+        DaHuaPluHandler::getPLUMessage(QStringLiteral("12345"), QStringLiteral("1"), QStringLiteral("\t"));
     EXPECT_TRUE(longPlu.startsWith(QStringLiteral("!0V12345A00012345000100"))) << longPlu.toStdString();
     EXPECT_TRUE(longPlu.endsWith(QStringLiteral("BCDE\n")));
 }
@@ -110,8 +124,8 @@ TEST(DaHuaRecords, PluPriceAndNameFields)
 TEST(DaHuaRecords, HotKeyFrames)
 {
     // Three records: plu 1, plu 25, and key 12 without a plu.
-    const auto keys = DaHuaEsBalanceTransformHotKeyController::keyList(
-        {hotKey("1", 1), hotKey("25", 2), hotKey(std::nullopt, 12)});
+    const auto keys =
+        DaHuaEsBalanceTransformHotKeyController::keyList({hotKey("1", 1), hotKey("25", 2), hotKey(std::nullopt, 12)});
     ASSERT_EQ(keys.size(), 71u);
     const QStringList frames = DaHuaPluHandler::getHotKeyMessage(keys);
     ASSERT_EQ(frames.size(), 2);
@@ -120,8 +134,10 @@ TEST(DaHuaRecords, HotKeyFrames)
 
     // 71 four-digit keys: 152 and 148 bytes; 80 records send the first 71 alone.
     std::vector<WeightGoodsHotkeyModel> eighty;
-    for (int i = 1; i <= 80; ++i) eighty.push_back(hotKey(QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')).toStdString(), i));
-    const QStringList full = DaHuaPluHandler::getHotKeyMessage(DaHuaEsBalanceTransformHotKeyController::keyList(eighty));
+    for (int i = 1; i <= 80; ++i)
+        eighty.push_back(hotKey(QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')).toStdString(), i));
+    const QStringList full =
+        DaHuaPluHandler::getHotKeyMessage(DaHuaEsBalanceTransformHotKeyController::keyList(eighty));
     ASSERT_EQ(full.size(), 2);
     EXPECT_EQ(full[0].toUtf8().size(), 152);
     EXPECT_EQ(full[1].toUtf8().size(), 148);
@@ -130,14 +146,15 @@ TEST(DaHuaRecords, HotKeyFrames)
     EXPECT_EQ(DaHuaPluHandler::getHotKeyMessage(DaHuaEsBalanceTransformHotKeyController::keyList(first71)), full);
 
     // A key made from its number, and a record with neither stays free.
-    const auto made = DaHuaEsBalanceTransformHotKeyController::keyList({hotKey(std::nullopt, 7), hotKey(std::nullopt, 123),
-                                                                       hotKey(std::nullopt, std::nullopt)});
+    const auto made = DaHuaEsBalanceTransformHotKeyController::keyList(
+        {hotKey(std::nullopt, 7), hotKey(std::nullopt, 123), hotKey(std::nullopt, std::nullopt)});
     EXPECT_EQ(made[0], QStringLiteral("0007"));
     EXPECT_EQ(made[1], QStringLiteral("00123"));
     EXPECT_EQ(made[2], std::nullopt);
 
     // 400 entries: ten frames, 359 keys, the last frame with 35.
-    const QStringList many = DaHuaPluHandler::getHotKeyMessage(std::vector<std::optional<QString>>(400, QStringLiteral("1234")));
+    const QStringList many =
+        DaHuaPluHandler::getHotKeyMessage(std::vector<std::optional<QString>>(400, QStringLiteral("1234")));
     ASSERT_EQ(many.size(), 10);
     EXPECT_TRUE(many[9].startsWith(QStringLiteral("!0L09A")));
     EXPECT_EQ(many[9].size(), 6 + 35 * 4 + 2);
@@ -151,7 +168,8 @@ TEST_F(DaHuaTest, GoodsUploadWritesOneRecordPerGoodsAndSucceedsOnce)
     EXPECT_EQ(outcome.failures, 0);
     ASSERT_EQ(writes().size(), 2u);
     EXPECT_EQ(writes()[0], kAppleRecord);
-    EXPECT_EQ(writes()[1], QByteArray("!0V0007A0000007000500000000001022") + QByteArray(48, '0') + "B036503660367CDE\n");
+    EXPECT_EQ(writes()[1],
+              QByteArray("!0V0007A0000007000500000000001022") + QByteArray(48, '0') + "B036503660367CDE\n");
     EXPECT_FALSE(DaHuaEsBalanceConnectController::instance()->isConnected());
     flushEvents();
     EXPECT_EQ(outcome.successes + outcome.failures, 1);
@@ -160,7 +178,8 @@ TEST_F(DaHuaTest, GoodsUploadWritesOneRecordPerGoodsAndSucceedsOnce)
 TEST_F(DaHuaTest, AcknowledgementsAsTheScaleMaySendThem)
 {
     using Reply = FakeDaHuaScale::Reply;
-    const struct {
+    const struct
+    {
         const char* what;
         Reply second;  // how the second of two records is answered
         bool succeeds;
@@ -248,19 +267,22 @@ TEST_F(DaHuaTest, ConnectionFailuresNameTheirCause)
 // but such goods never connects.
 TEST_F(DaHuaTest, GoodsThatDoNotFitARecordAreLeftOutAndNamed)
 {
-    const struct {
+    const struct
+    {
         std::optional<QString> price;
         const char* key;
-    } cases[] = {{std::nullopt, "str_dzcspwjg"}, {QStringLiteral("10000.00"), "str_dzcspjgcc"},
-                 {QStringLiteral("-0.01"), "str_dzcspjgcc"}, {QStringLiteral("abc"), "str_dzcspwjg"}};
+    } cases[] = {{std::nullopt, "str_dzcspwjg"},
+                 {QStringLiteral("10000.00"), "str_dzcspjgcc"},
+                 {QStringLiteral("-0.01"), "str_dzcspjgcc"},
+                 {QStringLiteral("abc"), "str_dzcspwjg"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.price.value_or(QStringLiteral("none")).toStdString());
         scale = std::make_unique<FakeDaHuaScale>();
         setSettings([&](EsBalanceSettings& s) { s.daHuaPort = scale->port(); });
         outcome = UploadOutcome();
         std::optional<QStringList> reported;
-        auto controller = std::make_shared<DaHuaEsBalanceTransformGoodsController>(QStringLiteral("127.0.0.1"), outcome.onSuccess(),
-                                                                                   outcome.onFailure());
+        auto controller = std::make_shared<DaHuaEsBalanceTransformGoodsController>(
+            QStringLiteral("127.0.0.1"), outcome.onSuccess(), outcome.onFailure());
         controller->onGoodsSent = [&reported](const QStringList& skipped) { reported = skipped; };
         auto run = controller->upload({goods("苹果", "12", QStringLiteral("12.50")), goods("榴莲", "13", c.price),
                                        goods("abc", "7", QStringLiteral("5.00"))});
@@ -268,7 +290,8 @@ TEST_F(DaHuaTest, GoodsThatDoNotFitARecordAreLeftOutAndNamed)
         EXPECT_EQ(outcome.successes, 1);
         ASSERT_EQ(writes().size(), 2u);
         EXPECT_EQ(writes()[0], kAppleRecord);
-        EXPECT_EQ(writes()[1], QByteArray("!0V0007A0000007000500000000001022") + QByteArray(48, '0') + "B036503660367CDE\n");
+        EXPECT_EQ(writes()[1],
+                  QByteArray("!0V0007A0000007000500000000001022") + QByteArray(48, '0') + "B036503660367CDE\n");
         ASSERT_TRUE(reported);
         ASSERT_EQ(reported->size(), 1);
         EXPECT_TRUE(reported->front().contains(QStringLiteral("榴莲"))) << reported->front().toStdString();
@@ -302,7 +325,8 @@ TEST_F(DaHuaTest, EmptyGoodsListFailsAfterConnecting)
 TEST_F(DaHuaTest, HotKeyUploadsFromThreeAndFromEightyRecords)
 {
     std::vector<WeightGoodsHotkeyModel> eighty;
-    for (int i = 1; i <= 80; ++i) eighty.push_back(hotKey(QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')).toStdString(), i));
+    for (int i = 1; i <= 80; ++i)
+        eighty.push_back(hotKey(QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')).toStdString(), i));
     const std::vector<std::vector<WeightGoodsHotkeyModel>> uploads = {
         {hotKey("1", 1), hotKey("25", 2), hotKey(std::nullopt, 12)}, eighty};
     for (const auto& records : uploads) {
@@ -314,7 +338,8 @@ TEST_F(DaHuaTest, HotKeyUploadsFromThreeAndFromEightyRecords)
         auto run = controller->upload(records);
         ASSERT_TRUE(outcome.wait());
         EXPECT_EQ(outcome.successes, 1);
-        const QStringList expected = DaHuaPluHandler::getHotKeyMessage(DaHuaEsBalanceTransformHotKeyController::keyList(records));
+        const QStringList expected =
+            DaHuaPluHandler::getHotKeyMessage(DaHuaEsBalanceTransformHotKeyController::keyList(records));
         ASSERT_EQ(writes().size(), 2u);
         EXPECT_EQ(writes()[0], expected[0].toUtf8());
         EXPECT_EQ(writes()[1], expected[1].toUtf8());
@@ -331,22 +356,41 @@ TEST_F(DaHuaTest, LabelUploadsSendTheThirtyFiveRecordsOfEachType)
         s.daHuaTelephone2 = QStringLiteral("021-12345678");
     });
     QStringList expected = {
-        QStringLiteral("!0T00A40300302060000000000000000003103180000000000000000000000000000000000003115183127183125053130090000000000000000000000000000000000000000000000000307290700000007"),
-        QStringLiteral("!0R00A000000030213031313033013000000000000000000000000000000000000000000000000000000000000000000031913000000000000000000030813000000032213000000000000000000000000000000000000000000000000000000000000"),
-        QStringLiteral("!0Z01A414726032083271021715551195119070000B"), QStringLiteral("!0Z02A302754560000B"),
-        QStringLiteral("!0Z03A210528590000B"), QStringLiteral("!0Z04A556028590000B"),
-        QStringLiteral("!0Z05A20821951405338580000B"), QStringLiteral("!0Z06A1703544238580000B"),
-        QStringLiteral("!0Z07A380454560000B"), QStringLiteral("!0Z08A351154560000B"),
+        QStringLiteral("!0T00A40300302060000000000000000003103180000000000000000000000000000000000003115183127183125053"
+                       "130090000000000000000000000000000000000000000000000000307290700000007"),
+        QStringLiteral(
+            "!0R00A0000000302130313130330130000000000000000000000000000000000000000000000000000000000000000000319130000"
+            "00000000000000030813000000032213000000000000000000000000000000000000000000000000000000000000"),
+        QStringLiteral("!0Z01A414726032083271021715551195119070000B"),
+        QStringLiteral("!0Z02A302754560000B"),
+        QStringLiteral("!0Z03A210528590000B"),
+        QStringLiteral("!0Z04A556028590000B"),
+        QStringLiteral("!0Z05A20821951405338580000B"),
+        QStringLiteral("!0Z06A1703544238580000B"),
+        QStringLiteral("!0Z07A380454560000B"),
+        QStringLiteral("!0Z08A351154560000B"),
         QStringLiteral("!0Z09A1703207044852894032619034634233219170000B"),
         QStringLiteral("!0Z10A421951352329230803262820421921400000B"),
         QStringLiteral("!0Z11A169255162570248103260318035603180314032131430000B"),
-        QStringLiteral("!0Z12A2171271603260000B"), QStringLiteral("!0Z13A2156542303264147260342480000B"),
-        QStringLiteral("!0Z14A405338580000B"), QStringLiteral("!0Z15A52100000B"), QStringLiteral("!0Z16A52100000B"),
-        QStringLiteral("!0Z17A045000B"), QStringLiteral("!0Z18A045000B"), QStringLiteral("!0Z19A040000B"),
-        QStringLiteral("!0Z20A107103000B"), QStringLiteral("!0Z21A040000B"), QStringLiteral("!0Z22A047107103000B"),
-        QStringLiteral("!0Z23A041000B"), QStringLiteral("!0Z24A040107103041000B"), QStringLiteral("!0Z25A040107103041000B"),
-        QStringLiteral("!0Z26A045000B"), QStringLiteral("!0Z27A045000B"), QStringLiteral("!0Z28A045000B"),
-        QStringLiteral("!0Z29A045000B"), QStringLiteral("!0Z30A045000B"),
+        QStringLiteral("!0Z12A2171271603260000B"),
+        QStringLiteral("!0Z13A2156542303264147260342480000B"),
+        QStringLiteral("!0Z14A405338580000B"),
+        QStringLiteral("!0Z15A52100000B"),
+        QStringLiteral("!0Z16A52100000B"),
+        QStringLiteral("!0Z17A045000B"),
+        QStringLiteral("!0Z18A045000B"),
+        QStringLiteral("!0Z19A040000B"),
+        QStringLiteral("!0Z20A107103000B"),
+        QStringLiteral("!0Z21A040000B"),
+        QStringLiteral("!0Z22A047107103000B"),
+        QStringLiteral("!0Z23A041000B"),
+        QStringLiteral("!0Z24A040107103041000B"),
+        QStringLiteral("!0Z25A040107103041000B"),
+        QStringLiteral("!0Z26A045000B"),
+        QStringLiteral("!0Z27A045000B"),
+        QStringLiteral("!0Z28A045000B"),
+        QStringLiteral("!0Z29A045000B"),
+        QStringLiteral("!0Z30A045000B"),
         QStringLiteral("!0Z31A048050049045049050051052053054055056000B"),
         QStringLiteral("!0Z32A048050049045049050051052053054055056000B"),
         QStringLiteral("!0O010503010502000100000100010001000000000000000001"),
@@ -362,9 +406,12 @@ TEST_F(DaHuaTest, LabelUploadsSendTheThirtyFiveRecordsOfEachType)
         ASSERT_TRUE(outcome.wait());
         EXPECT_EQ(outcome.successes, 1);
         if (size == LabelSize::LabelTypeB)
-            expected[0] = QStringLiteral("!0T00A40300302060000000000000000000000000000000000000000000000003103183115180000003127183125053130090000000000000000000000000000000000000000000000000307290700000007");
+            expected[0] =
+                QStringLiteral("!0T00A403003020600000000000000000000000000000000000000000000000031031831151800000031271"
+                               "83125053130090000000000000000000000000000000000000000000000000307290700000007");
         ASSERT_EQ(writes().size(), 35u);
-        for (int i = 0; i < 35; ++i) EXPECT_EQ(writes()[static_cast<size_t>(i)], (expected[i] + QLatin1Char('\n')).toUtf8()) << i;
+        for (int i = 0; i < 35; ++i)
+            EXPECT_EQ(writes()[static_cast<size_t>(i)], (expected[i] + QLatin1Char('\n')).toUtf8()) << i;
         EXPECT_EQ(DaHuaConfiguration::LABEL_TEXT_LIST.first(), expected[0] + QLatin1Char('\n'));
     }
 }

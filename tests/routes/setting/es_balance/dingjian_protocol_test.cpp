@@ -42,13 +42,13 @@ protected:
 
     std::shared_ptr<DingJianTransformGoodsController> goodsController()
     {
-        return std::make_shared<DingJianTransformGoodsController>(QStringLiteral("127.0.0.1"), outcome.onSuccessWithText(),
-                                                                  outcome.onFailure());
+        return std::make_shared<DingJianTransformGoodsController>(QStringLiteral("127.0.0.1"),
+                                                                  outcome.onSuccessWithText(), outcome.onFailure());
     }
     std::shared_ptr<DingJianTransformLabelController> labelController()
     {
-        return std::make_shared<DingJianTransformLabelController>(QStringLiteral("127.0.0.1"), outcome.onSuccessWithText(),
-                                                                  outcome.onFailure());
+        return std::make_shared<DingJianTransformLabelController>(QStringLiteral("127.0.0.1"),
+                                                                  outcome.onSuccessWithText(), outcome.onFailure());
     }
     // A fresh scale, so that datagrams count from 0 again.
     void newScale()
@@ -107,8 +107,8 @@ QByteArray unhex(const QString& text)
 
 TEST(DingJianFrames, PluFrameIsByteExact)
 {
-    const QByteArray frame = DataConvertHandler::packDataPlu(
-        DataConvertHandler::getPluBean(dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1250"))));
+    const QByteArray frame = DataConvertHandler::packDataPlu(DataConvertHandler::getPluBean(
+        dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1250"))));
     QByteArray expected(128, '\0');
     expected.replace(0, 5, bytes({0xCF, 0x00, 0x00, 0x00, 0x12}));
     expected.replace(5, 4, bytes({0xC6, 0xBB, 0xB9, 0xFB}));  // 苹果 in GBK
@@ -143,13 +143,20 @@ TEST(DingJianFrames, BcdNamesAndRefusals)
     EXPECT_EQ(shortBarcode.formatBarcode(), QStringLiteral("0007"));
     EXPECT_EQ(DingJianGoodsInfo{}.formatBarcode(), QStringLiteral("0000"));
 
-    const struct {
+    const struct
+    {
         const char* barcode;
         const char* cents;
         bool refused;
-    } cases[] = {{"12", "1250", false},        {"99999999", "99999999", false}, {"00000000012", "1", false},
-                 {"abc", "1", true},           {"", "1", true},                 {"2200001000000", "1", true},
-                 {"123456789", "1", true},     {"12", "100000000", true},       {"12", "-350", true},
+    } cases[] = {{"12", "1250", false},
+                 {"99999999", "99999999", false},
+                 {"00000000012", "1", false},
+                 {"abc", "1", true},
+                 {"", "1", true},
+                 {"2200001000000", "1", true},
+                 {"123456789", "1", true},
+                 {"12", "100000000", true},
+                 {"12", "-350", true},
                  {"12", "", true}};
     for (const auto& c : cases) {
         const auto refusal = DataConvertHandler::refusal(
@@ -163,7 +170,8 @@ TEST(DingJianFrames, BcdNamesAndRefusals)
 
 TEST(DingJianFrames, LabelFrameListsHaveTheirStructureAndChecks)
 {
-    const struct {
+    const struct
+    {
         std::vector<SendParam> frames;
         size_t count;
         int width, height;
@@ -189,9 +197,13 @@ TEST(DingJianFrames, LabelFrameListsHaveTheirStructureAndChecks)
             EXPECT_EQ(static_cast<quint8>(f[13 + n]), crc >> 8);
             EXPECT_EQ(static_cast<quint8>(f[14 + n]), crc & 0xFF);
             const quint8 command = static_cast<quint8>(f[6]);
-            order += command == 0x03 ? QLatin1Char('g') : command == 0x1E ? QLatin1Char('t') : command == 0x1F ? QLatin1Char('p') : QLatin1Char('d');
+            order += command == 0x03   ? QLatin1Char('g')
+                     : command == 0x1E ? QLatin1Char('t')
+                     : command == 0x1F ? QLatin1Char('p')
+                                       : QLatin1Char('d');
             if (command == 0x03) {
-                EXPECT_EQ(data, QByteArray("\x0F" "ACLAS"));
+                EXPECT_EQ(data, QByteArray("\x0F"
+                                           "ACLAS"));
             }
             if (command == 0x1E) {
                 ASSERT_EQ(data.size(), 208);
@@ -224,9 +236,10 @@ TEST(DingJianFrames, LabelFrameListsHaveTheirStructureAndChecks)
 
 TEST_F(DingJianTest, GoodsUploadOfThreeSendsThreeFrames)
 {
-    const std::vector<DingJianGoodsInfo> goods = {dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1250")),
-                                                  dingJianGoods(QStringLiteral("香蕉"), QStringLiteral("20006"), QStringLiteral("698")),
-                                                  dingJianGoods(QStringLiteral("梨"), QStringLiteral("7"), QStringLiteral("350"))};
+    const std::vector<DingJianGoodsInfo> goods = {
+        dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1250")),
+        dingJianGoods(QStringLiteral("香蕉"), QStringLiteral("20006"), QStringLiteral("698")),
+        dingJianGoods(QStringLiteral("梨"), QStringLiteral("7"), QStringLiteral("350"))};
     auto controller = goodsController();
     auto run = controller->transformGoodsInfo(goods);
     ASSERT_TRUE(outcome.wait());
@@ -253,8 +266,9 @@ TEST_F(DingJianTest, ATransferDeletedMidUploadFreesThePortAndEndsQuietly)
     QObject page;
     auto* controller = new DingJianTransformGoodsController(QStringLiteral("127.0.0.1"), outcome.onSuccessWithText(),
                                                             outcome.onFailure(), &page);
-    auto run = controller->transformGoodsInfo({dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1250")),
-                                               dingJianGoods(QStringLiteral("梨"), QStringLiteral("7"), QStringLiteral("350"))});
+    auto run = controller->transformGoodsInfo(
+        {dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1250")),
+         dingJianGoods(QStringLiteral("梨"), QStringLiteral("7"), QStringLiteral("350"))});
     ASSERT_TRUE(waitUntil([&] { return scale->receivedAt(scale->greetingPort()).size() == 3u; }));
     delete controller;
     EXPECT_TRUE(stationPortFree());
@@ -292,7 +306,8 @@ TEST_F(DingJianTest, AWrongOrMissingReplyAtEachStepFails)
             return FakeDingJianScale::protocolAnswer(received, port, 0);
         };
     };
-    const struct {
+    const struct
+    {
         const char* what;
         int step;
         std::optional<QByteArray> answer;
@@ -311,8 +326,9 @@ TEST_F(DingJianTest, AWrongOrMissingReplyAtEachStepFails)
         scale->policy = answerAt(c.step, c.answer);
         outcome = UploadOutcome();
         auto controller = goodsController();
-        auto run = controller->transformGoodsInfo({dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1")),
-                                                   dingJianGoods(QStringLiteral("梨"), QStringLiteral("13"), QStringLiteral("2"))});
+        auto run = controller->transformGoodsInfo(
+            {dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1")),
+             dingJianGoods(QStringLiteral("梨"), QStringLiteral("13"), QStringLiteral("2"))});
         ASSERT_TRUE(outcome.wait());
         flushEvents();
         EXPECT_EQ(outcome.failures, 1);
@@ -322,16 +338,20 @@ TEST_F(DingJianTest, AWrongOrMissingReplyAtEachStepFails)
     }
 
     // Labels: a wrong reply, and silence after the greeting was answered.
-    const struct {
+    const struct
+    {
         int step;
         std::optional<QByteArray> answer;
         const char* key;
-    } labelCases[] = {{0, std::nullopt, "str_ljcsqjcdzcipsfzq"}, {0, QByteArray("\x03", 1), "str_fsbqsjsb"},
-                      {5, wrong, "str_fsbqsjsb"}, {5, std::nullopt, "str_fsbqsjsb"}};
+    } labelCases[] = {{0, std::nullopt, "str_ljcsqjcdzcipsfzq"},
+                      {0, QByteArray("\x03", 1), "str_fsbqsjsb"},
+                      {5, wrong, "str_fsbqsjsb"},
+                      {5, std::nullopt, "str_fsbqsjsb"}};
     for (const auto& c : labelCases) {
         newScale();
         const quint16 labelPort = scale->labelPort();
-        scale->policy = [c, labelPort](int index, const QByteArray& received, quint16 port) -> std::optional<QByteArray> {
+        scale->policy = [c, labelPort](int index, const QByteArray& received,
+                                       quint16 port) -> std::optional<QByteArray> {
             if (index == c.step) return c.answer;
             return FakeDingJianScale::protocolAnswer(received, port, labelPort);
         };
@@ -349,7 +369,8 @@ TEST_F(DingJianTest, OnlyTheScalesOwnAddressIsHeard)
     // Answers from another address are not the scale's: the greeting times out.
     scale->answerFromForeignAddress = true;
     auto controller = goodsController();
-    auto run = controller->transformGoodsInfo({dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1"))});
+    auto run = controller->transformGoodsInfo(
+        {dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1"))});
     ASSERT_TRUE(outcome.wait());
     EXPECT_EQ(outcome.text, trKey(QStringLiteral("str_ljcsqjcdzcipsfzq")));
     EXPECT_EQ(controller->connected, false);
@@ -362,7 +383,8 @@ TEST_F(DingJianTest, OnlyTheScalesOwnAddressIsHeard)
     };
     outcome = UploadOutcome();
     auto second = goodsController();
-    auto run2 = second->transformGoodsInfo({dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1"))});
+    auto run2 =
+        second->transformGoodsInfo({dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1"))});
     ASSERT_TRUE(outcome.wait());
     EXPECT_EQ(outcome.successes, 1);
 }
@@ -374,14 +396,17 @@ TEST_F(DingJianTest, GoodsThatDoNotFitAFrameAreLeftOutAndNamed)
 {
     const DingJianGoodsInfo apple = dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1250"));
     const DingJianGoodsInfo pear = dingJianGoods(QStringLiteral("梨"), QStringLiteral("7"), QStringLiteral("350"));
-    const struct {
+    const struct
+    {
         const char* what;
         DingJianGoodsInfo unfit;
     } cases[] = {
         {"in-house code", dingJianGoods(QStringLiteral("自制腊肠"), QStringLiteral("A001"), QStringLiteral("3980"))},
-        {"barcode beyond eight digits", dingJianGoods(QStringLiteral("散装花生"), QStringLiteral("2200001000000"), QStringLiteral("1600"))},
+        {"barcode beyond eight digits",
+         dingJianGoods(QStringLiteral("散装花生"), QStringLiteral("2200001000000"), QStringLiteral("1600"))},
         {"no barcode", DingJianGoodsInfo{QStringLiteral("无码香菜"), std::nullopt, QStringLiteral("200")}},
-        {"price beyond eight digits", dingJianGoods(QStringLiteral("金华火腿"), QStringLiteral("31"), QStringLiteral("100000000"))},
+        {"price beyond eight digits",
+         dingJianGoods(QStringLiteral("金华火腿"), QStringLiteral("31"), QStringLiteral("100000000"))},
         {"no price", DingJianGoodsInfo{QStringLiteral("时价海鲜"), QStringLiteral("32"), std::nullopt}},
     };
     for (const auto& c : cases) {
@@ -458,7 +483,8 @@ bool dingJianWholeCaption(const QString& text, const QRect& ink)
 // three captions stand whole, each inside its own box, and nothing else is drawn.
 TEST_F(DingJianTest, TheLabelPictureShowsEachCaptionWholeInsideItsBox)
 {
-    const struct {
+    const struct
+    {
         bool large;
         int width, height;
         QRect boxes[3];
@@ -470,7 +496,8 @@ TEST_F(DingJianTest, TheLabelPictureShowsEachCaptionWholeInsideItsBox)
         newScale();
         outcome = UploadOutcome();
         auto controller = labelController();
-        auto run = controller->transformLabel(s.large ? LabelDataCreator::create56X40() : LabelDataCreator::create40X30());
+        auto run =
+            controller->transformLabel(s.large ? LabelDataCreator::create56X40() : LabelDataCreator::create40X30());
         ASSERT_TRUE(outcome.wait());
         ASSERT_EQ(outcome.successes, 1);
         QMap<int, QByteArray> chunks;
@@ -489,7 +516,8 @@ TEST_F(DingJianTest, TheLabelPictureShowsEachCaptionWholeInsideItsBox)
                 const bool set = static_cast<quint8>(bits[y * (s.width / 8) + x / 8]) & (0x80 >> (x % 8));
                 picture.setPixel(x, y, set ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
             }
-        picture.save(testBinDir() + QStringLiteral("/../screenshots/dingjian_label_%1.png").arg(s.large ? "56x40" : "40x30"));
+        picture.save(testBinDir() +
+                     QStringLiteral("/../screenshots/dingjian_label_%1.png").arg(s.large ? "56x40" : "40x30"));
 
         QImage rest = picture;
         for (int i = 0; i < 3; ++i) {
@@ -509,7 +537,8 @@ TEST_F(DingJianTest, ExtraGreetingAnswersRunPastTheListAndFail)
     // The scale answers the greeting twice: one frame goes out ahead, and the
     // frame wanted after the last one is the failure.
     const quint16 labelPort = scale->labelPort();
-    scale->policy = [this, labelPort](int index, const QByteArray& received, quint16 port) -> std::optional<QByteArray> {
+    scale->policy = [this, labelPort](int index, const QByteArray& received,
+                                      quint16 port) -> std::optional<QByteArray> {
         if (index == 0) scale->sendAsScale(QByteArray("A"), stationPort);
         return FakeDingJianScale::protocolAnswer(received, port, labelPort);
     };

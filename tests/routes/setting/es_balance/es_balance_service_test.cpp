@@ -43,14 +43,16 @@ protected:
 TEST_F(ScaleServiceTest, WeighedGoodsAreAskedAsOnePageOfTypeTwo)
 {
     server.on("GET", "/api/commodity-server/sPcommodity/findCommodityList",
-              ScriptedAnswer::ok({{"total", 2}, {"list", json::array({{{"name", "苹果"}, {"barcode", "12"}, {"sellPrice", 12.5}},
-                                                                       {{"name", "梨"}}})}}));
+              ScriptedAnswer::ok({{"total", 2},
+                                  {"list", json::array({{{"name", "苹果"}, {"barcode", "12"}, {"sellPrice", 12.5}},
+                                                        {{"name", "梨"}}})}}));
     const std::vector<GoodsInfo> goods = awaitTask(EsBalanceService::queryWeighedGoods());
     ASSERT_EQ(goods.size(), 2u);
     EXPECT_EQ(goods[0].sellPrice, 12.5_amt);
     EXPECT_EQ(goods[1].barcode, std::nullopt);
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"page", "1"}, {"size", "9999"}, {"hqId", "7"}, {"isHq", "false"}, {"shopId", "88"}, {"type", "2"}, {"systemType", "1"}};
+        {"page", "1"},    {"size", "9999"}, {"hqId", "7"},      {"isHq", "false"},
+        {"shopId", "88"}, {"type", "2"},    {"systemType", "1"}};
     EXPECT_EQ(server.lastRequest().query, expected);
 }
 

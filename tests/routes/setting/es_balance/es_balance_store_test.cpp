@@ -34,7 +34,8 @@ protected:
     static std::vector<int64_t> storedIds()
     {
         std::vector<int64_t> ids;
-        for (const Json& e : JsonText::parse(raw().value_or("[]").toStdString())) ids.push_back(e.value("id", int64_t(-1)));
+        for (const Json& e : JsonText::parse(raw().value_or("[]").toStdString()))
+            ids.push_back(e.value("id", int64_t(-1)));
         return ids;
     }
     static std::vector<int64_t> listedIds()
@@ -95,13 +96,17 @@ TEST_F(ScaleStoreTest, ADamagedStoreListsEmptyAndStaysInPlace)
     for (const char* damaged : {"not json", "{\"id\":1}"}) {
         SpUtil::putString(key(), QString::fromLatin1(damaged));
         EXPECT_TRUE(EsBalanceConfigurationHandler::queryConfigurations().empty());
-        EXPECT_THROW(EsBalanceConfigurationHandler::saveConfiguration(scale(1, "2024-05-01 08:30:00")), EsBalanceStoreError);
+        EXPECT_THROW(EsBalanceConfigurationHandler::saveConfiguration(scale(1, "2024-05-01 08:30:00")),
+                     EsBalanceStoreError);
         EXPECT_THROW(EsBalanceConfigurationHandler::deleteConfiguration(1), EsBalanceStoreError);
         EXPECT_EQ(raw(), QString::fromLatin1(damaged));
     }
     // One unreadable entry is left out of the list but kept by a save.
-    SpUtil::putString(key(), QStringLiteral(R"([{"id":5,"brand":"scaleMaker","name":"x"},)"
-                                            R"({"id":6,"brand":"daHua","name":"y","ipAddress":"1.1.1.1","createOrUpdateTime":"2024-05-01 08:00:00"}])"));
+    SpUtil::putString(
+        key(),
+        QStringLiteral(
+            R"([{"id":5,"brand":"scaleMaker","name":"x"},)"
+            R"({"id":6,"brand":"daHua","name":"y","ipAddress":"1.1.1.1","createOrUpdateTime":"2024-05-01 08:00:00"}])"));
     EXPECT_EQ(listedIds(), (std::vector<int64_t>{6}));
     EsBalanceConfigurationHandler::saveConfiguration(scale(7, "2024-05-01 09:00:00"));
     EXPECT_EQ(storedIds(), (std::vector<int64_t>{5, 6, 7}));

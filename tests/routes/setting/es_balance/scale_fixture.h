@@ -54,7 +54,8 @@ protected:
 };
 
 // How one upload ended; counts every callback so that a second one shows.
-struct UploadOutcome {
+struct UploadOutcome
+{
     int successes = 0;
     int failures = 0;
     std::optional<QString> text;
@@ -78,5 +79,8 @@ struct UploadOutcome {
             text = t;
         };
     }
-    bool wait() { return waitUntil([this] { return ended(); }, std::chrono::seconds(10), "the upload's outcome"); }
+    bool wait()
+    {
+        return waitUntil([this] { return ended(); }, std::chrono::seconds(10), "the upload's outcome");
+    }
 };

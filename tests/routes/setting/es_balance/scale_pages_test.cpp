@@ -181,7 +181,8 @@ protected:
     {
         tapNamed(QStringLiteral("scaleBrandRow"));
         ShowSheetDialog* sheet = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (sheet = frame->findChild<ShowSheetDialog*>()) != nullptr && sheet->isVisible(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return (sheet = frame->findChild<ShowSheetDialog*>()) != nullptr && sheet->isVisible(); }));
         EXPECT_EQ(sheet->items, offered);
         sheet->pressItem(index);
         flushEvents();
@@ -243,7 +244,8 @@ TEST_F(ScalePagesTest, AddingAScaleChecksItsFieldsInOrder)
         EXPECT_EQ(lastToast(), trKey("str_ipdzgsbzq")) << wrong;
     }
     EXPECT_TRUE(EsBalanceConfigurationHandler::queryConfigurations().empty()) << "no failed check stores anything";
-    EXPECT_FALSE(shootShowing(frame, QStringLiteral("saveScaleButton"), QStringLiteral("scale_configuration_page")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame, QStringLiteral("saveScaleButton"), QStringLiteral("scale_configuration_page")).isNull());
     type(QStringLiteral("scaleIpField"), QStringLiteral("192.168.1.30"));
     tapNamed(QStringLiteral("saveScaleButton"));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceMainPage*>(top()) && cards().size() == 1; }));
@@ -266,7 +268,8 @@ TEST_F(ScalePagesTest, TheBrandSheetShowsEveryBrandWhole)
         flushEvents();
         tapNamed(QStringLiteral("scaleBrandRow"));
         ShowSheetDialog* sheet = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (sheet = frame->findChild<ShowSheetDialog*>()) != nullptr && sheet->isVisible(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return (sheet = frame->findChild<ShowSheetDialog*>()) != nullptr && sheet->isVisible(); }));
         flushEvents();
         ASSERT_EQ(sheet->items, (QStringList{trKey("str_dahua"), trKey("str_dinjian")}));
         for (int i = 0; i < sheet->items.size(); ++i) {
@@ -274,10 +277,12 @@ TEST_F(ScalePagesTest, TheBrandSheetShowsEveryBrandWhole)
             ASSERT_NE(row, nullptr);
             auto* label = row->findChild<CommonTextLabel*>();
             ASSERT_NE(label, nullptr);
-            EXPECT_EQ(label->shownLines(label->width()), QStringList{sheet->items[i]}) << "at a width of " << label->width();
+            EXPECT_EQ(label->shownLines(label->width()), QStringList{sheet->items[i]})
+                << "at a width of " << label->width();
         }
-        EXPECT_FALSE(shootShowing(frame, QStringLiteral("item1"),
-                                  QStringLiteral("scale_brand_sheet_%1").arg(locale.language)).isNull());
+        EXPECT_FALSE(
+            shootShowing(frame, QStringLiteral("item1"), QStringLiteral("scale_brand_sheet_%1").arg(locale.language))
+                .isNull());
         sheet->pressCancel();
         flushEvents();
         OverlayPresenter::remove(&overlay);
@@ -289,7 +294,8 @@ TEST_F(ScalePagesTest, TheBrandSheetShowsEveryBrandWhole)
 TEST_F(ScalePagesTest, ListOrderEditOnACopyAndDelete)
 {
     EsBalanceConfigurationHandler::saveConfiguration(config(1, "前台秤", EsBalanceBrand::daHua, "2024-05-01 08:00:00"));
-    EsBalanceConfigurationHandler::saveConfiguration(config(2, "生鲜秤", EsBalanceBrand::dingJian, "2024-05-02 08:00:00"));
+    EsBalanceConfigurationHandler::saveConfiguration(
+        config(2, "生鲜秤", EsBalanceBrand::dingJian, "2024-05-02 08:00:00"));
     ASSERT_NO_FATAL_FAILURE(openScaleList());
     ASSERT_TRUE(waitUntil([&] { return cards().size() == 2; }));
     EXPECT_EQ(cardNames(), (QStringList{QStringLiteral("生鲜秤"), QStringLiteral("前台秤")}));
@@ -308,7 +314,8 @@ TEST_F(ScalePagesTest, ListOrderEditOnACopyAndDelete)
     tapNamed(QStringLiteral("backRow"));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceMainPage*>(top()) != nullptr; }));
     flushEvents();
-    EXPECT_EQ(cardNames(), (QStringList{QStringLiteral("生鲜秤"), QStringLiteral("前台秤")})) << "an abandoned edit shows nowhere";
+    EXPECT_EQ(cardNames(), (QStringList{QStringLiteral("生鲜秤"), QStringLiteral("前台秤")}))
+        << "an abandoned edit shows nowhere";
 
     // A saved edit keeps the id and comes first.
     older = cards()[1];
@@ -318,7 +325,8 @@ TEST_F(ScalePagesTest, ListOrderEditOnACopyAndDelete)
     flushEvents();
     type(QStringLiteral("scaleNameField"), QStringLiteral("收银秤"));
     tapNamed(QStringLiteral("saveScaleButton"));
-    ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceMainPage*>(top()) && cardNames().first() == QStringLiteral("收银秤"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return qobject_cast<EsBalanceMainPage*>(top()) && cardNames().first() == QStringLiteral("收银秤"); }));
     EXPECT_EQ(EsBalanceConfigurationHandler::queryConfigurations().front().id, 1);
     EXPECT_EQ(EsBalanceConfigurationHandler::queryConfigurations().size(), 2u);
 
@@ -413,8 +421,7 @@ TEST_F(ScalePagesTest, TheOperationPageOpensWhatTheRegisteredBrandGives)
                                    QStringLiteral("stubGoods称A")};
         for (int i = 0; i < rows.size(); ++i) {
             tapNamed(rows[i]);
-            ASSERT_TRUE(waitUntil([&] { return top() && top()->objectName() == pages[i]; }))
-                << pages[i].toStdString();
+            ASSERT_TRUE(waitUntil([&] { return top() && top()->objectName() == pages[i]; })) << pages[i].toStdString();
             Nav::back(QVariant(), SettingPage::kNavigatorId);
             ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceOperationPage*>(top()) != nullptr; }));
         }
@@ -488,7 +495,8 @@ TEST_F(ScalePagesTest, AThirdBrandRegistersWithOneCall)
 
     third.takeOut();
     EXPECT_TRUE(EsBalanceConfigurationHandler::queryConfigurations().empty());
-    EXPECT_EQ(EsBalanceBrands::offered(), (std::vector<EsBalanceBrand>{EsBalanceBrand::daHua, EsBalanceBrand::dingJian}));
+    EXPECT_EQ(EsBalanceBrands::offered(),
+              (std::vector<EsBalanceBrand>{EsBalanceBrand::daHua, EsBalanceBrand::dingJian}));
 }
 
 TEST_F(ScalePagesTest, DaHuaGoodsPageUploadsTheShopsWeighedGoods)
@@ -537,9 +545,10 @@ TEST_F(ScalePagesTest, DaHuaHotKeyPageShowsAndUploadsTheKeys)
     push(new DaHuaUploadHotKeyPage(config(1, "前台秤", EsBalanceBrand::daHua, "2024-05-01 08:00:00")));
     ASSERT_TRUE(waitUntil([&] { return lines(QStringLiteral("scaleHotKeyLine")).size() == 5; }));
     // Without a plu the row shows its position; a key without goods shows "add product".
-    EXPECT_EQ(lines(QStringLiteral("scaleHotKeyLine")),
-              (QStringList{QStringLiteral("1|0001|富士苹果"), QStringLiteral("2|0002|香蕉"), QStringLiteral("3|0003|砂糖橘"),
-                           QStringLiteral("4|0004|"), QStringLiteral("12|0005|散装花生")}));
+    EXPECT_EQ(
+        lines(QStringLiteral("scaleHotKeyLine")),
+        (QStringList{QStringLiteral("1|0001|富士苹果"), QStringLiteral("2|0002|香蕉"), QStringLiteral("3|0003|砂糖橘"),
+                     QStringLiteral("4|0004|"), QStringLiteral("12|0005|散装花生")}));
     tapNamed(QStringLiteral("uploadHotKeyButton"));
     ASSERT_TRUE(waitToast(trKey("str_rjsccg")));
     ASSERT_EQ(daHua->records().size(), 2u);
@@ -551,7 +560,8 @@ TEST_F(ScalePagesTest, DaHuaLabelPageSendsTheChosenType)
     ASSERT_NO_FATAL_FAILURE(openScaleList());
     push(new DaHuaUploadLabelPage(config(1, "前台秤", EsBalanceBrand::daHua, "2024-05-01 08:00:00")));
     EXPECT_EQ(find(QStringLiteral("labelTypeOneRow"))->accessibleName(), QStringLiteral("chosen"));
-    EXPECT_FALSE(shootShowing(frame, QStringLiteral("scaleLabelSample"), QStringLiteral("scale_dahua_label_page")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame, QStringLiteral("scaleLabelSample"), QStringLiteral("scale_dahua_label_page")).isNull());
     tapNamed(QStringLiteral("uploadLabelButton"));
     ASSERT_TRUE(waitToast(trKey("str_bqsccg")));
     ASSERT_EQ(daHua->records().size(), 35u);
@@ -575,15 +585,16 @@ TEST_F(ScalePagesTest, DingJianPagesUploadLabelsAndLeaveOutGoodsThatDoNotFit)
     tapNamed(QStringLiteral("uploadGoodsButton"));
     ASSERT_TRUE(waitUntil([&] { return !overlay.loading && !overlay.toasts.isEmpty(); }, std::chrono::seconds(10)));
     const QString told = lastToast();
-    EXPECT_TRUE(told.startsWith(trKey("str_scspcg") + QLatin1Char('\n') + trArgs("str_dzcspwcc", {QStringLiteral("5")})))
+    EXPECT_TRUE(
+        told.startsWith(trKey("str_scspcg") + QLatin1Char('\n') + trArgs("str_dzcspwcc", {QStringLiteral("5")})))
         << told.toStdString();
     for (const char* name : {"富士苹果", "香蕉", "砂糖橘", "西红柿", "土鸡蛋 散装"})
         EXPECT_TRUE(told.contains(QString::fromUtf8(name))) << name;
     EXPECT_FALSE(told.contains(QStringLiteral("散装花生")));
     const std::vector<QByteArray> sent = dingJian->receivedAt(dingJian->greetingPort());
     ASSERT_EQ(sent.size(), 3u);  // the two greetings and one goods
-    EXPECT_EQ(sent[2], DataConvertHandler::packDataPlu(DataConvertHandler::getPluBean(
-                           DingJianGoodsInfo{QStringLiteral("散装花生"), QStringLiteral("20006"), QStringLiteral("1600")})));
+    EXPECT_EQ(sent[2], DataConvertHandler::packDataPlu(DataConvertHandler::getPluBean(DingJianGoodsInfo{
+                           QStringLiteral("散装花生"), QStringLiteral("20006"), QStringLiteral("1600")})));
 
     push(new DingJianUploadLabelPage(config(2, "生鲜秤", EsBalanceBrand::dingJian, "2024-05-01 08:00:00")));
     EXPECT_EQ(find(QStringLiteral("labelSmallRow"))->accessibleName(), QStringLiteral("chosen"));

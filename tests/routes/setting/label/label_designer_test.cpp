@@ -104,12 +104,14 @@ protected:
         const QPoint start = widget->mapToGlobal(grab);
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(grab), QPointF(start), Qt::LeftButton, Qt::LeftButton, {});
         QApplication::sendEvent(widget, &press);
-        for (QPoint step : {area()->mapToGlobal(to + grab) / 2 + widget->mapToGlobal(grab) / 2, area()->mapToGlobal(to + grab)}) {
+        for (QPoint step :
+             {area()->mapToGlobal(to + grab) / 2 + widget->mapToGlobal(grab) / 2, area()->mapToGlobal(to + grab)}) {
             QMouseEvent move(QEvent::MouseMove, widget->mapFromGlobal(step), step, Qt::NoButton, Qt::LeftButton, {});
             QApplication::sendEvent(widget, &move);
         }
         const QPoint end = area()->mapToGlobal(to + grab);
-        QMouseEvent release(QEvent::MouseButtonRelease, widget->mapFromGlobal(end), end, Qt::LeftButton, Qt::NoButton, {});
+        QMouseEvent release(QEvent::MouseButtonRelease, widget->mapFromGlobal(end), end, Qt::LeftButton, Qt::NoButton,
+                            {});
         QApplication::sendEvent(widget, &release);
         flushEvents();
     }
@@ -127,7 +129,8 @@ TEST_F(LabelDesigner, NewDesignStartsWithTheDefaultsAndTheAreaFollowsTheLabelSiz
     EXPECT_EQ(find<CommonTextLabel>(QStringLiteral("gapValue"))->text(), QStringLiteral("3"));
     EXPECT_EQ(area()->size(), QSize(750, 750));
 
-    struct Case {
+    struct Case
+    {
         const char* width;
         const char* height;
         QSize area;
@@ -322,8 +325,10 @@ TEST_F(LabelDesigner, ADesignWhosePictureCannotBeWrittenIsSavedWithoutOne)
     qputenv("TMPDIR", (blocker + QStringLiteral("/tmp")).toUtf8());
     clickNamed(QStringLiteral("saveButton"));
     const bool back = waitUntil([] { return printingState() != nullptr; });
-    if (oldTmp.isEmpty()) qunsetenv("TMPDIR");
-    else qputenv("TMPDIR", oldTmp);
+    if (oldTmp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmp);
     ASSERT_TRUE(back);
     EXPECT_FALSE(overlay.loading);
     ASSERT_EQ(page()->designs.size(), 2u);

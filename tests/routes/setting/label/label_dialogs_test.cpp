@@ -33,7 +33,8 @@ TEST_F(LabelDialogs, SettingDialogMarksTheCurrentTextAndAnswersPositionAndText)
         auto answer = awaitRoute(GetDialog::show(dialog));
         pump();
         for (int i = 0; i < units.size(); ++i)
-            EXPECT_EQ(tickOf(named(dialog, QStringLiteral("row%1").arg(i))) == QStringLiteral("images/icon_common_selected.png"),
+            EXPECT_EQ(tickOf(named(dialog, QStringLiteral("row%1").arg(i))) ==
+                          QStringLiteral("images/icon_common_selected.png"),
                       units[i] == current)
                 << i;
         tap(named(dialog, QStringLiteral("row1")));
@@ -65,7 +66,8 @@ TEST_F(LabelDialogs, SizeDialogAnswersBothTextsAndTextDialogTheTextAsItStands)
     ASSERT_TRUE(sized->done);
     EXPECT_EQ(sized->value.toList(), (QVariantList{QStringLiteral("205"), QStringLiteral("38")}));
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* button;
         std::optional<QString> typed;
@@ -96,15 +98,16 @@ TEST_F(LabelDialogs, SizeDialogRefusesSizesNoLabelPrinterTakes)
 {
     LabelToasts toasts;
     OverlayPresenter::install(&toasts);
-    const struct {
+    const struct
+    {
         const char* width;
         const char* height;
         bool taken;
     } cases[] = {
-        {"0", "38", false},           {"70", "0", false},          {"", "38", false},
-        {"-5", "38", false},          {"70", "-1", false},         {"99999999999", "38", false},
-        {"217", "38", false},         {"70", "1001", false},       {"99999999999999999999999", "38", false},
-        {"1", "1", true},             {"216", "1000", true},       {"0070", "038", true},
+        {"0", "38", false},   {"70", "0", false},    {"", "38", false},
+        {"-5", "38", false},  {"70", "-1", false},   {"99999999999", "38", false},
+        {"217", "38", false}, {"70", "1001", false}, {"99999999999999999999999", "38", false},
+        {"1", "1", true},     {"216", "1000", true}, {"0070", "038", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.width) + " x " + c.height);
@@ -119,7 +122,8 @@ TEST_F(LabelDialogs, SizeDialogRefusesSizesNoLabelPrinterTakes)
         pump();
         EXPECT_EQ(sized->done, c.taken);
         if (c.taken) {
-            EXPECT_EQ(sized->value.toList(), (QVariantList{QString::fromLatin1(c.width), QString::fromLatin1(c.height)}));
+            EXPECT_EQ(sized->value.toList(),
+                      (QVariantList{QString::fromLatin1(c.width), QString::fromLatin1(c.height)}));
             EXPECT_TRUE(toasts.toasts.isEmpty());
         } else {
             EXPECT_EQ(toasts.toasts, QStringList{trKey(QStringLiteral("str_bqkgbxdy0"))});

@@ -64,13 +64,14 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PrintJobTest, WithoutAChosenPrinterTheJobSaysSoAndTouchesNoDevice)
 {
     plug(30);
     // Nothing stored, and a stored text that is no printer: both are no printer chosen.
-    for (const std::optional<QString>& stored : {std::optional<QString>(), std::optional<QString>(QStringLiteral("{\"usbDeviceName\":1}"))}) {
+    for (const std::optional<QString>& stored :
+         {std::optional<QString>(), std::optional<QString>(QStringLiteral("{\"usbDeviceName\":1}"))}) {
         SpUtil::putString(QString::fromLatin1(PriceLabelPrinter::kStoreKey), stored);
         toasts.toasts.clear();
         const PrintProcessor job = processor(PriceLabelPrinter::fromLocalCache(), {}, defaultDesign(), 1, true);
@@ -249,8 +250,8 @@ TEST_F(PrintJobTest, TestPrintAndEmptyGoodsList)
     PriceLabelModel design = defaultDesign();
     const PrintProcessor test = processor(printerOf(38), {goodsNamed("不打印", 1, 1)}, design, 1, true);
     EXPECT_EQ(run(test).copiesSent, 1);
-    EXPECT_EQ(transfersTo(device),
-              std::vector<QByteArray>{LabelTemplate::makeTemplate(LabelParam::make(PrintProcessor::_createTestGoodsParam(), design))});
+    EXPECT_EQ(transfersTo(device), std::vector<QByteArray>{LabelTemplate::makeTemplate(
+                                       LabelParam::make(PrintProcessor::_createTestGoodsParam(), design))});
 
     // No goods: the printer is still opened, given its pauses and closed.
     fakeusb_reset();
@@ -306,14 +307,15 @@ TEST_F(PrintJobTest, GoodsToLabelTexts)
     EXPECT_EQ(none.totalPrice, QStringLiteral("0.00"));
     EXPECT_EQ(none.supplierName, QString());
 
-    struct Case {
+    struct Case
+    {
         std::optional<int64_t> status;
         std::optional<Amount> original, discount, memberPrice;
         const char* expected;
     } cases[] = {
         {1, 10, 85, std::nullopt, "8.50"},
-        {1, 9.99_amt, 33.333_amt, std::nullopt, "3.33"},   // 9.99 x 0.33333 = 3.3299667
-        {1, 0.05_amt, 50, std::nullopt, "0.03"},           // 0.025 rounds away from zero
+        {1, 9.99_amt, 33.333_amt, std::nullopt, "3.33"},  // 9.99 x 0.33333 = 3.3299667
+        {1, 0.05_amt, 50, std::nullopt, "0.03"},          // 0.025 rounds away from zero
         {1, std::nullopt, 90, std::nullopt, "0.00"},
         {2, 10, 85, 7.5_amt, "7.50"},
         {2, 10, 85, std::nullopt, "0.00"},
@@ -335,15 +337,17 @@ TEST_F(PrintJobTest, StoredPrinterRoundTripAndUnreadableTexts)
 {
     PriceLabelPrinter chosen = printerOf(40);
     chosen.saveSelf();
-    EXPECT_EQ(SpUtil::getString(QString::fromLatin1(PriceLabelPrinter::kStoreKey)),
-              QStringLiteral(R"j({"name":null,"usbDeviceName":"Label-58(4611:40)","usbVendorId":4611,"usbProductId":40})j"));
+    EXPECT_EQ(
+        SpUtil::getString(QString::fromLatin1(PriceLabelPrinter::kStoreKey)),
+        QStringLiteral(R"j({"name":null,"usbDeviceName":"Label-58(4611:40)","usbVendorId":4611,"usbProductId":40})j"));
     const PriceLabelPrinter back = PriceLabelPrinter::fromLocalCache();
     EXPECT_EQ(back.usbDeviceName, chosen.usbDeviceName);
     EXPECT_EQ(back.usbVendorId, 4611);
     EXPECT_EQ(back.usbProductId, 40);
     EXPECT_FALSE(back.name.has_value());
 
-    struct Case {
+    struct Case
+    {
         const char* stored;
         bool logged;
     } cases[] = {
@@ -361,7 +365,8 @@ TEST_F(PrintJobTest, StoredPrinterRoundTripAndUnreadableTexts)
         const PriceLabelPrinter p = PriceLabelPrinter::fromLocalCache();
         EXPECT_FALSE(p.isChosen()) << c.stored;
         EXPECT_EQ(p.usbVendorId, 0) << c.stored;
-        EXPECT_EQ(log.lines().filter(QStringLiteral("stored label printer unreadable")).size(), c.logged ? 1 : 0) << c.stored;
+        EXPECT_EQ(log.lines().filter(QStringLiteral("stored label printer unreadable")).size(), c.logged ? 1 : 0)
+            << c.stored;
     }
 }
 
@@ -370,12 +375,16 @@ TEST_F(PrintJobTest, StoredPrinterRoundTripAndUnreadableTexts)
 TEST_F(PrintJobTest, ADesignNoLabelCanBeLaidOutFromIsToldByNameAndNothingIsSent)
 {
     const int device = plug(39);
-    const struct {
+    const struct
+    {
         const char* what;
         std::optional<int64_t> width, height, gap;
-    } cases[] = {{"zero width", 0, 38, 3},           {"no height", 70, std::nullopt, 3},
-                 {"huge width", 99999999999, 38, 3}, {"wider than any printer", 217, 38, 3},
-                 {"longer than any label", 70, 1001, 3}, {"negative gap", 70, 38, -2}};
+    } cases[] = {{"zero width", 0, 38, 3},
+                 {"no height", 70, std::nullopt, 3},
+                 {"huge width", 99999999999, 38, 3},
+                 {"wider than any printer", 217, 38, 3},
+                 {"longer than any label", 70, 1001, 3},
+                 {"negative gap", 70, 38, -2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fakeusb_reset();
@@ -406,17 +415,24 @@ TEST_F(PrintJobTest, TheReportIsToldWheneverSomethingWasSkippedOrFailed)
     noDiscount.useMemberFoldOrPriceStatus = 1;
     noDiscount.memberDiscount.reset();
     const GoodsBean apple = goodsNamed("苹果", 5, 1);
-    const struct {
+    const struct
+    {
         const char* what;
         std::vector<GoodsBean> goods;
         int failingTransfer;  // 0: none
         QStringList told;
     } cases[] = {
         {"all printed", {apple}, 0, {}},
-        {"a goods skipped", {apple, noDiscount}, 0,
-         {trArgs(QStringLiteral("str_bqdybg"), {"1", "2", "0"}) + "\n" + trArgs(QStringLiteral("str_bqdytg"), {"会员梨"})}},
-        {"every goods skipped", {noDiscount}, 0,
-         {trArgs(QStringLiteral("str_bqdybg"), {"0", "0", "0"}) + "\n" + trArgs(QStringLiteral("str_bqdytg"), {"会员梨"})}},
+        {"a goods skipped",
+         {apple, noDiscount},
+         0,
+         {trArgs(QStringLiteral("str_bqdybg"), {"1", "2", "0"}) + "\n" +
+          trArgs(QStringLiteral("str_bqdytg"), {"会员梨"})}},
+        {"every goods skipped",
+         {noDiscount},
+         0,
+         {trArgs(QStringLiteral("str_bqdybg"), {"0", "0", "0"}) + "\n" +
+          trArgs(QStringLiteral("str_bqdytg"), {"会员梨"})}},
         {"a copy failed", {apple}, 2, {trArgs(QStringLiteral("str_bqdybg"), {"1", "1", "1"})}},
     };
     for (const auto& c : cases) {

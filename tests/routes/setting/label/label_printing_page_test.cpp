@@ -68,7 +68,8 @@ protected:
         EXPECT_EQ(confirm->title, trKey(QStringLiteral("str_dayintishi")));
         static_cast<_CommonConfirmDialogState*>(confirm->state())->pressButton(1);
         EXPECT_TRUE(runUntil([&] { return fakeusbTransfersTo(device).size() >= expected; }))
-            << fakeusbTransfersTo(device).size() << " labels; toasts: " << overlay.toasts.join(QStringLiteral(" | ")).toStdString();
+            << fakeusbTransfersTo(device).size()
+            << " labels; toasts: " << overlay.toasts.join(QStringLiteral(" | ")).toStdString();
         // The job ends (closing the printer) before anything else is asked of it.
         for (int i = 0; i < 30; ++i) {
             clock.advance(50);
@@ -80,7 +81,8 @@ protected:
     static void seedDesigns()
     {
         jsonmap::Json data = jsonmap::Json::object();
-        for (auto [id, name, selected] : {std::tuple{int64_t(111), "小号价签", false}, std::tuple{int64_t(222), "大号价签", true}}) {
+        for (auto [id, name, selected] :
+             {std::tuple{int64_t(111), "小号价签", false}, std::tuple{int64_t(222), "大号价签", true}}) {
             PriceLabelModel design = PriceLabelModel::fromJson(PricelLabelDefaultEemplate::deaultModle());
             design.id = id;
             design.name = QString::fromUtf8(name);
@@ -305,7 +307,8 @@ TEST_F(LabelPrintingPage, AnUnreadableDesignDocumentIsNamedAndLeftInPlace)
     click(menuItem(QStringLiteral("str_jqdyj")));
     ASSERT_TRUE(runUntil([&] { return printingState() && page()->allGoodsCount > 0; }));
     ASSERT_TRUE(runUntil([&] { return !overlay.toasts.isEmpty(); }));
-    EXPECT_TRUE(overlay.toasts.first().contains(QStringLiteral("price_label.json"))) << overlay.toasts.first().toStdString();
+    EXPECT_TRUE(overlay.toasts.first().contains(QStringLiteral("price_label.json")))
+        << overlay.toasts.first().toStdString();
     EXPECT_TRUE(page()->designs.empty());
     clickNamed(QStringLiteral("scopeRow1"));
     clickNamed(QStringLiteral("printButton"));

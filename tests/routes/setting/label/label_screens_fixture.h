@@ -91,9 +91,11 @@ protected:
     }
 
     // The hub in a window of that size, on its price-label item.
-    void openPrintingPage(QSize size = QSize(1920, 1080), LocaleCode locale = {QStringLiteral("zh"), QStringLiteral("CN")})
+    void openPrintingPage(QSize size = QSize(1920, 1080),
+                          LocaleCode locale = {QStringLiteral("zh"), QStringLiteral("CN")})
     {
-        makeFrame(size, [] { return new SettingPage(); }, locale);
+        makeFrame(
+            size, [] { return new SettingPage(); }, locale);
         frame->activateWindow();
         OverlayPresenter::remove(&overlay);
         OverlayPresenter::install(&overlay);

@@ -8,8 +8,7 @@
 namespace {
 
 class LabelScreenshots : public LabelScreensTest, public ::testing::WithParamInterface<const char*>
-{
-};
+{};
 
 TEST_P(LabelScreenshots, DesignerAndPrintingPage)
 {
@@ -22,7 +21,9 @@ TEST_P(LabelScreenshots, DesignerAndPrintingPage)
     ASSERT_TRUE(runUntil([&] { return page()->printerStatus.contains(QStringLiteral("4611:7")); }));
     clickNamed(QStringLiteral("scopeRow1"));
     flushEvents();
-    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("printButton"), QStringLiteral("label_printing_page_") + language).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame.get(), QStringLiteral("printButton"), QStringLiteral("label_printing_page_") + language)
+            .isNull());
 
     // The designer of the built-in design, its price selected.
     QWidget* edit = nullptr;
@@ -31,15 +32,19 @@ TEST_P(LabelScreenshots, DesignerAndPrintingPage)
     click(edit);
     ASSERT_TRUE(waitUntil([] { return designer() != nullptr; }));
     for (const SubLabelItem& item : designer()->design.labelData)
-        if (item.isNeedPrint.value_or(false) && item.mLabelAttrValue == LabelMark::sellPrice) designer()->selectField(item.id);
+        if (item.isNeedPrint.value_or(false) && item.mLabelAttrValue == LabelMark::sellPrice)
+            designer()->selectField(item.id);
     flushEvents();
-    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("labelArea"), QStringLiteral("label_designer_") + language).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame.get(), QStringLiteral("labelArea"), QStringLiteral("label_designer_") + language).isNull());
     // Scrolled to its buttons.
     auto* scroll = find<QScrollArea>(QStringLiteral("designerScroll"));
     ASSERT_NE(scroll, nullptr);
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     flushEvents();
-    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("saveButton"), QStringLiteral("label_designer_bottom_") + language).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame.get(), QStringLiteral("saveButton"), QStringLiteral("label_designer_bottom_") + language)
+            .isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LabelScreenshots, ::testing::Values("zh", "en"));

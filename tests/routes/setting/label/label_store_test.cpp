@@ -107,12 +107,12 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(LabelStoreTest, DocumentLivesInTheDocumentsFolderAndIsCreatedWithAnEmptyObject)
 {
-    EXPECT_EQ(LabelStore::documentPath(),
-              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/price_label.json"));
+    EXPECT_EQ(LabelStore::documentPath(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                                              QStringLiteral("/price_label.json"));
     EXPECT_TRUE(LabelStore::documentPath().startsWith(QDir::homePath()));
     ASSERT_FALSE(QFileInfo::exists(LabelStore::documentPath()));
 
@@ -132,9 +132,9 @@ TEST_F(LabelStoreTest, DocumentLivesInTheDocumentsFolderAndIsCreatedWithAnEmptyO
 
 TEST_F(LabelStoreTest, SaveTwiceDeleteAndTheListOfTheRun)
 {
-    writeFile(LabelStore::documentPath(),
-              QByteArray(R"({"data":{"20":)") + QByteArray::fromStdString(design(20, "二十").dump()) + R"(,"10":)"
-                  + QByteArray::fromStdString(design(10, "十").dump()) + R"(},"other":1})");
+    writeFile(LabelStore::documentPath(), QByteArray(R"({"data":{"20":)") +
+                                              QByteArray::fromStdString(design(20, "二十").dump()) + R"(,"10":)" +
+                                              QByteArray::fromStdString(design(10, "十").dump()) + R"(},"other":1})");
     LabelStore& store = LabelStore::instance();
     ASSERT_TRUE(awaitTask(store.init()));
     ASSERT_EQ(store.labelList.size(), 2u);
@@ -169,7 +169,8 @@ TEST_F(LabelStoreTest, SaveTwiceDeleteAndTheListOfTheRun)
 
 TEST_F(LabelStoreTest, DamagedDocumentIsReportedLeftInPlaceThenSetAsideByTheNextSave)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         QByteArray content;
         bool initFails;
@@ -292,15 +293,16 @@ TEST_F(LabelStoreTest, ReadingADesignNumbersItsItemsAnewAndIsStrict)
     const Json written = first.toJson();
     std::vector<std::string> keys;
     for (const auto& entry : written.items()) keys.push_back(entry.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "isSelected", "labelData", "labelImageUrl", "updateTime",
-                                              "labelWidth", "labelHeight", "labelInterval", "isPrintAttrTitle", "direction",
-                                              "isTaiBanDevice", "printerDpi", "paperType", "unit", "unitName"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"id", "name", "isSelected", "labelData", "labelImageUrl", "updateTime",
+                                        "labelWidth", "labelHeight", "labelInterval", "isPrintAttrTitle", "direction",
+                                        "isTaiBanDevice", "printerDpi", "paperType", "unit", "unitName"}));
     EXPECT_TRUE(written["direction"].is_null());
     std::vector<std::string> itemKeys;
     for (const auto& entry : written["labelData"][0].items()) itemKeys.push_back(entry.key());
-    EXPECT_EQ(itemKeys, (std::vector<std::string>{"isNeedPrint", "mFontSize", "mHeight", "mLabelAttrMark", "mLabelAttrValue",
-                                                  "mLabelText", "mParentHeight", "mParentWidth", "mWidth", "startX", "startY",
-                                                  "customValue"}));
+    EXPECT_EQ(itemKeys, (std::vector<std::string>{"isNeedPrint", "mFontSize", "mHeight", "mLabelAttrMark",
+                                                  "mLabelAttrValue", "mLabelText", "mParentHeight", "mParentWidth",
+                                                  "mWidth", "startX", "startY", "customValue"}));
 
     // What fails a read.
     const auto withItem = [](Json item) {
@@ -308,15 +310,20 @@ TEST_F(LabelStoreTest, ReadingADesignNumbersItsItemsAnewAndIsStrict)
     };
     EXPECT_THROW(PriceLabelModel::fromJson(withItem(Json{{"startX", 1}})), jsonmap::JsonTypeError);  // no mFontSize
     EXPECT_THROW(PriceLabelModel::fromJson(withItem(Json{{"mFontSize", 1}, {"startX", 1.5}})), jsonmap::JsonTypeError);
-    EXPECT_THROW(PriceLabelModel::fromJson(withItem(Json{{"mFontSize", 1}, {"isNeedPrint", "true"}})), jsonmap::JsonTypeError);
-    EXPECT_THROW(PriceLabelModel::fromJson(Json{{"id", "1"}, {"name", "n"}, {"isSelected", false}}), jsonmap::JsonTypeError);
+    EXPECT_THROW(PriceLabelModel::fromJson(withItem(Json{{"mFontSize", 1}, {"isNeedPrint", "true"}})),
+                 jsonmap::JsonTypeError);
+    EXPECT_THROW(PriceLabelModel::fromJson(Json{{"id", "1"}, {"name", "n"}, {"isSelected", false}}),
+                 jsonmap::JsonTypeError);
     EXPECT_THROW(PriceLabelModel::fromJson(Json{{"id", 1}, {"isSelected", false}}), jsonmap::JsonTypeError);
-    EXPECT_THROW(PriceLabelModel::fromJson(Json{{"id", 1}, {"name", "n"}, {"isSelected", nullptr}}), jsonmap::JsonTypeError);
+    EXPECT_THROW(PriceLabelModel::fromJson(Json{{"id", 1}, {"name", "n"}, {"isSelected", nullptr}}),
+                 jsonmap::JsonTypeError);
     // What reads: no labelData, a null customValue, nulls for unset values.
-    const PriceLabelModel bare = PriceLabelModel::fromJson(Json{{"id", 1}, {"name", "n"}, {"isSelected", false}, {"unit", nullptr}});
+    const PriceLabelModel bare =
+        PriceLabelModel::fromJson(Json{{"id", 1}, {"name", "n"}, {"isSelected", false}, {"unit", nullptr}});
     EXPECT_TRUE(bare.labelData.empty());
     EXPECT_FALSE(bare.unit.has_value());
-    const PriceLabelModel nullCustom = PriceLabelModel::fromJson(withItem(Json{{"mFontSize", 3}, {"customValue", nullptr}}));
+    const PriceLabelModel nullCustom =
+        PriceLabelModel::fromJson(withItem(Json{{"mFontSize", 3}, {"customValue", nullptr}}));
     EXPECT_EQ(nullCustom.labelData[0].customValue, QString());
 }
 
@@ -327,21 +334,31 @@ TEST_F(LabelStoreTest, StoredNumbersOutsideTheirRangesFailTheRead)
 {
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
     constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
-    const struct {
+    const struct
+    {
         const char* key;
         bool inItem;
         int64_t value;
         bool reads;
     } cases[] = {
-        {"labelWidth", false, 99999999999, false}, {"labelWidth", false, -1, false},
-        {"labelWidth", false, 100000, true},       {"labelWidth", false, 100001, false},
-        {"labelHeight", false, kMax, false},       {"labelInterval", false, kMin, false},
-        {"printerDpi", false, kMax, false},        {"direction", false, 180, true},
-        {"unit", false, kMin, false},              {"startX", true, kMin, false},
-        {"startX", true, -10000000, true},         {"startY", true, 10000001, false},
-        {"mParentWidth", true, -1, true},          {"mParentWidth", true, kMin, false},
-        {"mParentHeight", true, kMax, false},      {"mWidth", true, kMax, false},
-        {"mHeight", true, kMin, false},            {"mFontSize", true, kMax, false},
+        {"labelWidth", false, 99999999999, false},
+        {"labelWidth", false, -1, false},
+        {"labelWidth", false, 100000, true},
+        {"labelWidth", false, 100001, false},
+        {"labelHeight", false, kMax, false},
+        {"labelInterval", false, kMin, false},
+        {"printerDpi", false, kMax, false},
+        {"direction", false, 180, true},
+        {"unit", false, kMin, false},
+        {"startX", true, kMin, false},
+        {"startX", true, -10000000, true},
+        {"startY", true, 10000001, false},
+        {"mParentWidth", true, -1, true},
+        {"mParentWidth", true, kMin, false},
+        {"mParentHeight", true, kMax, false},
+        {"mWidth", true, kMax, false},
+        {"mHeight", true, kMin, false},
+        {"mFontSize", true, kMax, false},
         {"mLabelAttrValue", true, kMin, false},
     };
     for (const auto& c : cases) {
@@ -357,9 +374,10 @@ TEST_F(LabelStoreTest, StoredNumbersOutsideTheirRangesFailTheRead)
         }
     }
     // Beyond 64 bits altogether: refused as before.
-    EXPECT_THROW(PriceLabelModel::fromJson(Json{{"id", 1}, {"name", "n"}, {"isSelected", false},
-                                                {"labelWidth", std::numeric_limits<uint64_t>::max()}}),
-                 jsonmap::JsonTypeError);
+    EXPECT_THROW(
+        PriceLabelModel::fromJson(Json{
+            {"id", 1}, {"name", "n"}, {"isSelected", false}, {"labelWidth", std::numeric_limits<uint64_t>::max()}}),
+        jsonmap::JsonTypeError);
 }
 
 TEST_F(LabelStoreTest, CaptionsMapToMarksInTheDesignersOrder)

@@ -53,33 +53,31 @@ QStringList fieldLines(const QByteArray& bytes)
 }
 
 class LabelTemplateTest : public PriceLabelTest
-{
-};
+{};
 
-} // namespace
+}  // namespace
 
 TEST_F(LabelTemplateTest, DefaultDesignWithTheTestGoodsByteForByteAtBothResolutions)
 {
     const GoodsParam goods = PrintProcessor::_createTestGoodsParam();
     const QString head = QStringLiteral("SIZE 70 mm,38 mm\r\nGAP 3 mm,0 mm\r\nREFERENCE 0,0\r\nSET TEAR 1\r\nCLS\r\n");
-    struct Case {
+    struct Case
+    {
         std::optional<int64_t> dpi;
         QString fields;
     } cases[] = {
-        {std::nullopt,
-         QStringLiteral("TEXT 50,61,\"TSS24.BF2\",0,1,1,\"XXX便利店\"\r\n"
-                        "TEXT 107,115,\"TSS24.BF2\",0,1,1,\"测试纯净水\"\r\n"
-                        "TEXT 226,166,\"TSS24.BF2\",0,1,1,\"瓶\"\r\n"
-                        "TEXT 86,201,\"TSS24.BF2\",0,1,1,\"500ML/瓶\"\r\n"
-                        "BARCODE 80,238,\"128\",30,1,0,2,2,\"1234567890\"\r\n"
-                        "TEXT 403,242,\"TSS24.BF2\",0,2,2,\"3.50\"\r\n")},
-        {300,
-         QStringLiteral("TEXT 75,91,\"TSS24.BF2\",0,1,1,\"XXX便利店\"\r\n"
-                        "TEXT 161,172,\"TSS24.BF2\",0,1,1,\"测试纯净水\"\r\n"
-                        "TEXT 340,249,\"TSS24.BF2\",0,1,1,\"瓶\"\r\n"
-                        "TEXT 130,301,\"TSS24.BF2\",0,1,1,\"500ML/瓶\"\r\n"
-                        "BARCODE 120,357,\"128\",30,1,0,2,2,\"1234567890\"\r\n"
-                        "TEXT 605,363,\"TSS24.BF2\",0,2,2,\"3.50\"\r\n")},
+        {std::nullopt, QStringLiteral("TEXT 50,61,\"TSS24.BF2\",0,1,1,\"XXX便利店\"\r\n"
+                                      "TEXT 107,115,\"TSS24.BF2\",0,1,1,\"测试纯净水\"\r\n"
+                                      "TEXT 226,166,\"TSS24.BF2\",0,1,1,\"瓶\"\r\n"
+                                      "TEXT 86,201,\"TSS24.BF2\",0,1,1,\"500ML/瓶\"\r\n"
+                                      "BARCODE 80,238,\"128\",30,1,0,2,2,\"1234567890\"\r\n"
+                                      "TEXT 403,242,\"TSS24.BF2\",0,2,2,\"3.50\"\r\n")},
+        {300, QStringLiteral("TEXT 75,91,\"TSS24.BF2\",0,1,1,\"XXX便利店\"\r\n"
+                             "TEXT 161,172,\"TSS24.BF2\",0,1,1,\"测试纯净水\"\r\n"
+                             "TEXT 340,249,\"TSS24.BF2\",0,1,1,\"瓶\"\r\n"
+                             "TEXT 130,301,\"TSS24.BF2\",0,1,1,\"500ML/瓶\"\r\n"
+                             "BARCODE 120,357,\"128\",30,1,0,2,2,\"1234567890\"\r\n"
+                             "TEXT 605,363,\"TSS24.BF2\",0,2,2,\"3.50\"\r\n")},
     };
     for (const Case& c : cases) {
         PriceLabelModel design = defaultDesign();
@@ -98,7 +96,8 @@ TEST_F(LabelTemplateTest, DefaultDesignWithTheTestGoodsByteForByteAtBothResoluti
 
 TEST_F(LabelTemplateTest, HeaderByDirectionPaperTypeAndUnsetSizes)
 {
-    struct Case {
+    struct Case
+    {
         std::optional<int64_t> direction, paperType, interval;
         QStringList header;
     } cases[] = {
@@ -130,15 +129,14 @@ TEST_F(LabelTemplateTest, FirstPrintedItemOfAMarkPlacesTheFieldAndCaptionsNeverP
     goods.spec = QString();  // empty: skipped like an absent one
     PriceLabelModel design = designOf({
         fieldItem(LabelMark::goodsName, 10, 10, 1, false),  // caption
-        fieldItem(LabelMark::goodsName, 100, 100, 3),
-        fieldItem(LabelMark::goodsName, 200, 200),
-        fieldItem(LabelMark::barcode, 400, 200, 2),
-        fieldItem(LabelMark::spec, 300, 300),
+        fieldItem(LabelMark::goodsName, 100, 100, 3), fieldItem(LabelMark::goodsName, 200, 200),
+        fieldItem(LabelMark::barcode, 400, 200, 2), fieldItem(LabelMark::spec, 300, 300),
         fieldItem(LabelMark::unit, 300, 300),  // no unit on the goods
     });
     design.labelInterval = 3;
     EXPECT_EQ(fieldLines(LabelTemplate::makeTemplate(LabelParam::make(goods, design))),
-              (QStringList{QStringLiteral("TEXT 70,100,\"TSS24.BF2\",0,3,3,\"%1\"").arg(QString::fromLatin1(tspl(QStringLiteral("苹果")))),
+              (QStringList{QStringLiteral("TEXT 70,100,\"TSS24.BF2\",0,3,3,\"%1\"")
+                               .arg(QString::fromLatin1(tspl(QStringLiteral("苹果")))),
                            QStringLiteral("BARCODE 280,176,\"128\",60,1,0,2,2,\"6901234567892\"")}));
 
     // The other printer font, with its larger magnifications and a barcode three times as high.
@@ -146,27 +144,45 @@ TEST_F(LabelTemplateTest, FirstPrintedItemOfAMarkPlacesTheFieldAndCaptionsNeverP
     design.labelData[1].mFontSize = 7;
     design.labelData[3].mFontSize = 3;
     EXPECT_EQ(fieldLines(LabelTemplate::makeTemplate(LabelParam::make(goods, design))),
-              (QStringList{QStringLiteral("TEXT 70,100,\"FontTSC\",0,3,3,\"%1\"").arg(QString::fromLatin1(tspl(QStringLiteral("苹果")))),
+              (QStringList{QStringLiteral("TEXT 70,100,\"FontTSC\",0,3,3,\"%1\"")
+                               .arg(QString::fromLatin1(tspl(QStringLiteral("苹果")))),
                            QStringLiteral("BARCODE 280,176,\"128\",90,1,0,2,2,\"6901234567892\"")}));
 }
 
 TEST_F(LabelTemplateTest, LineSplittingCases)
 {
     const QString wide = QStringLiteral("备");
-    struct Case {
+    struct Case
+    {
         const char* name;
         QString text;
         qint64 fontSize, labelWidth, startX, dpi;
         QStringList lines;
     } cases[] = {
         {"40 narrow", QString(40, u'a'), 1, 70, 50, 200, {QString(37, u'a'), QString(3, u'a')}},
-        {"20 wide: look-ahead breaks at 36 units", wide.repeated(20), 1, 70, 50, 200, {wide.repeated(18), wide.repeated(2)}},
+        {"20 wide: look-ahead breaks at 36 units",
+         wide.repeated(20),
+         1,
+         70,
+         50,
+         200,
+         {wide.repeated(18), wide.repeated(2)}},
         {"19 wide: no look-ahead before the last", wide.repeated(19), 1, 70, 50, 0, {wide.repeated(19)}},
         {"a full last line leaves an empty one", QString(37, u'a'), 1, 70, 50, 200, {QString(37, u'a'), QString()}},
         {"~ counts two", QStringLiteral("~").repeated(19), 1, 70, 50, 200, {QStringLiteral("~").repeated(19)}},
-        {"at the edge: g = -1", QStringLiteral("abcdef"), 1, 70, 560, 200,
+        {"at the edge: g = -1",
+         QStringLiteral("abcdef"),
+         1,
+         70,
+         560,
+         200,
          {QStringLiteral("a"), QStringLiteral("bcd"), QStringLiteral("ef")}},
-        {"beyond the edge: g = -3", QStringLiteral("abcdef"), 1, 70, 600, 200,
+        {"beyond the edge: g = -3",
+         QStringLiteral("abcdef"),
+         1,
+         70,
+         600,
+         200,
          {QStringLiteral("abc"), QStringLiteral("def"), QString()}},
         {"font size 2: g = 17", QString(20, u'a'), 2, 70, 50, 200, {QString(17, u'a'), QString(3, u'a')}},
         {"300 dpi: g = 37 at x 75", QString(40, u'a'), 1, 70, 75, 300, {QString(37, u'a'), QString(3, u'a')}},
@@ -183,12 +199,15 @@ TEST_F(LabelTemplateTest, RemarkAndAddOnsGoOnLinesOneCharacterHeightApart)
     goods.remark = QString(40, u'r');
     goods.addOns = QStringLiteral("加").repeated(3);
     // x = 70 x 72 x 8 / 800 = 50; y = 38 x 100 x 8 / 400 = 76.
-    PriceLabelModel design = designOf({fieldItem(LabelMark::addOns, 72, 300, 2), fieldItem(LabelMark::remark, 72, 100)});
+    PriceLabelModel design =
+        designOf({fieldItem(LabelMark::addOns, 72, 300, 2), fieldItem(LabelMark::remark, 72, 100)});
     const QString font = QStringLiteral("\"TSS24.BF2\"");
-    EXPECT_EQ(fieldLines(LabelTemplate::makeTemplate(LabelParam::make(goods, design))),
-              (QStringList{QStringLiteral("TEXT 50,76,%1,0,1,1,\"%2\"").arg(font, QString(37, u'r')),
-                           QStringLiteral("TEXT 50,102,%1,0,1,1,\"rrr\"").arg(font),
-                           QStringLiteral("TEXT 50,228,%1,0,2,2,\"%2\"").arg(font, QString::fromLatin1(tspl(goods.addOns.value())))}));
+    EXPECT_EQ(
+        fieldLines(LabelTemplate::makeTemplate(LabelParam::make(goods, design))),
+        (QStringList{
+            QStringLiteral("TEXT 50,76,%1,0,1,1,\"%2\"").arg(font, QString(37, u'r')),
+            QStringLiteral("TEXT 50,102,%1,0,1,1,\"rrr\"").arg(font),
+            QStringLiteral("TEXT 50,228,%1,0,2,2,\"%2\"").arg(font, QString::fromLatin1(tspl(goods.addOns.value())))}));
 
     // A remark whose last character fills the line ends with an empty TEXT, 26 dots further down.
     goods.remark = QString(37, u'r');
@@ -199,7 +218,8 @@ TEST_F(LabelTemplateTest, RemarkAndAddOnsGoOnLinesOneCharacterHeightApart)
 
 TEST_F(LabelTemplateTest, WeighedGoodsTakeTheDesignsPriceUnit)
 {
-    struct Case {
+    struct Case
+    {
         std::optional<int64_t> goodsType, unit;
         std::optional<QString> unitName;
         std::optional<QString> expectedUnit, sell, member;
@@ -224,7 +244,8 @@ TEST_F(LabelTemplateTest, WeighedGoodsTakeTheDesignsPriceUnit)
         design.unit = c.unit;
         design.unitName = c.unitName;
         const LabelParam p = LabelParam::make(goods, design);
-        const std::string what = "type " + std::to_string(c.goodsType.value_or(-1)) + " unit " + std::to_string(c.unit.value_or(-1));
+        const std::string what =
+            "type " + std::to_string(c.goodsType.value_or(-1)) + " unit " + std::to_string(c.unit.value_or(-1));
         EXPECT_EQ(p.unitName, c.expectedUnit) << what;
         EXPECT_EQ(p.sellPrice, c.sell) << what;
         EXPECT_EQ(p.memberPrice, c.member) << what;
@@ -233,11 +254,13 @@ TEST_F(LabelTemplateTest, WeighedGoodsTakeTheDesignsPriceUnit)
     GoodsParam goods;
     goods.goodsType = 2;
     goods.sellPrice = QStringLiteral("25.00");
-    PriceLabelModel design = designOf({fieldItem(LabelMark::sellPrice, 100, 100), fieldItem(LabelMark::memberPrice, 100, 200)});
+    PriceLabelModel design =
+        designOf({fieldItem(LabelMark::sellPrice, 100, 100), fieldItem(LabelMark::memberPrice, 100, 200)});
     design.unit = 2;
     const LabelParam p = LabelParam::make(goods, design);
     EXPECT_EQ(p.memberPrice, QString());
-    EXPECT_EQ(fieldLines(LabelTemplate::makeTemplate(p)), QStringList{QStringLiteral("TEXT 70,76,\"TSS24.BF2\",0,1,1,\"12.50\"")});
+    EXPECT_EQ(fieldLines(LabelTemplate::makeTemplate(p)),
+              QStringList{QStringLiteral("TEXT 70,76,\"TSS24.BF2\",0,1,1,\"12.50\"")});
 }
 
 TEST_F(LabelTemplateTest, QuotesAndLineBreaksAreEscapedAfterWidthsAreCounted)
@@ -251,19 +274,21 @@ TEST_F(LabelTemplateTest, QuotesAndLineBreaksAreEscapedAfterWidthsAreCounted)
     SubLabelItem emptyCustom = fieldItem(LabelMark::customText, 0, 50);
     SubLabelItem hiddenCustom = fieldItem(LabelMark::customText, 0, 60, 1, false);
     hiddenCustom.customValue = QStringLiteral("never");
-    PriceLabelModel design = designOf({custom, fieldItem(LabelMark::goodsName, 0, 100), fieldItem(LabelMark::barcode, 0, 200),
-                                       fieldItem(LabelMark::remark, 72, 300), emptyCustom, hiddenCustom});
+    PriceLabelModel design =
+        designOf({custom, fieldItem(LabelMark::goodsName, 0, 100), fieldItem(LabelMark::barcode, 0, 200),
+                  fieldItem(LabelMark::remark, 72, 300), emptyCustom, hiddenCustom});
     const QByteArray bytes = LabelTemplate::makeTemplate(LabelParam::make(goods, design));
     const QString font = QStringLiteral("\"TSS24.BF2\"");
-    EXPECT_EQ(bytes, tspl(QStringLiteral("SIZE 70 mm,38 mm\r\nGAP 0 mm,0 mm\r\nREFERENCE 0,0\r\nSET TEAR 1\r\nCLS\r\n")
-                          + QStringLiteral("TEXT 0,76,%1,0,1,1,\"12\\[\"]屏\\[R]\\[L]第二行\"\r\n").arg(font)
-                          + QStringLiteral("BARCODE 0,152,\"128\",30,1,0,2,2,\"A\\[\"]1\"\r\n")
-                          // 36 r and the quote fill the 37 units of the line; an empty line follows.
-                          + QStringLiteral("TEXT 50,228,%1,0,1,1,\"%2\\[\"]\"\r\n").arg(font, QString(36, u'r'))
-                          + QStringLiteral("TEXT 50,254,%1,0,1,1,\"\"\r\n").arg(font)
-                          // Custom texts come last, in list order, the empty one too.
-                          + QStringLiteral("TEXT 0,0,%1,0,1,1,\"say \\[\"]hi\\[\"]\"\r\n").arg(font)
-                          + QStringLiteral("TEXT 0,38,%1,0,1,1,\"\"\r\n").arg(font) + QStringLiteral("PRINT 1,1\r\n")));
+    EXPECT_EQ(bytes,
+              tspl(QStringLiteral("SIZE 70 mm,38 mm\r\nGAP 0 mm,0 mm\r\nREFERENCE 0,0\r\nSET TEAR 1\r\nCLS\r\n") +
+                   QStringLiteral("TEXT 0,76,%1,0,1,1,\"12\\[\"]屏\\[R]\\[L]第二行\"\r\n").arg(font) +
+                   QStringLiteral("BARCODE 0,152,\"128\",30,1,0,2,2,\"A\\[\"]1\"\r\n")
+                   // 36 r and the quote fill the 37 units of the line; an empty line follows.
+                   + QStringLiteral("TEXT 50,228,%1,0,1,1,\"%2\\[\"]\"\r\n").arg(font, QString(36, u'r')) +
+                   QStringLiteral("TEXT 50,254,%1,0,1,1,\"\"\r\n").arg(font)
+                   // Custom texts come last, in list order, the empty one too.
+                   + QStringLiteral("TEXT 0,0,%1,0,1,1,\"say \\[\"]hi\\[\"]\"\r\n").arg(font) +
+                   QStringLiteral("TEXT 0,38,%1,0,1,1,\"\"\r\n").arg(font) + QStringLiteral("PRINT 1,1\r\n")));
 }
 
 TEST_F(LabelTemplateTest, CharacterGbkLacksIsWrittenAsQuestionMarkAndLoggedOncePerLabel)
@@ -274,7 +299,8 @@ TEST_F(LabelTemplateTest, CharacterGbkLacksIsWrittenAsQuestionMarkAndLoggedOnceP
     PriceLabelModel design = designOf({fieldItem(LabelMark::goodsName, 0, 100), fieldItem(LabelMark::spec, 0, 200)});
     MLog::Capture log;
     const QByteArray bytes = LabelTemplate::makeTemplate(LabelParam::make(goods, design));
-    EXPECT_EQ(fieldLines(bytes), (QStringList{QStringLiteral("TEXT 0,76,\"TSS24.BF2\",0,1,1,\"%1?\"").arg(QString::fromLatin1(tspl(QStringLiteral("苹果")))),
+    EXPECT_EQ(fieldLines(bytes), (QStringList{QStringLiteral("TEXT 0,76,\"TSS24.BF2\",0,1,1,\"%1?\"")
+                                                  .arg(QString::fromLatin1(tspl(QStringLiteral("苹果")))),
                                               QStringLiteral("TEXT 0,152,\"TSS24.BF2\",0,1,1,\"? x2\"")}));
     EXPECT_EQ(log.lines().filter(QStringLiteral("GBK lacks")).size(), 1) << log.lines().join(u'\n').toStdString();
     EXPECT_TRUE(log.lines().filter(QStringLiteral("GBK lacks")).first().contains(QStringLiteral("😀")));
@@ -304,7 +330,8 @@ TEST_F(LabelTemplateTest, ExtremeNumbersFailTheLabelInsteadOfOverflowing)
 {
     constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
     constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
-    const struct {
+    const struct
+    {
         const char* what;
         std::optional<int64_t> width, height, interval, startX, startY, parentWidth, parentHeight;
         bool fails;
@@ -340,12 +367,14 @@ TEST_F(LabelTemplateTest, ExtremeNumbersFailTheLabelInsteadOfOverflowing)
     }
 
     // Sizes: 1 to 216 mm wide, 1 to 1000 mm long, a gap of 0 to 1000 mm.
-    const struct {
+    const struct
+    {
         std::optional<int64_t> width, height, interval;
         bool laidOut;
-    } sizes[] = {{70, 38, 3, true},       {1, 1, 0, true},          {216, 1000, 1000, true}, {0, 38, 3, false},
-                 {217, 38, 3, false},     {70, 1001, 3, false},     {-70, 38, 3, false},     {std::nullopt, 38, 3, false},
-                 {99999999999, 38, 3, false}, {70, 38, -1, false}, {70, 38, 1001, false},  {kMax, kMin, kMin, false}};
+    } sizes[] = {
+        {70, 38, 3, true},           {1, 1, 0, true},      {216, 1000, 1000, true}, {0, 38, 3, false},
+        {217, 38, 3, false},         {70, 1001, 3, false}, {-70, 38, 3, false},     {std::nullopt, 38, 3, false},
+        {99999999999, 38, 3, false}, {70, 38, -1, false},  {70, 38, 1001, false},   {kMax, kMin, kMin, false}};
     for (const auto& s : sizes) {
         PriceLabelModel design = designOf({});
         design.labelWidth = s.width;

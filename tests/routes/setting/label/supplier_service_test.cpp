@@ -11,7 +11,8 @@ using nlohmann::ordered_json;
 
 namespace {
 
-struct SupplierOutcome {
+struct SupplierOutcome
+{
     bool done = false;
     bool failed = false;
     std::vector<SupplierBean> suppliers;

@@ -79,7 +79,8 @@ protected:
 
 TEST_F(StockCartTest, EveryAddIsALineOfItsOwnWithItsQuantityAskedUnlessAWeightIsKnown)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         GoodsBean goods;
         std::optional<double> answered;  // the dialog's answer, none: closed
@@ -152,13 +153,15 @@ TEST_F(StockCartTest, TheSameGoodsTwiceGivesTwoLinesNewestFirstEachTheCartsOwnCo
 
 TEST_F(StockCartTest, CountersAndTotalsAreExactDecimals)
 {
-    struct Line {
+    struct Line
+    {
         int64_t id;
         std::optional<double> cost;
         double number;
         std::vector<GoodsBean> addOns;
     };
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::vector<Line> lines;
         int kinds;
@@ -170,8 +173,11 @@ TEST_F(StockCartTest, CountersAndTotalsAreExactDecimals)
         {"0.1 + 0.2", {{1, 1.0, 0.1, {}}, {2, 1.0, 0.2, {}}}, 2, "0.3", "0.3"},
         {"1.1 x 3", {{1, 1.1, 3.0, {}}}, 1, "3", "3.3"},
         {"no cost counts 0", {{1, std::nullopt, 4.0, {}}, {1, 2.35, 3.0, {}}}, 1, "7", "7.05"},
-        {"add-ons counted", {{1, 2.0, 1.5, {addOn(9, 0.1, 2), addOn(8, 0.7, 0.3_amt)}}, {3, 0.01, 0.333, {}}}, 2,
-         "4.133", "3.41333"},
+        {"add-ons counted",
+         {{1, 2.0, 1.5, {addOn(9, 0.1, 2), addOn(8, 0.7, 0.3_amt)}}, {3, 0.01, 0.333, {}}},
+         2,
+         "4.133",
+         "3.41333"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -191,7 +197,8 @@ TEST_F(StockCartTest, CountersAndTotalsAreExactDecimals)
 
 TEST_F(StockCartTest, ASavedOrApprovedStockInSendsTheOrderKeyByKeyAndEmptiesTheCart)
 {
-    struct Case {
+    struct Case
+    {
         int status;
         std::optional<int> hqId;
         json hqSent;
@@ -219,8 +226,9 @@ TEST_F(StockCartTest, ASavedOrApprovedStockInSendsTheOrderKeyByKeyAndEmptiesTheC
         const json& order = orders[0]["body"];
         std::vector<std::string> keys;
         for (const auto& [key, value] : order.items()) keys.push_back(key);
-        EXPECT_EQ(keys, (std::vector<std::string>{"shopId", "type", "remarks", "list", "orderNumber2", "userId", "userName",
-                                                  "status", "payStatus", "accessTime", "totalPrice", "hqId", "isHq"}));
+        EXPECT_EQ(keys,
+                  (std::vector<std::string>{"shopId", "type", "remarks", "list", "orderNumber2", "userId", "userName",
+                                            "status", "payStatus", "accessTime", "totalPrice", "hqId", "isHq"}));
         EXPECT_EQ(order["shopId"], 101);
         EXPECT_EQ(order["type"], 206);
         EXPECT_EQ(order["remarks"], "2种商品入库2次");
@@ -262,8 +270,9 @@ TEST_F(StockCartTest, ASubmissionThatIsCancelledClosedRefusedOrRepeatedKeepsEver
     quantities = {{1, 0.1}, {2, 0.2}};
     ASSERT_TRUE(add(stockGoods(1, 3.0)));
     ASSERT_TRUE(add(stockGoods(2, 3.0)));
-    for (const auto& answer : {std::optional<StockCartForRetailController::WareHouseChoice>(),
-                               std::optional<StockCartForRetailController::WareHouseChoice>({0, QStringLiteral("x")})}) {
+    for (const auto& answer :
+         {std::optional<StockCartForRetailController::WareHouseChoice>(),
+          std::optional<StockCartForRetailController::WareHouseChoice>({0, QStringLiteral("x")})}) {
         choice = answer;
         EXPECT_FALSE(submit());
         EXPECT_EQ(cart->lineCount(), 2);

@@ -70,7 +70,8 @@ protected:
     // The stock-in page as the window's home page, its cart registered and the page shown.
     void openPage(QSize size = QSize(1440, 810), LocaleCode locale = {QStringLiteral("zh"), QStringLiteral("CN")})
     {
-        makeFrame(size, [] { return new StockManagementPage(); }, locale);
+        makeFrame(
+            size, [] { return new StockManagementPage(); }, locale);
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
         ASSERT_TRUE(waitUntil([this] { return state() && state()->isVisible; }));
@@ -138,7 +139,7 @@ protected:
         const std::string base = backend->baseUrl().toStdString();
         httplib::Client client(base.substr(0, base.size() - 1));
         auto answer = path.find("recorded") != std::string::npos ? client.Get(path)
-                                                                  : client.Post(path, body.dump(), "application/json");
+                                                                 : client.Post(path, body.dump(), "application/json");
         if (!answer) return nullptr;
         return nlohmann::ordered_json::parse(answer->body, nullptr, false);
     }
@@ -152,7 +153,10 @@ protected:
             if (request.value("path", "") == path) found.push_back(request);
         return found;
     }
-    static std::vector<nlohmann::ordered_json> stockOrders() { return requestsTo("api/commodity-server/shopInventory/inBound"); }
+    static std::vector<nlohmann::ordered_json> stockOrders()
+    {
+        return requestsTo("api/commodity-server/shopInventory/inBound");
+    }
 
     static inline SampleBackendProcess* backend = nullptr;
     GlobalController* global = nullptr;

@@ -69,8 +69,9 @@ protected:
     void hostSends(const std::string& method, const std::string& text)
     {
         std::optional<zv::MethodResponse> answer;
-        hostChannel->invokeMethod(method, zv::EncodableValue(text),
-                                  std::make_unique<zv::MethodResponseFunction>([&](const zv::MethodResponse& r) { answer = r; }));
+        hostChannel->invokeMethod(
+            method, zv::EncodableValue(text),
+            std::make_unique<zv::MethodResponseFunction>([&](const zv::MethodResponse& r) { answer = r; }));
         ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
         pump();
     }
@@ -91,13 +92,15 @@ protected:
     {
         std::vector<std::string> names;
         for (int i = 0; i < grid->count(); ++i)
-            if (auto* tile = qobject_cast<GoodsItemBuilder*>(grid->tileAt(i))) names.push_back(tile->goods().name.value_or(""));
+            if (auto* tile = qobject_cast<GoodsItemBuilder*>(grid->tileAt(i)))
+                names.push_back(tile->goods().name.value_or(""));
         return names;
     }
     static GoodsItemBuilder* tileNamed(GoodsGridWidget* grid, const std::string& name)
     {
         for (int i = 0; i < grid->count(); ++i)
-            if (auto* tile = qobject_cast<GoodsItemBuilder*>(grid->tileAt(i)); tile && tile->goods().name == name) return tile;
+            if (auto* tile = qobject_cast<GoodsItemBuilder*>(grid->tileAt(i)); tile && tile->goods().name == name)
+                return tile;
         return nullptr;
     }
     // The goods pages asked for so far, as "parentId/key" ("-" for a key left out).

@@ -32,7 +32,8 @@ protected:
     // Types the quantity into the open dialog and confirms it.
     void answerQuantity(const QString& quantity)
     {
-        ASSERT_TRUE(waitUntil([&] { return quantityEntry() && quantityEntry()->_textFieldController->hasFocus.peek(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return quantityEntry() && quantityEntry()->_textFieldController->hasFocus.peek(); }));
         typeKeys(quantity);
         pressKey(Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] { return quantityDialog() == nullptr; }));
@@ -53,7 +54,8 @@ TEST_F(StockPageTest, ScannedCodesGoIntoTheStockCartWithTheirWeightOrTheQuantity
 {
     openPage();
     ASSERT_TRUE(waitUntil([&] { return scannerHasFocus(); }, std::chrono::seconds(5), "the scanner field's focus"));
-    struct Case {
+    struct Case
+    {
         const char* what;
         QString code;
         std::optional<QString> typed;  // into the quantity dialog; none: no dialog
@@ -86,9 +88,12 @@ TEST_F(StockPageTest, ScannedCodesGoIntoTheStockCartWithTheirWeightOrTheQuantity
         EXPECT_TRUE(waitUntil([&] { return scannerHasFocus(); }));
     }
     EXPECT_EQ(textOf(QStringLiteral("stockCountText")),
-              trKey(QStringLiteral("str_zongjim")) + trArgs(QStringLiteral("str_nzsprknc"), {QStringLiteral("3"), QStringLiteral("4")}));
-    EXPECT_EQ(textOf(QStringLiteral("stockAmountText")), trKey(QStringLiteral("str_rukujinem")) + QStringLiteral("¥94.00"));
-    EXPECT_EQ(textOf(QStringLiteral("stockNumberText")), trKey(QStringLiteral("str_rukushuliang8")) + QStringLiteral("27.050"));
+              trKey(QStringLiteral("str_zongjim")) +
+                  trArgs(QStringLiteral("str_nzsprknc"), {QStringLiteral("3"), QStringLiteral("4")}));
+    EXPECT_EQ(textOf(QStringLiteral("stockAmountText")),
+              trKey(QStringLiteral("str_rukujinem")) + QStringLiteral("¥94.00"));
+    EXPECT_EQ(textOf(QStringLiteral("stockNumberText")),
+              trKey(QStringLiteral("str_rukushuliang8")) + QStringLiteral("27.050"));
 
     // An ordinary goods whose dialog is closed adds nothing; an empty Enter does nothing.
     scan(QStringLiteral("6925303721367"));
@@ -155,7 +160,8 @@ TEST_F(StockPageTest, TheConfirmationDialogApprovesTheStockInAndTheCancelEmpties
     ASSERT_TRUE(waitUntil([&] { return scannerHasFocus(); }));
     addLines();
     EXPECT_EQ(textOf(QStringLiteral("stockCountText")),
-              trKey(QStringLiteral("str_zongjim")) + trArgs(QStringLiteral("str_nzsprknc"), {QStringLiteral("2"), QStringLiteral("3")}));
+              trKey(QStringLiteral("str_zongjim")) +
+                  trArgs(QStringLiteral("str_nzsprknc"), {QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_EQ(rowText(rows()[0], QStringLiteral("rowQuantity")), QStringLiteral("x0.5"));
     EXPECT_EQ(rowText(rows()[1], QStringLiteral("rowQuantity")), QStringLiteral("x12"));
 
@@ -166,7 +172,8 @@ TEST_F(StockPageTest, TheConfirmationDialogApprovesTheStockInAndTheCancelEmpties
         auto* label = dialog->findChild<CommonTextLabel*>(name);
         return label ? label->text() : QString();
     };
-    EXPECT_EQ(dialogText(QStringLiteral("goodsTypes")), trArgs(QStringLiteral("str_zhongshangping"), {QStringLiteral("2")}));
+    EXPECT_EQ(dialogText(QStringLiteral("goodsTypes")),
+              trArgs(QStringLiteral("str_zhongshangping"), {QStringLiteral("2")}));
     EXPECT_EQ(dialogText(QStringLiteral("goodsNumber")), QStringLiteral("13.750"));
     EXPECT_EQ(dialogText(QStringLiteral("buyAmount")), trArgs(QStringLiteral("str_money"), {QStringLiteral("50.00")}));
     // The confirmation holds the keys: the keeper leaves the scanner alone.
@@ -178,9 +185,11 @@ TEST_F(StockPageTest, TheConfirmationDialogApprovesTheStockInAndTheCancelEmpties
     const std::vector<json> orders = stockOrders();
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(orders[0]["body"]["status"], 2);
-    EXPECT_EQ(orders[0]["body"]["remarks"], trArgs(QStringLiteral("str_zsprkc"), {QStringLiteral("2"), QStringLiteral("3")}).toStdString());
+    EXPECT_EQ(orders[0]["body"]["remarks"],
+              trArgs(QStringLiteral("str_zsprkc"), {QStringLiteral("2"), QStringLiteral("3")}).toStdString());
     EXPECT_EQ(orders[0]["body"]["totalPrice"].dump(), "50.0");
-    EXPECT_EQ(textOf(QStringLiteral("stockNumberText")), trKey(QStringLiteral("str_rukushuliang8")) + QStringLiteral("0.000"));
+    EXPECT_EQ(textOf(QStringLiteral("stockNumberText")),
+              trKey(QStringLiteral("str_rukushuliang8")) + QStringLiteral("0.000"));
 
     // Cancel: "cancel" keeps the lines, "confirm" empties the cart.
     addLines();
@@ -210,7 +219,8 @@ TEST_F(StockPageTest, ATapOnTheMemberBarOpensTheMembersDetailsAsAtTheRetailTill)
     member->setMember(someone);
     ASSERT_TRUE(waitUntil([&] { return shownChild(frame.get(), QStringLiteral("memberInfoLabel")) != nullptr; }));
     tap(shownChild(frame.get(), QStringLiteral("memberInfoLabel")));
-    EXPECT_TRUE(waitUntil([&] { return opened == QStringList{QStringLiteral("13812345678")}; })) << opened.join(',').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return opened == QStringList{QStringLiteral("13812345678")}; }))
+        << opened.join(',').toStdString();
     // The delete icon logs the member out and opens nothing.
     tap(shownChild(frame.get(), QStringLiteral("memberLogoutButton")));
     EXPECT_TRUE(waitUntil([&] { return !member->isMemberLogin(); }));
@@ -227,7 +237,8 @@ TEST_F(StockPageTest, ALongShopNameLeavesTheCashierAndTheScannerFieldWhole)
                                      LocaleCode(QStringLiteral("en"), QStringLiteral("US"))}) {
         SCOPED_TRACE(locale.language.toStdString());
         openPage(QSize(1440, 810), locale);
-        ASSERT_FALSE(shootShowing(frame.get(), QStringLiteral("stockScannerField"), QStringLiteral("stock_in_long_shop_") + locale.language)
+        ASSERT_FALSE(shootShowing(frame.get(), QStringLiteral("stockScannerField"),
+                                  QStringLiteral("stock_in_long_shop_") + locale.language)
                          .isNull());
         QWidget* scanner = shownChild(frame.get(), QStringLiteral("stockScannerField"));
         CommonTextLabel* shopLabel = nullptr;
@@ -242,13 +253,16 @@ TEST_F(StockPageTest, ALongShopNameLeavesTheCashierAndTheScannerFieldWhole)
         EXPECT_EQ(textCutIn(cashierLabel, 1), "");
         // The shop's name may end in an ellipsis, on its own line: it never runs into the
         // cashier's name or the scanner field.
-        const auto boxOf = [this](const QWidget* widget) { return QRect(widget->mapTo(frame.get(), QPoint(0, 0)), widget->size()); };
+        const auto boxOf = [this](const QWidget* widget) {
+            return QRect(widget->mapTo(frame.get(), QPoint(0, 0)), widget->size());
+        };
         EXPECT_EQ(shopLabel->shownLines(shopLabel->width()).size(), 1);
         const QRect scannerBox = boxOf(scanner);
         EXPECT_FALSE(boxOf(shopLabel).intersects(scannerBox));
         EXPECT_FALSE(boxOf(cashierLabel).intersects(scannerBox));
         EXPECT_FALSE(boxOf(shopLabel).intersects(boxOf(cashierLabel)));
-        EXPECT_LE(QFontMetrics(scanner->font()).horizontalAdvance(trKey(QStringLiteral("str_qstxm"))), scanner->width());
+        EXPECT_LE(QFontMetrics(scanner->font()).horizontalAdvance(trKey(QStringLiteral("str_qstxm"))),
+                  scanner->width());
         frame.reset();
         pump();
     }
@@ -273,16 +287,19 @@ TEST_F(StockPageTest, TheStockInPageInBothLanguages)
                                     QStringLiteral("stockNumberText"), QStringLiteral("stockInText")}) {
             auto* label = qobject_cast<CommonTextLabel*>(shownChild(frame.get(), name));
             ASSERT_NE(label, nullptr) << name.toStdString();
-            EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width()) << name.toStdString();
+            EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width())
+                << name.toStdString();
         }
         EXPECT_EQ(shownChild(frame.get(), QStringLiteral("stockAiSwitchPanel")), nullptr);
         // The confirmation: its buttons take a second line for long captions, the dialog widens for them.
         tap(shownChild(frame.get(), QStringLiteral("stockInButton")));
         ASSERT_TRUE(waitUntil([&] { return shownChild(frame.get(), QStringLiteral("wareHouseButtons")) != nullptr; }));
-        EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("wareHouseButtons"), QStringLiteral("stock_in_confirm_") + locale.language)
+        EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("wareHouseButtons"),
+                                  QStringLiteral("stock_in_confirm_") + locale.language)
                          .isNull());
         int captions = 0;
-        for (CommonTextLabel* caption : shownChild(frame.get(), QStringLiteral("wareHouseButtons"))->findChildren<CommonTextLabel*>()) {
+        for (CommonTextLabel* caption :
+             shownChild(frame.get(), QStringLiteral("wareHouseButtons"))->findChildren<CommonTextLabel*>()) {
             ++captions;
             EXPECT_EQ(textCutIn(caption, 2), "");
             EXPECT_EQ(wordSplitIn(caption), "");

@@ -33,13 +33,14 @@ public:
     using OrderTicketPrinterService::OrderTicketPrinterService;
     std::optional<QString> createTemplate(const TicketPrinterConfiguration& c) const override
     {
-        return QStringLiteral("销售 %1 ¥5\r\n").arg(QString::fromStdString(printParam.orderNo.value_or("")))
-            + QString::fromStdString(c.name.value_or(""));
+        return QStringLiteral("销售 %1 ¥5\r\n").arg(QString::fromStdString(printParam.orderNo.value_or(""))) +
+               QString::fromStdString(c.name.value_or(""));
     }
     std::optional<QString> createKitChenTicketTemplate(const TicketPrinterConfiguration&) const override
     {
         if (!kitchenParam) return std::nullopt;
-        return PrintStyleHandler::textFontBig() + QStringLiteral("厨房 ") + QString::fromStdString(kitchenParam->orderNo.value_or(""));
+        return PrintStyleHandler::textFontBig() + QStringLiteral("厨房 ") +
+               QString::fromStdString(kitchenParam->orderNo.value_or(""));
     }
     std::optional<QString> createRestandTemplate(const TicketPrinterConfiguration&) const override
     {
@@ -48,7 +49,10 @@ public:
     }
 
 protected:
-    std::unique_ptr<BaseTicketPrinterService> clone() const override { return std::make_unique<TextOrderService>(*this); }
+    std::unique_ptr<BaseTicketPrinterService> clone() const override
+    {
+        return std::make_unique<TextOrderService>(*this);
+    }
 };
 
 TicketPrintParam sale(const char* orderNo, bool openBox = false)
@@ -66,7 +70,7 @@ KitchenTicketParam kitchenRecord(const char* orderNo)
     return k;
 }
 
-TicketPrinterConfiguration withCount(TicketPrinterConfiguration c, JInt TicketPrintCountBean::* member, int count,
+TicketPrinterConfiguration withCount(TicketPrinterConfiguration c, JInt TicketPrintCountBean::*member, int count,
                                      bool drawer = false)
 {
     (*c.printCountBean).*member = count;
@@ -97,7 +101,8 @@ protected:
         d1 = plug(printerSpec(11));
         d2 = plug(printerSpec(12));
         d3 = plug(printerSpec(13));
-        store({withCount(printerConfig("p1", 11, TicketPointType::cashier, PrinterConfigurationStatus::disable), kSale, 2),
+        store({withCount(printerConfig("p1", 11, TicketPointType::cashier, PrinterConfigurationStatus::disable), kSale,
+                         2),
                withCount(printerConfig("p2", 12, TicketPointType::cashier), kSale, 2),
                withCount(printerConfig("p3", 13, TicketPointType::kitchen), kSale, 1)});
     }
@@ -107,8 +112,7 @@ protected:
 TEST_F(PrintJobTest, SaleWithAndWithoutKitchenRecordOnThreePrinters)
 {
     threePrinters();
-    const PrintJobResult result =
-        awaitTask(TextOrderService(sale("S1"), kitchenRecord("S1")).printJob());
+    const PrintJobResult result = awaitTask(TextOrderService(sale("S1"), kitchenRecord("S1")).printJob());
 
     EXPECT_TRUE(transfersTo(d1).empty());
     EXPECT_EQ(transfersTo(d2), copies(gbk("销售 S1 ￥5\r\nprinter p2"), 2));
@@ -176,7 +180,8 @@ TEST_F(PrintJobTest, TicketKindsChooseTheirCountsAndTheDrawer)
     TicketPrintParam takeOut;
     takeOut.isOpenBox = true;
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::shared_ptr<const BaseTicketPrinterService> service;
         bool pulse;
@@ -322,7 +327,8 @@ TEST_F(PrintJobTest, JobsStartedTogetherRunOneAfterTheOther)
 
     // Whole conversations in order: job 1 on a then b, the drawer on a then b, job 2 on a then b.
     std::vector<std::pair<int, QByteArray>> order;
-    for (const auto& e : events(FAKEUSB_BULK_OUT)) order.emplace_back(e.device, QByteArray(reinterpret_cast<const char*>(e.data), e.data ? e.length : 0));
+    for (const auto& e : events(FAKEUSB_BULK_OUT))
+        order.emplace_back(e.device, QByteArray(reinterpret_cast<const char*>(e.data), e.data ? e.length : 0));
     std::vector<std::pair<int, QByteArray>> expected;
     auto add = [&](int device, const std::vector<QByteArray>& pieces) {
         for (const auto& p : pieces) expected.emplace_back(device, p);
@@ -398,7 +404,8 @@ TEST_F(PrintJobTest, DrawerOnDemand)
     // Stored, but the only linked printer is disabled: asks to link the drawer, sends nothing.
     const int linked = plug(printerSpec(1)), plain = plug(printerSpec(2)), off = plug(printerSpec(3));
     store({printerConfig("plain", 2, TicketPointType::cashier),
-           withCount(printerConfig("off", 3, TicketPointType::cashier, PrinterConfigurationStatus::disable), kSale, 1, true)});
+           withCount(printerConfig("off", 3, TicketPointType::cashier, PrinterConfigurationStatus::disable), kSale, 1,
+                     true)});
     toastLog.toasts.clear();
     awaitTask(OpenMoneyBoxService::openJob());
     EXPECT_EQ(toastLog.toasts, QStringList{trKey(QStringLiteral("str_qzxpszzglqx"))});
@@ -417,4 +424,4 @@ TEST_F(PrintJobTest, DrawerOnDemand)
     EXPECT_FALSE(OpenMoneyBoxService::isRelationMoneyBox({}));
 }
 
-} // namespace
+}  // namespace

@@ -12,12 +12,22 @@ using Align = PrintStyleHandler::Align;
 const PrintStyleHandler mm80(TicketPaperWidth::mm80);
 const PrintStyleHandler mm58(TicketPaperWidth::mm58);
 
-QString sp(int n) { return QString(n, QLatin1Char(' ')); }
-QString bytesOf(int n, QChar c = QLatin1Char('x')) { return QString(n, c); }
+QString sp(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
+QString bytesOf(int n, QChar c = QLatin1Char('x'))
+{
+    return QString(n, c);
+}
 // n bytes made of Chinese characters (2 bytes each).
-QString chinese(int chars) { return QString(chars, QChar(0x6C34)); }  // 水
+QString chinese(int chars)
+{
+    return QString(chars, QChar(0x6C34));
+}  // 水
 
-struct LayoutCase {
+struct LayoutCase
+{
     const char* name;
     QString actual;
     QString expected;
@@ -36,10 +46,10 @@ TEST(PrintStyleHandler, EdgeCases)
         {"centre 31 bytes on 58 mm stands alone", mm58.createCenterTextLine(bytesOf(31)), bytesOf(31) + "\r\n"},
         {"centre 29 bytes on 58 mm: odd space right", mm58.createCenterTextLine(bytesOf(29)),
          sp(1) + bytesOf(29) + sp(2) + "\r\n"},
-        {"centre 4 Chinese characters on 80 mm", mm80.createCenterTextLine(chinese(4)), sp(20) + chinese(4) + sp(20) + "\r\n"},
+        {"centre 4 Chinese characters on 80 mm", mm80.createCenterTextLine(chinese(4)),
+         sp(20) + chinese(4) + sp(20) + "\r\n"},
         {"centre wider than the paper", mm58.createCenterTextLine(bytesOf(40)), bytesOf(40) + "\r\n"},
-        {"goods name of 20 bytes on 80 mm keeps its line",
-         mm80.createGoodsInfoLine(bytesOf(20), "2", "3.50", "7.00"),
+        {"goods name of 20 bytes on 80 mm keeps its line", mm80.createGoodsInfoLine(bytesOf(20), "2", "3.50", "7.00"),
          bytesOf(20) + sp(6) + "3.50" + sp(7) + "2" + sp(6) + "7.00" + "\r\n"},
         {"goods name of 21 bytes on 80 mm: numbers on the next line",
          mm80.createGoodsInfoLine(bytesOf(21), "2", "3.50", "7.00"),
@@ -48,8 +58,7 @@ TEST(PrintStyleHandler, EdgeCases)
          chinese(4) + sp(2) + sp(2) + "12.00" + sp(6) + "1" + sp(3) + "12.00" + "\r\n"},
         {"goods name of 11 bytes on 58 mm breaks", mm58.createGoodsInfoLine(bytesOf(11), "1", "1", "1"),
          bytesOf(11) + "\r\n" + sp(10) + sp(6) + "1" + sp(6) + "1" + sp(7) + "1" + "\r\n"},
-        {"a number wider than its column pushes the rest",
-         mm58.createGoodsInfoLine("a", "1", "123456789", "2"),
+        {"a number wider than its column pushes the rest", mm58.createGoodsInfoLine("a", "1", "123456789", "2"),
          "a" + sp(9) + "123456789" + sp(6) + "1" + sp(7) + "2" + "\r\n"},
         {"column right-aligned", PrintStyleHandler::createTextColumn2("12", 5, Align::right), sp(3) + "12"},
         {"column exactly full gets no space", PrintStyleHandler::createTextColumn2(chinese(2), 4), chinese(2)},
@@ -58,8 +67,7 @@ TEST(PrintStyleHandler, EdgeCases)
         {"newLine 0", PrintStyleHandler::newLine(0), ""},
         {"newLine 2", PrintStyleHandler::newLine(2), "\r\n\r\n"},
         {"space of a negative count", PrintStyleHandler::space(-3), ""},
-        {"yen sign counts as its full-width form", mm80.createJustifiedTextLine("¥1", "x"),
-         "¥1" + sp(44) + "x\r\n"},
+        {"yen sign counts as its full-width form", mm80.createJustifiedTextLine("¥1", "x"), "¥1" + sp(44) + "x\r\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
 }
@@ -68,12 +76,11 @@ TEST(PrintStyleHandler, GoodsTitleRowInBothWidths)
 {
     Translations::setLocale(LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")));
     // 名称 单价 数量 小计: 4 bytes each.
-    EXPECT_EQ(mm80.createGoodsListTitleLine(),
-              QStringLiteral("名称") + sp(16) + sp(6) + QStringLiteral("单价") + sp(4) + QStringLiteral("数量") + sp(6)
-                  + QStringLiteral("小计") + "\r\n");
-    EXPECT_EQ(mm58.createGoodsListTitleLine(),
-              QStringLiteral("名称") + sp(6) + sp(3) + QStringLiteral("单价") + sp(3) + QStringLiteral("数量") + sp(4)
-                  + QStringLiteral("小计") + "\r\n");
+    EXPECT_EQ(mm80.createGoodsListTitleLine(), QStringLiteral("名称") + sp(16) + sp(6) + QStringLiteral("单价") +
+                                                   sp(4) + QStringLiteral("数量") + sp(6) + QStringLiteral("小计") +
+                                                   "\r\n");
+    EXPECT_EQ(mm58.createGoodsListTitleLine(), QStringLiteral("名称") + sp(6) + sp(3) + QStringLiteral("单价") + sp(3) +
+                                                   QStringLiteral("数量") + sp(4) + QStringLiteral("小计") + "\r\n");
     for (const auto* h : {&mm80, &mm58})
         EXPECT_EQ(GbkCodec::encode(h->createGoodsListTitleLine()).bytes.size(), h->lineWidth() + 2);
 
@@ -112,7 +119,8 @@ TEST(GbkCodec, YenMissingCharactersAndCommandsInText)
 {
     const GbkText text = GbkCodec::encode(QStringLiteral("可乐¥3😀\x1B\x61\x01Ω😀é"));
     // 可 BFC9, 乐 C0D6, ￥ A3A4, 3, ?, ESC a 1 unchanged, Ω A6B8, ?, é A8A6
-    EXPECT_EQ(text.bytes, QByteArray("\xBF\xC9\xC0\xD6\xA3\xA4" "3?\x1B\x61\x01\xA6\xB8?\xA8\xA6"));
+    EXPECT_EQ(text.bytes, QByteArray("\xBF\xC9\xC0\xD6\xA3\xA4"
+                                     "3?\x1B\x61\x01\xA6\xB8?\xA8\xA6"));
     EXPECT_EQ(text.missing, QStringList{QStringLiteral("😀")});
     EXPECT_TRUE(GbkCodec::encode(QString()).bytes.isEmpty());
     EXPECT_EQ(GbkCodec::encode(QStringLiteral("\x1D\x21") + QChar(0)).bytes, QByteArray("\x1D\x21\x00", 3));
@@ -121,4 +129,4 @@ TEST(GbkCodec, YenMissingCharactersAndCommandsInText)
               (QStringList{QStringLiteral("☃"), QStringLiteral("\U0001F355")}));
 }
 
-} // namespace
+}  // namespace

@@ -141,4 +141,4 @@ TEST_F(PrinterStoreTest, AStoreThatIsNotAListIsReportedAndLeftInPlace)
     }
 }
 
-} // namespace
+}  // namespace

@@ -156,7 +156,8 @@ protected:
     void openEditPage(const TicketPrinterConfiguration& record)
     {
         ASSERT_NO_FATAL_FAILURE(openPrinterList());
-        (void)Nav::to(new UsbPrinterPage(std::make_shared<TicketPrinterConfiguration>(record)), SettingPage::kNavigatorId);
+        (void)Nav::to(new UsbPrinterPage(std::make_shared<TicketPrinterConfiguration>(record)),
+                      SettingPage::kNavigatorId);
         ASSERT_TRUE(waitUntil([&] { return editState() != nullptr && editState()->isBuildFinish; }));
         flushEvents();
     }
@@ -237,7 +238,8 @@ TEST_F(PrinterPagesTest, AddChangeDisableAndDeleteAPrinterThroughTheHub)
     EXPECT_EQ(rows()[1]->accessibleName(), QStringLiteral("收银台二"));
     EXPECT_NE(rows()[1]->findChild<QWidget*>(QStringLiteral("printerDisabledBadge")), nullptr);
     EXPECT_EQ(rows()[0]->findChild<QWidget*>(QStringLiteral("printerDisabledBadge")), nullptr);
-    EXPECT_FALSE(shootShowing(frame, QStringLiteral("printerDisabledBadge"), QStringLiteral("ticket_printer_page")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame, QStringLiteral("printerDisabledBadge"), QStringLiteral("ticket_printer_page")).isNull());
 
     // Delete: one open action at a time; cancel keeps the printer, confirm removes it.
     rows()[0]->openAction();
@@ -278,7 +280,8 @@ TEST_F(PrinterPagesTest, LeavingWithoutSavingStoresNothing)
     EXPECT_EQ(PrinterConfigurationHandler::queryConfigurations()[0].name, std::optional<std::string>("前台"));
 }
 
-struct Refusal {
+struct Refusal
+{
     const char* name;
     std::function<void(TicketPrinterConfiguration&)> change;
     QString message;
@@ -332,7 +335,8 @@ TEST_F(PrinterPagesTest, ADamagedStoreRefusesTheSaveAndKeepsTheForm)
     EXPECT_EQ(lastToast(), trKey(QStringLiteral("str_dyjpzbcsb")));
     ASSERT_NE(editState(), nullptr);
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("printerNameField"))->text(), QStringLiteral("吧台"));
-    EXPECT_EQ(SpUtil::getString(QString::fromLatin1(PrinterConfigurationHandler::kStoreKey)), QStringLiteral("{\"oops\":1}"));
+    EXPECT_EQ(SpUtil::getString(QString::fromLatin1(PrinterConfigurationHandler::kStoreKey)),
+              QStringLiteral("{\"oops\":1}"));
 }
 
 TEST_F(PrinterPagesTest, WithNoPrinterAttachedThePickerSaysSo)
@@ -370,7 +374,8 @@ TEST_F(PrinterPagesTest, TestPrintSendsTheSampleTicketToTheChosenPrinterOnly)
     EXPECT_TRUE(PrinterConfigurationHandler::queryConfigurations().empty()) << "a test print saves nothing";
 }
 
-struct TestPrintCase {
+struct TestPrintCase
+{
     const char* name;
     std::function<void(int device)> fault;
     int productId;
@@ -461,7 +466,8 @@ TEST_F(PrinterPagesTest, PrintItemsKeepTheirCountsAndTheSteppersStayInBounds)
     for (int i = 0; i < 12; ++i) tap(stepper()->minusKey());
     EXPECT_EQ(editState()->configuration->printCountBean->offlineOrderCount, std::optional<int64_t>(1));
     frame->relocalise(LocaleCode(QStringLiteral("en"), QStringLiteral("US")));
-    EXPECT_FALSE(shootShowing(frame, QStringLiteral("savePrinterButton"), QStringLiteral("usb_printer_page_en")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame, QStringLiteral("savePrinterButton"), QStringLiteral("usb_printer_page_en")).isNull());
     frame->relocalise(LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")));
     flushEvents();
 
@@ -474,11 +480,12 @@ TEST_F(PrinterPagesTest, PrintItemsKeepTheirCountsAndTheSteppersStayInBounds)
 
 TEST(PrinterPrintItems, EmptySettingDependsOnThePointType)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::optional<TicketPointType> point;
         bool withBean;
-        JInt TicketPrintCountBean::* counted;
+        JInt TicketPrintCountBean::*counted;
         bool empty;
     };
     const std::vector<Case> cases = {

@@ -57,11 +57,15 @@ QByteArray iconvConvert(const QByteArray& in, const char* to, const char* from)
     return out;
 }
 
-QByteArray toGbk(const QString& text) { return iconvConvert(text.toUtf8(), "GBK", "UTF-8"); }
+QByteArray toGbk(const QString& text)
+{
+    return iconvConvert(text.toUtf8(), "GBK", "UTF-8");
+}
 
 QString goldenDir()
 {
-    return QDir((testFixturesDir() + QStringLiteral("/../../routes/setting/ticket_printer/golden/"))).absolutePath() + QLatin1Char('/');
+    return QDir((testFixturesDir() + QStringLiteral("/../../routes/setting/ticket_printer/golden/"))).absolutePath() +
+           QLatin1Char('/');
 }
 
 // The bytes that a golden file stands for.
@@ -92,7 +96,8 @@ QByteArray goldenBytes(const QString& name)
 QString render(QByteArray bytes)
 {
     for (const auto& [mark, command] : kCommands) bytes.replace(command, mark);
-    return QString::fromUtf8(iconvConvert(bytes, "UTF-8", "GBK")).replace(QStringLiteral("\r\n"), QStringLiteral("|\n"));
+    return QString::fromUtf8(iconvConvert(bytes, "UTF-8", "GBK"))
+        .replace(QStringLiteral("\r\n"), QStringLiteral("|\n"));
 }
 
 TicketPrintGoodsInfoBean goods(const char* name, const char* number, const char* price, const char* total,
@@ -378,7 +383,7 @@ protected:
     // What one printer of `width` got from the service's job, when its count
     // for the kind is 1.
     QByteArray printed(const BaseTicketPrinterService& service, TicketPaperWidth width, TicketPointType point,
-                       JInt TicketPrintCountBean::* count, PrintOptions options = {})
+                       JInt TicketPrintCountBean::*count, PrintOptions options = {})
     {
         fakeusb_reset();
         SpUtil::putString(QString::fromLatin1(PrinterConfigurationHandler::kStoreKey), std::nullopt);
@@ -397,19 +402,19 @@ protected:
         EXPECT_EQ(render(got).toStdString(), render(want).toStdString()) << golden.toStdString();
         EXPECT_EQ(got, want) << golden.toStdString();
     }
-
 };
 
 constexpr auto kOffline = &TicketPrintCountBean::offlineOrderCount;
 
-struct GoldenCase {
+struct GoldenCase
+{
     const char* golden;  // file name without width and ending
     std::function<std::shared_ptr<BaseTicketPrinterService>()> service;
-    JInt TicketPrintCountBean::* count;
+    JInt TicketPrintCountBean::*count;
     PrintOptions options;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TicketTemplateTest, EveryTillTicketMatchesItsGoldenFilesOnBothPapersWithAttributesOnAndOff)
 {
@@ -417,32 +422,46 @@ TEST_F(TicketTemplateTest, EveryTillTicketMatchesItsGoldenFilesOnBothPapersWithA
         {"sale", [] { return std::make_shared<OrderTicketPrinterService>(saleRecord()); }, kOffline, {}},
         {"front",
          [] { return std::make_shared<OrderTicketPrinterService>(TicketPrintParam{}, std::nullopt, frontRecord(8)); },
-         kOffline, {.isRestaurant = true}},
-        {"take_out", [] { return std::make_shared<TakeOutOrderTicketPrinterService>(takeOutRecord()); },
-         &TicketPrintCountBean::networkOrderCount, {}},
-        {"refund", [] { return std::make_shared<RefundOrderTicketPrinterService>(refundRecord()); },
-         &TicketPrintCountBean::returnOrderCount, {}},
-        {"take_out_refund", [] { return std::make_shared<RefundOrderTicketPrinterService>(takeOutRefundRecord()); },
-         &TicketPrintCountBean::returnOrderCount, {}},
-        {"recharge", [] { return std::make_shared<MemberRechargeOrderTicketPrinterService>(rechargeRecord()); },
-         &TicketPrintCountBean::memberRechargeCount, {}},
-        {"hand_over", [] { return std::make_shared<HanOverTicketPrinterService>(handOverRecord()); },
-         &TicketPrintCountBean::handoverCount, {}},
+         kOffline,
+         {.isRestaurant = true}},
+        {"take_out",
+         [] { return std::make_shared<TakeOutOrderTicketPrinterService>(takeOutRecord()); },
+         &TicketPrintCountBean::networkOrderCount,
+         {}},
+        {"refund",
+         [] { return std::make_shared<RefundOrderTicketPrinterService>(refundRecord()); },
+         &TicketPrintCountBean::returnOrderCount,
+         {}},
+        {"take_out_refund",
+         [] { return std::make_shared<RefundOrderTicketPrinterService>(takeOutRefundRecord()); },
+         &TicketPrintCountBean::returnOrderCount,
+         {}},
+        {"recharge",
+         [] { return std::make_shared<MemberRechargeOrderTicketPrinterService>(rechargeRecord()); },
+         &TicketPrintCountBean::memberRechargeCount,
+         {}},
+        {"hand_over",
+         [] { return std::make_shared<HanOverTicketPrinterService>(handOverRecord()); },
+         &TicketPrintCountBean::handoverCount,
+         {}},
     };
     for (const GoldenCase& c : cases) {
         for (const bool on : {true, false}) {
             on ? allOn() : allOff();
-            for (const auto& [width, mm] : {std::pair{TicketPaperWidth::mm80, "80"}, std::pair{TicketPaperWidth::mm58, "58"}}) {
+            for (const auto& [width, mm] :
+                 {std::pair{TicketPaperWidth::mm80, "80"}, std::pair{TicketPaperWidth::mm58, "58"}}) {
                 const QString golden =
-                    QStringLiteral("%1%2_%3.txt").arg(QLatin1String(c.golden), QLatin1String(on ? "" : "_off"), QLatin1String(mm));
+                    QStringLiteral("%1%2_%3.txt")
+                        .arg(QLatin1String(c.golden), QLatin1String(on ? "" : "_off"), QLatin1String(mm));
                 SCOPED_TRACE(golden.toStdString());
                 const QByteArray got = printed(*c.service(), width, TicketPointType::cashier, c.count, c.options);
                 expectGolden(got, golden);
                 // The ticket as the cashier sees it, between the reset and the feed.
-                if (on && width == TicketPaperWidth::mm80 && QLatin1String(c.golden) == QLatin1String("sale")
-                    && got.startsWith(kTicketReset) && got.endsWith(kTicketFeed + kTicketCut))
+                if (on && width == TicketPaperWidth::mm80 && QLatin1String(c.golden) == QLatin1String("sale") &&
+                    got.startsWith(kTicketReset) && got.endsWith(kTicketFeed + kTicketCut))
                     std::cout << "80 mm sale ticket as printed:\n"
-                              << render(got.sliced(kTicketReset.size(), got.size() - kTicketReset.size() - kTicketFeed.size() - kTicketCut.size()))
+                              << render(got.sliced(kTicketReset.size(), got.size() - kTicketReset.size() -
+                                                                            kTicketFeed.size() - kTicketCut.size()))
                                      .toStdString()
                               << std::endl;
             }
@@ -458,7 +477,8 @@ TEST_F(TicketTemplateTest, KitchenTicketsMatchTheirGoldenFilesWhateverThePaperAn
         for (const bool on : {true, false}) {
             on ? allOn() : allOff();
             for (const TicketPaperWidth width : {TicketPaperWidth::mm80, TicketPaperWidth::mm58}) {
-                SCOPED_TRACE(std::string(golden) + (on ? " on " : " off ") + (width == TicketPaperWidth::mm80 ? "80" : "58"));
+                SCOPED_TRACE(std::string(golden) + (on ? " on " : " off ") +
+                             (width == TicketPaperWidth::mm80 ? "80" : "58"));
                 // The kitchen copy of a take-out order is the same ticket.
                 const OrderTicketPrinterService order(saleRecord(), record);
                 expectGolden(printed(order, width, TicketPointType::kitchen, kOffline), QLatin1String(golden));
@@ -515,15 +535,18 @@ TEST_F(TicketTemplateTest, AbsentValuesPrintTheirLabelsWithNothingAfterThem)
     const QString s40 = PrintStyleHandler::space(40);
     EXPECT_TRUE(texts[0].second.contains(QStringLiteral("\r\n订单号：") + s40 + QStringLiteral("\r\n")));
     // An empty goods line: the name column and the three number columns, all blank.
-    EXPECT_TRUE(texts[0].second.contains(QStringLiteral("小计\r\n") + PrintStyleHandler::space(48) + QStringLiteral("\r\n")));
+    EXPECT_TRUE(
+        texts[0].second.contains(QStringLiteral("小计\r\n") + PrintStyleHandler::space(48) + QStringLiteral("\r\n")));
     // The shop name line of an absent name is a blank line of the paper's width.
-    EXPECT_TRUE(texts[0].second.startsWith(QStringLiteral("\r\n") + PrintStyleHandler::space(48) + QStringLiteral("\r\n\r\n")));
+    EXPECT_TRUE(
+        texts[0].second.startsWith(QStringLiteral("\r\n") + PrintStyleHandler::space(48) + QStringLiteral("\r\n\r\n")));
     EXPECT_TRUE(texts[2].second.contains(QStringLiteral("\r\n原因：\r\n")));
     EXPECT_TRUE(texts[2].second.contains(QStringLiteral(" x \r\n")));
     EXPECT_TRUE(texts[3].second.contains(QStringLiteral("\r\n收货人：") + s40 + QStringLiteral("\r\n")));
     EXPECT_TRUE(texts[3].second.contains(QStringLiteral("\r\n收货地址：\r\n")));
     EXPECT_TRUE(texts[5].second.contains(QStringLiteral("\r\n配送费：") + s40 + QStringLiteral("\r\n")));
-    EXPECT_TRUE(texts[7].second.contains(QStringLiteral("\r\n收银员") + PrintStyleHandler::space(42) + QStringLiteral("\r\n")));
+    EXPECT_TRUE(
+        texts[7].second.contains(QStringLiteral("\r\n收银员") + PrintStyleHandler::space(42) + QStringLiteral("\r\n")));
 }
 
 TEST_F(TicketTemplateTest, FrontTicketTypesDecideTheTypeAmountAndReasonLines)
@@ -532,12 +555,16 @@ TEST_F(TicketTemplateTest, FrontTicketTypesDecideTheTypeAmountAndReasonLines)
     const TicketPrinterConfiguration p58 = printer(TicketPaperWidth::mm58);
     auto text = [&](int64_t type, const char* reason) {
         RestandPrintParam r = frontRecord(type);
-        if (reason) r.refundReason = reason; else r.refundReason.reset();
+        if (reason)
+            r.refundReason = reason;
+        else
+            r.refundReason.reset();
         return RestandPrintTemplate(p58, r).createCashierOrderTemplate();
     };
     const QString amounts = QStringLiteral("应收金额：");
     const QString reasonLine = QStringLiteral("\r\n\r\n原因：上错菜\r\n");
-    struct Case {
+    struct Case
+    {
         int64_t type;
         const char* reason;
         const char* typeText;  // null: no ticket-type line
@@ -545,11 +572,11 @@ TEST_F(TicketTemplateTest, FrontTicketTypesDecideTheTypeAmountAndReasonLines)
         bool reasonLine;
     };
     const Case cases[] = {
-        {1, "上错菜", "点单", false, false},  {2, "上错菜", "加单", false, false},
-        {3, "上错菜", "退菜", false, true},   {3, "", "退菜", false, false},
-        {3, nullptr, "退菜", false, false},   {4, "上错菜", "撤单", false, true},
-        {5, "上错菜", "转台", false, false},  {6, "上错菜", "结账单", false, false},
-        {7, "上错菜", "改单", false, false},  {8, "上错菜", "预结账", true, false},
+        {1, "上错菜", "点单", false, false},   {2, "上错菜", "加单", false, false},
+        {3, "上错菜", "退菜", false, true},    {3, "", "退菜", false, false},
+        {3, nullptr, "退菜", false, false},    {4, "上错菜", "撤单", false, true},
+        {5, "上错菜", "转台", false, false},   {6, "上错菜", "结账单", false, false},
+        {7, "上错菜", "改单", false, false},   {8, "上错菜", "预结账", true, false},
         {99, "上错菜", nullptr, false, false},
     };
     for (const Case& c : cases) {
@@ -557,8 +584,9 @@ TEST_F(TicketTemplateTest, FrontTicketTypesDecideTheTypeAmountAndReasonLines)
         SCOPED_TRACE(c.type);
         if (c.typeText) {
             const QString value = QString::fromUtf8(c.typeText);
-            EXPECT_TRUE(t.contains(QStringLiteral("小票类型：") + PrintStyleHandler::space(32 - 10 - PrintStyleHandler::getByteLen(value))
-                                   + value + QStringLiteral("\r\n")));
+            EXPECT_TRUE(t.contains(QStringLiteral("小票类型：") +
+                                   PrintStyleHandler::space(32 - 10 - PrintStyleHandler::getByteLen(value)) + value +
+                                   QStringLiteral("\r\n")));
         } else {
             EXPECT_FALSE(t.contains(QStringLiteral("小票类型：")));
         }
@@ -570,7 +598,8 @@ TEST_F(TicketTemplateTest, FrontTicketTypesDecideTheTypeAmountAndReasonLines)
     }
     // Each amount line of a pre-settlement follows its own attribute; an
     // absent dining type prints no dining line.
-    shopPrints({static_cast<int64_t>(SaleTicketAttr::TYPE_YOUHUI_AMOUNT), static_cast<int64_t>(SaleTicketAttr::TYPE_DESK_NO)});
+    shopPrints(
+        {static_cast<int64_t>(SaleTicketAttr::TYPE_YOUHUI_AMOUNT), static_cast<int64_t>(SaleTicketAttr::TYPE_DESK_NO)});
     RestandPrintParam r = frontRecord(8);
     r.dinnerType.reset();
     const QString t = RestandPrintTemplate(p58, r).createCashierOrderTemplate();
@@ -617,7 +646,8 @@ TEST_F(TicketTemplateTest, KitchenTicketReasonAndTitleByType)
     EXPECT_FALSE(t.contains(QStringLiteral("原因：")));
     EXPECT_TRUE(t.contains(QStringLiteral("结账单\r\n")));
     r.type = 3;
-    EXPECT_TRUE(KitchenPrintTemplate(p80, r).createCashierOrderTemplate().contains(QStringLiteral("\r\n原因：客人取消\r\n")));
+    EXPECT_TRUE(
+        KitchenPrintTemplate(p80, r).createCashierOrderTemplate().contains(QStringLiteral("\r\n原因：客人取消\r\n")));
     // A type without a title prints an empty title line and the rest as usual.
     r.type = 8;
     t = KitchenPrintTemplate(p80, r).createCashierOrderTemplate();
@@ -626,8 +656,9 @@ TEST_F(TicketTemplateTest, KitchenTicketReasonAndTitleByType)
     // No goods: header and footer only.
     r.commodities.reset();
     t = KitchenPrintTemplate(p80, r).createCashierOrderTemplate();
-    EXPECT_TRUE(t.contains(QStringLiteral("订单号：ZT202612150007\r\n\r\n") + PrintStyleHandler::textFontBig() + QStringLiteral("\r\n")
-                           + PrintStyleHandler::textFontMedium() + QStringLiteral("打印时间：")));
+    EXPECT_TRUE(t.contains(QStringLiteral("订单号：ZT202612150007\r\n\r\n") + PrintStyleHandler::textFontBig() +
+                           QStringLiteral("\r\n") + PrintStyleHandler::textFontMedium() +
+                           QStringLiteral("打印时间：")));
     EXPECT_EQ(KitchenPrintTemplate(p80, r).getKitchenCommodityData(std::nullopt, true), QString());
 }
 
@@ -638,9 +669,10 @@ TEST_F(TicketTemplateTest, TakeOutDeliveryLinesFollowTheSendType)
     TicketPrintParam r = takeOutRecord();
     r.sendType = 1;
     QString t = TakeOutOrderPrintTemplate(p58, r).createCashierOrderTemplate();
-    EXPECT_TRUE(t.contains(QStringLiteral("\r\n配送方式：") + PrintStyleHandler::space(14) + QStringLiteral("门店自取\r\n")
-                           + QStringLiteral("预约取货时间：") + PrintStyleHandler::space(2) + QStringLiteral("2026-12-15 12:30\r\n")
-                           + QStringLiteral("取货人手机号：") + PrintStyleHandler::space(7) + QStringLiteral("13700002222\r\n")));
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("\r\n配送方式：") + PrintStyleHandler::space(14) + QStringLiteral("门店自取\r\n") +
+        QStringLiteral("预约取货时间：") + PrintStyleHandler::space(2) + QStringLiteral("2026-12-15 12:30\r\n") +
+        QStringLiteral("取货人手机号：") + PrintStyleHandler::space(7) + QStringLiteral("13700002222\r\n")));
     EXPECT_FALSE(t.contains(QStringLiteral("收货人：")));
     EXPECT_FALSE(t.contains(QStringLiteral("收货地址：")));
     for (const JInt sendType : {JInt{}, JInt{2}}) {
@@ -668,11 +700,15 @@ TEST_F(TicketTemplateTest, RefundRecordChoosesItsTicketAndRechargeItsAmountGiven
         EXPECT_EQ(t.contains(QStringLiteral("小票类型：")), takeOut.value_or(false));
     }
     shopPrints({static_cast<int64_t>(SaleTicketAttr::TYPE_MEMBER_RECHARGE_GIVE_AMOUNT)});
-    EXPECT_TRUE(MemberRechargeOrderPrintTemplate(p80, rechargeRecord()).createTemplate().contains(
-        QStringLiteral("赠送金额：") + PrintStyleHandler::space(33) + QStringLiteral("50.00\r\n")));
+    EXPECT_TRUE(
+        MemberRechargeOrderPrintTemplate(p80, rechargeRecord())
+            .createTemplate()
+            .contains(QStringLiteral("赠送金额：") + PrintStyleHandler::space(33) + QStringLiteral("50.00\r\n")));
     // The hand-over attribute of the same meaning does not turn it on.
     shopPrints({static_cast<int64_t>(HandOverTicketAttr::TYPE_MEMBER_RECHARGE_GIVE_AMOUNT)});
-    EXPECT_FALSE(MemberRechargeOrderPrintTemplate(p80, rechargeRecord()).createTemplate().contains(QStringLiteral("赠送金额：")));
+    EXPECT_FALSE(MemberRechargeOrderPrintTemplate(p80, rechargeRecord())
+                     .createTemplate()
+                     .contains(QStringLiteral("赠送金额：")));
 }
 
 TEST_F(TicketTemplateTest, HandOverAttributesTurnOnTheirLinesTogether)
@@ -687,5 +723,6 @@ TEST_F(TicketTemplateTest, HandOverAttributesTurnOnTheirLinesTogether)
         EXPECT_FALSE(t.contains(QString::fromUtf8(label))) << label;
     // The sale-ticket attributes of the same ids do not reach the hand-over ticket.
     shopPrints({static_cast<int64_t>(SaleTicketAttr::TYPE_SHOP_NAME)});
-    EXPECT_FALSE(HandOverPrintTemplate(p80, handOverRecord()).createTemplate().contains(QStringLiteral("好邻居便利店")));
+    EXPECT_FALSE(
+        HandOverPrintTemplate(p80, handOverRecord()).createTemplate().contains(QStringLiteral("好邻居便利店")));
 }

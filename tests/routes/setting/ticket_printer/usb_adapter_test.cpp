@@ -80,7 +80,8 @@ TEST_F(UsbAdapterTest, APrinterHeldByTheSystemDriverStillConnects)
 // open, and a later write of the conversation reaches no device.
 TEST_F(UsbAdapterTest, ConnectFailsWhenThePrinterCannotTakeBytes)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         void (*setUp)(fakeusb_device_spec&);
         bool claimFails;
@@ -130,8 +131,8 @@ TEST_F(UsbAdapterTest, AWriteThatTimesOutOrLosesTheDeviceIsReported)
     ASSERT_TRUE(usb.connectWithDevice(20, 1155));
     fakeusb_timeout_transfer(device, 1, 3, 0);
     MLog::Capture log;
-    EXPECT_FALSE(usb.write("abcdef"));   // only 3 bytes taken
-    EXPECT_TRUE(usb.write("next"));      // the next write is tried as usual
+    EXPECT_FALSE(usb.write("abcdef"));  // only 3 bytes taken
+    EXPECT_TRUE(usb.write("next"));     // the next write is tried as usual
     fakeusb_unplug_after(device, 0);
     EXPECT_FALSE(usb.write("gone"));
     usb.disconnect();
@@ -153,4 +154,4 @@ TEST(UsbAdapterWithoutLibusb, FindsNothingAndConnectsNothing)
     EXPECT_FALSE(printer.writeWithString(QStringLiteral("小票")));
 }
 
-} // namespace
+}  // namespace

@@ -86,9 +86,11 @@ TEST_F(BusinessControlTest, ReadShowsKindZeroAndAFlipSavesEveryKind)
 
     flip();
     EXPECT_FALSE(toggle()->value());
-    EXPECT_EQ(requestsTo(kSavePath).back()["body"],
-              (nlohmann::json{{"macNo", macNo},
-                              {"list", {{{"type", 0}, {"status", 0}}, {{"type", 1}, {"status", 0}}, {{"type", 2}, {"status", 1}}}}}));
+    EXPECT_EQ(
+        requestsTo(kSavePath).back()["body"],
+        (nlohmann::json{
+            {"macNo", macNo},
+            {"list", {{{"type", 0}, {"status", 0}}, {{"type", 1}, {"status", 0}}, {{"type", 2}, {"status", 1}}}}}));
     EXPECT_EQ(SpUtil::getBool(kReceiveKey), false);
 
     // Read again: only kind 2 is left, the switch stays off.
@@ -138,7 +140,8 @@ TEST_F(BusinessControlTest, ReadingTheSettingNeverChangesThePreference)
 {
     // The back end answers kind 0 on (the sample station) or nothing at all;
     // the station's stored preference says the opposite, or nothing.
-    struct Row {
+    struct Row
+    {
         const char* name;
         bool backEndOn;
         std::optional<bool> stored;

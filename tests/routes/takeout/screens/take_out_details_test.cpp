@@ -49,7 +49,8 @@ protected:
 
 TEST_F(TakeOutDetailsTest, EachStatusShowsTheButtonsItAllows)
 {
-    struct Case {
+    struct Case
+    {
         const char* orderNo;
         nlohmann::json patch;  // on the stored order first
         QStringList buttons;
@@ -58,15 +59,18 @@ TEST_F(TakeOutDetailsTest, EachStatusShowsTheButtonsItAllows)
     serverClockAfterCreation(60'000);
     openTab();
     const Case cases[] = {
-        {"WM202612080012", nullptr, {}, false},                                          // 1 awaiting payment
-        {"WM202612150001", nullptr, {keyText("str_judan"), keyText("str_jiedan")}, false},         // 2 awaiting acceptance
-        {"WM202612110007", nullptr, {}, false},                                          // 3 not accepted in time
-        {"WM202612120006", nullptr, {keyText("str_dayin")}, false},                           // 4 refused
-        {"WM202612140003", nullptr, {keyText("str_tuikuan"), keyText("str_dayin")}, false},        // 5 done
-        {"WM202612090011", nullptr, {keyText("str_dayin")}, true},                            // 6 refund under way
-        {"WM202612130005", nullptr, {keyText("str_dayin")}, true},                            // 7 refunded
-        {"WM202612100008", nullptr, {keyText("str_zhuanxianjintuikuan")}, true},              // 8 with a failed refund
-        {"WM202612140004", nullptr, {keyText("str_tuikuan"), keyText("str_dayin"), keyText("str_querentihuo")}, false},  // 10
+        {"WM202612080012", nullptr, {}, false},                                              // 1 awaiting payment
+        {"WM202612150001", nullptr, {keyText("str_judan"), keyText("str_jiedan")}, false},   // 2 awaiting acceptance
+        {"WM202612110007", nullptr, {}, false},                                              // 3 not accepted in time
+        {"WM202612120006", nullptr, {keyText("str_dayin")}, false},                          // 4 refused
+        {"WM202612140003", nullptr, {keyText("str_tuikuan"), keyText("str_dayin")}, false},  // 5 done
+        {"WM202612090011", nullptr, {keyText("str_dayin")}, true},                           // 6 refund under way
+        {"WM202612130005", nullptr, {keyText("str_dayin")}, true},                           // 7 refunded
+        {"WM202612100008", nullptr, {keyText("str_zhuanxianjintuikuan")}, true},             // 8 with a failed refund
+        {"WM202612140004",
+         nullptr,
+         {keyText("str_tuikuan"), keyText("str_dayin"), keyText("str_querentihuo")},
+         false},  // 10
         // A failed refund of a done order: the refund is a cash refund.
         {"WM202612140003", {{"refundFail", true}}, {keyText("str_zhuanxianjintuikuan"), keyText("str_dayin")}, false},
         // Refund failed, but nothing left to do.
@@ -84,7 +88,8 @@ TEST_F(TakeOutDetailsTest, EachStatusShowsTheButtonsItAllows)
         openOrder(QString::fromLatin1(c.orderNo));
         EXPECT_EQ(detailButtons(), c.buttons);
         EXPECT_EQ(shown(QStringLiteral("takeOutRefundCard")) != nullptr, c.refundBlock);
-        const QString fifthColumn = shownText(QStringLiteral("goodsCell_4"), shown(QStringLiteral("takeOutGoodsHeader")));
+        const QString fifthColumn =
+            shownText(QStringLiteral("goodsCell_4"), shown(QStringLiteral("takeOutGoodsHeader")));
         EXPECT_EQ(fifthColumn, c.refundBlock ? keyText("str_tuihuojia") : keyText("str_shoujia3"));
     }
 }
@@ -150,7 +155,8 @@ TEST_F(TakeOutDetailsTest, BlocksAmountsAndGoodsOfASaleAndOfARefund)
 
 TEST_F(TakeOutDetailsTest, TheCountDownRunsFromTheServersOneReading)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         qint64 elapsedMs;
         std::optional<int> timeOut;  // minutes; none: the settings carry none
@@ -187,7 +193,8 @@ TEST_F(TakeOutDetailsTest, TheCountDownRunsFromTheServersOneReading)
             // Used up: accepting and refusing only say so.
             EXPECT_TRUE(controller->isOrderTimedOut());
             EXPECT_FALSE(controller->isCountingDown());
-            const std::size_t sent = requestsTo("api/order-server/takeOutOrder/take-out-food-order-accept-or-refuse").size();
+            const std::size_t sent =
+                requestsTo("api/order-server/takeOutOrder/take-out-food-order-accept-or-refuse").size();
             for (const char* button : {"takeOutAcceptButton", "takeOutRefuseButton"}) {
                 frame->overlay()->dismiss();
                 tapNamed(QString::fromLatin1(button));
@@ -282,7 +289,8 @@ TEST_F(TakeOutDetailsTest, RefusingAndPickUpAskFirst)
 
 TEST_F(TakeOutDetailsTest, ASecondTapWhileTheRequestIsOutDoesNothing)
 {
-    struct Case {
+    struct Case
+    {
         const char* orderNo;
         const char* button;
         bool asks;

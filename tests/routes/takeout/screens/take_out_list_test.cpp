@@ -16,9 +16,9 @@
 
 namespace {
 
-const QStringList kOrdersInTheYear = {
-    "WM202612150001", "WM202612150002", "WM202612140003", "WM202612140004", "WM202612130005",
-    "WM202612120006", "WM202612110007", "WM202612100008", "WM202612090011", "WM202612080012"};
+const QStringList kOrdersInTheYear = {"WM202612150001", "WM202612150002", "WM202612140003", "WM202612140004",
+                                      "WM202612130005", "WM202612120006", "WM202612110007", "WM202612100008",
+                                      "WM202612090011", "WM202612080012"};
 
 class TakeOutListTest : public TakeOutScreensTest
 {
@@ -66,16 +66,17 @@ TEST_F(TakeOutListTest, FirstQuerySearchAndClearButton)
     // The last 365 days of the station's clock, all statuses, page 1 of 20.
     std::vector<nlohmann::json> queries = listQueries();
     ASSERT_EQ(queries.size(), 1u);
-    EXPECT_EQ(queries[0]["query"], (nlohmann::json{{"startTime", "2025-12-16 00:00:00"},
-                                                   {"endTime", "2026-12-16 23:59:59"},
-                                                   {"page", "1"},
-                                                   {"size", "20"}}));
+    EXPECT_EQ(
+        queries[0]["query"],
+        (nlohmann::json{
+            {"startTime", "2025-12-16 00:00:00"}, {"endTime", "2026-12-16 23:59:59"}, {"page", "1"}, {"size", "20"}}));
     EXPECT_EQ(shownOrders(), kOrdersInTheYear);
     EXPECT_EQ(shownText(QStringLiteral("takeOutStatusName")), trKey(QStringLiteral("str_quanbudingdan")));
     // A row: member with the word before the phone, amount with two decimals.
     QWidget* first = row(QStringLiteral("WM202612150001"));
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(shownText(QStringLiteral("takeOutRowMember"), first), trKey(QStringLiteral("str_huiyuan")) + "13800138000");
+    EXPECT_EQ(shownText(QStringLiteral("takeOutRowMember"), first),
+              trKey(QStringLiteral("str_huiyuan")) + "13800138000");
     EXPECT_EQ(shownText(QStringLiteral("takeOutRowAmount"), first), QStringLiteral("¥39.50"));
     EXPECT_EQ(shownText(QStringLiteral("takeOutRowStatus"), first), trKey(QStringLiteral("str_daijiedan")));
     // A phone of one character stands as it is; status 1 has no name in the list.
@@ -119,7 +120,8 @@ TEST_F(TakeOutListTest, FirstQuerySearchAndClearButton)
 
 TEST_F(TakeOutListTest, TheStatusFilterOffersPickUpOnlyWhereTheShopDoes)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         nlohmann::json settings;
         QStringList entries;
@@ -170,8 +172,9 @@ TEST_F(TakeOutListTest, TheDateRangeAndThePages)
     nlohmann::json more = nlohmann::json::object();
     for (int i = 1; i <= 25; ++i) {
         const std::string number = "WM2026120100" + std::string(i < 10 ? "0" : "") + std::to_string(i);
-        more[number] = {{"id", 8200 + i}, {"status", 5}, {"createTime", "2026-12-01 09:" + std::string(i < 10 ? "0" : "") +
-                                                                                    std::to_string(i) + ":00"}};
+        more[number] = {{"id", 8200 + i},
+                        {"status", 5},
+                        {"createTime", "2026-12-01 09:" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ":00"}};
     }
     patchOrders(more);
     openTab();
@@ -236,7 +239,8 @@ TEST_F(TakeOutListTest, ARecordedOrderShowsItsRedDotUntilItIsOpened)
     patchOrders({{"WM202612140003", {{"paidAmount", 91.0}}}});
     TakeOutEventHandler::refreshOrderList();
     waitForRows([&] {
-        return shownText(QStringLiteral("takeOutRowAmount"), row(QStringLiteral("WM202612140003"))) == QStringLiteral("¥91.00");
+        return shownText(QStringLiteral("takeOutRowAmount"), row(QStringLiteral("WM202612140003"))) ==
+               QStringLiteral("¥91.00");
     });
     EXPECT_FALSE(dotOn("WM202612150001"));
     EXPECT_TRUE(dotOn("WM202612150002"));

@@ -25,15 +25,24 @@ TakeOutOrderDetailModel refundOrder(const nlohmann::json& fields, const nlohmann
 
 nlohmann::json mainLine(int id, double price, double count, double totalPrice, const char* sunId = "")
 {
-    return {{"id", id},         {"commodityName", "菜" + std::to_string(id)}, {"price", price},
-            {"count", count},   {"totalPrice", totalPrice},                     {"commodityType", 1},
+    return {{"id", id},
+            {"commodityName", "菜" + std::to_string(id)},
+            {"price", price},
+            {"count", count},
+            {"totalPrice", totalPrice},
+            {"commodityType", 1},
             {"sunId", sunId}};
 }
 
 nlohmann::json addOnLine(int id, double price, double count, const char* material)
 {
-    return {{"id", id},     {"commodityName", "料" + std::to_string(id)}, {"price", price}, {"count", count},
-            {"totalPrice", price}, {"commodityType", 2}, {"addMaterialId", material}};
+    return {{"id", id},
+            {"commodityName", "料" + std::to_string(id)},
+            {"price", price},
+            {"count", count},
+            {"totalPrice", price},
+            {"commodityType", 2},
+            {"addMaterialId", material}};
 }
 
 class TakeOutRefundTest : public TakeOutScreensTest
@@ -53,9 +62,9 @@ protected:
     {
         auto* row = shown<TakeOutOrderRefundGoodsItemWidget>(QStringLiteral("refundGoodsItem_%1").arg(index));
         ASSERT_NE(row, nullptr);
-        QWidget* target = QString::fromLatin1(part) == QStringLiteral("mark")    ? row->selectionMark()
+        QWidget* target = QString::fromLatin1(part) == QStringLiteral("mark")   ? row->selectionMark()
                           : QString::fromLatin1(part) == QStringLiteral("plus") ? row->stepper()->plusKey()
-                                                                                 : row->stepper()->minusKey();
+                                                                                : row->stepper()->minusKey();
         const QPoint at = target->mapTo(row, target->rect().center());
         QTest::mouseClick(row, Qt::LeftButton, {}, at);
         flushEvents();
@@ -120,10 +129,10 @@ TEST_F(TakeOutRefundTest, AmountsAsTheMoneyPaidShareOfTheGoods)
     }
     // A share that does not end is cut to five decimals; each unit price to the cent.
     {
-        TakeOutRefundController refund(refundOrder({{"paidAmount", 23.0}, {"sendAmount", 3.0},
-                                                    {"pointDeductionAmount", 10.0}},
-                                                   nlohmann::json::array({mainLine(1, 7.0, 2, 7.0), mainLine(2, 5.0, 1, 5.0)})),
-                                       {});
+        TakeOutRefundController refund(
+            refundOrder({{"paidAmount", 23.0}, {"sendAmount", 3.0}, {"pointDeductionAmount", 10.0}},
+                        nlohmann::json::array({mainLine(1, 7.0, 2, 7.0), mainLine(2, 5.0, 1, 5.0)})),
+            {});
         EXPECT_EQ(refund.mRefundFold.toShortestText(), QStringLiteral("0.66666"));
         EXPECT_EQ(refund.refundLines[0].refundUnitPrice, 4.67);
         refund.toggleLine(1);
@@ -132,9 +141,10 @@ TEST_F(TakeOutRefundTest, AmountsAsTheMoneyPaidShareOfTheGoods)
     }
     // Nothing paid for the goods: nothing back but in a whole refund.
     {
-        TakeOutRefundController refund(refundOrder({{"paidAmount", 5.0}, {"sendAmount", 5.0}},
-                                                   nlohmann::json::array({mainLine(1, 8.0, 2, 8.0), mainLine(2, 3.0, 1, 3.0)})),
-                                       {});
+        TakeOutRefundController refund(
+            refundOrder({{"paidAmount", 5.0}, {"sendAmount", 5.0}},
+                        nlohmann::json::array({mainLine(1, 8.0, 2, 8.0), mainLine(2, 3.0, 1, 3.0)})),
+            {});
         EXPECT_TRUE(refund.mRefundFold.isZero());
         EXPECT_EQ(refund.refundLines[0].refundUnitPrice, 0.0);
         EXPECT_EQ(refund.computeTotalAmount().toMoneyText(), QStringLiteral("5.00"));
@@ -191,7 +201,8 @@ TEST_F(TakeOutRefundTest, LinesMarksQuantitiesAndWhatConfirmingLeadsTo)
     EXPECT_EQ(refund.computeTotalAmount().toMoneyText(), QStringLiteral("43.00"));
 
     // What confirming leads to, by status and failed refund.
-    struct Case {
+    struct Case
+    {
         nlohmann::json fields;
         TakeOutRefundController::RefundStep step;
     };
@@ -395,7 +406,8 @@ TEST_F(TakeOutRefundTest, NothingChosenOrARefusedRefundKeepsThePage)
 TEST_F(TakeOutRefundTest, AnOrderWithAmountsNoRequestCarriesOpensButRefundsNothing)
 {
     openTab();
-    struct Case {
+    struct Case
+    {
         const char* name;
         nlohmann::json lines;
     };

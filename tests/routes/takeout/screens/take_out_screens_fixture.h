@@ -135,7 +135,8 @@ protected:
     QStringList shownOrders() const
     {
         QStringList numbers;
-        for (const TakeOutOrderModel& order : list()->orders) numbers << QString::fromStdString(order.orderNo.value_or(""));
+        for (const TakeOutOrderModel& order : list()->orders)
+            numbers << QString::fromStdString(order.orderNo.value_or(""));
         return numbers;
     }
     template <class W = QWidget>
@@ -158,9 +159,8 @@ protected:
         for (const char* name : {"takeOutRefundButton", "takeOutRefuseButton", "takeOutPrintButton",
                                  "takeOutAcceptButton", "takeOutPickUpButton"})
             if (QWidget* button = shown(QString::fromLatin1(name))) found << button;
-        std::sort(found.begin(), found.end(), [](QWidget* a, QWidget* b) {
-            return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
-        });
+        std::sort(found.begin(), found.end(),
+                  [](QWidget* a, QWidget* b) { return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x(); });
         for (QWidget* button : found) captions << button->accessibleName();
         return captions;
     }
@@ -184,8 +184,8 @@ protected:
         tap(orderRow);
         ASSERT_TRUE(waitUntil([&] {
             TakeOutOrderDetailsController* controller = detailsController();
-            return controller && controller->order &&
-                   controller->order->orderNo == orderNo.toStdString() && !loadingShown();
+            return controller && controller->order && controller->order->orderNo == orderNo.toStdString() &&
+                   !loadingShown();
         }));
         flushEvents();
     }

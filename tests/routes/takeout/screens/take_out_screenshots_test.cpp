@@ -11,8 +11,7 @@
 namespace {
 
 class TakeOutScreenshots : public TakeOutScreensTest, public ::testing::WithParamInterface<const char*>
-{
-};
+{};
 
 TEST_P(TakeOutScreenshots, ListWithDetailsAndRefundPage)
 {
@@ -26,8 +25,9 @@ TEST_P(TakeOutScreenshots, ListWithDetailsAndRefundPage)
     openOrder(QStringLiteral("WM202612150001"));
     clock.advance(TakeOutOrderDetailsController::kTickMs);
     flushEvents();
-    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("takeOutGoodsCard"), QStringLiteral("take_out_details_") + language)
-                     .isNull());
+    EXPECT_FALSE(
+        shootShowing(frame.get(), QStringLiteral("takeOutGoodsCard"), QStringLiteral("take_out_details_") + language)
+            .isNull());
     // The column names show whole (three lines at the most).
     QWidget* header = shownChild(frame.get(), QStringLiteral("takeOutGoodsHeader"));
     ASSERT_NE(header, nullptr);
@@ -40,15 +40,17 @@ TEST_P(TakeOutScreenshots, ListWithDetailsAndRefundPage)
     tapNamed(QStringLiteral("takeOutRefundButton"));
     ASSERT_TRUE(waitUntil([&] { return refund() != nullptr; }));
     flushEvents();
-    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("refundConfirmButton"), QStringLiteral("take_out_refund_") + language)
-                     .isNull());
+    EXPECT_FALSE(
+        shootShowing(frame.get(), QStringLiteral("refundConfirmButton"), QStringLiteral("take_out_refund_") + language)
+            .isNull());
     // The amount to refund shows whole, on one line.
     EXPECT_EQ(textCutIn(shownChild(frame.get(), QStringLiteral("refundAmount")), 1), "");
     tapNamed(QStringLiteral("refundConfirmButton"));
     ASSERT_TRUE(waitUntil([&] { return dialog<TakeOutRefundGuideDialog>() != nullptr; }));
     flushEvents();
-    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("refundWay_2"), QStringLiteral("take_out_refund_guide_") + language)
-                     .isNull());
+    EXPECT_FALSE(
+        shootShowing(frame.get(), QStringLiteral("refundWay_2"), QStringLiteral("take_out_refund_guide_") + language)
+            .isNull());
     // Both ways of refunding are readable.
     for (const QString& way : {QStringLiteral("refundWay_1"), QStringLiteral("refundWay_2")}) {
         QWidget* choice = shownChild(frame.get(), way);
@@ -67,11 +69,13 @@ TEST_P(TakeOutScreenshots, TheStatusFilterShowsEveryEntryWhole)
     openTab(locale);
     ASSERT_TRUE(waitUntil([&] { return list()->statusEntries.size() == 9; }));
     tapNamed(QStringLiteral("takeOutStatusTrigger"));
-    auto* filter = qobject_cast<DropDownFilterWidget*>(shownChild(frame.get(), QStringLiteral("takeOutStatusDropDown")));
+    auto* filter =
+        qobject_cast<DropDownFilterWidget*>(shownChild(frame.get(), QStringLiteral("takeOutStatusDropDown")));
     ASSERT_NE(filter, nullptr);
     ASSERT_TRUE(waitUntil([&] { return filter->isExpanded() && filter->animationValue() >= 1.0; }));
     flushEvents();
-    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("takeOutStatusEntry_8"), QStringLiteral("take_out_status_filter_") + language)
+    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("takeOutStatusEntry_8"),
+                              QStringLiteral("take_out_status_filter_") + language)
                      .isNull());
     const QRect shownPanel(filter->panel()->mapTo(frame.get(), QPoint(0, 0)), filter->panel()->size());
     const QRect window = frame->rect();

@@ -26,7 +26,10 @@ protected:
         server.on("POST", kResetPwd, ScriptedAnswer::ok(OJson{{"ignored", true}}));
     }
 
-    void open() { openUserCentre([] { return new ModifyPasswordPage(); }); }
+    void open()
+    {
+        openUserCentre([] { return new ModifyPasswordPage(); });
+    }
 
     void fill(const QString& code, const QString& password, const QString& confirmation)
     {
@@ -100,7 +103,8 @@ TEST_F(ModifyPasswordPageTest, ChangesThePasswordAndKeepsTheSession)
     EXPECT_FALSE(preferenceFile().contains(kNewPassword.toUtf8()));
 }
 
-struct PasswordCheck {
+struct PasswordCheck
+{
     const char* name;
     const char* code;
     const char* password;
@@ -109,8 +113,7 @@ struct PasswordCheck {
 };
 
 class PasswordCheckTest : public ModifyPasswordPageTest, public ::testing::WithParamInterface<PasswordCheck>
-{
-};
+{};
 
 TEST_P(PasswordCheckTest, StopsAtTheFirstFailedCheck)
 {
@@ -135,15 +138,15 @@ INSTANTIATE_TEST_SUITE_P(
                       PasswordCheck{"DifferInCaseOnly", "1234", "Abc123", "abc123", "两次密码不一致"}),
     [](const ::testing::TestParamInfo<PasswordCheck>& info) { return std::string(info.param.name); });
 
-struct StoredPhoneCheck {
+struct StoredPhoneCheck
+{
     const char* name;
     std::optional<QString> phone;
     const char* toast;
 };
 
 class StoredPhoneCheckTest : public ModifyPasswordPageTest, public ::testing::WithParamInterface<StoredPhoneCheck>
-{
-};
+{};
 
 TEST_P(StoredPhoneCheckTest, CodeIsAskedOnlyForAWellFormedStoredPhone)
 {

@@ -41,7 +41,10 @@ protected:
         userCenter->accountInfo = account;
     }
 
-    void openStepOne() { openUserCentre([] { return new ModifyPhoneNumberStepOnePage(); }); }
+    void openStepOne()
+    {
+        openUserCentre([] { return new ModifyPhoneNumberStepOnePage(); });
+    }
 
     // Step one with its first code accepted: step two on top.
     void reachStepTwo()
@@ -72,7 +75,8 @@ TEST_F(ModifyPhoneNumberTest, NewNumberEndsTheSessionWithoutUnbinding)
     parkOrderOf(kUserId);
     parkOrderOf(2002);
     int changedEvents = 0;
-    EventSubscription changed = EventManager::on<UserInfoChangedEvent>([&](const UserInfoChangedEvent&) { ++changedEvents; });
+    EventSubscription changed =
+        EventManager::on<UserInfoChangedEvent>([&](const UserInfoChangedEvent&) { ++changedEvents; });
     openStepOne();
     ASSERT_NE(paneTop<ModifyPhoneNumberStepOnePage>(), nullptr);
     EXPECT_EQ(shownPhone(), QStringLiteral("138****0000"));
@@ -195,7 +199,8 @@ TEST_F(ModifyPhoneNumberTest, RefusedRenameKeepsStepTwo)
     EXPECT_EQ(preferences()["isLogin"], true);
 }
 
-struct StepTwoCheck {
+struct StepTwoCheck
+{
     const char* name;
     const char* phone;
     const char* code;
@@ -203,8 +208,7 @@ struct StepTwoCheck {
 };
 
 class StepTwoCheckTest : public ModifyPhoneNumberTest, public ::testing::WithParamInterface<StepTwoCheck>
-{
-};
+{};
 
 TEST_P(StepTwoCheckTest, StopsAtTheFirstFailedCheck)
 {
@@ -226,7 +230,9 @@ INSTANTIATE_TEST_SUITE_P(Form, StepTwoCheckTest,
                          ::testing::Values(StepTwoCheck{"BothEmpty", "", "", "手机号不能为空"},
                                            StepTwoCheck{"PhoneEmpty", "", "1234", "手机号不能为空"},
                                            StepTwoCheck{"CodeEmpty", "13912345678", "", "验证码不能为空"}),
-                         [](const ::testing::TestParamInfo<StepTwoCheck>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<StepTwoCheck>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ModifyPhoneNumberTest, EmptyChecksOfBothStepsSendNothing)
 {

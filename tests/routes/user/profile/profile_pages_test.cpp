@@ -51,7 +51,9 @@ TEST_F(ProfileFixture, TheServiceSendsTheWholeChangeableAccountWithOneValueRepla
     };
     const Case cases[] = {
         {"birthday", {.birthday = "2001-03-03"}, [](AccountInfoModel& a) { a.birthday = "2001-03-03"; }},
-        {"portrait", {.headImageUrl = "http://img/new.png"}, [](AccountInfoModel& a) { a.headImageUrl = "http://img/new.png"; }},
+        {"portrait",
+         {.headImageUrl = "http://img/new.png"},
+         [](AccountInfoModel& a) { a.headImageUrl = "http://img/new.png"; }},
         {"gender", {.sex = 1}, [](AccountInfoModel& a) { a.sex = 1; }},
         {"nothing", {}, [](AccountInfoModel&) {}},
     };
@@ -83,10 +85,11 @@ TEST_F(ProfileFixture, ARefusedChangeShowsTheBackEndsMessageAfterHidingTheOverla
     std::vector<std::string> steps;
     const UserInfoModifyService service(
         sampleAccount(),
-        CommonLoadingProxy([&] { steps.push_back("show"); }, [&] {
-            steps.push_back("hide");
-            overlay.dismiss();
-        }),
+        CommonLoadingProxy([&] { steps.push_back("show"); },
+                           [&] {
+                               steps.push_back("hide");
+                               overlay.dismiss();
+                           }),
         [&] { steps.push_back("success"); }, [&] { steps.push_back("failure"); });
     service.modifyUserInfo(service.createModifyParam({.sex = 1}));
     ASSERT_TRUE(waitUntil([&] { return steps.size() >= 3; }));
@@ -154,7 +157,8 @@ TEST_F(ProfileFixture, SavingTheThirdOfMarch2001SendsItWithTheRestUnchanged)
     openInPane([] { return new UserBirthdayPage; });
     auto* wheel = find<DateWheelPicker>(QStringLiteral("birthdayWheel"));
     ASSERT_NE(wheel, nullptr);
-    EXPECT_FALSE(shootShowing(frame, QStringLiteral("birthdayWheel"), QStringLiteral("profile_birthday_page")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame, QStringLiteral("birthdayWheel"), QStringLiteral("profile_birthday_page")).isNull());
 
     // Turned by hand: the year by the mouse wheel, the month by a tap on the
     // row two below the middle, the day by a drag upwards.
@@ -223,12 +227,14 @@ TEST_F(ProfileFixture, ARefusedBirthdayKeepsTheChosenDateOnTheWheel)
 TEST_F(ProfileFixture, ARefusedGenderChangeTakesTheStoredGenderBack)
 {
     // The refusal comes late enough for the tapped chip to be seen selected first.
-    server.on("PATCH", kUpdate, ScriptedAnswer::envelope(1500, nullptr, "暂不允许修改性别").after(std::chrono::seconds(1)));
+    server.on("PATCH", kUpdate,
+              ScriptedAnswer::envelope(1500, nullptr, "暂不允许修改性别").after(std::chrono::seconds(1)));
     holdAccount(sampleAccount());  // female
     ChangedEvents events;
     openInPane([] { return new UserGenderPage; });
     EXPECT_TRUE(find(QStringLiteral("genderChipFemale"))->property("selected").toBool());
-    EXPECT_FALSE(shootShowing(frame, QStringLiteral("genderChipFemale"), QStringLiteral("profile_gender_page")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame, QStringLiteral("genderChipFemale"), QStringLiteral("profile_gender_page")).isNull());
 
     tapNamed(QStringLiteral("genderChipMale"));
     // The tapped chip is selected while the change is under way.
@@ -286,7 +292,8 @@ TEST_F(ProfileFixture, WithoutAnAccountEveryPageRefusesAndSendsNothing)
         std::function<void()> act;
     };
     const Case cases[] = {
-        {"birthday", [] { return new UserBirthdayPage; }, [this] { tapNamed(QStringLiteral("birthdayConfirmButton")); }},
+        {"birthday", [] { return new UserBirthdayPage; },
+         [this] { tapNamed(QStringLiteral("birthdayConfirmButton")); }},
         {"gender", [] { return new UserGenderPage; }, [this] { tapNamed(QStringLiteral("genderChipMale")); }},
         {"portrait", [] { return new HeadPortraitPage; },
          [&, this] {
@@ -343,7 +350,8 @@ TEST_F(PortraitTest, ChoosingNoFileSendsAndShowsNothing)
 {
     holdAccount(sampleAccount());
     openInPane([] { return new HeadPortraitPage; });
-    EXPECT_FALSE(shootShowing(frame, QStringLiteral("choosePictureButton"), QStringLiteral("profile_portrait_page")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame, QStringLiteral("choosePictureButton"), QStringLiteral("profile_portrait_page")).isNull());
     choose(QString());
     waitForAnswers();
     EXPECT_TRUE(server.requests().empty());
@@ -458,5 +466,6 @@ TEST_F(ProfileFixture, TheEnglishBirthdayPageReadsYearMonthAndDay)
     EXPECT_EQ(wheel->columnField(1), DateWheelPicker::Month);
     EXPECT_EQ(wheel->columnField(2), DateWheelPicker::Day);
     EXPECT_EQ(wheel->label(DateWheelPicker::Day, 17), QStringLiteral("17"));
-    EXPECT_FALSE(shootShowing(frame, QStringLiteral("birthdayWheel"), QStringLiteral("profile_birthday_page_en")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame, QStringLiteral("birthdayWheel"), QStringLiteral("profile_birthday_page_en")).isNull());
 }

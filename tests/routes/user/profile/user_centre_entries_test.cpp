@@ -70,7 +70,9 @@ TEST_F(UserCentreEntriesTest, TheMenuOpensEachProfilePageWithTheLoadedAccount)
     ASSERT_TRUE(waitUntil([this] { return qobject_cast<UserGenderPage*>(rightPage()) != nullptr; }));
     ASSERT_TRUE(waitUntil([this] { return find(QStringLiteral("genderChipFemale")) != nullptr; }));
     EXPECT_TRUE(find(QStringLiteral("genderChipFemale"))->property("selected").toBool());
-    EXPECT_FALSE(shootShowing(frame, QStringLiteral("genderChipFemale"), QStringLiteral("profile_gender_in_user_centre")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame, QStringLiteral("genderChipFemale"), QStringLiteral("profile_gender_in_user_centre"))
+            .isNull());
 
     // A saved change makes the centre load the account again.
     tapNamed(QStringLiteral("genderChipMale"));

@@ -8,7 +8,8 @@ using namespace security_paths;
 namespace {
 
 // A page's loading actions, counted.
-struct LoadingCount {
+struct LoadingCount
+{
     int shown = 0;
     int hidden = 0;
     CommonLoadingProxy proxy()
@@ -17,7 +18,8 @@ struct LoadingCount {
     }
 };
 
-struct LogoutCase {
+struct LogoutCase
+{
     const char* name;
     bool unbind;
     const char* failingPath;  // nullptr: every step succeeds
@@ -44,18 +46,16 @@ std::vector<LogoutCase> logoutCases()
 }  // namespace
 
 class LogoutServiceTest : public UserSecurityFixture, public ::testing::WithParamInterface<LogoutCase>
-{
-};
+{};
 
 TEST_P(LogoutServiceTest, RunsTheStepsInOrderAndStopsAtTheFirstFailure)
 {
     const LogoutCase& c = GetParam();
     serveLogout();
-    const std::map<std::string, std::pair<std::string, std::string>> routes{
-        {"find", {"GET", kHandoverFind}},
-        {"update", {"PATCH", kHandoverUpdate}},
-        {"logout", {"POST", kLogout}},
-        {"unbind", {"PATCH", kUnbind}}};
+    const std::map<std::string, std::pair<std::string, std::string>> routes{{"find", {"GET", kHandoverFind}},
+                                                                            {"update", {"PATCH", kHandoverUpdate}},
+                                                                            {"logout", {"POST", kLogout}},
+                                                                            {"unbind", {"PATCH", kUnbind}}};
     if (c.failingPath) {
         const auto& [method, path] = routes.at(c.failingPath);
         server.on(method, path, failure(500, "服务繁忙"));

@@ -25,7 +25,6 @@
 #include <algorithm>
 #include "support/test_paths.h"
 
-
 namespace {
 
 const std::string kFindPath = "/api/es-server/handover/find";
@@ -136,7 +135,8 @@ protected:
     {
         std::vector<std::string> out;
         for (const auto& request : server.requests())
-            if (request.path == kUpdatePath || request.path == kLogoutPath) out.push_back(request.method + " " + request.path);
+            if (request.path == kUpdatePath || request.path == kLogoutPath)
+                out.push_back(request.method + " " + request.path);
         return out;
     }
 
@@ -154,8 +154,9 @@ TEST_F(HandOverWalk, HandOverClosesTheShiftPrintsTheTicketAndReturnsToLogin)
     const auto figures = HandOverInfoModel::fromJson(fixture(QStringLiteral("handover.json")));
     const HandOverTicketPrintParam expected =
         HandOverFigures::ticketParam(figures, QStringLiteral("文三路店"), QStringLiteral("林晓"), clock.nowMs());
-    const QByteArray ticket =
-        GbkCodec::encode(*HanOverTicketPrinterService(expected).createTemplate(*PrinterConfigurationHandler::queryConfigurations().begin())).bytes;
+    const QByteArray ticket = GbkCodec::encode(*HanOverTicketPrinterService(expected).createTemplate(
+                                                   *PrinterConfigurationHandler::queryConfigurations().begin()))
+                                  .bytes;
     for (const char* line : {"文三路店", "林晓", "200.00", "58.50", "56.00", "2024-03-05 08:30:00"})
         EXPECT_TRUE(ticket.contains(GbkCodec::encode(QString::fromUtf8(line)).bytes)) << line;
 
@@ -163,7 +164,8 @@ TEST_F(HandOverWalk, HandOverClosesTheShiftPrintsTheTicketAndReturnsToLogin)
     ASSERT_TRUE(waitUntil([&] { return onlyLoginPage(); }, std::chrono::seconds(10), "the login page alone"));
     EXPECT_EQ(shiftRequests(), (std::vector<std::string>{"PATCH " + kUpdatePath, "POST " + kLogoutPath}));
     const auto requests = server.requests();
-    const auto update = std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == kUpdatePath; });
+    const auto update =
+        std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == kUpdatePath; });
     ASSERT_NE(update, requests.end());
     EXPECT_EQ(update->queryValue("shopId"), "101");
     EXPECT_EQ(update->queryValue("userId"), "1001");

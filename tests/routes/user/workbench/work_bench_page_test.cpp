@@ -18,7 +18,6 @@
 #include <QFile>
 #include "support/test_paths.h"
 
-
 using namespace security_paths;
 
 namespace {
@@ -74,7 +73,8 @@ protected:
         counting = std::make_unique<CountingOverlay>(overlay);
         OverlayPresenter::install(counting.get());
         ASSERT_TRUE(waitForRequests(1));
-        ASSERT_TRUE(waitUntil([&] { return !overlay.loading && text(QStringLiteral("workBenchLoginTime")).size() > 6; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return !overlay.loading && text(QStringLiteral("workBenchLoginTime")).size() > 6; }));
     }
 
     // Label and value of every overview row, top to bottom and column after column.
@@ -150,13 +150,30 @@ TEST_F(WorkBenchTest, ShowsTheShiftFiguresOfTheBackEnd)
 
     using Row = std::pair<QString, QString>;
     const std::vector<Row> expected{
-        {"销售应收", "58.50"}, {"销售单数", "3"}, {"优惠", "2.50"}, {"销售实收", "56.00"},
-        {"充值", "100.00"}, {"充值单数", "0"}, {"优惠", "10.00"}, {"实收", "90.00"}, {"赠送", "0.00"},
-        {"现金支付", "36.00"}, {"储值支付", "0.00"}, {"签单支付", "0.00"}, {"刷卡支付", "0.00"},
-        {"手机支付(微信)", "20.00"}, {"手机支付(支付宝)", "0.00"}, {"手机支付(个人)", "0.00"},
-        {"刷脸支付(微信)", "0.00"}, {"刷脸支付(支付宝)", "0.00"},
-        {"退款单数", "0"}, {"退款金额", "12.50"},
-        {"购买金额", "0.00"}, {"购买张数", "0"}, {"优惠", "0.00"}, {"实收", "0.00"},
+        {"销售应收", "58.50"},
+        {"销售单数", "3"},
+        {"优惠", "2.50"},
+        {"销售实收", "56.00"},
+        {"充值", "100.00"},
+        {"充值单数", "0"},
+        {"优惠", "10.00"},
+        {"实收", "90.00"},
+        {"赠送", "0.00"},
+        {"现金支付", "36.00"},
+        {"储值支付", "0.00"},
+        {"签单支付", "0.00"},
+        {"刷卡支付", "0.00"},
+        {"手机支付(微信)", "20.00"},
+        {"手机支付(支付宝)", "0.00"},
+        {"手机支付(个人)", "0.00"},
+        {"刷脸支付(微信)", "0.00"},
+        {"刷脸支付(支付宝)", "0.00"},
+        {"退款单数", "0"},
+        {"退款金额", "12.50"},
+        {"购买金额", "0.00"},
+        {"购买张数", "0"},
+        {"优惠", "0.00"},
+        {"实收", "0.00"},
     };
     EXPECT_EQ(overview(), expected);
     const QColor red(0xFFFF5B3C);
@@ -171,8 +188,10 @@ TEST_F(WorkBenchTest, ShowsTheShiftFiguresOfTheBackEnd)
     EXPECT_FALSE(shootShowing(frame, QStringLiteral("handOverButton"), QStringLiteral("work_bench_zh")).isNull());
     Translations::setLocale(LocaleCode(QStringLiteral("en"), QStringLiteral("US")));
     flushEvents();
-    EXPECT_TRUE(waitUntil([&] { return text(QStringLiteral("workBenchPettyCash")) == QLatin1String("200.00") &&
-                                       overview().front().first == QLatin1String("Sales receivables"); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return text(QStringLiteral("workBenchPettyCash")) == QLatin1String("200.00") &&
+               overview().front().first == QLatin1String("Sales receivables");
+    }));
     EXPECT_FALSE(shootShowing(frame, QStringLiteral("handOverButton"), QStringLiteral("work_bench_en")).isNull());
     Translations::setLocale(LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")));
     flushEvents();
@@ -229,7 +248,8 @@ TEST_F(WorkBenchTest, CartWithGoodsOrCancelledConfirmationSendsNothing)
     EXPECT_FALSE(onlyLoginPage());
 }
 
-struct FailedStepCase {
+struct FailedStepCase
+{
     const char* name;
     const char* method;
     const std::string* path;

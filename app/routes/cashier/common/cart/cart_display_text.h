@@ -16,7 +16,8 @@
 // One goods line of the message, as the display shows it.
 SettleOrderGoodsInfo displayGoodsOf(const GoodsBean& line);
 
-class CartDisplayTexts {
+class CartDisplayTexts
+{
 public:
     CartDisplayTexts() = default;
     CartDisplayTexts(const CartDisplayTexts&) = delete;
@@ -36,11 +37,13 @@ public:
     void sendAtTurnEnd(const QObject* cart, std::function<std::string()> text);
 
 private:
-    struct Kept {
+    struct Kept
+    {
         std::uint64_t revision = 0;
         std::string text;
     };
-    struct CartTexts {
+    struct CartTexts
+    {
         std::unordered_map<CartLineKey, Kept> lines;
         QMetaObject::Connection committed;
         QMetaObject::Connection destroyed;

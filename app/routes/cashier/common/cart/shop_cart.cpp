@@ -127,8 +127,7 @@ bool ShopCart::remove(CartLineKey key)
     m_byKey.erase(key);
     m_entries.erase(m_entries.begin() + std::ptrdiff_t(slot));
     renumberFrom(slot);
-    if (m_noted.erase(key))
-        m_pending.changed.erase(std::find(m_pending.changed.begin(), m_pending.changed.end(), key));
+    if (m_noted.erase(key)) m_pending.changed.erase(std::find(m_pending.changed.begin(), m_pending.changed.end(), key));
     m_pending.removed.push_back(key);
     return true;
 }

@@ -35,7 +35,8 @@
 using CartLineKey = quint64;
 
 // What one line adds to the figures of its cart, exactly.
-struct CartLineSums {
+struct CartLineSums
+{
     Amount amount;      // sellPrice x number of the line itself
     Amount withAddOns;  // the same plus each add-on line's sellPrice x number
     Amount pieces;      // 1 for a weighed line, else its quantity; plus the add-on lines' quantities
@@ -49,7 +50,8 @@ struct CartLineSums {
 // What changed since the last commit: the lines added, edited or moved (to be
 // redrawn where they now stand) and the lines gone. `reset`: any line may have
 // changed; redraw them all.
-struct ShopCartChange {
+struct ShopCartChange
+{
     bool reset = false;
     std::vector<CartLineKey> changed;
     std::vector<CartLineKey> removed;
@@ -61,7 +63,8 @@ class ShopCart : public QObject
 {
     Q_OBJECT
 
-    struct Entry {
+    struct Entry
+    {
         GoodsBean line;
         CartLineKey key = 0;
         std::size_t slot = 0;  // place in m_entries, oldest first
@@ -89,12 +92,38 @@ public:
             reference operator*() const { return (*m_entries)[m_entries->size() - 1 - std::size_t(m_index)]->line; }
             pointer operator->() const { return &**this; }
             reference operator[](difference_type n) const { return *(*this + n); }
-            iterator& operator++() { ++m_index; return *this; }
-            iterator operator++(int) { iterator was = *this; ++m_index; return was; }
-            iterator& operator--() { --m_index; return *this; }
-            iterator operator--(int) { iterator was = *this; --m_index; return was; }
-            iterator& operator+=(difference_type n) { m_index += n; return *this; }
-            iterator& operator-=(difference_type n) { m_index -= n; return *this; }
+            iterator& operator++()
+            {
+                ++m_index;
+                return *this;
+            }
+            iterator operator++(int)
+            {
+                iterator was = *this;
+                ++m_index;
+                return was;
+            }
+            iterator& operator--()
+            {
+                --m_index;
+                return *this;
+            }
+            iterator operator--(int)
+            {
+                iterator was = *this;
+                --m_index;
+                return was;
+            }
+            iterator& operator+=(difference_type n)
+            {
+                m_index += n;
+                return *this;
+            }
+            iterator& operator-=(difference_type n)
+            {
+                m_index -= n;
+                return *this;
+            }
             friend iterator operator+(iterator it, difference_type n) { return it += n; }
             friend iterator operator+(difference_type n, iterator it) { return it += n; }
             friend iterator operator-(iterator it, difference_type n) { return it -= n; }

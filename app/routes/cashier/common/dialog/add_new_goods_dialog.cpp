@@ -51,7 +51,7 @@ void followNumberFormatter(QLineEdit* edit, XNumberTextInputFormatter formatter)
     });
 }
 
-} // namespace
+}  // namespace
 
 BaseCenterDialogState* AddNewGoodsDialog::buildState()
 {
@@ -141,7 +141,8 @@ QWidget* _AddNewGoodsDialogState::buildChildWidget()
 
     QLineEdit* barcodeEdit = buildEdit(QStringLiteral("barcodeField"), trKey(QStringLiteral("str_qsrtm")), barcode);
     followNumberFormatter(barcodeEdit, XNumberTextInputFormatter(20, 0, false));
-    QObject::connect(barcodeEdit, &QLineEdit::textChanged, this, [this, barcodeEdit] { barcode = barcodeEdit->text(); });
+    QObject::connect(barcodeEdit, &QLineEdit::textChanged, this,
+                     [this, barcodeEdit] { barcode = barcodeEdit->text(); });
     rows->addWidget(formRow(trKey(QStringLiteral("str_tiaoma")), barcodeEdit));
 
     QLineEdit* nameEdit = buildEdit(QStringLiteral("nameField"), trKey(QStringLiteral("str_qsuspm")), name);
@@ -190,16 +191,16 @@ void _AddNewGoodsDialogState::showPrices()
 
 void _AddNewGoodsDialogState::chooseCategory()
 {
-    QCoro::connect(
-        routeResult(GetDialog::show(new SingleChoiceGoodsCategoryDialog(true, std::nullopt))), this,
-        [this](const QVariant& answer) {
-            if (!answer.canConvert<GoodsCategoryBean>()) return;
-            const GoodsCategoryBean category = answer.value<GoodsCategoryBean>();
-            categoryId = category.id;
-            categoryName = QString::fromStdString(category.categoryName.value_or(""));
-            m_category->setText(categoryName.isEmpty() ? trKey(QStringLiteral("str_qxzspfl")) : categoryName);
-            showPrices();
-        });
+    QCoro::connect(routeResult(GetDialog::show(new SingleChoiceGoodsCategoryDialog(true, std::nullopt))), this,
+                   [this](const QVariant& answer) {
+                       if (!answer.canConvert<GoodsCategoryBean>()) return;
+                       const GoodsCategoryBean category = answer.value<GoodsCategoryBean>();
+                       categoryId = category.id;
+                       categoryName = QString::fromStdString(category.categoryName.value_or(""));
+                       m_category->setText(categoryName.isEmpty() ? trKey(QStringLiteral("str_qxzspfl"))
+                                                                  : categoryName);
+                       showPrices();
+                   });
 }
 
 void _AddNewGoodsDialogState::save()

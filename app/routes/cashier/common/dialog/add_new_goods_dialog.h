@@ -24,7 +24,8 @@ class AddNewGoodsDialog : public BaseCenterDialog
 public:
     AddNewGoodsDialog(bool canEditName, std::optional<std::string> barcode, std::optional<GoodsBaseBean> goods,
                       QWidget* parent = nullptr)
-        : BaseCenterDialog(false, parent), canEditName(canEditName), barcode(std::move(barcode)), goods(std::move(goods))
+        : BaseCenterDialog(false, parent), canEditName(canEditName), barcode(std::move(barcode)),
+          goods(std::move(goods))
     {
     }
     BaseCenterDialogState* buildState() override;

@@ -32,7 +32,7 @@ CommonTextLabel* stockCell(const QString& text, int size, const QColor& color, Q
     return CommonText::of(text, size, color, {.maxLines = 1, .textAlign = align});
 }
 
-} // namespace
+}  // namespace
 
 BaseCenterDialogState* GoodsInventoryQueryDialog::buildState()
 {
@@ -58,7 +58,8 @@ void _GoodsInventoryQueryDialogState::onBuildFinish()
 
 void _GoodsInventoryQueryDialogState::doQuery()
 {
-    const QString barcode = QString::fromStdString(widgetAs<GoodsInventoryQueryDialog>()->goodsBean.barcode.value_or(""));
+    const QString barcode =
+        QString::fromStdString(widgetAs<GoodsInventoryQueryDialog>()->goodsBean.barcode.value_or(""));
     showLoading();
     QCoro::connect(
         outcomeOf(GoodsInventoryService::queryInventory(barcode)), this,
@@ -125,14 +126,14 @@ QWidget* _GoodsInventoryQueryDialogState::buildChildWidget()
     QPalette grey = titles->palette();
     grey.setColor(QPalette::Window, QColor(SelectDialogFrame::barColor));
     titles->setPalette(grey);
-    auto* titleRow = stockColumns({stockCell(trKey(QStringLiteral("str_median")), 22, kStockGrey),
-                                   stockCell(trKey(QStringLiteral("str_name")), 22, kStockGrey),
-                                   stockCell(trKey(QStringLiteral("str_space")), 22, kStockGrey),
-                                   stockCell(trKey(QStringLiteral("str_danwei")), 22, kStockGrey),
-                                   stockCell(trKey(QStringLiteral("str_kucun")).remove(QLatin1Char(' ')), 22, kStockGrey,
-                                             Qt::AlignRight)});
-    titleRow->setContentsMargins(SelectDialogFrame::units(12), SelectDialogFrame::units(12), SelectDialogFrame::units(12),
-                                 SelectDialogFrame::units(12));
+    auto* titleRow = stockColumns(
+        {stockCell(trKey(QStringLiteral("str_median")), 22, kStockGrey),
+         stockCell(trKey(QStringLiteral("str_name")), 22, kStockGrey),
+         stockCell(trKey(QStringLiteral("str_space")), 22, kStockGrey),
+         stockCell(trKey(QStringLiteral("str_danwei")), 22, kStockGrey),
+         stockCell(trKey(QStringLiteral("str_kucun")).remove(QLatin1Char(' ')), 22, kStockGrey, Qt::AlignRight)});
+    titleRow->setContentsMargins(SelectDialogFrame::units(12), SelectDialogFrame::units(12),
+                                 SelectDialogFrame::units(12), SelectDialogFrame::units(12));
     titles->setLayout(titleRow);
     body->addWidget(titles);
 
@@ -145,9 +146,9 @@ QWidget* _GoodsInventoryQueryDialogState::buildChildWidget()
         auto* stock = stockCell(GoodsInventoryQueryDialog::stockText(Amount::fromReal(row.inventoryNum)), 22,
                                 inStock ? QColor(0xFFF5222D) : kStockGrey, Qt::AlignRight);
         stock->setObjectName(QStringLiteral("shopStock"));
-        listLayout->addLayout(stockColumns({stockCell(row.shopName, 22, kStockText), stockCell(row.name, 22, kStockText),
-                                            stockCell(row.spec, 22, kStockText), stockCell(row.unit, 22, kStockText),
-                                            stock}));
+        listLayout->addLayout(
+            stockColumns({stockCell(row.shopName, 22, kStockText), stockCell(row.name, 22, kStockText),
+                          stockCell(row.spec, 22, kStockText), stockCell(row.unit, 22, kStockText), stock}));
     }
     listLayout->addStretch(1);
     body->addWidget(SelectDialogFrame::scrollColumn(list, QStringLiteral("stockList")), 1);

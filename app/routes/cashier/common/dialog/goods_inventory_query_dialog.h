@@ -16,7 +16,8 @@ class QVBoxLayout;
 class CommonTextLabel;
 
 // One shown row: a shop's stock of the goods.
-struct ShopGoodsInventoryBean {
+struct ShopGoodsInventoryBean
+{
     QString shopName;
     QString name;
     QString spec;

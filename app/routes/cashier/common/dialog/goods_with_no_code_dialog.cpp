@@ -35,9 +35,9 @@ QWidget* _GoodsWithNoCodeDialogState::buildChildWidget()
                                 whileAlive(this, [](_GoodsWithNoCodeDialogState* self) { self->closeDialog(); }));
     column->addWidget(band);
 
-    auto* field = entry->buildField(
-        WeightDialogParts::fieldOptions(trKey(QStringLiteral("str_qsrwmspje")), Qt::AlignLeft),
-        QStringLiteral("noCodeAmountField"));
+    auto* field =
+        entry->buildField(WeightDialogParts::fieldOptions(trKey(QStringLiteral("str_qsrwmspje")), Qt::AlignLeft),
+                          QStringLiteral("noCodeAmountField"));
     column->addWidget(WeightDialogParts::fieldRow(QString(), field, QString()));
     column->addWidget(entry->buildKeyBoard(whileAlive(this, [](_GoodsWithNoCodeDialogState* self) { self->confirm(); }),
                                            QStringLiteral("noCodeKeyBoard")),

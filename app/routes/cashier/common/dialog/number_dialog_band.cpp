@@ -43,7 +43,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 void NumberDialogBand::paint(QPainter& painter, const QWidget& band, const QString& title, const QPixmap& picture)
 {

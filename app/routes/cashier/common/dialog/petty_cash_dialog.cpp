@@ -68,9 +68,8 @@ QCoro::Task<bool> PettyCashDialog::showForPettyCashService()
 
 void _PettyCashDialogState::initState()
 {
-    _textFieldController =
-        new RawKeyboardTextFieldController(PettyCashDialog::kMaxDecimals, PettyCashDialog::kMaxIntegerDigits,
-                                           std::nullopt, this);
+    _textFieldController = new RawKeyboardTextFieldController(PettyCashDialog::kMaxDecimals,
+                                                              PettyCashDialog::kMaxIntegerDigits, std::nullopt, this);
     _textFieldController->initFocus();
     _textFieldController->textChangedCallback =
         whileAlive(this, [](_PettyCashDialogState* self) { self->followField(); });
@@ -181,8 +180,7 @@ void _PettyCashDialogState::submitPettyCash()
     if (m_submitting) return;
     const QString text = _textFieldController->text.peek();
     // An empty field is no amount (not 0).
-    const std::optional<double> amount =
-        text.isEmpty() ? std::nullopt : SafeUtil::stringToDoubleMaybeNull(text);
+    const std::optional<double> amount = text.isEmpty() ? std::nullopt : SafeUtil::stringToDoubleMaybeNull(text);
     if (!amount) {
         ToastMan::show(trKey(QStringLiteral("str_qsrbyje")));
         return;

@@ -36,7 +36,8 @@ QWidget* _RefundOrderDialogState::buildChildWidget()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, SelectDialogFrame::units(32));
     column->setSpacing(SelectDialogFrame::units(24));
-    column->addWidget(SelectDialogFrame::titleBar(dialog->title, whileAlive(this, [](auto* self) { self->closeDialog(); })));
+    column->addWidget(
+        SelectDialogFrame::titleBar(dialog->title, whileAlive(this, [](auto* self) { self->closeDialog(); })));
 
     auto* field = new QLineEdit;
     field->setObjectName(QStringLiteral("reasonField"));
@@ -46,9 +47,11 @@ QWidget* _RefundOrderDialogState::buildChildWidget()
     QFont font = field->font();
     font.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(22))));
     field->setFont(font);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: #F5F6FA; border: 1px solid #D0D3DC; border-radius: %1px; padding: 0 %2px; }")
-                             .arg(SelectDialogFrame::units(6))
-                             .arg(SelectDialogFrame::units(12)));
+    field->setStyleSheet(
+        QStringLiteral(
+            "QLineEdit { background: #F5F6FA; border: 1px solid #D0D3DC; border-radius: %1px; padding: 0 %2px; }")
+            .arg(SelectDialogFrame::units(6))
+            .arg(SelectDialogFrame::units(12)));
     QObject::connect(field, &QLineEdit::returnPressed, this, &_RefundOrderDialogState::submit);
     reasonField = field;
     column->addWidget(field, 0, Qt::AlignHCenter);
@@ -59,8 +62,8 @@ QWidget* _RefundOrderDialogState::buildChildWidget()
     options.radius = 6;
     options.backgroundColor = QColor(SelectDialogFrame::accentColor);
     options.onTapCallback = whileAlive(this, &_RefundOrderDialogState::submit);
-    auto* button = new CustomClickWidget(CommonText::of(dialog->buttonText, 24, Qt::white, {.maxLines = 1, .textAlign = Qt::AlignCenter}),
-                                         options);
+    auto* button = new CustomClickWidget(
+        CommonText::of(dialog->buttonText, 24, Qt::white, {.maxLines = 1, .textAlign = Qt::AlignCenter}), options);
     button->setObjectName(QStringLiteral("reasonButton"));
     column->addWidget(button, 0, Qt::AlignHCenter);
     column->addStretch(1);
@@ -83,7 +86,8 @@ BaseCenterDialogState* RestaurantDialog::buildState()
 void _RestaurantDialogState::initState()
 {
     DialogKeys::bind(widget(), QKeySequence(Qt::Key_Escape), whileAlive(this, [](auto* self) { self->closeDialog(); }));
-    DialogKeys::bind(widget(), QKeySequence(Qt::Key_Return), whileAlive(this, [](auto* self) { self->closeDialog(1); }));
+    DialogKeys::bind(widget(), QKeySequence(Qt::Key_Return),
+                     whileAlive(this, [](auto* self) { self->closeDialog(1); }));
     DialogKeys::bind(widget(), QKeySequence(Qt::Key_Enter), whileAlive(this, [](auto* self) { self->closeDialog(1); }));
 }
 
@@ -95,8 +99,10 @@ QWidget* _RestaurantDialogState::buildChildWidget()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(SelectDialogFrame::titleBar(dialog->title, whileAlive(this, [](auto* self) { self->closeDialog(); })));
-    auto* question = CommonText::of(dialog->content, 26, QColor(0xFF333333), {.maxLines = 3, .textAlign = Qt::AlignCenter});
+    column->addWidget(
+        SelectDialogFrame::titleBar(dialog->title, whileAlive(this, [](auto* self) { self->closeDialog(); })));
+    auto* question =
+        CommonText::of(dialog->content, 26, QColor(0xFF333333), {.maxLines = 3, .textAlign = Qt::AlignCenter});
     question->setObjectName(QStringLiteral("question"));
     auto* middle = new QVBoxLayout;
     middle->setContentsMargins(SelectDialogFrame::units(32), 0, SelectDialogFrame::units(32), 0);

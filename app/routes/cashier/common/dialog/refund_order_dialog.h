@@ -14,9 +14,7 @@ class RefundOrderDialog : public BaseCenterDialog
 public:
     RefundOrderDialog(QString title, QString buttonText, QString hintText, std::optional<bool> closeOnOutsideTap = true,
                       QWidget* parent = nullptr)
-        : BaseCenterDialog(closeOnOutsideTap, parent),
-          title(std::move(title)),
-          buttonText(std::move(buttonText)),
+        : BaseCenterDialog(closeOnOutsideTap, parent), title(std::move(title)), buttonText(std::move(buttonText)),
           hintText(std::move(hintText))
     {
     }

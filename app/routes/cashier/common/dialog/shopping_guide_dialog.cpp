@@ -30,7 +30,8 @@ void _ShoppingGuideDialogState::initState()
 {
     DialogKeys::bind(widget(), QKeySequence(Qt::Key_Escape), whileAlive(this, [](auto* self) { self->closeDialog(); }));
     DialogKeys::bind(widget(), QKeySequence(Qt::Key_Up), whileAlive(this, [](auto* self) { self->moveSelection(-1); }));
-    DialogKeys::bind(widget(), QKeySequence(Qt::Key_Down), whileAlive(this, [](auto* self) { self->moveSelection(1); }));
+    DialogKeys::bind(widget(), QKeySequence(Qt::Key_Down),
+                     whileAlive(this, [](auto* self) { self->moveSelection(1); }));
     DialogKeys::bind(widget(), QKeySequence(Qt::Key_Return), whileAlive(this, &_ShoppingGuideDialogState::confirm));
     DialogKeys::bind(widget(), QKeySequence(Qt::Key_Enter), whileAlive(this, &_ShoppingGuideDialogState::confirm));
 }
@@ -84,8 +85,8 @@ void _ShoppingGuideDialogState::fillRows()
                                        QColor(0xFF333333), {.maxLines = 1}),
                         1);
         const bool chosen = guide.isSelect.value_or(false);
-        line->addWidget(SelectDialogFrame::tickImage(chosen ? SelectDialogFrame::Tick::ticked
-                                                            : SelectDialogFrame::Tick::unticked));
+        line->addWidget(
+            SelectDialogFrame::tickImage(chosen ? SelectDialogFrame::Tick::ticked : SelectDialogFrame::Tick::unticked));
         CustomClickOptions options;
         options.height = 80;
         options.backgroundColor = chosen ? QColor(0xFFF3F5FF) : QColor(Qt::white);

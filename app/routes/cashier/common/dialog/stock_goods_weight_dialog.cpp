@@ -29,7 +29,7 @@ QString scaleWeightText(double weight)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 BaseCenterDialogState* StockGoodsWeightDialog::buildState()
 {
@@ -112,13 +112,13 @@ QWidget* _StockGoodsWeightDialogState::buildGoodsCard()
                                 {.maxLines = 1});
     band->setObjectName(QStringLiteral("goodsBarcode"));
     column->addWidget(band);
-    auto* name = CommonText::ofMedium(QString::fromStdString(goods.name.value_or("")), 28, QColor::fromRgba(0xFF222222));
+    auto* name =
+        CommonText::ofMedium(QString::fromStdString(goods.name.value_or("")), 28, QColor::fromRgba(0xFF222222));
     name->setObjectName(QStringLiteral("goodsName"));
     column->addWidget(name);
     // The unit price as its plain number, "/kg" whatever the mode.
-    auto* price = CommonText::of(QStringLiteral("¥") + unitPrice().toShortestText() +
-                                     QStringLiteral("/kg"),
-                                 28, QColor::fromRgba(0xFFFF5B45), {.maxLines = 1});
+    auto* price = CommonText::of(QStringLiteral("¥") + unitPrice().toShortestText() + QStringLiteral("/kg"), 28,
+                                 QColor::fromRgba(0xFFFF5B45), {.maxLines = 1});
     price->setObjectName(QStringLiteral("unitPrice"));
     column->addWidget(price);
     column->addStretch(1);
@@ -150,8 +150,8 @@ QWidget* _StockGoodsWeightDialogState::buildEntryCard()
     m_total = CommonText::of(QString(), 30, QColor::fromRgba(0xFFFF5B45), {.maxLines = 1});
     m_total->setObjectName(QStringLiteral("totalPrice"));
     totals->addWidget(m_total, 1);
-    totals->addWidget(CommonText::of(trKey(QStringLiteral("str_yuan")), 26, QColor::fromRgba(0xFF222222),
-                                     {.maxLines = 1}));
+    totals->addWidget(
+        CommonText::of(trKey(QStringLiteral("str_yuan")), 26, QColor::fromRgba(0xFF222222), {.maxLines = 1}));
     column->addWidget(totalRow);
     const auto showTotal = whileAlive(this, [](_StockGoodsWeightDialogState* self) {
         self->m_total->setText(QStringLiteral("¥") + self->getTotalPrise().toMoneyText());

@@ -45,7 +45,8 @@ BaseCenterDialogState* WareHouseDialog::buildState()
 void _WareHouseDialogState::initState()
 {
     const WareHouseSummary& summary = widgetAs<WareHouseDialog>()->summary;
-    remark = trArgs(QStringLiteral("str_zsprkc"), {QString::number(summary.goodsType), QString::number(summary.lineCount)});
+    remark =
+        trArgs(QStringLiteral("str_zsprkc"), {QString::number(summary.goodsType), QString::number(summary.lineCount)});
     DialogKeys::bind(widget(), QKeySequence(Qt::Key_Escape), whileAlive(this, [](auto* self) { self->closeDialog(); }));
 }
 
@@ -71,10 +72,11 @@ QWidget* _WareHouseDialogState::buildChildWidget()
         body->addLayout(row);
     };
     line(trKey(QStringLiteral("str_shangpinrukum")),
-         trArgs(QStringLiteral("str_zhongshangping"), {QString::number(summary.goodsType)}), QStringLiteral("goodsTypes"));
+         trArgs(QStringLiteral("str_zhongshangping"), {QString::number(summary.goodsType)}),
+         QStringLiteral("goodsTypes"));
     line(QStringLiteral("入库数量："), summary.goodsNumber.toWeightText(), QStringLiteral("goodsNumber"));
-    line(trKey(QStringLiteral("str_rukujinem")), trArgs(QStringLiteral("str_money"), {summary.totalBuyAmount.toMoneyText()}),
-         QStringLiteral("buyAmount"));
+    line(trKey(QStringLiteral("str_rukujinem")),
+         trArgs(QStringLiteral("str_money"), {summary.totalBuyAmount.toMoneyText()}), QStringLiteral("buyAmount"));
     auto* remarkRow = new QHBoxLayout;
     remarkRow->addWidget(CommonText::of(QStringLiteral("备注        ："), 24, QColor(0xFF666666), {.maxLines = 1}));
     auto* field = new QLineEdit(remark);
@@ -89,8 +91,8 @@ QWidget* _WareHouseDialogState::buildChildWidget()
     column->addLayout(body);
 
     auto* buttons = DialogButtonRow::build(
-        {trKey(QStringLiteral("str_cancel")), trKey(QStringLiteral("str_bcrkd")), trKey(QStringLiteral("str_shrkd"))}, 88, 24,
-        [](int index) { return index == 0 ? QColor(0xFF666666) : QColor(SelectDialogFrame::accentColor); },
+        {trKey(QStringLiteral("str_cancel")), trKey(QStringLiteral("str_bcrkd")), trKey(QStringLiteral("str_shrkd"))},
+        88, 24, [](int index) { return index == 0 ? QColor(0xFF666666) : QColor(SelectDialogFrame::accentColor); },
         whileAlive(this, &_WareHouseDialogState::choose));
     buttons->setObjectName(QStringLiteral("wareHouseButtons"));
     column->addWidget(buttons);

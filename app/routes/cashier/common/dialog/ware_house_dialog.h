@@ -9,11 +9,12 @@
 #include "widgets/base_center_dialog.h"
 
 // The figures of the stock cart the dialog sums up, given by the stock-in cart.
-struct WareHouseSummary {
-    int goodsType = 0;     // distinct goods
-    Amount goodsNumber;    // total quantity
-    Amount totalBuyAmount; // total purchase amount
-    int lineCount = 0;     // cart lines
+struct WareHouseSummary
+{
+    int goodsType = 0;      // distinct goods
+    Amount goodsNumber;     // total quantity
+    Amount totalBuyAmount;  // total purchase amount
+    int lineCount = 0;      // cart lines
 };
 
 class WareHouseDialog : public BaseCenterDialog

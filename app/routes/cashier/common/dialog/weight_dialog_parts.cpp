@@ -29,7 +29,8 @@ QWidget* fieldRow(const QString& label, QWidget* field, const QString& unit)
     layout->setContentsMargins(side, 0, side, 0);
     layout->setSpacing(units(12));
     if (!label.isEmpty())
-        layout->addWidget(CommonText::of(label, 26, QColor::fromRgba(0xFF222222), {.maxLines = 1}), 0, Qt::AlignVCenter);
+        layout->addWidget(CommonText::of(label, 26, QColor::fromRgba(0xFF222222), {.maxLines = 1}), 0,
+                          Qt::AlignVCenter);
     layout->addWidget(field, 1);
     if (!unit.isEmpty())
         layout->addWidget(CommonText::of(unit, 26, QColor::fromRgba(0xFF222222), {.maxLines = 1}), 0, Qt::AlignVCenter);

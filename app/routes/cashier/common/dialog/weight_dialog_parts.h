@@ -10,7 +10,10 @@
 
 namespace WeightDialogParts {
 
-inline int units(double designLength) { return SelectDialogFrame::units(designLength); }
+inline int units(double designLength)
+{
+    return SelectDialogFrame::units(designLength);
+}
 
 // The look of the number field: 80 high, grey, large digits, the hint while empty.
 CommonRawKeyboardTextFieldOptions fieldOptions(const QString& hint, Qt::Alignment align);

@@ -24,8 +24,7 @@ QString channelText(const zv::EncodableValue& arguments)
 
 }  // namespace
 
-AiGoodsController::AiGoodsController(CommonLoadingProxy loading, QObject* parent, Side side,
-                                     GoodsPaneCart::Adder adder)
+AiGoodsController::AiGoodsController(CommonLoadingProxy loading, QObject* parent, Side side, GoodsPaneCart::Adder adder)
     : GoodsSearchController(std::move(loading), parent), m_side(side), m_adder(std::move(adder))
 {
     if (!m_adder)
@@ -122,7 +121,8 @@ QCoro::Task<> AiGoodsController::addGoods(GoodsBean goods)
     if (weighed && !recognised) {
         learn.insert(QStringLiteral("goodsCode"), QString::fromStdString(goods.barcode.value_or("")));
         learn.insert(QStringLiteral("goodsName"), name);
-        learn.insert(QStringLiteral("unitPrice"), goods.sellPrice ? QJsonValue(goods.sellPrice->toReal()) : QJsonValue());
+        learn.insert(QStringLiteral("unitPrice"),
+                     goods.sellPrice ? QJsonValue(goods.sellPrice->toReal()) : QJsonValue());
         learn.insert(QStringLiteral("imageUrl"), QString::fromStdString(goods.resUrl.value_or("")));
     }
     // Nothing of the controller is touched after an await.

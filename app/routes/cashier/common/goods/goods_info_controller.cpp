@@ -17,10 +17,8 @@
 GoodsInfoController::GoodsInfoController(IndustryMode industryMode, std::optional<GoodsBean> line,
                                          std::optional<ScanCodeQueryResultBean> scanCodeResult,
                                          CommonLoadingProxy loading, QObject* parent)
-    : QObject(parent)
-    , industryMode(industryMode)
-    , scanCodeResult(std::move(scanCodeResult))
-    , m_loading(std::move(loading))
+    : QObject(parent), industryMode(industryMode), scanCodeResult(std::move(scanCodeResult)),
+      m_loading(std::move(loading))
 {
     if (line) {
         goodsBean = std::move(*line);
@@ -159,8 +157,8 @@ void GoodsInfoController::queryTasteDataSource()
     }
     if (goodsBean.tastes && !goodsBean.tastes->empty())
         for (TasteBean& taste : tasteBeans)
-            if (taste.id && std::find(goodsBean.tastes->begin(), goodsBean.tastes->end(), *taste.id) !=
-                                goodsBean.tastes->end())
+            if (taste.id &&
+                std::find(goodsBean.tastes->begin(), goodsBean.tastes->end(), *taste.id) != goodsBean.tastes->end())
                 taste.isSelect = true;
     emit changed();
 }

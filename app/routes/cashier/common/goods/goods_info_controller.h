@@ -65,7 +65,8 @@ public:
     bool isDiscounted() const;
 
     // OK: the line as confirmed, or the key of the refusal's message.
-    struct Confirmed {
+    struct Confirmed
+    {
         std::optional<QString> refusal;
         std::optional<GoodsBean> result;
     };

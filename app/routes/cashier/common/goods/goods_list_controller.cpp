@@ -8,12 +8,10 @@
 #include "common/native_state_controller.h"
 
 GoodsListController::GoodsListController(int navigatorId, CommonLoadingProxy loading, QObject* parent)
-    : QObject(parent)
-    , navigatorId(navigatorId)
-    , refreshController(new RefreshController(this))
-    , mPageSourceController([this] { emit goodsChanged(); }, [this] { doQueryGoodsBeans(false); },
-                            [this] { doQueryGoodsBeans(false); }, refreshController)
-    , m_loading(std::move(loading))
+    : QObject(parent), navigatorId(navigatorId), refreshController(new RefreshController(this)),
+      mPageSourceController([this] { emit goodsChanged(); }, [this] { doQueryGoodsBeans(false); },
+                            [this] { doQueryGoodsBeans(false); }, refreshController),
+      m_loading(std::move(loading))
 {
     m_member = Di::find<MemberController>();
     m_nativeState = Di::find<NativeStateController>();

@@ -6,11 +6,10 @@
 #include "routes/common/service/goods_list_service.h"
 
 GoodsSearchController::GoodsSearchController(CommonLoadingProxy loading, QObject* parent)
-    : QObject(parent)
-    , refreshController(new RefreshController(this))
-    , mPageSourceController([this] { emit goodsChanged(); }, [this] { doQueryGoodsBeans(false); },
-                            [this] { doQueryGoodsBeans(false); }, refreshController)
-    , m_loading(std::move(loading))
+    : QObject(parent), refreshController(new RefreshController(this)),
+      mPageSourceController([this] { emit goodsChanged(); }, [this] { doQueryGoodsBeans(false); },
+                            [this] { doQueryGoodsBeans(false); }, refreshController),
+      m_loading(std::move(loading))
 {
     m_member = Di::find<MemberController>();
     if (m_member) m_memberWatch = m_member->listeners.listen([this] { refreshGoodsBeans(); });
@@ -102,9 +101,9 @@ void GoodsSearchController::doSearchGoodsBeans()
     isSearching = true;
     mPageSourceController.resetData();
     const quint64 ticket = mPageSourceController.requestTicket();
-    GoodsQueryParam param = GoodsListService::pageQuery(m_member ? m_member->tillState() : TillMemberState{},
-                                                        mPageSourceController.mCurPage, std::nullopt,
-                                                        key.toStdString());
+    GoodsQueryParam param =
+        GoodsListService::pageQuery(m_member ? m_member->tillState() : TillMemberState{},
+                                    mPageSourceController.mCurPage, std::nullopt, key.toStdString());
     QCoro::connect(goodsAnswerOf(GoodsListService::queryGoodsPage(std::move(param))), this,
                    [this, ticket, key](const GoodsAnswer<PageModel>& answer) {
                        takeAnswer(ticket, answer);

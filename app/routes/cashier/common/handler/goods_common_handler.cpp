@@ -27,7 +27,7 @@ Amount ruledSellPrice(const GoodsBean& line, bool memberLogin)
     return GoodsCommonHandler::getMemberFoldPrice(line);
 }
 
-} // namespace
+}  // namespace
 
 bool GoodsCommonHandler::isMemberLogin()
 {
@@ -56,19 +56,18 @@ bool saleFieldUsable(const JAmount& value)
 
 bool saleLineUsable(const GoodsBean& line)
 {
-    if (!saleFieldUsable(line.sellPrice) || !saleFieldUsable(line.originalSellPrice)
-        || !saleFieldUsable(line.memberPrice) || !saleFieldUsable(line.number) || !saleFieldUsable(line.fold)
-        || !saleFieldUsable(line.memberDiscount))
+    if (!saleFieldUsable(line.sellPrice) || !saleFieldUsable(line.originalSellPrice) ||
+        !saleFieldUsable(line.memberPrice) || !saleFieldUsable(line.number) || !saleFieldUsable(line.fold) ||
+        !saleFieldUsable(line.memberDiscount))
         return false;
-    if (line.sellPrice && line.number && *line.sellPrice * *line.number > largestOrderAmount())
-        return false;
+    if (line.sellPrice && line.number && *line.sellPrice * *line.number > largestOrderAmount()) return false;
     if (line.chargings)
         for (const GoodsBean& addOn : *line.chargings)
             if (!saleLineUsable(addOn)) return false;
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<QString> GoodsCommonHandler::saleLineRefusal(const GoodsBean& line)
 {
@@ -113,9 +112,7 @@ Amount GoodsCommonHandler::getMemberWithActivityPrice(const GoodsBean& line)
     if (line.foldUpFold == 1) {
         const Amount fold = pricingRateFactor(line.fold.value_or(0));
         switch (line.discountType.value_or(1)) {
-        case 1:
-            return (listPrice(line) * fold)
-                * pricingRateFactor(line.memberDiscount.value_or(kPercentBase));
+        case 1: return (listPrice(line) * fold) * pricingRateFactor(line.memberDiscount.value_or(kPercentBase));
         case 2: return line.memberPrice.value_or(listPrice(line)) * fold;
         default: return getActivityPrice(line);
         }
@@ -158,8 +155,7 @@ GoodsBean* GoodsCommonHandler::findGoodsById(std::vector<GoodsBean>& lines, std:
     return nullptr;
 }
 
-std::vector<GoodsBean*> GoodsCommonHandler::findGoodsListById(std::vector<GoodsBean>& lines,
-                                                              std::optional<int64_t> id)
+std::vector<GoodsBean*> GoodsCommonHandler::findGoodsListById(std::vector<GoodsBean>& lines, std::optional<int64_t> id)
 {
     std::vector<GoodsBean*> found;
     if (!id) return found;

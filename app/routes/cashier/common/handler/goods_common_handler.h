@@ -124,7 +124,8 @@ public:
     // The ids of a taste-id text; 0 for a piece that is no number.
     static std::vector<int64_t> parserTaste(const std::optional<std::string>& text);
     // The add-on text of a cart row; none for none or an empty list.
-    static std::optional<QString> formatChargingRelationGoodsString(const std::optional<std::vector<GoodsBean>>& addOns);
+    static std::optional<QString> formatChargingRelationGoodsString(
+        const std::optional<std::vector<GoodsBean>>& addOns);
     // Each line's JSON object (for the debug log).
     static std::vector<jsonmap::Json> formatPrintGoodsBeanListInfo(const std::vector<GoodsBean>& lines);
     // The relation items of a stored JSON text; none for no text, empty when unreadable.

@@ -57,7 +57,8 @@ TicketPrintGoodsInfoBean ticketLineOf(const GoodsBean& line, const Amount& count
 
 // The add-on parts of `main` found in `lines`: the written text and the sum of
 // their amounts; an empty text when no part was written.
-struct AddOnParts {
+struct AddOnParts
+{
     std::string text;
     Amount total;
 };
@@ -78,7 +79,7 @@ AddOnParts addOnPartsOf(const GoodsBean& main, const std::vector<GoodsBean>& lin
     return parts;
 }
 
-} // namespace
+}  // namespace
 
 TicketPrintGoodsInfoBean GoodsCommonHandler::convertPrintGoodsInfo(const GoodsBean& line)
 {
@@ -166,9 +167,9 @@ std::optional<QString> GoodsCommonHandler::formatChargingRelationGoodsString(
     QString text;
     for (const GoodsBean& addOn : *addOns) {
         const Amount number = addOn.number.value_or(0);
-        text += QString::fromStdString(addOn.name.value_or("")) + QLatin1Char('x') + number.toFixed(0)
-            + QStringLiteral(" (") + QString::fromStdString(lineCountText(addOn.sellPrice.value_or(0) * number, 2))
-            + yuan;
+        text += QString::fromStdString(addOn.name.value_or("")) + QLatin1Char('x') + number.toFixed(0) +
+                QStringLiteral(" (") + QString::fromStdString(lineCountText(addOn.sellPrice.value_or(0) * number, 2)) +
+                yuan;
     }
     return text;
 }
@@ -193,7 +194,8 @@ std::optional<std::vector<ChargingRelationItem>> GoodsCommonHandler::recoveryCha
         return std::vector<ChargingRelationItem>();
     }
     for (ChargingRelationItem& item : items)
-        if ((!item.addMaterialId || item.addMaterialId->empty()) && item.id) item.addMaterialId = std::to_string(*item.id);
+        if ((!item.addMaterialId || item.addMaterialId->empty()) && item.id)
+            item.addMaterialId = std::to_string(*item.id);
     return items;
 }
 
@@ -248,7 +250,8 @@ OrderGoodsInfoBean GoodsCommonHandler::convertOrderGoodsFromGoodsBean(const Good
     order.addMaterialId = line.addMaterialId;
     order.timesCardId = line.timesCardId;
     if (line.timesCardId)
-        order.consumeTimes = std::stoll(line.number.value_or(0).rounded(0, Amount::Rounding::TowardZero).toShortestText().toStdString());
+        order.consumeTimes =
+            std::stoll(line.number.value_or(0).rounded(0, Amount::Rounding::TowardZero).toShortestText().toStdString());
     order.brandId = line.brandId;
     order.brand = line.brand;
     order.categoryId = line.parentId;
@@ -284,8 +287,8 @@ void GoodsCommonHandler::setupGoodsDiscountTypeGoods(GoodsBean& line, bool membe
         type = 1;
     }
     line.goodsDiscountType = type;
-    MLog::d(QStringLiteral("商品优惠类型 = ") + QString::fromStdString(line.name.value_or("")) + QStringLiteral(" : ")
-            + (type ? QString::number(*type) : QStringLiteral("null")));
+    MLog::d(QStringLiteral("商品优惠类型 = ") + QString::fromStdString(line.name.value_or("")) + QStringLiteral(" : ") +
+            (type ? QString::number(*type) : QStringLiteral("null")));
 }
 
 void GoodsCommonHandler::setupGoodsDiscountTypeGoodss(std::vector<GoodsBean>& lines)

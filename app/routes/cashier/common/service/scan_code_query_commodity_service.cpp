@@ -68,7 +68,7 @@ QCoro::Task<> runBarcodeCheck(ScanCodeDialogs dialogs, QString code)
     co_await openGoodsCreation(std::move(dialogs), action.canEditName, std::move(barcode), std::move(offered));
 }
 
-} // namespace
+}  // namespace
 
 const ScanCodeDialogs& ScanCodeQueryCommodityService::activeDialogs() const
 {
@@ -200,9 +200,7 @@ QCoro::Task<> ScanCodeQueryCommodityService::handleAnswer(ScanCodeQueryResultBea
     case ScanCodeQueryResultBean::PlainMatch::ambiguous:
         ToastMan::show(trKey(QStringLiteral("str_chaxunshibai")));
         co_return;
-    case ScanCodeQueryResultBean::PlainMatch::notSold:
-        ToastMan::show(trKey(QStringLiteral("str_gspyts")));
-        co_return;
+    case ScanCodeQueryResultBean::PlainMatch::notSold: ToastMan::show(trKey(QStringLiteral("str_gspyts"))); co_return;
     case ScanCodeQueryResultBean::PlainMatch::found: break;
     }
     GoodsBean goods = std::move(*result.goods);

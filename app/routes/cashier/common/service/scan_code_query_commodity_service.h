@@ -26,7 +26,8 @@ class HttpError;
 
 // The dialogs of a scan. Each is optional: without one, the step it serves
 // adds nothing (a combined goods is not confirmed, no goods is created).
-struct ScanCodeDialogs {
+struct ScanCodeDialogs
+{
     // CombinedGoodsDialog: true when the cashier confirmed the combined goods.
     std::function<QCoro::Task<bool>(int64_t id)> confirmCombinedGoods;
     // The goods information page for an answer with specifications: the edited line, none when closed.
@@ -82,7 +83,8 @@ public:
     static QString lookUpCode(const QString& scanned);
 
     // What a failed barcode check leads to.
-    struct CheckAction {
+    struct CheckAction
+    {
         bool openDialog = false;
         bool canEditName = true;
         bool withBarcode = false;  // the code itself, else the goods of the error

@@ -12,7 +12,7 @@ long long labelDigits(const QString& scanned, qsizetype from, qsizetype to)
     return scanned.mid(from, to - from).toLongLong();
 }
 
-} // namespace
+}  // namespace
 
 void WeighedGoodsLabel::read(GoodsBean& goods, const QString& scanned)
 {

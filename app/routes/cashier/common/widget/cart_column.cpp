@@ -161,8 +161,8 @@ QWidget* CartScanner::buildField(const QString& objectName, Look look)
         // 220 wide, wider where the hint needs it (English).
         QFont hintFont;
         hintFont.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(look.hintSize))));
-        const double hintUnits = QFontMetrics(hintFont).horizontalAdvance(trKey(QStringLiteral("str_qstxm")))
-                                 / qMax(0.01, SizeAdapter::widthFactor());
+        const double hintUnits = QFontMetrics(hintFont).horizontalAdvance(trKey(QStringLiteral("str_qstxm"))) /
+                                 qMax(0.01, SizeAdapter::widthFactor());
         width = std::clamp(hintUnits + 24, 220.0, 320.0);
     }
     options.look.width = width;

@@ -47,7 +47,8 @@ QWidget* header(QWidget* left, QWidget* scannerField);
 QWidget* card(QWidget* lines, QWidget* summary, QWidget* head = nullptr);
 
 // A text of the summary, one line.
-struct SummaryText {
+struct SummaryText
+{
     QString objectName;
     int size = 22;
     QColor color;
@@ -82,7 +83,8 @@ class CartScanner : public QObject
 public:
     static constexpr int kFocusKeeperMs = 1000;
 
-    struct Options {
+    struct Options
+    {
         // The home page's tabs, and the one of the till.
         QPointer<GlobalController> tabs;
         int tabIndex = 0;
@@ -94,7 +96,8 @@ public:
     };
 
     // The look of the field: 0 wide fits the hint (220 to 320).
-    struct Look {
+    struct Look
+    {
         double width = 0;
         double textSize = 24;
         double hintSize = 18;

@@ -11,7 +11,7 @@ namespace {
 // Rows this far beyond the view are shown too, so that a short scroll finds them drawn.
 constexpr int kRowListMargin = 400;
 
-} // namespace
+}  // namespace
 
 CartRowList::CartRowList(QScrollArea* scroll) : m_scroll(scroll)
 {
@@ -60,7 +60,8 @@ int CartRowList::heightOf(const Row& row, int width) const
     if (!row.widget) return 0;
     if (row.heightWidth != width) {
         auto& cached = const_cast<Row&>(row);
-        cached.height = row.widget->hasHeightForWidth() ? row.widget->heightForWidth(width) : row.widget->sizeHint().height();
+        cached.height =
+            row.widget->hasHeightForWidth() ? row.widget->heightForWidth(width) : row.widget->sizeHint().height();
         cached.heightWidth = width;
     }
     return row.height;

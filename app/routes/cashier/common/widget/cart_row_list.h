@@ -36,7 +36,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Row {
+    struct Row
+    {
         QPointer<QWidget> widget;
         int heightWidth = -1;  // the width its height was measured at
         int height = 0;

@@ -84,7 +84,8 @@ QWidget* cashierButtonContent(const QString& icon, const QString& text, const QC
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(scaledPx(16), 0, scaledPx(16), 0);
     row->setSpacing(scaledPx(8));
-    auto* picture = new AssetImageView(AssetImage::pixmap(icon), QSizeF(SizeAdapter::width(24), SizeAdapter::width(24)));
+    auto* picture =
+        new AssetImageView(AssetImage::pixmap(icon), QSizeF(SizeAdapter::width(24), SizeAdapter::width(24)));
     picture->assetName = icon;
     row->addWidget(picture, 0, Qt::AlignVCenter);
     CommonTextOptions options;
@@ -110,7 +111,8 @@ QWidget* memberFigure(const QString& icon, const QString& text)
     auto* row = new QHBoxLayout(figure);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(scaledPx(6));
-    auto* picture = new AssetImageView(AssetImage::pixmap(icon), QSizeF(SizeAdapter::width(26), SizeAdapter::width(26)));
+    auto* picture =
+        new AssetImageView(AssetImage::pixmap(icon), QSizeF(SizeAdapter::width(26), SizeAdapter::width(26)));
     picture->assetName = icon;
     row->addWidget(picture, 0, Qt::AlignVCenter);
     row->addWidget(CommonText::of(text, 22, Qt::white, {.maxLines = 1}), 0, Qt::AlignVCenter);
@@ -146,8 +148,8 @@ QWidget* memberBar(const MemberInfoBean& info, MemberController* member,
         return (value ? Amount::fromReal(*value) : Amount()).toFixed(0);
     };
     row->addWidget(memberFigure(QStringLiteral("images/icon_member_point.png"), whole(info.point)));
-    row->addWidget(memberFigure(QStringLiteral("images/icon_member_balance.png"),
-                                QStringLiteral("¥ ") + whole(info.balance)));
+    row->addWidget(
+        memberFigure(QStringLiteral("images/icon_member_balance.png"), QStringLiteral("¥ ") + whole(info.balance)));
 
     auto* logoutIcon = new AssetImageView(AssetImage::pixmap(QStringLiteral("images/icon_member_delete.png")),
                                           QSizeF(SizeAdapter::width(32), SizeAdapter::width(32)));
@@ -167,7 +169,7 @@ QWidget* memberBar(const MemberInfoBean& info, MemberController* member,
     return new CustomClickWidget(bar, barOptions);
 }
 
-} // namespace
+}  // namespace
 
 QWidget* CashierCommonWidget::withCountBadge(QWidget* button, std::optional<int64_t> number)
 {
@@ -184,8 +186,8 @@ QWidget* CashierCommonWidget::buildCashierOperationButton(const QColor& backgrou
                                                           std::function<void()> onTap, const QString& text,
                                                           std::optional<int64_t> number, bool visible)
 {
-    QWidget* frame =
-        withCountBadge(cashierButton(background, cashierButtonContent(icon, text, Qt::white), std::move(onTap)), number);
+    QWidget* frame = withCountBadge(
+        cashierButton(background, cashierButtonContent(icon, text, Qt::white), std::move(onTap)), number);
     frame->setVisible(visible);
     if (!visible) frame->setFixedHeight(0);
     return frame;
@@ -224,7 +226,8 @@ QWidget* CashierCommonWidget::buildShopAndUserInfo()
     column->setSpacing(scaledPx(4));
     column->addStretch();
     column->addWidget(CommonText::of(Global::getShopName(), 26, Qt::white, {.maxLines = 1}));
-    column->addWidget(CommonText::of(trKey(QStringLiteral("str_shouyinyuan")) + QLatin1Char(' ') + Global::getUserName().value_or(QString()),
+    column->addWidget(CommonText::of(trKey(QStringLiteral("str_shouyinyuan")) + QLatin1Char(' ') +
+                                         Global::getUserName().value_or(QString()),
                                      20, QColor(0xFFB3B6C7), {.maxLines = 1}));
     column->addStretch();
     return header;

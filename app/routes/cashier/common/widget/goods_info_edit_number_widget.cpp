@@ -14,10 +14,9 @@
 #include "widgets/raw_keyboard_text_field_controller.h"
 #include "widgets/rounded_panel.h"
 
-GoodsInfoEditNumberWidget::GoodsInfoEditNumberWidget(double number, bool isWeighed, std::function<void(double)> onConfirm,
-                                                     QWidget* parent)
-    : QWidget(parent),
-      m_entry(new NumberEntry(isWeighed ? 3 : 2, 5, QStringLiteral("price"), this)),
+GoodsInfoEditNumberWidget::GoodsInfoEditNumberWidget(double number, bool isWeighed,
+                                                     std::function<void(double)> onConfirm, QWidget* parent)
+    : QWidget(parent), m_entry(new NumberEntry(isWeighed ? 3 : 2, 5, QStringLiteral("price"), this)),
       m_onConfirm(std::move(onConfirm))
 {
     setObjectName(QStringLiteral("editNumberWidget"));

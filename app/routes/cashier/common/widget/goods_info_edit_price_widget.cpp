@@ -24,13 +24,11 @@ Amount amountOrZero(const QString& text)
     return Amount::parse(text).value_or(Amount());
 }
 
-} // namespace
+}  // namespace
 
-GoodsInfoEditPriceWidget::GoodsInfoEditPriceWidget(double price, double listPrice, std::function<void(double)> onConfirm,
-                                                   QWidget* parent)
-    : QWidget(parent),
-      m_listPrice(Amount::fromReal(listPrice)),
-      m_onConfirm(std::move(onConfirm)),
+GoodsInfoEditPriceWidget::GoodsInfoEditPriceWidget(double price, double listPrice,
+                                                   std::function<void(double)> onConfirm, QWidget* parent)
+    : QWidget(parent), m_listPrice(Amount::fromReal(listPrice)), m_onConfirm(std::move(onConfirm)),
       m_price(new RawKeyboardTextFieldController(kPriceDecimals, kPriceIntegerDigits, QStringLiteral("price"), this)),
       m_rate(new RawKeyboardTextFieldController(kPriceDecimals, kPriceIntegerDigits, QStringLiteral("rate"), this))
 {
@@ -142,7 +140,8 @@ void GoodsInfoEditPriceWidget::rebuildKeyBoard()
         options.limits.maxDecimals = kPriceDecimals;
     }
     options.onChange = whileAlive(this, [](auto* self, const std::optional<QString>& text) {
-        if (RawKeyboardTextFieldController* target = self->findFocusController()) target->text.set(text.value_or(QString()));
+        if (RawKeyboardTextFieldController* target = self->findFocusController())
+            target->text.set(text.value_or(QString()));
     });
     options.onConfirm = whileAlive(this, &GoodsInfoEditPriceWidget::confirm);
     while (QLayoutItem* item = m_keyBoardSlot->takeAt(0)) {

@@ -15,8 +15,8 @@
 bool ScannerFocusRule::isTextInput(QWidget* widget)
 {
     for (QWidget* w = widget; w; w = w->parentWidget()) {
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)
-            || qobject_cast<QAbstractSpinBox*>(w) || w->inherits("RawKeyboardBoxWidget"))
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+            qobject_cast<QAbstractSpinBox*>(w) || w->inherits("RawKeyboardBoxWidget"))
             return true;
     }
     return false;
@@ -28,8 +28,8 @@ bool ScannerFocusRule::mayTakeFocus(QWidget* page, const TextFieldController* sc
     // A dialog or a page over the page, on its own stack or on any stack that holds it.
     for (Route* route = Route::of(page); route; route = route->navigator() ? Route::of(route->navigator()) : nullptr)
         if (route->navigator() && route->navigator()->topRoute() != route) return false;
-    if (AppFrame* frame = AppFrame::current(); frame && frame->overlay()
-                                                && frame->overlay()->kind() == OverlaySlot::Kind::loading)
+    if (AppFrame* frame = AppFrame::current();
+        frame && frame->overlay() && frame->overlay()->kind() == OverlaySlot::Kind::loading)
         return false;
     QWidget* focus = QApplication::focusWidget();
     QWidget* field = scanner ? scanner->focusNode->widget() : nullptr;

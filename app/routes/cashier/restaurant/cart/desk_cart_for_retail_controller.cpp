@@ -36,8 +36,8 @@ bool deskIsGroupEntry(const DeskModel& desk)
 
 bool deskDishSkipped(const GoodsBean& dish)
 {
-    return deskStateOf(dish.orderStatus) == DeskDishState::checkedOut
-        || dish.updateType.value_or(DishUpdateType::asMade) == DishUpdateType::returned;
+    return deskStateOf(dish.orderStatus) == DeskDishState::checkedOut ||
+           dish.updateType.value_or(DishUpdateType::asMade) == DishUpdateType::returned;
 }
 
 // A linked group's own dishes as each table of the group gets them: copies,
@@ -353,13 +353,14 @@ QCoro::Task<bool> DeskCartForRetailController::addCopy(GoodsBean copy)
         const DeskCartLinks& links = DeskCartLinks::active();
         if (!links.askWeight) co_return false;
         // The weight dialog may outlive the cart: the dish goes in only while it is there.
-        auto asking = continueWhileAlive(this, links.askWeight(copy),
-                                         [copy](DeskCartForRetailController* self, std::optional<double> weight) mutable {
-                                             if (!weight || !self->currentTable()) return false;
-                                             copy.number = Amount::fromReal(*weight);
-                                             GoodsCommonHandler::updateGoodsOperationTime(copy);
-                                             return self->addGoodsToOrderList(std::move(copy));
-                                         });
+        auto asking =
+            continueWhileAlive(this, links.askWeight(copy),
+                               [copy](DeskCartForRetailController* self, std::optional<double> weight) mutable {
+                                   if (!weight || !self->currentTable()) return false;
+                                   copy.number = Amount::fromReal(*weight);
+                                   GoodsCommonHandler::updateGoodsOperationTime(copy);
+                                   return self->addGoodsToOrderList(std::move(copy));
+                               });
         co_return co_await std::move(asking);
     }
     if (!GoodsTypes::weighed(copy.type)) copy.number = 1;
@@ -408,7 +409,8 @@ void DeskCartForRetailController::updateOneBylocalId(const GoodsBean& edited)
 
 // ---- selecting ----------------------------------------------------------------------
 
-void DeskCartForRetailController::selectGoods(std::size_t index, std::size_t dishIndex, const GoodsBean& dish, bool flag)
+void DeskCartForRetailController::selectGoods(std::size_t index, std::size_t dishIndex, const GoodsBean& dish,
+                                              bool flag)
 {
     DeskTableCart* current = currentTable();
     if (!current) return;
@@ -513,8 +515,7 @@ Amount deskOrderSum(const std::vector<std::unique_ptr<DeskTableCart>>& tables, c
             if (deskDishSkipped(dish)) continue;
             sum += price(dish).value_or(0) * dish.number.value_or(0);
             if (!dish.chargings) continue;
-            for (const GoodsBean& addOn : *dish.chargings)
-                sum += price(addOn).value_or(0) * addOn.number.value_or(0);
+            for (const GoodsBean& addOn : *dish.chargings) sum += price(addOn).value_or(0) * addOn.number.value_or(0);
         }
     }
     return sum;
@@ -664,7 +665,8 @@ QCoro::Task<std::optional<std::vector<GoodsBean>>> DeskCartForRetailController::
     co_return co_await std::move(checking);
 }
 
-std::vector<GoodsBean> DeskCartForRetailController::checkGoodsActivityInfo(const std::vector<CheckActivityResult>& results)
+std::vector<GoodsBean> DeskCartForRetailController::checkGoodsActivityInfo(
+    const std::vector<CheckActivityResult>& results)
 {
     std::vector<GoodsBean> changed;
     const bool member = memberLogin();
@@ -800,8 +802,8 @@ MakeDeskOrderParam DeskCartForRetailController::createMakeOrderParams(DeskModel&
         desk.handleType = hasSent ? DeskTicketKind::addedDishes : DeskTicketKind::firstOrder;
     }
     const int64_t state = kind == 1 ? DeskDishState::sent : isDelete;
-    return MakeDeskOrderParam::forDesk(desk, Global::getShopId(), saleManBean,
-                                       DateUtil::getNowDateStr().toStdString(), state, deskLinesWithAddOns(dishes));
+    return MakeDeskOrderParam::forDesk(desk, Global::getShopId(), saleManBean, DateUtil::getNowDateStr().toStdString(),
+                                       state, deskLinesWithAddOns(dishes));
 }
 
 std::vector<MakeDeskOrderParam> DeskCartForRetailController::unOrderParams(std::vector<DeskModel>& desks) const
@@ -897,10 +899,9 @@ QCoro::Task<DeskOrderSubmission> DeskCartForRetailController::commitOrder()
     } else {
         params.push_back(createMakeOrderParams(desks[current], 1, DeskDishState::sent));
     }
-    auto ordering = continueWhileAlive(this, saveStep(std::move(params), false),
-                                       [desks](DeskCartForRetailController* self, bool saved) {
-                                           return self->orderAfterSave(saved, desks);
-                                       });
+    auto ordering = continueWhileAlive(
+        this, saveStep(std::move(params), false),
+        [desks](DeskCartForRetailController* self, bool saved) { return self->orderAfterSave(saved, desks); });
     co_return co_await std::move(ordering);
 }
 
@@ -954,18 +955,19 @@ QCoro::Task<bool> DeskCartForRetailController::editeDeskStaut(bool showOverlay, 
 {
     jsonmap::Json body = statusBody(status);
     if (showOverlay) showLoading();
-    auto changing = continueWhileAlive(
-        this, outcomeOf(DeskOrderService::editStatus(std::move(body))),
-        [showOverlay, status](DeskCartForRetailController* self, TaskOutcome<void> answer) {
-            if (showOverlay) self->hideLoading();
-            if (answer.failure) {
-                ToastMan::showErrorMessage(answer.failure);
-                return false;
-            }
-            for (const std::size_t index : self->orderTables())
-                if (!deskIsGroupEntry(self->m_tables[index]->desk)) self->m_tables[index]->desk.status = status;
-            return true;
-        });
+    auto changing =
+        continueWhileAlive(this, outcomeOf(DeskOrderService::editStatus(std::move(body))),
+                           [showOverlay, status](DeskCartForRetailController* self, TaskOutcome<void> answer) {
+                               if (showOverlay) self->hideLoading();
+                               if (answer.failure) {
+                                   ToastMan::showErrorMessage(answer.failure);
+                                   return false;
+                               }
+                               for (const std::size_t index : self->orderTables())
+                                   if (!deskIsGroupEntry(self->m_tables[index]->desk))
+                                       self->m_tables[index]->desk.status = status;
+                               return true;
+                           });
     co_return co_await std::move(changing);
 }
 
@@ -1025,7 +1027,8 @@ bool DeskCartForRetailController::preBill()
     DeskTableCart* current = currentTable();
     if (!current || refuseUnloaded()) return false;
     // Printed from copies: the bill marks no table for a later ticket.
-    std::vector<DeskModel> desks = deskIsGroupEntry(current->desk) ? deskModels() : std::vector<DeskModel>{current->snapshot()};
+    std::vector<DeskModel> desks =
+        deskIsGroupEntry(current->desk) ? deskModels() : std::vector<DeskModel>{current->snapshot()};
     for (DeskModel& desk : desks) desk.handleType = DeskTicketKind::preBill;
     MakeOrderPrintService::deskMakeOrderPrint(desks, QString());
     return true;
@@ -1059,7 +1062,8 @@ QCoro::Task<bool> DeskCartForRetailController::removeGoods(GoodsBean dish)
             if (!dish.tableId || desk.id != dish.tableId) continue;
             for (DeskOrderType& batch : desk.orderTypeList) {
                 if (deskStateOf(batch.isDelete) != deskStateOf(dish.orderStatus)) continue;
-                std::erase_if(batch.goodsBeanList, [&](const GoodsBean& own) { return own.addMaterialId == dish.addMaterialId; });
+                std::erase_if(batch.goodsBeanList,
+                              [&](const GoodsBean& own) { return own.addMaterialId == dish.addMaterialId; });
                 break;
             }
         }
@@ -1106,25 +1110,25 @@ QCoro::Task<bool> DeskCartForRetailController::removeAllGoods(int kind)
     if (!links.askReason) co_return false;
     auto asking = links.askReason(trKey(QStringLiteral("str_tuicai")), trKey(QStringLiteral("str_tuicai")),
                                   trKey(QStringLiteral("str_tcyybcgesgz")));
-    auto returning = continueWhileAlive(
-        this, std::move(asking),
-        [](DeskCartForRetailController* self, std::optional<QString> reason) -> QCoro::Task<bool> {
-            if (!reason) return deskAnswer(false);
-            std::vector<DeskModel> desks = self->deskModels();
-            deskClearTickets(desks);
-            for (const std::size_t index : self->orderTables()) {
-                DeskModel& desk = desks[index];
-                desk.makeOrderGoods = std::vector<GoodsBean>();
-                desk.handleType = DeskTicketKind::returnedDishes;
-                for (DeskOrderType& batch : desk.orderTypeList)
-                    for (GoodsBean& dish : batch.goodsBeanList) {
-                        if (!dish.isSelect.value_or(false)) continue;
-                        deskMarkReturned(dish, *reason);
-                        desk.makeOrderGoods->push_back(dish);
-                    }
-            }
-            return self->returnDishes(std::move(desks), *reason);
-        });
+    auto returning =
+        continueWhileAlive(this, std::move(asking),
+                           [](DeskCartForRetailController* self, std::optional<QString> reason) -> QCoro::Task<bool> {
+                               if (!reason) return deskAnswer(false);
+                               std::vector<DeskModel> desks = self->deskModels();
+                               deskClearTickets(desks);
+                               for (const std::size_t index : self->orderTables()) {
+                                   DeskModel& desk = desks[index];
+                                   desk.makeOrderGoods = std::vector<GoodsBean>();
+                                   desk.handleType = DeskTicketKind::returnedDishes;
+                                   for (DeskOrderType& batch : desk.orderTypeList)
+                                       for (GoodsBean& dish : batch.goodsBeanList) {
+                                           if (!dish.isSelect.value_or(false)) continue;
+                                           deskMarkReturned(dish, *reason);
+                                           desk.makeOrderGoods->push_back(dish);
+                                       }
+                               }
+                               return self->returnDishes(std::move(desks), *reason);
+                           });
     co_return co_await std::move(returning);
 }
 
@@ -1160,16 +1164,16 @@ QCoro::Task<bool> DeskCartForRetailController::returnAfterSave(bool saved, std::
     if (!saved) co_return false;
     takeReturnedDishes(desks);
     update();
-    auto loading = continueWhileAlive(this, loadDeskOrder(std::nullopt, true),
-                                      [desks, reason](DeskCartForRetailController*, bool loaded) {
-        if (!loaded) return false;
-        // Only the tables of the returned dishes print, each once.
-        for (const DeskModel& desk : desks)
-            if (!deskIsGroupEntry(desk) && desk.handleType == DeskTicketKind::returnedDishes && desk.makeOrderGoods
-                && !desk.makeOrderGoods->empty())
-                MakeOrderPrintService::singleDeskMakeOrderPrint(desk, reason);
-        return true;
-    });
+    auto loading = continueWhileAlive(
+        this, loadDeskOrder(std::nullopt, true), [desks, reason](DeskCartForRetailController*, bool loaded) {
+            if (!loaded) return false;
+            // Only the tables of the returned dishes print, each once.
+            for (const DeskModel& desk : desks)
+                if (!deskIsGroupEntry(desk) && desk.handleType == DeskTicketKind::returnedDishes &&
+                    desk.makeOrderGoods && !desk.makeOrderGoods->empty())
+                    MakeOrderPrintService::singleDeskMakeOrderPrint(desk, reason);
+            return true;
+        });
     co_return co_await std::move(loading);
 }
 
@@ -1201,7 +1205,7 @@ QCoro::Task<DeskOrderCancellation> DeskCartForRetailController::cancelAfterReaso
 }
 
 QCoro::Task<DeskOrderCancellation> DeskCartForRetailController::cancelAfterDelete(TaskOutcome<void> deleted,
-                                                                                 QString reason)
+                                                                                  QString reason)
 {
     DeskOrderCancellation outcome;
     outcome.refundReason = reason;
@@ -1245,14 +1249,14 @@ QCoro::Task<> DeskCartForRetailController::orderPay(std::vector<GoodsBean> dishe
     const DeskCartLinks& links = DeskCartLinks::active();
     if (links.openSettlement) links.openSettlement(std::move(param), getCurDesk());
     showLoading();
-    auto checking = continueWhileAlive(this, queryGoodsActivityInfo(std::move(dishes)),
-                                       [](DeskCartForRetailController* self,
-                                          std::optional<std::vector<GoodsBean>> changed) {
-                                           self->hideLoading();
-                                           if (!changed || changed->empty()) return;
-                                           ToastMan::show(trKey(QStringLiteral("str_bfsphdbgqcxjs")));
-                                           self->activityChanged.set(true);
-                                       });
+    auto checking =
+        continueWhileAlive(this, queryGoodsActivityInfo(std::move(dishes)),
+                           [](DeskCartForRetailController* self, std::optional<std::vector<GoodsBean>> changed) {
+                               self->hideLoading();
+                               if (!changed || changed->empty()) return;
+                               ToastMan::show(trKey(QStringLiteral("str_bfsphdbgqcxjs")));
+                               self->activityChanged.set(true);
+                           });
     co_await std::move(checking);
 }
 

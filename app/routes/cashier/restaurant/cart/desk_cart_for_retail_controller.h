@@ -57,7 +57,8 @@ struct TaskOutcome;
 
 // What ordering did: the dishes were saved as sent (their tickets then
 // print), and the tables were marked ordered.
-struct DeskOrderSubmission {
+struct DeskOrderSubmission
+{
     bool saved = false;
     bool statusChanged = false;
 };
@@ -65,7 +66,8 @@ struct DeskOrderSubmission {
 // What cancelling did: the pre-orders were deleted (the cancel ticket then
 // prints), and the table was freed. `refundReason`: the reason typed; none
 // when the reason dialog was closed.
-struct DeskOrderCancellation {
+struct DeskOrderCancellation
+{
     bool isSuccess = false;
     bool statusChanged = false;
     std::optional<QString> refundReason;

@@ -17,7 +17,8 @@
 #include "models/ticket_print_param.h"
 #include "routes/cashier/settlement/handler/settle_ticket_params.h"
 
-struct DeskCartLinks {
+struct DeskCartLinks
+{
     static constexpr const char* kInterfaceName = "DeskCartLinks";
 
     // The weight of weighed goods that came without one; none when closed.
@@ -31,7 +32,8 @@ struct DeskCartLinks {
     std::function<void(SettleInfoParam param, DeskModel desk)> openSettlement;
     // Starts the print job of a table ticket: the front ticket on the till
     // printers, the kitchen ticket on the kitchen printers. Not awaited.
-    std::function<void(TicketPrintParam ticket, std::optional<KitchenTicketParam> kitchen, RestandPrintParam front)> printTickets;
+    std::function<void(TicketPrintParam ticket, std::optional<KitchenTicketParam> kitchen, RestandPrintParam front)>
+        printTickets;
     // The advertising lines of the shop's ticket template.
     std::function<TicketAdTexts()> adTexts;
 

@@ -38,8 +38,7 @@ std::optional<CartLineKey> DeskTableCart::findDish(const std::optional<int64_t>&
     const int64_t wanted = deskStateOf(state);
     const ShopCart::Lines lines = m_dishes.lines();
     for (std::size_t i = lines.size(); i-- > 0;)
-        if (deskStateOf(lines[i].orderStatus) == wanted && lines[i].addMaterialId == localId)
-            return m_dishes.keyAt(i);
+        if (deskStateOf(lines[i].orderStatus) == wanted && lines[i].addMaterialId == localId) return m_dishes.keyAt(i);
     return std::nullopt;
 }
 

@@ -23,11 +23,12 @@ inline int64_t deskStateOf(const std::optional<int64_t>& state)
 }
 
 // One dish batch: the dishes of a table that share a state.
-struct DeskBatch {
-    JInt id;            // the first stored pre-order merged into it; none for a batch made here
-    JInt createTime;    // epoch milliseconds of that pre-order
-    JText number;       // its order number
-    JInt isDelete;      // the state: -1 not sent, 0 sent, 1 checked out
+struct DeskBatch
+{
+    JInt id;          // the first stored pre-order merged into it; none for a batch made here
+    JInt createTime;  // epoch milliseconds of that pre-order
+    JText number;     // its order number
+    JInt isDelete;    // the state: -1 not sent, 0 sent, 1 checked out
     bool isSelectAll = false;
     bool isExpand = true;  // a batch shows expanded until it is collapsed
 };

@@ -113,8 +113,10 @@ void _DeskSelectPageState::onTileTapped(const DeskModel& table)
 void _DeskSelectPageState::onConfirm()
 {
     if (m_requestOut) return;
-    if (widgetAs<DeskSelectPage>()->operateType == DeskSelectPage::transfer) deskUpdate();
-    else deskMearge();
+    if (widgetAs<DeskSelectPage>()->operateType == DeskSelectPage::transfer)
+        deskUpdate();
+    else
+        deskMearge();
 }
 
 void _DeskSelectPageState::deskUpdate()
@@ -177,7 +179,8 @@ void _DeskSelectPageState::close(const QVariant& result)
 
 QWidget* _DeskSelectPageState::buildContentWidget(QWidget*)
 {
-    auto* screen = new HalfSizeDividerScreen(buildPanel(), whileAlive(this, [](_DeskSelectPageState* self) { self->close(); }));
+    auto* screen =
+        new HalfSizeDividerScreen(buildPanel(), whileAlive(this, [](_DeskSelectPageState* self) { self->close(); }));
     screen->setObjectName(QStringLiteral("deskSelectScreen"));
     return screen;
 }
@@ -233,8 +236,9 @@ QWidget* _DeskSelectPageState::buildAreaTabs()
         click.backgroundColor = area.isChosen ? QColor::fromRgba(kSelectorBlue) : QColor(0xFFEFEFEF);
         click.alignment = Qt::AlignCenter;
         click.onTapCallback = whileAlive(this, [i](_DeskSelectPageState* self) { self->onAreaTapped(i); });
-        auto* tab = new CustomClickWidget(
-            CommonText::of(selectorText(area.areaName), 20, area.isChosen ? QColor(Qt::white) : QColor(0xFF333333), text), click);
+        auto* tab = new CustomClickWidget(CommonText::of(selectorText(area.areaName), 20,
+                                                         area.isChosen ? QColor(Qt::white) : QColor(0xFF333333), text),
+                                          click);
         tab->setObjectName(QStringLiteral("selectorArea%1").arg(i));
         row->addWidget(tab);
     }
@@ -256,7 +260,8 @@ QWidget* _DeskSelectPageState::buildGrid()
     grid->setObjectName(QStringLiteral("selectorGrid"));
     grid->setCount(int(tableList->tables.size()), true);
     auto* list = new SmartRefreshListWidget(
-        tableList->refreshController, whileAlive(this, [](_DeskSelectPageState* self) { self->tableList->pager->onLoadMore(); }),
+        tableList->refreshController,
+        whileAlive(this, [](_DeskSelectPageState* self) { self->tableList->pager->onLoadMore(); }),
         whileAlive(this, [](_DeskSelectPageState* self) { self->tableList->pager->onRefresh(); }), grid);
     list->setObjectName(QStringLiteral("selectorList"));
     return list;
@@ -287,6 +292,7 @@ QWidget* _DeskSelectPageState::buildButtons()
                                   whileAlive(this, [](_DeskSelectPageState* self) { self->close(); }),
                                   QStringLiteral("selectorCancel")));
     row->addWidget(selectorButton(trKey(QStringLiteral("str_queding")), QColor::fromRgba(kSelectorBlue), Qt::white,
-                                  whileAlive(this, &_DeskSelectPageState::onConfirm), QStringLiteral("selectorConfirm")));
+                                  whileAlive(this, &_DeskSelectPageState::onConfirm),
+                                  QStringLiteral("selectorConfirm")));
     return bar;
 }

@@ -127,17 +127,21 @@ void _DeskShopCarPageState::initState()
         QObject::connect(shopCartController, &DeskCartForRetailController::closeScreen, this, [this](int result) {
             if (mounted()) Nav::back(QVariant(result), kBoardNavigatorId);
         });
-        m_watches.push_back(shopCartController->version.listen(whileAlive(this, [](auto* self) { self->refreshFromCart(); })));
+        m_watches.push_back(
+            shopCartController->version.listen(whileAlive(this, [](auto* self) { self->refreshFromCart(); })));
         // The selector and the switcher change the tables without an update of the cart.
         m_watches.push_back(shopCartController->curDeskIndex.listen(whileAlive(this, [](auto* self) {
             self->refreshHeader();
             self->refreshFromCart();
         })));
-        m_watches.push_back(shopCartController->isShowDeskGride.listen(whileAlive(this, [](auto* self) { self->refreshHeader(); })));
+        m_watches.push_back(
+            shopCartController->isShowDeskGride.listen(whileAlive(this, [](auto* self) { self->refreshHeader(); })));
     }
     // The goods pane (7005) puts its goods into this cart while the screen is there.
     QPointer<DeskCartForRetailController> cart(shopCartController);
-    GoodsPaneCart::tableCartAdd() = [cart](GoodsBean goods) -> QCoro::Task<bool> { return addToTableCart(cart, std::move(goods)); };
+    GoodsPaneCart::tableCartAdd() = [cart](GoodsBean goods) -> QCoro::Task<bool> {
+        return addToTableCart(cart, std::move(goods));
+    };
     // The dishes themselves, as the retail cart's lines: an add-on is no dish of its own.
     GoodsPaneCart::tableCartLines() = [cart] {
         std::vector<GoodsBean> dishes = cart ? cart->findSettleGoodsList() : std::vector<GoodsBean>{};
@@ -151,8 +155,8 @@ void _DeskShopCarPageState::onBuildFinish()
     BaseKeepAliveWithNoTitlePageState::onBuildFinish();
     if (!shopCartController) return;
     const DeskModel current = shopCartController->getCurDesk();
-    if (current.status == DeskStatus::opened && current.isRelation != DeskRelation::linked
-        && current.dinersNum.value_or(0) == 0) {
+    if (current.status == DeskStatus::opened && current.isRelation != DeskRelation::linked &&
+        current.dinersNum.value_or(0) == 0) {
         showInputDinerPop();
         return;
     }
@@ -204,8 +208,9 @@ QWidget* _DeskShopCarPageState::buildContentWidget()
 QWidget* _DeskShopCarPageState::buildCartPane()
 {
     // The cart pane's own stack: the batches below, the keypad or the switcher over them.
-    return CartColumn::column(QStringLiteral("deskCartPane"), buildHeader(), nullptr,
-                              NestedRouteNavigator::build([this] { return buildCartList(); }, DeskShopCarPage::kCartPaneNavigatorId));
+    return CartColumn::column(
+        QStringLiteral("deskCartPane"), buildHeader(), nullptr,
+        NestedRouteNavigator::build([this] { return buildCartList(); }, DeskShopCarPage::kCartPaneNavigatorId));
 }
 
 QWidget* _DeskShopCarPageState::buildHeader()
@@ -245,7 +250,8 @@ void _DeskShopCarPageState::fillHeader()
         auto* chipRow = new QHBoxLayout(chip);
         chipRow->setContentsMargins(qRound(SizeAdapter::width(12)), 0, qRound(SizeAdapter::width(8)), 0);
         chipRow->setSpacing(qRound(SizeAdapter::width(6)));
-        const QString chipText = current.isRelation == DeskRelation::linked ? cartText(current.deskName) : trKey(QStringLiteral("str_bintai"));
+        const QString chipText = current.isRelation == DeskRelation::linked ? cartText(current.deskName)
+                                                                            : trKey(QStringLiteral("str_bintai"));
         auto* chipLabel = CommonText::of(chipText, 22, Qt::white, cartLine(600));
         chipLabel->setObjectName(QStringLiteral("deskChipText"));
         chipRow->addWidget(chipLabel, 1);
@@ -287,7 +293,8 @@ void _DeskShopCarPageState::fillHeader()
         auto* line = new QHBoxLayout;
         line->setSpacing(qRound(SizeAdapter::width(6)));
         line->addWidget(CommonText::of(trKey(QStringLiteral("str_jiucanrenshu")), 20, kCartPaneGrey, cartLine()));
-        auto* count = CommonText::of(trArgs(QStringLiteral("str_wei"), {QString::number(diners)}), 22, Qt::white, cartLine(600));
+        auto* count =
+            CommonText::of(trArgs(QStringLiteral("str_wei"), {QString::number(diners)}), 22, Qt::white, cartLine(600));
         count->setObjectName(QStringLiteral("dinersCount"));
         line->addWidget(count);
         column->addLayout(line);
@@ -298,8 +305,10 @@ void _DeskShopCarPageState::fillHeader()
         column->addWidget(mark, 0, Qt::AlignHCenter);
         CustomClickOptions options;
         options.onTapCallback = whileAlive(this, [](_DeskShopCarPageState* self) {
-            if (self->shopCartController->isShowDeskGride.peek()) self->closeCartPaneOverlay();
-            else self->showInputDinerPop();
+            if (self->shopCartController->isShowDeskGride.peek())
+                self->closeCartPaneOverlay();
+            else
+                self->showInputDinerPop();
         });
         auto* button = new CustomClickWidget(body, options);
         button->setObjectName(QStringLiteral("dinersHeader"));
@@ -332,11 +341,12 @@ QWidget* _DeskShopCarPageState::buildCartList()
     scroll->setWidget(batches);
 
     std::vector<QPointer<CommonTextLabel>> texts;
-    QWidget* totals = CartColumn::summary(QStringLiteral("deskCartTotals"),
-                                          {{{QStringLiteral("totalCount"), 24, kCartPaneText, Qt::AlignLeft, 500},
-                                            {QStringLiteral("totalAmount"), 28, QColor(0xFFF5222D), Qt::AlignRight, 600}},
-                                           {{QStringLiteral("totalDiscount"), 20, QColor(0xFF999999), Qt::AlignRight, 400}}},
-                                          texts);
+    QWidget* totals =
+        CartColumn::summary(QStringLiteral("deskCartTotals"),
+                            {{{QStringLiteral("totalCount"), 24, kCartPaneText, Qt::AlignLeft, 500},
+                              {QStringLiteral("totalAmount"), 28, QColor(0xFFF5222D), Qt::AlignRight, 600}},
+                             {{QStringLiteral("totalDiscount"), 20, QColor(0xFF999999), Qt::AlignRight, 400}}},
+                            texts);
     m_countText = texts[0];
     m_sumText = texts[1];
     m_discountText = texts[2];
@@ -376,7 +386,8 @@ void _DeskShopCarPageState::fillBatches()
     actions.openGoods = whileAlive(this, [](_DeskShopCarPageState* self, const GoodsBean& goods) {
         QCoro::connect(GoodsInfoPage::open(IndustryMode::restaurant, goods, std::nullopt), self,
                        [self](std::optional<GoodsBean> edited) {
-                           if (edited) (void)DeskScanAction::applyEditedGoods(self->shopCartController, std::move(*edited));
+                           if (edited)
+                               (void)DeskScanAction::applyEditedGoods(self->shopCartController, std::move(*edited));
                        });
     });
     const DeskModel current = cart->getCurDesk();
@@ -384,7 +395,8 @@ void _DeskShopCarPageState::fillBatches()
     if (!cart->dishesLoaded()) column->addWidget(buildReloadOffer());
     if (!current.isRelationDeskFlag.value_or(false)) {
         for (int i = 0; i < int(current.orderTypeList.size()); ++i)
-            column->addWidget(new OrderGroupItemWidget(current.orderTypeList[size_t(i)], i, batchMode, actions, rowGroup));
+            column->addWidget(
+                new OrderGroupItemWidget(current.orderTypeList[size_t(i)], i, batchMode, actions, rowGroup));
     } else {
         const std::vector<DeskModel> tables = cart->deskModels();
         for (int i = 0; i < int(tables.size()); ++i)
@@ -404,9 +416,8 @@ QWidget* _DeskShopCarPageState::buildReloadOffer()
     wrapped.maxLines = 3;
     row->addWidget(CommonText::of(trKey(QStringLiteral("str_zcwjzwcqcxjz")), 22, QColor(0xFFF5222D), wrapped), 1);
     CustomClickOptions options;
-    options.onTapCallback = whileAlive(this, [](_DeskShopCarPageState* self) {
-        (void)self->shopCartController->getDeskOrder();
-    });
+    options.onTapCallback =
+        whileAlive(this, [](_DeskShopCarPageState* self) { (void)self->shopCartController->getDeskOrder(); });
     auto* label = CommonText::of(trKey(QStringLiteral("str_chongxinjiazai")), 22, QColor(0xFF1677FF), cartLine(600));
     auto* button = new CustomClickWidget(label, options);
     button->setObjectName(QStringLiteral("reloadDishes"));
@@ -418,8 +429,10 @@ void _DeskShopCarPageState::fillTotals()
 {
     if (!m_countText) return;
     DeskCartForRetailController* cart = shopCartController;
-    m_countText->setText(trKey(QStringLiteral("str_zongjim")) + trArgs(QStringLiteral("str_jian"), {cart->goodsNumber.toFixed(0)}));
-    m_sumText->setText(trKey(QStringLiteral("str_hejim")) + QStringLiteral("¥") + cart->getOrderPaidAmount().toMoneyText());
+    m_countText->setText(trKey(QStringLiteral("str_zongjim")) +
+                         trArgs(QStringLiteral("str_jian"), {cart->goodsNumber.toFixed(0)}));
+    m_sumText->setText(trKey(QStringLiteral("str_hejim")) + QStringLiteral("¥") +
+                       cart->getOrderPaidAmount().toMoneyText());
     m_discountText->setText(QStringLiteral("已优惠:") + cart->getDiscountAmount().toMoneyText());
 }
 
@@ -432,8 +445,9 @@ QWidget* _DeskShopCarPageState::buildOperationColumn()
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(qRound(SizeAdapter::height(kOperationGap)));
-    layout->addWidget(operationButton(QStringLiteral("str_zuotaicaozuo"), QStringLiteral("images/icon_back_table_list.png"),
-                                      QString(), false, &_DeskShopCarPageState::leave, QStringLiteral("opLeave")));
+    layout->addWidget(operationButton(QStringLiteral("str_zuotaicaozuo"),
+                                      QStringLiteral("images/icon_back_table_list.png"), QString(), false,
+                                      &_DeskShopCarPageState::leave, QStringLiteral("opLeave")));
     auto* slotHost = new QWidget;
     m_operationSlot = new QVBoxLayout(slotHost);
     m_operationSlot->setContentsMargins(0, 0, 0, 0);
@@ -441,9 +455,10 @@ QWidget* _DeskShopCarPageState::buildOperationColumn()
     return column;
 }
 
-QWidget* _DeskShopCarPageState::operationButton(const QString& textKey, const QString& icon, const QString& disabledIcon,
-                                                bool disabled, void (_DeskShopCarPageState::*action)(),
-                                                const QString& name, std::optional<QColor> background)
+QWidget* _DeskShopCarPageState::operationButton(const QString& textKey, const QString& icon,
+                                                const QString& disabledIcon, bool disabled,
+                                                void (_DeskShopCarPageState::*action)(), const QString& name,
+                                                std::optional<QColor> background)
 {
     // The icon above its text, two lines where the text needs them (English).
     RetailOperationButton::Look look;
@@ -484,14 +499,16 @@ void _DeskShopCarPageState::fillOperations()
     layout->setSpacing(qRound(SizeAdapter::height(kOperationGap)));
     const bool batchMode = cart->isBatchMode;
     layout->addWidget(operationButton(batchMode ? QStringLiteral("str_quxiaopiliang") : QStringLiteral("str_piliang"),
-                                      QStringLiteral("images/icon_batch.png"), QStringLiteral("images/icon_batch_disable.png"),
-                                      cart->goodsNumber.isZero(), &_DeskShopCarPageState::toggleBatchMode, QStringLiteral("opBatch")));
+                                      QStringLiteral("images/icon_batch.png"),
+                                      QStringLiteral("images/icon_batch_disable.png"), cart->goodsNumber.isZero(),
+                                      &_DeskShopCarPageState::toggleBatchMode, QStringLiteral("opBatch")));
     if (batchMode) {
         layout->addWidget(operationButton(QStringLiteral("str_shanchu"), QStringLiteral("images/icon_batch_delete.png"),
                                           QStringLiteral("images/icon_batch_delete_disable.png"),
                                           !(cart->selectedUnsentCount > 0 && cart->selectedSentCount == 0),
                                           &_DeskShopCarPageState::deleteSelected, QStringLiteral("opDelete")));
-        layout->addWidget(operationButton(QStringLiteral("str_tuicai"), QStringLiteral("images/icon_batch_refund_food.png"),
+        layout->addWidget(operationButton(QStringLiteral("str_tuicai"),
+                                          QStringLiteral("images/icon_batch_refund_food.png"),
                                           QStringLiteral("images/icon_batch_refund_food_disable.png"),
                                           !(cart->selectedSentCount > 0 && cart->selectedUnsentCount == 0),
                                           &_DeskShopCarPageState::returnSelected, QStringLiteral("opReturn")));
@@ -499,26 +516,31 @@ void _DeskShopCarPageState::fillOperations()
         layout->addWidget(operationButton(QStringLiteral("str_chedan"), QStringLiteral("images/icon_chedan.png"),
                                           QStringLiteral("images/icon_chedan_disable.png"), !cart->isCanRomoveOrder(),
                                           &_DeskShopCarPageState::cancelOrder, QStringLiteral("opCancel")));
-        layout->addWidget(operationButton(QStringLiteral("str_zhuantai"), QStringLiteral("images/icon_change_table.png"),
+        layout->addWidget(operationButton(QStringLiteral("str_zhuantai"),
+                                          QStringLiteral("images/icon_change_table.png"),
                                           QStringLiteral("images/icon_change_table_disable.png"), cart->deskCount() > 1,
                                           &_DeskShopCarPageState::transferTable, QStringLiteral("opTransfer")));
         layout->addWidget(operationButton(QStringLiteral("str_bintai"), QStringLiteral("images/icon_merge_table.png"),
-                                          QStringLiteral("images/icon_merge_table_disable.png"), geBinTaiDisbale(current),
-                                          &_DeskShopCarPageState::mergeTables, QStringLiteral("opMerge")));
+                                          QStringLiteral("images/icon_merge_table_disable.png"),
+                                          geBinTaiDisbale(current), &_DeskShopCarPageState::mergeTables,
+                                          QStringLiteral("opMerge")));
         const bool undo = DeskRelations::undoable(current.isRelation);
-        layout->addWidget(operationButton(undo ? QStringLiteral("str_quxiaoliantai") : QStringLiteral("str_liantai"),
-                                          QStringLiteral("images/icon_relation_table.png"),
-                                          QStringLiteral("images/icon_relation_table_disable.png"), getLianTaiDisbale(current),
-                                          &_DeskShopCarPageState::linkOrCancelLink, QStringLiteral("opLink")));
-        layout->addWidget(operationButton(QStringLiteral("str_daogouyuan"), QStringLiteral("images/icon_server.png"), QString(),
-                                          false, &_DeskShopCarPageState::chooseSalesperson, QStringLiteral("opSalesperson")));
+        layout->addWidget(operationButton(
+            undo ? QStringLiteral("str_quxiaoliantai") : QStringLiteral("str_liantai"),
+            QStringLiteral("images/icon_relation_table.png"), QStringLiteral("images/icon_relation_table_disable.png"),
+            getLianTaiDisbale(current), &_DeskShopCarPageState::linkOrCancelLink, QStringLiteral("opLink")));
+        layout->addWidget(operationButton(QStringLiteral("str_daogouyuan"), QStringLiteral("images/icon_server.png"),
+                                          QString(), false, &_DeskShopCarPageState::chooseSalesperson,
+                                          QStringLiteral("opSalesperson")));
     }
     layout->addStretch(1);
-    layout->addWidget(operationButton(QStringLiteral("str_yujiezhang"), QStringLiteral("images/icon_cashier_pre_payment_btn.png"),
-                                      QStringLiteral("images/icon_cashier_pre_payment_btn_disable.png"), cart->sentCount == 0,
-                                      &_DeskShopCarPageState::preBill, QStringLiteral("opPreBill"), QColor(0xFF12B76A)));
-    layout->addWidget(operationButton(QStringLiteral("str_huiyuan"), QStringLiteral("images/icon_huiyuan.png"), QString(), false,
-                                      &_DeskShopCarPageState::openMember, QStringLiteral("opMember"), QColor(0xFFF79009)));
+    layout->addWidget(
+        operationButton(QStringLiteral("str_yujiezhang"), QStringLiteral("images/icon_cashier_pre_payment_btn.png"),
+                        QStringLiteral("images/icon_cashier_pre_payment_btn_disable.png"), cart->sentCount == 0,
+                        &_DeskShopCarPageState::preBill, QStringLiteral("opPreBill"), QColor(0xFF12B76A)));
+    layout->addWidget(operationButton(QStringLiteral("str_huiyuan"), QStringLiteral("images/icon_huiyuan.png"),
+                                      QString(), false, &_DeskShopCarPageState::openMember, QStringLiteral("opMember"),
+                                      QColor(0xFFF79009)));
 
     // Place the order and settle: text only, dimmed while there is nothing to send or settle.
     const auto textButton = [this](const QString& key, double height, QColor background, QColor text,
@@ -542,12 +564,13 @@ void _DeskShopCarPageState::fillOperations()
     };
     const bool toSend = cart->unsentCount != 0;
     layout->addWidget(textButton(QStringLiteral("str_xiadan"), 80, toSend ? QColor(0xFF3377FF) : QColor(0xFF22458F),
-                                 toSend ? QColor(Qt::white) : QColor(255, 255, 255, 110), &_DeskShopCarPageState::placeOrder,
-                                 QStringLiteral("opPlaceOrder")));
+                                 toSend ? QColor(Qt::white) : QColor(255, 255, 255, 110),
+                                 &_DeskShopCarPageState::placeOrder, QStringLiteral("opPlaceOrder")));
     const bool toSettle = !cart->goodsNumber.isZero();
-    layout->addWidget(textButton(QStringLiteral("str_jiesuan"), 100, toSettle ? QColor(0xFFF5222D) : QColor(245, 34, 45, 110),
-                                 toSettle ? QColor(Qt::white) : QColor(255, 255, 255, 110), &_DeskShopCarPageState::settle,
-                                 QStringLiteral("opSettle")));
+    layout->addWidget(textButton(QStringLiteral("str_jiesuan"), 100,
+                                 toSettle ? QColor(0xFFF5222D) : QColor(245, 34, 45, 110),
+                                 toSettle ? QColor(Qt::white) : QColor(255, 255, 255, 110),
+                                 &_DeskShopCarPageState::settle, QStringLiteral("opSettle")));
     CartColumn::refillSlot(m_operationSlot, column);
 }
 
@@ -594,7 +617,8 @@ void _DeskShopCarPageState::openSelector(const QString& titleKey, int operateTyp
         QCoro::connect(routeResult(DeskSelectPage::open(trKey(titleKey), operateType)), this,
                        [this, reload](const QVariant& result) {
                            endStep();
-                           if (reload && result.isValid() && result.toInt() == 1) (void)shopCartController->getDeskOrder();
+                           if (reload && result.isValid() && result.toInt() == 1)
+                               (void)shopCartController->getDeskOrder();
                        });
     });
 }
@@ -694,9 +718,8 @@ void _DeskShopCarPageState::showInputDinerPop()
     cart->isShowDeskGride.set(true);
     const DeskModel current = cart->getCurDesk();
     const int64_t start = current.dinersNum.value_or(0) != 0 ? *current.dinersNum : current.capacity.value_or(0);
-    auto* keypad = new DeskNumKeyBoardWidget(
-        int(start), whileAlive(this, &_DeskShopCarPageState::onDinersConfirmed),
-        whileAlive(this, &_DeskShopCarPageState::closeCartPaneOverlay));
+    auto* keypad = new DeskNumKeyBoardWidget(int(start), whileAlive(this, &_DeskShopCarPageState::onDinersConfirmed),
+                                             whileAlive(this, &_DeskShopCarPageState::closeCartPaneOverlay));
     (void)Nav::to(keypad, DeskShopCarPage::kCartPaneNavigatorId, cartPaneOverlay());
 }
 
@@ -729,7 +752,8 @@ void _DeskShopCarPageState::toggleTableSwitcher()
         cart->update();
     };
     actions.close = whileAlive(this, &_DeskShopCarPageState::closeCartPaneOverlay);
-    auto* switcher = new DeskGrideWidget(cart->deskModels(), current.isRelation == DeskRelation::linked, current.id, actions);
+    auto* switcher =
+        new DeskGrideWidget(cart->deskModels(), current.isRelation == DeskRelation::linked, current.id, actions);
     (void)Nav::to(switcher, DeskShopCarPage::kCartPaneNavigatorId, cartPaneOverlay());
 }
 
@@ -742,8 +766,10 @@ void _DeskShopCarPageState::closeCartPaneOverlay()
 void _DeskShopCarPageState::queryGoodsByBarcode(const QString& code)
 {
     ScanCodeDialogs dialogs;
-    if (scanDialogs) dialogs = *scanDialogs;
-    else if (const ScanCodeDialogs* installed = Installed<ScanCodeDialogs>::get()) dialogs = *installed;
+    if (scanDialogs)
+        dialogs = *scanDialogs;
+    else if (const ScanCodeDialogs* installed = Installed<ScanCodeDialogs>::get())
+        dialogs = *installed;
     // Goods with specifications are chosen for this table, in the restaurant's mode.
     if (!scanDialogs)
         dialogs.editSpecGoods = [](ScanCodeQueryResultBean answer) {

@@ -99,7 +99,6 @@ public:
     void closeCartPaneOverlay();
     void queryGoodsByBarcode(const QString& code);
 
-
     // Redraws what follows the cart: the batches, the totals, the column.
     void refreshFromCart();
     void refreshHeader();

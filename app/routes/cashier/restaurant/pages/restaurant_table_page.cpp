@@ -36,7 +36,8 @@ constexpr QRgb kBoardAccent = 0xFF6C7DFF;
 constexpr QRgb kAreaBar = 0xFF2B2D3C;
 
 // The state tabs: text key, filter value, dot colour (0: none).
-struct BoardStateTab {
+struct BoardStateTab
+{
     const char* key;
     int status;
     QRgb dot;
@@ -333,10 +334,12 @@ QWidget* _RestaurantTablePageState::buildStatusTabs()
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(qRound(SizeAdapter::width(8)));
         line->addStretch(1);
-        if (tab.dot != 0) line->addWidget(new StateDot(chosen ? QColor(Qt::white) : QColor::fromRgba(tab.dot)), 0, Qt::AlignVCenter);
+        if (tab.dot != 0)
+            line->addWidget(new StateDot(chosen ? QColor(Qt::white) : QColor::fromRgba(tab.dot)), 0, Qt::AlignVCenter);
         CommonTextOptions text;
         text.maxLines = 1;
-        auto* label = CommonText::of(trKey(QLatin1String(tab.key)), 20, chosen ? QColor(Qt::white) : QColor(0xFF333333), text);
+        auto* label =
+            CommonText::of(trKey(QLatin1String(tab.key)), 20, chosen ? QColor(Qt::white) : QColor(0xFF333333), text);
         line->addWidget(label, 0, Qt::AlignVCenter);
         line->addStretch(1);
         // A tab is as wide as its text needs ("No order placed"), 120 at least.
@@ -348,7 +351,8 @@ QWidget* _RestaurantTablePageState::buildStatusTabs()
         options.radius = 20;
         options.backgroundColor = chosen ? QColor::fromRgba(kBoardAccent) : QColor(0xFFEFEFEF);
         const int status = tab.status;
-        options.onTapCallback = whileAlive(this, [status](_RestaurantTablePageState* self) { self->onTableStatusTabChanged(status); });
+        options.onTapCallback =
+            whileAlive(this, [status](_RestaurantTablePageState* self) { self->onTableStatusTabChanged(status); });
         auto* button = new CustomClickWidget(body, options);
         button->setObjectName(QStringLiteral("statusTab%1").arg(tab.status));
         row->addWidget(button);

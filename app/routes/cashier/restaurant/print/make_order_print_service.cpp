@@ -39,8 +39,7 @@ Amount deskDishesSum(const std::vector<GoodsBean>& dishes, Price price)
         if (deskDishReturned(dish)) continue;
         sum += price(dish).value_or(0) * dish.number.value_or(0);
         if (!dish.chargings) continue;
-        for (const GoodsBean& addOn : *dish.chargings)
-            sum += price(addOn).value_or(0) * addOn.number.value_or(0);
+        for (const GoodsBean& addOn : *dish.chargings) sum += price(addOn).value_or(0) * addOn.number.value_or(0);
     }
     return sum;
 }
@@ -111,8 +110,8 @@ void MakeOrderPrintService::singleDeskMakeOrderPrint(const DeskModel& desk, cons
 }
 
 std::optional<MakeOrderPrintService::Tickets> MakeOrderPrintService::tickets(const DeskModel& desk,
-                                                                            const QString& reason,
-                                                                            const std::optional<DeskModel>& newDesk)
+                                                                             const QString& reason,
+                                                                             const std::optional<DeskModel>& newDesk)
 {
     const int64_t kind = desk.handleType.value_or(0);
     const DeskOrderType sent = getOrder(desk);
@@ -134,14 +133,14 @@ std::optional<MakeOrderPrintService::Tickets> MakeOrderPrintService::tickets(con
     }
     if (sent.id) ticket.orderNo = std::to_string(*sent.id);
     // A first order has no stored batch yet: its tickets carry the station's time.
-    ticket.settleDate = (sent.createTime ? DateUtil::getDateStrByMillisecond(*sent.createTime)
-                                         : DateUtil::getNowDateStr())
-                            .toStdString();
+    ticket.settleDate =
+        (sent.createTime ? DateUtil::getDateStrByMillisecond(*sent.createTime) : DateUtil::getNowDateStr())
+            .toStdString();
     ticket.isOpenBox = false;
     ticket.deskNumber = deskNumberOf(desk);
     if (kind == 5 && newDesk)
         ticket.deskNumber = trArgs(QStringLiteral("str_zhuanzhi"), {QString::fromStdString(deskNumberOf(desk)),
-                                                                     QString::fromStdString(deskNumberOf(*newDesk))})
+                                                                    QString::fromStdString(deskNumberOf(*newDesk))})
                                 .toStdString();
     ticket.dinnerType = 0;
 

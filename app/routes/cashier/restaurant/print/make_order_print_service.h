@@ -22,7 +22,8 @@
 class MakeOrderPrintService
 {
 public:
-    struct Tickets {
+    struct Tickets
+    {
         TicketPrintParam ticket;
         // None for a pre-bill: the kitchen prints nothing.
         std::optional<KitchenTicketParam> kitchen;

@@ -71,10 +71,10 @@ QCoro::Task<bool> DeskMoveFlow::link(DeskCartForRetailController* cart, std::vec
 {
     auto linking = linkAndReadGroup(cart->getCurDesk(), std::move(picked), std::move(loading));
     auto step = continueWhileAlive(cart, std::move(linking),
-                                          [](DeskCartForRetailController* held, std::optional<std::vector<DeskModel>> group) {
-                                              if (!group) return false;
-                                              holdTables(held, std::move(*group));
-                                              return true;
-                                          });
+                                   [](DeskCartForRetailController* held, std::optional<std::vector<DeskModel>> group) {
+                                       if (!group) return false;
+                                       holdTables(held, std::move(*group));
+                                       return true;
+                                   });
     co_return co_await std::move(step);
 }

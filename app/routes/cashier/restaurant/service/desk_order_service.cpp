@@ -23,7 +23,7 @@ QCoro::Task<PageModel> DeskOrderService::deskList(QueryDeskListParam query)
 }
 
 QCoro::Task<std::vector<DeskOrderModel>> DeskOrderService::findPreOrders(int64_t shopId, int64_t tableId,
-                                                                        bool fictitious)
+                                                                         bool fictitious)
 {
     jsonmap::Json params = jsonmap::Json::object();
     params["shopId"] = shopId;

@@ -20,12 +20,13 @@ QCoro::Task<std::optional<GoodsBean>> editIntoTableCart(SpecEditor edit, QPointe
                                                         ScanCodeQueryResultBean answer)
 {
     auto editing = edit(std::move(answer));
-    auto applying = continueWhileAlive(cart.data(), std::move(editing),
-                                       [](DeskCartForRetailController* held, std::optional<GoodsBean> edited) -> QCoro::Task<> {
-                                           if (!edited) co_return;
-                                           auto apply = DeskScanAction::applyEditedGoods(held, std::move(*edited));
-                                           co_await std::move(apply);
-                                       });
+    auto applying =
+        continueWhileAlive(cart.data(), std::move(editing),
+                           [](DeskCartForRetailController* held, std::optional<GoodsBean> edited) -> QCoro::Task<> {
+                               if (!edited) co_return;
+                               auto apply = DeskScanAction::applyEditedGoods(held, std::move(*edited));
+                               co_await std::move(apply);
+                           });
     co_await std::move(applying);
     co_return std::nullopt;
 }
@@ -68,8 +69,10 @@ QCoro::Task<> DeskScanAction::queryGoodsByBarcode(QString scanned, DeskCartForRe
 {
     const QPointer<DeskCartForRetailController> tableCart(cart);
     ScanCodeDialogs used;
-    if (dialogs) used = std::move(*dialogs);
-    else if (const ScanCodeDialogs* installed = Installed<ScanCodeDialogs>::get()) used = *installed;
+    if (dialogs)
+        used = std::move(*dialogs);
+    else if (const ScanCodeDialogs* installed = Installed<ScanCodeDialogs>::get())
+        used = *installed;
     // The page's result goes to this table's cart; the scan itself then adds nothing.
     if (SpecEditor edit = used.editSpecGoods) {
         used.editSpecGoods = [edit, tableCart](ScanCodeQueryResultBean answer) {

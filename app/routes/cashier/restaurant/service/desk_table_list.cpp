@@ -9,18 +9,16 @@
 #include "routes/cashier/restaurant/service/restaurant_table_service.h"
 
 DeskTableList::DeskTableList(Query query, CommonLoadingProxy loading, std::function<void()> changed, QObject* parent)
-    : QObject(parent),
-      refreshController(new RefreshController(this)),
-      m_query(std::move(query)),
-      m_loading(std::move(loading)),
-      m_changed(std::move(changed))
+    : QObject(parent), refreshController(new RefreshController(this)), m_query(std::move(query)),
+      m_loading(std::move(loading)), m_changed(std::move(changed))
 {
-    pager = std::make_unique<PageSourceController>(
-        whileAlive(this, [](DeskTableList* self) {
-            if (self->m_changed) self->m_changed();
-        }),
-        whileAlive(this, [](DeskTableList* self) { self->reload(false); }),
-        whileAlive(this, [](DeskTableList* self) { self->loadPage(false); }), refreshController);
+    pager = std::make_unique<PageSourceController>(whileAlive(this,
+                                                              [](DeskTableList* self) {
+                                                                  if (self->m_changed) self->m_changed();
+                                                              }),
+                                                   whileAlive(this, [](DeskTableList* self) { self->reload(false); }),
+                                                   whileAlive(this, [](DeskTableList* self) { self->loadPage(false); }),
+                                                   refreshController);
 }
 
 DeskTableList::~DeskTableList() = default;

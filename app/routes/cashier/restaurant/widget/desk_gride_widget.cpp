@@ -70,8 +70,8 @@ QWidget* DeskGrideWidget::buildTile(const DeskModel& table, int index, bool chec
 {
     auto* body = new QWidget();
     auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(qRound(SizeAdapter::width(8)), qRound(SizeAdapter::height(4)), qRound(SizeAdapter::width(8)),
-                               qRound(SizeAdapter::height(4)));
+    column->setContentsMargins(qRound(SizeAdapter::width(8)), qRound(SizeAdapter::height(4)),
+                               qRound(SizeAdapter::width(8)), qRound(SizeAdapter::height(4)));
     column->setSpacing(0);
     CommonTextOptions one;
     one.maxLines = 1;
@@ -94,9 +94,9 @@ QWidget* DeskGrideWidget::buildTile(const DeskModel& table, int index, bool chec
     auto* tile = new CustomClickWidget(body, options);
     tile->setObjectName(QStringLiteral("switcherTile%1").arg(index));
     if (checked) {
-        auto* mark = new AssetImageView(AssetImage::pixmap(QStringLiteral("images/icon_table_selected.png")),
-                                        QSizeF(SizeAdapter::width(22), SizeAdapter::width(22)), AssetImageView::Fit::fill,
-                                        tile);
+        auto* mark =
+            new AssetImageView(AssetImage::pixmap(QStringLiteral("images/icon_table_selected.png")),
+                               QSizeF(SizeAdapter::width(22), SizeAdapter::width(22)), AssetImageView::Fit::fill, tile);
         mark->assetName = QStringLiteral("images/icon_table_selected.png");
         mark->setObjectName(QStringLiteral("switcherCheck"));
         mark->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -19,7 +19,8 @@ class DeskGrideWidget : public QWidget
     Q_OBJECT
 public:
     // `pick` runs for a tile of a linked group's cart, before `close`.
-    struct Actions {
+    struct Actions
+    {
         std::function<void(int index)> pick;
         std::function<void()> close;
     };

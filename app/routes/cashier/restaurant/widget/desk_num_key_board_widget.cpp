@@ -104,7 +104,8 @@ private:
 QWidget* stepperButton(const QString& icon, const QString& name, std::function<void()> onTap,
                        AssetImageView** view = nullptr)
 {
-    auto* picture = new AssetImageView(AssetImage::pixmap(icon), QSizeF(SizeAdapter::width(28), SizeAdapter::width(28)));
+    auto* picture =
+        new AssetImageView(AssetImage::pixmap(icon), QSizeF(SizeAdapter::width(28), SizeAdapter::width(28)));
     picture->assetName = icon;
     if (view) *view = picture;
     CustomClickOptions options;
@@ -138,7 +139,12 @@ DeskNumKeyBoardWidget::DeskNumKeyBoardWidget(int startNumber, ConfirmAction conf
     auto* topRow = new QHBoxLayout(top);
     topRow->setContentsMargins(qRound(SizeAdapter::width(32)), 0, qRound(SizeAdapter::width(32)), 0);
     topRow->addWidget(CommonText::of(trKey(QStringLiteral("str_jiucanrenshu")), 28, QColor(0xFF333333),
-                                     [] { CommonTextOptions o; o.fontWeight = 500; o.maxLines = 1; return o; }()),
+                                     [] {
+                                         CommonTextOptions o;
+                                         o.fontWeight = 500;
+                                         o.maxLines = 1;
+                                         return o;
+                                     }()),
                       1);
     auto* stepper = new QWidget();
     stepper->setObjectName(QStringLiteral("dinersStepper"));
@@ -149,15 +155,21 @@ DeskNumKeyBoardWidget::DeskNumKeyBoardWidget(int startNumber, ConfirmAction conf
     stepperRow->setContentsMargins(0, 0, 0, 0);
     stepperRow->setSpacing(0);
     AssetImageView* minusView = nullptr;
-    stepperRow->addWidget(stepperButton(QStringLiteral("images/icon_reduce_black.png"), QStringLiteral("dinersMinus"),
-                                        [this] { onMinus(); }, &minusView));
+    stepperRow->addWidget(stepperButton(
+        QStringLiteral("images/icon_reduce_black.png"), QStringLiteral("dinersMinus"), [this] { onMinus(); },
+        &minusView));
     m_minusIcon = minusView;
-    m_entryText = CommonText::of(QString(), 32, QColor(0xFF333333),
-                                 [] { CommonTextOptions o; o.fontWeight = 600; o.maxLines = 1; o.textAlign = Qt::AlignCenter; return o; }());
+    m_entryText = CommonText::of(QString(), 32, QColor(0xFF333333), [] {
+        CommonTextOptions o;
+        o.fontWeight = 600;
+        o.maxLines = 1;
+        o.textAlign = Qt::AlignCenter;
+        return o;
+    }());
     m_entryText->setObjectName(QStringLiteral("dinersEntry"));
     stepperRow->addWidget(m_entryText, 1, Qt::AlignVCenter);
-    stepperRow->addWidget(stepperButton(QStringLiteral("images/icon_add_black.png"), QStringLiteral("dinersPlus"),
-                                        [this] { onPlus(); }));
+    stepperRow->addWidget(
+        stepperButton(QStringLiteral("images/icon_add_black.png"), QStringLiteral("dinersPlus"), [this] { onPlus(); }));
     topRow->addWidget(stepper, 0, Qt::AlignVCenter);
     layout->addWidget(top);
 
@@ -172,8 +184,13 @@ DeskNumKeyBoardWidget::DeskNumKeyBoardWidget(int startNumber, ConfirmAction conf
         for (int c = 0; c < 3; ++c) grid->addWidget(buildKeyButton(rows[r][c]), r, c);
     layout->addWidget(keys);
 
-    auto* label = CommonText::of(trKey(QStringLiteral("str_queding")), 28, Qt::white,
-                                 [] { CommonTextOptions o; o.fontWeight = 500; o.maxLines = 1; o.textAlign = Qt::AlignCenter; return o; }());
+    auto* label = CommonText::of(trKey(QStringLiteral("str_queding")), 28, Qt::white, [] {
+        CommonTextOptions o;
+        o.fontWeight = 500;
+        o.maxLines = 1;
+        o.textAlign = Qt::AlignCenter;
+        return o;
+    }());
     CustomClickOptions confirmOptions;
     confirmOptions.height = 88;
     confirmOptions.backgroundColor = QColor(0xFFF5222D);

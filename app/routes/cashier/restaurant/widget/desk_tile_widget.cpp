@@ -88,7 +88,8 @@ DeskTileWidget::DeskTileWidget(const DeskModel& table, Options options, QWidget*
     column->addLayout(top);
 
     if (options.boardTile) {
-        auto* group = CommonText::of(table.isRelation == DeskRelation::linked ? tileText(table.relationName) : QString(), 18, soft, tileLine());
+        auto* group = CommonText::of(
+            table.isRelation == DeskRelation::linked ? tileText(table.relationName) : QString(), 18, soft, tileLine());
         group->setObjectName(QStringLiteral("tileGroup"));
         column->addWidget(group);
     }
@@ -102,7 +103,8 @@ DeskTileWidget::DeskTileWidget(const DeskModel& table, Options options, QWidget*
     bottom->setSpacing(qRound(SizeAdapter::width(6)));
     const QString icon = free ? QStringLiteral("images/icon_table_number_of_diners.png")
                               : QStringLiteral("images/icon_table_use_timer.png");
-    auto* picture = new AssetImageView(AssetImage::pixmap(icon, soft), QSizeF(SizeAdapter::width(22), SizeAdapter::width(22)));
+    auto* picture =
+        new AssetImageView(AssetImage::pixmap(icon, soft), QSizeF(SizeAdapter::width(22), SizeAdapter::width(22)));
     picture->assetName = icon;
     bottom->addWidget(picture, 0, Qt::AlignVCenter);
     const QString last = free ? trArgs(QStringLiteral("str_renzhuo"), {QString::number(table.capacity.value_or(0))})

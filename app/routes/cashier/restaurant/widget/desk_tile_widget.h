@@ -17,7 +17,8 @@ class DeskTileWidget : public QWidget
 {
     Q_OBJECT
 public:
-    struct Options {
+    struct Options
+    {
         // Board tiles: the corner button and the group's name.
         bool boardTile = true;
         // Selector tiles: the table is picked.

@@ -45,7 +45,8 @@ private:
 
 AssetImageView* groupIcon(const QString& name, double side)
 {
-    auto* view = new AssetImageView(AssetImage::pixmap(name), QSizeF(SizeAdapter::width(side), SizeAdapter::width(side)));
+    auto* view =
+        new AssetImageView(AssetImage::pixmap(name), QSizeF(SizeAdapter::width(side), SizeAdapter::width(side)));
     view->assetName = name;
     return view;
 }
@@ -59,13 +60,15 @@ QString RestaurantGoodsItemWidget::relationMarkOf(std::optional<int64_t> orderSt
     return QString::fromLatin1(DeskDishStates::row(orderStatus).relationMark);
 }
 
-ShopCartGoodsItemWidget::RowLook RestaurantGoodsItemWidget::lookOf(const GoodsBean& goods, std::function<void()> onSelect,
-                                                                   bool selectionShown, bool relationMarkShown)
+ShopCartGoodsItemWidget::RowLook RestaurantGoodsItemWidget::lookOf(const GoodsBean& goods,
+                                                                   std::function<void()> onSelect, bool selectionShown,
+                                                                   bool relationMarkShown)
 {
     const bool closed = goods.orderStatus == DeskDishState::checkedOut;
     RowLook look;
     look.canSlide = !closed;
-    look.deleteText = trKey(goods.orderStatus == DeskDishState::sent ? QStringLiteral("str_tuicai") : QStringLiteral("str_shanchu"));
+    look.deleteText =
+        trKey(goods.orderStatus == DeskDishState::sent ? QStringLiteral("str_tuicai") : QStringLiteral("str_shanchu"));
     const bool box = selectionShown && !closed;
     if (!box && !relationMarkShown) return look;
     auto* leading = new QWidget;
@@ -74,7 +77,7 @@ ShopCartGoodsItemWidget::RowLook RestaurantGoodsItemWidget::lookOf(const GoodsBe
     row->setSpacing(qRound(SizeAdapter::width(8)));
     if (box) {
         auto* check = groupIcon(goods.isSelect.value_or(false) ? QStringLiteral("images/icon_batch_select.png")
-                                                                : QStringLiteral("images/icon_batch_un_select.png"),
+                                                               : QStringLiteral("images/icon_batch_un_select.png"),
                                 28);
         check->setObjectName(QStringLiteral("dishSelect"));
         row->addWidget(check);
@@ -201,9 +204,9 @@ void OrderGroupItemWidget::build(const DeskOrderType* batch, const DeskModel* ta
     if (table) {
         m_title = tableTitle(*table, dishCount, amount);
     } else {
-        const QColor dot = batch->isDelete == DeskDishState::sent ? QColor(0xFF3377FF)
+        const QColor dot = batch->isDelete == DeskDishState::sent         ? QColor(0xFF3377FF)
                            : batch->isDelete == DeskDishState::checkedOut ? QColor(0xFFA0A3B1)
-                                                                                             : QColor(0xFFF5222D);
+                                                                          : QColor(0xFFF5222D);
         titleRow->addWidget(new BatchDot(dot), 0, Qt::AlignVCenter);
         m_title = trKey(batchStateKey(batch->isDelete));
     }
@@ -232,8 +235,13 @@ void OrderGroupItemWidget::build(const DeskOrderType* batch, const DeskModel* ta
         const GoodsBean& dish = goods[size_t(i)];
         if (dish.updateType == kReturnedDish) continue;
         auto* row = new RestaurantGoodsItemWidget(
-            dish, [this, dish] { if (m_actions.openGoods) m_actions.openGoods(dish); },
-            [this](const GoodsBean& chosen) { if (m_actions.removeGoods) m_actions.removeGoods(chosen); },
+            dish,
+            [this, dish] {
+                if (m_actions.openGoods) m_actions.openGoods(dish);
+            },
+            [this](const GoodsBean& chosen) {
+                if (m_actions.removeGoods) m_actions.removeGoods(chosen);
+            },
             [this, i, dish] {
                 if (m_actions.selectGoods) m_actions.selectGoods(m_index, i, dish, !dish.isSelect.value_or(false));
             },

@@ -22,7 +22,8 @@
 #include "models/amount.h"
 
 // What the rows and headers of the list ask of the table cart.
-struct OrderGroupActions {
+struct OrderGroupActions
+{
     // Group index, new flag, the group's table (none for a batch).
     std::function<void(int index, bool expand, const DeskModel* table)> setExpand;
     std::function<void(int index, bool select, const DeskModel* table)> selectAll;

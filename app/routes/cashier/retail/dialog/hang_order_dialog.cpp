@@ -104,7 +104,7 @@ CommonTextLabel* cardText(const QString& text, int size, const QColor& color, Qt
     return CommonText::of(text, size, color, {.maxLines = 1, .textAlign = align});
 }
 
-} // namespace
+}  // namespace
 
 BaseCenterDialogState* HangOrderDialog::buildState()
 {
@@ -127,7 +127,8 @@ QString HangOrderDialog::quantityText(const HangOrderGoodsInfo& line)
 
 QString HangOrderDialog::totalText(const HangOrderGoodsInfo& line)
 {
-    const Amount total = Amount::fromReal(line.commodityNumber.value_or(0)) * Amount::fromReal(line.commoditySalesPrice.value_or(0));
+    const Amount total =
+        Amount::fromReal(line.commodityNumber.value_or(0)) * Amount::fromReal(line.commoditySalesPrice.value_or(0));
     return QStringLiteral("¥") + total.toMoneyText();
 }
 
@@ -137,9 +138,12 @@ void _HangOrderDialogState::initState()
     DialogKeys::bind(dialog, QKeySequence(Qt::Key_Escape), whileAlive(this, [](auto* self) { self->closeDialog(); }));
     DialogKeys::bind(dialog, QKeySequence(Qt::Key_Left), whileAlive(this, [](auto* self) { self->move(-1); }));
     DialogKeys::bind(dialog, QKeySequence(Qt::Key_Right), whileAlive(this, [](auto* self) { self->move(1); }));
-    DialogKeys::bind(dialog, QKeySequence(Qt::Key_Return), whileAlive(this, [](auto* self) { self->pickUp(self->swiperIndex); }));
-    DialogKeys::bind(dialog, QKeySequence(Qt::Key_Enter), whileAlive(this, [](auto* self) { self->pickUp(self->swiperIndex); }));
-    DialogKeys::bind(dialog, QKeySequence(Qt::Key_Delete), whileAlive(this, [](auto* self) { self->deleteOrder(self->swiperIndex); }));
+    DialogKeys::bind(dialog, QKeySequence(Qt::Key_Return),
+                     whileAlive(this, [](auto* self) { self->pickUp(self->swiperIndex); }));
+    DialogKeys::bind(dialog, QKeySequence(Qt::Key_Enter),
+                     whileAlive(this, [](auto* self) { self->pickUp(self->swiperIndex); }));
+    DialogKeys::bind(dialog, QKeySequence(Qt::Key_Delete),
+                     whileAlive(this, [](auto* self) { self->deleteOrder(self->swiperIndex); }));
 }
 
 void _HangOrderDialogState::onBuildFinish()
@@ -184,11 +188,13 @@ QWidget* _HangOrderDialogState::buildCard(int index)
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(SelectDialogFrame::units(6));
-    titles->addWidget(cardText(trKey(QStringLiteral("str_dingdanbianhao")) + QString::fromStdString(order.orderId.value_or("")),
-                               24, kCardText));
-    titles->addWidget(cardText(trKey(QStringLiteral("str_chuangjianshijian"))
-                                   + DateFormatUtil::formatDateTimeFromMilliseconds(order.createTime.value_or(0)).value_or(QString()),
-                               20, kCardGrey));
+    titles->addWidget(
+        cardText(trKey(QStringLiteral("str_dingdanbianhao")) + QString::fromStdString(order.orderId.value_or("")), 24,
+                 kCardText));
+    titles->addWidget(
+        cardText(trKey(QStringLiteral("str_chuangjianshijian")) +
+                     DateFormatUtil::formatDateTimeFromMilliseconds(order.createTime.value_or(0)).value_or(QString()),
+                 20, kCardGrey));
     header->addLayout(titles, 1);
     auto* cross = new HangOrderCross;
     cross->setFixedSize(SelectDialogFrame::units(44), SelectDialogFrame::units(44));
@@ -220,8 +226,8 @@ QWidget* _HangOrderDialogState::buildCard(int index)
                              cardText(trKey(QStringLiteral("str_danjia")), 20, kCardGrey),
                              cardText(trKey(QStringLiteral("str_shuliangzhongliang")), 20, kCardGrey, Qt::AlignHCenter),
                              cardText(trKey(QStringLiteral("str_xiaojitwo")), 20, kCardGrey, Qt::AlignRight));
-    titleRow->setContentsMargins(SelectDialogFrame::units(12), SelectDialogFrame::units(10), SelectDialogFrame::units(12),
-                                 SelectDialogFrame::units(10));
+    titleRow->setContentsMargins(SelectDialogFrame::units(12), SelectDialogFrame::units(10),
+                                 SelectDialogFrame::units(12), SelectDialogFrame::units(10));
     titlesBar->setLayout(titleRow);
     column->addWidget(titlesBar);
 
@@ -233,10 +239,10 @@ QWidget* _HangOrderDialogState::buildCard(int index)
         auto* entry = new QVBoxLayout;
         entry->setSpacing(SelectDialogFrame::units(4));
         entry->addWidget(cardText(QString::fromStdString(line.commodityName.value_or("")), 22, kCardText));
-        auto* figures = columns(new QWidget,
-                                cardText(Amount::fromReal(line.commoditySalesPrice.value_or(0)).toMoneyText(), 20, kCardGrey),
-                                cardText(HangOrderDialog::quantityText(line), 20, kCardGrey, Qt::AlignHCenter),
-                                cardText(HangOrderDialog::totalText(line), 20, QColor(0xFFF5222D), Qt::AlignRight));
+        auto* figures = columns(
+            new QWidget, cardText(Amount::fromReal(line.commoditySalesPrice.value_or(0)).toMoneyText(), 20, kCardGrey),
+            cardText(HangOrderDialog::quantityText(line), 20, kCardGrey, Qt::AlignHCenter),
+            cardText(HangOrderDialog::totalText(line), 20, QColor(0xFFF5222D), Qt::AlignRight));
         entry->addLayout(figures);
         linesLayout->addLayout(entry);
     }

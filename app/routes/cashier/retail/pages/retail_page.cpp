@@ -62,7 +62,7 @@ int parkedOrderCount()
     }
 }
 
-} // namespace
+}  // namespace
 
 BaseWidgetState* RetailPage::getState()
 {
@@ -71,8 +71,10 @@ BaseWidgetState* RetailPage::getState()
 
 void RetailPage::setGoodsPane(QWidget* page)
 {
-    if (Nav::byId(kGoodsPaneNavigatorId)) (void)Nav::offAll(page, kGoodsPaneNavigatorId);
-    else delete page;
+    if (Nav::byId(kGoodsPaneNavigatorId))
+        (void)Nav::offAll(page, kGoodsPaneNavigatorId);
+    else
+        delete page;
 }
 
 void _RetailPageState::initState()
@@ -82,11 +84,15 @@ void _RetailPageState::initState()
     // that holds this page (a session's "/main"), whatever lies over the page
     // when it is first shown.
     PutOptions cartOptions;
-    if (Route* route = Route::of(widget())) cartOptions.route = route->id();
-    else cartOptions.permanent = true;
+    if (Route* route = Route::of(widget()))
+        cartOptions.route = route->id();
+    else
+        cartOptions.permanent = true;
     shopCartController = Di::put(new ShopCartForRetailController(), cartOptions);
     shopCartController->loadingProxy = loadingProxy();
-    shopCartController->weightAsker = [](GoodsBean goods) { return StockGoodsWeightDialog::ask(std::move(goods), false); };
+    shopCartController->weightAsker = [](GoodsBean goods) {
+        return StockGoodsWeightDialog::ask(std::move(goods), false);
+    };
     nativeStateController = Di::find<NativeStateController>();
     globalController = Di::find<GlobalController>();
     memberController = Di::find<MemberController>();
@@ -103,17 +109,18 @@ void _RetailPageState::initState()
     });
     scanner = new CartScanner(this, std::move(scanning));
     scannerController = scanner->fieldController();
-    m_lines = std::make_unique<CartLineRows>(shopCartController->lines(), [this](const GoodsBean& line) -> QWidget* {
-        return makeRow(line);
-    });
+    m_lines = std::make_unique<CartLineRows>(shopCartController->lines(),
+                                             [this](const GoodsBean& line) -> QWidget* { return makeRow(line); });
     m_lines->beforeFill = [this] { rowGroup->closeAll(); };
     if (NumberPlateService* plates = Di::find<NumberPlateService>())
         m_watches.push_back(plates->refreshCounter.listen(whileAlive(this, [](auto* self) { self->refreshTotals(); })));
     // The rows follow the lines that changed; the totals follow every change.
     QObject::connect(&shopCartController->lines(), &ShopCart::committed, this,
                      [this](const ShopCartChange& change) { applyRowChanges(change); });
-    m_watches.push_back(shopCartController->version.listen(whileAlive(this, [](auto* self) { self->refreshTotals(); })));
-    m_watches.push_back(shopCartController->numberPlate.listen(whileAlive(this, [](auto* self) { self->fillTotals(); })));
+    m_watches.push_back(
+        shopCartController->version.listen(whileAlive(this, [](auto* self) { self->refreshTotals(); })));
+    m_watches.push_back(
+        shopCartController->numberPlate.listen(whileAlive(this, [](auto* self) { self->fillTotals(); })));
 }
 
 void _RetailPageState::dispose()
@@ -167,9 +174,8 @@ QWidget* _RetailPageState::buildCartColumn()
                                          scanner->buildField(QStringLiteral("scannerField")));
     QWidget* member = nullptr;
     if (memberController) {
-        member = CashierCommonWidget::buildMemberInfoLabel(memberController, whileAlive(this, [](auto* self, const QString&) {
-            self->openMember();
-        }));
+        member = CashierCommonWidget::buildMemberInfoLabel(
+            memberController, whileAlive(this, [](auto* self, const QString&) { self->openMember(); }));
     }
     QScrollArea* lines = m_lines->build(QStringLiteral("cartList"));
     // Scrolling closes an open row.
@@ -204,14 +210,15 @@ QWidget* _RetailPageState::buildButtonColumn()
     layout->setContentsMargins(gap, gap, gap, gap);
     layout->setSpacing(gap);
 
-    layout->addWidget(RetailOperationButton::build(QStringLiteral("images/icon_retail_no_code.png"), trKey(QStringLiteral("str_wumashangping")),
-                                   whileAlive(this, [](auto* self) { self->addNoCodeGoods(); }), true,
-                                   QStringLiteral("noCodeButton")));
-    layout->addWidget(RetailOperationButton::build(QStringLiteral("images/icon_retail_return.png"), trKey(QStringLiteral("str_tuihuo")),
-                                   whileAlive(this, &_RetailPageState::returnGoods), bool(links.openSettlement),
-                                   QStringLiteral("returnButton")));
-    layout->addWidget(RetailOperationButton::build(QStringLiteral("images/icon_retail_clear.png"), trKey(QStringLiteral("str_qingkongshangping")),
-                                   whileAlive(this, &_RetailPageState::clearGoods), true, QStringLiteral("clearButton")));
+    layout->addWidget(RetailOperationButton::build(
+        QStringLiteral("images/icon_retail_no_code.png"), trKey(QStringLiteral("str_wumashangping")),
+        whileAlive(this, [](auto* self) { self->addNoCodeGoods(); }), true, QStringLiteral("noCodeButton")));
+    layout->addWidget(RetailOperationButton::build(
+        QStringLiteral("images/icon_retail_return.png"), trKey(QStringLiteral("str_tuihuo")),
+        whileAlive(this, &_RetailPageState::returnGoods), bool(links.openSettlement), QStringLiteral("returnButton")));
+    layout->addWidget(RetailOperationButton::build(
+        QStringLiteral("images/icon_retail_clear.png"), trKey(QStringLiteral("str_qingkongshangping")),
+        whileAlive(this, &_RetailPageState::clearGoods), true, QStringLiteral("clearButton")));
     auto* plateSlot = new QVBoxLayout;
     plateSlot->setContentsMargins(0, 0, 0, 0);
     m_plateSlot = plateSlot;
@@ -220,13 +227,14 @@ QWidget* _RetailPageState::buildButtonColumn()
     parkSlot->setContentsMargins(0, 0, 0, 0);
     m_parkSlot = parkSlot;
     layout->addLayout(parkSlot);
-    layout->addWidget(RetailOperationButton::build(QStringLiteral("images/icon_retail_guide.png"), trKey(QStringLiteral("str_daogouyuan")),
-                                   whileAlive(this, [](auto* self) { self->chooseShoppingGuide(); }), true,
-                                   QStringLiteral("guideButton")));
+    layout->addWidget(RetailOperationButton::build(
+        QStringLiteral("images/icon_retail_guide.png"), trKey(QStringLiteral("str_daogouyuan")),
+        whileAlive(this, [](auto* self) { self->chooseShoppingGuide(); }), true, QStringLiteral("guideButton")));
     layout->addStretch(1);
-    layout->addWidget(RetailOperationButton::build(QStringLiteral("images/icon_retail_member.png"), trKey(QStringLiteral("str_huiyuan")),
-                                   whileAlive(this, &_RetailPageState::openMember),
-                                   bool(links.openMemberLogin) || bool(links.openMemberInfo), QStringLiteral("memberButton")));
+    layout->addWidget(RetailOperationButton::build(
+        QStringLiteral("images/icon_retail_member.png"), trKey(QStringLiteral("str_huiyuan")),
+        whileAlive(this, &_RetailPageState::openMember), bool(links.openMemberLogin) || bool(links.openMemberInfo),
+        QStringLiteral("memberButton")));
 
     CustomClickOptions collectOptions;
     collectOptions.height = 120;
@@ -237,10 +245,10 @@ QWidget* _RetailPageState::buildButtonColumn()
     if (canSettle) collectOptions.onTapCallback = whileAlive(this, [](auto* self) { self->collectPayment(); });
     // One line, a little smaller where the word is wider than the button
     // (English at a small window), never broken inside the word.
-    auto* collectText = new FittingTextLabel(
-        trKey(QStringLiteral("str_shouyin")),
-        CommonTextStyle::setMediumStyle(32, canSettle ? QColor(Qt::white) : QColor(0x88FFFFFF)), 1, Qt::AlignCenter,
-        0.5);
+    auto* collectText =
+        new FittingTextLabel(trKey(QStringLiteral("str_shouyin")),
+                             CommonTextStyle::setMediumStyle(32, canSettle ? QColor(Qt::white) : QColor(0x88FFFFFF)), 1,
+                             Qt::AlignCenter, 0.5);
     collectText->setObjectName(QStringLiteral("collectText"));
     auto* collect = new CustomClickWidget(collectText, collectOptions);
     collect->setObjectName(QStringLiteral("collectButton"));
@@ -252,12 +260,13 @@ QWidget* _RetailPageState::buildButtonColumn()
 QWidget* _RetailPageState::buildParkButton(int count)
 {
     if (shopCartController->isEmpty()) {
-        return RetailOperationButton::build(QStringLiteral("images/icon_retail_pick_up.png"), trKey(QStringLiteral("str_qudan")),
-                            whileAlive(this, [](auto* self) { self->hangOrPickUpOrder(); }), true,
-                            QStringLiteral("parkButton"), count);
+        return RetailOperationButton::build(
+            QStringLiteral("images/icon_retail_pick_up.png"), trKey(QStringLiteral("str_qudan")),
+            whileAlive(this, [](auto* self) { self->hangOrPickUpOrder(); }), true, QStringLiteral("parkButton"), count);
     }
-    return RetailOperationButton::build(QStringLiteral("images/icon_retail_park.png"), trKey(QStringLiteral("str_guadan")),
-                        whileAlive(this, [](auto* self) { self->hangOrPickUpOrder(); }), true, QStringLiteral("parkButton"));
+    return RetailOperationButton::build(
+        QStringLiteral("images/icon_retail_park.png"), trKey(QStringLiteral("str_guadan")),
+        whileAlive(this, [](auto* self) { self->hangOrPickUpOrder(); }), true, QStringLiteral("parkButton"));
 }
 
 // ---- redrawing from the cart ----------------------------------------------------
@@ -309,13 +318,16 @@ void _RetailPageState::fillTotals()
     if (!mounted() || !m_countText) return;
     const auto& guide = shopCartController->shoppingGuide;
     // A label set to the text it shows would be measured and laid out again for nothing.
-    CartColumn::setTextIfChanged(m_guideText, trKey(QStringLiteral("str_daogouyuanm"))
-                                      + QString::fromStdString(guide ? guide->assistantStaff.value_or("") : std::string()));
-    CartColumn::setTextIfChanged(m_plateText, trKey(QStringLiteral("str_haomapaim")) + shopCartController->numberPlate.peek());
-    CartColumn::setTextIfChanged(m_countText, trKey(QStringLiteral("str_zongjim"))
-                                      + trArgs(QStringLiteral("str_jian"), {shopCartController->getGoodsNumber().toFixed(0)}));
-    CartColumn::setTextIfChanged(m_sumText,
-                     trKey(QStringLiteral("str_hejim")) + shopCartController->getOrderPaidAmount().toMoneyText());
+    CartColumn::setTextIfChanged(
+        m_guideText, trKey(QStringLiteral("str_daogouyuanm")) +
+                         QString::fromStdString(guide ? guide->assistantStaff.value_or("") : std::string()));
+    CartColumn::setTextIfChanged(m_plateText,
+                                 trKey(QStringLiteral("str_haomapaim")) + shopCartController->numberPlate.peek());
+    CartColumn::setTextIfChanged(
+        m_countText, trKey(QStringLiteral("str_zongjim")) +
+                         trArgs(QStringLiteral("str_jian"), {shopCartController->getGoodsNumber().toFixed(0)}));
+    CartColumn::setTextIfChanged(m_sumText, trKey(QStringLiteral("str_hejim")) +
+                                                shopCartController->getOrderPaidAmount().toMoneyText());
 }
 
 void _RetailPageState::fillParkButton()
@@ -327,9 +339,10 @@ void _RetailPageState::fillParkButton()
     m_parkLook = look;
     CartColumn::refillSlot(m_parkSlot, buildParkButton(look.parkedOrders));
     QWidget* plate = look.plateShown
-                         ? RetailOperationButton::build(QStringLiteral("images/icon_retail_plate.png"), trKey(QStringLiteral("str_haomapai")),
-                                        whileAlive(this, [](auto* self) { self->editNumberPlate(); }), true,
-                                        QStringLiteral("plateButton"))
+                         ? RetailOperationButton::build(QStringLiteral("images/icon_retail_plate.png"),
+                                                        trKey(QStringLiteral("str_haomapai")),
+                                                        whileAlive(this, [](auto* self) { self->editNumberPlate(); }),
+                                                        true, QStringLiteral("plateButton"))
                          : nullptr;
     if (!plate) {
         plate = new QWidget;
@@ -462,7 +475,8 @@ void _RetailPageState::returnGoods()
         ToastMan::show(trKey(goodsReturn.refusalKey));
         return;
     }
-    if (const auto& open = RetailPageLinks::active().openSettlement) open(std::move(*goodsReturn.param), SettledCart::of(shopCartController));
+    if (const auto& open = RetailPageLinks::active().openSettlement)
+        open(std::move(*goodsReturn.param), SettledCart::of(shopCartController));
 }
 
 QCoro::Task<> _RetailPageState::collectPayment()

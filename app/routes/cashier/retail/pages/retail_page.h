@@ -134,7 +134,8 @@ private:
     QPointer<CommonTextLabel> m_sumText;
     QPointer<QVBoxLayout> m_parkSlot;
     // What the park and number plate buttons show: made anew when it changes.
-    struct ParkLook {
+    struct ParkLook
+    {
         bool emptyCart = false;
         int parkedOrders = 0;
         bool plateShown = false;

@@ -57,8 +57,10 @@ std::vector<GoodsBean> HangOrderGetService::rebuildLines(const std::vector<HangO
     std::vector<GoodsBean> addOns;
     for (const HangOrderGoodsInfo& record : stored) {
         GoodsBean line = goodsOf(record);
-        if (line.commodityExtraType == GoodsLineKind::main) mains.push_back(std::move(line));
-        else if (line.commodityExtraType == GoodsLineKind::addOn) addOns.push_back(std::move(line));
+        if (line.commodityExtraType == GoodsLineKind::main)
+            mains.push_back(std::move(line));
+        else if (line.commodityExtraType == GoodsLineKind::addOn)
+            addOns.push_back(std::move(line));
     }
     if (addOns.empty()) return mains;
     for (GoodsBean& main : mains) {

@@ -15,7 +15,7 @@ std::optional<std::vector<Record>> cartCheckRecordsOf(const jsonmap::Json& data)
     return records;
 }
 
-} // namespace
+}  // namespace
 
 QCoro::Task<std::optional<std::vector<CheckActivityResult>>> ShopCartCheckService::makeUpActivityPos(
     CheckGoodsActivityInfoParam param)

@@ -10,17 +10,18 @@
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 
-QWidget* RetailOperationButton::build(const QString& icon, const QString& text, std::function<void()> onTap, bool enabled,
-                                      const QString& objectName, int badge)
+QWidget* RetailOperationButton::build(const QString& icon, const QString& text, std::function<void()> onTap,
+                                      bool enabled, const QString& objectName, int badge)
 {
-    QWidget* frame = CashierCommonWidget::withCountBadge(build(icon, text, std::move(onTap), enabled, objectName, Look()), badge);
+    QWidget* frame =
+        CashierCommonWidget::withCountBadge(build(icon, text, std::move(onTap), enabled, objectName, Look()), badge);
     frame->setObjectName(objectName);
     frame->setEnabled(enabled);
     return frame;
 }
 
-QWidget* RetailOperationButton::build(const QString& icon, const QString& text, std::function<void()> onTap, bool enabled,
-                                      const QString& objectName, const Look& look)
+QWidget* RetailOperationButton::build(const QString& icon, const QString& text, std::function<void()> onTap,
+                                      bool enabled, const QString& objectName, const Look& look)
 {
     const QColor textColor = enabled ? QColor(Qt::white) : QColor::fromRgba(0x66FFFFFF);
     // A label too long for one line (English, say) takes two smaller lines and
@@ -38,7 +39,8 @@ QWidget* RetailOperationButton::build(const QString& icon, const QString& text, 
     column->setSpacing(scaledPx(twoLines ? 2 : 4));
     const bool ownDisabledIcon = !enabled && !look.disabledIcon.isEmpty();
     const QString shownIcon = ownDisabledIcon ? look.disabledIcon : icon;
-    const QPixmap picture = enabled || ownDisabledIcon ? AssetImage::pixmap(shownIcon) : AssetImage::pixmap(icon, textColor);
+    const QPixmap picture =
+        enabled || ownDisabledIcon ? AssetImage::pixmap(shownIcon) : AssetImage::pixmap(icon, textColor);
     // A lower button keeps its two lines by a smaller picture.
     const double iconSide = look.height < 88 ? 24 : 28;
     auto* image = new AssetImageView(picture, QSizeF(SizeAdapter::width(iconSide), SizeAdapter::width(iconSide)));
@@ -52,8 +54,8 @@ QWidget* RetailOperationButton::build(const QString& icon, const QString& text, 
     CustomClickOptions click;
     click.height = look.height;
     click.radius = 6;
-    click.backgroundColor = enabled ? look.background.value_or(CashierCommonWidget::kButtonColor)
-                                    : CashierCommonWidget::kButtonColor;
+    click.backgroundColor =
+        enabled ? look.background.value_or(CashierCommonWidget::kButtonColor) : CashierCommonWidget::kButtonColor;
     if (enabled) click.onTapCallback = std::move(onTap);
     QWidget* frame = new CustomClickWidget(content, click);
     frame->setObjectName(objectName);

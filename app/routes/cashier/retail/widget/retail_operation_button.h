@@ -18,7 +18,8 @@ QWidget* build(const QString& icon, const QString& text, std::function<void()> o
 
 // The same button in another colour and height (the table cart's column):
 // a disabled one shows `disabledIcon` (else the icon drawn faint).
-struct Look {
+struct Look
+{
     Look() {}  // not an aggregate: named members are set one by one
     std::optional<QColor> background;
     QString disabledIcon;

@@ -65,7 +65,7 @@ CommonTextLabel* rowText(const QString& text, int size, const QColor& color, con
     return label;
 }
 
-} // namespace
+}  // namespace
 
 void SlidableRowGroup::opened(ShopCartGoodsItemWidget* row)
 {
@@ -121,7 +121,8 @@ QSize ShopCartGoodsItemWidget::sizeHint() const
 
 int ShopCartGoodsItemWidget::heightForWidth(int width) const
 {
-    const int content = m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height();
+    const int content =
+        m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height();
     return qMax(scaledPx(108), content + 1);
 }
 
@@ -132,8 +133,7 @@ QString ShopCartGoodsItemWidget::quantityText(const GoodsBean& line)
 
 QString ShopCartGoodsItemWidget::discountText(const GoodsBean& line)
 {
-    const Amount discount =
-        (line.originalSellPrice.value_or(0) - line.sellPrice.value_or(0)) * line.number.value_or(0);
+    const Amount discount = (line.originalSellPrice.value_or(0) - line.sellPrice.value_or(0)) * line.number.value_or(0);
     return discount.toMoneyText();
 }
 
@@ -164,7 +164,8 @@ QWidget* ShopCartGoodsItemWidget::buildContent()
     auto* second = new QHBoxLayout;
     second->setSpacing(scaledPx(8));
     second->addWidget(rowText(trKey(QStringLiteral("str_zhekou")) + discountText(m_line), 20, kRowGrey,
-                              QStringLiteral("rowDiscount")), 5);
+                              QStringLiteral("rowDiscount")),
+                      5);
     const Amount sell = m_line.sellPrice.value_or(0);
     const Amount list = m_line.originalSellPrice.value_or(0);
     auto* prices = new QHBoxLayout;
@@ -181,15 +182,16 @@ QWidget* ShopCartGoodsItemWidget::buildContent()
     column->addLayout(second);
 
     if (m_line.chargings && !m_line.chargings->empty()) {
-        const QString addOns = GoodsCommonHandler::formatChargingRelationGoodsString(m_line.chargings).value_or(QString());
+        const QString addOns =
+            GoodsCommonHandler::formatChargingRelationGoodsString(m_line.chargings).value_or(QString());
         auto* label = CommonText::of(QStringLiteral("加料：") + addOns, 20, kRowGrey, {.maxLines = 2});
         label->setObjectName(QStringLiteral("rowAddOns"));
         column->addWidget(label);
     }
     const std::optional<std::string> remarks = GoodsCommonHandler::getGoodsRemarksInfo(m_line);
     if (remarks && !remarks->empty()) {
-        auto* label = CommonText::of(trKey(QStringLiteral("str_beizhum")) + QString::fromStdString(*remarks), 20, kRowGrey,
-                                     {.maxLines = 2});
+        auto* label = CommonText::of(trKey(QStringLiteral("str_beizhum")) + QString::fromStdString(*remarks), 20,
+                                     kRowGrey, {.maxLines = 2});
         label->setObjectName(QStringLiteral("rowRemarks"));
         column->addWidget(label);
     }
@@ -274,7 +276,8 @@ void ShopCartGoodsItemWidget::mouseReleaseEvent(QMouseEvent* event)
     if (m_group) m_group->closeAll();
     if (m_look.leading && m_look.onLeadingTap) {
         const QRect leading(m_look.leading->mapTo(this, QPoint(0, 0)), m_look.leading->size());
-        if (leading.adjusted(-scaledPx(8), -scaledPx(8), scaledPx(8), scaledPx(8)).contains(event->position().toPoint())) {
+        if (leading.adjusted(-scaledPx(8), -scaledPx(8), scaledPx(8), scaledPx(8))
+                .contains(event->position().toPoint())) {
             m_look.onLeadingTap();
             return;
         }

@@ -34,7 +34,8 @@ class ShopCartGoodsItemWidget : public QWidget
     Q_OBJECT
 public:
     // What a cart other than the retail one changes of the row.
-    struct RowLook {
+    struct RowLook
+    {
         RowLook() {}  // not an aggregate: named members are set one by one
         // The text of the revealed button; empty: "str_shanchu".
         QString deleteText;
@@ -49,8 +50,8 @@ public:
                             std::function<void(const GoodsBean& line)> onDelete, SlidableRowGroup* group = nullptr,
                             QWidget* parent = nullptr);
     ShopCartGoodsItemWidget(GoodsBean line, std::function<void()> onTap,
-                            std::function<void(const GoodsBean& line)> onDelete, SlidableRowGroup* group,
-                            RowLook look, QWidget* parent = nullptr);
+                            std::function<void(const GoodsBean& line)> onDelete, SlidableRowGroup* group, RowLook look,
+                            QWidget* parent = nullptr);
 
     const GoodsBean& line() const { return m_line; }
 

@@ -25,7 +25,8 @@ QWidget* successRow(const PaySuccessRow& row)
     layout->setContentsMargins(side, 0, side, 0);
     layout->addWidget(CommonText::of(trKey(row.labelKey), 26, QColor::fromRgba(0xFF666666)));
     layout->addStretch(1);
-    auto* value = CommonText::of(row.value, 26, QColor::fromRgba(0xFF222222), {.maxLines = 1, .textAlign = Qt::AlignRight});
+    auto* value =
+        CommonText::of(row.value, 26, QColor::fromRgba(0xFF222222), {.maxLines = 1, .textAlign = Qt::AlignRight});
     value->setObjectName(QStringLiteral("successValue"));
     layout->addWidget(value);
     line->setFixedHeight(roundPx(SizeAdapter::width(56)));
@@ -38,14 +39,15 @@ QWidget* bigFigure(const QString& labelKey, const QString& value, const QColor& 
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(roundPx(SizeAdapter::width(4)));
-    column->addWidget(CommonText::of(trKey(labelKey), 24, QColor::fromRgba(0xFF666666), {.maxLines = 1, .textAlign = Qt::AlignHCenter}));
+    column->addWidget(CommonText::of(trKey(labelKey), 24, QColor::fromRgba(0xFF666666),
+                                     {.maxLines = 1, .textAlign = Qt::AlignHCenter}));
     auto* figure = CommonText::of(value, 44, color, {.maxLines = 1, .textAlign = Qt::AlignHCenter});
     figure->setObjectName(name);
     column->addWidget(figure);
     return box;
 }
 
-} // namespace
+}  // namespace
 
 QString BasePaySuccessDialog::money(std::optional<double> amount)
 {
@@ -57,32 +59,38 @@ RouteFuture BasePaySuccessDialog::show(const PaySuccessRecord& record)
     BasePaySuccessDialog* dialog = std::visit(
         [](const auto& param) -> BasePaySuccessDialog* {
             using Param = std::decay_t<decltype(param)>;
-            if constexpr (std::is_same_v<Param, CashPaySuccessDialogParam>) return new CashPaySuccessDialog(param);
+            if constexpr (std::is_same_v<Param, CashPaySuccessDialogParam>)
+                return new CashPaySuccessDialog(param);
             else if constexpr (std::is_same_v<Param, StoredValuePaySuccessDialogParam>)
                 return new StoredValuePaySuccessDialog(param);
             else if constexpr (std::is_same_v<Param, SignBillPaySuccessDialogParam>)
                 return new SignBillPaySuccessDialog(param);
             else if constexpr (std::is_same_v<Param, MobilePaySuccessDialogParam>)
                 return new MobilePaySuccessDialog(param);
-            else return new RefundSuccessDialog(param);
+            else
+                return new RefundSuccessDialog(param);
         },
         record);
     return GetDialog::show(dialog);
 }
 
 CashPaySuccessDialog::CashPaySuccessDialog(const CashPaySuccessDialogParam& param)
-    : BasePaySuccessDialog(PaySuccessLayout{
-          576, 704, QStringLiteral("str_shouyinchengong"),
-          std::make_pair(money(param.collectionAmount), money(param.changeAmount)),
-          {{QStringLiteral("str_yinshoujine"), money(param.totalAmount)},
-           {QStringLiteral("str_youhuijine"), money(param.discountAmount)},
-           {QStringLiteral("str_shishoujine"), money(param.paidAmount)}},
-          false})
+    : BasePaySuccessDialog(PaySuccessLayout{576,
+                                            704,
+                                            QStringLiteral("str_shouyinchengong"),
+                                            std::make_pair(money(param.collectionAmount), money(param.changeAmount)),
+                                            {{QStringLiteral("str_yinshoujine"), money(param.totalAmount)},
+                                             {QStringLiteral("str_youhuijine"), money(param.discountAmount)},
+                                             {QStringLiteral("str_shishoujine"), money(param.paidAmount)}},
+                                            false})
 {
 }
 
 StoredValuePaySuccessDialog::StoredValuePaySuccessDialog(const StoredValuePaySuccessDialogParam& param)
-    : BasePaySuccessDialog(PaySuccessLayout{576, 600, QStringLiteral("str_shouyinchengong"), std::nullopt,
+    : BasePaySuccessDialog(PaySuccessLayout{576,
+                                            600,
+                                            QStringLiteral("str_shouyinchengong"),
+                                            std::nullopt,
                                             {{QStringLiteral("str_yinshoujine"), money(param.totalAmount)},
                                              {QStringLiteral("str_youhuijine"), money(param.discountAmount)},
                                              {QStringLiteral("str_shishoujine"), money(param.paidAmount)},
@@ -92,13 +100,20 @@ StoredValuePaySuccessDialog::StoredValuePaySuccessDialog(const StoredValuePaySuc
 }
 
 SignBillPaySuccessDialog::SignBillPaySuccessDialog(const SignBillPaySuccessDialogParam& param)
-    : BasePaySuccessDialog(PaySuccessLayout{576, 500, QStringLiteral("str_shouyinchengong"), std::nullopt,
-                                            {{QStringLiteral("str_qiandanjine"), money(param.paidAmount)}}, true})
+    : BasePaySuccessDialog(PaySuccessLayout{576,
+                                            500,
+                                            QStringLiteral("str_shouyinchengong"),
+                                            std::nullopt,
+                                            {{QStringLiteral("str_qiandanjine"), money(param.paidAmount)}},
+                                            true})
 {
 }
 
 MobilePaySuccessDialog::MobilePaySuccessDialog(const MobilePaySuccessDialogParam& param)
-    : BasePaySuccessDialog(PaySuccessLayout{576, 550, QStringLiteral("str_shouyinchengong"), std::nullopt,
+    : BasePaySuccessDialog(PaySuccessLayout{576,
+                                            550,
+                                            QStringLiteral("str_shouyinchengong"),
+                                            std::nullopt,
                                             {{QStringLiteral("str_yinshoujine"), money(param.totalAmount)},
                                              {QStringLiteral("str_youhuijine"), money(param.discountAmount)},
                                              {QStringLiteral("str_shishoujine"), money(param.paidAmount)}},
@@ -109,7 +124,10 @@ MobilePaySuccessDialog::MobilePaySuccessDialog(const MobilePaySuccessDialogParam
 // The discount of a return is always shown as none, and both sums as given back.
 RefundSuccessDialog::RefundSuccessDialog(const RefundSuccessDialogParam& param)
     : BasePaySuccessDialog(PaySuccessLayout{
-          576, 600, QStringLiteral("str_tuihuochengong"), std::nullopt,
+          576,
+          600,
+          QStringLiteral("str_tuihuochengong"),
+          std::nullopt,
           {{QStringLiteral("str_yinshoujine"),
             QStringLiteral("¥-") + (param.totalAmount ? Amount::fromReal(*param.totalAmount) : Amount()).toMoneyText()},
            {QStringLiteral("str_youhuijine"), QStringLiteral("¥0.00")},
@@ -126,8 +144,8 @@ BaseCenterDialogState* BasePaySuccessDialog::buildState()
 
 void _PaySuccessDialogState::initState()
 {
-    countDownTimer = new CountDownTimerService(
-        3, whileAlive(this, [](_PaySuccessDialogState* self) { self->closeDialog(); }), this);
+    countDownTimer =
+        new CountDownTimerService(3, whileAlive(this, [](_PaySuccessDialogState* self) { self->closeDialog(); }), this);
 }
 
 void _PaySuccessDialogState::onBuildFinish()
@@ -158,8 +176,10 @@ QWidget* _PaySuccessDialogState::buildChildWidget()
     column->setSpacing(roundPx(SizeAdapter::width(12)));
     column->addWidget(CommonWidget::buildSuccessHeader(trKey(layout.headerKey)));
 
-    if (layout.rowsCentred) column->addStretch(1);
-    else column->addSpacing(roundPx(SizeAdapter::width(16)));
+    if (layout.rowsCentred)
+        column->addStretch(1);
+    else
+        column->addSpacing(roundPx(SizeAdapter::width(16)));
     if (layout.collectedAndChange) {
         auto* figures = new QWidget();
         auto* row = new QHBoxLayout(figures);
@@ -178,20 +198,21 @@ QWidget* _PaySuccessDialogState::buildChildWidget()
     CountDownTimerService* timer = countDownTimer;
     const auto close = whileAlive(this, &_PaySuccessDialogState::closeByButton);
     column->addWidget(new Obx([close, timer]() -> QWidget* {
-        CustomTextButtonWidget button;
-        button.width = 268;
-        button.height = 68;
-        button.radius = 34;
-        button.backgroundColor = Qt::white;
-        button.pressedColor = QColor::fromRgba(0xFFF0F2FF);
-        button.borderWidth = 1;
-        button.borderColor = QColor::fromRgba(0xFF6C7DFF);
-        button.textColor = QColor::fromRgba(0xFF6C7DFF);
-        button.text = trArgs(QStringLiteral("str_guanbi"), {QString::number(timer->count.value())});
-        button.onPressed = close;
-        QWidget* built = button.build();
-        built->setObjectName(QStringLiteral("successCloseButton"));
-        return built;
-    }), 0, Qt::AlignHCenter);
+                          CustomTextButtonWidget button;
+                          button.width = 268;
+                          button.height = 68;
+                          button.radius = 34;
+                          button.backgroundColor = Qt::white;
+                          button.pressedColor = QColor::fromRgba(0xFFF0F2FF);
+                          button.borderWidth = 1;
+                          button.borderColor = QColor::fromRgba(0xFF6C7DFF);
+                          button.textColor = QColor::fromRgba(0xFF6C7DFF);
+                          button.text = trArgs(QStringLiteral("str_guanbi"), {QString::number(timer->count.value())});
+                          button.onPressed = close;
+                          QWidget* built = button.build();
+                          built->setObjectName(QStringLiteral("successCloseButton"));
+                          return built;
+                      }),
+                      0, Qt::AlignHCenter);
     return content;
 }

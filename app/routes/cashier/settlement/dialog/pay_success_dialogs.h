@@ -18,13 +18,15 @@
 class CountDownTimerService;
 
 // One row of a success dialog: label key and shown text.
-struct PaySuccessRow {
+struct PaySuccessRow
+{
     QString labelKey;
     QString value;
 };
 
 // What a success dialog draws; each dialog class fills it from its record.
-struct PaySuccessLayout {
+struct PaySuccessLayout
+{
     double width = 576;
     double height = 550;
     QString headerKey = QStringLiteral("str_shouyinchengong");

@@ -41,7 +41,8 @@ std::optional<QString> BasePaymentHandler::saleSentence(const QString& plainKey)
     if (!settlementController) return std::nullopt;
     const QString paid = sentenceAmount(settlementController->paidAmount);
     if (discounted()) {
-        const QString key = memberLoggedIn() ? QStringLiteral("str_cgzfbdywnjsl") : QStringLiteral("str_cgzfhyyhgdbdywnjsl");
+        const QString key =
+            memberLoggedIn() ? QStringLiteral("str_cgzfbdywnjsl") : QStringLiteral("str_cgzfhyyhgdbdywnjsl");
         return trArgs(key, {paid, sentenceAmount(settlementController->totalDiscountAmount)});
     }
     return trArgs(plainKey, {paid});
@@ -119,10 +120,11 @@ QCoro::Task<bool> BasePaymentHandler::onPaySuccess(jsonmap::Json data)
         co_return false;
     }
 
-    if (updatesMemberPoints()) runPaidStep(QStringLiteral("points"), [&] {
-        updateMemberPoints(*order);
-        afterMemberPoints();
-    });
+    if (updatesMemberPoints())
+        runPaidStep(QStringLiteral("points"), [&] {
+            updateMemberPoints(*order);
+            afterMemberPoints();
+        });
     PaidSale sale;
     runPaidStep(QStringLiteral("sale"), [&] { sale = paidSale(*order); });
     const SaleSteps& installed = steps ? *steps : SaleSteps::active();

@@ -52,7 +52,7 @@ void forgetTryInDoubt(const SettlementController* settlement)
                   [&](const TryInDoubt& entry) { return entry.settlement.isNull() || entry.settlement == settlement; });
 }
 
-} // namespace
+}  // namespace
 
 QCoro::Task<void> DirectPaymentHandler::createOrderRequest(SettleMakeOrderParam request)
 {
@@ -112,9 +112,8 @@ QCoro::Task<std::optional<jsonmap::Json>> DirectPaymentHandler::earlierOrder(con
         MLog::d(QStringLiteral("未找到上次提交的订单，重新提交"));
         co_return std::nullopt;
     }
-    const int64_t isPay = order->contains("isPay") && (*order)["isPay"].is_number_integer()
-                              ? (*order)["isPay"].get<int64_t>()
-                              : 0;
+    const int64_t isPay =
+        order->contains("isPay") && (*order)["isPay"].is_number_integer() ? (*order)["isPay"].get<int64_t>() : 0;
     const bool numbered = order->contains("orderNo") && (*order)["orderNo"].is_string();
     MLog::d(QStringLiteral("找到上次提交的订单 %1，已支付：%2")
                 .arg(numbered ? QString::fromStdString((*order)["orderNo"].get<std::string>()) : QString(),
@@ -181,7 +180,8 @@ std::optional<QString> MemberPaymentHandler::successSentence() const
     if (!settlementController) return std::nullopt;
     const QString paid = sentenceAmount(settlementController->paidAmount);
     if (discounted())
-        return trArgs(QStringLiteral("str_cgzfbdywnjsl"), {paid, sentenceAmount(settlementController->totalDiscountAmount)});
+        return trArgs(QStringLiteral("str_cgzfbdywnjsl"),
+                      {paid, sentenceAmount(settlementController->totalDiscountAmount)});
     return trArgs(QStringLiteral("str_czzfgxgl"), {paid});
 }
 

@@ -9,16 +9,18 @@
 
 #include <optional>
 
-QString OrderCommonHandler::getPayWay(std::optional<int64_t> payWay, std::optional<int64_t> paySoft,
-                                      bool isOrderSettle)
+QString OrderCommonHandler::getPayWay(std::optional<int64_t> payWay, std::optional<int64_t> paySoft, bool isOrderSettle)
 {
     const PayWayRow* row = PayWays::row(payWay);
     if (!row || !row->textKey) return QString();
     const char* key = row->textKey;
     if (row->code == PayWay::mobile) {
-        if (!paySoft) key = isOrderSettle ? "str_shoujizhifu" : "str_sjzfgr";
-        else if (*paySoft == MobilePaySoft::weChat) key = "str_sjzfwx";
-        else if (*paySoft == MobilePaySoft::alipay) key = "str_sjzfzfb";
+        if (!paySoft)
+            key = isOrderSettle ? "str_shoujizhifu" : "str_sjzfgr";
+        else if (*paySoft == MobilePaySoft::weChat)
+            key = "str_sjzfwx";
+        else if (*paySoft == MobilePaySoft::alipay)
+            key = "str_sjzfzfb";
     }
     return trKey(QLatin1String(key));
 }
@@ -88,8 +90,8 @@ std::optional<QString> OrderCommonHandler::formatChargingRelationGoodsString(
         const bool returned = addOn.refundCount.value_or(0.0) > 0.0;
         const Amount count = GoodsCommonHandler::amountOf(returned ? addOn.refundCount : addOn.count);
         const Amount price = GoodsCommonHandler::amountOf(returned ? addOn.refundPrice : addOn.price);
-        text += QString::fromStdString(addOn.name.value_or(std::string())) + QLatin1Char('x') + count.toFixed(0)
-            + QStringLiteral(" (") + (price * count).rounded(2).toShortestText() + yuan;
+        text += QString::fromStdString(addOn.name.value_or(std::string())) + QLatin1Char('x') + count.toFixed(0) +
+                QStringLiteral(" (") + (price * count).rounded(2).toShortestText() + yuan;
     }
     return text;
 }
@@ -124,8 +126,8 @@ GoodsBean OrderInfoConvert::convertOrderInfoGoodsBean2GoodsBean(const OrderInfoG
 
 std::optional<OrderDetailBean> OrderInfoConvert::convertOrderDetailVO2OrderDetailBean(const OrderDetailVO& vo)
 {
-    if (!vo.orderDetail || !vo.orderDetail->orderBase || !vo.orderDetail->orderDetails
-        || vo.orderDetail->orderDetails->empty())
+    if (!vo.orderDetail || !vo.orderDetail->orderBase || !vo.orderDetail->orderDetails ||
+        vo.orderDetail->orderDetails->empty())
         return std::nullopt;
     const OrderDetailBaseVO& base = *vo.orderDetail->orderBase;
     OrderDetailBean order;

@@ -39,7 +39,8 @@ MobilePaymentHandler* makeCardHandler(PayPages& pages)
 }
 
 // The handler of each mode, by its flow (kPaymentModes); a mode paid on a page of its own has none.
-struct HandlerMaker {
+struct HandlerMaker
+{
     PaymentMode mode;
     std::unique_ptr<BasePaymentHandler> (*oneRequest)();
     MobilePaymentHandler* (*collecting)(PayPages& pages);

@@ -20,7 +20,8 @@ class MobilePaymentHandler;
 
 // The pages on which a mobile or card payment collects the money; the
 // settlement screen gives them. A page left unset is not shown.
-struct PayPages {
+struct PayPages
+{
     // The page of a mobile (or card) payment whose order was created; it keeps the handler (keepFor).
     std::function<void(MobilePaymentHandler* handler)> showMobile;
     std::function<void(MobilePaymentHandler* handler)> showCard;

@@ -21,7 +21,8 @@ namespace {
 // What this till has refunded of each returned order while it runs. Each
 // refund is checked against the order's paid amount less these, so partial
 // refunds of one order never add up to more than it was paid.
-struct RefundedOrders {
+struct RefundedOrders
+{
     std::map<std::string, Amount> amounts;
 
     static RefundedOrders& instance()
@@ -48,7 +49,7 @@ QCoro::Task<jsonmap::Json> bookRefund(QCoro::Task<jsonmap::Json> request, std::o
     co_return answer;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<RefundDetailsEntity> RefundOrderHandler::getRefundGoodsList() const
 {
@@ -93,8 +94,8 @@ std::optional<QString> RefundOrderHandler::refundRefusal() const
     const SettleInfoParam& param = settlementController->settleInfoParam;
     const Amount refund = GoodsCommonHandler::amountOf(param.refundAmount);
     if (refund.sign() < 0) return trKey(QStringLiteral("str_tkjebnwfs"));
-    if (param.originalAmount
-        && refund + refundedBefore(param.originalOrderNo) > Amount::fromReal(*param.originalAmount))
+    if (param.originalAmount &&
+        refund + refundedBefore(param.originalOrderNo) > Amount::fromReal(*param.originalAmount))
         return trKey(QStringLiteral("str_tkjebndyddsfje"));
     Amount lines;
     if (param.goodsBeans) {

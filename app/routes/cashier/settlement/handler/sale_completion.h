@@ -25,16 +25,17 @@
 #include "models/shop_model.h"
 
 // The figures of the success dialog that a payment shows.
-using PaySuccessRecord = std::variant<CashPaySuccessDialogParam, StoredValuePaySuccessDialogParam,
-                                      SignBillPaySuccessDialogParam, MobilePaySuccessDialogParam,
-                                      RefundSuccessDialogParam>;
+using PaySuccessRecord =
+    std::variant<CashPaySuccessDialogParam, StoredValuePaySuccessDialogParam, SignBillPaySuccessDialogParam,
+                 MobilePaySuccessDialogParam, RefundSuccessDialogParam>;
 
 // Shows a success dialog and completes when it has closed; the settlement
 // screen gives its own to the settlement it opens.
 using SuccessDialogPresenter = std::function<RouteFuture(const PaySuccessRecord&)>;
 
 // What the registered steps learn of the paid settlement.
-struct PaidSale {
+struct PaidSale
+{
     SettleOrderInfoBean order;
     OrderType orderType = OrderType::cashier;
     IndustryMode industryMode = IndustryMode::retail;
@@ -78,7 +79,8 @@ public:
     static const SaleSteps& active();
 
 private:
-    struct Entry {
+    struct Entry
+    {
         SaleStage stage;
         QString name;
         SaleStep step;

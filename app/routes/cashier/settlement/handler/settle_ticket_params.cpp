@@ -40,7 +40,7 @@ void fillTicketHeader(Param& param, bool withCashier, const TicketAdTexts& ads)
     param.footerAdContent = ads.footer;
 }
 
-} // namespace
+}  // namespace
 
 TicketPrintGoodsInfoBean SettleTicketParams::goodsLine(const CommodityDetail& line, bool refunded)
 {
@@ -90,9 +90,8 @@ TicketPrintParam SettleTicketParams::sale(SettleOrderInfoBean order, const std::
         param.actualReceiveAmount = std::string("0.00");
     } else {
         if (order.totalPrice && order.paidAmount)
-            param.preferentialAmount = (Amount::fromReal(*order.totalPrice) - Amount::fromReal(*order.paidAmount))
-                                           .toMoneyText()
-                                           .toStdString();
+            param.preferentialAmount =
+                (Amount::fromReal(*order.totalPrice) - Amount::fromReal(*order.paidAmount)).toMoneyText().toStdString();
         param.actualReceiveAmount = money(order.paidAmount);
     }
     param.recevieAmount = moneyOrZero(order.collection);
@@ -110,7 +109,8 @@ TicketPrintParam SettleTicketParams::sale(SettleOrderInfoBean order, const std::
     return param;
 }
 
-std::optional<KitchenTicketParam> SettleTicketParams::kitchen(const TicketPrintParam& sale, std::vector<GoodsBean>& lines)
+std::optional<KitchenTicketParam> SettleTicketParams::kitchen(const TicketPrintParam& sale,
+                                                              std::vector<GoodsBean>& lines)
 {
     if (lines.empty()) return std::nullopt;
     KitchenTicketParam param;
@@ -142,8 +142,8 @@ std::optional<KitchenTicketParam> SettleTicketParams::kitchen(const TicketPrintP
     return param;
 }
 
-RefundOrderTicketPrintParam SettleTicketParams::refund(const SettleOrderInfoBean& order, std::optional<double> sendAmount,
-                                                       const TicketAdTexts& ads)
+RefundOrderTicketPrintParam SettleTicketParams::refund(const SettleOrderInfoBean& order,
+                                                       std::optional<double> sendAmount, const TicketAdTexts& ads)
 {
     RefundOrderTicketPrintParam param;
     fillTicketHeader(param, true, ads);

@@ -14,7 +14,8 @@
 #include "models/ticket_print_param.h"
 
 // The ticket template's advertising lines at the head and foot of a receipt.
-struct TicketAdTexts {
+struct TicketAdTexts
+{
     std::string header;
     std::string footer;
 };

@@ -12,18 +12,11 @@
 #include "routes/cashier/settlement/service/settlement_services.h"
 #include "utils/log_util.h"
 
-BusinessScanConsumerQrCodePayService::BusinessScanConsumerQrCodePayService(SettleOrderInfoBean order,
-                                                                           std::function<void()> paid,
-                                                                           CommonLoadingProxy loadingProxy,
-                                                                           std::function<void()> failAction,
-                                                                           std::function<void()> decide,
-                                                                           QObject* parent)
-    : QObject(parent),
-      waitTimeOut(MobileCardPayService::kWaitPaymentTimeOut),
-      m_order(std::move(order)),
-      m_paid(std::move(paid)),
-      m_loadingProxy(std::move(loadingProxy)),
-      m_failAction(std::move(failAction)),
+BusinessScanConsumerQrCodePayService::BusinessScanConsumerQrCodePayService(
+    SettleOrderInfoBean order, std::function<void()> paid, CommonLoadingProxy loadingProxy,
+    std::function<void()> failAction, std::function<void()> decide, QObject* parent)
+    : QObject(parent), waitTimeOut(MobileCardPayService::kWaitPaymentTimeOut), m_order(std::move(order)),
+      m_paid(std::move(paid)), m_loadingProxy(std::move(loadingProxy)), m_failAction(std::move(failAction)),
       m_decide(std::move(decide))
 {
 }

@@ -67,8 +67,8 @@ QCoro::Task<std::optional<QString>> MobileCardPayService::queryScanQrCodeUrl(int
     params["orderType"] = "OFFLINE";
     params["sn"] = Global::getDeviceIdWithBase64Encode().toStdString();
     params["isOtherPayChannel"] = false;
-    auto call = HttpManager::instance().getAsync<PayJson>(QString(), QStringLiteral("api/pay-server/chargeQrCode/getScanQRCode"),
-                                                          std::move(params));
+    auto call = HttpManager::instance().getAsync<PayJson>(
+        QString(), QStringLiteral("api/pay-server/chargeQrCode/getScanQRCode"), std::move(params));
     const PayJson data = co_await std::move(call);
     if (!data.is_object()) co_return std::nullopt;
     const auto url = data.find("url");
@@ -95,8 +95,8 @@ QCoro::Task<std::optional<int64_t>> MobileCardPayService::queryOrderPayStatus(
 
 QCoro::Task<std::optional<int64_t>> MobileCardPayService::queryOrderIsPay(int64_t orderId)
 {
-    auto call = HttpManager::instance().getAsync<PayJson>(
-        QString(), QStringLiteral("api/order-server/offline/id/") + QString::number(orderId));
+    auto call = HttpManager::instance().getAsync<PayJson>(QString(), QStringLiteral("api/order-server/offline/id/") +
+                                                                         QString::number(orderId));
     const PayJson data = co_await std::move(call);
     if (!data.is_object()) co_return std::nullopt;
     const auto isPay = data.find("isPay");
@@ -129,7 +129,8 @@ QCoro::Task<> MobileCardPayService::chargeCustomerCode(SettleOrderInfoBean order
     body["hqId"] = payIdOrNull(Global::getHqId());
     body["isOtherPayChannel"] = false;
     body["isReform"] = true;
-    auto call = HttpManager::instance().postAsync<void>(QStringLiteral("api/pay-server/pay/passiveSweepPay"), std::move(body));
+    auto call =
+        HttpManager::instance().postAsync<void>(QStringLiteral("api/pay-server/pay/passiveSweepPay"), std::move(body));
     co_await std::move(call);
 }
 
@@ -137,13 +138,15 @@ QCoro::Task<> MobileCardPayService::waitCustomerPayment(QString orderNo, std::ch
 {
     PayJson params = PayJson::object();
     params["orderNo"] = orderNo.toStdString();
-    auto call = payGetWithTimeOut(QStringLiteral("api/pay-server/pay/getOrderInfoByOrderNo"), std::move(params), timeOut);
+    auto call =
+        payGetWithTimeOut(QStringLiteral("api/pay-server/pay/getOrderInfoByOrderNo"), std::move(params), timeOut);
     co_await std::move(call);
 }
 
 QCoro::Task<std::vector<CardPayBankModel>> MobileCardPayService::queryCardPayBanks()
 {
-    auto call = HttpManager::instance().getAsync<PayJson>(QString(), QStringLiteral("api/order-server/bank/get-shop-bank-list"));
+    auto call = HttpManager::instance().getAsync<PayJson>(QString(),
+                                                          QStringLiteral("api/order-server/bank/get-shop-bank-list"));
     const PayJson data = co_await std::move(call);
     std::vector<CardPayBankModel> banks;
     if (!data.is_array()) co_return banks;

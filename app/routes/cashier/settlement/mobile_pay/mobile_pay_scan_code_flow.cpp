@@ -13,9 +13,7 @@
 #include "utils/log_util.h"
 
 MobilePayScanCodeFlow::MobilePayScanCodeFlow(SettleOrderInfoBean order, Actions actions, QObject* parent)
-    : QObject(parent),
-      waitPaymentTimeOut(MobileCardPayService::kWaitPaymentTimeOut),
-      m_order(std::move(order)),
+    : QObject(parent), waitPaymentTimeOut(MobileCardPayService::kWaitPaymentTimeOut), m_order(std::move(order)),
       m_actions(std::move(actions))
 {
 }
@@ -164,8 +162,8 @@ QCoro::Task<MobilePayScanCodeFlow::PayCheck> MobilePayScanCodeFlow::checkPayStat
             co_return check;
         }
         if (!fromDetails) {
-            auto query = MobileCardPayService::queryOrderPayStatus(
-                QString::fromStdString(m_order.orderNo.value_or("")), timeOut);
+            auto query = MobileCardPayService::queryOrderPayStatus(QString::fromStdString(m_order.orderNo.value_or("")),
+                                                                   timeOut);
             check.status = co_await std::move(query);
             if (!check.status) {
                 MLog::d(QStringLiteral("支付状态无法读取"));
@@ -230,9 +228,7 @@ QCoro::Task<> MobilePayScanCodeFlow::pollStep(bool fromDetails)
         }
         break;
     case PayCheck::inProgress:
-    case PayCheck::detailsUnpaid:
-        executeDelayTask();
-        break;
+    case PayCheck::detailsUnpaid: executeDelayTask(); break;
     case PayCheck::checkFailed:
         ToastMan::show(check.problem.isEmpty() ? trKey(QStringLiteral("str_zfztcxsb")) : check.problem);
         executeDelayTask();
@@ -245,8 +241,7 @@ QCoro::Task<> MobilePayScanCodeFlow::pollStep(bool fromDetails)
             ToastMan::show(trKey(QStringLiteral("str_ddzfsb")));
         }
         break;
-    case PayCheck::stopped:
-        break;
+    case PayCheck::stopped: break;
     case PayCheck::unknown:
         MLog::d(QStringLiteral("未知的支付状态：") + QString::number(check.status.value_or(0)));
         // A charge in doubt is not given up on a status nobody knows.

@@ -107,7 +107,7 @@ QLabel* settlePageLabel(const QString& text, double size, QRgb color)
     return settlePageLabel(new QLabel(text), size, color);
 }
 
-} // namespace
+}  // namespace
 
 SettleCommonPage::SettleCommonPage(SettleTextFieldController* loginField, SettleOrderStarters orderStarters,
                                    QWidget* parent)
@@ -164,8 +164,8 @@ void _SettleCommonPageState::initState()
     SettlementController* s = settlementController;
     collectionTextFieldController->text.set(settleFieldText(isRefund ? s->collectionAmount : s->paidAmount));
 
-    m_watches.push_back(s->paymentMode.listenValue(
-        whileAlive(this, [](_SettleCommonPageState* self, const PaymentMode& mode) {
+    m_watches.push_back(
+        s->paymentMode.listenValue(whileAlive(this, [](_SettleCommonPageState* self, const PaymentMode& mode) {
             if (!paymentModeRow(mode).givesChange && self->collectionTextFieldController->hasFocus.peek())
                 self->collectionTextFieldController->focusNode->unfocus();
         })));
@@ -173,7 +173,8 @@ void _SettleCommonPageState::initState()
         SettleTextFieldController* collection = self->collectionTextFieldController;
         if (paymentModeRow(s->paymentModeValue()).givesChange) {
             const Amount typed = settleFieldAmount(collection->text.peek()).value_or(Amount());
-            if (typed != s->collectionAmount.value_or(Amount())) collection->text.set(settleFieldText(s->collectionAmount));
+            if (typed != s->collectionAmount.value_or(Amount()))
+                collection->text.set(settleFieldText(s->collectionAmount));
         } else {
             collection->text.set(settleFieldText(s->paidAmount));
         }
@@ -185,7 +186,8 @@ void _SettleCommonPageState::initState()
             s->collectionAmount = settleFieldAmount(text).value_or(Amount());
             s->updateSettlementInfo();
         })));
-    m_watches.push_back(reduceTextFieldController->text.listen(whileAlive(this, &_SettleCommonPageState::onReduceChanged)));
+    m_watches.push_back(
+        reduceTextFieldController->text.listen(whileAlive(this, &_SettleCommonPageState::onReduceChanged)));
     m_watches.push_back(
         discountTextFieldController->text.listen(whileAlive(this, &_SettleCommonPageState::onDiscountChanged)));
 
@@ -196,7 +198,8 @@ void _SettleCommonPageState::initState()
     s->resetDiscountCallback = whileAlive(this, [](_SettleCommonPageState* self) {
         if (self->discountTextFieldController->text.peek() != QLatin1String("100"))
             self->discountTextFieldController->text.set(QStringLiteral("100"));
-        if (!self->reduceTextFieldController->text.peek().isEmpty()) self->reduceTextFieldController->text.set(QString());
+        if (!self->reduceTextFieldController->text.peek().isEmpty())
+            self->reduceTextFieldController->text.set(QString());
     });
 }
 
@@ -322,8 +325,8 @@ void _SettleCommonPageState::setQuickText(SettleTextFieldController* field, cons
 void _SettleCommonPageState::onOkButtonClick()
 {
     if (!settlementController || confirming.peek()) return;
-    if (!isRefund && settlementController->paymentModeValue() == PaymentMode::storedValue
-        && !(memberController && memberController->isMemberLogin())) {
+    if (!isRefund && settlementController->paymentModeValue() == PaymentMode::storedValue &&
+        !(memberController && memberController->isMemberLogin())) {
         ToastMan::show(trKey(QStringLiteral("str_qxdlhy")));
         return;
     }
@@ -417,11 +420,13 @@ QWidget* _SettleCommonPageState::buildContentWidget(QWidget*)
     m_detailWatch = showDiscountDetail.listenValue(whileAlive(content, [this, s](QWidget* host, const bool& shown) {
         if (m_detail) m_detail->deleteLater();
         if (!shown) return;
-        auto* detail = new Obx([this, s]() -> QWidget* {
-            s->dataVersion.value();
-            return SettleCommonWidget::discountAmountDetailInfo(
-                whileAlive(this, [](_SettleCommonPageState* self) { self->showDiscountDetail.set(false); }), s);
-        }, host);
+        auto* detail = new Obx(
+            [this, s]() -> QWidget* {
+                s->dataVersion.value();
+                return SettleCommonWidget::discountAmountDetailInfo(
+                    whileAlive(this, [](_SettleCommonPageState* self) { self->showDiscountDetail.set(false); }), s);
+            },
+            host);
         detail->setGeometry(host->rect());
         detail->show();
         detail->raise();
@@ -443,22 +448,22 @@ QWidget* _SettleCommonPageState::buildAmountArea()
     // while the page is up; the taps they hand on are bound to it.
     // Left: what is paid, the receivable amount and the discounts, rebuilt with the controller.
     row->addWidget(new Obx([this, s]() -> QWidget* {
-        s->dataVersion.value();
-        auto* card = new SettleCard();
-        auto* layout = new QVBoxLayout(card);
-        const int padding = qRound(SizeAdapter::width(24));
-        layout->setContentsMargins(padding, padding, padding, padding);
-        layout->addWidget(settlePageLabel(trKey(QStringLiteral("str_shishoujine")), 24, 0xFF666666));
-        layout->addWidget(SettleCommonWidget::buildPaidAmount(s->paidAmount));
-        layout->addStretch(1);
-        layout->addWidget(SettleCommonWidget::buildOrderTotalAmount(s->totalAmount, trKey(QStringLiteral("str_yinshoujine"))));
-        layout->addWidget(SettleCommonWidget::buildDiscountAmount(s->totalDiscountAmount,
-                                                                  trKey(QStringLiteral("str_youhuijine")),
-                                                                  whileAlive(this, [](_SettleCommonPageState* self) {
-                                                                      self->showDiscountDetail.set(true);
-                                                                  })));
-        return card;
-    }), 376);
+                       s->dataVersion.value();
+                       auto* card = new SettleCard();
+                       auto* layout = new QVBoxLayout(card);
+                       const int padding = qRound(SizeAdapter::width(24));
+                       layout->setContentsMargins(padding, padding, padding, padding);
+                       layout->addWidget(settlePageLabel(trKey(QStringLiteral("str_shishoujine")), 24, 0xFF666666));
+                       layout->addWidget(SettleCommonWidget::buildPaidAmount(s->paidAmount));
+                       layout->addStretch(1);
+                       layout->addWidget(SettleCommonWidget::buildOrderTotalAmount(
+                           s->totalAmount, trKey(QStringLiteral("str_yinshoujine"))));
+                       layout->addWidget(SettleCommonWidget::buildDiscountAmount(
+                           s->totalDiscountAmount, trKey(QStringLiteral("str_youhuijine")),
+                           whileAlive(this, [](_SettleCommonPageState* self) { self->showDiscountDetail.set(true); })));
+                       return card;
+                   }),
+                   376);
 
     // Right: cash received (or the stored-value amount) with change (or balance), then reduction and discount.
     auto* right = new QWidget();
@@ -477,19 +482,22 @@ QWidget* _SettleCommonPageState::buildAmountArea()
             layout->addWidget(buildField(storedValueTextFieldController, "str_chuzhijine", false), 3);
         } else {
             layout->addWidget(buildField(collectionTextFieldController, "str_shoukuan",
-                                         paymentModeRow(mode).givesChange && !isRefund), 3);
+                                         paymentModeRow(mode).givesChange && !isRefund),
+                              3);
         }
-        layout->addWidget(new Obx([this, s, mode]() -> QWidget* {
-            s->dataVersion.value();
-            if (mode == PaymentMode::storedValue) {
-                const MemberInfoBean* member = memberController ? memberController->loggedInMember() : nullptr;
-                std::optional<Amount> balance;
-                if (member && member->balance) balance = Amount::fromReal(*member->balance);
-                return buildAmountWidget(balance, trKey(QStringLiteral("str_yuee")));
-            }
-            return buildAmountWidget(paymentModeRow(mode).givesChange ? s->changeAmount : std::optional<Amount>(),
-                                     trKey(QStringLiteral("str_zhaolin")));
-        }), 2);
+        layout->addWidget(
+            new Obx([this, s, mode]() -> QWidget* {
+                s->dataVersion.value();
+                if (mode == PaymentMode::storedValue) {
+                    const MemberInfoBean* member = memberController ? memberController->loggedInMember() : nullptr;
+                    std::optional<Amount> balance;
+                    if (member && member->balance) balance = Amount::fromReal(*member->balance);
+                    return buildAmountWidget(balance, trKey(QStringLiteral("str_yuee")));
+                }
+                return buildAmountWidget(paymentModeRow(mode).givesChange ? s->changeAmount : std::optional<Amount>(),
+                                         trKey(QStringLiteral("str_zhaolin")));
+            }),
+            2);
         return line;
     }));
 
@@ -507,8 +515,8 @@ QWidget* _SettleCommonPageState::buildAmountArea()
         s->dataVersion.value();
         discountTextFieldController->text.value();
         const Amount percent = settleFieldAmount(discountTextFieldController->text.peek()).value_or(Amount(100));
-        const Amount off = s->computeBeforeWholeOrderReduceAndDiscount()
-                           * (Amount(1) - percent.divideKeepingTerminating(Amount(100), 5));
+        const Amount off = s->computeBeforeWholeOrderReduceAndDiscount() *
+                           (Amount(1) - percent.divideKeepingTerminating(Amount(100), 5));
         const QString text = QStringLiteral("-") + off.toMoneyText();
         QLabel* badge = settlePageLabel(text, 18, 0xFFFFFFFF);
         badge->setObjectName(QStringLiteral("settleDiscountBadge"));
@@ -520,8 +528,8 @@ QWidget* _SettleCommonPageState::buildAmountArea()
         layout->addWidget(badge);
         return holder;
     }));
-    discountLayout->addWidget(buildField(discountTextFieldController, "str_zhekoum", !isRefund, QStringLiteral("%"),
-                                         QStringLiteral("0")));
+    discountLayout->addWidget(
+        buildField(discountTextFieldController, "str_zhekoum", !isRefund, QStringLiteral("%"), QStringLiteral("0")));
     secondLayout->addWidget(discountColumn, 2);
     rows->addWidget(second);
     row->addWidget(right, 546);
@@ -571,24 +579,26 @@ QWidget* _SettleCommonPageState::buildKeyArea()
     row->addWidget(quick);
 
     row->addWidget(new Obx([this]() -> QWidget* {
-        keyBoardVersion.value();
-        const bool busy = confirming.value();
-        NumberKeyBoardOptions options;
-        SettleTextFieldController* field = findFocusController();
-        if (field) {
-            options.limits.maxIntegerDigits = field->maxIntegerPoint;
-            options.limits.maxDecimals = field->maxDecimalPoint.value_or(0);
-        }
-        options.onChange = whileAlive(this, [](_SettleCommonPageState* self, const std::optional<QString>& text) {
-            if (self->isRefund) return;
-            if (SettleTextFieldController* focused = self->findFocusController())
-                focused->text.set(text.value_or(QString()));
-        });
-        options.onConfirm = whileAlive(this, &_SettleCommonPageState::onOkButtonClick);
-        auto* keyboard = new NumberKeyBoardWidget(&numberKeyBoardController, options);
-        keyboard->setObjectName(QStringLiteral("settleKeyBoard"));
-        if (QWidget* ok = keyboard->keyButton(QStringLiteral("OK"))) ok->setEnabled(!busy);
-        return keyboard;
-    }), 1);
+                       keyBoardVersion.value();
+                       const bool busy = confirming.value();
+                       NumberKeyBoardOptions options;
+                       SettleTextFieldController* field = findFocusController();
+                       if (field) {
+                           options.limits.maxIntegerDigits = field->maxIntegerPoint;
+                           options.limits.maxDecimals = field->maxDecimalPoint.value_or(0);
+                       }
+                       options.onChange =
+                           whileAlive(this, [](_SettleCommonPageState* self, const std::optional<QString>& text) {
+                               if (self->isRefund) return;
+                               if (SettleTextFieldController* focused = self->findFocusController())
+                                   focused->text.set(text.value_or(QString()));
+                           });
+                       options.onConfirm = whileAlive(this, &_SettleCommonPageState::onOkButtonClick);
+                       auto* keyboard = new NumberKeyBoardWidget(&numberKeyBoardController, options);
+                       keyboard->setObjectName(QStringLiteral("settleKeyBoard"));
+                       if (QWidget* ok = keyboard->keyButton(QStringLiteral("OK"))) ok->setEnabled(!busy);
+                       return keyboard;
+                   }),
+                   1);
     return area;
 }

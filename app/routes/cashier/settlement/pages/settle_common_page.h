@@ -30,12 +30,14 @@ class SettlementController;
 class SettleTextFieldController;
 
 // How the screen pays: the handler of a pay mode given the request, and the refund.
-struct SettleOrderStarters {
+struct SettleOrderStarters
+{
     std::function<QCoro::Task<void>(PaymentMode mode, SettleMakeOrderParam request, CommonLoadingProxy loading)> pay;
     std::function<QCoro::Task<void>(CommonLoadingProxy loading)> refund;
 };
 
-class SettleCommonPage : public BaseNoTitlePage {
+class SettleCommonPage : public BaseNoTitlePage
+{
     Q_OBJECT
 public:
     // `memberLoginField`: the screen's member login field (may be null).
@@ -47,7 +49,8 @@ public:
     SettleOrderStarters starters;
 };
 
-class _SettleCommonPageState : public BaseNoTitlePageState {
+class _SettleCommonPageState : public BaseNoTitlePageState
+{
     Q_OBJECT
 public:
     void initState() override;

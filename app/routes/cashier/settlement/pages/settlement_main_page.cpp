@@ -83,8 +83,8 @@ QWidget* settleSwitchRow(const char* labelKey, bool value, std::function<void(bo
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(roundPx(SizeAdapter::width(6)));
-    column->addWidget(CommonText::of(trKey(QLatin1String(labelKey)), 16, Qt::white,
-                                     {.maxLines = 2, .textAlign = Qt::AlignHCenter}));
+    column->addWidget(
+        CommonText::of(trKey(QLatin1String(labelKey)), 16, Qt::white, {.maxLines = 2, .textAlign = Qt::AlignHCenter}));
     auto* toggle = new CustomSwitch(value, std::move(onChanged));
     toggle->setObjectName(QLatin1String(name));
     column->addWidget(toggle, 0, Qt::AlignHCenter);
@@ -101,10 +101,9 @@ QCoro::Task<void> queryNumberPlate(SettlementController* settlement)
     if (!plates || !plates->numberPlateStatusBean) co_return;
     const NumberPlateStatusBean& status = *plates->numberPlateStatusBean;
     if (!status.enableNumberPlate.value_or(false) || status.numberPlateType != 1) co_return;
-    auto generated = continueWhileAlive(settlement, plates->autoGenerateNumberPlate(),
-                                        [](SettlementController* self, std::optional<QString> plate) {
-                                            self->numberPlate = std::move(plate);
-                                        });
+    auto generated = continueWhileAlive(
+        settlement, plates->autoGenerateNumberPlate(),
+        [](SettlementController* self, std::optional<QString> plate) { self->numberPlate = std::move(plate); });
     co_await std::move(generated);
 }
 
@@ -154,7 +153,8 @@ RouteFuture SettlementMainPage::open(SettleInfoParam settleInfoParam, std::optio
     options.transition = RouteTransition::fade;
     options.durationMs = 200;
     options.settings = RouteSettings(QStringLiteral("SettlementMainPage"));
-    return Nav::to(new SettlementMainPage(std::move(settleInfoParam), std::move(deskModel), std::move(cart)), std::nullopt, options);
+    return Nav::to(new SettlementMainPage(std::move(settleInfoParam), std::move(deskModel), std::move(cart)),
+                   std::nullopt, options);
 }
 
 void _SettlementMainPageState::initState()
@@ -172,7 +172,8 @@ void _SettlementMainPageState::initState()
     memberLoginTextFieldController->initFocus();
 
     // Closed from the event loop, not inside the notification that asks for it.
-    m_finishedWatch = settlementController->settleFinished.listen(whileAlive(this, &_SettlementMainPageState::closeLater));
+    m_finishedWatch =
+        settlementController->settleFinished.listen(whileAlive(this, &_SettlementMainPageState::closeLater));
     // A sale whose goods activities changed on the back end is settled again
     // from the re-priced cart: the selling screen raises the flag. (Only the
     // live cart notifies.)
@@ -255,7 +256,8 @@ QWidget* _SettlementMainPageState::buildMenuWidget()
     column->setSpacing(0);
     if (!settlementController) return menu;
 
-    struct Entry {
+    struct Entry
+    {
         PaymentMode mode;
         const char* selected;
         const char* normal;
@@ -287,24 +289,27 @@ QWidget* _SettlementMainPageState::buildMenuWidget()
                                               if (!self->settlementController) return;
                                               if (self->settlementController->paymentModeValue() == mode) return;
                                               if (!self->setupPayMode(mode)) return;
-                                              if (paymentModeRow(mode).flow == PaymentFlow::ownPage) self->openSignBillPage();
+                                              if (paymentModeRow(mode).flow == PaymentFlow::ownPage)
+                                                  self->openSignBillPage();
                                           }));
         item->setObjectName(QStringLiteral("settleMode_") + enumName(mode));
         column->addWidget(item);
     }
     column->addStretch(1);
     column->addWidget(settleSwitchRow("str_biaoqiandayin", SettlementController::enablePrintLabelSwitch(),
-                                      whileAlive(this, [](_SettlementMainPageState* self, bool on) {
-                                          SettlementController::updatePrintLabelSwitch(on);
-                                          self->onRefreshState();
-                                      }),
+                                      whileAlive(this,
+                                                 [](_SettlementMainPageState* self, bool on) {
+                                                     SettlementController::updatePrintLabelSwitch(on);
+                                                     self->onRefreshState();
+                                                 }),
                                       "settleLabelSwitch"));
     column->addSpacing(roundPx(SizeAdapter::width(20)));
     column->addWidget(settleSwitchRow("str_xiaopiaodayin", SettlementController::enablePrintTicketSwitch(),
-                                      whileAlive(this, [](_SettlementMainPageState* self, bool on) {
-                                          SettlementController::updatePrintTicketSwitch(on);
-                                          self->onRefreshState();
-                                      }),
+                                      whileAlive(this,
+                                                 [](_SettlementMainPageState* self, bool on) {
+                                                     SettlementController::updatePrintTicketSwitch(on);
+                                                     self->onRefreshState();
+                                                 }),
                                       "settleTicketSwitch"));
     return menu;
 }

@@ -92,7 +92,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(QColor::fromRgba(0xFFD9DCE6), 1));
         painter.setBrush(Qt::white);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), SizeAdapter::width(6), SizeAdapter::width(6));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), SizeAdapter::width(6),
+                                SizeAdapter::width(6));
     }
 };
 
@@ -102,7 +103,7 @@ QCoro::Task<void> paySignBill(std::unique_ptr<SignBillPaymentHandler> handler, S
     co_await std::move(payment);
 }
 
-} // namespace
+}  // namespace
 
 BaseWidgetState* SignBillPaymentPage::getState()
 {
@@ -202,14 +203,15 @@ QWidget* _SignBillPaymentPageState::buildPersonList()
         auto* layout = new QHBoxLayout(row);
         const int pad = roundPx(SizeAdapter::width(20));
         layout->setContentsMargins(pad, 0, pad, 0);
-        layout->addWidget(CommonText::of(QString::fromStdString(person.name.value_or("")), 22, QColor::fromRgba(0xFF222222),
-                                         {.maxLines = 1}));
+        layout->addWidget(CommonText::of(QString::fromStdString(person.name.value_or("")), 22,
+                                         QColor::fromRgba(0xFF222222), {.maxLines = 1}));
         layout->addStretch(1);
         layout->addWidget(CommonText::of(QString::fromStdString(person.phone.value_or("")), 22,
                                          QColor::fromRgba(0xFF8B95AA), {.maxLines = 1}));
-        auto* tap = new CustomClickWidget(row, {.height = 64, .onTapCallback = whileAlive(this, [person](_SignBillPaymentPageState* self) {
-                                                     self->choose(person);
-                                                 })});
+        auto* tap = new CustomClickWidget(
+            row, {.height = 64, .onTapCallback = whileAlive(this, [person](_SignBillPaymentPageState* self) {
+                                    self->choose(person);
+                                })});
         tap->setObjectName(QStringLiteral("signBillPerson"));
         rows->addWidget(tap);
         auto* line = new QWidget;
@@ -252,16 +254,16 @@ QWidget* _SignBillPaymentPageState::buildContentWidget(QWidget*)
     auto* selectorLayout = new QHBoxLayout(selector);
     selectorLayout->setContentsMargins(roundPx(SizeAdapter::width(20)), 0, roundPx(SizeAdapter::width(20)), 0);
     const bool chosen = s->signBillPerson.has_value();
-    auto* label = CommonText::of(chosen ? QString::fromStdString(s->signBillPerson->name.value_or(""))
-                                        : trKey(QStringLiteral("str_xzqdr")),
-                                 24, chosen ? QColor::fromRgba(0xFF222222) : QColor::fromRgba(0xFFA8B1C8), {.maxLines = 1});
+    auto* label = CommonText::of(
+        chosen ? QString::fromStdString(s->signBillPerson->name.value_or("")) : trKey(QStringLiteral("str_xzqdr")), 24,
+        chosen ? QColor::fromRgba(0xFF222222) : QColor::fromRgba(0xFFA8B1C8), {.maxLines = 1});
     label->setObjectName(QStringLiteral("signBillSelectorText"));
     selectorLayout->addWidget(label, 1);
     auto* arrow = new SignBillArrow(showSignBillPersonList);
     arrow->setFixedSize(roundPx(SizeAdapter::width(24)), roundPx(SizeAdapter::width(24)));
     selectorLayout->addWidget(arrow);
-    auto* selectorTap = new CustomClickWidget(selector, {.height = 72, .onTapCallback = whileAlive(
-                                                             this, &_SignBillPaymentPageState::toggleList)});
+    auto* selectorTap = new CustomClickWidget(
+        selector, {.height = 72, .onTapCallback = whileAlive(this, &_SignBillPaymentPageState::toggleList)});
     selectorTap->setObjectName(QStringLiteral("signBillSelector"));
     column->addWidget(selectorTap);
 

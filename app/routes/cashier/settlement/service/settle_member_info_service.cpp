@@ -49,7 +49,7 @@ QCoro::Task<void> loadMemberRecharge(SettleMemberInfo* info, int64_t memberId)
     }
 }
 
-} // namespace
+}  // namespace
 
 QCoro::Task<SettleMemberInfo> SettleMemberInfoService::load(MemberInfoBean member)
 {
@@ -66,7 +66,7 @@ QCoro::Task<SettleMemberInfo> SettleMemberInfoService::load(MemberInfoBean membe
 }
 
 std::vector<MemberInfoAttrShowInfoBean> SettleMemberInfoService::createShowAttrDatas(const MemberInfoBean& member,
-                                                                                    const SettleMemberInfo& info)
+                                                                                     const SettleMemberInfo& info)
 {
     std::vector<MemberInfoAttrShowInfoBean> rows;
     const auto add = [&rows](const char* key, const QString& value) {
@@ -75,7 +75,10 @@ std::vector<MemberInfoAttrShowInfoBean> SettleMemberInfoService::createShowAttrD
     if (member.registDate && !member.registDate->empty())
         add("str_chuangjianshijianm", QString::fromStdString(*member.registDate));
     if (member.birthDay.value_or(0) > 0)
-        add("str_shenri", QDateTime::fromMSecsSinceEpoch(*member.birthDay).toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd")));
+        add("str_shenri", QDateTime::fromMSecsSinceEpoch(*member.birthDay)
+                              .toLocalTime()
+                              .date()
+                              .toString(QStringLiteral("yyyy-MM-dd")));
     add("str_zhuangtai", MemberCommonHandler::formatMemberStatusStr(member.status));
     if (member.growthValue) add("str_chengzhangzhi", QString::number(*member.growthValue));
     for (const MemberInfoAttrBean& attribute : info.attrConfigure)

@@ -8,7 +8,8 @@
 
 #include "models/member_model.h"
 
-struct SettleMemberInfo {
+struct SettleMemberInfo
+{
     std::vector<MemberInfoAttrBean> attrConfigure;
     MemberInfoStatisticsInfoBean statistics;
 };

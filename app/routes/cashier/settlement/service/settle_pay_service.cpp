@@ -75,7 +75,8 @@ QCoro::Task<std::vector<SignBillPersonBean>> SettlePayService::signBillPersons()
 
 QCoro::Task<jsonmap::Json> SettlePayService::memberAttrConfiguration()
 {
-    return HttpManager::instance().getAsync<jsonmap::Json>(QString(), QStringLiteral("api/es-server/weChatMember/getForm"));
+    return HttpManager::instance().getAsync<jsonmap::Json>(QString(),
+                                                           QStringLiteral("api/es-server/weChatMember/getForm"));
 }
 
 QCoro::Task<jsonmap::Json> SettlePayService::memberConsumeStatistics(int64_t memberId)
@@ -106,7 +107,7 @@ bool SettlePayService::mayHaveBeenDone(const HttpError& error)
 }
 
 QCoro::Task<std::optional<jsonmap::Json>> SettlePayService::findOrderOfEarlierTry(SettleMakeOrderParam request,
-                                                                                QDateTime firstTry)
+                                                                                  QDateTime firstTry)
 {
     std::set<std::string> wanted;
     if (request.details)

@@ -48,7 +48,7 @@ public:
     // Yields the order's details; fails with HttpError when the back end
     // cannot be asked, for then nothing is known.
     static QCoro::Task<std::optional<jsonmap::Json>> findOrderOfEarlierTry(SettleMakeOrderParam request,
-                                                                          QDateTime firstTry);
+                                                                           QDateTime firstTry);
 
     static const char* const kCashPaidPath;
     static const char* const kBalancePaidPath;

@@ -12,7 +12,8 @@
 class MobilePayConfigurationService;
 class NumberPlateService;
 
-struct SettlementServices {
+struct SettlementServices
+{
     static constexpr const char* kInterfaceName = "SettlementServices";
 
     std::function<NumberPlateService*()> numberPlates;

@@ -14,15 +14,17 @@
 
 #include <optional>
 
-struct SettleAmountTextFieldOptions {
+struct SettleAmountTextFieldOptions
+{
     QString title;
     QString hintText;  // shown while the text is empty; empty: "0"
     bool enable = true;
-    QString suffix;    // after the value ("%"); empty: a space
+    QString suffix;                    // after the value ("%"); empty: a space
     std::optional<double> titleWidth;  // design units, 70 when none
 };
 
-class SettleAmountTextField : public QWidget {
+class SettleAmountTextField : public QWidget
+{
     Q_OBJECT
 public:
     SettleAmountTextField(SettleTextFieldController* controller, SettleAmountTextFieldOptions options,
@@ -33,7 +35,8 @@ public:
     QString formatValue() const;
 
     // Where the label, the amount and the suffix are drawn, and with which fonts.
-    struct Layout {
+    struct Layout
+    {
         QString title;  // elided when the box is narrow
         QString value;
         QFont titleFont;

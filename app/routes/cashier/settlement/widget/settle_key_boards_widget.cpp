@@ -123,7 +123,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 // ---- quick cash notes -------------------------------------------------------------
 
@@ -155,7 +155,8 @@ SettleDiscountKeyBoard::SettleDiscountKeyBoard(std::function<void(int)> onKeyCli
 
 QPushButton* SettleDiscountKeyBoard::buildKeyButton(int value)
 {
-    QPushButton* button = settleKey(QString::number(value) + QLatin1Char('%'), QStringLiteral("settleDiscountKey%1").arg(value));
+    QPushButton* button =
+        settleKey(QString::number(value) + QLatin1Char('%'), QStringLiteral("settleDiscountKey%1").arg(value));
     connect(button, &QPushButton::clicked, this, [this, value] {
         if (m_onKeyClick) m_onKeyClick(value);
     });
@@ -258,16 +259,20 @@ QWidget* SettleCommonWidget::discountAmountDetailInfo(std::function<void()> onCl
     bubble->setGeometry(405, 155, qRound(SizeAdapter::width(300)), qRound(SizeAdapter::width(100)));
     auto* grid = new QHBoxLayout(bubble);
     grid->setContentsMargins(qRound(SizeAdapter::width(24)), 4, 8, 4);
-    auto pair = [](const char* first, const std::optional<Amount>& a, const char* second, const std::optional<Amount>& b) {
+    auto pair = [](const char* first, const std::optional<Amount>& a, const char* second,
+                   const std::optional<Amount>& b) {
         auto* column = new QWidget();
         auto* layout = new QVBoxLayout(column);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(settleLabel(trKey(QLatin1String(first)) + a.value_or(Amount()).toMoneyText(), 16, 0xFFFFFFFF));
-        layout->addWidget(settleLabel(trKey(QLatin1String(second)) + b.value_or(Amount()).toMoneyText(), 16, 0xFFFFFFFF));
+        layout->addWidget(
+            settleLabel(trKey(QLatin1String(first)) + a.value_or(Amount()).toMoneyText(), 16, 0xFFFFFFFF));
+        layout->addWidget(
+            settleLabel(trKey(QLatin1String(second)) + b.value_or(Amount()).toMoneyText(), 16, 0xFFFFFFFF));
         return column;
     };
     grid->addWidget(pair("str_zhekoujinem", controller->discountAmount, "str_jianmianjinem", controller->reduceAmount));
-    grid->addWidget(pair("str_jifendikoum", controller->pointDeductionAmount, "str_molinjinem", controller->wipeZeroAmount));
+    grid->addWidget(
+        pair("str_jifendikoum", controller->pointDeductionAmount, "str_molinjinem", controller->wipeZeroAmount));
     // At least the design size; wider when the language's labels need it.
     const QSize wanted = bubble->sizeHint().expandedTo(bubble->size());
     bubble->resize(wanted);

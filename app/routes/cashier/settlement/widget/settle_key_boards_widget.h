@@ -17,7 +17,8 @@
 class QPushButton;
 class SettlementController;
 
-class SettleAmountKeyBoard : public QWidget {
+class SettleAmountKeyBoard : public QWidget
+{
     Q_OBJECT
 public:
     explicit SettleAmountKeyBoard(std::function<void(int)> onKeyClick, QWidget* parent = nullptr);
@@ -27,7 +28,8 @@ private:
     std::function<void(int)> m_onKeyClick;
 };
 
-class SettleDiscountKeyBoard : public QWidget {
+class SettleDiscountKeyBoard : public QWidget
+{
     Q_OBJECT
 public:
     explicit SettleDiscountKeyBoard(std::function<void(int)> onKeyClick, QWidget* parent = nullptr);
@@ -37,7 +39,8 @@ private:
     std::function<void(int)> m_onKeyClick;
 };
 
-class SettleMoLingKeyBoard : public QWidget {
+class SettleMoLingKeyBoard : public QWidget
+{
     Q_OBJECT
 public:
     SettleMoLingKeyBoard(const Amount& amount, std::optional<int> selectedIndex,
@@ -52,7 +55,8 @@ private:
     std::function<void(int, const Amount&)> m_onItemClick;
 };
 
-class SettleCommonWidget {
+class SettleCommonWidget
+{
 public:
     // "¥" and the amount with two decimals.
     static QString moneyText(const std::optional<Amount>& amount);

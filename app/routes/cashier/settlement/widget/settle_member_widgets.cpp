@@ -68,7 +68,8 @@ QWidget* memberFigure(const QString& value, const char* labelKey, const char* na
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(roundPx(SizeAdapter::width(4)));
-    auto* figure = CommonText::of(value, 28, QColor::fromRgba(0xFF222222), {.maxLines = 1, .textAlign = Qt::AlignHCenter});
+    auto* figure =
+        CommonText::of(value, 28, QColor::fromRgba(0xFF222222), {.maxLines = 1, .textAlign = Qt::AlignHCenter});
     figure->setObjectName(QLatin1String(name));
     column->addWidget(figure);
     column->addWidget(CommonText::of(trKey(QLatin1String(labelKey)), 20, QColor::fromRgba(0xFF8B95AA),
@@ -80,8 +81,8 @@ QWidget* memberFigure(const QString& value, const char* labelKey, const char* na
 // line and shrinks where a word is still too wide.
 QWidget* memberActionButton(const char* key)
 {
-    auto* label = new FittingTextLabel(trKey(QLatin1String(key)), CommonTextStyle::setStyle(16, QColor::fromRgba(0xFF6C7DFF)),
-                                       2, Qt::AlignCenter);
+    auto* label = new FittingTextLabel(trKey(QLatin1String(key)),
+                                       CommonTextStyle::setStyle(16, QColor::fromRgba(0xFF6C7DFF)), 2, Qt::AlignCenter);
     auto* box = new QWidget;
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QVBoxLayout(box);
@@ -96,7 +97,7 @@ QWidget* memberActionButton(const char* key)
     return button;
 }
 
-} // namespace
+}  // namespace
 
 // ---- member information ----------------------------------------------------------
 
@@ -211,10 +212,10 @@ QWidget* _MemberInfoState::build()
     auto* figures = new QWidget;
     auto* figureRow = new QHBoxLayout(figures);
     figureRow->setContentsMargins(pad, pad, pad, pad);
-    figureRow->addWidget(memberFigure(Amount::fromReal(member.balance.value_or(0.0)).toMoneyText(), "str_yuee",
-                                      "memberBalance"));
-    figureRow->addWidget(memberFigure(QString::number(std::llround(member.point.value_or(0.0))), "str_jifen",
-                                      "memberPoint"));
+    figureRow->addWidget(
+        memberFigure(Amount::fromReal(member.balance.value_or(0.0)).toMoneyText(), "str_yuee", "memberBalance"));
+    figureRow->addWidget(
+        memberFigure(QString::number(std::llround(member.point.value_or(0.0))), "str_jifen", "memberPoint"));
     column->addWidget(figures);
 
     auto* buttons = new QWidget;
@@ -235,9 +236,9 @@ QWidget* _MemberInfoState::build()
         auto* layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         // A long label (English) wraps and, where a word is still too wide, shrinks.
-        auto* label = new FittingTextLabel(QString::fromStdString(row.key.value_or("")) + QStringLiteral("："),
-                                           CommonTextStyle::setStyle(18, QColor::fromRgba(0xFF8B95AA)), 2,
-                                           Qt::AlignLeft);
+        auto* label =
+            new FittingTextLabel(QString::fromStdString(row.key.value_or("")) + QStringLiteral("："),
+                                 CommonTextStyle::setStyle(18, QColor::fromRgba(0xFF8B95AA)), 2, Qt::AlignLeft);
         label->setObjectName(QStringLiteral("memberRowLabel"));
         layout->addWidget(label, 1);
         auto* value = CommonText::of(QString::fromStdString(row.value.value_or("")), 18, QColor::fromRgba(0xFF222222),
@@ -421,7 +422,5 @@ void MemberLoginWidget::login()
         ToastMan::show(trKey(*refusal));
         return;
     }
-    member->login(text, whileAlive(m_controller, [](SettleTextFieldController* field) {
-                      field->text.set(QString());
-                  }));
+    member->login(text, whileAlive(m_controller, [](SettleTextFieldController* field) { field->text.set(QString()); }));
 }

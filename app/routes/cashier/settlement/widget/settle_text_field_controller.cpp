@@ -2,11 +2,8 @@
 
 SettleTextFieldController::SettleTextFieldController(std::optional<int> maxInteger, std::optional<int> maxDecimal,
                                                      std::optional<QString> fieldTag, QObject* parent)
-    : QObject(parent)
-    , tag(std::move(fieldTag))
-    , focusNode(new FocusNode(this))
-    , maxIntegerPoint(maxInteger)
-    , maxDecimalPoint(maxDecimal)
+    : QObject(parent), tag(std::move(fieldTag)), focusNode(new FocusNode(this)), maxIntegerPoint(maxInteger),
+      maxDecimalPoint(maxDecimal)
 {
 }
 
@@ -35,8 +32,7 @@ std::optional<QString> SettleTextFieldController::applyKey(const QString& text, 
         return std::nullopt;
     }
     if (label == QLatin1String(".")) {
-        if (maxDecimalPoint.value_or(0) > 0 && !text.isEmpty() && !text.contains(QLatin1Char('.')))
-            return text + label;
+        if (maxDecimalPoint.value_or(0) > 0 && !text.isEmpty() && !text.contains(QLatin1Char('.'))) return text + label;
         return std::nullopt;
     }
     if (key.isBackspace() && !text.isEmpty()) return text.chopped(1);

@@ -12,7 +12,8 @@
 #include <functional>
 #include <optional>
 
-class SettleTextFieldController : public QObject {
+class SettleTextFieldController : public QObject
+{
     Q_OBJECT
 public:
     explicit SettleTextFieldController(std::optional<int> maxIntegerPoint = std::nullopt,

@@ -65,9 +65,10 @@ QCoro::Task<bool> DaHuaEsBalanceConnectController::connect(QString ipAddress)
     Completer<ConnectOutcome> outcome;
     const QMetaObject::Connection onConnected = QObject::connect(
         socket, &QTcpSocket::connected, this, [outcome]() mutable { outcome.complete(ConnectOutcome::connected); });
-    const QMetaObject::Connection onFailed =
-        QObject::connect(socket, &QAbstractSocket::errorOccurred, this, [outcome](QAbstractSocket::SocketError error) mutable {
-            outcome.complete(error == QAbstractSocket::SocketTimeoutError ? ConnectOutcome::timedOut : ConnectOutcome::failed);
+    const QMetaObject::Connection onFailed = QObject::connect(
+        socket, &QAbstractSocket::errorOccurred, this, [outcome](QAbstractSocket::SocketError error) mutable {
+            outcome.complete(error == QAbstractSocket::SocketTimeoutError ? ConnectOutcome::timedOut
+                                                                          : ConnectOutcome::failed);
         });
     QTimer::singleShot(settings.daHuaConnectTimeoutMs, socket,
                        [outcome]() mutable { outcome.complete(ConnectOutcome::timedOut); });
@@ -80,7 +81,8 @@ QCoro::Task<bool> DaHuaEsBalanceConnectController::connect(QString ipAddress)
         const QString reason = socket->errorString();
         closeConnect();
         MLog::d(QStringLiteral("DaHua scale %1 not reached: %2").arg(ipAddress, reason));
-        const bool timedOut = result == ConnectOutcome::timedOut || reason.contains(QStringLiteral("Connection timed out"));
+        const bool timedOut =
+            result == ConnectOutcome::timedOut || reason.contains(QStringLiteral("Connection timed out"));
         fail(timedOut ? "str_ljcsqjcdzcipsfzq" : "str_dzcljsb");
         co_return false;
     }
@@ -92,7 +94,7 @@ QCoro::Task<bool> DaHuaEsBalanceConnectController::connect(QString ipAddress)
     auto settle = daHuaWait(settings.daHuaAfterConnectMs);
     co_await settle;
     // A scale that dropped the connection at once has been reported already.
-    co_return connection == m_connection && isConnected();
+    co_return connection == m_connection&& isConnected();
 }
 
 QCoro::Task<> DaHuaEsBalanceConnectController::sendData(QString record)

@@ -13,8 +13,10 @@ QString BCConvert::bj2qj(const QString& text)
     out.reserve(text.size());
     for (const char32_t c : text.toUcs4()) {
         char32_t converted = c;
-        if (c == 0x20) converted = 0x3000;
-        else if (c >= 0x21 && c <= 0x7E) converted = c + 0xFEE0;
+        if (c == 0x20)
+            converted = 0x3000;
+        else if (c >= 0x21 && c <= 0x7E)
+            converted = c + 0xFEE0;
         out.append(QString::fromUcs4(&converted, 1));
     }
     return out;
@@ -78,7 +80,8 @@ QStringList DaHuaPluHandler::getHotKeyMessage(const std::vector<std::optional<QS
         // Keys past the end of a short list stay free.
         frame += formatPlu(i < static_cast<int>(keys.size()) ? keys[static_cast<size_t>(i)] : std::nullopt);
     }
-    if (!frame.endsWith(QLatin1Char('A'))) frames << (frame.endsWith(QLatin1Char('\n')) ? frame : frame + QStringLiteral("B\n"));
+    if (!frame.endsWith(QLatin1Char('A')))
+        frames << (frame.endsWith(QLatin1Char('\n')) ? frame : frame + QStringLiteral("B\n"));
     return frames;
 }
 
@@ -95,9 +98,10 @@ std::optional<QString> DaHuaPluHandler::refusal(const DaHuaGoodsInfo& goods)
 // Filled by each label upload (the captions follow the settings).
 QStringList DaHuaConfiguration::LABEL_TEXT_LIST(DaHuaConfiguration::kLabelRecordCount);
 
-const QString DaHuaConfiguration::kLayoutRecord = QStringLiteral(
-    "!0R00A00000003021303131303301300000000000000000000000000000000000000000000000000000000000000000003191300000000000000"
-    "0000030813000000032213000000000000000000000000000000000000000000000000000000000000\n");
+const QString DaHuaConfiguration::kLayoutRecord =
+    QStringLiteral("!0R00A000000030213031313033013000000000000000000000000000000000000000000000000000000000000000000031"
+                   "91300000000000000"
+                   "0000030813000000032213000000000000000000000000000000000000000000000000000000000000\n");
 
 const QString DaHuaConfiguration::kClosingRecord =
     QStringLiteral("!0O010503010502000100000100010001000000000000000001\n");

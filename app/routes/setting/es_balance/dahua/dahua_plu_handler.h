@@ -10,13 +10,15 @@
 #include <vector>
 
 // One goods item as the goods transfer takes it.
-struct DaHuaGoodsInfo {
+struct DaHuaGoodsInfo
+{
     std::optional<QString> name;
     std::optional<QString> plu;    // the goods' barcode
     std::optional<QString> price;  // the sell price with two decimals
 };
 
-struct ChineseCodeResult {
+struct ChineseCodeResult
+{
     QString code;        // four digits a converted character (zone, then position)
     QString characters;  // the converted characters, full width
 };
@@ -38,8 +40,7 @@ public:
     // The name as GB2312 zone-position digits, up to the first character that
     // is not a two-byte GBK character.
     static ChineseCodeResult getChineseCode(const QString& name);
-    static QString getPLUMessage(const QString& formattedPlu, const std::optional<QString>& price,
-                                 const QString& name);
+    static QString getPLUMessage(const QString& formattedPlu, const std::optional<QString>& price, const QString& name);
     // The hot-key frames of a key list: 36 keys a frame, 37 to 359 keys in all.
     static QStringList getHotKeyMessage(const std::vector<std::optional<QString>>& keys);
 

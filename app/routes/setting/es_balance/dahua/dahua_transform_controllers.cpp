@@ -13,7 +13,8 @@
 
 DaHuaTransferBase::DaHuaTransferBase(QString ipAddress, SuccessCallback onSuccess, FailureCallback onFailure,
                                      QObject* parent)
-    : QObject(parent), ipAddress(std::move(ipAddress)), m_onSuccess(std::move(onSuccess)), m_onFailure(std::move(onFailure))
+    : QObject(parent), ipAddress(std::move(ipAddress)), m_onSuccess(std::move(onSuccess)),
+      m_onFailure(std::move(onFailure))
 {
 }
 
@@ -41,7 +42,7 @@ QCoro::Task<bool> DaHuaTransferBase::connect()
     };
     auto connecting = connection->connect(ipAddress);
     const bool connected = co_await connecting;
-    co_return connected && alive;
+    co_return connected&& alive;
 }
 
 QCoro::Task<> DaHuaTransferBase::wait(int ms)
@@ -60,7 +61,7 @@ QCoro::Task<bool> DaHuaTransferBase::sendAndAwaitAcknowledgement(QString record)
     auto send = connection->sendData(std::move(record));
     co_await send;
     const bool ok = co_await *acknowledged;
-    co_return ok && alive && !m_ended;
+    co_return ok&& alive && !m_ended;
 }
 
 void DaHuaTransferBase::succeed()
@@ -127,8 +128,8 @@ QCoro::Task<> DaHuaEsBalanceTransformGoodsController::upload(std::vector<DaHuaGo
 QCoro::Task<bool> DaHuaEsBalanceTransformGoodsController::transformGoodsInfo()
 {
     const DaHuaGoodsInfo item = goodsList.at(index++);
-    const QString record = DaHuaPluHandler::getPLUMessage(DaHuaPluHandler::formatPlu(item.plu), item.price,
-                                                          item.name.value_or(QString()));
+    const QString record =
+        DaHuaPluHandler::getPLUMessage(DaHuaPluHandler::formatPlu(item.plu), item.price, item.name.value_or(QString()));
     auto sent = sendAndAwaitAcknowledgement(record);
     co_return co_await sent;
 }
@@ -139,11 +140,13 @@ std::vector<std::optional<QString>> DaHuaEsBalanceTransformHotKeyController::key
     std::vector<std::optional<QString>> list;
     for (const WeightGoodsHotkeyModel& record : hotKeys) {
         if (static_cast<int>(list.size()) == kKeyCount) break;
-        if (record.plu) list.push_back(QString::fromStdString(*record.plu));
+        if (record.plu)
+            list.push_back(QString::fromStdString(*record.plu));
         else if (record.hotKey)
             list.push_back((*record.hotKey < 10 ? QStringLiteral("000") : QStringLiteral("00")) +
                            QString::number(*record.hotKey));
-        else list.push_back(std::nullopt);
+        else
+            list.push_back(std::nullopt);
     }
     list.resize(kKeyCount);
     return list;

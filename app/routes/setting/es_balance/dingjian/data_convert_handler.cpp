@@ -96,7 +96,6 @@ std::optional<QString> DataConvertHandler::refusal(const DingJianGoodsInfo& good
     if (!isDigits(barcode)) return trArgs(QStringLiteral("str_djtmbssz"), {name, barcode});
     if (beyondEightDigits(barcode)) return trArgs(QStringLiteral("str_djpluccbw"), {name, barcode});
     const QString price = goods.price.value_or(QString());
-    if (!isDigits(price) || beyondEightDigits(price))
-        return trArgs(QStringLiteral("str_djjgcc"), {name});
+    if (!isDigits(price) || beyondEightDigits(price)) return trArgs(QStringLiteral("str_djjgcc"), {name});
     return std::nullopt;
 }

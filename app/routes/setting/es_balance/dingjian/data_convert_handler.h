@@ -9,7 +9,8 @@
 #include <vector>
 
 // One goods item as the upload takes it.
-struct DingJianGoodsInfo {
+struct DingJianGoodsInfo
+{
     std::optional<QString> name;
     std::optional<QString> barcode;
     std::optional<QString> price;  // sell price in cents, decimal digits
@@ -18,7 +19,8 @@ struct DingJianGoodsInfo {
     QString formatBarcode() const;
 };
 
-struct DingjianPlubean {
+struct DingjianPlubean
+{
     qint64 pluNo = 0;
     std::optional<QString> name;
     qint64 price = 0;  // cents

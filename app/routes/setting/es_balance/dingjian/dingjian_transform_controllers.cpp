@@ -22,7 +22,8 @@ const QByteArray kDingJianStepTwo("\x03\x05\x01\x04\x0C\x04\x03\x04\x01\x04\x00"
 
 DingJianUdpConversation::DingJianUdpConversation(QString ipAddress, Callback onSuccess, Callback onFailure,
                                                  QObject* parent)
-    : QObject(parent), ipAddress(std::move(ipAddress)), m_onSuccess(std::move(onSuccess)), m_onFailure(std::move(onFailure))
+    : QObject(parent), ipAddress(std::move(ipAddress)), m_onSuccess(std::move(onSuccess)),
+      m_onFailure(std::move(onFailure))
 {
 }
 
@@ -39,8 +40,8 @@ bool DingJianUdpConversation::open()
     m_scale = QHostAddress(ipAddress);
     auto* socket = new QUdpSocket(this);
     m_socket = socket;
-    if (m_scale.isNull() ||
-        !socket->bind(QHostAddress::AnyIPv4, EsBalanceSettings::current().dingJianLocalPort, QUdpSocket::DefaultForPlatform)) {
+    if (m_scale.isNull() || !socket->bind(QHostAddress::AnyIPv4, EsBalanceSettings::current().dingJianLocalPort,
+                                          QUdpSocket::DefaultForPlatform)) {
         MLog::d(QStringLiteral("DingJian scale %1: cannot listen: %2").arg(ipAddress, socket->errorString()));
         return false;
     }
@@ -73,7 +74,10 @@ void DingJianUdpConversation::onReadyRead()
 bool DingJianUdpConversation::send(const QByteArray& bytes, quint16 port)
 {
     if (!m_socket || m_ended) return false;
-    MLog::d(QStringLiteral("DingJian scale %1:%2 gets: %3").arg(ipAddress).arg(port).arg(HexUtil::formatBytesAsHexString(bytes)));
+    MLog::d(QStringLiteral("DingJian scale %1:%2 gets: %3")
+                .arg(ipAddress)
+                .arg(port)
+                .arg(HexUtil::formatBytesAsHexString(bytes)));
     if (m_socket->writeDatagram(bytes, m_scale, port) == bytes.size()) return true;
     MLog::d(QStringLiteral("DingJian scale %1: send failed: %2").arg(ipAddress, m_socket->errorString()));
     return false;

@@ -14,7 +14,8 @@ namespace {
 constexpr int kDotsPerMm = 8;
 constexpr int kPictureChunk = 256;
 
-struct LabelElement {
+struct LabelElement
+{
     int code;
     int x, y, width, height;
     int firstValue;  // the first value of its line in the description text
@@ -23,7 +24,8 @@ struct LabelElement {
     int fontSize;
 };
 
-struct LabelFormat {
+struct LabelFormat
+{
     int widthMm, heightMm;
     std::array<LabelElement, 7> elements;
     std::array<LabelElement, 3> captions;  // drawn into the picture
@@ -31,7 +33,8 @@ struct LabelFormat {
 
 // Element order: barcode, weight, total price, unit price, date, time, name.
 const LabelFormat kLabel40x30 = {
-    40, 30,
+    40,
+    30,
     {{{1001, 41, 164, 162, 56, 0, "2200001012345", "条码", 8},
       {2001, 13, 121, 144, 25, 0, "1.234", "重量", 9},
       {3002, 140, 121, 144, 25, 2, "12.34", "总价", 9},
@@ -45,7 +48,8 @@ const LabelFormat kLabel40x30 = {
 };
 
 const LabelFormat kLabel56x40 = {
-    56, 40,
+    56,
+    40,
     {{{1001, 22, 221, 260, 70, 0, "2200001012345", "条码", 10},
       {2001, 24, 165, 193, 35, 0, "1.234", "重量", 12},
       {3002, 221, 164, 193, 35, 2, "12.34", "总价", 12},
@@ -118,15 +122,16 @@ QByteArray labelPicture(const LabelFormat& format)
         for (const LabelElement& caption : format.captions) {
             const QString text = QString::fromUtf8(caption.caption);
             painter.setFont(captionFont(text, caption.width, caption.height));
-            painter.drawText(QRect(caption.x, caption.y, caption.width, caption.height), Qt::AlignLeft | Qt::AlignVCenter,
-                             text);
+            painter.drawText(QRect(caption.x, caption.y, caption.width, caption.height),
+                             Qt::AlignLeft | Qt::AlignVCenter, text);
         }
     }
     QByteArray bits(width / 8 * height, '\0');
     for (int y = 0; y < height; ++y) {
         const uchar* row = image.constScanLine(y);
         for (int x = 0; x < width; ++x)
-            if (row[x] < 128) bits[y * (width / 8) + x / 8] = static_cast<char>(bits[y * (width / 8) + x / 8] | (0x80 >> (x % 8)));
+            if (row[x] < 128)
+                bits[y * (width / 8) + x / 8] = static_cast<char>(bits[y * (width / 8) + x / 8] | (0x80 >> (x % 8)));
     }
     return bits;
 }
@@ -149,7 +154,8 @@ QString labelDescriptionLine(const LabelElement& e)
 
 QByteArray labelDescription(const LabelFormat& format)
 {
-    QString text = QStringLiteral("%1,%2,0,0,0,0,0,\r\n").arg(format.widthMm * kDotsPerMm).arg(format.heightMm * kDotsPerMm);
+    QString text =
+        QStringLiteral("%1,%2,0,0,0,0,0,\r\n").arg(format.widthMm * kDotsPerMm).arg(format.heightMm * kDotsPerMm);
     for (const LabelElement& e : format.elements) text += labelDescriptionLine(e);
     for (const LabelElement& e : format.captions) text += labelDescriptionLine(e);
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
@@ -172,14 +178,17 @@ void appendGzipLe32(QByteArray& out, quint32 value)
 
 std::vector<SendParam> labelFrames(const LabelFormat& format)
 {
-    const QByteArray greeting("\x0F" "ACLAS", 6);
+    const QByteArray greeting("\x0F"
+                              "ACLAS",
+                              6);
     std::vector<QByteArray> frames;
     for (int i = 0; i < 3; ++i) frames.push_back(LabelDataCreator::frame(0x71, 0x03, 0, greeting));
     frames.push_back(LabelDataCreator::frame(0x98, 0x1E, 0, elementTable(format)));
     frames.push_back(LabelDataCreator::frame(0x71, 0x03, 0, greeting));
     const QByteArray bits = labelPicture(format);
     for (qsizetype at = 0, packet = 0; at < bits.size(); at += kPictureChunk, ++packet)
-        frames.push_back(LabelDataCreator::frame(0x98, 0x1F, static_cast<quint16>(packet), bits.mid(at, kPictureChunk)));
+        frames.push_back(
+            LabelDataCreator::frame(0x98, 0x1F, static_cast<quint16>(packet), bits.mid(at, kPictureChunk)));
     frames.push_back(LabelDataCreator::frame(0x71, 0x03, 0, greeting));
     const QByteArray packed = LabelDataCreator::gzip(labelDescription(format));
     frames.push_back(LabelDataCreator::frame(0x98, 0x20, 0, packed.left(kPictureChunk)));
@@ -220,7 +229,8 @@ quint16 LabelDataCreator::crc16Xmodem(const QByteArray& data)
     quint16 crc = 0;
     for (const char byte : data) {
         crc ^= static_cast<quint16>(static_cast<quint8>(byte) << 8);
-        for (int i = 0; i < 8; ++i) crc = (crc & 0x8000) ? static_cast<quint16>((crc << 1) ^ 0x1021) : static_cast<quint16>(crc << 1);
+        for (int i = 0; i < 8; ++i)
+            crc = (crc & 0x8000) ? static_cast<quint16>((crc << 1) ^ 0x1021) : static_cast<quint16>(crc << 1);
     }
     return crc;
 }

@@ -9,7 +9,8 @@
 
 #include <vector>
 
-struct SendParam {
+struct SendParam
+{
     int port = 5002;
     QString hexData;  // two lower-case hex digits a byte
 };

@@ -73,8 +73,10 @@ void _DaHuaUploadHotKeyPageState::queryHotKeys()
                    [this](TaskOutcome<std::vector<WeightGoodsHotkeyModel>> loaded) {
                        hideLoading();
                        hotKeys.clear();
-                       if (loaded.failure) ToastMan::showErrorMessage(loaded.failure);
-                       else hotKeys = std::move(loaded.value);
+                       if (loaded.failure)
+                           ToastMan::showErrorMessage(loaded.failure);
+                       else
+                           hotKeys = std::move(loaded.value);
                        onRefreshState();
                    });
 }
@@ -100,7 +102,8 @@ QWidget* _DaHuaUploadHotKeyPageState::buildContentWidget(QWidget*)
         rows, QStringLiteral("scaleHotKeyLine"), 2, trKey(QStringLiteral("str_tianjiashangpin"))));
     column->addStretch(1);
     return withBottomBar(body, trKey(QStringLiteral("str_shangchuan")),
-                         whileAlive(this, &_DaHuaUploadHotKeyPageState::uploadHotKey), QStringLiteral("uploadHotKeyButton"));
+                         whileAlive(this, &_DaHuaUploadHotKeyPageState::uploadHotKey),
+                         QStringLiteral("uploadHotKeyButton"));
 }
 
 void _DaHuaUploadHotKeyPageState::uploadHotKey()
@@ -138,12 +141,14 @@ QWidget* _DaHuaUploadLabelPageState::buildContentWidget(QWidget*)
         QStringLiteral("scaleLabelSizeCard")));
     column->addWidget(EsBalanceCommonWidget::buildHeading(trKey(QStringLiteral("str_leixing"))));
     column->addWidget(EsBalanceCommonWidget::buildCard(
-        {EsBalanceCommonWidget::buildChoiceRow(trKey(QStringLiteral("str_leixinyi")), labelType == 1,
-                                               whileAlive(this, [](_DaHuaUploadLabelPageState* self) { self->chooseType(1); }),
-                                               QStringLiteral("labelTypeOneRow")),
-         EsBalanceCommonWidget::buildChoiceRow(trKey(QStringLiteral("str_leixiner")), labelType == 2,
-                                               whileAlive(this, [](_DaHuaUploadLabelPageState* self) { self->chooseType(2); }),
-                                               QStringLiteral("labelTypeTwoRow"))},
+        {EsBalanceCommonWidget::buildChoiceRow(
+             trKey(QStringLiteral("str_leixinyi")), labelType == 1,
+             whileAlive(this, [](_DaHuaUploadLabelPageState* self) { self->chooseType(1); }),
+             QStringLiteral("labelTypeOneRow")),
+         EsBalanceCommonWidget::buildChoiceRow(
+             trKey(QStringLiteral("str_leixiner")), labelType == 2,
+             whileAlive(this, [](_DaHuaUploadLabelPageState* self) { self->chooseType(2); }),
+             QStringLiteral("labelTypeTwoRow"))},
         QStringLiteral("scaleLabelTypeCard")));
     column->addWidget(EsBalanceCommonWidget::buildHeading(trKey(QStringLiteral("str_biaoqianyangshi"))));
     column->addWidget(EsBalanceCommonWidget::buildLabelSample(400, 300));
@@ -164,7 +169,8 @@ QWidget* _DaHuaUploadLabelPageState::buildContentWidget(QWidget*)
     column->addLayout(tips);
     column->addStretch(1);
     return withBottomBar(body, trKey(QStringLiteral("str_shangchuan")),
-                         whileAlive(this, &_DaHuaUploadLabelPageState::uploadLabel), QStringLiteral("uploadLabelButton"));
+                         whileAlive(this, &_DaHuaUploadLabelPageState::uploadLabel),
+                         QStringLiteral("uploadLabelButton"));
 }
 
 void _DaHuaUploadLabelPageState::chooseType(int type)

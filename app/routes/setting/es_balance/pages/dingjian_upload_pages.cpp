@@ -24,8 +24,7 @@ void _DingJianUploadGoodsPageState::startUpload()
         if (record.name) item.name = QString::fromStdString(*record.name);
         if (record.barcode) item.barcode = QString::fromStdString(*record.barcode);
         // The price in cents, rounded to whole cents.
-        if (record.sellPrice)
-            item.price = (*record.sellPrice * Amount(100)).rounded(0).toFixed(0);
+        if (record.sellPrice) item.price = (*record.sellPrice * Amount(100)).rounded(0).toFixed(0);
         goods.push_back(std::move(item));
     }
     auto* controller =
@@ -53,16 +52,19 @@ QWidget* _DingJianUploadLabelPageState::buildContentWidget(QWidget*)
     column->setSpacing(scaledPx(8));
     column->addWidget(EsBalanceCommonWidget::buildHeading(trKey(QStringLiteral("str_leixing"))));
     column->addWidget(EsBalanceCommonWidget::buildCard(
-        {EsBalanceCommonWidget::buildChoiceRow(QStringLiteral("40 x 30 mm"), !large,
-                                               whileAlive(this, [](_DingJianUploadLabelPageState* self) { self->chooseSize(false); }),
-                                               QStringLiteral("labelSmallRow")),
-         EsBalanceCommonWidget::buildChoiceRow(QStringLiteral("56 x 40 mm"), large,
-                                               whileAlive(this, [](_DingJianUploadLabelPageState* self) { self->chooseSize(true); }),
-                                               QStringLiteral("labelLargeRow"))},
+        {EsBalanceCommonWidget::buildChoiceRow(
+             QStringLiteral("40 x 30 mm"), !large,
+             whileAlive(this, [](_DingJianUploadLabelPageState* self) { self->chooseSize(false); }),
+             QStringLiteral("labelSmallRow")),
+         EsBalanceCommonWidget::buildChoiceRow(
+             QStringLiteral("56 x 40 mm"), large,
+             whileAlive(this, [](_DingJianUploadLabelPageState* self) { self->chooseSize(true); }),
+             QStringLiteral("labelLargeRow"))},
         QStringLiteral("scaleLabelSizeCard")));
     column->addStretch(1);
     return withBottomBar(body, trKey(QStringLiteral("str_shangchuan")),
-                         whileAlive(this, &_DingJianUploadLabelPageState::uploadLabel), QStringLiteral("uploadLabelButton"));
+                         whileAlive(this, &_DingJianUploadLabelPageState::uploadLabel),
+                         QStringLiteral("uploadLabelButton"));
 }
 
 void _DingJianUploadLabelPageState::chooseSize(bool chosenLarge)
@@ -75,9 +77,10 @@ void _DingJianUploadLabelPageState::uploadLabel()
 {
     showLoading();
     auto* controller = new DingJianTransformLabelController(
-        ipAddress(), whileAlive(this, [](_DingJianUploadLabelPageState* self, const std::optional<QString>&) {
-            self->succeededToast(QStringLiteral("str_scbqcg"))();
-        }),
+        ipAddress(),
+        whileAlive(this, [](_DingJianUploadLabelPageState* self,
+                            const std::optional<QString>&) { self->succeededToast(QStringLiteral("str_scbqcg"))(); }),
         failedToast(QStringLiteral("str_scbqsb")), this);
-    runUpload(controller, controller->transformLabel(large ? LabelDataCreator::create56X40() : LabelDataCreator::create40X30()));
+    runUpload(controller,
+              controller->transformLabel(large ? LabelDataCreator::create56X40() : LabelDataCreator::create40X30()));
 }

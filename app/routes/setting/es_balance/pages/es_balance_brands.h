@@ -38,7 +38,8 @@ public:
     static const EsBalanceBrandPages* of(std::optional<EsBalanceBrand> brand);
     // Registers `pages` for `brand` in place of what was there (nullptr takes
     // it out). Returns what it replaced, so a caller can put it back.
-    static std::unique_ptr<EsBalanceBrandPages> install(EsBalanceBrand brand, std::unique_ptr<EsBalanceBrandPages> pages);
+    static std::unique_ptr<EsBalanceBrandPages> install(EsBalanceBrand brand,
+                                                        std::unique_ptr<EsBalanceBrandPages> pages);
     // Registers a brand of its own: its scales are stored under `name`, and
     // its shown name is the pages' one.
     static EsBalanceBrand add(std::string name, std::unique_ptr<EsBalanceBrandPages> pages);

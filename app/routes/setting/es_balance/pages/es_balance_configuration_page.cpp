@@ -34,7 +34,8 @@ QWidget* scaleFieldRow(const QString& label, const QString& hint, const std::opt
     row->setFixedHeight(scaledPx(88));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(scaledPx(24), 0, scaledPx(24), 0);
-    line->addWidget(CommonText::of(label, 26, QColor(0xFF333333), CommonTextOptions{.maxLines = 1}), 0, Qt::AlignVCenter);
+    line->addWidget(CommonText::of(label, 26, QColor(0xFF333333), CommonTextOptions{.maxLines = 1}), 0,
+                    Qt::AlignVCenter);
     auto* field = new QLineEdit(QString::fromStdString(value.value_or("")));
     field->setObjectName(fieldName);
     field->setPlaceholderText(hint);
@@ -92,13 +93,13 @@ QWidget* _EsBalanceConfigurationPageState::buildContentWidget(QWidget*)
     column->addWidget(EsBalanceCommonWidget::buildCard(
         {scaleFieldRow(trKey(QStringLiteral("str_name")), trKey(QStringLiteral("str_qsrmc")), configuration.name, name,
                        QStringLiteral("scaleNameField")),
-         CommonWidgetHandler::buildSettingRow(trKey(QStringLiteral("str_pingpai")),
-                                              EsBalanceConfigurationHandler::formatBrandName(configuration.brand).value_or(QString()),
-                                              trKey(QStringLiteral("str_qxzpp")),
-                                              whileAlive(this, &_EsBalanceConfigurationPageState::chooseBrand),
-                                              QStringLiteral("scaleBrandRow")),
-         scaleFieldRow(trKey(QStringLiteral("str_ipdizhi")), trKey(QStringLiteral("str_qsripdz")), configuration.ipAddress,
-                       address, QStringLiteral("scaleIpField"))},
+         CommonWidgetHandler::buildSettingRow(
+             trKey(QStringLiteral("str_pingpai")),
+             EsBalanceConfigurationHandler::formatBrandName(configuration.brand).value_or(QString()),
+             trKey(QStringLiteral("str_qxzpp")), whileAlive(this, &_EsBalanceConfigurationPageState::chooseBrand),
+             QStringLiteral("scaleBrandRow")),
+         scaleFieldRow(trKey(QStringLiteral("str_ipdizhi")), trKey(QStringLiteral("str_qsripdz")),
+                       configuration.ipAddress, address, QStringLiteral("scaleIpField"))},
         QStringLiteral("scaleConfigurationCard")));
     column->addStretch(1);
     auto* page = new QWidget();
@@ -114,9 +115,9 @@ QWidget* _EsBalanceConfigurationPageState::buildContentWidget(QWidget*)
 
 void _EsBalanceConfigurationPageState::chooseBrand()
 {
-    (void)CommonDialogHandler::showBottomSheetDialog(
-        context(), whileAlive(this, &_EsBalanceConfigurationPageState::setBrand), brandNames,
-        trKey(QStringLiteral("str_xuanzepingpai")));
+    (void)CommonDialogHandler::showBottomSheetDialog(context(),
+                                                     whileAlive(this, &_EsBalanceConfigurationPageState::setBrand),
+                                                     brandNames, trKey(QStringLiteral("str_xuanzepingpai")));
 }
 
 void _EsBalanceConfigurationPageState::setBrand(int index)

@@ -53,8 +53,10 @@ QWidget* _EsBalanceMainPageState::buildContentWidget(QWidget*)
         auto* card = new EsBalanceItemWidget(
             configuration,
             whileAlive(this, [configuration](_EsBalanceMainPageState* self) { self->openOperation(configuration); }),
-            whileAlive(this, [configuration](_EsBalanceMainPageState* self) { self->openConfiguration(configuration); }),
-            whileAlive(this, [configuration](_EsBalanceMainPageState* self) { self->deleteConfiguration(configuration); }));
+            whileAlive(this,
+                       [configuration](_EsBalanceMainPageState* self) { self->openConfiguration(configuration); }),
+            whileAlive(this,
+                       [configuration](_EsBalanceMainPageState* self) { self->deleteConfiguration(configuration); }));
         card->onActionOpened = whileAlive(this, [card](_EsBalanceMainPageState* self) {
             // One card open at a time.
             if (self->m_openRow && self->m_openRow != card) self->m_openRow->closeAction();
@@ -82,8 +84,9 @@ void _EsBalanceMainPageState::openOperation(const EsBalanceConfiguration& config
 
 void _EsBalanceMainPageState::openConfiguration(std::optional<EsBalanceConfiguration> configuration)
 {
-    QCoro::connect(routeResult(Nav::to(new EsBalanceConfigurationPage(std::move(configuration)), SettingPage::kNavigatorId)),
-                   this, [this](const QVariant& saved) { queryIfSaved(saved); });
+    QCoro::connect(
+        routeResult(Nav::to(new EsBalanceConfigurationPage(std::move(configuration)), SettingPage::kNavigatorId)), this,
+        [this](const QVariant& saved) { queryIfSaved(saved); });
 }
 
 void _EsBalanceMainPageState::queryIfSaved(const QVariant& saved)

@@ -18,7 +18,10 @@ class EsBalanceMainPage : public BaseTitlePage
 {
     Q_OBJECT
 public:
-    explicit EsBalanceMainPage(QWidget* parent = nullptr) : BaseTitlePage(parent) { setObjectName("EsBalanceMainPage"); }
+    explicit EsBalanceMainPage(QWidget* parent = nullptr) : BaseTitlePage(parent)
+    {
+        setObjectName("EsBalanceMainPage");
+    }
     BaseWidgetState* getState() override;
 };
 

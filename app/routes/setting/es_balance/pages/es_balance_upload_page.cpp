@@ -90,8 +90,10 @@ void _EsBalanceUploadGoodsPageState::queryGoods()
                    [this](TaskOutcome<std::vector<GoodsInfo>> loaded) {
                        hideLoading();
                        goodsList.clear();
-                       if (loaded.failure) ToastMan::showErrorMessage(loaded.failure);
-                       else goodsList = std::move(loaded.value);
+                       if (loaded.failure)
+                           ToastMan::showErrorMessage(loaded.failure);
+                       else
+                           goodsList = std::move(loaded.value);
                        onRefreshState();
                    });
 }
@@ -116,7 +118,8 @@ QWidget* _EsBalanceUploadGoodsPageState::buildContentWidget(QWidget*)
         rows, QStringLiteral("scaleGoodsLine")));
     column->addStretch(1);
     return withBottomBar(body, trKey(QStringLiteral("str_chuancheng")),
-                         whileAlive(this, &_EsBalanceUploadGoodsPageState::uploadGoods), QStringLiteral("uploadGoodsButton"));
+                         whileAlive(this, &_EsBalanceUploadGoodsPageState::uploadGoods),
+                         QStringLiteral("uploadGoodsButton"));
 }
 
 void _EsBalanceUploadGoodsPageState::uploadGoods()

@@ -24,8 +24,7 @@ const QColor kScaleAccent(0xFF6C7DFF);
 class ScalePaintedWidget : public QWidget
 {
 public:
-    ScalePaintedWidget(std::function<void(QPainter&, const QRectF&)> paint, QSize size)
-        : m_paint(std::move(paint))
+    ScalePaintedWidget(std::function<void(QPainter&, const QRectF&)> paint, QSize size) : m_paint(std::move(paint))
     {
         setFixedSize(size);
     }
@@ -77,12 +76,14 @@ QWidget* EsBalanceCommonWidget::buildInfoRow(const QString& label, const QString
     line->setContentsMargins(scaledPx(24), 0, scaledPx(24), 0);
     line->addWidget(CommonText::of(label, 26, kScaleLabelText, CommonTextOptions{.maxLines = 1}), 0, Qt::AlignVCenter);
     line->addStretch(1);
-    line->addWidget(CommonText::of(value, 26, kScaleValueText, CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignRight}),
-                    1, Qt::AlignVCenter);
+    line->addWidget(
+        CommonText::of(value, 26, kScaleValueText, CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignRight}), 1,
+        Qt::AlignVCenter);
     return row;
 }
 
-QWidget* EsBalanceCommonWidget::buildForwardRow(const QString& label, std::function<void()> onTap, const QString& objectName)
+QWidget* EsBalanceCommonWidget::buildForwardRow(const QString& label, std::function<void()> onTap,
+                                                const QString& objectName)
 {
     QWidget* row = scaleRow(88);
     auto* line = new QHBoxLayout(row);
@@ -129,7 +130,8 @@ QWidget* EsBalanceCommonWidget::buildCard(const QList<QWidget*>& rows, const QSt
     auto* card = new QWidget();
     card->setObjectName(objectName);
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: %2px; }").arg(objectName).arg(scaledPx(8)));
+    card->setStyleSheet(
+        QStringLiteral("#%1 { background: white; border-radius: %2px; }").arg(objectName).arg(scaledPx(8)));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -152,7 +154,9 @@ QWidget* EsBalanceCommonWidget::buildTable(const QStringList& headings, const st
         for (int c = 0; c < cells.size(); ++c) {
             const bool accent = !heading && c == accentColumn && cells[c].isEmpty();
             layout->addWidget(CommonText::of(accent ? accentText : cells[c], heading ? 24 : 26,
-                                             heading ? QColor(0xFF999999) : accent ? kScaleAccent : kScaleLabelText,
+                                             heading  ? QColor(0xFF999999)
+                                             : accent ? kScaleAccent
+                                                      : kScaleLabelText,
                                              CommonTextOptions{.maxLines = 1}),
                               c == 1 ? 2 : 1, Qt::AlignVCenter);
         }
@@ -163,7 +167,8 @@ QWidget* EsBalanceCommonWidget::buildTable(const QStringList& headings, const st
     return buildCard(lines, QStringLiteral("scaleTable"));
 }
 
-QWidget* EsBalanceCommonWidget::buildBottomBar(const QString& text, std::function<void()> onTap, const QString& objectName)
+QWidget* EsBalanceCommonWidget::buildBottomBar(const QString& text, std::function<void()> onTap,
+                                               const QString& objectName)
 {
     auto* bar = new QWidget();
     bar->setObjectName(QStringLiteral("scaleBottomBar"));
@@ -199,7 +204,8 @@ QWidget* EsBalanceCommonWidget::buildLabelSample(double width, double height)
         p.drawText(QRectF(2 * u, 1.5 * u, 36 * u, 4 * u), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("富士苹果"));
         font.setPixelSize(std::max(1, qRound(u * 2)));
         p.setFont(font);
-        const QStringList captions = {QStringLiteral("净重(kg)"), QStringLiteral("单价(元/kg)"), QStringLiteral("总价(元)")};
+        const QStringList captions = {QStringLiteral("净重(kg)"), QStringLiteral("单价(元/kg)"),
+                                      QStringLiteral("总价(元)")};
         const QStringList values = {QStringLiteral("0.500"), QStringLiteral("12.80"), QStringLiteral("6.40")};
         for (int i = 0; i < 3; ++i) {
             p.drawText(QRectF((2 + 12.5 * i) * u, 8 * u, 12 * u, 3 * u), Qt::AlignLeft, captions[i]);
@@ -239,11 +245,12 @@ QWidget* EsBalanceCommonWidget::buildTipIcon(double size)
 
 EsBalanceItemWidget::EsBalanceItemWidget(const EsBalanceConfiguration& configuration, std::function<void()> onTap,
                                          std::function<void()> onEdit, std::function<void()> onDelete, QWidget* parent)
-    : SlidableActionRow({SlideAction{trKey(QStringLiteral("str_bianji")), QColor(0xFF3E8BFF), std::move(onEdit),
-                                     QStringLiteral("scaleEditAction")},
-                         SlideAction{trKey(QStringLiteral("str_shanchu")), QColor(0xFFFF5B3C), std::move(onDelete),
-                                     QStringLiteral("scaleDeleteAction")}},
-                        [](int rowWidth) { return rowWidth * 2 / 5; }, std::move(onTap), parent)
+    : SlidableActionRow(
+          {SlideAction{trKey(QStringLiteral("str_bianji")), QColor(0xFF3E8BFF), std::move(onEdit),
+                       QStringLiteral("scaleEditAction")},
+           SlideAction{trKey(QStringLiteral("str_shanchu")), QColor(0xFFFF5B3C), std::move(onDelete),
+                       QStringLiteral("scaleDeleteAction")}},
+          [](int rowWidth) { return rowWidth * 2 / 5; }, std::move(onTap), parent)
 {
     setObjectName(QStringLiteral("scaleItem"));
     const QString name = QString::fromStdString(configuration.name.value_or(""));
@@ -262,8 +269,9 @@ EsBalanceItemWidget::EsBalanceItemWidget(const EsBalanceConfiguration& configura
                                    CommonTextOptions{.maxLines = 1});
     address->setObjectName(QStringLiteral("scaleItemAddress"));
     line->addWidget(address, 1);
-    auto* brand = CommonText::of(EsBalanceConfigurationHandler::formatBrandName(configuration.brand).value_or(QString()), 24,
-                                 kScaleValueText, CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignRight});
+    auto* brand =
+        CommonText::of(EsBalanceConfigurationHandler::formatBrandName(configuration.brand).value_or(QString()), 24,
+                       kScaleValueText, CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignRight});
     brand->setObjectName(QStringLiteral("scaleItemBrand"));
     line->addWidget(brand, 1);
     column->addLayout(line);

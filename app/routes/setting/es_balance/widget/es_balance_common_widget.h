@@ -25,15 +25,16 @@ public:
     // A card row with a forward arrow that runs `onTap`.
     static QWidget* buildForwardRow(const QString& label, std::function<void()> onTap, const QString& objectName);
     // A row with a round check mark; `onTap` chooses it.
-    static QWidget* buildChoiceRow(const QString& label, bool chosen, std::function<void()> onTap, const QString& objectName);
+    static QWidget* buildChoiceRow(const QString& label, bool chosen, std::function<void()> onTap,
+                                   const QString& objectName);
     // A heading over a card's rows.
     static QWidget* buildHeading(const QString& text);
     // A white card holding `rows` with dividers between them.
     static QWidget* buildCard(const QList<QWidget*>& rows, const QString& objectName);
     // A table: the headings and one row a line, each row's accessible name its
     // cells joined by "|". A cell in `accentColumn` that is empty shows `accentText`.
-    static QWidget* buildTable(const QStringList& headings, const std::vector<QStringList>& rows, const QString& rowName,
-                               int accentColumn = -1, const QString& accentText = QString());
+    static QWidget* buildTable(const QStringList& headings, const std::vector<QStringList>& rows,
+                               const QString& rowName, int accentColumn = -1, const QString& accentText = QString());
     // The white bar at the bottom of an upload page with its one button.
     static QWidget* buildBottomBar(const QString& text, std::function<void()> onTap, const QString& objectName);
     // The 40 x 30 mm sample label and the tip mark, drawn here.

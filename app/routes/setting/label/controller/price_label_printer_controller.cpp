@@ -92,7 +92,8 @@ void PriceLabelPrinterController::_checkCanConnect()
 {
     const QString name = printer.usbDeviceName;
     QCoro::connect(PriceLabelPrinter::checkCanConnect(printer, m_usb), this, [this, name](bool connected) {
-        printerStatus = name + trKey(connected ? QStringLiteral("str_yilianjie") : QStringLiteral("str_lianjiebushang"));
+        printerStatus =
+            name + trKey(connected ? QStringLiteral("str_yilianjie") : QStringLiteral("str_lianjiebushang"));
         emit changed();
     });
 }
@@ -100,39 +101,40 @@ void PriceLabelPrinterController::_checkCanConnect()
 QCoro::Task<> PriceLabelPrinterController::_loadLabelTemplate()
 {
     auto init = outcomeOf(LabelStore::instance().init());
-    auto loaded = continueWhileAlive(this, std::move(init), [](PriceLabelPrinterController* self, TaskOutcome<bool> outcome) {
-        if (outcome.failure) {
-            // The grid stays empty and nothing is selected; the document stays for a look,
-            // and the cashier is told which file could not be read and why.
-            try {
-                std::rethrow_exception(outcome.failure);
-            } catch (const std::exception& e) {
-                MLog::d(QStringLiteral("label designs not read: ") + QString::fromUtf8(e.what()));
-                ToastMan::show(QString::fromUtf8(e.what()));
-            } catch (...) {
-                ToastMan::showErrorMessage(outcome.failure);
+    auto loaded =
+        continueWhileAlive(this, std::move(init), [](PriceLabelPrinterController* self, TaskOutcome<bool> outcome) {
+            if (outcome.failure) {
+                // The grid stays empty and nothing is selected; the document stays for a look,
+                // and the cashier is told which file could not be read and why.
+                try {
+                    std::rethrow_exception(outcome.failure);
+                } catch (const std::exception& e) {
+                    MLog::d(QStringLiteral("label designs not read: ") + QString::fromUtf8(e.what()));
+                    ToastMan::show(QString::fromUtf8(e.what()));
+                } catch (...) {
+                    ToastMan::showErrorMessage(outcome.failure);
+                }
+                return;
             }
-            return;
-        }
-        self->designs.clear();
-        self->selectedIndex = -1;
-        for (const jsonmap::Json& json : LabelStore::instance().labelList) {
-            try {
-                self->designs.push_back(PriceLabelModel::fromJson(json));
-            } catch (const std::exception& e) {
-                MLog::d(QStringLiteral("stored label design skipped: ") + QString::fromUtf8(e.what()));
-                continue;
+            self->designs.clear();
+            self->selectedIndex = -1;
+            for (const jsonmap::Json& json : LabelStore::instance().labelList) {
+                try {
+                    self->designs.push_back(PriceLabelModel::fromJson(json));
+                } catch (const std::exception& e) {
+                    MLog::d(QStringLiteral("stored label design skipped: ") + QString::fromUtf8(e.what()));
+                    continue;
+                }
+                if (self->selectedIndex < 0 && self->designs.back().isSelected)
+                    self->selectedIndex = int(self->designs.size()) - 1;
             }
-            if (self->selectedIndex < 0 && self->designs.back().isSelected)
-                self->selectedIndex = int(self->designs.size()) - 1;
-        }
-        if (self->designs.empty()) {
-            self->designs.push_back(PriceLabelModel::fromJson(PricelLabelDefaultEemplate::deaultModle()));
-            self->designs.front().isSelected = true;
-            self->selectedIndex = 0;
-        }
-        emit self->changed();
-    });
+            if (self->designs.empty()) {
+                self->designs.push_back(PriceLabelModel::fromJson(PricelLabelDefaultEemplate::deaultModle()));
+                self->designs.front().isSelected = true;
+                self->selectedIndex = 0;
+            }
+            emit self->changed();
+        });
     co_await std::move(loaded);
 }
 
@@ -292,8 +294,10 @@ void PriceLabelPrinterController::onCategoryAnswer(int generation, std::size_t s
 {
     // An answer to an earlier choice of categories has no say any more.
     if (generation != m_categoryGeneration || slot >= m_categorySlots.size()) return;
-    if (!goods) m_categoriesFailed = true;
-    else m_categorySlots[slot] = std::move(goods);
+    if (!goods)
+        m_categoriesFailed = true;
+    else
+        m_categorySlots[slot] = std::move(goods);
     if (--m_pendingCategories > 0) return;
     if (!m_categoriesFailed) {
         // In the order the categories were chosen, whatever order the answers came in.
@@ -329,9 +333,12 @@ QCoro::Task<std::optional<std::vector<GoodsBean>>> PriceLabelPrinterController::
     }
     // Copies: the job takes a list of its own (QCoro moves from what co_return names).
     std::vector<GoodsBean> goods;
-    if (scope == allScope) goods = allGoods;
-    else if (scope == categoryScope) goods = categoryGoods;
-    else if (scope == goodsScope) goods = chosenGoods;
+    if (scope == allScope)
+        goods = allGoods;
+    else if (scope == categoryScope)
+        goods = categoryGoods;
+    else if (scope == goodsScope)
+        goods = chosenGoods;
     co_return goods;
 }
 

@@ -110,9 +110,9 @@ QWidget* _LabelSettingDialogState::buildChildWidget()
     std::vector<SelectListRow> rows;
     for (const QString& text : dialog->texts)
         rows.push_back({text, text == dialog->currentText ? Tick::ticked : Tick::unticked});
-    column->addWidget(
-        SelectList::build(rows, whileAlive(this, [](_LabelSettingDialogState* self, int index) { self->tapItem(index); })),
-        1);
+    column->addWidget(SelectList::build(rows, whileAlive(this, [](_LabelSettingDialogState* self,
+                                                                  int index) { self->tapItem(index); })),
+                      1);
     return content;
 }
 
@@ -139,19 +139,17 @@ void _LabelSizeEditDialogState::initState()
 QWidget* _LabelSizeEditDialogState::buildChildWidget()
 {
     QVBoxLayout* body = nullptr;
-    QWidget* content = labelDialogFrame(QStringLiteral("str_szbqcc"), 470,
-                                        whileAlive(this, [](_LabelSizeEditDialogState* self) { self->closeDialog(); }),
-                                        &body);
-    body->addWidget(sizeField(QStringLiteral("str_kaundu"), widthText,
-                              whileAlive(this, [](_LabelSizeEditDialogState* self, const QString& text) {
-                                  self->widthText = text;
-                              }),
-                              QStringLiteral("widthField")));
-    body->addWidget(sizeField(QStringLiteral("str_gaodu"), heightText,
-                              whileAlive(this, [](_LabelSizeEditDialogState* self, const QString& text) {
-                                  self->heightText = text;
-                              }),
-                              QStringLiteral("heightField")));
+    QWidget* content =
+        labelDialogFrame(QStringLiteral("str_szbqcc"), 470,
+                         whileAlive(this, [](_LabelSizeEditDialogState* self) { self->closeDialog(); }), &body);
+    body->addWidget(sizeField(
+        QStringLiteral("str_kaundu"), widthText,
+        whileAlive(this, [](_LabelSizeEditDialogState* self, const QString& text) { self->widthText = text; }),
+        QStringLiteral("widthField")));
+    body->addWidget(sizeField(
+        QStringLiteral("str_gaodu"), heightText,
+        whileAlive(this, [](_LabelSizeEditDialogState* self, const QString& text) { self->heightText = text; }),
+        QStringLiteral("heightField")));
     body->addStretch(1);
     body->addWidget(labelDialogButton(QStringLiteral("str_wancheng"), true,
                                       whileAlive(this, &_LabelSizeEditDialogState::complete),
@@ -188,16 +186,15 @@ void _LabelTextEditDialogState::initState()
 QWidget* _LabelTextEditDialogState::buildChildWidget()
 {
     QVBoxLayout* body = nullptr;
-    QWidget* content = labelDialogFrame(QStringLiteral("str_bianji"), 670,
-                                        whileAlive(this, [](_LabelTextEditDialogState* self) { self->closeDialog(); }),
-                                        &body);
+    QWidget* content =
+        labelDialogFrame(QStringLiteral("str_bianji"), 670,
+                         whileAlive(this, [](_LabelTextEditDialogState* self) { self->closeDialog(); }), &body);
     auto* editor = new QPlainTextEdit(text);
     editor->setObjectName(QStringLiteral("textField"));
     editor->setFont(labelDialogFont(editor, 26));
     editor->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid #D8DBE2; border-radius: 4px;"
                                          " background: white; color: #333333; }"));
-    QObject::connect(editor, &QPlainTextEdit::textChanged, this,
-                     [this, editor] { text = editor->toPlainText(); });
+    QObject::connect(editor, &QPlainTextEdit::textChanged, this, [this, editor] { text = editor->toPlainText(); });
     m_editor = editor;
     body->addWidget(editor, 1);
     auto* buttons = new QHBoxLayout;
@@ -205,11 +202,10 @@ QWidget* _LabelTextEditDialogState::buildChildWidget()
     buttons->addWidget(labelDialogButton(QStringLiteral("str_cancel"), false,
                                          whileAlive(this, [](_LabelTextEditDialogState* self) { self->closeDialog(); }),
                                          QStringLiteral("cancelButton")));
-    buttons->addWidget(labelDialogButton(QStringLiteral("str_wancheng"), true,
-                                         whileAlive(this, [](_LabelTextEditDialogState* self) {
-                                             self->closeDialog(self->text);
-                                         }),
-                                         QStringLiteral("completeButton")));
+    buttons->addWidget(
+        labelDialogButton(QStringLiteral("str_wancheng"), true,
+                          whileAlive(this, [](_LabelTextEditDialogState* self) { self->closeDialog(self->text); }),
+                          QStringLiteral("completeButton")));
     body->addLayout(buttons);
     return content;
 }

@@ -93,7 +93,7 @@ Json labelJsonValue(const std::optional<T>& value)
 
 std::atomic<int64_t> labelItemCounter{0};
 
-} // namespace
+}  // namespace
 
 int64_t SubLabelItem::nextId()
 {
@@ -214,13 +214,20 @@ const std::vector<std::pair<QString, int>>& labelMarkMap()
 {
     static const std::vector<std::pair<QString, int>> map = [] {
         static const std::pair<const char*, int> keys[] = {
-            {"str_shangpinmingchen", LabelMark::goodsName}, {"str_lingshoujia", LabelMark::sellPrice},
-            {"str_danwei", LabelMark::unit},                {"str_dianpumingcheng", LabelMark::shopName},
-            {"str_space", LabelMark::spec},                 {"str_tiaoma2", LabelMark::barcode},
-            {"str_dengji", LabelMark::grade},               {"str_chandi", LabelMark::origin},
-            {"str_huiyuanjia", LabelMark::memberPrice},     {"str_gongyingshang", LabelMark::supplier},
-            {"str_haomapai", LabelMark::numberPlate},       {"str_beizhu", LabelMark::remark},
-            {"str_shuliang", LabelMark::quantity},          {"str_jialiao2", LabelMark::addOns},
+            {"str_shangpinmingchen", LabelMark::goodsName},
+            {"str_lingshoujia", LabelMark::sellPrice},
+            {"str_danwei", LabelMark::unit},
+            {"str_dianpumingcheng", LabelMark::shopName},
+            {"str_space", LabelMark::spec},
+            {"str_tiaoma2", LabelMark::barcode},
+            {"str_dengji", LabelMark::grade},
+            {"str_chandi", LabelMark::origin},
+            {"str_huiyuanjia", LabelMark::memberPrice},
+            {"str_gongyingshang", LabelMark::supplier},
+            {"str_haomapai", LabelMark::numberPlate},
+            {"str_beizhu", LabelMark::remark},
+            {"str_shuliang", LabelMark::quantity},
+            {"str_jialiao2", LabelMark::addOns},
             {"str_zongjia", LabelMark::totalPrice},
         };
         std::vector<std::pair<QString, int>> entries;

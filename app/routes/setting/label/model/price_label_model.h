@@ -31,7 +31,7 @@ inline constexpr int quantity = 13;
 inline constexpr int totalPrice = 14;
 inline constexpr int addOns = 15;
 inline constexpr int customText = 100;
-} // namespace LabelMark
+}  // namespace LabelMark
 
 // The numbers a design may hold. A TSPL label printer takes a label 1 to
 // 216 mm wide (the widest print heads) and 1 to 1000 mm long; the designer
@@ -52,20 +52,21 @@ inline bool sizeFits(int64_t widthMm, int64_t heightMm)
 {
     return widthMm >= kMinSizeMm && widthMm <= kMaxWidthMm && heightMm >= kMinSizeMm && heightMm <= kMaxHeightMm;
 }
-} // namespace LabelLimits
+}  // namespace LabelLimits
 
 // One field of a design. Positions and sizes are in the designer canvas's
 // pixels; the canvas size at the time of placing goes with them, so that the
 // position can be scaled to the label.
-struct SubLabelItem {
+struct SubLabelItem
+{
     // A run-time number, never stored: every item made takes the next one.
     int64_t id = 0;
     std::optional<bool> isNeedPrint;
     int64_t mFontSize = 1;  // 1 small, 2 medium, 3 large
     std::optional<int64_t> mHeight;
-    std::optional<QString> mLabelAttrMark;  // caption; for a custom text the text itself
-    std::optional<int64_t> mLabelAttrValue; // mark code
-    std::optional<QString> mLabelText;      // sample value, stored only
+    std::optional<QString> mLabelAttrMark;   // caption; for a custom text the text itself
+    std::optional<int64_t> mLabelAttrValue;  // mark code
+    std::optional<QString> mLabelText;       // sample value, stored only
     std::optional<int64_t> mParentHeight;
     std::optional<int64_t> mParentWidth;
     std::optional<int64_t> mWidth;
@@ -86,22 +87,23 @@ struct SubLabelItem {
     bool operator==(const SubLabelItem& other) const { return id == other.id; }
 };
 
-struct PriceLabelModel {
+struct PriceLabelModel
+{
     int64_t id = 0;  // epoch milliseconds of the first save; 0 until then
     QString name;
     bool isSelected = false;
     std::vector<SubLabelItem> labelData;
     std::optional<QString> labelImageUrl;
     std::optional<int64_t> updateTime;
-    std::optional<int64_t> labelWidth;    // millimetres
-    std::optional<int64_t> labelHeight;   // millimetres
-    std::optional<int64_t> labelInterval; // gap or black-mark length, millimetres
+    std::optional<int64_t> labelWidth;     // millimetres
+    std::optional<int64_t> labelHeight;    // millimetres
+    std::optional<int64_t> labelInterval;  // gap or black-mark length, millimetres
     std::optional<bool> isPrintAttrTitle;
-    std::optional<int64_t> direction;     // 0 or 180
+    std::optional<int64_t> direction;  // 0 or 180
     std::optional<bool> isTaiBanDevice;
-    std::optional<int64_t> printerDpi;    // 200 or 300
-    std::optional<int64_t> paperType;     // 0 gap paper, 1 black-mark paper
-    std::optional<int64_t> unit;          // price unit of weighed goods, 0 to 3
+    std::optional<int64_t> printerDpi;  // 200 or 300
+    std::optional<int64_t> paperType;   // 0 gap paper, 1 black-mark paper
+    std::optional<int64_t> unit;        // price unit of weighed goods, 0 to 3
     std::optional<QString> unitName;
 
     // Held in memory only, never written.

@@ -154,9 +154,9 @@ QWidget* CreateEditLabelState::buildContentWidget(QWidget*)
     box->setFixedSize(boxSide, boxSide);
     auto* boxLayout = new QGridLayout(box);
     boxLayout->setContentsMargins(0, 0, 0, 0);
-    auto* area = new LabelCanvasWidget(
-        &design, &selectedField, LabelCanvasWidget::areaSizeFor(labelWidth, labelHeight),
-        whileAlive(this, &CreateEditLabelState::selectField), whileAlive(this, &CreateEditLabelState::clearSelection));
+    auto* area = new LabelCanvasWidget(&design, &selectedField, LabelCanvasWidget::areaSizeFor(labelWidth, labelHeight),
+                                       whileAlive(this, &CreateEditLabelState::selectField),
+                                       whileAlive(this, &CreateEditLabelState::clearSelection));
     CaptureImage::markBoundary(area);
     canvas = area;
     boxLayout->addWidget(area, 0, 0, Qt::AlignCenter);
@@ -181,7 +181,8 @@ QWidget* CreateEditLabelState::buildSettingsCard()
     rows->setSpacing(0);
     auto row = [this](int code, const QString& key, const QString& value) {
         return CommonWidgetHandler::buildSettingRow(
-            trKey(key), value, QString(), whileAlive(this, [code](CreateEditLabelState* self) { self->editSetting(code); }),
+            trKey(key), value, QString(),
+            whileAlive(this, [code](CreateEditLabelState* self) { self->editSetting(code); }),
             QStringLiteral("settingRow%1").arg(code));
     };
     rows->addWidget(row(1, QStringLiteral("str_biaoqianmingcheng"), design.name));
@@ -189,11 +190,12 @@ QWidget* CreateEditLabelState::buildSettingsCard()
     rows->addWidget(row(2, QStringLiteral("str_dayinfangxiang"),
                         trArgs(QStringLiteral("str_du"), {QString::number(design.direction.value_or(0))})));
     rows->addWidget(CommonWidgetHandler::buildDivider());
-    rows->addWidget(row(3, QStringLiteral("str_dyfbl"), QString::number(design.printerDpi.value_or(200)) + QStringLiteral("DPI")));
+    rows->addWidget(
+        row(3, QStringLiteral("str_dyfbl"), QString::number(design.printerDpi.value_or(200)) + QStringLiteral("DPI")));
     rows->addWidget(CommonWidgetHandler::buildDivider());
-    rows->addWidget(row(4, QStringLiteral("str_zhizhangleixing"),
-                        trKey(design.paperType.value_or(0) != 0 ? QStringLiteral("str_heibiaozhi")
-                                                                : QStringLiteral("str_jianxizhi"))));
+    rows->addWidget(row(
+        4, QStringLiteral("str_zhizhangleixing"),
+        trKey(design.paperType.value_or(0) != 0 ? QStringLiteral("str_heibiaozhi") : QStringLiteral("str_jianxizhi"))));
     rows->addWidget(CommonWidgetHandler::buildDivider());
 
     auto* stepper = new QWidget();
@@ -203,15 +205,18 @@ QWidget* CreateEditLabelState::buildSettingsCard()
     line->setSpacing(scaledPx(16));
     line->addWidget(CommonText::of(trKey(QStringLiteral("str_biaoqianjianju")), 26, kDesignerText, {.maxLines = 1}), 1,
                     Qt::AlignVCenter);
-    line->addWidget(labelStepperButton(QStringLiteral("−"), whileAlive(this, [](CreateEditLabelState* self) { self->changeGap(-1); }),
-                                  QStringLiteral("gapMinus")),
+    line->addWidget(labelStepperButton(QStringLiteral("−"),
+                                       whileAlive(this, [](CreateEditLabelState* self) { self->changeGap(-1); }),
+                                       QStringLiteral("gapMinus")),
                     0, Qt::AlignVCenter);
-    auto* value = CommonText::of(QString::number(gap), 26, kDesignerText, {.maxLines = 1, .textAlign = Qt::AlignCenter});
+    auto* value =
+        CommonText::of(QString::number(gap), 26, kDesignerText, {.maxLines = 1, .textAlign = Qt::AlignCenter});
     value->setObjectName(QStringLiteral("gapValue"));
     value->setMinimumWidth(scaledPx(60));
     line->addWidget(value, 0, Qt::AlignVCenter);
-    line->addWidget(labelStepperButton(QStringLiteral("+"), whileAlive(this, [](CreateEditLabelState* self) { self->changeGap(1); }),
-                                  QStringLiteral("gapPlus")),
+    line->addWidget(labelStepperButton(QStringLiteral("+"),
+                                       whileAlive(this, [](CreateEditLabelState* self) { self->changeGap(1); }),
+                                       QStringLiteral("gapPlus")),
                     0, Qt::AlignVCenter);
     rows->addWidget(stepper);
     return card;
@@ -242,8 +247,8 @@ QWidget* CreateEditLabelState::buildSideColumn()
     rows->addWidget(buildFontRow());
     column->addWidget(rowsCard);
 
-    column->addWidget(buildChipCard(QStringLiteral("str_biaoqianneirong"), contentFields(), false,
-                                    QStringLiteral("contentCard")));
+    column->addWidget(
+        buildChipCard(QStringLiteral("str_biaoqianneirong"), contentFields(), false, QStringLiteral("contentCard")));
     column->addWidget(buildChipCard(QStringLiteral("str_zdywz"), customFields(), true, QStringLiteral("customCard")));
     column->addStretch(1);
     side->setMinimumHeight(scaledPx(800));
@@ -270,11 +275,12 @@ QWidget* CreateEditLabelState::buildFontRow()
         options.borderColor = current ? kDesignerBlue : QColor(0xFFD8DBE2);
         options.borderWidth = 1;
         options.alignment = Qt::AlignCenter;
-        options.onTapCallback = whileAlive(this, [size](CreateEditLabelState* self) { self->_setSubLabelFontSize(size); });
-        auto* button = new CustomClickWidget(CommonText::of(trKey(keys[size - 1]), 24,
-                                                            current ? QColor(Qt::white) : kDesignerText,
-                                                            {.maxLines = 1, .textAlign = Qt::AlignCenter}),
-                                             options);
+        options.onTapCallback =
+            whileAlive(this, [size](CreateEditLabelState* self) { self->_setSubLabelFontSize(size); });
+        auto* button =
+            new CustomClickWidget(CommonText::of(trKey(keys[size - 1]), 24, current ? QColor(Qt::white) : kDesignerText,
+                                                 {.maxLines = 1, .textAlign = Qt::AlignCenter}),
+                                  options);
         button->setObjectName(QStringLiteral("fontButton%1").arg(size));
         button->setMinimumWidth(scaledPx(72));
         line->addWidget(button, 0, Qt::AlignVCenter);
@@ -296,8 +302,9 @@ QWidget* CreateEditLabelState::buildChipCard(const QString& titleKey, const std:
     head->addWidget(CommonText::of(trKey(titleKey), 26, kDesignerText, {.maxLines = 1}), 1, Qt::AlignVCenter);
     CustomClickOptions addOptions;
     addOptions.alignment = Qt::AlignCenter;
-    addOptions.onTapCallback = custom ? whileAlive(this, [](CreateEditLabelState* self) { self->_addOrEditCustomText(); })
-                                      : std::function<void()>(whileAlive(this, &CreateEditLabelState::addMark));
+    addOptions.onTapCallback = custom
+                                   ? whileAlive(this, [](CreateEditLabelState* self) { self->_addOrEditCustomText(); })
+                                   : std::function<void()>(whileAlive(this, &CreateEditLabelState::addMark));
     auto* add = new CustomClickWidget(CommonText::of(trKey(QStringLiteral("str_tianjia")), 24, kDesignerBlue,
                                                      {.maxLines = 1, .textAlign = Qt::AlignCenter}),
                                       addOptions);
@@ -328,7 +335,8 @@ QWidget* CreateEditLabelState::buildChipCard(const QString& titleKey, const std:
         options.alignment = Qt::AlignCenter;
         options.onTapCallback = whileAlive(this, [id](CreateEditLabelState* self) { self->selectField(id); });
         if (custom)
-            options.onLongPress = whileAlive(this, [id](CreateEditLabelState* self) { self->_addOrEditCustomText(id); });
+            options.onLongPress =
+                whileAlive(this, [id](CreateEditLabelState* self) { self->_addOrEditCustomText(id); });
         const QString caption = item.mLabelAttrMark.value_or(QString());
         auto* face = new CustomClickWidget(CommonText::of(caption, 22, selected ? kDesignerBlue : kDesignerText,
                                                           {.maxLines = 1, .textAlign = Qt::AlignCenter}),
@@ -367,10 +375,12 @@ QWidget* CreateEditLabelState::buildButtons()
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(scaledPx(24));
     line->addWidget(designerButton(trKey(QStringLiteral("str_shanchu")), kDesignerRed, Qt::white,
-                                   whileAlive(this, &CreateEditLabelState::deleteDesign), QStringLiteral("deleteButton")),
+                                   whileAlive(this, &CreateEditLabelState::deleteDesign),
+                                   QStringLiteral("deleteButton")),
                     1);
     line->addWidget(designerButton(trKey(QStringLiteral("str_ceshidaying")), kDesignerText, Qt::white,
-                                   whileAlive(this, &CreateEditLabelState::testPrint), QStringLiteral("testPrintButton")),
+                                   whileAlive(this, &CreateEditLabelState::testPrint),
+                                   QStringLiteral("testPrintButton")),
                     1);
     line->addWidget(designerButton(trKey(QStringLiteral("str_save")), Qt::white, kDesignerBlue,
                                    whileAlive(this, [](CreateEditLabelState* self) { (void)self->save(); }),
@@ -415,8 +425,10 @@ void CreateEditLabelState::editSetting(int code)
                            if (chosen.size() != 2) return;
                            const int position = chosen[0].toInt();
                            const QString text = chosen[1].toString();
-                           if (code == 2) design.direction = text.toLongLong();
-                           else if (code == 3) design.printerDpi = text.toLongLong();
+                           if (code == 2)
+                               design.direction = text.toLongLong();
+                           else if (code == 3)
+                               design.printerDpi = text.toLongLong();
                            else if (code == 4) {
                                design.paperType = position;
                                design.paperTypeName = text;
@@ -444,8 +456,7 @@ void CreateEditLabelState::editSetting(int code)
                            onRefreshState();
                        });
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -528,22 +539,23 @@ void CreateEditLabelState::_addOrEditCustomText(std::optional<int64_t> emt)
         for (const SubLabelItem& item : design.labelData)
             if (item.id == *emt) text = item.customValue;
     }
-    QCoro::connect(routeResult(GetDialog::show(new LabelTextEditDialog(text))), this, [this, emt](const QVariant& answer) {
-        if (!answer.isValid()) return;
-        const QString typed = answer.toString();
-        if (emt) {
-            for (SubLabelItem& item : design.labelData) {
-                if (item.id != *emt) continue;
-                item.mLabelAttrMark = typed;
-                item.customValue = typed;
-            }
-        } else {
-            SubLabelItem item = _createLabelItem(typed);
-            selectedField = item.id;
-            design.labelData.push_back(std::move(item));
-        }
-        onRefreshState();
-    });
+    QCoro::connect(routeResult(GetDialog::show(new LabelTextEditDialog(text))), this,
+                   [this, emt](const QVariant& answer) {
+                       if (!answer.isValid()) return;
+                       const QString typed = answer.toString();
+                       if (emt) {
+                           for (SubLabelItem& item : design.labelData) {
+                               if (item.id != *emt) continue;
+                               item.mLabelAttrMark = typed;
+                               item.customValue = typed;
+                           }
+                       } else {
+                           SubLabelItem item = _createLabelItem(typed);
+                           selectedField = item.id;
+                           design.labelData.push_back(std::move(item));
+                       }
+                       onRefreshState();
+                   });
 }
 
 void CreateEditLabelState::_refreshStyleEditArea()
@@ -577,8 +589,10 @@ QCoro::Task<> CreateEditLabelState::save()
         MLog::d(QStringLiteral("label picture not made: ") + QString::fromUtf8(e.what()));
     }
     if (!alive) co_return;
-    if (picture.isEmpty()) design.labelImageUrl.reset();
-    else design.labelImageUrl = picture;
+    if (picture.isEmpty())
+        design.labelImageUrl.reset();
+    else
+        design.labelImageUrl = picture;
     try {
         auto stored = LabelStore::instance().save(design.id, design.toJson());
         co_await std::move(stored);

@@ -70,9 +70,9 @@ QString _PriceLabelPrinterPageState::buildTitleString()
 
 QWidget* _PriceLabelPrinterPageState::buildTitleBarRightWidget()
 {
-    QWidget* button = CommonWidgetHandler::buildOutlinedButton(trKey(QStringLiteral("str_xinjianbiaoqian")),
-                                                               whileAlive(this, &_PriceLabelPrinterPageState::newDesign),
-                                                               QStringLiteral("newDesignButton"));
+    QWidget* button = CommonWidgetHandler::buildOutlinedButton(
+        trKey(QStringLiteral("str_xinjianbiaoqian")), whileAlive(this, &_PriceLabelPrinterPageState::newDesign),
+        QStringLiteral("newDesignButton"));
     auto* wrap = new QWidget();
     auto* layout = new QVBoxLayout(wrap);
     layout->setContentsMargins(0, 0, scaledPx(24), 0);
@@ -103,10 +103,9 @@ QWidget* _PriceLabelPrinterPageState::buildPrinterRow()
     QWidget* card = SettingHeadingPage::whiteCard(QStringLiteral("printerCard"));
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(0, 0, 0, 0);
-    QWidget* tap = CommonWidgetHandler::buildSettingRow(trKey(QStringLiteral("str_jqdyj")), controller->printerStatus,
-                                                        QString(),
-                                                        whileAlive(this, &_PriceLabelPrinterPageState::chooseDevice),
-                                                        QStringLiteral("printerRow"));
+    QWidget* tap = CommonWidgetHandler::buildSettingRow(
+        trKey(QStringLiteral("str_jqdyj")), controller->printerStatus, QString(),
+        whileAlive(this, &_PriceLabelPrinterPageState::chooseDevice), QStringLiteral("printerRow"));
     rows->addWidget(tap);
     return card;
 }
@@ -140,14 +139,16 @@ QWidget* _PriceLabelPrinterPageState::buildScopeCard()
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(0, scaledPx(8), 0, scaledPx(8));
     rows->setSpacing(0);
-    auto* heading = CommonText::of(trKey(QStringLiteral("str_xzdysp")), 28, kPrintPageText, {.fontWeight = 600, .maxLines = 1});
+    auto* heading =
+        CommonText::of(trKey(QStringLiteral("str_xzdysp")), 28, kPrintPageText, {.fontWeight = 600, .maxLines = 1});
     auto* headWrap = new QWidget();
     auto* headLine = new QHBoxLayout(headWrap);
     headLine->setContentsMargins(scaledPx(24), scaledPx(12), scaledPx(24), scaledPx(12));
     headLine->addWidget(heading);
     rows->addWidget(headWrap);
 
-    struct ScopeRow {
+    struct ScopeRow
+    {
         int code;
         const char* caption;
         const char* countKey;
@@ -165,14 +166,16 @@ QWidget* _PriceLabelPrinterPageState::buildScopeCard()
         line->setContentsMargins(scaledPx(24), 0, scaledPx(24), 0);
         line->setSpacing(scaledPx(16));
         const bool ticked = controller->scopeTicks[scope.code];
-        QWidget* tick = SelectDialogFrame::tickImage(ticked ? SelectDialogFrame::Tick::ticked : SelectDialogFrame::Tick::unticked);
+        QWidget* tick =
+            SelectDialogFrame::tickImage(ticked ? SelectDialogFrame::Tick::ticked : SelectDialogFrame::Tick::unticked);
         line->addWidget(tick, 0, Qt::AlignVCenter);
-        line->addWidget(CommonText::of(trKey(QString::fromLatin1(scope.caption)), 26, kPrintPageText, {.maxLines = 1}), 0,
-                        Qt::AlignVCenter);
+        line->addWidget(CommonText::of(trKey(QString::fromLatin1(scope.caption)), 26, kPrintPageText, {.maxLines = 1}),
+                        0, Qt::AlignVCenter);
         line->addStretch(1);
-        auto* count = CommonText::of(trArgs(QString::fromLatin1(scope.countKey), {QString::number(scope.count)}), 24,
-                                     scope.code == PriceLabelPrinterController::allScope ? kPrintPageGrey : kPrintPageBlue,
-                                     {.maxLines = 1, .textAlign = Qt::AlignRight});
+        auto* count =
+            CommonText::of(trArgs(QString::fromLatin1(scope.countKey), {QString::number(scope.count)}), 24,
+                           scope.code == PriceLabelPrinterController::allScope ? kPrintPageGrey : kPrintPageBlue,
+                           {.maxLines = 1, .textAlign = Qt::AlignRight});
         count->setObjectName(QStringLiteral("scopeCount%1").arg(scope.code));
         line->addWidget(count, 0, Qt::AlignVCenter);
         if (scope.code != PriceLabelPrinterController::allScope) line->addWidget(printPageArrow(), 0, Qt::AlignVCenter);
@@ -200,21 +203,25 @@ QWidget* _PriceLabelPrinterPageState::buildBottomRow()
     auto* copies = new QHBoxLayout(copiesCard);
     copies->setContentsMargins(scaledPx(24), 0, scaledPx(24), 0);
     copies->setSpacing(scaledPx(16));
-    copies->addWidget(CommonText::of(trKey(QStringLiteral("str_dayinshuliang")), 26, kPrintPageText, {.maxLines = 1}), 1,
-                      Qt::AlignVCenter);
-    copies->addWidget(labelStepperButton(QStringLiteral("−"),
-                              whileAlive(this, [](_PriceLabelPrinterPageState* self) { self->controller->changeCopies(-1); }),
-                              QStringLiteral("copiesMinus")),
-                      0, Qt::AlignVCenter);
+    copies->addWidget(CommonText::of(trKey(QStringLiteral("str_dayinshuliang")), 26, kPrintPageText, {.maxLines = 1}),
+                      1, Qt::AlignVCenter);
+    copies->addWidget(
+        labelStepperButton(
+            QStringLiteral("−"),
+            whileAlive(this, [](_PriceLabelPrinterPageState* self) { self->controller->changeCopies(-1); }),
+            QStringLiteral("copiesMinus")),
+        0, Qt::AlignVCenter);
     auto* number = CommonText::of(QString::number(controller->copies), 26, kPrintPageText,
                                   {.maxLines = 1, .textAlign = Qt::AlignCenter});
     number->setObjectName(QStringLiteral("copiesValue"));
     number->setMinimumWidth(scaledPx(60));
     copies->addWidget(number, 0, Qt::AlignVCenter);
-    copies->addWidget(labelStepperButton(QStringLiteral("+"),
-                              whileAlive(this, [](_PriceLabelPrinterPageState* self) { self->controller->changeCopies(1); }),
-                              QStringLiteral("copiesPlus")),
-                      0, Qt::AlignVCenter);
+    copies->addWidget(
+        labelStepperButton(
+            QStringLiteral("+"),
+            whileAlive(this, [](_PriceLabelPrinterPageState* self) { self->controller->changeCopies(1); }),
+            QStringLiteral("copiesPlus")),
+        0, Qt::AlignVCenter);
     line->addWidget(copiesCard, 1);
 
     CustomClickOptions options;
@@ -233,23 +240,25 @@ QWidget* _PriceLabelPrinterPageState::buildBottomRow()
 
 void _PriceLabelPrinterPageState::chooseDevice()
 {
-    QCoro::connect(controller->listDevices(), this, [this](const std::optional<std::vector<UsbDeviceDescription>>& listed) {
-        if (!listed || listed->empty()) {
-            ToastMan::show(trKey(QStringLiteral("str_mykxdysb")));
-            return;
-        }
-        QStringList texts;
-        for (const UsbDeviceDescription& device : *listed) texts << UsbAdapter::getDeviceDescriptionString(device);
-        std::optional<QString> current;
-        if (controller->printer.isChosen()) current = controller->printer.usbDeviceName;
-        const RouteFuture closed =
-            GetDialog::show(new CommonSingleSelectDialog(trKey(QStringLiteral("str_xuanzeshebei")), texts, current));
-        const auto devices = std::make_shared<std::vector<UsbDeviceDescription>>(*listed);
-        QCoro::connect(routeResult(closed), this, [this, devices](const QVariant& chosen) {
-            if (!chosen.isValid()) return;
-            controller->chooseDevice(chosen.toString(), *devices);
-        });
-    });
+    QCoro::connect(controller->listDevices(), this,
+                   [this](const std::optional<std::vector<UsbDeviceDescription>>& listed) {
+                       if (!listed || listed->empty()) {
+                           ToastMan::show(trKey(QStringLiteral("str_mykxdysb")));
+                           return;
+                       }
+                       QStringList texts;
+                       for (const UsbDeviceDescription& device : *listed)
+                           texts << UsbAdapter::getDeviceDescriptionString(device);
+                       std::optional<QString> current;
+                       if (controller->printer.isChosen()) current = controller->printer.usbDeviceName;
+                       const RouteFuture closed = GetDialog::show(
+                           new CommonSingleSelectDialog(trKey(QStringLiteral("str_xuanzeshebei")), texts, current));
+                       const auto devices = std::make_shared<std::vector<UsbDeviceDescription>>(*listed);
+                       QCoro::connect(routeResult(closed), this, [this, devices](const QVariant& chosen) {
+                           if (!chosen.isValid()) return;
+                           controller->chooseDevice(chosen.toString(), *devices);
+                       });
+                   });
 }
 
 void _PriceLabelPrinterPageState::tapDesign(int index)
@@ -285,17 +294,19 @@ void _PriceLabelPrinterPageState::tapScope(int code)
             if (id) ticked.push_back(*id);
         QCoro::connect(routeResult(GetDialog::show(new SingleChoiceGoodsCategoryDialog(false, ticked))), this,
                        [this](const QVariant& answer) {
-                           if (!answer.canConvert<SingleChoiceGoodsCategoryDialog::Result>() || !answer.isValid()) return;
+                           if (!answer.canConvert<SingleChoiceGoodsCategoryDialog::Result>() || !answer.isValid())
+                               return;
                            const auto chosen = answer.value<SingleChoiceGoodsCategoryDialog::Result>();
                            controller->applyCategories(std::vector<GoodsCategoryBean>(chosen.begin(), chosen.end()));
                        });
     } else if (code == PriceLabelPrinterController::goodsScope) {
-        QCoro::connect(routeResult(GetDialog::show(new MultiChoiceGoodsDialog(controller->allGoods, controller->chosenGoods))),
-                       this, [this](const QVariant& answer) {
-                           if (!answer.isValid()) return;
-                           const auto chosen = answer.value<MultiChoiceGoodsDialog::Result>();
-                           controller->applyChosenGoods(std::vector<GoodsBean>(chosen.begin(), chosen.end()));
-                       });
+        QCoro::connect(
+            routeResult(GetDialog::show(new MultiChoiceGoodsDialog(controller->allGoods, controller->chosenGoods))),
+            this, [this](const QVariant& answer) {
+                if (!answer.isValid()) return;
+                const auto chosen = answer.value<MultiChoiceGoodsDialog::Result>();
+                controller->applyChosenGoods(std::vector<GoodsBean>(chosen.begin(), chosen.end()));
+            });
     }
 }
 
@@ -318,10 +329,10 @@ QCoro::Task<> _PriceLabelPrinterPageState::_printConfirm()
         co_return;
     }
     const auto chosen = std::make_shared<std::vector<GoodsBean>>(std::move(*goods));
-    GetDialog::show(new CommonConfirmDialog(
-        trKey(QStringLiteral("str_dayintishi")), trKey(QStringLiteral("str_qrdyxzdspm")),
-        {trKey(QStringLiteral("str_cancel")), trKey(QStringLiteral("str_queren"))},
-        whileAlive(this, [chosen](_PriceLabelPrinterPageState* self, int index) {
-            if (index == 1 && self->controller) self->controller->print(*chosen);
-        })));
+    GetDialog::show(new CommonConfirmDialog(trKey(QStringLiteral("str_dayintishi")),
+                                            trKey(QStringLiteral("str_qrdyxzdspm")),
+                                            {trKey(QStringLiteral("str_cancel")), trKey(QStringLiteral("str_queren"))},
+                                            whileAlive(this, [chosen](_PriceLabelPrinterPageState* self, int index) {
+                                                if (index == 1 && self->controller) self->controller->print(*chosen);
+                                            })));
 }

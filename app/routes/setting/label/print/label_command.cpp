@@ -7,7 +7,7 @@ namespace {
 
 const QString kTsplLineEnd = QStringLiteral("\r\n");
 
-} // namespace
+}  // namespace
 
 LabelCommand::LabelCommand() : m_keepText(MLog::isEnabled()) {}
 
@@ -81,8 +81,9 @@ void LabelCommand::addCls()
 void LabelCommand::addText(qint64 x, qint64 y, const QString& font, int xMultiplication, int yMultiplication,
                            const QString& text)
 {
-    addLine(QStringLiteral("TEXT %1,%2,\"%3\",0,%4,%5,").arg(x).arg(y).arg(font).arg(xMultiplication).arg(yMultiplication)
-            + quoted(text));
+    addLine(
+        QStringLiteral("TEXT %1,%2,\"%3\",0,%4,%5,").arg(x).arg(y).arg(font).arg(xMultiplication).arg(yMultiplication) +
+        quoted(text));
 }
 
 void LabelCommand::add1DBarcode(qint64 x, qint64 y, qint64 height, const QString& barcode)

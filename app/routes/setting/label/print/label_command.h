@@ -18,7 +18,8 @@ public:
     void addReference();
     void addTear();
     void addCls();
-    void addText(qint64 x, qint64 y, const QString& font, int xMultiplication, int yMultiplication, const QString& text);
+    void addText(qint64 x, qint64 y, const QString& font, int xMultiplication, int yMultiplication,
+                 const QString& text);
     void add1DBarcode(qint64 x, qint64 y, qint64 height, const QString& barcode);
     void addPrint();
     // Appends the text as it stands, in GBK; nothing for an empty text.

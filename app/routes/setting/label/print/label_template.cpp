@@ -10,17 +10,17 @@
 namespace {
 
 // The fields in the order their commands are written.
-constexpr int kLabelFieldOrder[] = {LabelMark::shopName,    LabelMark::goodsName, LabelMark::origin,
-                                    LabelMark::unit,        LabelMark::spec,      LabelMark::grade,
-                                    LabelMark::barcode,     LabelMark::sellPrice, LabelMark::memberPrice,
-                                    LabelMark::supplier,    LabelMark::numberPlate, LabelMark::remark,
-                                    LabelMark::addOns,      LabelMark::quantity,  LabelMark::totalPrice};
+constexpr int kLabelFieldOrder[] = {
+    LabelMark::shopName,    LabelMark::goodsName, LabelMark::origin,    LabelMark::unit,        LabelMark::spec,
+    LabelMark::grade,       LabelMark::barcode,   LabelMark::sellPrice, LabelMark::memberPrice, LabelMark::supplier,
+    LabelMark::numberPlate, LabelMark::remark,    LabelMark::addOns,    LabelMark::quantity,    LabelMark::totalPrice};
 
 // Half of a price, for prices per 500 g or per catty; "" for no price.
 QString labelHalfPrice(const std::optional<QString>& price)
 {
     if (!price || price->isEmpty()) return QString();
-    return Amount::fromText(*price).divide(Amount(2), Amount::kMoneyDecimals, Amount::Rounding::HalfAwayFromZero)
+    return Amount::fromText(*price)
+        .divide(Amount(2), Amount::kMoneyDecimals, Amount::Rounding::HalfAwayFromZero)
         .toMoneyText();
 }
 
@@ -31,7 +31,7 @@ QString labelItemName(const SubLabelItem& item)
         .arg(item.mLabelAttrValue ? QString::number(*item.mLabelAttrValue) : QStringLiteral("none"));
 }
 
-} // namespace
+}  // namespace
 
 const std::optional<QString>* LabelParam::valueOf(int mark) const
 {
@@ -134,10 +134,9 @@ const SubLabelItem* LabelTemplate::getLabelItemInfo(const LabelParam& param, int
 // size * position * dots / parent, cut toward zero, with every step checked:
 // a design read from a file may hold any number.
 static int64_t labelScaled(int64_t size, int64_t position, int64_t dots, int64_t parent, const SubLabelItem& item,
-                    const char* axis)
+                           const char* axis)
 {
-    if (parent <= 0)
-        throw LabelBuildError("the field " + labelItemName(item).toStdString() + " has no canvas " + axis);
+    if (parent <= 0) throw LabelBuildError("the field " + labelItemName(item).toStdString() + " has no canvas " + axis);
     int64_t product = 0;
     if (__builtin_mul_overflow(size, position, &product) || __builtin_mul_overflow(product, dots, &product))
         throw LabelBuildError("the field " + labelItemName(item).toStdString() + " lies beyond the label's " + axis);
@@ -157,7 +156,8 @@ int64_t LabelTemplate::getScaleYValue(const LabelParam& param, const SubLabelIte
                                   item.mParentHeight.value_or(0), item, "height");
     int64_t gap = 0;
     int64_t moved = 0;
-    if (__builtin_mul_overflow(param.labelInterval.value_or(0), int64_t(d), &gap) || __builtin_add_overflow(y, gap, &moved))
+    if (__builtin_mul_overflow(param.labelInterval.value_or(0), int64_t(d), &gap) ||
+        __builtin_add_overflow(y, gap, &moved))
         throw LabelBuildError("the field " + labelItemName(item).toStdString() + " lies beyond the label's height");
     return moved;
 }
@@ -214,8 +214,8 @@ QByteArray LabelTemplate::makeTemplate(const LabelParam& param)
         } else if (mark == LabelMark::remark || mark == LabelMark::addOns) {
             const QStringList lines = TextAutoChangeLineHandler::changeLine(
                 *value, item->mFontSize, param.labelWidth.value_or(0), x, param.printerDpi.value_or(0));
-            const int64_t step = int64_t(TextAutoChangeLineHandler::charWidthTenthMm(item->mFontSize))
-                                 * TextAutoChangeLineHandler::lineDotsPerMm(param.printerDpi.value_or(0)) / 10;
+            const int64_t step = int64_t(TextAutoChangeLineHandler::charWidthTenthMm(item->mFontSize)) *
+                                 TextAutoChangeLineHandler::lineDotsPerMm(param.printerDpi.value_or(0)) / 10;
             for (qsizetype i = 0; i < lines.size(); ++i) command.addText(x, y + i * step, font, mul, mul, lines[i]);
         } else {
             command.addText(x, y, font, mul, mul, *value);
@@ -224,7 +224,8 @@ QByteArray LabelTemplate::makeTemplate(const LabelParam& param)
     setupCustomTextLabelInfo(command, param);
     command.addPrint();
 
-    if (MLog::isEnabled()) MLog::d(QStringLiteral("label of %1:\n").arg(param.goodsName.value_or(QString())) + command.text());
+    if (MLog::isEnabled())
+        MLog::d(QStringLiteral("label of %1:\n").arg(param.goodsName.value_or(QString())) + command.text());
     if (!command.missing().isEmpty())
         MLog::d(QStringLiteral("label of %1: GBK lacks %2, printed as ?")
                     .arg(param.goodsName.value_or(QString()), command.missing().join(QLatin1Char(' '))));

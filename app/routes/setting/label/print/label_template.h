@@ -19,7 +19,8 @@
 class LabelCommand;
 
 // The texts of one goods as they go on a label; any may be absent.
-struct GoodsParam {
+struct GoodsParam
+{
     std::optional<QString> shopName;
     std::optional<QString> goodsName;
     std::optional<QString> barcode;
@@ -31,9 +32,9 @@ struct GoodsParam {
     std::optional<QString> numberPlate;
     std::optional<QString> remark;
     std::optional<QString> addOns;
-    std::optional<QString> quantity;     // two decimals
-    std::optional<QString> totalPrice;   // two decimals
-    std::optional<int64_t> goodsType;    // 2: weighed goods
+    std::optional<QString> quantity;    // two decimals
+    std::optional<QString> totalPrice;  // two decimals
+    std::optional<int64_t> goodsType;   // 2: weighed goods
 };
 
 // A label that cannot be built from its design (an item without canvas size).
@@ -44,7 +45,8 @@ public:
 };
 
 // Everything one label needs.
-struct LabelParam {
+struct LabelParam
+{
     static constexpr int kWeighedGoods = 2;
     static constexpr int kBarcodeHeight = 30;
 

@@ -22,7 +22,7 @@ int labelPrinterId(const jsonmap::Json& json, const char* key)
     return int(value);
 }
 
-} // namespace
+}  // namespace
 
 PriceLabelPrinter PriceLabelPrinter::fromJson(const jsonmap::Json& json)
 {
@@ -35,7 +35,8 @@ PriceLabelPrinter PriceLabelPrinter::fromJson(const jsonmap::Json& json)
     }
     const auto device = json.find("usbDeviceName");
     if (device == json.end() || !device->is_string())
-        throw jsonmap::JsonTypeError("usbDeviceName", "string", device == json.end() ? "absent" : jsonmap::kindName(*device));
+        throw jsonmap::JsonTypeError("usbDeviceName", "string",
+                                     device == json.end() ? "absent" : jsonmap::kindName(*device));
     printer.usbDeviceName = QString::fromStdString(device->get_ref<const std::string&>());
     printer.usbVendorId = labelPrinterId(json, "usbVendorId");
     printer.usbProductId = labelPrinterId(json, "usbProductId");

@@ -12,7 +12,8 @@
 
 class UsbAdapter;
 
-struct PriceLabelPrinter {
+struct PriceLabelPrinter
+{
     static constexpr const char* kStoreKey = "priceLabelPrinterConfig";
 
     std::optional<QString> name;

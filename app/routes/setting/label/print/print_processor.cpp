@@ -19,7 +19,8 @@
 namespace {
 
 // Suspends the job for a while on the framework's clock; the event loop runs meanwhile.
-struct LabelJobPause {
+struct LabelJobPause
+{
     int ms;
     std::unique_ptr<ClockTimer> timer;
     bool await_ready() const noexcept { return ms <= 0; }
@@ -43,7 +44,8 @@ QString labelGoodsName(const GoodsBean& goods)
 }
 
 // One copy to the printer; the event loop runs before the next.
-QCoro::Task<> sendLabelCopy(UsbAdapter* usb, const QByteArray& bytes, const QString& goodsName, LabelPrintReport& report)
+QCoro::Task<> sendLabelCopy(UsbAdapter* usb, const QByteArray& bytes, const QString& goodsName,
+                            LabelPrintReport& report)
 {
     if (usb->write(bytes)) {
         ++report.copiesSent;
@@ -64,7 +66,7 @@ QCoro::Task<> runDetachedLabelJob(std::shared_ptr<const PrintProcessor> processo
     }
 }
 
-} // namespace
+}  // namespace
 
 Amount PrintProcessor::getMemberPrice(const GoodsBean& goods)
 {
@@ -75,10 +77,8 @@ Amount PrintProcessor::getMemberPrice(const GoodsBean& goods)
         const Amount rate = goods.memberDiscount->divideKeepingTerminating(Amount(100), 5);
         return (listPrice * rate).roundedMoney();
     }
-    case 2:
-        return goods.memberPrice.value_or(0);
-    default:
-        return listPrice;
+    case 2: return goods.memberPrice.value_or(0);
+    default: return listPrice;
     }
 }
 
@@ -189,10 +189,12 @@ QCoro::Task<LabelPrintReport> PrintProcessor::printLabel() const
                 .arg(report.skippedGoods.size()));
     // The cashier hears of every label that did not come out.
     if (report.copiesFailed > 0 || !report.skippedGoods.isEmpty()) {
-        QString told = trArgs(QStringLiteral("str_bqdybg"), {QString::number(report.labels), QString::number(report.copiesSent),
-                                                            QString::number(report.copiesFailed)});
+        QString told =
+            trArgs(QStringLiteral("str_bqdybg"), {QString::number(report.labels), QString::number(report.copiesSent),
+                                                  QString::number(report.copiesFailed)});
         if (!report.skippedGoods.isEmpty())
-            told += QLatin1Char('\n') + trArgs(QStringLiteral("str_bqdytg"), {report.skippedGoods.join(QStringLiteral(", "))});
+            told += QLatin1Char('\n') +
+                    trArgs(QStringLiteral("str_bqdytg"), {report.skippedGoods.join(QStringLiteral(", "))});
         ToastMan::show(told);
     }
     co_return report;

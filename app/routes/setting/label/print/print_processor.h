@@ -24,12 +24,13 @@
 class UsbAdapter;
 
 // How a job went.
-struct LabelPrintReport {
+struct LabelPrintReport
+{
     bool printerChosen = false;
     bool connected = false;
-    int labels = 0;        // labels built
-    int copiesSent = 0;    // transfers the printer took whole
-    int copiesFailed = 0;  // transfers it refused or did not finish in time
+    int labels = 0;            // labels built
+    int copiesSent = 0;        // transfers the printer took whole
+    int copiesFailed = 0;      // transfers it refused or did not finish in time
     QStringList skippedGoods;  // goods that could not be labelled, by name
     // Why the design cannot be laid out; the job then sent nothing.
     std::optional<QString> designProblem;
@@ -45,8 +46,8 @@ public:
     std::vector<GoodsBean> goodsList;
     PriceLabelModel labelModel;
     UsbAdapter* usbAdapter = nullptr;  // none: the program's one adapter
-    int printCount = 1;        // copies of each label; none for 0 or less
-    bool isTestPrint = false;  // one label of the test texts; goodsList is ignored
+    int printCount = 1;                // copies of each label; none for 0 or less
+    bool isTestPrint = false;          // one label of the test texts; goodsList is ignored
 
     // Runs the job; this processor must live until it ends. A design that
     // cannot be laid out: toast "str_bqmbwfdy" with its name, nothing opened.

@@ -14,7 +14,7 @@ int lineSplitUnits(QChar c)
     return code >= 1 && code <= 125 ? 1 : 2;
 }
 
-} // namespace
+}  // namespace
 
 int TextAutoChangeLineHandler::charWidthTenthMm(qint64 fontSize)
 {
@@ -30,13 +30,17 @@ int TextAutoChangeLineHandler::lineDotsPerMm(qint64 dpi)
     return dpi == 0 || dpi == 200 ? 8 : 12;
 }
 
-QStringList TextAutoChangeLineHandler::changeLine(const QString& text, qint64 fontSize, qint64 labelWidth, qint64 startX,
-                                                  qint64 dpi)
+QStringList TextAutoChangeLineHandler::changeLine(const QString& text, qint64 fontSize, qint64 labelWidth,
+                                                  qint64 startX, qint64 dpi)
 {
     const bool logging = MLog::isEnabled();
     if (logging)
         MLog::d(QStringLiteral("changeLine text=%1 fontSize=%2 labelWidth=%3 startX=%4 dpi=%5")
-                    .arg(text).arg(fontSize).arg(labelWidth).arg(startX).arg(dpi));
+                    .arg(text)
+                    .arg(fontSize)
+                    .arg(labelWidth)
+                    .arg(startX)
+                    .arg(dpi));
     QStringList lines;
     if (text.isEmpty()) return lines;
 

@@ -14,9 +14,9 @@ QCoro::Task<std::vector<SupplierBean>> SupplierService::querySupplierList()
 {
     // The back end takes this query written into the path; the space of the
     // sort goes percent-encoded like any other.
-    const QString path = QString::fromLatin1(kListPath) + QStringLiteral("?shopId=")
-                         + (Global::getShopId() ? QString::number(*Global::getShopId()) : QString())
-                         + QStringLiteral("&page=1&size=9999&sort=id desc");
+    const QString path = QString::fromLatin1(kListPath) + QStringLiteral("?shopId=") +
+                         (Global::getShopId() ? QString::number(*Global::getShopId()) : QString()) +
+                         QStringLiteral("&page=1&size=9999&sort=id desc");
     auto request = HttpManager::instance().getAsync<PageModel>(QStringLiteral("tag"), path);
     const PageModel page = co_await std::move(request);
     std::vector<SupplierBean> suppliers = page.items<SupplierBean>();

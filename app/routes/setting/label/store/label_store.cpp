@@ -21,7 +21,7 @@ QString labelStoreFailure(const QString& what, const QString& path, const QStrin
     return QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(path), why);
 }
 
-} // namespace
+}  // namespace
 
 LabelStore& LabelStore::instance()
 {
@@ -50,7 +50,8 @@ void LabelStore::load()
     if (!info.exists()) {
         if (!QDir().mkpath(info.absolutePath()))
             throw LabelStoreError(labelStoreFailure(QStringLiteral("cannot create the folder of"), m_path,
-                                                    QStringLiteral("mkpath failed")).toStdString());
+                                                    QStringLiteral("mkpath failed"))
+                                      .toStdString());
         writeText(QByteArrayLiteral("{}"));
         m_document = jsonmap::Json::object();
         m_loaded = true;
@@ -62,7 +63,8 @@ void LabelStore::load()
     // damaged: it stays, and so does nothing loaded, so no write replaces it.
     const bool readWhole = file.open(QIODevice::ReadOnly) && (bytes = file.readAll(), file.error() == QFile::NoError);
     if (!readWhole)
-        throw LabelStoreError(labelStoreFailure(QStringLiteral("cannot read"), m_path, file.errorString()).toStdString());
+        throw LabelStoreError(
+            labelStoreFailure(QStringLiteral("cannot read"), m_path, file.errorString()).toStdString());
     file.close();
     if (bytes.isEmpty()) {
         writeText(QByteArrayLiteral("{}"));
@@ -93,8 +95,8 @@ void LabelStore::load()
     if (!m_damage.isEmpty()) {
         MLog::d(labelStoreFailure(QStringLiteral("label designs unreadable"), m_path, m_damage));
         if (m_damageFailsInit)
-            throw LabelStoreError(labelStoreFailure(QStringLiteral("cannot read the label designs of"), m_path, m_damage)
-                                      .toStdString());
+            throw LabelStoreError(
+                labelStoreFailure(QStringLiteral("cannot read the label designs of"), m_path, m_damage).toStdString());
     }
 }
 
@@ -116,8 +118,8 @@ void LabelStore::write()
     const QByteArray text = QByteArray::fromStdString(JsonText::dump(document));
     if (!m_damage.isEmpty()) {
         // The damaged document goes aside first; if it cannot, it is not overwritten.
-        const QString base = m_path + QStringLiteral(".damaged-")
-                             + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+        const QString base = m_path + QStringLiteral(".damaged-") +
+                             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
         QString aside = base;
         for (int n = 1; QFileInfo::exists(aside); ++n) aside = base + QStringLiteral("-%1").arg(n);
         if (QFileInfo::exists(m_path) && !QFile::rename(m_path, aside)) {
@@ -137,8 +139,8 @@ QCoro::Task<bool> LabelStore::init()
 {
     load();
     if (m_damageFailsInit)
-        throw LabelStoreError(labelStoreFailure(QStringLiteral("cannot read the label designs of"), m_path, m_damage)
-                                  .toStdString());
+        throw LabelStoreError(
+            labelStoreFailure(QStringLiteral("cannot read the label designs of"), m_path, m_damage).toStdString());
     if (!isInited) {
         for (const auto& entry : labelMap.items()) labelList.push_back(entry.value());
     }

@@ -66,7 +66,8 @@ void LabelFieldWidget::paintEvent(QPaintEvent*)
         font.setPixelSize(m_fontPx);
         painter.setFont(font);
         painter.setPen(m_selected ? kFieldBlue : kFieldGrey);
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("{") + m_caption + QStringLiteral("}"));
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("{") + m_caption + QStringLiteral("}"));
     }
     if (m_selected) {
         painter.setPen(QPen(kFieldBlue, 1.5));

@@ -52,7 +52,7 @@ private:
     bool m_barcode;
     bool m_selected;
     int m_fontPx;
-    QPoint m_grab;         // where the field was taken, in its own coordinates
+    QPoint m_grab;  // where the field was taken, in its own coordinates
     QPoint m_pressGlobal;
     QPoint m_homePos;
     bool m_pressed = false;

@@ -102,10 +102,10 @@ LabelDesignCardWidget::LabelDesignCardWidget(const PriceLabelModel& design, bool
     column->addWidget(name);
     auto* line = new QHBoxLayout();
     line->setSpacing(scaledPx(12));
-    auto* size = CommonText::of(trArgs(QStringLiteral("str_chicun2"),
-                                       {QString::number(design.labelWidth.value_or(0)),
-                                        QString::number(design.labelHeight.value_or(0))}),
-                                20, kDesignCardMuted, {.maxLines = 1});
+    auto* size =
+        CommonText::of(trArgs(QStringLiteral("str_chicun2"), {QString::number(design.labelWidth.value_or(0)),
+                                                              QString::number(design.labelHeight.value_or(0))}),
+                       20, kDesignCardMuted, {.maxLines = 1});
     size->setObjectName(QStringLiteral("designSize"));
     line->addWidget(size, 0, Qt::AlignVCenter);
     auto* gap = CommonText::of(QStringLiteral("间距：%1mm").arg(design.labelInterval.value_or(0)), 20, kDesignCardMuted,
@@ -119,9 +119,9 @@ LabelDesignCardWidget::LabelDesignCardWidget(const PriceLabelModel& design, bool
     options.borderWidth = 1;
     options.alignment = Qt::AlignCenter;
     options.onTapCallback = std::move(onEdit);
-    auto* edit = new CustomClickWidget(
-        CommonText::of(trKey(QStringLiteral("str_bianji")), 20, kDesignCardBlue, {.maxLines = 1, .textAlign = Qt::AlignCenter}),
-        options);
+    auto* edit = new CustomClickWidget(CommonText::of(trKey(QStringLiteral("str_bianji")), 20, kDesignCardBlue,
+                                                      {.maxLines = 1, .textAlign = Qt::AlignCenter}),
+                                       options);
     edit->setObjectName(QStringLiteral("editDesignButton"));
     edit->setMinimumWidth(scaledPx(88));
     line->addWidget(edit, 0, Qt::AlignVCenter);

@@ -28,10 +28,10 @@ QCoro::Task<bool> StockCartForRetailController::add(GoodsBean goods)
     GoodsCommonHandler::updateCommoditySalePrice(copy);
     GoodsCommonHandler::updateRelationChargingItems(copy);
     // The quantity dialog may outlive the cart: the line goes in only while it is there.
-    auto settling = continueWhileAlive(this, settleQuantity(copy),
-                                       [&copy](StockCartForRetailController* self, bool settled) {
-                                           return settled && self->appendLine(std::move(copy));
-                                       });
+    auto settling =
+        continueWhileAlive(this, settleQuantity(copy), [&copy](StockCartForRetailController* self, bool settled) {
+            return settled && self->appendLine(std::move(copy));
+        });
     co_return co_await std::move(settling);
 }
 
@@ -129,7 +129,8 @@ QCoro::Task<bool> StockCartForRetailController::submit(std::optional<WareHouseCh
     co_return co_await std::move(posting);
 }
 
-bool StockCartForRetailController::takeSubmission(const std::vector<CartLineKey>& sent, std::optional<HttpError> failure)
+bool StockCartForRetailController::takeSubmission(const std::vector<CartLineKey>& sent,
+                                                  std::optional<HttpError> failure)
 {
     m_submitting = false;
     hideLoading();

@@ -33,7 +33,8 @@ public:
     // to be added: a real other than 0, none when the dialog was closed.
     using QuantityAsker = std::function<QCoro::Task<std::optional<double>>(GoodsBean goods)>;
     // The confirmation's choice: 0 cancel, 1 save, 2 approve, with the remark.
-    struct WareHouseChoice {
+    struct WareHouseChoice
+    {
         int type = 0;
         QString remark;
     };

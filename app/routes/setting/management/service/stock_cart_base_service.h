@@ -67,7 +67,8 @@ protected:
     ShopCart m_lines;
 
 private:
-    struct Figures {
+    struct Figures
+    {
         Amount number;
         Amount cost;
     };

@@ -7,18 +7,21 @@
 namespace {
 
 // The stock-in order's fields are still reals.
-JReal stockInRealOf(const JAmount &value) {
+JReal stockInRealOf(const JAmount& value)
+{
     return value ? JReal(value->toReal()) : std::nullopt;
 }
 
 // The cost is a real of the goods record; the quantity is exact.
-Amount stockLineCost(const GoodsBean &line) {
+Amount stockLineCost(const GoodsBean& line)
+{
     return Amount::fromReal(line.commodityCost.value_or(0.0)) * line.number.value_or(0);
 }
 
-} // namespace
+}  // namespace
 
-StockGoodsInfoBean StockInLines::fromLine(const GoodsBean &line, int64_t aiCount) {
+StockGoodsInfoBean StockInLines::fromLine(const GoodsBean& line, int64_t aiCount)
+{
     StockGoodsInfoBean bean;
     bean.brandId = line.brandId;
     bean.brand = line.brand;
@@ -42,18 +45,20 @@ StockGoodsInfoBean StockInLines::fromLine(const GoodsBean &line, int64_t aiCount
     return bean;
 }
 
-std::vector<StockGoodsInfoBean> StockInLines::fromSettleLines(const std::vector<GoodsBean> &lines) {
+std::vector<StockGoodsInfoBean> StockInLines::fromSettleLines(const std::vector<GoodsBean>& lines)
+{
     int64_t mainLines = 0;
-    for (const auto &line : lines)
+    for (const auto& line : lines)
         if (line.commodityExtraType != GoodsLineKind::addOn) ++mainLines;
     std::vector<StockGoodsInfoBean> beans;
     beans.reserve(lines.size());
-    for (const auto &line : lines) beans.push_back(fromLine(line, mainLines));
+    for (const auto& line : lines) beans.push_back(fromLine(line, mainLines));
     return beans;
 }
 
-double StockInLines::purchaseTotal(const std::vector<GoodsBean> &lines) {
+double StockInLines::purchaseTotal(const std::vector<GoodsBean>& lines)
+{
     Amount total;
-    for (const auto &line : lines) total += stockLineCost(line);
+    for (const auto& line : lines) total += stockLineCost(line);
     return total.toReal();
 }

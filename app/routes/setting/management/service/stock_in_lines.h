@@ -10,12 +10,12 @@
 
 namespace StockInLines {
 
-StockGoodsInfoBean fromLine(const GoodsBean &line, int64_t aiCount);
+StockGoodsInfoBean fromLine(const GoodsBean& line, int64_t aiCount);
 // One line per entry of the stock cart's settle list (main lines, then the
 // add-on lines); aiCount is the number of main lines in it.
-std::vector<StockGoodsInfoBean> fromSettleLines(const std::vector<GoodsBean> &lines);
+std::vector<StockGoodsInfoBean> fromSettleLines(const std::vector<GoodsBean>& lines);
 // Sum of commodityCost x number over the settle list (absent values count
 // as 0), each product and the sum exact in decimal.
-double purchaseTotal(const std::vector<GoodsBean> &lines);
+double purchaseTotal(const std::vector<GoodsBean>& lines);
 
 }  // namespace StockInLines

@@ -34,7 +34,8 @@ CommonTextLabel* stockRowText(const QString& text, int size, const QColor& color
 
 }  // namespace
 
-StockCartGoodsItemWidget::StockCartGoodsItemWidget(GoodsBean line, QWidget* parent) : QWidget(parent), m_line(std::move(line))
+StockCartGoodsItemWidget::StockCartGoodsItemWidget(GoodsBean line, QWidget* parent)
+    : QWidget(parent), m_line(std::move(line))
 {
     setObjectName(QStringLiteral("stockCartRow"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -48,15 +49,17 @@ StockCartGoodsItemWidget::StockCartGoodsItemWidget(GoodsBean line, QWidget* pare
     auto* first = new QHBoxLayout;
     first->setSpacing(scaledPx(12));
     first->addWidget(stockRowText(titleText(m_line), 24, kStockRowText, QStringLiteral("rowName")), 1);
-    first->addWidget(stockRowText(quantityText(m_line), 24, kStockRowText, QStringLiteral("rowQuantity"), Qt::AlignRight));
+    first->addWidget(
+        stockRowText(quantityText(m_line), 24, kStockRowText, QStringLiteral("rowQuantity"), Qt::AlignRight));
     column->addLayout(first);
 
     auto* second = new QHBoxLayout;
     const bool struck = costStruck(m_line);
-    second->addWidget(stockRowText(costText(m_line), 20, struck ? kStockRowGrey : kStockRowText, QStringLiteral("rowCost"),
-                                   Qt::AlignLeft, 1, struck),
+    second->addWidget(stockRowText(costText(m_line), 20, struck ? kStockRowGrey : kStockRowText,
+                                   QStringLiteral("rowCost"), Qt::AlignLeft, 1, struck),
                       1);
-    second->addWidget(stockRowText(amountText(m_line), 22, kStockRowAmount, QStringLiteral("rowAmount"), Qt::AlignRight));
+    second->addWidget(
+        stockRowText(amountText(m_line), 22, kStockRowAmount, QStringLiteral("rowAmount"), Qt::AlignRight));
     column->addLayout(second);
 
     const std::optional<std::string> remarks = GoodsCommonHandler::getGoodsRemarksInfo(m_line);
@@ -64,9 +67,10 @@ StockCartGoodsItemWidget::StockCartGoodsItemWidget(GoodsBean line, QWidget* pare
         column->addWidget(stockRowText(trKey(QStringLiteral("str_beizhum")) + QString::fromStdString(*remarks), 20,
                                        kStockRowGrey, QStringLiteral("rowRemarks"), Qt::AlignLeft, 2));
     if (m_line.chargings && !m_line.chargings->empty())
-        column->addWidget(stockRowText(QStringLiteral("加料：") +
-                                           GoodsCommonHandler::formatChargingRelationGoodsString(m_line.chargings).value_or(QString()),
-                                       20, kStockRowGrey, QStringLiteral("rowAddOns"), Qt::AlignLeft, 2));
+        column->addWidget(stockRowText(
+            QStringLiteral("加料：") +
+                GoodsCommonHandler::formatChargingRelationGoodsString(m_line.chargings).value_or(QString()),
+            20, kStockRowGrey, QStringLiteral("rowAddOns"), Qt::AlignLeft, 2));
 }
 
 QString StockCartGoodsItemWidget::titleText(const GoodsBean& line)
@@ -103,7 +107,8 @@ QSize StockCartGoodsItemWidget::sizeHint() const
 
 int StockCartGoodsItemWidget::heightForWidth(int width) const
 {
-    const int content = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->sizeHint().height();
+    const int content =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->sizeHint().height();
     return qMax(scaledPx(kStockRowMinHeight), content + 1);
 }
 

@@ -26,11 +26,11 @@ const std::array<Kind, CommonHandler::kKindCount> kTicketKinds = {{
 
 // The bean's counts in kind order.
 const std::array<JInt TicketPrintCountBean::*, CommonHandler::kKindCount> kCountMembers = {
-    &TicketPrintCountBean::offlineOrderCount, &TicketPrintCountBean::networkOrderCount,
-    &TicketPrintCountBean::returnOrderCount,  &TicketPrintCountBean::handoverCount,
+    &TicketPrintCountBean::offlineOrderCount,   &TicketPrintCountBean::networkOrderCount,
+    &TicketPrintCountBean::returnOrderCount,    &TicketPrintCountBean::handoverCount,
     &TicketPrintCountBean::memberRechargeCount, &TicketPrintCountBean::placeOrderCount,
-    &TicketPrintCountBean::returnFoodCount,   &TicketPrintCountBean::changeDeskCount,
-    &TicketPrintCountBean::removeOrderCount,  &TicketPrintCountBean::modifyFoodCount,
+    &TicketPrintCountBean::returnFoodCount,     &TicketPrintCountBean::changeDeskCount,
+    &TicketPrintCountBean::removeOrderCount,    &TicketPrintCountBean::modifyFoodCount,
     &TicketPrintCountBean::prePaymentCount,
 };
 
@@ -54,7 +54,8 @@ const CommonHandler::TicketKind& CommonHandler::ticketKind(int index)
 JInt* CommonHandler::countByKey(TicketPrintCountBean& bean, const QString& key)
 {
     for (int i = 0; i < kKindCount; ++i)
-        if (key == QLatin1String(kTicketKinds[static_cast<size_t>(i)].countKey)) return &(bean.*kCountMembers[static_cast<size_t>(i)]);
+        if (key == QLatin1String(kTicketKinds[static_cast<size_t>(i)].countKey))
+            return &(bean.*kCountMembers[static_cast<size_t>(i)]);
     return nullptr;
 }
 
@@ -124,13 +125,15 @@ std::optional<QString> CommonHandler::checkSubmit(const TicketPrinterConfigurati
     if (configuration.printCountBean)
         for (int i = 0; i < kKindCount; ++i)
             if (storedCount(*configuration.printCountBean, i) > kMaxCopies)
-                return trArgs(QStringLiteral("str_dyfsxw1d10"), {trKey(QString::fromLatin1(kTicketKinds[static_cast<size_t>(i)].labelKey))});
+                return trArgs(QStringLiteral("str_dyfsxw1d10"),
+                              {trKey(QString::fromLatin1(kTicketKinds[static_cast<size_t>(i)].labelKey))});
     return std::nullopt;
 }
 
 const QStringList& CommonHandler::printPointTypes()
 {
-    static const QStringList texts = {trKey(QStringLiteral("str_shouyindayin")), trKey(QStringLiteral("str_houchudayin"))};
+    static const QStringList texts = {trKey(QStringLiteral("str_shouyindayin")),
+                                      trKey(QStringLiteral("str_houchudayin"))};
     return texts;
 }
 
@@ -153,11 +156,12 @@ QString CommonHandler::paperWidthText(const std::optional<TicketPaperWidth>& wid
 
 QString CommonHandler::formatConfigurationPrinterType(const TicketPrinterConfiguration& configuration)
 {
-    return printerTypeText(configuration.printerType) + QStringLiteral("  ") + paperWidthText(configuration.ticketPaperWidth);
+    return printerTypeText(configuration.printerType) + QStringLiteral("  ") +
+           paperWidthText(configuration.ticketPaperWidth);
 }
 
 void CommonHandler::applyPrintItemChoice(std::vector<PrintCountItem>& rows,
-                          const std::vector<std::shared_ptr<CommonMoreSelectBean>>& ticked)
+                                         const std::vector<std::shared_ptr<CommonMoreSelectBean>>& ticked)
 {
     const auto keyOf = [](const std::shared_ptr<CommonMoreSelectBean>& entry) {
         return QString::fromStdString(entry->key.value_or(""));

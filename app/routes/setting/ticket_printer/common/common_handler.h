@@ -15,10 +15,11 @@
 #include <vector>
 
 // One row of the print-items section: copies of one ticket kind.
-struct PrintCountItem {
-    int index = 0;   // the kind's fixed position; rows are kept sorted by it
-    QString key;     // the count's name in TicketPrintCountBean
-    QString name;    // the kind's label
+struct PrintCountItem
+{
+    int index = 0;             // the kind's fixed position; rows are kept sorted by it
+    QString key;               // the count's name in TicketPrintCountBean
+    QString name;              // the kind's label
     std::optional<int> count;  // 1 to 10
 
     static PrintCountItem create(int index, QString key, QString name, std::optional<int> count);
@@ -33,7 +34,8 @@ public:
 
     // The kind at `index` (0 to 10): its label key, count key and whether
     // kitchen printers print it.
-    struct TicketKind {
+    struct TicketKind
+    {
         const char* labelKey;
         const char* countKey;
         bool kitchen;
@@ -47,7 +49,8 @@ public:
     static std::vector<std::shared_ptr<CommonMoreSelectBean>> getPrintCountList(
         const std::optional<TicketPrintCountBean>& bean, bool isKitchen);
     // One row per kind whose stored count is above 0, in kind order.
-    static std::vector<PrintCountItem> getPrintCountListFromConfiguration(const TicketPrinterConfiguration& configuration);
+    static std::vector<PrintCountItem> getPrintCountListFromConfiguration(
+        const TicketPrinterConfiguration& configuration);
     // Every count 0, then each row's count under its key; nothing without a bean.
     static void updateConfigurationPrintCount(std::optional<TicketPrintCountBean>& bean,
                                               const std::vector<PrintCountItem>& rows);

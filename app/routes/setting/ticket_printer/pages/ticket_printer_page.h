@@ -20,7 +20,10 @@ class TicketPrinterPage : public BaseTitlePage
 {
     Q_OBJECT
 public:
-    explicit TicketPrinterPage(QWidget* parent = nullptr) : BaseTitlePage(parent) { setObjectName("TicketPrinterPage"); }
+    explicit TicketPrinterPage(QWidget* parent = nullptr) : BaseTitlePage(parent)
+    {
+        setObjectName("TicketPrinterPage");
+    }
     BaseWidgetState* getState() override;
 };
 

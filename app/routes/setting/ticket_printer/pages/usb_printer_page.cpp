@@ -53,10 +53,9 @@ QWidget* pageButton(const QString& text, bool primary, std::function<void()> onT
         options.borderWidth = 1;
     }
     options.onTapCallback = std::move(onTap);
-    auto* button = new CustomClickWidget(
-        CommonText::of(text, 26, primary ? QColor(Qt::white) : QColor(0xFF6C7DFF),
-                       CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignCenter}),
-        options);
+    auto* button = new CustomClickWidget(CommonText::of(text, 26, primary ? QColor(Qt::white) : QColor(0xFF6C7DFF),
+                                                        CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignCenter}),
+                                         options);
     button->setObjectName(objectName);
     return button;
 }
@@ -147,23 +146,24 @@ QWidget* _UsbPrinterPageState::buildContentWidget(QWidget*)
     column->setSpacing(scaledPx(20));
 
     // 1. Enabled.
-    column->addWidget(buildCard({switchRow(trKey(QStringLiteral("str_USBdayinji")),
-                                           record->status == PrinterConfigurationStatus::enable,
-                                           [record, rebuild](bool on) {
-                                               record->status = on ? PrinterConfigurationStatus::enable
-                                                                   : PrinterConfigurationStatus::disable;
-                                               rebuild();
-                                           },
-                                           QStringLiteral("statusSwitch"))},
-                                QStringLiteral("statusCard")));
+    column->addWidget(buildCard(
+        {switchRow(
+            trKey(QStringLiteral("str_USBdayinji")), record->status == PrinterConfigurationStatus::enable,
+            [record, rebuild](bool on) {
+                record->status = on ? PrinterConfigurationStatus::enable : PrinterConfigurationStatus::disable;
+                rebuild();
+            },
+            QStringLiteral("statusSwitch"))},
+        QStringLiteral("statusCard")));
 
     // 2. Name, paper, drawer, device.
     auto* nameRow = new QWidget();
     nameRow->setFixedHeight(scaledPx(88));
     auto* nameLine = new QHBoxLayout(nameRow);
     nameLine->setContentsMargins(scaledPx(24), 0, scaledPx(24), 0);
-    nameLine->addWidget(CommonText::of(trKey(QStringLiteral("str_dyjmc")), 26, kUsbPrinterLabel,
-                                       CommonTextOptions{.maxLines = 1}), 0, Qt::AlignVCenter);
+    nameLine->addWidget(
+        CommonText::of(trKey(QStringLiteral("str_dyjmc")), 26, kUsbPrinterLabel, CommonTextOptions{.maxLines = 1}), 0,
+        Qt::AlignVCenter);
     auto* nameField = new QLineEdit(QString::fromStdString(record->name.value_or("")));
     nameField->setObjectName(QStringLiteral("printerNameField"));
     nameField->setPlaceholderText(trKey(QStringLiteral("str_qsrdyjmc")));
@@ -223,8 +223,9 @@ void _UsbPrinterPageState::choosePaperWidth()
 {
     const QStringList widths = {QStringLiteral("58mm"), QStringLiteral("80mm")};
     const QString current = CommonHandler::paperWidthText(configuration->ticketPaperWidth);
-    const RouteFuture closed = GetDialog::show(new CommonSingleSelectDialog(
-        trKey(QStringLiteral("str_qxzdyz")), widths, current.isEmpty() ? std::nullopt : std::optional<QString>(current)));
+    const RouteFuture closed = GetDialog::show(
+        new CommonSingleSelectDialog(trKey(QStringLiteral("str_qxzdyz")), widths,
+                                     current.isEmpty() ? std::nullopt : std::optional<QString>(current)));
     QCoro::connect(routeResult(closed), this, [this, widths](const QVariant& chosen) {
         if (!chosen.isValid()) return;
         const int index = widths.indexOf(chosen.toString());
@@ -299,7 +300,10 @@ QCoro::Task<> _UsbPrinterPageState::test()
     const QString name = QString::fromStdString(configuration->name.value_or(""));
     QCoro::Task<TestPrintResult> job = TestPrintService::print(*configuration);
     const TestPrintResult result = co_await job;
-    if (!result.connected) ToastMan::show(trArgs(QStringLiteral("str_lianjiebushnag"), {name}));
-    else if (!result.delivered) ToastMan::show(trArgs(QStringLiteral("str_csdysb"), {name}));
-    else ToastMan::show(trArgs(QStringLiteral("str_csdyyfs"), {name}));
+    if (!result.connected)
+        ToastMan::show(trArgs(QStringLiteral("str_lianjiebushnag"), {name}));
+    else if (!result.delivered)
+        ToastMan::show(trArgs(QStringLiteral("str_csdysb"), {name}));
+    else
+        ToastMan::show(trArgs(QStringLiteral("str_csdyyfs"), {name}));
 }

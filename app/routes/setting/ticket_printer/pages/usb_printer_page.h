@@ -18,7 +18,8 @@ class UsbPrinterPage : public BaseTitlePage
 {
     Q_OBJECT
 public:
-    explicit UsbPrinterPage(std::shared_ptr<TicketPrinterConfiguration> configuration = nullptr, QWidget* parent = nullptr)
+    explicit UsbPrinterPage(std::shared_ptr<TicketPrinterConfiguration> configuration = nullptr,
+                            QWidget* parent = nullptr)
         : BaseTitlePage(parent), initialConfiguration(std::move(configuration))
     {
         setObjectName("UsbPrinterPage");

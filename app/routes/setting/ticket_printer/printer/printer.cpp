@@ -39,7 +39,8 @@ bool Printer::writeWithString(const QString& text)
 {
     const GbkText encoded = GbkCodec::encode(text);
     if (!encoded.missing.isEmpty())
-        MLog::d(QStringLiteral("%1: GBK lacks %2, printed as ?").arg(describe(m_configuration), encoded.missing.join(QLatin1Char(' '))));
+        MLog::d(QStringLiteral("%1: GBK lacks %2, printed as ?")
+                    .arg(describe(m_configuration), encoded.missing.join(QLatin1Char(' '))));
     return write(encoded.bytes);
 }
 

@@ -14,7 +14,8 @@ using jsonmap::Json;
 // either way it is left as it is.
 std::vector<Json> readEntries(bool strict)
 {
-    std::optional<std::vector<Json>> entries = SpUtil::getJsonArray(QString::fromLatin1(PrinterConfigurationHandler::kStoreKey));
+    std::optional<std::vector<Json>> entries =
+        SpUtil::getJsonArray(QString::fromLatin1(PrinterConfigurationHandler::kStoreKey));
     if (entries) return std::move(*entries);
     if (strict) throw PrinterConfigurationStoreError("the stored receipt printers cannot be read");
     return {};
@@ -46,7 +47,7 @@ std::optional<std::string> entryId(const Json& entry)
     return it->get<std::string>();
 }
 
-} // namespace
+}  // namespace
 
 std::vector<TicketPrinterConfiguration> PrinterConfigurationHandler::queryConfigurations(
     std::optional<TicketPointType> pointType)

@@ -34,7 +34,8 @@ void SaleTicketPrinting::startTicketJob(std::shared_ptr<const BaseTicketPrinterS
     SaleTicketPrinting::startAndReport(std::move(service), PrintOptions{});
 }
 
-void SaleTicketPrinting::printTableTickets(TicketPrintParam ticket, std::optional<KitchenTicketParam> kitchen, RestandPrintParam front)
+void SaleTicketPrinting::printTableTickets(TicketPrintParam ticket, std::optional<KitchenTicketParam> kitchen,
+                                           RestandPrintParam front)
 {
     auto service = std::make_shared<OrderTicketPrinterService>(std::move(ticket), std::move(kitchen), std::move(front));
     startAndReport(std::move(service), PrintOptions{false, true, std::nullopt});

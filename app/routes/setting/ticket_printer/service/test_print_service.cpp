@@ -14,13 +14,18 @@ QString TestPrintService::createTestTemplate(const TicketPrinterConfiguration& c
     text += style.createCenterTextLine(trKey(QStringLiteral("str_zarvekxiaodian")));
     text += PrintStyleHandler::newLine();
     text += style.createJustifiedTextLine(trKey(QStringLiteral("str_dingdanhao0")), QStringLiteral("NO.1234567809"));
-    text += style.createJustifiedTextLine(trKey(QStringLiteral("str_jiesuanshijian0")), QStringLiteral("2022-06-15 14:20"));
-    text += style.createJustifiedTextLine(trKey(QStringLiteral("str_zhifufangshi8")), trKey(QStringLiteral("str_xianjinzhifu")));
+    text +=
+        style.createJustifiedTextLine(trKey(QStringLiteral("str_jiesuanshijian0")), QStringLiteral("2022-06-15 14:20"));
+    text += style.createJustifiedTextLine(trKey(QStringLiteral("str_zhifufangshi8")),
+                                          trKey(QStringLiteral("str_xianjinzhifu")));
     text += PrintStyleHandler::newLine();
     text += style.createGoodsListTitleLine();
-    text += style.createGoodsInfoLine(trKey(QStringLiteral("str_csspa")), QStringLiteral("1"), QStringLiteral("3.00"), QStringLiteral("3.00"));
-    text += style.createGoodsInfoLine(trKey(QStringLiteral("str_csspb")), QStringLiteral("2"), QStringLiteral("3.00"), QStringLiteral("6.00"));
-    text += style.createGoodsInfoLine(trKey(QStringLiteral("str_csspc")), QStringLiteral("3"), QStringLiteral("3.00"), QStringLiteral("9.00"));
+    text += style.createGoodsInfoLine(trKey(QStringLiteral("str_csspa")), QStringLiteral("1"), QStringLiteral("3.00"),
+                                      QStringLiteral("3.00"));
+    text += style.createGoodsInfoLine(trKey(QStringLiteral("str_csspb")), QStringLiteral("2"), QStringLiteral("3.00"),
+                                      QStringLiteral("6.00"));
+    text += style.createGoodsInfoLine(trKey(QStringLiteral("str_csspc")), QStringLiteral("3"), QStringLiteral("3.00"),
+                                      QStringLiteral("9.00"));
     text += PrintStyleHandler::newLine();
     return text;
 }
@@ -39,7 +44,9 @@ QCoro::Task<TestPrintResult> TestPrintService::print(TicketPrinterConfiguration 
         result.delivered = delivered;
     }
     printer.disconnect();
-    MLog::d(QStringLiteral("test print %1: %2").arg(Printer::describe(configuration),
-        !result.connected ? QStringLiteral("connect failed") : result.delivered ? QStringLiteral("printed") : QStringLiteral("FAILED")));
+    MLog::d(QStringLiteral("test print %1: %2")
+                .arg(Printer::describe(configuration), !result.connected  ? QStringLiteral("connect failed")
+                                                       : result.delivered ? QStringLiteral("printed")
+                                                                          : QStringLiteral("FAILED")));
     co_return result;
 }

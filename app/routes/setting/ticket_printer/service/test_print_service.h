@@ -10,7 +10,8 @@
 
 #include <qcoro/qcorotask.h>
 
-struct TestPrintResult {
+struct TestPrintResult
+{
     bool connected = false;  // the printer was found and opened
     bool delivered = false;  // it took the reset and the whole text
 };

@@ -18,8 +18,8 @@ const QString kNoPrinterLog = QStringLiteral("小票打印机配置列表为空�
 BaseAdapter* transportFor(const TicketPrinterConfiguration& configuration)
 {
     if (configuration.printerType == PrinterType::usb) return UsbAdapter::_getInstance();
-    MLog::d(Printer::describe(configuration) + QStringLiteral(" skipped: no transport for printer type ")
-            + (configuration.printerType ? enumText(*configuration.printerType) : QStringLiteral("null")));
+    MLog::d(Printer::describe(configuration) + QStringLiteral(" skipped: no transport for printer type ") +
+            (configuration.printerType ? enumText(*configuration.printerType) : QStringLiteral("null")));
     return nullptr;
 }
 
@@ -31,7 +31,8 @@ QCoro::Task<> converse(BaseAdapter& transport, const TicketPrinterConfiguration&
 {
     Printer printer(transport, configuration);
     outcome.connected = printer.connect();
-    MLog::d(outcome.printer + QStringLiteral(" connect ") + (outcome.connected ? QStringLiteral("true") : QStringLiteral("false")));
+    MLog::d(outcome.printer + QStringLiteral(" connect ") +
+            (outcome.connected ? QStringLiteral("true") : QStringLiteral("false")));
     if (!outcome.connected) {
         printer.disconnect();
         co_return;
@@ -65,7 +66,9 @@ void logOutcome(const PrinterPrintOutcome& o)
                 .arg(o.printer, o.complete() ? QStringLiteral("printed") : QStringLiteral("FAILED"))
                 .arg(o.copiesPrinted)
                 .arg(o.copiesWanted)
-                .arg(!o.drawerWanted ? QStringLiteral("not asked") : o.drawerOpened ? QStringLiteral("opened") : QStringLiteral("not opened")));
+                .arg(!o.drawerWanted  ? QStringLiteral("not asked")
+                     : o.drawerOpened ? QStringLiteral("opened")
+                                      : QStringLiteral("not opened")));
 }
 
 QCoro::Task<> runDetached(std::shared_ptr<const BaseTicketPrinterService> service, PrintOptions options)
@@ -86,7 +89,7 @@ QCoro::Task<> runDetachedOpening()
     }
 }
 
-} // namespace
+}  // namespace
 
 bool PrintJobResult::allDelivered() const
 {
@@ -96,7 +99,7 @@ bool PrintJobResult::allDelivered() const
 }
 
 int BaseTicketPrinterService::countOf(const TicketPrinterConfiguration& configuration,
-                                      JInt TicketPrintCountBean::* member)
+                                      JInt TicketPrintCountBean::*member)
 {
     if (!configuration.printCountBean) return 0;
     const JInt& count = (*configuration.printCountBean).*member;
@@ -121,7 +124,8 @@ std::optional<QString> BaseTicketPrinterService::createRestandTemplate(const Tic
 void BaseTicketPrinterService::print(PrintOptions options) const
 {
     // The task runs on by itself once dropped; its frame holds the copy.
-    [[maybe_unused]] auto job = runDetached(std::shared_ptr<const BaseTicketPrinterService>(clone()), std::move(options));
+    [[maybe_unused]] auto job =
+        runDetached(std::shared_ptr<const BaseTicketPrinterService>(clone()), std::move(options));
 }
 
 QCoro::Task<PrintJobResult> BaseTicketPrinterService::printJob(PrintOptions options) const
@@ -169,8 +173,8 @@ QCoro::Task<PrintJobResult> BaseTicketPrinterService::printJob(PrintOptions opti
             if (outcome.served()) {
                 const GbkText encoded = GbkCodec::encode(text.value_or(QString()));
                 if (!encoded.missing.isEmpty())
-                    MLog::d(outcome.printer + QStringLiteral(": GBK lacks ") + encoded.missing.join(QLatin1Char(' '))
-                            + QStringLiteral(", printed as ?"));
+                    MLog::d(outcome.printer + QStringLiteral(": GBK lacks ") + encoded.missing.join(QLatin1Char(' ')) +
+                            QStringLiteral(", printed as ?"));
                 outcome.copiesWanted = copies;
                 outcome.drawerWanted = needOpenBox() && configuration.relationMoneyBox.value_or(false);
                 co_await converse(*transport, configuration, encoded.bytes, copies, outcome);
@@ -303,7 +307,8 @@ int HanOverTicketPrinterService::getPrintCount(const TicketPrinterConfiguration&
     return countOf(configuration, &TicketPrintCountBean::handoverCount);
 }
 
-std::optional<QString> HanOverTicketPrinterService::createTemplate(const TicketPrinterConfiguration& configuration) const
+std::optional<QString> HanOverTicketPrinterService::createTemplate(
+    const TicketPrinterConfiguration& configuration) const
 {
     return HandOverPrintTemplate(configuration, printParam).createTemplate();
 }

@@ -21,7 +21,8 @@
 
 class BaseAdapter;
 
-struct PrintOptions {
+struct PrintOptions
+{
     // A reprint: one copy on `makeUpPrintConfiguration` only, even when that
     // printer is disabled or its count for the kind is 0.
     bool isMakeUp = false;
@@ -31,21 +32,23 @@ struct PrintOptions {
 };
 
 // What one printer of a job got.
-struct PrinterPrintOutcome {
-    QString printer;            // name and USB ids
-    QString name;               // the name the shop gave the printer
-    QString skipped;            // why the printer was passed over; empty when it was served
+struct PrinterPrintOutcome
+{
+    QString printer;  // name and USB ids
+    QString name;     // the name the shop gave the printer
+    QString skipped;  // why the printer was passed over; empty when it was served
     bool connected = false;
     bool drawerWanted = false;
     bool drawerOpened = false;  // the pulse reached the printer
     int copiesWanted = 0;
-    int copiesPrinted = 0;      // copies whose text, feed and cut all reached the printer
+    int copiesPrinted = 0;  // copies whose text, feed and cut all reached the printer
 
     bool served() const { return skipped.isEmpty(); }
     bool complete() const { return connected && copiesPrinted == copiesWanted && drawerOpened == drawerWanted; }
 };
 
-struct PrintJobResult {
+struct PrintJobResult
+{
     std::vector<PrinterPrintOutcome> printers;
 
     // Every printer that was served got everything it was sent.
@@ -75,7 +78,7 @@ public:
     QCoro::Task<PrintJobResult> printJob(PrintOptions options = {}) const;
 
     // The number of copies `member` of the printer's count bean asks for; 0 when absent.
-    static int countOf(const TicketPrinterConfiguration& configuration, JInt TicketPrintCountBean::* member);
+    static int countOf(const TicketPrinterConfiguration& configuration, JInt TicketPrintCountBean::*member);
 
 protected:
     virtual std::unique_ptr<BaseTicketPrinterService> clone() const = 0;

@@ -16,8 +16,8 @@ QCoro::Task<jsonmap::Json> TicketSettingsService::queryTemplates()
     const auto shopId = Global::getShopId();
     params["shopId"] = shopId ? jsonmap::Json(*shopId) : jsonmap::Json(nullptr);
     params["type"] = kStationTicketKind;
-    return HttpManager::instance().getAsync<jsonmap::Json>(QString(), QStringLiteral("api/es-server/ticketTemplate/list"),
-                                                          std::move(params));
+    return HttpManager::instance().getAsync<jsonmap::Json>(
+        QString(), QStringLiteral("api/es-server/ticketTemplate/list"), std::move(params));
 }
 
 QCoro::Task<jsonmap::Json> TicketSettingsService::queryAttributes()
@@ -25,5 +25,5 @@ QCoro::Task<jsonmap::Json> TicketSettingsService::queryAttributes()
     jsonmap::Json params = jsonmap::Json::object();
     params["type"] = kStationTicketKind;
     return HttpManager::instance().getAsync<jsonmap::Json>(QString(), QStringLiteral("api/es-server/ticket/list"),
-                                                          std::move(params));
+                                                           std::move(params));
 }

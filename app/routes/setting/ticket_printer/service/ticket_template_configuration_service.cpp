@@ -52,7 +52,8 @@ QCoro::Task<> TicketTemplateConfigurationService::doQuery()
 
 QCoro::Task<> TicketTemplateConfigurationService::_queryTicketAttrThenMark()
 {
-    auto steps = continueWhileAlive(this, _queryTicketAttr(), &TicketTemplateConfigurationService::_handleTicketConfigure);
+    auto steps =
+        continueWhileAlive(this, _queryTicketAttr(), &TicketTemplateConfigurationService::_handleTicketConfigure);
     co_await std::move(steps);
 }
 
@@ -142,6 +143,12 @@ QString TicketTemplateConfigurationService::_getAdTextContent(bool header) const
     return QString();
 }
 
-QString TicketTemplateConfigurationService::getTopAdText() const { return _getAdTextContent(true); }
+QString TicketTemplateConfigurationService::getTopAdText() const
+{
+    return _getAdTextContent(true);
+}
 
-QString TicketTemplateConfigurationService::getBottomAdText() const { return _getAdTextContent(false); }
+QString TicketTemplateConfigurationService::getBottomAdText() const
+{
+    return _getAdTextContent(false);
+}

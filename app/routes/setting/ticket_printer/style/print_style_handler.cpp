@@ -100,8 +100,23 @@ QString PrintStyleHandler::createGoodsInfoLine(const QString& name, const QStrin
     return line + kLineEnd;
 }
 
-QString PrintStyleHandler::textFontNormal() { return EscPosCmd::text(EscPosCmd::CMD_FONT_SIZE_NORMAL); }
-QString PrintStyleHandler::textFontMedium() { return EscPosCmd::text(EscPosCmd::CMD_FONT_SIZE_MEDIUM); }
-QString PrintStyleHandler::textFontBig() { return EscPosCmd::text(EscPosCmd::CMD_FONT_SIZE_BIG); }
-QString PrintStyleHandler::alignLeft() { return EscPosCmd::text(EscPosCmd::CMD_ALIGNMENT_LEFT); }
-QString PrintStyleHandler::alignCenter() { return EscPosCmd::text(EscPosCmd::CMD_ALIGNMENT_CENTER); }
+QString PrintStyleHandler::textFontNormal()
+{
+    return EscPosCmd::text(EscPosCmd::CMD_FONT_SIZE_NORMAL);
+}
+QString PrintStyleHandler::textFontMedium()
+{
+    return EscPosCmd::text(EscPosCmd::CMD_FONT_SIZE_MEDIUM);
+}
+QString PrintStyleHandler::textFontBig()
+{
+    return EscPosCmd::text(EscPosCmd::CMD_FONT_SIZE_BIG);
+}
+QString PrintStyleHandler::alignLeft()
+{
+    return EscPosCmd::text(EscPosCmd::CMD_ALIGNMENT_LEFT);
+}
+QString PrintStyleHandler::alignCenter()
+{
+    return EscPosCmd::text(EscPosCmd::CMD_ALIGNMENT_CENTER);
+}

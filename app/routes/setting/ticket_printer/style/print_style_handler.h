@@ -16,7 +16,8 @@ public:
     enum class Align { left, right };
 
     // Goods table columns in bytes: name, unit price, quantity, subtotal.
-    struct GoodsColumns {
+    struct GoodsColumns
+    {
         int name, unitPrice, quantity, subtotal;
     };
 

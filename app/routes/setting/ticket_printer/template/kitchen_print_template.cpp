@@ -27,7 +27,7 @@ QString filled(const char* key, const JText& value)
 {
     return trArgs(QLatin1String(key), {TemplateText::value(value)});
 }
-} // namespace
+}  // namespace
 
 KitchenPrintTemplate::KitchenPrintTemplate(const TicketPrinterConfiguration& configuration,
                                            const KitchenTicketParam& param)
@@ -48,16 +48,16 @@ QString KitchenPrintTemplate::createCashierOrderTemplate() const
     if (StringUtil::isNotEmpty(p.orderNo)) text += filled("str_dingdanhao2", p.orderNo) + end;
     if (StringUtil::isNotEmpty(p.number)) text += filled("str_haomapai2", p.number) + end;
     if (p.dinnerType)
-        text += trKey(QStringLiteral("str_jiucanfangshi2"))
-                + trKey(*p.dinnerType == 0 ? QStringLiteral("str_tangshi") : QStringLiteral("str_dabao")) + end;
+        text += trKey(QStringLiteral("str_jiucanfangshi2")) +
+                trKey(*p.dinnerType == 0 ? QStringLiteral("str_tangshi") : QStringLiteral("str_dabao")) + end;
     text += end;
-    text += PrintStyleHandler::textFontBig()
-            + getKitchenCommodityData(p.commodities, p.type == static_cast<int64_t>(TicketKind::modify));
+    text += PrintStyleHandler::textFontBig() +
+            getKitchenCommodityData(p.commodities, p.type == static_cast<int64_t>(TicketKind::modify));
     if (p.type == static_cast<int64_t>(TicketKind::returnDishes) || p.type == static_cast<int64_t>(TicketKind::cancel))
         text += end + TemplateText::reasonLabel() + TemplateText::value(p.refundReason) + end;
     text += end;
-    text += PrintStyleHandler::textFontMedium() + trKey(QStringLiteral("str_dayinshijian"))
-            + TemplateText::value(p.settleDate) + end;
+    text += PrintStyleHandler::textFontMedium() + trKey(QStringLiteral("str_dayinshijian")) +
+            TemplateText::value(p.settleDate) + end;
     text += PrintStyleHandler::textFontNormal() + PrintStyleHandler::newLine(3);
     return text;
 }
@@ -70,9 +70,10 @@ QString KitchenPrintTemplate::getKitchenCommodityData(const std::optional<std::v
     for (const TicketPrintGoodsInfoBean& line : goods.value_or(std::vector<TicketPrintGoodsInfoBean>())) {
         if (modifiedOrder)
             text += trKey(line.modityStatus == kLineBeforeChange ? QStringLiteral("str_gaiqian")
-                                                                 : QStringLiteral("str_gaihou"))
-                    + end + end;
-        if (StringUtil::isNotEmpty(line.serialNumber)) text += TemplateText::value(line.serialNumber) + QLatin1Char('.');
+                                                                 : QStringLiteral("str_gaihou")) +
+                    end + end;
+        if (StringUtil::isNotEmpty(line.serialNumber))
+            text += TemplateText::value(line.serialNumber) + QLatin1Char('.');
         text += TemplateText::value(line.goodsName) + QStringLiteral(" x ") + TemplateText::value(line.number) + end;
         if (StringUtil::isNotEmpty(line.spec) && line.commodityType == kGoodsWithSpecifications)
             text += trKey(QStringLiteral("str_space")) + TemplateText::value(line.spec) + end + end;

@@ -26,7 +26,7 @@ QString frontTicketTypeText(const JInt& type)
     default: return QString();
     }
 }
-} // namespace
+}  // namespace
 
 QString OrderPrintTemplate::createCashierOrderTemplate() const
 {
@@ -60,8 +60,8 @@ QString RestandPrintTemplate::createCashierOrderTemplate() const
     const RestandPrintParam& p = m_param;
     const QString ticketType = frontTicketTypeText(p.type);
     const bool preCheckout = p.type == static_cast<int64_t>(TicketKind::preCheckout);
-    const bool withdrawal = p.type == static_cast<int64_t>(TicketKind::returnDishes)
-                            || p.type == static_cast<int64_t>(TicketKind::cancel);
+    const bool withdrawal =
+        p.type == static_cast<int64_t>(TicketKind::returnDishes) || p.type == static_cast<int64_t>(TicketKind::cancel);
     QString text = head(p.shopName, p.headerAdContent, p.orderNo, p.settleDate);
     if (!ticketType.isEmpty()) text += pair("str_xiaopiaoleixing8", ticketType);
     if (saleAttr(SaleTicketAttr::TYPE_DESK_NO) && StringUtil::isNotEmpty(p.deskNumber)) {

@@ -7,7 +7,7 @@
 namespace {
 constexpr int64_t kDeliveredByShop = 0;
 constexpr int64_t kPickedUpInStore = 1;
-} // namespace
+}  // namespace
 
 QString TakeOutOrderPrintTemplate::createCashierOrderTemplate() const
 {

@@ -19,4 +19,4 @@ inline QString reasonLabel()
     return QStringLiteral("原因：");
 }
 
-} // namespace TemplateText
+}  // namespace TemplateText

@@ -13,7 +13,7 @@ const TicketTemplateConfigurationService* shopTicketConfiguration()
 {
     return Di::find<TicketTemplateConfigurationService>();
 }
-} // namespace
+}  // namespace
 
 PrintStyleHandler TicketPrintTemplate::styleFor(const TicketPrinterConfiguration& configuration)
 {
@@ -68,9 +68,8 @@ QString TicketPrintTemplate::goodsBlock(const std::optional<std::vector<TicketPr
 }
 
 QString TicketPrintTemplate::head(const std::optional<std::string>& shopName,
-                                  const std::optional<std::string>& headerAd,
-                                  const std::optional<std::string>& orderNo, const std::optional<std::string>& time,
-                                  const char* timeKey) const
+                                  const std::optional<std::string>& headerAd, const std::optional<std::string>& orderNo,
+                                  const std::optional<std::string>& time, const char* timeKey) const
 {
     QString text = empty();
     if (saleAttr(SaleTicketAttr::TYPE_SHOP_NAME)) text += centred(shopName);

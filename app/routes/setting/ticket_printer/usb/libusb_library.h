@@ -40,7 +40,7 @@ public:
     void (*free_device_list)(libusb_device** list, int unrefDevices) = nullptr;
     int (*get_device_descriptor)(libusb_device* dev, libusb_device_descriptor* desc) = nullptr;
     libusb_device_handle* (*open_device_with_vid_pid)(libusb_context* ctx, unsigned short vendor,
-                                                       unsigned short product) = nullptr;
+                                                      unsigned short product) = nullptr;
     libusb_device* (*get_device)(libusb_device_handle* handle) = nullptr;
     int (*get_string_descriptor_ascii)(libusb_device_handle* handle, unsigned char index, unsigned char* data,
                                        int length) = nullptr;

@@ -106,9 +106,9 @@ std::optional<std::vector<UsbDeviceDescription>> UsbAdapter::getDevicesWithDescr
 
 QString UsbAdapter::getDeviceDescriptionString(const UsbDeviceDescription& description)
 {
-    return description.product.value_or(QStringLiteral("USB")) + QLatin1Char('(')
-        + QString::number(description.device.vendorId) + QLatin1Char(':')
-        + QString::number(description.device.productId) + QLatin1Char(')');
+    return description.product.value_or(QStringLiteral("USB")) + QLatin1Char('(') +
+           QString::number(description.device.vendorId) + QLatin1Char(':') +
+           QString::number(description.device.productId) + QLatin1Char(')');
 }
 
 bool UsbAdapter::connectWithDevice(int productId, int vendorId)
@@ -130,7 +130,8 @@ bool UsbAdapter::connectWithDevice(int productId, int vendorId)
         MLog::d(QStringLiteral("connect error no device ") + ids);
         return false;
     }
-    m_handle = m_lib->open_device_with_vid_pid(nullptr, static_cast<uint16_t>(vendorId), static_cast<uint16_t>(productId));
+    m_handle =
+        m_lib->open_device_with_vid_pid(nullptr, static_cast<uint16_t>(vendorId), static_cast<uint16_t>(productId));
     if (!m_handle) {
         MLog::d(QStringLiteral("connect error cannot open ") + ids);
         return false;
@@ -172,7 +173,8 @@ bool UsbAdapter::connectWithDevice(int productId, int vendorId)
     // the claim and gives it back on release.
     m_lib->set_auto_detach_kernel_driver(m_handle, 1);
     const int claim = m_lib->claim_interface(m_handle, *interfaceNumber);
-    MLog::d(QStringLiteral("claimInterface ") + (claim == LIBUSB_SUCCESS ? QStringLiteral("true") : QStringLiteral("false")));
+    MLog::d(QStringLiteral("claimInterface ") +
+            (claim == LIBUSB_SUCCESS ? QStringLiteral("true") : QStringLiteral("false")));
     if (claim != LIBUSB_SUCCESS) {
         MLog::d(QStringLiteral("connect error claimInterface: ") + m_lib->errorName(claim));
         closeHandle();
@@ -199,7 +201,9 @@ bool UsbAdapter::write(const QByteArray& bytes)
                                         static_cast<int>(buffer.size()), &transferred, kTransferTimeoutMs);
     if (rc != LIBUSB_SUCCESS) {
         MLog::d(QStringLiteral("bulkTransferOut error: %1 (%2 of %3 bytes)")
-                    .arg(m_lib->errorName(rc)).arg(transferred).arg(buffer.size()));
+                    .arg(m_lib->errorName(rc))
+                    .arg(transferred)
+                    .arg(buffer.size()));
         return false;
     }
     return transferred == buffer.size();

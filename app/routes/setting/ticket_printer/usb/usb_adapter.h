@@ -28,7 +28,8 @@ struct libusb_device;
 struct libusb_device_handle;
 
 // One attached device: its ids and libusb's identity of it.
-struct UsbDevice {
+struct UsbDevice
+{
     int vendorId = 0;
     int productId = 0;
     libusb_device* device = nullptr;
@@ -36,7 +37,8 @@ struct UsbDevice {
 
 // A device with the texts of its string descriptors; absent when the device
 // could not be opened or gives none.
-struct UsbDeviceDescription {
+struct UsbDeviceDescription
+{
     UsbDevice device;
     std::optional<QString> manufacturer;
     std::optional<QString> product;
@@ -100,7 +102,8 @@ public:
 
     // Awaitable: the caller's turn on the transport. Turns are given in the
     // order they were asked for.
-    struct ConversationAwaiter {
+    struct ConversationAwaiter
+    {
         UsbAdapter* adapter;
         bool await_ready() const noexcept;
         void await_suspend(std::coroutine_handle<> waiting);
@@ -131,7 +134,8 @@ private:
 };
 
 // Lets the event loop run once before the coroutine goes on.
-struct YieldToEventLoop {
+struct YieldToEventLoop
+{
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> waiting);
     void await_resume() const noexcept {}

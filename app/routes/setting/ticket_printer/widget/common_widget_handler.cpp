@@ -60,9 +60,9 @@ QWidget* CommonWidgetHandler::buildOutlinedButton(const QString& text, std::func
     options.borderWidth = 1;
     options.alignment = Qt::AlignCenter;
     options.onTapCallback = std::move(onTap);
-    auto* button = new CustomClickWidget(CommonText::of(text, 24, QColor(0xFF6C7DFF),
-                                                        CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignCenter}),
-                                         options);
+    auto* button = new CustomClickWidget(
+        CommonText::of(text, 24, QColor(0xFF6C7DFF), CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignCenter}),
+        options);
     button->setObjectName(objectName);
     button->setMinimumWidth(scaledPx(140));
     return button;
@@ -85,10 +85,12 @@ QWidget* CommonWidgetHandler::buildPrintPointType(Configuration configuration, s
 {
     QString value;
     if (configuration->ticketPointType)
-        value = CommonHandler::printPointTypes().value(*configuration->ticketPointType == TicketPointType::kitchen ? 1 : 0);
-    return buildSettingRow(trKey(QStringLiteral("str_piaojushezhi")), value, trKey(QStringLiteral("str_xzpjlx")),
-                           [configuration, onChanged] { (void)choosePrintPointType(configuration, onChanged); },
-                           QStringLiteral("pointTypeRow"));
+        value =
+            CommonHandler::printPointTypes().value(*configuration->ticketPointType == TicketPointType::kitchen ? 1 : 0);
+    return buildSettingRow(
+        trKey(QStringLiteral("str_piaojushezhi")), value, trKey(QStringLiteral("str_xzpjlx")),
+        [configuration, onChanged] { (void)choosePrintPointType(configuration, onChanged); },
+        QStringLiteral("pointTypeRow"));
 }
 
 QCoro::Task<> CommonWidgetHandler::choosePrintPointType(Configuration configuration, std::function<void()> onChanged)
@@ -97,7 +99,8 @@ QCoro::Task<> CommonWidgetHandler::choosePrintPointType(Configuration configurat
     std::optional<QString> current;
     if (configuration->ticketPointType)
         current = types.value(*configuration->ticketPointType == TicketPointType::kitchen ? 1 : 0);
-    const RouteFuture closed = GetDialog::show(new CommonSingleSelectDialog(trKey(QStringLiteral("str_xzpjlx")), types, current));
+    const RouteFuture closed =
+        GetDialog::show(new CommonSingleSelectDialog(trKey(QStringLiteral("str_xzpjlx")), types, current));
     const QVariant chosen = co_await closed;
     if (!chosen.isValid()) co_return;
     const int index = types.indexOf(chosen.toString());
@@ -119,8 +122,9 @@ QWidget* CommonWidgetHandler::buildTicketPrintCount(Configuration configuration,
     header->setFixedHeight(scaledPx(88));
     auto* headerLine = new QHBoxLayout(header);
     headerLine->setContentsMargins(0, 0, 0, 0);
-    headerLine->addWidget(CommonText::of(trKey(QStringLiteral("str_dyxsz")), 26, kPrinterLabel,
-                                         CommonTextOptions{.maxLines = 1}), 1, Qt::AlignVCenter);
+    headerLine->addWidget(
+        CommonText::of(trKey(QStringLiteral("str_dyxsz")), 26, kPrinterLabel, CommonTextOptions{.maxLines = 1}), 1,
+        Qt::AlignVCenter);
     QWidget* edit = buildOutlinedButton(
         trKey(QStringLiteral("str_bianji")),
         [configuration, rows, onChanged] { (void)choosePrintItems(configuration, rows, onChanged); },
@@ -146,7 +150,8 @@ QWidget* CommonWidgetHandler::buildTicketPrintCount(Configuration configuration,
                 for (PrintCountItem& r : *rows) {
                     if (r.key != key) continue;
                     const int now = r.count.value_or(CommonHandler::kMinCopies);
-                    if ((delta > 0 && now >= CommonHandler::kMaxCopies) || (delta < 0 && now <= CommonHandler::kMinCopies))
+                    if ((delta > 0 && now >= CommonHandler::kMaxCopies) ||
+                        (delta < 0 && now <= CommonHandler::kMinCopies))
                         return;
                     r.count = now + delta;
                     if (onChanged) onChanged();
@@ -163,15 +168,18 @@ QWidget* CommonWidgetHandler::buildTicketPrintCount(Configuration configuration,
     return section;
 }
 
-QCoro::Task<> CommonWidgetHandler::choosePrintItems(Configuration configuration, Rows rows, std::function<void()> onChanged)
+QCoro::Task<> CommonWidgetHandler::choosePrintItems(Configuration configuration, Rows rows,
+                                                    std::function<void()> onChanged)
 {
     const bool kitchen = configuration->ticketPointType == TicketPointType::kitchen;
     QList<CommonMoreSelectDialog::Entry> entries;
     for (const auto& entry : CommonHandler::getPrintCountList(configuration->printCountBean, kitchen)) entries << entry;
-    const RouteFuture closed = GetDialog::show(new CommonMoreSelectDialog(trKey(QStringLiteral("str_xznydyddj")), entries));
+    const RouteFuture closed =
+        GetDialog::show(new CommonMoreSelectDialog(trKey(QStringLiteral("str_xznydyddj")), entries));
     const QVariant answer = co_await closed;
     if (!answer.isValid()) co_return;
     const CommonMoreSelectDialog::Result ticked = answer.value<CommonMoreSelectDialog::Result>();
-    CommonHandler::applyPrintItemChoice(*rows, std::vector<std::shared_ptr<CommonMoreSelectBean>>(ticked.begin(), ticked.end()));
+    CommonHandler::applyPrintItemChoice(
+        *rows, std::vector<std::shared_ptr<CommonMoreSelectBean>>(ticked.begin(), ticked.end()));
     if (onChanged) onChanged();
 }

@@ -14,9 +14,10 @@
 PrinterConfigurationItemWidget::PrinterConfigurationItemWidget(const TicketPrinterConfiguration& configuration,
                                                                std::function<void()> onTap,
                                                                std::function<void()> onDelete, QWidget* parent)
-    : SlidableActionRow({SlideAction{trKey(QStringLiteral("str_shanchu")), QColor(0xFFFF5B3C), std::move(onDelete),
-                                     QStringLiteral("printerDeleteAction")}},
-                        [](int) { return scaledPx(140); }, std::move(onTap), parent)
+    : SlidableActionRow(
+          {SlideAction{trKey(QStringLiteral("str_shanchu")), QColor(0xFFFF5B3C), std::move(onDelete),
+                       QStringLiteral("printerDeleteAction")}},
+          [](int) { return scaledPx(140); }, std::move(onTap), parent)
 {
     setObjectName(QStringLiteral("printerConfigurationItem"));
     const QString name = QString::fromStdString(configuration.name.value_or(""));
@@ -45,7 +46,9 @@ PrinterConfigurationItemWidget::PrinterConfigurationItemWidget(const TicketPrint
         badge->setFont(font);
         badge->setStyleSheet(QStringLiteral("#printerDisabledBadge { color: #999999; background: #EDEFF2;"
                                             " border-radius: %1px; padding: %2px %3px; }")
-                                 .arg(scaledPx(4)).arg(scaledPx(2)).arg(scaledPx(8)));
+                                 .arg(scaledPx(4))
+                                 .arg(scaledPx(2))
+                                 .arg(scaledPx(8)));
         line->addWidget(badge, 0, Qt::AlignVCenter);
     }
     line->addStretch(1);

@@ -54,7 +54,8 @@ QString elideToLines(const QString& content, const QFont& font, int width, int l
 }
 
 // The update picture: an arrow rising out of a circle.
-class UpdatePicture : public QWidget {
+class UpdatePicture : public QWidget
+{
 public:
     UpdatePicture() { setFixedSize(scaledPx(120), scaledPx(120)); }
 
@@ -79,7 +80,8 @@ protected:
 };
 
 // The close icon: a cross that calls an action when tapped.
-class CloseIcon : public QWidget {
+class CloseIcon : public QWidget
+{
 public:
     explicit CloseIcon(std::function<void()> onTap) : m_onTap(std::move(onTap))
     {
@@ -106,7 +108,7 @@ private:
     std::function<void()> m_onTap;
 };
 
-} // namespace
+}  // namespace
 
 AppUpdateDialog::AppUpdateDialog(AppUpgradeHandler* handler, AppVersionInfo info, QWidget* parent)
     : QWidget(parent), m_handler(handler), appVersionInfo(std::move(info))
@@ -209,11 +211,12 @@ QWidget* AppUpdateDialog::buildButton()
     font.setPixelSize(std::max(1, static_cast<int>(SizeAdapter::textSize(26))));
     button->setFont(font);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: %2px; }"
-                                         "QPushButton:disabled { background: %3; }")
-                              .arg(QColor::fromRgba(kDialogAccent).name())
-                              .arg(scaledPx(36))
-                              .arg(QColor::fromRgba(kDialogAccent).lighter(130).name()));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: %2px; }"
+                       "QPushButton:disabled { background: %3; }")
+            .arg(QColor::fromRgba(kDialogAccent).name())
+            .arg(scaledPx(36))
+            .arg(QColor::fromRgba(kDialogAccent).lighter(130).name()));
     connect(button, &QPushButton::clicked, this, [this] { updateApp(); });
     return button;
 }
@@ -253,12 +256,9 @@ QStringList AppUpdateDialog::noteLines(const std::optional<std::string>& content
 QString AppUpdateDialog::buttonLabel(AppUpgradeHandler::DownloadPhase phase, double progress)
 {
     switch (phase) {
-    case AppUpgradeHandler::DownloadPhase::notStarted:
-        return trKey(QStringLiteral("str_lijishengji"));
-    case AppUpgradeHandler::DownloadPhase::ready:
-        return trKey(QStringLiteral("str_dianjianzhuang"));
-    case AppUpgradeHandler::DownloadPhase::downloading:
-        break;
+    case AppUpgradeHandler::DownloadPhase::notStarted: return trKey(QStringLiteral("str_lijishengji"));
+    case AppUpgradeHandler::DownloadPhase::ready: return trKey(QStringLiteral("str_dianjianzhuang"));
+    case AppUpgradeHandler::DownloadPhase::downloading: break;
     }
     const double percent = ArithmeticComputor::multiply(std::clamp(progress, 0.0, 1.0), 100);
     return trArgs(QStringLiteral("str_zhenzaixiazai"), {NumberUtil::formatDoubleNumber(percent, 0, false)});
@@ -273,14 +273,9 @@ void AppUpdateDialog::updateApp()
 {
     if (!m_handler) return;
     switch (m_phase.peek()) {
-    case AppUpgradeHandler::DownloadPhase::notStarted:
-        m_handler->downloadExeForWindows();
-        break;
-    case AppUpgradeHandler::DownloadPhase::ready:
-        m_handler->installWindows();
-        break;
-    case AppUpgradeHandler::DownloadPhase::downloading:
-        break;
+    case AppUpgradeHandler::DownloadPhase::notStarted: m_handler->downloadExeForWindows(); break;
+    case AppUpgradeHandler::DownloadPhase::ready: m_handler->installWindows(); break;
+    case AppUpgradeHandler::DownloadPhase::downloading: break;
     }
 }
 

@@ -12,7 +12,8 @@
 #include <QStringList>
 #include <QWidget>
 
-class AppUpdateDialog : public QWidget {
+class AppUpdateDialog : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr double kCardWidth = 640;

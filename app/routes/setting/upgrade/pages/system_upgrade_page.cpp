@@ -24,7 +24,8 @@ QLabel* upgradeText(const QString& content, double designSize, QRgb colour)
 }
 
 // The program's logo with rounded corners.
-class ProgramLogo : public QWidget {
+class ProgramLogo : public QWidget
+{
 public:
     ProgramLogo() { setFixedSize(scaledPx(160), scaledPx(160)); }
 
@@ -43,7 +44,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 BaseWidgetState* SystemUpgradePage::getState()
 {
@@ -53,9 +54,12 @@ BaseWidgetState* SystemUpgradePage::getState()
 void _SystemUpgradePageState::initState()
 {
     BaseTitlePageState::initState();
-    appUpgradeHandler = new AppUpgradeHandler(false, loadingProxy(), [](bool hasNewVersion) {
-        if (!hasNewVersion) ToastMan::show(trKey(QStringLiteral("str_dqyszxbb")));
-    }, this);
+    appUpgradeHandler = new AppUpgradeHandler(
+        false, loadingProxy(),
+        [](bool hasNewVersion) {
+            if (!hasNewVersion) ToastMan::show(trKey(QStringLiteral("str_dqyszxbb")));
+        },
+        this);
 }
 
 void _SystemUpgradePageState::onBuildFinish()
@@ -69,7 +73,8 @@ void _SystemUpgradePageState::onBuildFinish()
 QCoro::Task<void> _SystemUpgradePageState::getVersionInfo()
 {
     const PackageInfo info = PackageInfo::fromPlatform();
-    versionText = QStringLiteral("v") + info.version + QLatin1Char('+') + info.buildNumber + QStringLiteral("_production");
+    versionText =
+        QStringLiteral("v") + info.version + QLatin1Char('+') + info.buildNumber + QStringLiteral("_production");
     onRefreshState();
     co_return;
 }

@@ -10,14 +10,19 @@
 
 class AppUpgradeHandler;
 
-class SystemUpgradePage : public BaseTitlePage {
+class SystemUpgradePage : public BaseTitlePage
+{
     Q_OBJECT
 public:
-    explicit SystemUpgradePage(QWidget* parent = nullptr) : BaseTitlePage(parent) { setObjectName("SystemUpgradePage"); }
+    explicit SystemUpgradePage(QWidget* parent = nullptr) : BaseTitlePage(parent)
+    {
+        setObjectName("SystemUpgradePage");
+    }
     BaseWidgetState* getState() override;
 };
 
-class _SystemUpgradePageState : public BaseTitlePageState {
+class _SystemUpgradePageState : public BaseTitlePageState
+{
     Q_OBJECT
 public:
     QPointer<AppUpgradeHandler> appUpgradeHandler;

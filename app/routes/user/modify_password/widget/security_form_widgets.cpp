@@ -111,7 +111,8 @@ QWidget* SecurityFormWidgets::codeRow(VerifyCodeCountDown* countDown, TextEditin
         countDown, whileAlive(owner, [requestCode = std::move(requestCode)](QObject*) { requestCode(); }),
         VerifyCodeButton::Style::Row);
     return row(trKey(QStringLiteral("str_yanzhengma")),
-               input(controller, focusNode, QStringLiteral("str_qsfyzm"), Kind::number, Qt::AlignLeft, fieldName), button);
+               input(controller, focusNode, QStringLiteral("str_qsfyzm"), Kind::number, Qt::AlignLeft, fieldName),
+               button);
 }
 
 QWidget* SecurityFormWidgets::confirmButton(const QString& text, QObject* owner, std::function<void()> onTap,
@@ -147,7 +148,8 @@ QWidget* SecurityFormWidgets::column(const QList<QWidget*>& parts, QWidget* butt
 }
 
 KeyboardVisibilityWatch::KeyboardVisibilityWatch(QWidget* page, std::function<void()> onPartlyHidden)
-    : QObject(page), m_onPartlyHidden(onPartlyHidden ? std::move(onPartlyHidden) : std::function<void()>(&KeyboardUtil::hide))
+    : QObject(page),
+      m_onPartlyHidden(onPartlyHidden ? std::move(onPartlyHidden) : std::function<void()>(&KeyboardUtil::hide))
 {
     page->installEventFilter(this);
 }
@@ -157,16 +159,13 @@ bool KeyboardVisibilityWatch::eventFilter(QObject* watched, QEvent* event)
     auto* page = qobject_cast<QWidget*>(watched);
     if (!page) return false;
     switch (event->type()) {
-    case QEvent::Hide:
-        m_onPartlyHidden();
-        break;
+    case QEvent::Hide: m_onPartlyHidden(); break;
     case QEvent::Resize:
     case QEvent::Move:
         // Clipped by its pane or the window: part of it is out of sight.
         if (page->isVisible() && page->visibleRegion() != QRegion(page->rect())) m_onPartlyHidden();
         break;
-    default:
-        break;
+    default: break;
     }
     return false;
 }

@@ -77,8 +77,9 @@ protected:
     void hostSends(const std::string& method, const std::string& text)
     {
         std::optional<zv::MethodResponse> answer;
-        hostChannel->invokeMethod(method, zv::EncodableValue(text),
-                                  std::make_unique<zv::MethodResponseFunction>([&](const zv::MethodResponse& r) { answer = r; }));
+        hostChannel->invokeMethod(
+            method, zv::EncodableValue(text),
+            std::make_unique<zv::MethodResponseFunction>([&](const zv::MethodResponse& r) { answer = r; }));
         ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     }
     _AiMainPageAndroidState* state() const
@@ -127,7 +128,8 @@ TEST_F(AiMainPageTest, TwoRecognisedGoodsAndAWeightGoIntoTheCartWithTheirSpeech)
     ASSERT_NE(apple, nullptr);
     EXPECT_EQ(apple->goods().name, std::optional<std::string>("富士苹果"));
     EXPECT_EQ(apple->totalText(), QStringLiteral("¥6.40"));
-    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("goodsTotal"), QStringLiteral("ai_recognition_page")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame.get(), QStringLiteral("goodsTotal"), QStringLiteral("ai_recognition_page")).isNull());
 
     tap(apple);
     ASSERT_TRUE(waitUntil([&] { return cart->goodsLines().size() == 1; }));
@@ -151,10 +153,11 @@ TEST_F(AiMainPageTest, AWeighedGoodsFoundByKeyboardIsWeighedAndTaughtToTheRecogn
     _AiMainPageAndroidState* page = state();
     ASSERT_NE(page, nullptr);
     hostSends("onWeightInfoChanged", "1.25");
-    for (const QString& key : {QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0"),
-                               QStringLiteral("0")})
+    for (const QString& key :
+         {QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")})
         press(key);
-    ASSERT_TRUE(waitUntil([&] { return !page->controller->isSearching && page->controller->searchKey.peek() == "22000"; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !page->controller->isSearching && page->controller->searchKey.peek() == "22000"; }));
     ASSERT_TRUE(waitUntil([&] { return page->grid()->count() >= 1; }));
     EXPECT_FALSE(page->controller->showsRecognition());
     const QRect first = page->grid()->itemRect(0);

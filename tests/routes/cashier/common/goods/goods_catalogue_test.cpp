@@ -40,7 +40,8 @@ protected:
 TEST_F(GoodsCatalogueTest, PagesOfACategoryArePulledUpToTheLastAndTheFooterThenSaysNoMore)
 {
     _GoodsListPageState* state = openPane();
-    ASSERT_TRUE(waitUntil([&] { return state->controller->currentGoods() && state->controller->currentGoods()->size() == 20; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return state->controller->currentGoods() && state->controller->currentGoods()->size() == 20; }));
     EXPECT_EQ(state->controller->goodsCategoryHandler.getOneLevelCount(), 2);
     // A second-level category whose parent is not a first-level one is never offered.
     EXPECT_EQ(state->controller->goodsCategoryHandler.getSecondLevelCount(), 2);
@@ -59,19 +60,25 @@ TEST_F(GoodsCatalogueTest, PagesOfACategoryArePulledUpToTheLastAndTheFooterThenS
 
     // Pull-down: page 1 again, the list replaced, not doubled.
     state->refreshList()->pullDown();
-    ASSERT_TRUE(waitUntil([&] { return goodsRequests().size() == 4 && state->controller->currentGoods()->size() == 20; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return goodsRequests().size() == 4 && state->controller->currentGoods()->size() == 20; }));
     EXPECT_EQ(goodsRequests().back(), "10/1/");
 }
 
 TEST_F(GoodsCatalogueTest, ACategorySwitchedToWhileAnotherLoadsShowsOnlyItsOwnGoods)
 {
     _GoodsListPageState* state = openPane();
-    ASSERT_TRUE(waitUntil([&] { return state->controller->currentGoods() && !state->controller->currentGoods()->empty(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return state->controller->currentGoods() && !state->controller->currentGoods()->empty(); }));
 
     // Category 10's refresh is slow and brings a new first goods; the cashier
     // switches to 20 meanwhile.
-    goods.insert(goods.begin(), ordered_json{{"id", 10999}, {"name", "新饮料"}, {"sellPrice", 9.5}, {"type", 1},
-                                              {"barcode", "6910999"}, {"parentId", 10}});
+    goods.insert(goods.begin(), ordered_json{{"id", 10999},
+                                             {"name", "新饮料"},
+                                             {"sellPrice", 9.5},
+                                             {"type", 1},
+                                             {"barcode", "6910999"},
+                                             {"parentId", 10}});
     setDelay("10", std::chrono::milliseconds(400));
     state->refreshList()->pullDown();
     pump();
@@ -101,7 +108,8 @@ TEST_F(GoodsCatalogueTest, ACategorySwitchedToWhileAnotherLoadsShowsOnlyItsOwnGo
 TEST_F(GoodsCatalogueTest, AnOlderPullOfTheSameCategoryNeverLandsOverANewerOne)
 {
     _GoodsListPageState* state = openPane();
-    ASSERT_TRUE(waitUntil([&] { return state->controller->currentGoods() && state->controller->currentGoods()->size() == 20; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return state->controller->currentGoods() && state->controller->currentGoods()->size() == 20; }));
     state->refreshList()->pullUp();
     ASSERT_TRUE(waitUntil([&] { return state->controller->currentGoods()->size() == 40; }));
 
@@ -120,8 +128,8 @@ TEST_F(GoodsCatalogueTest, AnOlderPullOfTheSameCategoryNeverLandsOverANewerOne)
     ASSERT_TRUE(waitUntil([&] { return state->controller->currentGoods()->size() == 20; }));
     ASSERT_TRUE(waitUntil([&] { return slowServed->load(); }));
     // Bounded look for the fault: the stale page appended after all.
-    EXPECT_FALSE(holdsWithin([&] { return state->controller->currentGoods()->size() != 20; },
-                             std::chrono::milliseconds(300)));
+    EXPECT_FALSE(
+        holdsWithin([&] { return state->controller->currentGoods()->size() != 20; }, std::chrono::milliseconds(300)));
     EXPECT_EQ(state->grid()->count(), 20);
     EXPECT_EQ(state->controller->mPageSourceController.getCurrentPage(10), 1);
 }
@@ -136,7 +144,8 @@ TEST_F(GoodsCatalogueTest, AFailedLoadSaysSoInTheListAndItsRetryLoadsAgain)
     // Nothing spins: neither the header nor the footer is loading.
     EXPECT_NE(state->controller->refreshController->headerState(), RefreshHeaderState::refreshing);
     EXPECT_NE(state->controller->refreshController->footerState(), RefreshFooterState::loading);
-    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("retryNotice"), QStringLiteral("goods_catalogue_failed")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame.get(), QStringLiteral("retryNotice"), QStringLiteral("goods_catalogue_failed")).isNull());
 
     setFailing("10", false);
     tap(shownChild(frame.get(), QStringLiteral("retryNotice")));
@@ -172,7 +181,8 @@ TEST_F(GoodsCatalogueTest, TheSecondLevelPanelOpensOnTheSecondTapAndAChipShowsIt
     tap(page->findChild<QWidget*>(QStringLiteral("oneLevel_0")));
     pump();
     ASSERT_TRUE(panelShown());
-    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("secondLevel_0"), QStringLiteral("goods_catalogue_panel")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame.get(), QStringLiteral("secondLevel_0"), QStringLiteral("goods_catalogue_panel")).isNull());
 
     tap(shownChild(frame.get(), QStringLiteral("secondLevel_0")));
     ASSERT_TRUE(waitUntil([&] { return state->grid()->count() == 3; }));

@@ -66,7 +66,8 @@ protected:
         const std::string key = request.queryValue("key");
         std::vector<ordered_json> found;
         for (const ordered_json& item : goods) {
-            if (!parent.empty() && parent != "-1" && std::to_string(item["parentId"].get<int64_t>()) != parent) continue;
+            if (!parent.empty() && parent != "-1" && std::to_string(item["parentId"].get<int64_t>()) != parent)
+                continue;
             if (!key.empty() && item["name"].get<std::string>().find(key) == std::string::npos &&
                 item["barcode"].get<std::string>().find(key) == std::string::npos)
                 continue;
@@ -75,11 +76,12 @@ protected:
         const int page = std::max(1, std::atoi(request.queryValue("page").c_str()));
         const int size = std::max(1, std::atoi(request.queryValue("size").c_str()));
         ordered_json list = ordered_json::array();
-        for (int i = (page - 1) * size; i < int(found.size()) && i < page * size; ++i) list.push_back(found[std::size_t(i)]);
+        for (int i = (page - 1) * size; i < int(found.size()) && i < page * size; ++i)
+            list.push_back(found[std::size_t(i)]);
         const std::string failKey = parent.empty() ? key : parent;
         if (failing.count(failKey)) return ScriptedAnswer::failure(500, "商品查询失败");
-        ScriptedAnswer answer = ScriptedAnswer::ok(
-            {{"total", found.size()}, {"pages", (found.size() + size - 1) / size}, {"list", list}});
+        ScriptedAnswer answer =
+            ScriptedAnswer::ok({{"total", found.size()}, {"pages", (found.size() + size - 1) / size}, {"list", list}});
         const auto slow = delays.find(failKey);
         if (slow != delays.end()) answer.after(slow->second);
         return answer;

@@ -19,7 +19,8 @@
 
 namespace {
 
-struct OpenedInfo {
+struct OpenedInfo
+{
     bool done = false;
     std::optional<GoodsBean> line;
 };
@@ -268,12 +269,13 @@ TEST_F(GoodsInfoPageTest, AScannedGoodsWithSpecificationsAtATableLandsOnThatTabl
     };
     bool scanned = false;
     [](DeskCartForRetailController* cart, ScanCodeDialogs used, bool* flag) -> QCoro::Task<> {
-        co_await DeskScanAction::queryGoodsByBarcode(QStringLiteral("6900000000048"), cart, std::nullopt, std::move(used));
+        co_await DeskScanAction::queryGoodsByBarcode(QStringLiteral("6900000000048"), cart, std::nullopt,
+                                                     std::move(used));
         *flag = true;
     }(&tables, dialogs, &scanned);
     ASSERT_TRUE(waitUntil([&] {
-        return state() && !state()->controller->allSpecGroups.empty()
-               && shownChild(frame.get(), QStringLiteral("spec_1_1")) != nullptr;
+        return state() && !state()->controller->allSpecGroups.empty() &&
+               shownChild(frame.get(), QStringLiteral("spec_1_1")) != nullptr;
     }));
     tapNamed(QStringLiteral("spec_0_0"));
     tapNamed(QStringLiteral("spec_1_1"));
@@ -297,7 +299,8 @@ TEST_F(GoodsInfoPageTest, TheEditorsOpenBesideTheirRows)
     ASSERT_TRUE(awaitTask(cart->add(juice())));
     auto opened = open(cart->goodsLines().front());
     ASSERT_TRUE(waitUntil([&] { return state() && state()->controller->relationGoodsBeans.size() == 2; }));
-    const struct {
+    const struct
+    {
         const char* row;
         const char* editor;
     } editors[] = {{"infoNumber", "numberEditor"}, {"infoPrice", "priceEditor"}};
@@ -322,7 +325,8 @@ TEST_F(GoodsInfoPageTest, TheEditorsOpenBesideTheirRows)
         EXPECT_TRUE(editorArea.top() <= rowArea.center().y() && rowArea.center().y() <= editorArea.bottom());
         EXPECT_TRUE(cardArea.contains(editorArea));
         if (QLatin1String(e.editor) == QLatin1String("numberEditor")) {
-            EXPECT_FALSE(shootShowing(frame.get(), QLatin1String(e.editor), QStringLiteral("goods_info_number_editor")).isNull());
+            EXPECT_FALSE(shootShowing(frame.get(), QLatin1String(e.editor), QStringLiteral("goods_info_number_editor"))
+                             .isNull());
         }
         tap(shownChild(frame.get(), QStringLiteral("editorShade")), QPoint(10, 10));
         ASSERT_TRUE(waitUntil([&] { return shownChild(frame.get(), QLatin1String(e.editor)) == nullptr; }));

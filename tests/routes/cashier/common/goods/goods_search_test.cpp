@@ -19,7 +19,11 @@ protected:
         addGoods(10, 30, "A6");
         addGoods(20, 2, "B6");
         addGoods(30, 1, "BX");
-        goods.push_back({{"id", 692}, {"name", "692牛奶"}, {"sellPrice", 4.0}, {"type", 3}, {"barcode", "6920000692"},
+        goods.push_back({{"id", 692},
+                         {"name", "692牛奶"},
+                         {"sellPrice", 4.0},
+                         {"type", 3},
+                         {"barcode", "6920000692"},
                          {"parentId", 20}});
     }
 
@@ -43,7 +47,8 @@ protected:
 TEST_F(GoodsSearchTest, OpeningSendsNothingAndAPullWithoutKeySendsTheKeyThatFindsNothing)
 {
     _GoodsSearchPageState* state = openSearch();
-    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("searchKey_DEL"), QStringLiteral("goods_search_empty")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame.get(), QStringLiteral("searchKey_DEL"), QStringLiteral("goods_search_empty")).isNull());
     EXPECT_TRUE(goodsRequests().empty());
     // Before any answer the page count is unknown: a pull-up sends nothing.
     state->controller->onLoadMore();
@@ -89,8 +94,11 @@ TEST_F(GoodsSearchTest, AnOlderAnswerNeverReplacesTheGoodsOfANewerSearch)
     press(QStringLiteral("6"));
     ASSERT_TRUE(waitUntil([&] { return tileNames(state->grid()) == std::vector<std::string>({"B6 1", "B6 2"}); }));
     ASSERT_TRUE(waitUntil([&] { return slowServed->load(); }));
-    EXPECT_FALSE(holdsWithin([&] { return state->grid()->count() != 2 || state->controller->goodsBeans.front().name != std::string("B6 1"); },
-                             std::chrono::milliseconds(300)));
+    EXPECT_FALSE(holdsWithin(
+        [&] {
+            return state->grid()->count() != 2 || state->controller->goodsBeans.front().name != std::string("B6 1");
+        },
+        std::chrono::milliseconds(300)));
     EXPECT_EQ(goodsRequests().back(), "/1/B6");
 }
 

@@ -21,9 +21,12 @@ QString dinersEntryAfter(int start, const QStringList& steps)
 {
     DeskNumKeyBoardWidget keypad(start, {}, {});
     for (const QString& step : steps) {
-        if (step == QLatin1String("+")) keypad.onPlus();
-        else if (step == QLatin1String("-")) keypad.onMinus();
-        else keypad.onButtonClicked(step);
+        if (step == QLatin1String("+"))
+            keypad.onPlus();
+        else if (step == QLatin1String("-"))
+            keypad.onMinus();
+        else
+            keypad.onButtonClicked(step);
     }
     return keypad.entry();
 }
@@ -40,12 +43,12 @@ DeskModel switcherTable(int64_t id, const char* name, const char* area = "大厅
 }  // namespace
 
 class CartPanePanelsTest : public UiKitTest
-{
-};
+{};
 
 TEST_F(CartPanePanelsTest, TheDinersKeypadTakesTwoDigitsStepsWithoutUpperLimitAndNeverBelowZero)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         int start;
         QStringList steps;
@@ -70,8 +73,8 @@ TEST_F(CartPanePanelsTest, TheDinersKeypadConfirmsItsEntryAndATapBesideTheKeysCl
     makeFrame(QSize(1440, 810));
     std::vector<QString> confirmed;
     int closed = 0;
-    auto* keypad = new DeskNumKeyBoardWidget(4, [&](const QString& entry) { confirmed.push_back(entry); }, [&] { ++closed; },
-                                             frame.get());
+    auto* keypad = new DeskNumKeyBoardWidget(
+        4, [&](const QString& entry) { confirmed.push_back(entry); }, [&] { ++closed; }, frame.get());
     keypad->resize(560, 900);
     keypad->show();
     pump();
@@ -93,8 +96,8 @@ TEST_F(CartPanePanelsTest, TheDinersKeypadConfirmsItsEntryAndATapBesideTheKeysCl
     EXPECT_EQ(confirmed, std::vector<QString>{QStringLiteral("07")});
 
     // A second keypad: the caption of the top bar closes it without an answer.
-    auto* other = new DeskNumKeyBoardWidget(6, [&](const QString& entry) { confirmed.push_back(entry); }, [&] { ++closed; },
-                                            frame.get());
+    auto* other = new DeskNumKeyBoardWidget(
+        6, [&](const QString& entry) { confirmed.push_back(entry); }, [&] { ++closed; }, frame.get());
     other->resize(560, 900);
     other->show();
     pump();
@@ -118,7 +121,8 @@ TEST_F(CartPanePanelsTest, TheSwitcherIsARowOfFourPerLineAndItsTilesSwitchOnlyIn
     const std::vector<DeskModel> tables = {switcherTable(9001, "寿宴联台", ""), switcherTable(1106, "A06"),
                                            switcherTable(1107, "A07"), switcherTable(1108, "A08"),
                                            switcherTable(1109, "A09")};
-    struct Case {
+    struct Case
+    {
         const char* what;
         bool linkedGroup;
         int tapped;  // -1: the transparent part
@@ -140,9 +144,13 @@ TEST_F(CartPanePanelsTest, TheSwitcherIsARowOfFourPerLineAndItsTilesSwitchOnlyIn
         switcher->show();
         pump();
         // The current table of a linked group carries the check mark.
-        EXPECT_EQ(switcher->findChildren<AssetImageView*>(QStringLiteral("switcherCheck")).size(), c.linkedGroup ? 1 : 0) << c.what;
-        if (c.tapped >= 0) tap(switcher->findChild<QWidget*>(QStringLiteral("switcherTile%1").arg(c.tapped)));
-        else tap(switcher, QPoint(280, 800));
+        EXPECT_EQ(switcher->findChildren<AssetImageView*>(QStringLiteral("switcherCheck")).size(),
+                  c.linkedGroup ? 1 : 0)
+            << c.what;
+        if (c.tapped >= 0)
+            tap(switcher->findChild<QWidget*>(QStringLiteral("switcherTile%1").arg(c.tapped)));
+        else
+            tap(switcher, QPoint(280, 800));
         EXPECT_EQ(picked, c.picked) << c.what;
         EXPECT_EQ(closed, 1) << c.what;
         delete switcher;

@@ -103,10 +103,12 @@ protected:
         global->currentMenuTabIndex.set(RestaurantPage::kTabIndex);
         ShopConfigurationLoader::putServices();
         member = Di::put(new MemberController());
-        makeFrame(size, [] { return new RestaurantPage(); }, locale);
+        makeFrame(
+            size, [] { return new RestaurantPage(); }, locale);
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-        ASSERT_TRUE(waitUntil([this] { return board() && board()->isBuildFinish; }, std::chrono::seconds(5), "the board"));
+        ASSERT_TRUE(
+            waitUntil([this] { return board() && board()->isBuildFinish; }, std::chrono::seconds(5), "the board"));
         cart = Di::find<DeskCartForRetailController>();
         ASSERT_NE(cart, nullptr);
         if (waitForTables) {
@@ -166,8 +168,9 @@ protected:
     void openCartOf(const QString& table)
     {
         tapTile(table);
-        ASSERT_TRUE(waitUntil([this] { return cartScreen() != nullptr && cartScreen()->isBuildFinish && !loadingShown(); },
-                              std::chrono::seconds(5), "the cart screen"));
+        ASSERT_TRUE(
+            waitUntil([this] { return cartScreen() != nullptr && cartScreen()->isBuildFinish && !loadingShown(); },
+                      std::chrono::seconds(5), "the cart screen"));
         pump();
     }
     void tapCorner(const QString& name)

@@ -22,8 +22,7 @@ std::string queryOf(const json& request, const char* key)
 }  // namespace
 
 class TableBoardTest : public RestaurantScreensTest
-{
-};
+{};
 
 TEST_F(TableBoardTest, AreasStateTabsAndPagesSendTheirQueriesAndTheTilesShowEachState)
 {
@@ -42,7 +41,8 @@ TEST_F(TableBoardTest, AreasStateTabsAndPagesSendTheirQueriesAndTheTilesShowEach
     EXPECT_EQ(board()->tableList->tables.size(), 20u);
 
     // Each state's tile: name, corner button, group, state text, last row.
-    struct TileCase {
+    struct TileCase
+    {
         const char* name;
         const char* corner;
         const char* group;
@@ -52,7 +52,8 @@ TEST_F(TableBoardTest, AreasStateTabsAndPagesSendTheirQueriesAndTheTilesShowEach
     };
     const std::vector<TileCase> tiles = {
         {"A01", "", "", "str_kongxian", "4人桌", QStringLiteral("images/icon_table_status_bg_free.png")},
-        {"A02", "str_chedan", "", "str_weixiadan", "", QStringLiteral("images/icon_table_status_bg_un_place_order.png")},
+        {"A02", "str_chedan", "", "str_weixiadan", "",
+         QStringLiteral("images/icon_table_status_bg_un_place_order.png")},
         {"A03", "", "", "str_yixiadan", "", QStringLiteral("images/icon_table_status_bg_place_order.png")},
         {"A04", "str_fantai", "", "str_yijiezhang", "", QStringLiteral("images/icon_table_status_bg_check_out.png")},
         {"A05", "", "", "str_yijiezhang", "", QStringLiteral("images/icon_table_status_bg_wjq.png")},
@@ -65,10 +66,13 @@ TEST_F(TableBoardTest, AreasStateTabsAndPagesSendTheirQueriesAndTheTilesShowEach
         EXPECT_EQ(tile->textOf(QStringLiteral("CornerText")), corner.isEmpty() ? corner : trKey(corner)) << c.name;
         EXPECT_EQ(tile->textOf(QStringLiteral("Group")), QString::fromUtf8(c.group)) << c.name;
         EXPECT_EQ(tile->textOf(QStringLiteral("State")), trKey(QString::fromUtf8(c.state))) << c.name;
-        if (*c.last) EXPECT_EQ(tile->textOf(QStringLiteral("Last")), QString::fromUtf8(c.last)) << c.name;
-        else EXPECT_FALSE(tile->textOf(QStringLiteral("Last")).isEmpty()) << c.name;
-        EXPECT_EQ(DeskTileWidget::backgroundOf(board()->tableList->tables[size_t(tile->objectName().mid(8).toInt())].status),
-                  c.background)
+        if (*c.last)
+            EXPECT_EQ(tile->textOf(QStringLiteral("Last")), QString::fromUtf8(c.last)) << c.name;
+        else
+            EXPECT_FALSE(tile->textOf(QStringLiteral("Last")).isEmpty()) << c.name;
+        EXPECT_EQ(
+            DeskTileWidget::backgroundOf(board()->tableList->tables[size_t(tile->objectName().mid(8).toInt())].status),
+            c.background)
             << c.name;
     }
 
@@ -83,7 +87,8 @@ TEST_F(TableBoardTest, AreasStateTabsAndPagesSendTheirQueriesAndTheTilesShowEach
     EXPECT_EQ(countOf(kDeskList), 2u);
 
     // State tabs: the chosen tab again sends nothing; "all" sends no status.
-    struct TabCase {
+    struct TabCase
+    {
         int status;
         const char* sent;
     };
@@ -188,7 +193,8 @@ TEST_F(TableBoardTest, AFreeTableOpensOnceForItsSeatsAndTheCartScreenAsksForTheD
 TEST_F(TableBoardTest, ATappedTableOfAGroupOrAMergeFillsTheCartWithAllItsTables)
 {
     openBoard();
-    struct Case {
+    struct Case
+    {
         const char* tapped;
         const char* query;
         const char* value;
@@ -214,7 +220,8 @@ TEST_F(TableBoardTest, ATappedTableOfAGroupOrAMergeFillsTheCartWithAllItsTables)
         }
         EXPECT_EQ(cart->curDeskIndex.peek(), 0);
         // The group's own entry heads a linked group.
-        EXPECT_EQ(cart->deskModels()[0].isRelationDeskFlag.value_or(false), std::string(c.query) == "relationDesk") << c.tapped;
+        EXPECT_EQ(cart->deskModels()[0].isRelationDeskFlag.value_or(false), std::string(c.query) == "relationDesk")
+            << c.tapped;
         ASSERT_TRUE(Nav::back(QVariant(1), RestaurantTablePage::kNavigatorId));
         ASSERT_TRUE(waitUntil([this] { return cartScreen() == nullptr && !loadingShown(); }));
     }

@@ -40,17 +40,15 @@ protected:
             if (row->line().name == name) return row;
         return nullptr;
     }
-    void scan(const QString& code)
-    {
-        cartScreen()->queryGoodsByBarcode(code);
-    }
+    void scan(const QString& code) { cartScreen()->queryGoodsByBarcode(code); }
 };
 
 TEST_F(TableCartActionsTest, TheDinersKeypadSendsWhatWasTypedAndNothingForAnUnchangedCount)
 {
     openBoard();
     openCartOf(QStringLiteral("A02"));  // 3 diners at a table of 4
-    struct Case {
+    struct Case
+    {
         const char* what;
         QStringList keys;
         json sent;  // null: nothing sent
@@ -75,7 +73,8 @@ TEST_F(TableCartActionsTest, TheDinersKeypadSendsWhatWasTypedAndNothingForAnUnch
         if (sends) {
             ASSERT_TRUE(waitUntil([&] { return countOf(kEditStatus) == sent + 1; })) << c.what;
             sent += 1;
-            EXPECT_EQ(requestsTo(kEditStatus).back()["body"], json({{"id", 1102}, {"status", 2}, {"dinersNum", c.sent}}))
+            EXPECT_EQ(requestsTo(kEditStatus).back()["body"],
+                      json({{"id", 1102}, {"status", 2}, {"dinersNum", c.sent}}))
                 << c.what;
         } else {
             flushEvents();
@@ -105,7 +104,8 @@ TEST_F(TableCartActionsTest, ScannedCodesGoIntoThisTablesCartWithTheLabelsWeight
         co_return chosen;
     };
     cartScreen()->scanDialogs = dialogs;
-    struct Case {
+    struct Case
+    {
         const char* what;
         const char* code;
         const char* name;
@@ -127,8 +127,8 @@ TEST_F(TableCartActionsTest, ScannedCodesGoIntoThisTablesCartWithTheLabelsWeight
         before += 1;
         const std::vector<GoodsBean> dishes = dishesOfTable();
         const auto added = std::find_if(dishes.begin(), dishes.end(), [&](const GoodsBean& dish) {
-            return !dish.deskOrderId && dish.name == std::string(c.name) && dish.number == c.number
-                   && dish.sellPrice == c.price;
+            return !dish.deskOrderId && dish.name == std::string(c.name) && dish.number == c.number &&
+                   dish.sellPrice == c.price;
         });
         ASSERT_NE(added, dishes.end()) << c.what;
         EXPECT_EQ(added->isPriceEdit.value_or(false), c.priceEdited) << c.what;
@@ -155,9 +155,11 @@ TEST_F(TableCartActionsTest, BatchModeDeletesSelectedUnsentDishesAndReturnsSelec
     ASSERT_TRUE(waitUntil([this] { return named(QStringLiteral("opDelete")) != nullptr; }));
     EXPECT_TRUE(named(QStringLiteral("opDelete"))->property("disabledButton").toBool());
     // A sent and an unsent dish selected: neither delete nor return.
-    tap(rowOf("菊花茶"), rowOf("菊花茶")->findChild<QWidget*>(QStringLiteral("dishSelect"))->mapTo(rowOf("菊花茶"), QPoint(4, 4)));
+    tap(rowOf("菊花茶"),
+        rowOf("菊花茶")->findChild<QWidget*>(QStringLiteral("dishSelect"))->mapTo(rowOf("菊花茶"), QPoint(4, 4)));
     ASSERT_TRUE(waitUntil([this] { return cart->selectedUnsentCount == 1; }));
-    tap(rowOf("宫保鸡丁"), rowOf("宫保鸡丁")->findChild<QWidget*>(QStringLiteral("dishSelect"))->mapTo(rowOf("宫保鸡丁"), QPoint(4, 4)));
+    tap(rowOf("宫保鸡丁"),
+        rowOf("宫保鸡丁")->findChild<QWidget*>(QStringLiteral("dishSelect"))->mapTo(rowOf("宫保鸡丁"), QPoint(4, 4)));
     ASSERT_TRUE(waitUntil([this] { return cart->selectedSentCount == 1; }));
     pump();
     EXPECT_TRUE(named(QStringLiteral("opDelete"))->property("disabledButton").toBool());
@@ -194,10 +196,14 @@ TEST_F(TableCartActionsTest, BatchModeDeletesSelectedUnsentDishesAndReturnsSelec
     bool returned = false;
     for (const json& order : body)
         for (const json& detail : order["details"])
-            if (detail.value("name", "") == "米饭") returned = detail.value("updateType", 0) == 3 && detail.value("reason", "") == "上错了";
+            if (detail.value("name", "") == "米饭")
+                returned = detail.value("updateType", 0) == 3 && detail.value("reason", "") == "上错了";
     EXPECT_TRUE(returned);
-    ASSERT_TRUE(waitUntil([this] { return TablePrinters::bytesTo(kitchenPrinter).contains(TablePrinters::gbk(QStringLiteral("上错了"))); },
-                          std::chrono::seconds(5), "the return ticket"));
+    ASSERT_TRUE(waitUntil(
+        [this] {
+            return TablePrinters::bytesTo(kitchenPrinter).contains(TablePrinters::gbk(QStringLiteral("上错了")));
+        },
+        std::chrono::seconds(5), "the return ticket"));
 }
 
 TEST_F(TableCartActionsTest, ATransferPrintsItsTicketWithTheTableLeftAndTheNewOne)
@@ -205,15 +211,16 @@ TEST_F(TableCartActionsTest, ATransferPrintsItsTicketWithTheTableLeftAndTheNewOn
     openBoard();
     openCartOf(QStringLiteral("A03"));
     tapNamed(QStringLiteral("opTransfer"));
-    ASSERT_TRUE(waitUntil([this] { return selector() != nullptr && !selector()->tableList->tables.empty() && !loadingShown(); }));
+    ASSERT_TRUE(waitUntil(
+        [this] { return selector() != nullptr && !selector()->tableList->tables.empty() && !loadingShown(); }));
     pump();
     tapTile(QStringLiteral("A12"));
     tapNamed(QStringLiteral("selectorConfirm"));
     ASSERT_TRUE(waitUntil([this] { return selector() == nullptr; }));
     const QByteArray ticket = TablePrinters::gbk(QStringLiteral("大厅A03转至大厅A12"));
     // The kitchen hears where the dishes went; the till prints the transfer slip.
-    ASSERT_TRUE(waitUntil([&] { return TablePrinters::bytesTo(kitchenPrinter).contains(ticket); }, std::chrono::seconds(5),
-                          "the transfer ticket"));
+    ASSERT_TRUE(waitUntil([&] { return TablePrinters::bytesTo(kitchenPrinter).contains(ticket); },
+                          std::chrono::seconds(5), "the transfer ticket"));
     EXPECT_TRUE(TablePrinters::bytesTo(kitchenPrinter).contains(TablePrinters::gbk(QStringLiteral("宫保鸡丁"))));
     ASSERT_TRUE(waitUntil([&] {
         return TablePrinters::bytesTo(tillPrinter).contains(TablePrinters::gbk(trKey(QStringLiteral("str_zhuantai"))));

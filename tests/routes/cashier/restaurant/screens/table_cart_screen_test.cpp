@@ -28,7 +28,8 @@ protected:
     std::string operationStates() const
     {
         std::string states;
-        for (const char* name : {"opBatch", "opCancel", "opTransfer", "opMerge", "opLink", "opSalesperson", "opPreBill"}) {
+        for (const char* name :
+             {"opBatch", "opCancel", "opTransfer", "opMerge", "opLink", "opSalesperson", "opPreBill"}) {
             QWidget* button = named(QString::fromLatin1(name));
             if (!states.empty()) states += ' ';
             states += !button ? "-" : button->property("disabledButton").toBool() ? "off" : "on";
@@ -46,7 +47,8 @@ protected:
 TEST_F(TableCartScreenTest, TheOperationColumnFollowsTheCurrentTableOfASingleTableAMergeAndALinkedGroup)
 {
     openBoard();
-    struct Case {
+    struct Case
+    {
         const char* what;
         const char* tile;
         int switchTo;  // -1: stay on the first table
@@ -92,7 +94,8 @@ TEST_F(TableCartScreenTest, TheHeaderShowsTheTableOrTheSwitcherAndTheSwitcherOnl
 
     // A merge: the chip says so; a tile closes the switcher and changes nothing.
     openCartOf(QStringLiteral("A09"));
-    EXPECT_EQ(qobject_cast<CommonTextLabel*>(named(QStringLiteral("deskChipText")))->text(), trKey(QStringLiteral("str_bintai")));
+    EXPECT_EQ(qobject_cast<CommonTextLabel*>(named(QStringLiteral("deskChipText")))->text(),
+              trKey(QStringLiteral("str_bintai")));
     tapNamed(QStringLiteral("deskChip"));
     ASSERT_TRUE(waitUntil([this] { return named(QStringLiteral("DeskGrideWidget")) != nullptr; }));
     EXPECT_TRUE(cart->isShowDeskGride.peek());
@@ -112,7 +115,8 @@ TEST_F(TableCartScreenTest, TheHeaderShowsTheTableOrTheSwitcherAndTheSwitcherOnl
 
     // A linked group: the chip names the current table; no diners on the group's own entry.
     openCartOf(QStringLiteral("A06"));
-    EXPECT_EQ(qobject_cast<CommonTextLabel*>(named(QStringLiteral("deskChipText")))->text(), QStringLiteral("寿宴联台"));
+    EXPECT_EQ(qobject_cast<CommonTextLabel*>(named(QStringLiteral("deskChipText")))->text(),
+              QStringLiteral("寿宴联台"));
     EXPECT_EQ(named(QStringLiteral("dinersHeader")), nullptr);
     tapNamed(QStringLiteral("deskChip"));
     ASSERT_TRUE(waitUntil([this] { return named(QStringLiteral("switcherTile3")) != nullptr; }));
@@ -169,7 +173,8 @@ TEST_F(TableCartScreenTest, TheScannerTakesTheFocusOnlyOnTab0AndWhileNothingLies
 
 TEST_F(TableCartScreenTest, TheBoardAndTheCartScreenAsACashierSeesThem)
 {
-    struct Shot {
+    struct Shot
+    {
         QSize size;
         LocaleCode locale;
         const char* name;
@@ -183,7 +188,8 @@ TEST_F(TableCartScreenTest, TheBoardAndTheCartScreenAsACashierSeesThem)
     for (const Shot& shot : shots) {
         sample("/sample/tables/reset");
         openBoard(101, shot.size, shot.locale);
-        const QString board = saveShot(frame.get(), QStringLiteral("restaurant_board_%1").arg(QLatin1String(shot.name)));
+        const QString board =
+            saveShot(frame.get(), QStringLiteral("restaurant_board_%1").arg(QLatin1String(shot.name)));
         EXPECT_FALSE(QImage(board).isNull());
         // Every state tab shows its whole text.
         for (const int status : {0, 1, 2, 3, 4}) {
@@ -194,7 +200,8 @@ TEST_F(TableCartScreenTest, TheBoardAndTheCartScreenAsACashierSeesThem)
             EXPECT_EQ(label->shownLines(label->width()), QStringList{label->text()}) << shot.name;
         }
         openCartOf(QStringLiteral("A03"));
-        const QString screen = saveShot(frame.get(), QStringLiteral("restaurant_cart_%1").arg(QLatin1String(shot.name)));
+        const QString screen =
+            saveShot(frame.get(), QStringLiteral("restaurant_cart_%1").arg(QLatin1String(shot.name)));
         EXPECT_FALSE(QImage(screen).isNull());
         leaveCart();
         openCartOf(QStringLiteral("A06"));
@@ -225,7 +232,8 @@ TEST_F(TableCartScreenTest, ATableWhoseDishesDidNotLoadOffersToLoadThemAgain)
         EXPECT_EQ(countOf("api/order-server/preOrder/save"), saves);
 
         tapNamed(QStringLiteral("reloadDishes"));
-        ASSERT_TRUE(waitUntil([this] { return cart->dishesLoaded() && named(QStringLiteral("reloadDishes")) == nullptr; }));
+        ASSERT_TRUE(
+            waitUntil([this] { return cart->dishesLoaded() && named(QStringLiteral("reloadDishes")) == nullptr; }));
         EXPECT_EQ(cart->table(0)->dishes().size(), 2u);
         leaveCart();
         frame.reset();

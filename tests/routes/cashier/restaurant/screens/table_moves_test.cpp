@@ -28,8 +28,9 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return cartScreen() != nullptr && cartScreen()->isBuildFinish; }));
         pump();
         tapNamed(button);
-        ASSERT_TRUE(waitUntil([this] { return selector() != nullptr && !selector()->tableList->tables.empty() && !loadingShown(); },
-                              std::chrono::seconds(5), "the selector's free tables"));
+        ASSERT_TRUE(waitUntil(
+            [this] { return selector() != nullptr && !selector()->tableList->tables.empty() && !loadingShown(); },
+            std::chrono::seconds(5), "the selector's free tables"));
         pump();
     }
     std::vector<std::optional<int64_t>> cartIds() const
@@ -80,8 +81,9 @@ TEST_F(TableMovesTest, ATransferSendsOnlyTheLastPickAndTheCartThenHoldsTheNewTab
     const auto transfers = requestsTo(kUpdateDeskId);
     ASSERT_EQ(transfers.size(), 2u);
     EXPECT_EQ(transfers[1]["method"], "PATCH");
-    EXPECT_EQ(transfers[1]["query"], json({{"oldDeskId", "1103"}, {"deskId", "1112"}, {"deskName", "A12"},
-                                           {"areaId", "11"}, {"areaName", "大厅"}}));
+    EXPECT_EQ(
+        transfers[1]["query"],
+        json({{"oldDeskId", "1103"}, {"deskId", "1112"}, {"deskName", "A12"}, {"areaId", "11"}, {"areaName", "大厅"}}));
     EXPECT_TRUE(transfers[1]["body"].is_null());
 
     ASSERT_EQ(cartIds(), (std::vector<std::optional<int64_t>>{1112}));
@@ -118,7 +120,8 @@ TEST_F(TableMovesTest, AMergeSendsTheCurrentTableThenThePicksAcrossAreasAndAppen
     ASSERT_TRUE(waitUntil([this] { return selector() == nullptr; }));
     const auto edits = requestsTo(kEditStatus);
     ASSERT_EQ(edits.size(), 2u);
-    EXPECT_EQ(edits[1]["body"], json({{"id", 1102}, {"status", 9}, {"dinersNum", 0}, {"relationId", {1102, 1101, 1112, 1201}}}));
+    EXPECT_EQ(edits[1]["body"],
+              json({{"id", 1102}, {"status", 9}, {"dinersNum", 0}, {"relationId", {1102, 1101, 1112, 1201}}}));
     EXPECT_EQ(cartIds(), (std::vector<std::optional<int64_t>>{1102, 1101, 1112, 1201}));
     EXPECT_EQ(cart->deskModels()[0].isRelation, std::optional<int64_t>(3));
     EXPECT_EQ(cart->deskModels()[1].isRelation, std::optional<int64_t>(2));

@@ -45,7 +45,9 @@ protected:
         for (const QChar c : sequence) {
             auto* keyboard = named<NumberKeyBoardWidget>(within, keyboardName);
             ASSERT_NE(keyboard, nullptr) << keyboardName.toStdString();
-            const QString key = c == QLatin1Char('D') ? QStringLiteral("DEL") : c == QLatin1Char('K') ? QStringLiteral("OK") : QString(c);
+            const QString key = c == QLatin1Char('D')   ? QStringLiteral("DEL")
+                                : c == QLatin1Char('K') ? QStringLiteral("OK")
+                                                        : QString(c);
             QWidget* button = keyboard->keyButton(key);
             ASSERT_NE(button, nullptr) << key.toStdString();
             tap(button);
@@ -86,7 +88,9 @@ TEST_F(CashierDialogs, TheNumberPlateTakesFourDigitsByKeysOrKeypadAndMayBeEmpty)
     EXPECT_EQ(dialog->findChild<NumberEntry*>()->text(), QStringLiteral("1234"));
     keys(frame.get(), QStringLiteral("numberPlateKeyBoard"), QStringLiteral("D9"));
     EXPECT_EQ(dialog->findChild<NumberEntry*>()->text(), QStringLiteral("1239"));
-    EXPECT_EQ(named<NumberKeyBoardWidget>(frame.get(), QStringLiteral("numberPlateKeyBoard"))->keyButton(QStringLiteral(".")), nullptr);
+    EXPECT_EQ(
+        named<NumberKeyBoardWidget>(frame.get(), QStringLiteral("numberPlateKeyBoard"))->keyButton(QStringLiteral(".")),
+        nullptr);
     pressKey(Qt::Key_Return);
     ASSERT_TRUE(answer->done);
     EXPECT_EQ(answer->value.toString(), QStringLiteral("1239"));
@@ -103,9 +107,10 @@ TEST_F(CashierDialogs, TheNumberPlateTakesFourDigitsByKeysOrKeypadAndMayBeEmpty)
 TEST_F(CashierDialogs, TheShoppingGuideListOffersTheGuidesOnDutyAndReturnsTheChosenOne)
 {
     server.on("GET", "/api/es-server/assistant/assistant-list",
-              ScriptedAnswer::ok({{"list", ordered_json::array({{{"id", 1}, {"assistantStaff", "小王"}, {"enableStatus", true}},
-                                                                 {{"id", 2}, {"assistantStaff", "老李"}, {"enableStatus", false}},
-                                                                 {{"id", 3}, {"assistantStaff", "阿梅"}}})}}));
+              ScriptedAnswer::ok(
+                  {{"list", ordered_json::array({{{"id", 1}, {"assistantStaff", "小王"}, {"enableStatus", true}},
+                                                 {{"id", 2}, {"assistantStaff", "老李"}, {"enableStatus", false}},
+                                                 {{"id", 3}, {"assistantStaff", "阿梅"}}})}}));
     std::optional<ShopSaleManBean> chosen;
     bool done = false;
     auto wait = [&]() -> QCoro::Task<> {
@@ -201,7 +206,8 @@ TEST_F(HangOrderDialogTest, OrdersShowNewestFirstAndAPickedOrderStaysStoredForIt
     ASSERT_TRUE(waitUntil([&] { return state->orders.size() == 3; }));
     EXPECT_EQ(state->orders[0].detail->at(0).commodityName, std::optional<std::string>("散装瓜子"));
     EXPECT_EQ(state->orders[2].detail->at(0).commodityName, std::optional<std::string>("富士苹果"));
-    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("hangOrderCard"), QStringLiteral("hang_order_dialog")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame.get(), QStringLiteral("hangOrderCard"), QStringLiteral("hang_order_dialog")).isNull());
 
     // Line texts: weighed 0.5 kg at 12.8, 2 pieces, and 1.5 pieces shown as they are.
     EXPECT_EQ(HangOrderDialog::quantityText(state->orders[2].detail->at(0)), QStringLiteral("x0.5"));
@@ -250,26 +256,33 @@ TEST_F(CashierDialogs, TheStockQuerySumsTheShopsExactlyAndGreysAnEmptyStock)
 {
     SpUtil::putInt(QStringLiteral("hqId"), 9);
     server.on("GET", "/api/commodity-server/sPcommodity/queryInventory",
-              ScriptedAnswer::ok({{"list", ordered_json::array({{{"shopName", "文三路店"}, {"name", "可乐"}, {"inventoryNum", 1.5}},
-                                                                 {{"shopName", "西溪店"}, {"name", "可乐"}, {"inventoryNum", 2.25}},
-                                                                 {{"shopName", "滨江店"}, {"name", "可乐"}}})}}));
+              ScriptedAnswer::ok(
+                  {{"list", ordered_json::array({{{"shopName", "文三路店"}, {"name", "可乐"}, {"inventoryNum", 1.5}},
+                                                 {{"shopName", "西溪店"}, {"name", "可乐"}, {"inventoryNum", 2.25}},
+                                                 {{"shopName", "滨江店"}, {"name", "可乐"}}})}}));
     GoodsBean goods;
     goods.name = "可口可乐 330ml";
     goods.barcode = "6928804011173";
     auto answer = awaitRoute(GetDialog::show(new GoodsInventoryQueryDialog(goods)));
-    auto* state = static_cast<_GoodsInventoryQueryDialogState*>(frame->findChild<GoodsInventoryQueryDialog*>()->state());
+    auto* state =
+        static_cast<_GoodsInventoryQueryDialogState*>(frame->findChild<GoodsInventoryQueryDialog*>()->state());
     ASSERT_TRUE(waitUntil([&] { return state->rows.size() == 3; }));
     EXPECT_EQ(server.lastRequest().queryValue("hqId"), "9");
     EXPECT_EQ(server.lastRequest().queryValue("barcode"), "6928804011173");
     EXPECT_EQ(server.lastRequest().queryValue("size"), "1000");
-    ASSERT_TRUE(waitUntil([&] { return named<CommonTextLabel>(frame.get(), QStringLiteral("totalStock")) != nullptr
-                                       && named<CommonTextLabel>(frame.get(), QStringLiteral("totalStock"))->text().endsWith(QStringLiteral("3.75")); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return named<CommonTextLabel>(frame.get(), QStringLiteral("totalStock")) != nullptr &&
+               named<CommonTextLabel>(frame.get(), QStringLiteral("totalStock"))
+                   ->text()
+                   .endsWith(QStringLiteral("3.75"));
+    }));
     const auto stocks = frame->findChildren<CommonTextLabel*>(QStringLiteral("shopStock"));
     ASSERT_EQ(stocks.size(), 3);
     EXPECT_EQ(stocks[2]->text(), QStringLiteral("0"));
     EXPECT_NE(stocks[0]->color(), stocks[2]->color());
     EXPECT_EQ(GoodsInventoryQueryDialog::stockText(Amount::fromReal(10)), QStringLiteral("10"));
-    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("totalStock"), QStringLiteral("stock_query_dialog")).isNull());
+    EXPECT_FALSE(
+        shootShowing(frame.get(), QStringLiteral("totalStock"), QStringLiteral("stock_query_dialog")).isNull());
     pressKey(Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return answer->done; }));
 }
@@ -307,8 +320,9 @@ TEST_F(CashierDialogs, TheStockInConfirmationAnswersItsChoiceWithTheRemark)
 
 TEST_F(CashierDialogs, TheReasonTakesTwentyCharactersAndMayBeEmpty)
 {
-    auto answer = awaitRoute(GetDialog::show(new RefundOrderDialog(trKey(QStringLiteral("str_tuicai")),
-                                                                     trKey(QStringLiteral("str_tuicai")), QStringLiteral("退菜原因（不超过20个字）"))));
+    auto answer = awaitRoute(
+        GetDialog::show(new RefundOrderDialog(trKey(QStringLiteral("str_tuicai")), trKey(QStringLiteral("str_tuicai")),
+                                              QStringLiteral("退菜原因（不超过20个字）"))));
     pump();
     tap(named(frame.get(), QStringLiteral("reasonButton")));
     pump();
@@ -316,7 +330,8 @@ TEST_F(CashierDialogs, TheReasonTakesTwentyCharactersAndMayBeEmpty)
     EXPECT_EQ(answer->value.toMap().value(QStringLiteral("type")).toInt(), 1);
     EXPECT_EQ(answer->value.toMap().value(QStringLiteral("resion")).toString(), QString());
 
-    answer = awaitRoute(GetDialog::show(new RefundOrderDialog(QStringLiteral("退菜"), QStringLiteral("退菜"), QString())));
+    answer =
+        awaitRoute(GetDialog::show(new RefundOrderDialog(QStringLiteral("退菜"), QStringLiteral("退菜"), QString())));
     pump();
     auto* field = named<QLineEdit>(frame.get(), QStringLiteral("reasonField"));
     ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
@@ -327,7 +342,8 @@ TEST_F(CashierDialogs, TheReasonTakesTwentyCharactersAndMayBeEmpty)
     EXPECT_EQ(answer->value.toMap().value(QStringLiteral("resion")).toString(), QStringLiteral("abcdefghijklmnopqrst"));
 
     // A tap outside: no value.
-    answer = awaitRoute(GetDialog::show(new RefundOrderDialog(QStringLiteral("撤单原因"), QStringLiteral("撤单"), QString())));
+    answer = awaitRoute(
+        GetDialog::show(new RefundOrderDialog(QStringLiteral("撤单原因"), QStringLiteral("撤单"), QString())));
     pump();
     tap(frame->findChild<QWidget*>(QStringLiteral("dialogSurface")), QPoint(5, 5));
     pump();
@@ -338,7 +354,8 @@ TEST_F(CashierDialogs, TheReasonTakesTwentyCharactersAndMayBeEmpty)
 TEST_F(CashierDialogs, TheQuestionAnswersOneForConfirmAndZeroForCancel)
 {
     for (int index : {0, 1}) {
-        auto answer = awaitRoute(GetDialog::show(new RestaurantDialog(QStringLiteral("开台提示"), QStringLiteral("确认开台A1吗？"))));
+        auto answer = awaitRoute(
+            GetDialog::show(new RestaurantDialog(QStringLiteral("开台提示"), QStringLiteral("确认开台A1吗？"))));
         pump();
         QWidget* buttons = named(frame.get(), QStringLiteral("questionButtons"));
         ASSERT_NE(buttons, nullptr);
@@ -347,7 +364,8 @@ TEST_F(CashierDialogs, TheQuestionAnswersOneForConfirmAndZeroForCancel)
         ASSERT_TRUE(answer->done);
         EXPECT_EQ(answer->value.toInt(), index == 0 ? 1 : 0);
     }
-    auto answer = awaitRoute(GetDialog::show(new RestaurantDialog(QStringLiteral("开台提示"), QStringLiteral("确认开台A1吗？"))));
+    auto answer =
+        awaitRoute(GetDialog::show(new RestaurantDialog(QStringLiteral("开台提示"), QStringLiteral("确认开台A1吗？"))));
     pump();
     tap(frame->findChild<QWidget*>(QStringLiteral("dialogSurface")), QPoint(5, 5));
     pump();
@@ -374,12 +392,14 @@ protected:
 
 TEST_F(GoodsEditors, TheQuantityEditorStartsFromTheLineAndRefusesEmptyAndZero)
 {
-    struct Case {
+    struct Case
+    {
         double number;
         bool weighed;
         const char* text;
     };
-    for (const Case c : {Case{0.5, true, "0.500"}, Case{2, false, "2"}, Case{1.5, false, "1.5"}, Case{1.5, true, "1.500"}})
+    for (const Case c :
+         {Case{0.5, true, "0.500"}, Case{2, false, "2"}, Case{1.5, false, "1.5"}, Case{1.5, true, "1.500"}})
         EXPECT_EQ(GoodsInfoEditNumberWidget::initialText(c.number, c.weighed), QString::fromLatin1(c.text));
 
     std::vector<double> confirmed;
@@ -407,17 +427,20 @@ TEST_F(GoodsEditors, TheQuantityEditorStartsFromTheLineAndRefusesEmptyAndZero)
 
 TEST_F(GoodsEditors, PriceAndRateFollowEachOtherAndAListPriceOfZeroGivesNoRate)
 {
-    struct Case {
+    struct Case
+    {
         const char* price;
         const char* list;
         const char* rate;
     };
-    for (const Case c : {Case{"8.5", "10", "85.00"}, Case{"8", "10", "80.00"}, Case{"1", "3", "33.33"}, Case{"5", "0", "0.00"}})
+    for (const Case c :
+         {Case{"8.5", "10", "85.00"}, Case{"8", "10", "80.00"}, Case{"1", "3", "33.33"}, Case{"5", "0", "0.00"}})
         EXPECT_EQ(GoodsInfoEditPriceWidget::rateText(Amount::fromText(QString::fromLatin1(c.price)),
                                                      Amount::fromText(QString::fromLatin1(c.list))),
                   QString::fromLatin1(c.rate))
             << c.price << " of " << c.list;
-    EXPECT_EQ(GoodsInfoEditPriceWidget::priceText(Amount::fromText(QStringLiteral("85.5")), Amount::fromReal(20)), QStringLiteral("17.10"));
+    EXPECT_EQ(GoodsInfoEditPriceWidget::priceText(Amount::fromText(QStringLiteral("85.5")), Amount::fromReal(20)),
+              QStringLiteral("17.10"));
 
     std::vector<double> confirmed;
     auto* editor = show(new GoodsInfoEditPriceWidget(8.5, 10, [&](double value) { confirmed.push_back(value); }));

@@ -17,14 +17,16 @@
 #include "support/await_task.h"
 #include "widgets/base_center_dialog.h"
 
-class LateAnswers : public KitBackendTest {
+class LateAnswers : public KitBackendTest
+{
 protected:
     // Made after the dialog's request and answered later than it, so that once
     // it is back the dialog's answer has been delivered too.
     void waitForEarlierAnswers()
     {
         server.on("GET", "api/late-answer-marker", ScriptedAnswer::ok().after(std::chrono::milliseconds(600)));
-        auto marker = HttpManager::instance().getAsync<jsonmap::Json>(QString(), QStringLiteral("api/late-answer-marker"));
+        auto marker =
+            HttpManager::instance().getAsync<jsonmap::Json>(QString(), QStringLiteral("api/late-answer-marker"));
         awaitTask(std::move(marker));
         pump();
     }
@@ -32,7 +34,8 @@ protected:
 
 TEST_F(LateAnswers, ADialogClosedBeforeItsAnswerIsNotTouchedByIt)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* path;
         std::function<BaseCenterDialog*()> make;
@@ -58,7 +61,8 @@ TEST_F(LateAnswers, ADialogClosedBeforeItsAnswerIsNotTouchedByIt)
             SCOPED_TRACE(std::string(c.name) + (closedFirst ? ", closed first" : ", left open"));
             frame->overlay()->dismiss();
             server.clearRequests();
-            server.on("GET", c.path, ScriptedAnswer::failure(500, late.toStdString()).after(std::chrono::milliseconds(300)));
+            server.on("GET", c.path,
+                      ScriptedAnswer::failure(500, late.toStdString()).after(std::chrono::milliseconds(300)));
 
             BaseCenterDialog* dialog = c.make();
             auto closed = awaitRoute(GetDialog::show(dialog));
@@ -68,7 +72,8 @@ TEST_F(LateAnswers, ADialogClosedBeforeItsAnswerIsNotTouchedByIt)
                 static_cast<BaseCenterDialogState*>(dialog->state())->closeDialog();
                 pump();
                 ASSERT_TRUE(closed->done);
-                EXPECT_NE(frame->overlay()->kind(), OverlaySlot::Kind::loading) << "the closed dialog's loading stayed up";
+                EXPECT_NE(frame->overlay()->kind(), OverlaySlot::Kind::loading)
+                    << "the closed dialog's loading stayed up";
             }
             waitForEarlierAnswers();
             if (closedFirst) {

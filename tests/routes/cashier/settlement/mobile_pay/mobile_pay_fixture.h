@@ -142,7 +142,9 @@ protected:
         actions.screenLoading = CommonLoadingProxy([this] { ++screenLoadingShown; }, [this] { ++screenLoadingHidden; });
         actions.paid = [this] { ++paid; };
         actions.customerCodeFailed = [this] { ++failed; };
-        actions.sendMessage2SubScreen = [this](const SettlementController::SubScreenArgs& args) { messages.push_back(args); };
+        actions.sendMessage2SubScreen = [this](const SettlementController::SubScreenArgs& args) {
+            messages.push_back(args);
+        };
         QPointer<MobilePayScanCodeFlow> flow = new MobilePayScanCodeFlow(createOrder(), actions);
         flows.push_back(flow);
         flow->open(configuration);

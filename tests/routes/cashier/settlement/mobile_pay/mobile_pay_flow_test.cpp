@@ -77,7 +77,8 @@ TEST_F(MobilePayFlowTest, StatusTwoToastsTheFailureAndEndsThePolling)
 
 TEST_F(MobilePayFlowTest, AnswersThatStopThePolling)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         PayJson statuses;
     };
@@ -173,7 +174,8 @@ TEST_F(MobilePayFlowTest, TheCustomerCodeChargeCarriesTheOrderAndTheCodeInItsBod
 
 TEST_F(MobilePayFlowTest, ACustomerWhoMustConfirmOnThePhoneIsWaitedForAndThenThePayStatusDecides)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* wait;
         int paid;
@@ -242,7 +244,8 @@ TEST_F(MobilePayFlowTest, ARefusedCodeEndsInTheFailureAlertAndALostAnswerInAStat
 
 TEST_F(MobilePayFlowTest, ClosingThePageWhileTheOfficialCodeIsShownLooksAtThePayStatusOnceMore)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         PayJson statuses;
         int paid;
@@ -303,7 +306,8 @@ TEST_F(MobilePayFlowTest, AStatusAnswerThatArrivesAfterThePageClosedIsIgnored)
 
 TEST_F(MobilePayFlowTest, WhatTheShopsConfigurationShowsOnTheCustomerDisplay)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::optional<int64_t> shopCodeFlag;
         bool mobilePaymentFlag;

@@ -48,8 +48,8 @@ protected:
         options.home = [] {
             auto* screen = new QWidget();
             auto* layout = new QVBoxLayout(screen);
-            layout->addWidget(NestedRouteNavigator::build([] { return new QLabel(QStringLiteral("amount page")); },
-                                                          kPayPane));
+            layout->addWidget(
+                NestedRouteNavigator::build([] { return new QLabel(QStringLiteral("amount page")); }, kPayPane));
             return screen;
         };
         frame = new AppFrame(options);
@@ -213,7 +213,8 @@ TEST_F(MobilePayPagesTest, ARefusedCustomerCodeEndsInTheAlertThatClosesTheSettle
 TEST_F(MobilePayPagesTest, TheBankPageReturnsTheChosenBank)
 {
     openSettlement(PaymentMode::card, payConfiguration(0, false));
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::vector<bool> sentSelected;
         std::optional<int> tap;

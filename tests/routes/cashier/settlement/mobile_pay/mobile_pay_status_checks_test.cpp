@@ -35,7 +35,8 @@ protected:
 
 TEST_F(MobilePayStatusChecksTest, TheCloseTimeCheckWaitsForThePollStillOutAndBelievesPaidOnlyWithTheDetails)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         PayJson statuses;
         int detailsUnpaid;
@@ -52,7 +53,7 @@ TEST_F(MobilePayStatusChecksTest, TheCloseTimeCheckWaitsForThePollStillOutAndBel
         // The poll's answer is held back, so that it is still out when the page closes.
         setSwitches({{"statuses", c.statuses}, {"statusDelayMs", 400}, {"detailsUnpaid", c.detailsUnpaid}});
         startCase();
-    auto flow = openFlow(officialCodeShop());
+        auto flow = openFlow(officialCodeShop());
         clock.advance(3000);
         ASSERT_TRUE(waitUntil([&] { return statusQueries() == 1; }));
 
@@ -73,7 +74,8 @@ TEST_F(MobilePayStatusChecksTest, UnreadablePollAnswersAreToastedAsFailedChecksA
 {
     PayJson huge = PayJson::array();
     for (int i = 0; i < 200000; ++i) huge.push_back(i);
-    struct Case {
+    struct Case
+    {
         const char* name;
         PayJson answer;
     };
@@ -83,7 +85,7 @@ TEST_F(MobilePayStatusChecksTest, UnreadablePollAnswersAreToastedAsFailedChecksA
         SCOPED_TRACE(c.name);
         setSwitches({{"statuses", {-1, c.answer, 1}}});
         startCase();
-    auto flow = openFlow(officialCodeShop());
+        auto flow = openFlow(officialCodeShop());
         advance(3000);
         advance(3000);
         EXPECT_EQ(overlay.toasts, QStringList{trKey(QStringLiteral("str_zfztcxsb"))});
@@ -98,7 +100,8 @@ TEST_F(MobilePayStatusChecksTest, UnreadablePollAnswersAreToastedAsFailedChecksA
 
 TEST_F(MobilePayStatusChecksTest, AChargeAnsweredAfterTheTimeOutIsDecidedByThePayStatus)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* sweep;
         int paid;
@@ -114,7 +117,7 @@ TEST_F(MobilePayStatusChecksTest, AChargeAnsweredAfterTheTimeOutIsDecidedByThePa
         HttpManager::instance().setDefaultLimits(std::chrono::seconds(2), std::chrono::milliseconds(300));
         setSwitches({{"sweep", c.sweep}, {"sweepDelayMs", 1200}, {"statuses", {-1}}});
         startCase();
-    auto flow = openFlow(std::nullopt);
+        auto flow = openFlow(std::nullopt);
         flow->businessScanConsumerQrCodePay(kCustomerCode);
         ASSERT_TRUE(waitUntil([&] { return paid + failed == 1 && httpIdle(); }));
         flushEvents();

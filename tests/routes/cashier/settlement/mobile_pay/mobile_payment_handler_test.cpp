@@ -60,7 +60,8 @@ protected:
     {
         const PayJson requests = journal().at("requests");
         for (auto it = requests.rbegin(); it != requests.rend(); ++it)
-            if (it->at("path") == "api/order-server/offline/noPaid") return PayJson::parse(it->at("body").get<std::string>());
+            if (it->at("path") == "api/order-server/offline/noPaid")
+                return PayJson::parse(it->at("body").get<std::string>());
         return PayJson();
     }
 
@@ -131,7 +132,8 @@ TEST_F(MobilePaymentHandlerTest, AFailedOrderOpensNoPage)
         flushEvents();
         EXPECT_TRUE(handler.isNull());
         EXPECT_EQ(overlay.toasts,
-                  QStringList{std::string(mode) == "error" ? QStringLiteral("下单失败") : trKey(QStringLiteral("str_jiesanshibai"))});
+                  QStringList{std::string(mode) == "error" ? QStringLiteral("下单失败")
+                                                           : trKey(QStringLiteral("str_jiesanshibai"))});
         EXPECT_FALSE(loadingUp);
     }
 }
@@ -159,7 +161,8 @@ TEST_F(MobilePaymentHandlerTest, APaymentConfirmedAfterTheScreenClosedStillCompl
 
 TEST_F(MobilePaymentHandlerTest, ACardPaymentGoesThroughTheChosenBank)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         PayJson banks;
         std::optional<QString> choice;
@@ -213,7 +216,8 @@ TEST_F(MobilePaymentHandlerTest, ACardPaymentGoesThroughTheChosenBank)
 TEST_F(MobilePaymentHandlerTest, AHandlerStaysExactlyAsLongAsItsPagesOrItsWorkNeedIt)
 {
     setSwitches(PayJson::object());
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool secondKeeper;  // the page's flow, which may outlive the page
         bool paid;          // the payment confirmed while the success dialog stays open

@@ -22,7 +22,6 @@
 
 namespace {
 
-
 GoodsGridWidget::Layout aiGridLayout(bool recognition)
 {
     GoodsGridWidget::Layout layout;
@@ -91,16 +90,17 @@ QWidget* _AiMainPageAndroidState::buildContentWidget(QWidget*)
     m_grid = new GoodsGridWidget(aiGridLayout(m_shownRecognition), [this](int index) -> QWidget* {
         if (std::size_t(index) >= controller->goodsBeans.size()) return nullptr;
         const GoodsBean& item = controller->goodsBeans[std::size_t(index)];
-        return new GoodsItemBuilder(item, whileAlive(this, [item](auto* self) { self->controller->addGoods(item); }),
-                                    [item] { GoodsPaneParts::showInventory(item); }, widgetAs<AiMainPageAndroid>()->isStockIn);
+        return new GoodsItemBuilder(
+            item, whileAlive(this, [item](auto* self) { self->controller->addGoods(item); }),
+            [item] { GoodsPaneParts::showInventory(item); }, widgetAs<AiMainPageAndroid>()->isStockIn);
     });
     SmartRefreshListOptions options;
     options.header = CommonText::of(trKey(QStringLiteral("str_xxhdgbaisb")), 22, QColor(0xFF999999),
                                     {.maxLines = 1, .textAlign = Qt::AlignCenter});
     options.bodyText = QString();
-    m_list = new SmartRefreshListWidget(
-        controller->refreshController, whileAlive(this, [](auto* self) { self->controller->onLoadMore(); }),
-        whileAlive(this, &_AiMainPageAndroidState::close), m_grid, options);
+    m_list = new SmartRefreshListWidget(controller->refreshController,
+                                        whileAlive(this, [](auto* self) { self->controller->onLoadMore(); }),
+                                        whileAlive(this, &_AiMainPageAndroidState::close), m_grid, options);
     m_list->setObjectName(QStringLiteral("goodsRefreshList"));
     column->addWidget(m_list, 1);
 
@@ -119,11 +119,13 @@ QWidget* _AiMainPageAndroidState::buildContentWidget(QWidget*)
     auto* scaleColumn = new QVBoxLayout(scale);
     scaleColumn->setContentsMargins(designPx(12), designPx(12), designPx(12), designPx(12));
     scaleColumn->setSpacing(designPx(10));
-    m_weight = CommonText::of(QString(), 30, QColor(0xFF222222), {.fontWeight = 600, .maxLines = 1, .textAlign = Qt::AlignCenter});
+    m_weight = CommonText::of(QString(), 30, QColor(0xFF222222),
+                              {.fontWeight = 600, .maxLines = 1, .textAlign = Qt::AlignCenter});
     m_weight->setObjectName(QStringLiteral("weightText"));
     scaleColumn->addWidget(m_weight);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(scaleButton(QStringLiteral("str_qinglin"), [] { NativeMethodChannel::getInstance().scaleClearZero(); }));
+    buttons->addWidget(
+        scaleButton(QStringLiteral("str_qinglin"), [] { NativeMethodChannel::getInstance().scaleClearZero(); }));
     buttons->addWidget(scaleButton(QStringLiteral("str_qupi"), [] { NativeMethodChannel::getInstance().scaleTare(); }));
     scaleColumn->addLayout(buttons);
     // Where a native host shows the recogniser's camera.

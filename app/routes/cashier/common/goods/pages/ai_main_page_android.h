@@ -14,7 +14,6 @@
 #include "routes/cashier/common/goods/ai_goods_controller.h"
 #include "widgets/smart_refresh_list_widget.h"
 
-
 class AiMainPageAndroid : public BaseNoTitlePage
 {
     Q_OBJECT

@@ -30,7 +30,6 @@ constexpr QRgb kInfoGrey = 0xFF999999;
 constexpr QRgb kInfoRed = 0xFFF04B4B;
 constexpr QRgb kInfoAccent = 0xFF6C7DFF;
 
-
 QString quantityText(const Amount& number)
 {
     return number.rounded(3).toShortestText();
@@ -65,15 +64,17 @@ public:
         : QObject(editor), m_card(card), m_editor(editor), m_anchor(std::move(anchor))
     {
         card->installEventFilter(this);
-        QMetaObject::invokeMethod(this, [this] { place(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { place(); }, Qt::QueuedConnection);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_card && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest
-                                  || event->type() == QEvent::Show))
-            QMetaObject::invokeMethod(this, [this] { place(); }, Qt::QueuedConnection);
+        if (watched == m_card && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest ||
+                                  event->type() == QEvent::Show))
+            QMetaObject::invokeMethod(
+                this, [this] { place(); }, Qt::QueuedConnection);
         return false;
     }
 
@@ -89,7 +90,8 @@ private:
         // Right of the row when it fits in the card, else against the card's right edge.
         int x = row.right() + gap;
         if (x + size.width() > m_card->width() - gap) x = qMax(gap, m_card->width() - size.width() - gap);
-        const int y = qBound(gap, row.center().y() - size.height() / 2, qMax(gap, m_card->height() - size.height() - gap));
+        const int y =
+            qBound(gap, row.center().y() - size.height() / 2, qMax(gap, m_card->height() - size.height() - gap));
         m_editor->move(x, y);
         m_editor->raise();
         m_editor->show();
@@ -129,7 +131,8 @@ void _GoodsInfoPageState::initState()
 {
     BaseNoTitlePageState::initState();
     const auto* page = widgetAs<GoodsInfoPage>();
-    controller = new GoodsInfoController(page->industryMode, page->goodsBean, page->scanCodeResult, loadingProxy(), this);
+    controller =
+        new GoodsInfoController(page->industryMode, page->goodsBean, page->scanCodeResult, loadingProxy(), this);
     connect(controller, &GoodsInfoController::changed, this, [this] { onRefreshState(); });
 }
 
@@ -188,12 +191,14 @@ QWidget* _GoodsInfoPageState::buildContentWidget(QWidget*)
     if (showEditPrice || showEditNumber) {
         TapBoxLook editorDim;
         editorDim.background = QColor(0, 0, 0, 90);
-        auto* layer = new TapBox(new QWidget, editorDim, whileAlive(this, [](auto* self) {
-                                     self->setState([self] {
-                                         self->showEditPrice = false;
-                                         self->showEditNumber = false;
-                                     });
-                                 }),
+        auto* layer = new TapBox(new QWidget, editorDim,
+                                 whileAlive(this,
+                                            [](auto* self) {
+                                                self->setState([self] {
+                                                    self->showEditPrice = false;
+                                                    self->showEditNumber = false;
+                                                });
+                                            }),
                                  {});
         layer->setObjectName(QStringLiteral("editorShade"));
         stack->addWidget(layer, 0, 0);
@@ -229,34 +234,36 @@ QWidget* _GoodsInfoPageState::buildHeader()
                                 {.fontWeight = 600, .maxLines = 1});
     name->setObjectName(QStringLiteral("infoName"));
     texts->addWidget(name);
-    texts->addWidget(CommonText::of(QString::fromStdString(goods.barcode.value_or("")), 22, QColor(kInfoGrey),
-                                    {.maxLines = 1}));
+    texts->addWidget(
+        CommonText::of(QString::fromStdString(goods.barcode.value_or("")), 22, QColor(kInfoGrey), {.maxLines = 1}));
 
     auto* priceRow = new QHBoxLayout;
     priceRow->setSpacing(designPx(16));
     priceRow->addWidget(CommonText::of(trKey(QStringLiteral("str_shoujiam")), 24, QColor(kInfoText), {.maxLines = 1}));
     CustomClickOptions priceTap;
-    priceTap.onTapCallback = whileAlive(this, [](auto* self) { self->setState([self] { self->showEditPrice = true; }); });
-    auto* price = new CustomClickWidget(
-        CommonText::of(QStringLiteral("¥") + controller->goodsPrice.toMoneyText(), 32,
-                       QColor(kInfoRed), {.fontWeight = 600, .maxLines = 1}),
-        priceTap);
+    priceTap.onTapCallback =
+        whileAlive(this, [](auto* self) { self->setState([self] { self->showEditPrice = true; }); });
+    auto* price = new CustomClickWidget(CommonText::of(QStringLiteral("¥") + controller->goodsPrice.toMoneyText(), 32,
+                                                       QColor(kInfoRed), {.fontWeight = 600, .maxLines = 1}),
+                                        priceTap);
     price->setObjectName(QStringLiteral("infoPrice"));
     priceRow->addWidget(price);
     const bool discounted = controller->isDiscounted();
-    QWidget* discount = infoChip(trKey(discounted ? QStringLiteral("str_quxiaozhekou") : QStringLiteral("str_danpingzhekou")),
-                                 false, whileAlive(this, [discounted](auto* self) {
-                                     if (discounted)
-                                         self->controller->cancelDiscount();
-                                     else
-                                         self->setState([self] { self->showEditPrice = true; });
-                                 }),
-                                 150);
+    QWidget* discount =
+        infoChip(trKey(discounted ? QStringLiteral("str_quxiaozhekou") : QStringLiteral("str_danpingzhekou")), false,
+                 whileAlive(this,
+                            [discounted](auto* self) {
+                                if (discounted)
+                                    self->controller->cancelDiscount();
+                                else
+                                    self->setState([self] { self->showEditPrice = true; });
+                            }),
+                 150);
     discount->setObjectName(QStringLiteral("discountButton"));
     priceRow->addWidget(discount);
-    auto* original = CommonText::of(
-        QStringLiteral("¥") + controller->goodsBean.originalSellPrice.value_or(0).toMoneyText(), 22,
-        QColor(kInfoGrey), {.maxLines = 1});
+    auto* original =
+        CommonText::of(QStringLiteral("¥") + controller->goodsBean.originalSellPrice.value_or(0).toMoneyText(), 22,
+                       QColor(kInfoGrey), {.maxLines = 1});
     QFont struck = original->font();
     struck.setStrikeOut(true);
     original->setFont(struck);
@@ -267,7 +274,8 @@ QWidget* _GoodsInfoPageState::buildHeader()
 
     auto* numberRow = new QHBoxLayout;
     numberRow->setSpacing(designPx(16));
-    numberRow->addWidget(CommonText::of(trKey(QStringLiteral("str_shuliangm")), 24, QColor(kInfoText), {.maxLines = 1}));
+    numberRow->addWidget(
+        CommonText::of(trKey(QStringLiteral("str_shuliangm")), 24, QColor(kInfoText), {.maxLines = 1}));
     auto* stepper = new NumberSettingWidget(
         whileAlive(this, [](auto* self) { self->controller->stepNumber(1); }), controller->goodsNumber > 1,
         quantityText(controller->goodsNumber), whileAlive(this, [](auto* self) { self->controller->stepNumber(-1); }),
@@ -295,9 +303,9 @@ QWidget* _GoodsInfoPageState::buildSpecs()
         grid->setSpacing(designPx(16));
         const std::vector<Spec> specs = group.list.value_or(std::vector<Spec>{});
         for (std::size_t i = 0; i < specs.size(); ++i) {
-            QWidget* chip = infoChip(QString::fromStdString(specs[i].value.value_or("")), specs[i].isSelect.value_or(false),
-                                     whileAlive(this, [g, i](auto* self) { self->controller->onSpecClicked(int(g), int(i)); }),
-                                     170);
+            QWidget* chip = infoChip(
+                QString::fromStdString(specs[i].value.value_or("")), specs[i].isSelect.value_or(false),
+                whileAlive(this, [g, i](auto* self) { self->controller->onSpecClicked(int(g), int(i)); }), 170);
             chip->setObjectName(QStringLiteral("spec_%1_%2").arg(g).arg(i));
             grid->addWidget(chip, int(i / 5), int(i % 5), Qt::AlignLeft);
         }
@@ -329,7 +337,8 @@ QWidget* _GoodsInfoPageState::buildRelations()
         cellColumn->setContentsMargins(designPx(12), designPx(12), designPx(12), designPx(12));
         cellColumn->setSpacing(designPx(8));
         const QColor color = chosen ? QColor(kInfoAccent) : QColor(kInfoGrey);
-        cellColumn->addWidget(CommonText::of(QString::fromStdString(relation.name.value_or("")), 22, color, {.maxLines = 1}));
+        cellColumn->addWidget(
+            CommonText::of(QString::fromStdString(relation.name.value_or("")), 22, color, {.maxLines = 1}));
         auto* price = CommonText::of(QStringLiteral("¥") + amount.toMoneyText(), 22, color, {.maxLines = 1});
         price->setObjectName(QStringLiteral("relationAmount"));
         cellColumn->addWidget(price);
@@ -363,8 +372,8 @@ QWidget* _GoodsInfoPageState::buildRemarkAndTastes()
     auto* remarkFace = new QWidget;
     auto* remarkRow = new QHBoxLayout(remarkFace);
     remarkRow->setContentsMargins(designPx(16), 0, designPx(16), 0);
-    remarkRow->addWidget(
-        CommonText::of(QString::fromStdString(controller->remark.value_or("")), 22, QColor(kInfoText), {.maxLines = 1}));
+    remarkRow->addWidget(CommonText::of(QString::fromStdString(controller->remark.value_or("")), 22, QColor(kInfoText),
+                                        {.maxLines = 1}));
     auto* remark = new CustomClickWidget(remarkFace, box);
     remark->setObjectName(QStringLiteral("remarkBox"));
     column->addWidget(remark);
@@ -372,8 +381,9 @@ QWidget* _GoodsInfoPageState::buildRemarkAndTastes()
     grid->setSpacing(designPx(16));
     for (std::size_t i = 0; i < controller->tasteBeans.size(); ++i) {
         const TasteBean& taste = controller->tasteBeans[i];
-        QWidget* chip = infoChip(QString::fromStdString(taste.propertyName.value_or("")), taste.isSelect.value_or(false),
-                                 whileAlive(this, [i](auto* self) { self->controller->toggleTaste(int(i)); }), 170);
+        QWidget* chip =
+            infoChip(QString::fromStdString(taste.propertyName.value_or("")), taste.isSelect.value_or(false),
+                     whileAlive(this, [i](auto* self) { self->controller->toggleTaste(int(i)); }), 170);
         chip->setObjectName(QStringLiteral("taste_%1").arg(i));
         grid->addWidget(chip, int(i / 5), int(i % 5), Qt::AlignLeft);
     }

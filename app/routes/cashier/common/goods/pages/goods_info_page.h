@@ -20,10 +20,8 @@ class GoodsInfoPage : public BaseNoTitlePage
 public:
     GoodsInfoPage(IndustryMode industryMode, std::optional<GoodsBean> goodsBean,
                   std::optional<ScanCodeQueryResultBean> scanCodeResult, QWidget* parent = nullptr)
-        : BaseNoTitlePage(parent)
-        , industryMode(industryMode)
-        , goodsBean(std::move(goodsBean))
-        , scanCodeResult(std::move(scanCodeResult))
+        : BaseNoTitlePage(parent), industryMode(industryMode), goodsBean(std::move(goodsBean)),
+          scanCodeResult(std::move(scanCodeResult))
     {
         setObjectName(QStringLiteral("GoodsInfoPage"));
     }

@@ -34,12 +34,12 @@ namespace {
 constexpr QRgb kBarText = 0xFF333333;
 constexpr QRgb kChipAccent = 0xFF6C7DFF;
 
-
 // The AI bar opens the AI page when a vertical drag ends on it.
 class AiSwipeBar : public QWidget
 {
 public:
-    AiSwipeBar(std::function<void()> onSwipe, QWidget* parent = nullptr) : QWidget(parent), m_onSwipe(std::move(onSwipe))
+    AiSwipeBar(std::function<void()> onSwipe, QWidget* parent = nullptr)
+        : QWidget(parent), m_onSwipe(std::move(onSwipe))
     {
         setObjectName(QStringLiteral("aiBar"));
         setFixedHeight(designPx(90));
@@ -120,12 +120,13 @@ QWidget* _GoodsListPageState::buildContentWidget(QWidget*)
                                     whileAlive(this, [item](auto* self) { self->onGoodsLongPress(item); }),
                                     widgetAs<GoodsListPage>()->isStockIn);
     });
-    m_list = new SmartRefreshListWidget(
-        controller->refreshController, whileAlive(this, [](auto* self) { self->controller->onLoadMore(); }),
-        whileAlive(this, [](auto* self) { self->controller->onRefresh(); }), m_grid);
+    m_list = new SmartRefreshListWidget(controller->refreshController,
+                                        whileAlive(this, [](auto* self) { self->controller->onLoadMore(); }),
+                                        whileAlive(this, [](auto* self) { self->controller->onRefresh(); }), m_grid);
     m_list->setObjectName(QStringLiteral("goodsRefreshList"));
     goodsColumn->addWidget(m_list, 1);
-    if (controller->showsAiBar()) goodsColumn->addWidget(new AiSwipeBar(whileAlive(this, &_GoodsListPageState::openAiPage)));
+    if (controller->showsAiBar())
+        goodsColumn->addWidget(new AiSwipeBar(whileAlive(this, &_GoodsListPageState::openAiPage)));
     stack->addWidget(goodsColumnHost, 0, 0);
 
     m_notice = new QWidget;
@@ -157,9 +158,9 @@ void _GoodsListPageState::showCategories()
         const GoodsCategoryBean& category = handler.oneLevelBeans[std::size_t(i)];
         const bool current = handler.curOneLevelBean && handler.curOneLevelBean->id == category.id;
         const bool hasChildren = current && handler.getSecondLevelCount() > 0;
-        QWidget* item = GoodsPaneParts::categoryItem(QString::fromStdString(category.categoryName.value_or("")), current,
-                                                     hasChildren,
-                                                     whileAlive(this, [i](auto* self) { self->controller->onOneLevelTap(i); }));
+        QWidget* item = GoodsPaneParts::categoryItem(
+            QString::fromStdString(category.categoryName.value_or("")), current, hasChildren,
+            whileAlive(this, [i](auto* self) { self->controller->onOneLevelTap(i); }));
         item->setObjectName(QStringLiteral("oneLevel_%1").arg(i));
         stripRow->addWidget(item);
     }
@@ -181,7 +182,8 @@ void _GoodsListPageState::showCategories()
     barRow->addWidget(search);
 
     // The panel of second-level categories over the grid, the rest dimmed.
-    auto* panelLayout = m_panelHost->layout() ? static_cast<QVBoxLayout*>(m_panelHost->layout()) : new QVBoxLayout(m_panelHost);
+    auto* panelLayout =
+        m_panelHost->layout() ? static_cast<QVBoxLayout*>(m_panelHost->layout()) : new QVBoxLayout(m_panelHost);
     GoodsPaneParts::clearLayout(panelLayout);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(0);
@@ -191,7 +193,8 @@ void _GoodsListPageState::showCategories()
         panelLayout->addWidget(buildSecondLevelPanel());
         TapBoxLook dim;
         dim.background = QColor(0, 0, 0, 100);
-        auto* shade = new TapBox(new QWidget, dim, whileAlive(this, [](auto* self) { self->controller->closeSecondLevel(); }), {});
+        auto* shade = new TapBox(new QWidget, dim,
+                                 whileAlive(this, [](auto* self) { self->controller->closeSecondLevel(); }), {});
         shade->setObjectName(QStringLiteral("secondLevelShade"));
         panelLayout->addWidget(shade, 1);
     }
@@ -223,8 +226,8 @@ QWidget* _GoodsListPageState::buildSecondLevelPanel()
         }
         chip.alignment = Qt::AlignCenter;
         chip.onTapCallback = whileAlive(this, [j](auto* self) { self->controller->onSecondLevelTap(j); });
-        auto* item = new CustomClickWidget(CommonText::of(QString::fromStdString(category.categoryName.value_or("")), 22,
-                                                          current ? QColor(Qt::white) : QColor(kBarText),
+        auto* item = new CustomClickWidget(CommonText::of(QString::fromStdString(category.categoryName.value_or("")),
+                                                          22, current ? QColor(Qt::white) : QColor(kBarText),
                                                           {.maxLines = 1, .textAlign = Qt::AlignCenter}),
                                            chip);
         item->setObjectName(QStringLiteral("secondLevel_%1").arg(j));
@@ -254,9 +257,11 @@ void _GoodsListPageState::showGoods()
     if (m_notice) {
         QWidget* fresh = nullptr;
         if (controller->categoriesFailed())
-            fresh = GoodsPaneParts::retryNotice(whileAlive(this, [](auto* self) { self->controller->doQueryGoodsCategory(); }));
+            fresh = GoodsPaneParts::retryNotice(
+                whileAlive(this, [](auto* self) { self->controller->doQueryGoodsCategory(); }));
         else if (controller->currentLoadFailed())
-            fresh = GoodsPaneParts::retryNotice(whileAlive(this, [](auto* self) { self->controller->refreshGoodsBeans(true); }));
+            fresh = GoodsPaneParts::retryNotice(
+                whileAlive(this, [](auto* self) { self->controller->refreshGoodsBeans(true); }));
         auto* holder = m_notice->layout() ? m_notice->layout() : new QVBoxLayout(m_notice);
         GoodsPaneParts::clearLayout(holder);
         holder->setContentsMargins(0, 0, 0, 0);

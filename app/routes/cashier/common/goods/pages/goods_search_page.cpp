@@ -50,12 +50,13 @@ QWidget* _GoodsSearchPageState::buildContentWidget(QWidget*)
     m_grid = new GoodsGridWidget({}, [this](int index) -> QWidget* {
         if (std::size_t(index) >= controller->goodsBeans.size()) return nullptr;
         const GoodsBean& item = controller->goodsBeans[std::size_t(index)];
-        return new GoodsItemBuilder(item, whileAlive(this, [item](auto* self) { self->onGoodsTap(item); }),
-                                    [item] { GoodsPaneParts::showInventory(item); }, widgetAs<GoodsSearchPage>()->isStockIn);
+        return new GoodsItemBuilder(
+            item, whileAlive(this, [item](auto* self) { self->onGoodsTap(item); }),
+            [item] { GoodsPaneParts::showInventory(item); }, widgetAs<GoodsSearchPage>()->isStockIn);
     });
-    m_list = new SmartRefreshListWidget(
-        controller->refreshController, whileAlive(this, [](auto* self) { self->controller->onLoadMore(); }),
-        whileAlive(this, [](auto* self) { self->controller->onRefresh(); }), m_grid);
+    m_list = new SmartRefreshListWidget(controller->refreshController,
+                                        whileAlive(this, [](auto* self) { self->controller->onLoadMore(); }),
+                                        whileAlive(this, [](auto* self) { self->controller->onRefresh(); }), m_grid);
     m_list->setObjectName(QStringLiteral("goodsRefreshList"));
     stack->addWidget(m_list, 0, 0);
     m_notice = new QWidget;
@@ -88,8 +89,8 @@ void _GoodsSearchPageState::showGoods()
         GoodsPaneParts::clearLayout(m_notice->layout());
         const bool failed = controller->loadFailed();
         if (failed)
-            m_notice->layout()->addWidget(
-                GoodsPaneParts::retryNotice(whileAlive(this, [](auto* self) { self->controller->refreshGoodsBeans(); })));
+            m_notice->layout()->addWidget(GoodsPaneParts::retryNotice(
+                whileAlive(this, [](auto* self) { self->controller->refreshGoodsBeans(); })));
         m_notice->setVisible(failed);
     }
 }

@@ -13,7 +13,6 @@
 #include "routes/cashier/common/goods/goods_search_controller.h"
 #include "widgets/smart_refresh_list_widget.h"
 
-
 class GoodsSearchPage : public BaseNoTitlePage
 {
     Q_OBJECT

@@ -20,7 +20,8 @@ public:
     // it (the grid asks again at its next placing).
     using TileFactory = std::function<QWidget*(int index)>;
 
-    struct Layout {
+    struct Layout
+    {
         int columns = 3;
         double aspect = 2.825;  // tile width / height
         double spacing = 16;    // design units, between tiles and around them

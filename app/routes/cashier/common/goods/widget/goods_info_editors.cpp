@@ -46,8 +46,8 @@ namespace GoodsInfoEditors {
 
 QWidget* price(const Amount& price, const Amount&, std::function<void(const Amount&)> onConfirm)
 {
-    return editorCard(QStringLiteral("str_shoujiam"), price.toMoneyText(), 2,
-                      QStringLiteral("priceField"), [onConfirm](std::optional<double> value) -> std::optional<QString> {
+    return editorCard(QStringLiteral("str_shoujiam"), price.toMoneyText(), 2, QStringLiteral("priceField"),
+                      [onConfirm](std::optional<double> value) -> std::optional<QString> {
                           if (!value) return QStringLiteral("str_jebnwk");
                           onConfirm(Amount::fromReal(*value));
                           return std::nullopt;
@@ -56,8 +56,8 @@ QWidget* price(const Amount& price, const Amount&, std::function<void(const Amou
 
 QWidget* number(const Amount& number, bool isWeighed, std::function<void(const Amount&)> onConfirm)
 {
-    return editorCard(QStringLiteral("str_shuliangm"), number.rounded(3).toShortestText(),
-                      isWeighed ? 3 : 2, QStringLiteral("numberField"),
+    return editorCard(QStringLiteral("str_shuliangm"), number.rounded(3).toShortestText(), isWeighed ? 3 : 2,
+                      QStringLiteral("numberField"),
                       [onConfirm](std::optional<double> value) -> std::optional<QString> {
                           if (!value) return QStringLiteral("str_slbnwk");
                           if (*value <= 0) return QStringLiteral("str_slbnwl");

@@ -24,7 +24,6 @@ constexpr QRgb kTileGrey = 0xFF888888;
 constexpr QRgb kTilePrice = 0xFFF04B4B;
 constexpr QRgb kTileBlue = 0xFF6C7DFF;
 
-
 QWidget* combinedBadge(QWidget* parent)
 {
     auto* badge = new QLabel(parent);
@@ -104,7 +103,8 @@ QWidget* GoodsItemBuilder::buildOrdinary()
     m_price = CommonText::of(priceText(), 24, QColor::fromRgba(kTilePrice), {.fontWeight = 600, .maxLines = 1});
     m_price->setObjectName(QStringLiteral("goodsPrice"));
     bottom->addWidget(m_price, 1, Qt::AlignBottom);
-    if (GoodsTypes::combined(m_goods.type)) bottom->addWidget(combinedBadge(content), 0, Qt::AlignBottom | Qt::AlignRight);
+    if (GoodsTypes::combined(m_goods.type))
+        bottom->addWidget(combinedBadge(content), 0, Qt::AlignBottom | Qt::AlignRight);
     texts->addLayout(bottom);
     row->addLayout(texts, 1);
     return content;
@@ -137,7 +137,8 @@ QWidget* GoodsItemBuilder::buildAi()
     name->setObjectName(QStringLiteral("goodsName"));
     bandRow->addWidget(name);
     stack->addWidget(band, 0, 0, Qt::AlignBottom);
-    if (GoodsTypes::combined(m_goods.type)) stack->addWidget(combinedBadge(pictureArea), 0, 0, Qt::AlignTop | Qt::AlignRight);
+    if (GoodsTypes::combined(m_goods.type))
+        stack->addWidget(combinedBadge(pictureArea), 0, 0, Qt::AlignTop | Qt::AlignRight);
     column->addWidget(pictureArea, 1);
 
     m_price = CommonText::of(priceText(), 24, QColor::fromRgba(kTilePrice), {.fontWeight = 600, .maxLines = 1});
@@ -147,13 +148,15 @@ QWidget* GoodsItemBuilder::buildAi()
     auto* bar = new RoundedPanel(QColor::fromRgba(kTileBlue), designPx(6), false);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(designPx(8), designPx(4), designPx(8), designPx(4));
-    auto* barcode = CommonText::of(QString::fromStdString(m_goods.barcode.value_or("")), 18, Qt::white, {.maxLines = 1});
+    auto* barcode =
+        CommonText::of(QString::fromStdString(m_goods.barcode.value_or("")), 18, Qt::white, {.maxLines = 1});
     barcode->setObjectName(QStringLiteral("goodsBarcode"));
     barRow->addWidget(barcode, 1);
     auto* totals = new QVBoxLayout;
     totals->setSpacing(0);
-    totals->addWidget(CommonText::of(trKey(m_isStockIn ? QStringLiteral("str_xiaojitwo") : QStringLiteral("str_zongjia")),
-                                     16, Qt::white, {.maxLines = 1, .textAlign = Qt::AlignRight}));
+    totals->addWidget(
+        CommonText::of(trKey(m_isStockIn ? QStringLiteral("str_xiaojitwo") : QStringLiteral("str_zongjia")), 16,
+                       Qt::white, {.maxLines = 1, .textAlign = Qt::AlignRight}));
     m_total = CommonText::of(QString(), 20, Qt::white, {.fontWeight = 600, .maxLines = 1, .textAlign = Qt::AlignRight});
     m_total->setObjectName(QStringLiteral("goodsTotal"));
     totals->addWidget(m_total);
@@ -161,8 +164,7 @@ QWidget* GoodsItemBuilder::buildAi()
     column->addWidget(bar);
 
     showTotal();
-    if (auto* state = Di::find<NativeStateController>())
-        m_weightWatch = state->weight.listen([this] { showTotal(); });
+    if (auto* state = Di::find<NativeStateController>()) m_weightWatch = state->weight.listen([this] { showTotal(); });
     return content;
 }
 

@@ -17,7 +17,6 @@
 
 namespace {
 
-
 QWidget* assetIcon(const QString& asset, double side, const QColor& tint)
 {
     auto* view = new AssetImageView(AssetImage::pixmap(asset, tint), QSizeF(designPx(side), designPx(side)));
@@ -55,7 +54,8 @@ QWidget* categoryItem(const QString& name, bool current, bool hasChildren, std::
     row->addStretch(1);
     row->addWidget(CommonText::of(name, 26, current ? QColor(0xFF6C7DFF) : QColor(0xFF333333),
                                   {.fontWeight = current ? 600 : 400, .maxLines = 1, .textAlign = Qt::AlignCenter}));
-    if (hasChildren) row->addWidget(assetIcon(QStringLiteral("images/icon_down_arrow_more.png"), 20, QColor(0xFF6C7DFF)));
+    if (hasChildren)
+        row->addWidget(assetIcon(QStringLiteral("images/icon_down_arrow_more.png"), 20, QColor(0xFF6C7DFF)));
     row->addStretch(1);
     column->addLayout(row);
     auto* mark = new RoundedPanel(current ? QColor(0xFF6C7DFF) : QColor(Qt::transparent), designPx(2), false);
@@ -153,8 +153,6 @@ QWidget* retryNotice(std::function<void()> onRetry)
     return notice;
 }
 
-void showInventory(const GoodsBean&)
-{
-}
+void showInventory(const GoodsBean&) {}
 
 }  // namespace GoodsPaneParts

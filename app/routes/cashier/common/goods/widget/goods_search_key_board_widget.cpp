@@ -30,7 +30,8 @@ TapBox* keyTile(const QString& text, const std::function<void()>& onTap)
         image->assetName = QStringLiteral("images/keybord_back.png");
         face = image;
     } else {
-        face = CommonText::of(text, 28, QColor(0xFF222222), {.fontWeight = 500, .maxLines = 1, .textAlign = Qt::AlignCenter});
+        face = CommonText::of(text, 28, QColor(0xFF222222),
+                              {.fontWeight = 500, .maxLines = 1, .textAlign = Qt::AlignCenter});
     }
     auto* tile = new TapBox(face, look, onTap, {});
     tile->setObjectName(QStringLiteral("searchKey_") + text);

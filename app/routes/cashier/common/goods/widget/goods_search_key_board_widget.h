@@ -12,7 +12,8 @@ class GoodsSearchKeyBoardWidget : public QWidget
 {
     Q_OBJECT
 public:
-    struct Options {
+    struct Options
+    {
         QColor backgroundColor = Qt::white;
         double horizontalGap = 16;  // design units, between keys and at the row ends
         double verticalGap = 24;    // design units, above, between and below the rows

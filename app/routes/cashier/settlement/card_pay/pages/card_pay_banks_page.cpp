@@ -192,9 +192,9 @@ QWidget* _CardPayBanksPageState::buildContentWidget(QWidget*)
     auto* grid = new CardPayBankGrid();
     const std::vector<CardPayBankModel>& banks = page()->banks;
     for (std::size_t i = 0; i < banks.size(); ++i) {
-        auto* tile = new CardPayBankTile(QString::fromStdString(banks[i].name.value_or("")),
-                                         banks[i].select.value_or(false),
-                                         whileAlive(this, [i](_CardPayBanksPageState* self) { self->onBankTap(i); }));
+        auto* tile =
+            new CardPayBankTile(QString::fromStdString(banks[i].name.value_or("")), banks[i].select.value_or(false),
+                                whileAlive(this, [i](_CardPayBanksPageState* self) { self->onBankTap(i); }));
         tile->setObjectName(QStringLiteral("cardPayBank%1").arg(i));
         grid->addTile(tile);
     }
@@ -212,4 +212,3 @@ QWidget* _CardPayBanksPageState::buildContentWidget(QWidget*)
     column->addWidget(button, 0, Qt::AlignHCenter);
     return content;
 }
-

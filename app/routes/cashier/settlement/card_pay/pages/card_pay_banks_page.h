@@ -70,4 +70,3 @@ public:
 private:
     CardPayBanksPage* page() const;
 };
-

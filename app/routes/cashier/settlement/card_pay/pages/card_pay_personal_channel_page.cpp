@@ -158,7 +158,8 @@ QWidget* _CardPayPersonalChannelPageState::buildContentWidget(QWidget*)
     column->addLayout(row);
 
     column->addSpacing(qRound(SizeAdapter::height(40)));
-    column->addWidget(_CardPayPageState::payText(trKey(QStringLiteral("str_qskwczf")), 26, 0xFF333333, 500, Qt::AlignHCenter));
+    column->addWidget(
+        _CardPayPageState::payText(trKey(QStringLiteral("str_qskwczf")), 26, 0xFF333333, 500, Qt::AlignHCenter));
     column->addSpacing(qRound(SizeAdapter::height(48)));
 
     CustomTextButtonWidget confirm;

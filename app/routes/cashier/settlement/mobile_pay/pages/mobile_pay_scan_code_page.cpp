@@ -31,7 +31,6 @@ namespace {
 // The settlement screen's payment pane.
 constexpr int kSettlePayPaneId = 5001;
 
-
 // Our own drawing of "scan the customer's code": a code in a scanning frame
 // with the scan line across it.
 class MobilePayScanIcon : public QWidget
@@ -76,9 +75,10 @@ protected:
         finder(174, 60);
         finder(60, 174);
         painter.setBrush(ink);
-        static const int modules[][2] = {{130, 62}, {146, 78}, {130, 94}, {146, 126}, {62, 130}, {94, 130}, {126, 146},
-                                         {158, 130}, {190, 130}, {214, 146}, {174, 174}, {206, 174}, {190, 190},
-                                         {222, 206}, {174, 214}, {206, 222}, {130, 174}, {146, 206}, {130, 222}};
+        static const int modules[][2] = {{130, 62},  {146, 78},  {130, 94},  {146, 126}, {62, 130},
+                                         {94, 130},  {126, 146}, {158, 130}, {190, 130}, {214, 146},
+                                         {174, 174}, {206, 174}, {190, 190}, {222, 206}, {174, 214},
+                                         {206, 222}, {130, 174}, {146, 206}, {130, 222}};
         for (const auto& m : modules) painter.drawRect(QRectF(m[0] * s, m[1] * s, 14 * s, 14 * s));
 
         // The scan line.
@@ -121,7 +121,8 @@ void MobilePayScanCodePage::open(MobilePaymentHandler* handler)
     // Runs only while the handler is there; the page and its flow keep it.
     pageHandler.paymentSuccess = whileAlive(handler, [](MobilePaymentHandler* paying) { paying->paymentSuccess(); });
     pageHandler.screenLoading = CommonLoadingProxy([] { CommonLoading::show(); }, [] { CommonLoading::dismiss(); });
-    pageHandler.keepFor = whileAlive(handler, [](MobilePaymentHandler* paying, QObject* holder) { paying->keepFor(holder); });
+    pageHandler.keepFor =
+        whileAlive(handler, [](MobilePaymentHandler* paying, QObject* holder) { paying->keepFor(holder); });
     auto* page = new MobilePayScanCodePage(std::move(pageHandler), *handler->orderInfo);
     handler->keepFor(page);
     Nav::to(page, kSettlePayPaneId);
@@ -225,10 +226,11 @@ void _MobilePayScanCodePageState::onScannerEnter()
 
 void _MobilePayScanCodePageState::showPaymentFailDialog()
 {
-    auto* dialog = new ShowAlertDialog(trKey(QStringLiteral("str_ddzfsbqcxjs")), {trKey(QStringLiteral("str_queren"))},
-                                       whileAlive(settlementController.data(), [](SettlementController* live, int index) {
-                                           if (index == 0) live->settleFinished.set(true);
-                                       }));
+    auto* dialog =
+        new ShowAlertDialog(trKey(QStringLiteral("str_ddzfsbqcxjs")), {trKey(QStringLiteral("str_queren"))},
+                            whileAlive(settlementController.data(), [](SettlementController* live, int index) {
+                                if (index == 0) live->settleFinished.set(true);
+                            }));
     CommonDialogHandler::showCommonConfirmDialog(mounted() ? context() : Nav::root(), dialog);
 }
 
