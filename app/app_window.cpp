@@ -35,7 +35,7 @@
 #include "routes/splash/start_destination_page.h"
 #include "routes/subscreen/native_method_channel_fro_sub_screen.h"
 #include "routes/subscreen/ui/ad_screen_app.h"
-#include "routes/user/service/common_logout_and_unbind_service.h"
+#include "routes/user/service/logout_links.h"
 #include "models/amount.h"
 #include "utils/log_util.h"
 #include "utils/material_color_util.h"
@@ -142,8 +142,12 @@ App::App()
 void App::installHooks()
 {
     HttpManager::setLoadingDismisser(&CommonLoading::dismiss);
-    CommonLogoutAndUnbindService::setLoginNavigation([] { (void)Nav::offAllNamed(loginRouteName()); });
-    AppUpdateDialog::installPresenter();
+    // A finished log-out returns to the login page.
+    auto logoutLinks = std::make_unique<LogoutLinks>();
+    logoutLinks->openLogin = [] { (void)Nav::offAllNamed(loginRouteName()); };
+    Installed<LogoutLinks>::install(std::move(logoutLinks));
+    // A newer release is offered in the update dialog.
+    Installed<AppUpdateLinks>::install(AppUpdateDialog::links());
     // The dialogs a barcode scan may open, for every scanner field of the till.
     installScanCodeDialogs();
     // The retail page's collect and return keys open the settlement screen.

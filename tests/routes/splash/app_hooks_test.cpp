@@ -13,7 +13,8 @@
 #include "routes/cashier/settlement/handler/sale_completion.h"
 #include "routes/cashier/settlement/service/settlement_services.h"
 #include "routes/member/member_links.h"
-#include "routes/user/service/common_logout_and_unbind_service.h"
+#include "routes/setting/upgrade/app_update_links.h"
+#include "routes/user/service/logout_links.h"
 #include "support/event_wait.h"
 #include "support/test_paths.h"
 
@@ -29,8 +30,8 @@ namespace {
 void clearHooks()
 {
     HttpManager::setLoadingDismisser({});
-    CommonLogoutAndUnbindService::setLoginNavigation({});
-    AppUpgradeHandler::setDialogPresenter({});
+    Installed<LogoutLinks>::install(nullptr);
+    Installed<AppUpdateLinks>::install(nullptr);
     Installed<ScanCodeDialogs>::install(nullptr);
     Installed<RetailPageLinks>::install(nullptr);
     Installed<MemberLinks>::install(nullptr);
@@ -70,8 +71,8 @@ TEST_F(StartTest, TheAppInstallsEveryHook)
     clearHooks();
     startApp();
     EXPECT_TRUE(HttpManager::hasLoadingDismisser());
-    EXPECT_TRUE(CommonLogoutAndUnbindService::hasLoginNavigation());
-    EXPECT_TRUE(AppUpgradeHandler::hasDialogPresenter());
+    EXPECT_TRUE(LogoutLinks::active().openLogin);
+    EXPECT_TRUE(AppUpdateLinks::active().openDialog);
 }
 
 TEST_F(StartTest, TheAppInstallsEveryInterfaceALowerAreaOwns)

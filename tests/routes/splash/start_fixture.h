@@ -6,9 +6,11 @@
 #include "app_window.h"
 #include "framework/clock.h"
 #include "framework/dependency_container.h"
+#include "framework/installed.h"
 #include "framework/ui/transitions.h"
 #include "http/http_manager.h"
 #include "routes/common/database/data_base_manager.h"
+#include "routes/setting/upgrade/app_update_links.h"
 #include "routes/setting/upgrade/app_upgrade_handler.h"
 #include "routes/setting/upgrade/package_info.h"
 #include "routes/setting/upgrade/windows_update.h"
@@ -67,7 +69,8 @@ protected:
         Clock::install(nullptr);
         PackageInfo::setOverride(std::nullopt);
         WindowsUpdate::setExitAction({});
-        AppUpgradeHandler::setDialogPresenter({});
+        // The window installs the update dialog; a later test starts without it.
+        Installed<AppUpdateLinks>::install(nullptr);
         SpUtil::resetForTesting();
         DataBaseManager::getInstance().resetForTesting();
         qunsetenv("ZARVEK_BASE_URL");

@@ -32,7 +32,7 @@ protected:
 TEST_P(UpdateDialogLayout, ACentredCardOfTheWindowsScale)
 {
     const LayoutCase c = GetParam();
-    AppUpdateDialog::installPresenter();
+    Installed<AppUpdateLinks>::install(AppUpdateDialog::links());
     // The root exists before the window takes its size, as at start-up.
     const App app;
     frame.reset(app.build());

@@ -8,13 +8,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <memory>
+
 #include "framework/clock.h"
 #include "framework/dependency_container.h"
+#include "framework/installed.h"
 #include "framework/ui/transitions.h"
 #include "routes/account/login_fixture.h"
 #include "routes/common/database/data_base_manager.h"
 #include "routes/common/service/hang_order_service.h"
 #include "routes/user/service/common_logout_and_unbind_service.h"
+#include "routes/user/service/logout_links.h"
 #include "routes/user/hang_order_parking.h"
 #include "widgets/common_text.h"
 #include "widgets/nested_route_navigator.h"
@@ -51,13 +55,15 @@ protected:
         boxes.hangOrderGoodsBox().removeAllNow(boxes.hangOrderGoodsBox().keys());
         signIn();
         // What the main page's named login route does.
-        CommonLogoutAndUnbindService::setLoginNavigation([] { (void)Nav::offAll(new LoginPage()); });
+        auto links = std::make_unique<LogoutLinks>();
+        links->openLogin = [] { (void)Nav::offAll(new LoginPage()); };
+        Installed<LogoutLinks>::install(std::move(links));
     }
 
     void TearDown() override
     {
         AccountFixture::TearDown();
-        CommonLogoutAndUnbindService::setLoginNavigation({});
+        Installed<LogoutLinks>::install(nullptr);
         // Pages and services left behind by the test go before the store closes.
         for (int i = 0; i < 4; ++i) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

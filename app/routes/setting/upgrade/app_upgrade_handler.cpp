@@ -5,6 +5,7 @@
 #include "framework/while_alive.h"
 #include "http/http_answer.h"
 #include "routes/setting/upgrade/app_release_service.h"
+#include "routes/setting/upgrade/app_update_links.h"
 #include "routes/setting/upgrade/package_info.h"
 #include "routes/setting/upgrade/windows_update.h"
 #include "utils/arithmetic_computor.h"
@@ -16,12 +17,6 @@
 #include <QFileInfo>
 
 namespace {
-
-AppUpgradeHandler::DialogPresenter& dialogPresenter()
-{
-    static AppUpgradeHandler::DialogPresenter presenter;
-    return presenter;
-}
 
 // One installer download at a time, whichever handler started it.
 bool g_downloadRunning = false;
@@ -38,16 +33,6 @@ AppUpgradeHandler::AppUpgradeHandler(bool isForceUpdate, std::optional<CommonLoa
     : QObject(parent), loadingProxy(std::move(loadingProxy)), onCheckResult(std::move(onCheckResult)),
       isForceUpdate(isForceUpdate)
 {
-}
-
-void AppUpgradeHandler::setDialogPresenter(DialogPresenter presenter)
-{
-    dialogPresenter() = std::move(presenter);
-}
-
-bool AppUpgradeHandler::hasDialogPresenter()
-{
-    return static_cast<bool>(dialogPresenter());
 }
 
 void AppUpgradeHandler::hideLoading() const
@@ -101,9 +86,10 @@ bool AppUpgradeHandler::_isNewer() const
 
 void AppUpgradeHandler::showUpgradeDialog()
 {
-    if (!appVersionInfo || !dialogPresenter()) return;
+    const auto& openDialog = AppUpdateLinks::active().openDialog;
+    if (!appVersionInfo || !openDialog) return;
     setPhase(g_downloadRunning ? m_phase : DownloadPhase::notStarted);
-    dialogPresenter()(this);
+    openDialog(this);
 }
 
 bool AppUpgradeHandler::checkForceUpdate() const

@@ -56,11 +56,6 @@ public:
 
     DownloadPhase downloadPhase() const { return m_phase; }
 
-    // Opens the update dialog for a handler; installed by the window's UI side.
-    using DialogPresenter = std::function<void(AppUpgradeHandler* handler)>;
-    static void setDialogPresenter(DialogPresenter presenter);
-    static bool hasDialogPresenter();
-
 private:
     void _finishCheck(const HttpAnswer& answer, bool showUpdateDialog);
     bool _isNewer() const;

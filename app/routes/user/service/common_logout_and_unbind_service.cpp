@@ -9,10 +9,9 @@
 #include "routes/common/service/hang_order_service.h"
 #include "routes/common/service/petty_cash_service.h"
 #include "routes/user/service/hand_over_service.h"
+#include "routes/user/service/logout_links.h"
 #include "routes/user/service/user_account_service.h"
 #include "utils/log_util.h"
-
-std::function<void()> CommonLogoutAndUnbindService::_loginNavigation;
 
 namespace {
 
@@ -36,11 +35,6 @@ CommonLogoutAndUnbindService::CommonLogoutAndUnbindService(CommonLoadingProxy lo
 }
 
 CommonLogoutAndUnbindService::~CommonLogoutAndUnbindService() = default;
-
-void CommonLogoutAndUnbindService::setLoginNavigation(std::function<void()> navigation)
-{
-    _loginNavigation = std::move(navigation);
-}
 
 void CommonLogoutAndUnbindService::_queryHandOverInfo()
 {
@@ -97,5 +91,5 @@ void CommonLogoutAndUnbindService::_clearCacheData()
 void CommonLogoutAndUnbindService::_navigation()
 {
     MLog::d(QStringLiteral("退出登录 完成，返回登录页"));
-    if (_loginNavigation) _loginNavigation();
+    if (const auto& openLogin = LogoutLinks::active().openLogin) openLogin();
 }

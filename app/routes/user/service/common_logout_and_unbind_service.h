@@ -29,12 +29,6 @@ public:
     // Starts the run at the shift check.
     void _queryHandOverInfo();
 
-    // Replaces every page of the window by the login page. The drawing side
-    // installs it (the pages live there); without one the run ends after the
-    // session is cleared.
-    static void setLoginNavigation(std::function<void()> navigation);
-    static bool hasLoginNavigation() { return static_cast<bool>(_loginNavigation); }
-
     // The close of the shift, then the log-out, each under the caller's
     // overlay; true when both succeeded. The work bench's hand-over shares it.
     static QCoro::Task<bool> closeShiftAndLogout(CommonLoadingProxy loadingProxy);
@@ -51,6 +45,4 @@ private:
 
     CommonLoadingProxy m_loadingProxy;
     bool m_isUnbind;
-
-    static std::function<void()> _loginNavigation;
 };

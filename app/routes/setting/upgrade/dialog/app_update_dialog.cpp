@@ -232,9 +232,11 @@ void AppUpdateDialog::present(AppUpgradeHandler* handler)
     dialog->setFocus();
 }
 
-void AppUpdateDialog::installPresenter()
+std::unique_ptr<AppUpdateLinks> AppUpdateDialog::links()
 {
-    AppUpgradeHandler::setDialogPresenter([](AppUpgradeHandler* handler) { present(handler); });
+    auto links = std::make_unique<AppUpdateLinks>();
+    links->openDialog = &AppUpdateDialog::present;
+    return links;
 }
 
 QString AppUpdateDialog::versionLine(const std::optional<std::string>& versionName)

@@ -6,11 +6,14 @@
 
 #include "framework/rx.h"
 #include "models/app_version_info.h"
+#include "routes/setting/upgrade/app_update_links.h"
 #include "routes/setting/upgrade/app_upgrade_handler.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+
+#include <memory>
 
 class AppUpdateDialog : public QWidget
 {
@@ -23,8 +26,8 @@ public:
 
     // Opens the dialog over the window for the handler's release.
     static void present(AppUpgradeHandler* handler);
-    // Makes the program update open this dialog.
-    static void installPresenter();
+    // The links that make the program update open this dialog.
+    static std::unique_ptr<AppUpdateLinks> links();
 
     // "v" and the version in lower case; empty without a version.
     static QString versionLine(const std::optional<std::string>& versionName);
