@@ -25,12 +25,9 @@ QString channelText(const zv::EncodableValue& arguments)
 }  // namespace
 
 AiGoodsController::AiGoodsController(CommonLoadingProxy loading, QObject* parent, Side side, GoodsPaneCart::Adder adder)
-    : GoodsSearchController(std::move(loading), parent), m_side(side), m_adder(std::move(adder))
+    : GoodsSearchController(std::move(loading), parent), m_side(side),
+      m_adder(GoodsPaneCart::orRetail(std::move(adder)))
 {
-    if (!m_adder)
-        m_adder = [](GoodsBean goods) {
-            return GoodsPaneCart::add(GoodsListController::kRetailNavigatorId, std::move(goods));
-        };
     m_nativeState = Di::find<NativeStateController>();
     if (m_nativeState) {
         m_watches.push_back(m_nativeState->aiSwitchFlag.listenValue([this](const bool& on) {

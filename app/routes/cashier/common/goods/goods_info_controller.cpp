@@ -16,9 +16,9 @@
 
 GoodsInfoController::GoodsInfoController(IndustryMode industryMode, std::optional<GoodsBean> line,
                                          std::optional<ScanCodeQueryResultBean> scanCodeResult,
-                                         CommonLoadingProxy loading, QObject* parent)
+                                         CommonLoadingProxy loading, QObject* parent, GoodsPaneCart::Lines cartLines)
     : QObject(parent), industryMode(industryMode), scanCodeResult(std::move(scanCodeResult)),
-      m_loading(std::move(loading))
+      m_loading(std::move(loading)), m_cartLines(std::move(cartLines))
 {
     if (line) {
         goodsBean = std::move(*line);
@@ -265,11 +265,10 @@ void GoodsInfoController::cancelDiscount()
 bool GoodsInfoController::goodsInCart(int64_t id) const
 {
     std::vector<GoodsBean> lines;
-    if (industryMode == IndustryMode::retail) {
+    if (m_cartLines)
+        lines = m_cartLines();
+    else if (industryMode == IndustryMode::retail)
         lines = RetailTill::cartLines();
-    } else if (const auto& tableLines = GoodsPaneCart::tableCartLines()) {
-        lines = tableLines();
-    }
     return std::any_of(lines.begin(), lines.end(), [id](const GoodsBean& line) { return line.id == id; });
 }
 

@@ -21,6 +21,7 @@
 #include "models/amount.h"
 #include "models/goods_model.h"
 #include "models/taste_model.h"
+#include "routes/cashier/common/goods/goods_pane_cart.h"
 
 struct GoodsSpecModel;
 template <class T>
@@ -35,7 +36,7 @@ public:
     // Opened with a cart line, or with the answer of a scan of goods with specifications.
     GoodsInfoController(IndustryMode industryMode, std::optional<GoodsBean> line,
                         std::optional<ScanCodeQueryResultBean> scanCodeResult, CommonLoadingProxy loading = {},
-                        QObject* parent = nullptr);
+                        QObject* parent = nullptr, GoodsPaneCart::Lines cartLines = {});
 
     const IndustryMode industryMode;
     const std::optional<ScanCodeQueryResultBean> scanCodeResult;
@@ -91,4 +92,6 @@ private:
     bool goodsInCart(int64_t id) const;
 
     CommonLoadingProxy m_loading;
+    // The lines of the cart the goods goes into; none: the retail cart's in retail.
+    GoodsPaneCart::Lines m_cartLines;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// The cart a goods pane feeds, chosen by the id of the pane's page stack:
-// 7005 the table cart, any other the retail cart. Each cart adds its own copy.
+// The cart a goods pane feeds. The retail cart is the default; another till
+// (the table cart) hands its pane its own add and lines, so nothing global is
+// set while its screen exists. Each cart adds its own copy.
 
 #include <qcoro/qcorotask.h>
 
@@ -13,11 +14,11 @@ class GoodsPaneCart
 {
 public:
     using Adder = std::function<QCoro::Task<bool>(GoodsBean goods)>;
+    // The goods already in the cart, as its lines to settle.
+    using Lines = std::function<std::vector<GoodsBean>()>;
 
-    // False when nothing was added (no cart registered, weight not given).
-    static QCoro::Task<bool> add(int navigatorId, GoodsBean goods);
-    // The table cart's add and its goods to settle, set by the table cart page
-    // while it exists.
-    static Adder& tableCartAdd();
-    static std::function<std::vector<GoodsBean>()>& tableCartLines();
+    // Into the retail cart; false when nothing was added (weight not given).
+    static QCoro::Task<bool> addToRetail(GoodsBean goods);
+    // The given adder, or the retail cart's when none is given.
+    static Adder orRetail(Adder adder);
 };

@@ -137,13 +137,20 @@ void _DeskShopCarPageState::initState()
         m_watches.push_back(
             shopCartController->isShowDeskGride.listen(whileAlive(this, [](auto* self) { self->refreshHeader(); })));
     }
-    // The goods pane (7005) puts its goods into this cart while the screen is there.
+}
+
+GoodsPaneCart::Adder _DeskShopCarPageState::paneAdder() const
+{
+    // The goods pane puts its goods into this cart; nothing once the cart is gone.
     QPointer<DeskCartForRetailController> cart(shopCartController);
-    GoodsPaneCart::tableCartAdd() = [cart](GoodsBean goods) -> QCoro::Task<bool> {
-        return addToTableCart(cart, std::move(goods));
-    };
+    return [cart](GoodsBean goods) -> QCoro::Task<bool> { return addToTableCart(cart, std::move(goods)); };
+}
+
+GoodsPaneCart::Lines _DeskShopCarPageState::cartLines() const
+{
     // The dishes themselves, as the retail cart's lines: an add-on is no dish of its own.
-    GoodsPaneCart::tableCartLines() = [cart] {
+    QPointer<DeskCartForRetailController> cart(shopCartController);
+    return [cart] {
         std::vector<GoodsBean> dishes = cart ? cart->findSettleGoodsList() : std::vector<GoodsBean>{};
         std::erase_if(dishes, [](const GoodsBean& dish) { return dish.commodityExtraType == GoodsLineKind::addOn; });
         return dishes;
@@ -179,8 +186,6 @@ void _DeskShopCarPageState::dispose()
 {
     scanner->stop();
     m_watches.clear();
-    GoodsPaneCart::tableCartAdd() = {};
-    GoodsPaneCart::tableCartLines() = {};
     // Batch mode ends and the till's member is logged out with the screen.
     if (shopCartController) shopCartController->screenClosed();
     BaseKeepAliveWithNoTitlePageState::dispose();
@@ -197,8 +202,9 @@ bool _DeskShopCarPageState::beginStep()
 
 QWidget* _DeskShopCarPageState::buildContentWidget()
 {
-    auto* goods = NestedRouteNavigator::build([] { return new GoodsListPage(DeskShopCarPage::kGoodsPaneNavigatorId); },
-                                              DeskShopCarPage::kGoodsPaneNavigatorId);
+    auto* goods = NestedRouteNavigator::build(
+        [adder = paneAdder()] { return new GoodsListPage(DeskShopCarPage::kGoodsPaneNavigatorId, nullptr, adder); },
+        DeskShopCarPage::kGoodsPaneNavigatorId);
     auto* container = new CashierDividerContainer(buildCartPane(), buildOperationColumn(), goods);
     refreshFromCart();
     refreshHeader();
@@ -384,7 +390,7 @@ void _DeskShopCarPageState::fillBatches()
     };
     actions.removeGoods = [cart](const GoodsBean& goods) { (void)cart->removeGoods(goods); };
     actions.openGoods = whileAlive(this, [](_DeskShopCarPageState* self, const GoodsBean& goods) {
-        QCoro::connect(GoodsInfoPage::open(IndustryMode::restaurant, goods, std::nullopt), self,
+        QCoro::connect(GoodsInfoPage::open(IndustryMode::restaurant, goods, std::nullopt, self->cartLines()), self,
                        [self](std::optional<GoodsBean> edited) {
                            if (edited)
                                (void)DeskScanAction::applyEditedGoods(self->shopCartController, std::move(*edited));
@@ -772,8 +778,8 @@ void _DeskShopCarPageState::queryGoodsByBarcode(const QString& code)
         dialogs = *installed;
     // Goods with specifications are chosen for this table, in the restaurant's mode.
     if (!scanDialogs)
-        dialogs.editSpecGoods = [](ScanCodeQueryResultBean answer) {
-            return GoodsInfoPage::open(IndustryMode::restaurant, std::nullopt, std::move(answer));
+        dialogs.editSpecGoods = [lines = cartLines()](ScanCodeQueryResultBean answer) {
+            return GoodsInfoPage::open(IndustryMode::restaurant, std::nullopt, std::move(answer), lines);
         };
     // Each code runs to its end on its own.
     DeskScanAction::queryGoodsByBarcode(code, shopCartController, loadingProxy(), std::move(dialogs));

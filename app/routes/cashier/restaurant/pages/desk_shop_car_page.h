@@ -20,6 +20,7 @@
 
 #include "framework/rx.h"
 #include "models/cashier_desk_model.h"
+#include "routes/cashier/common/goods/goods_pane_cart.h"
 #include "routes/cashier/common/service/scan_code_query_commodity_service.h"
 #include "routes/base/base_keep_alive_with_no_title_page.h"
 #include "routes/cashier/common/widget/cart_column.h"
@@ -124,6 +125,9 @@ private:
     void openSelector(const QString& titleKey, int operateType, bool reload);
     bool beginStep();
     void endStep() { m_stepOut = false; }
+    // This table cart as its goods pane and goods page see it.
+    GoodsPaneCart::Adder paneAdder() const;
+    GoodsPaneCart::Lines cartLines() const;
 
     std::vector<RxSubscription> m_watches;
     bool m_stepOut = false;

@@ -26,9 +26,9 @@ protected:
         addGoods(20, 5, "零食");
     }
 
-    _GoodsListPageState* openPane()
+    _GoodsListPageState* openPane(GoodsPaneCart::Adder adder = {})
     {
-        page = new GoodsListPage(4001);
+        page = new GoodsListPage(4001, nullptr, std::move(adder));
         Nav::to(page);
         pump();
         return static_cast<_GoodsListPageState*>(page->state());
@@ -211,6 +211,21 @@ TEST_F(GoodsCatalogueTest, ATappedTileGoesIntoTheRetailCartAndTheCacheStaysAsItW
     EXPECT_EQ(cart->goodsLines().front().id, 10002);
     EXPECT_EQ(cart->goodsLines().front().number, Amount(1));
     EXPECT_FALSE(state->controller->currentGoods()->at(1).addMaterialId.has_value());
+}
+
+TEST_F(GoodsCatalogueTest, APaneGivenItsCartPutsATappedTileThereAndNotIntoTheRetailCart)
+{
+    auto added = std::make_shared<std::vector<int64_t>>();
+    _GoodsListPageState* state = openPane([added](GoodsBean goods) -> QCoro::Task<bool> {
+        added->push_back(goods.id.value_or(0));
+        co_return true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return state->grid()->count() == 20; }));
+    tap(state->grid()->tileAt(1));
+    ASSERT_TRUE(waitUntil([&] { return added->size() == 1; }));
+    EXPECT_EQ(added->front(), 10002);
+    pump();
+    EXPECT_TRUE(cart->goodsLines().empty());
 }
 
 TEST_F(GoodsCatalogueTest, AMemberLogInReloadsTheShownCategoryWithTheMemberAndForgetsTheOthers)

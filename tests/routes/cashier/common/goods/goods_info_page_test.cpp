@@ -25,9 +25,10 @@ struct OpenedInfo
     std::optional<GoodsBean> line;
 };
 
-QCoro::Task<> openInfoInto(std::shared_ptr<OpenedInfo> out, std::optional<GoodsBean> line)
+QCoro::Task<> openInfoInto(std::shared_ptr<OpenedInfo> out, std::optional<GoodsBean> line,
+                           IndustryMode mode = IndustryMode::retail, GoodsPaneCart::Lines cartLines = {})
 {
-    auto page = GoodsInfoPage::open(IndustryMode::retail, std::move(line), std::nullopt);
+    auto page = GoodsInfoPage::open(mode, std::move(line), std::nullopt, std::move(cartLines));
     out->line = co_await std::move(page);
     out->done = true;
 }
@@ -77,10 +78,11 @@ protected:
     }
 
     // Opens the page for a line and waits for its loads.
-    std::shared_ptr<OpenedInfo> open(GoodsBean line)
+    std::shared_ptr<OpenedInfo> open(GoodsBean line, IndustryMode mode = IndustryMode::retail,
+                                     GoodsPaneCart::Lines cartLines = {})
     {
         auto out = std::make_shared<OpenedInfo>();
-        openInfoInto(out, std::move(line));
+        openInfoInto(out, std::move(line), mode, std::move(cartLines));
         pump();
         return out;
     }
@@ -225,6 +227,26 @@ TEST_F(GoodsInfoPageTest, OkIsRefusedForAClosedLineAndForASpecificationAlreadyIn
     tapNamed(QStringLiteral("confirmButton"));
     EXPECT_EQ(toast(), trKey(QStringLiteral("str_gggspycz")));
     EXPECT_FALSE(taken->done);
+}
+
+TEST_F(GoodsInfoPageTest, AtATableTheSpecificationAlreadyInTheCartIsTheOneOfTheLinesTheOpenerGives)
+{
+    // The table's dishes hold the large juice; the retail cart is empty.
+    GoodsBean tableDish = juice();
+    tableDish.id = 200035;
+    GoodsPaneCart::Lines tableLines = [tableDish] { return std::vector<GoodsBean>{tableDish}; };
+    GoodsBean line = juice();
+    line.number = 1;
+    line.orderStatus = -1;
+    auto opened = open(line, IndustryMode::restaurant, tableLines);
+    ASSERT_TRUE(waitUntil([&] { return state() && !state()->controller->allSpecGroups.empty(); }));
+    tapNamed(QStringLiteral("spec_0_1"));
+    ASSERT_TRUE(waitUntil([&] { return state()->controller->goodsBean.id == 200035; }));
+    tapNamed(QStringLiteral("confirmButton"));
+    EXPECT_EQ(toast(), trKey(QStringLiteral("str_gggspycz")));
+    EXPECT_FALSE(opened->done);
+    tapNamed(QStringLiteral("cancelButton"));
+    ASSERT_TRUE(waitUntil([&] { return opened->done; }));
 }
 
 TEST_F(GoodsInfoPageTest, AScannedGoodsWithSpecificationsOpensThePageAndEndsAsItsChosenGoods)

@@ -8,6 +8,8 @@
 
 #include <QLineEdit>
 
+#include "routes/cashier/common/goods/pages/goods_list_page.h"
+#include "routes/cashier/common/goods/widget/goods_grid_widget.h"
 #include "routes/cashier/restaurant/widget/desk_num_key_board_widget.h"
 #include "routes/cashier/restaurant/widget/order_group_item_widget.h"
 #include "support/amount_literal.h"
@@ -136,6 +138,21 @@ TEST_F(TableCartActionsTest, ScannedCodesGoIntoThisTablesCartWithTheLabelsWeight
     }
     ASSERT_EQ(specsAsked.size(), 1u);
     EXPECT_EQ(specsAsked[0].isSpecs, std::optional<int64_t>(1));
+}
+
+TEST_F(TableCartActionsTest, AGoodsTappedInTheScreensGoodsPaneGoesIntoThisTablesCart)
+{
+    openBoard();
+    openCartOf(QStringLiteral("A03"));
+    auto* pane = frame->findChild<GoodsListPage*>();
+    ASSERT_NE(pane, nullptr);
+    auto* state = static_cast<_GoodsListPageState*>(pane->state());
+    ASSERT_TRUE(waitUntil([&] { return state->grid() && state->grid()->count() > 0; }));
+    const GoodsBean first = state->controller->currentGoods()->front();
+    const size_t before = dishesOfTable().size();
+    tap(state->grid()->tileAt(0));
+    ASSERT_TRUE(waitUntil([&] { return dishesOfTable().size() == before + 1; }));
+    EXPECT_EQ(dishesOfTable().back().id, first.id);
 }
 
 TEST_F(TableCartActionsTest, BatchModeDeletesSelectedUnsentDishesAndReturnsSelectedSentOnesWithATicket)

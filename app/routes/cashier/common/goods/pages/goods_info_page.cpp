@@ -110,9 +110,11 @@ BaseWidgetState* GoodsInfoPage::getState()
 }
 
 QCoro::Task<std::optional<GoodsBean>> GoodsInfoPage::open(IndustryMode industryMode, std::optional<GoodsBean> goodsBean,
-                                                          std::optional<ScanCodeQueryResultBean> scanCodeResult)
+                                                          std::optional<ScanCodeQueryResultBean> scanCodeResult,
+                                                          GoodsPaneCart::Lines cartLines)
 {
-    auto* page = new GoodsInfoPage(industryMode, std::move(goodsBean), std::move(scanCodeResult));
+    auto* page =
+        new GoodsInfoPage(industryMode, std::move(goodsBean), std::move(scanCodeResult), nullptr, std::move(cartLines));
     std::shared_ptr<std::optional<GoodsBean>> result = page->result;
     RouteOptions options;
     options.transition = RouteTransition::none;
@@ -131,8 +133,8 @@ void _GoodsInfoPageState::initState()
 {
     BaseNoTitlePageState::initState();
     const auto* page = widgetAs<GoodsInfoPage>();
-    controller =
-        new GoodsInfoController(page->industryMode, page->goodsBean, page->scanCodeResult, loadingProxy(), this);
+    controller = new GoodsInfoController(page->industryMode, page->goodsBean, page->scanCodeResult, loadingProxy(),
+                                         this, page->cartLines);
     connect(controller, &GoodsInfoController::changed, this, [this] { onRefreshState(); });
 }
 

@@ -19,23 +19,27 @@ class GoodsInfoPage : public BaseNoTitlePage
     Q_OBJECT
 public:
     GoodsInfoPage(IndustryMode industryMode, std::optional<GoodsBean> goodsBean,
-                  std::optional<ScanCodeQueryResultBean> scanCodeResult, QWidget* parent = nullptr)
+                  std::optional<ScanCodeQueryResultBean> scanCodeResult, QWidget* parent = nullptr,
+                  GoodsPaneCart::Lines cartLines = {})
         : BaseNoTitlePage(parent), industryMode(industryMode), goodsBean(std::move(goodsBean)),
-          scanCodeResult(std::move(scanCodeResult))
+          scanCodeResult(std::move(scanCodeResult)), cartLines(std::move(cartLines))
     {
         setObjectName(QStringLiteral("GoodsInfoPage"));
     }
     BaseWidgetState* getState() override;
 
-    // Opens the page and waits for its line.
+    // Opens the page and waits for its line. The lines are those of the cart
+    // the line goes into (none: the retail cart's in retail).
     static QCoro::Task<std::optional<GoodsBean>> open(IndustryMode industryMode, std::optional<GoodsBean> goodsBean,
-                                                      std::optional<ScanCodeQueryResultBean> scanCodeResult);
+                                                      std::optional<ScanCodeQueryResultBean> scanCodeResult,
+                                                      GoodsPaneCart::Lines cartLines = {});
     // The page for a scanned goods with specifications (the scan's dialog).
     static QCoro::Task<std::optional<GoodsBean>> openForScan(ScanCodeQueryResultBean answer);
 
     const IndustryMode industryMode;
     const std::optional<GoodsBean> goodsBean;
     const std::optional<ScanCodeQueryResultBean> scanCodeResult;
+    const GoodsPaneCart::Lines cartLines;
     // Where the confirmed line is left for the opener.
     std::shared_ptr<std::optional<GoodsBean>> result = std::make_shared<std::optional<GoodsBean>>();
 };

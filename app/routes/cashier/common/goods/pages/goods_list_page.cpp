@@ -272,8 +272,7 @@ void _GoodsListPageState::showGoods()
 
 GoodsPaneCart::Adder _GoodsListPageState::cartAdder() const
 {
-    const int navigatorId = widgetAs<GoodsListPage>()->navigatorId;
-    return [navigatorId](GoodsBean goods) { return GoodsPaneCart::add(navigatorId, std::move(goods)); };
+    return GoodsPaneCart::orRetail(widgetAs<GoodsListPage>()->adder);
 }
 
 QCoro::Task<> _GoodsListPageState::onGoodsTap(GoodsBean goods)
@@ -294,8 +293,8 @@ void _GoodsListPageState::onGoodsLongPress(const GoodsBean& goods)
 
 void _GoodsListPageState::openSearch()
 {
-    const int navigatorId = widgetAs<GoodsListPage>()->navigatorId;
-    Nav::to(new GoodsSearchPage(navigatorId), navigatorId);
+    const auto* page = widgetAs<GoodsListPage>();
+    Nav::to(new GoodsSearchPage(page->navigatorId, nullptr, page->adder), page->navigatorId);
 }
 
 void _GoodsListPageState::openAiPage()

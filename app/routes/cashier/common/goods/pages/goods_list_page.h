@@ -21,14 +21,16 @@ class GoodsListPage : public BaseNoTitlePage
 {
     Q_OBJECT
 public:
-    explicit GoodsListPage(int navigatorId, QWidget* parent = nullptr)
-        : BaseNoTitlePage(parent), navigatorId(navigatorId)
+    // The adder puts a tapped goods into the pane's cart; none: the retail cart.
+    explicit GoodsListPage(int navigatorId, QWidget* parent = nullptr, GoodsPaneCart::Adder adder = {})
+        : BaseNoTitlePage(parent), navigatorId(navigatorId), adder(std::move(adder))
     {
         setObjectName(QStringLiteral("GoodsListPage"));
     }
     BaseWidgetState* getState() override;
 
     const int navigatorId;
+    const GoodsPaneCart::Adder adder;
     // The tiles show cost prices (the stock-in pane).
     bool isStockIn = false;
 };

@@ -97,8 +97,7 @@ void _GoodsSearchPageState::showGoods()
 
 GoodsPaneCart::Adder _GoodsSearchPageState::cartAdder() const
 {
-    const int navigatorId = widgetAs<GoodsSearchPage>()->navigatorId;
-    return [navigatorId](GoodsBean goods) { return GoodsPaneCart::add(navigatorId, std::move(goods)); };
+    return GoodsPaneCart::orRetail(widgetAs<GoodsSearchPage>()->adder);
 }
 
 QCoro::Task<> _GoodsSearchPageState::onGoodsTap(GoodsBean goods)

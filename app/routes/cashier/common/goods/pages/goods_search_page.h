@@ -17,14 +17,16 @@ class GoodsSearchPage : public BaseNoTitlePage
 {
     Q_OBJECT
 public:
-    explicit GoodsSearchPage(int navigatorId, QWidget* parent = nullptr)
-        : BaseNoTitlePage(parent), navigatorId(navigatorId)
+    // The adder puts a tapped goods into the pane's cart; none: the retail cart.
+    explicit GoodsSearchPage(int navigatorId, QWidget* parent = nullptr, GoodsPaneCart::Adder adder = {})
+        : BaseNoTitlePage(parent), navigatorId(navigatorId), adder(std::move(adder))
     {
         setObjectName(QStringLiteral("GoodsSearchPage"));
     }
     BaseWidgetState* getState() override;
 
     const int navigatorId;
+    const GoodsPaneCart::Adder adder;
     // The tiles show cost prices (the stock-in pane).
     bool isStockIn = false;
 };
