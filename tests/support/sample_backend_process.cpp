@@ -3,15 +3,18 @@
 #include "support/event_wait.h"
 #include "support/scripted_server.h"
 
+#include <QStringList>
+
 #include <stdexcept>
 #include "support/test_paths.h"
 
-SampleBackendProcess::SampleBackendProcess() : m_port(ScriptedServer::unusedPort())
+SampleBackendProcess::SampleBackendProcess(const QString& now) : m_port(ScriptedServer::unusedPort())
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(
-        (testBinDir() + QStringLiteral("/zarvek-sample-backend")),
-        {QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--fixtures"), testFixturesDir()});
+    QStringList arguments{QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--fixtures"),
+                          testFixturesDir()};
+    if (!now.isEmpty()) arguments << QStringLiteral("--now") << now;
+    m_process.start(testBinDir() + QStringLiteral("/zarvek-sample-backend"), arguments);
     if (!m_process.waitForStarted()) throw std::runtime_error("zarvek-sample-backend did not start");
     QByteArray output;
     const bool serving = holdsWithin(

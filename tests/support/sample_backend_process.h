@@ -9,7 +9,13 @@
 class SampleBackendProcess
 {
 public:
-    SampleBackendProcess();  // serving when the constructor returns (or throws)
+    // The moment the tests pin the station's clock to (the settlement and order
+    // tests): the back end's clock stands there too, so its sample history and
+    // its tables' times read the same at every run.
+    static constexpr const char* kTestClock = "2026-03-05 14:07:09";
+
+    // Serving when the constructor returns (or throws); `now` empty: the back end's clock runs from its start.
+    explicit SampleBackendProcess(const QString& now = QString::fromLatin1(kTestClock));
     ~SampleBackendProcess();
     SampleBackendProcess(const SampleBackendProcess&) = delete;
     SampleBackendProcess& operator=(const SampleBackendProcess&) = delete;

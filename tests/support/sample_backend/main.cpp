@@ -2,7 +2,11 @@
 // loopback port, so that the cashier has a real back end to talk to when it is
 // started by scripts/run.
 //
-//   zarvek-sample-backend --port N --fixtures DIR
+//   zarvek-sample-backend --port N --fixtures DIR [--now "yyyy-MM-dd HH:mm:ss"]
+//
+// The sample history is dated back from the moment the program starts; --now
+// names that moment instead and stops the back end's clock there (tests pin
+// the station's clock the same way).
 
 #include "sample_backend/sample_shop.h"
 
@@ -13,6 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -33,7 +38,7 @@ std::string asciiLower(std::string text)
 
 int usage()
 {
-    std::cerr << "usage: zarvek-sample-backend --port N --fixtures DIR\n";
+    std::cerr << "usage: zarvek-sample-backend --port N --fixtures DIR [--now \"yyyy-MM-dd HH:mm:ss\"]\n";
     return 2;
 }
 
@@ -43,12 +48,16 @@ int main(int argc, char** argv)
 {
     int port = 18080;
     std::string fixtures;
+    std::optional<long long> now;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
             port = std::atoi(argv[++i]);
         } else if (arg == "--fixtures" && i + 1 < argc) {
             fixtures = argv[++i];
+        } else if (arg == "--now" && i + 1 < argc) {
+            now = SampleClock::parseLocal(argv[++i]);
+            if (!now) return usage();
         } else {
             return usage();
         }
@@ -56,7 +65,7 @@ int main(int argc, char** argv)
     if (fixtures.empty() || port <= 0 || port > 65535) return usage();
 
     try {
-        SampleShop shop(fixtures);
+        SampleShop shop(fixtures, now ? SampleClock(*now) : SampleClock());
         httplib::Server server;
         // Answers on a kept-alive connection leave at once instead of waiting
         // out the client's delayed acknowledgement.

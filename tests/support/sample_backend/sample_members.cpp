@@ -121,16 +121,20 @@ SampleAnswer SampleMembers::find(const SampleRequest& request) const
         const bool match = byCard ? (membersText(member, "nfcCardNo") == text || membersText(member, "cardNo") == text)
                                   : membersText(member, "phone") == text;
         if (!match || text.empty()) continue;
-        Json answer = member;
-        if (m_figures && member.contains("id")) {
-            const Json figures = m_figures(member.at("id").get<long long>());
-            if (figures.is_object())
-                for (const char* key : {"balance", "point"})
-                    if (figures.contains(key)) answer[key] = figures.at(key);
-        }
-        return membersOk(answer);
+        return membersOk(withFigures(member, member));
     }
     return membersOk(nullptr);
+}
+
+SampleMembers::Json SampleMembers::withFigures(const Json& answer, const Json& member) const
+{
+    Json shown = answer;
+    if (!m_figures || !member.contains("id")) return shown;
+    const Json figures = m_figures(member.at("id").get<long long>());
+    if (figures.is_object())
+        for (const char* key : {"balance", "point"})
+            if (figures.contains(key)) shown[key] = figures.at(key);
+    return shown;
 }
 
 SampleAnswer SampleMembers::list(const SampleRequest& request)
@@ -149,10 +153,17 @@ SampleAnswer SampleMembers::list(const SampleRequest& request)
     if (page <= 0) page = 1;
     if (size <= 0) size = 20;
     std::vector<Json> rows;
-    for (const Json& member : m_fixture.value("archive", Json::array()))
-        if (key.empty() || membersText(member, "phone").find(key) != std::string::npos ||
-            membersText(member, "name").find(key) != std::string::npos)
-            rows.push_back(member);
+    for (const Json& row : m_fixture.value("archive", Json::array())) {
+        if (!key.empty() && membersText(row, "phone").find(key) == std::string::npos &&
+            membersText(row, "name").find(key) == std::string::npos)
+            continue;
+        // A member of the look-up shows the same balance and points here.
+        Json shown = row;
+        for (const Json& member : m_fixture.value("members", Json::array()))
+            if (!membersText(row, "phone").empty() && membersText(member, "phone") == membersText(row, "phone"))
+                shown = withFigures(row, member);
+        rows.push_back(std::move(shown));
+    }
     Json list = Json::array();
     for (long long i = (page - 1) * size; i < static_cast<long long>(rows.size()) && i < page * size; ++i)
         list.push_back(rows[size_t(i)]);

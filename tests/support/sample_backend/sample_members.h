@@ -4,7 +4,8 @@
 // growth setting, the member form, registration and change, and the value of
 // points. Members, levels and forms come from <fixtures>/sample_members.json;
 // a member's balance and points, where the settlement side keeps them, are
-// that side's figures (so a paid recharge shows in the next look-up).
+// that side's figures, in the look-up and the archive list alike (so a paid
+// recharge or a stored-value sale shows in both).
 //   POST sample/members/switches {"form": "custom" | "empty" | "none",
 //                                 "bonusTime": 2, "refuse": true}
 //       the form answered (unset: the settlement side's form), the growth
@@ -36,6 +37,8 @@ public:
 
 private:
     SampleAnswer find(const SampleRequest& request) const;
+    // The answer with the member's balance and points as the settlement side keeps them.
+    Json withFigures(const Json& answer, const Json& member) const;
     SampleAnswer list(const SampleRequest& request);
     SampleAnswer save(const SampleRequest& request);
     void reset();

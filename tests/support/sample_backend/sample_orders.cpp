@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
@@ -88,13 +89,29 @@ OrdersJson ordersLines(const OrdersJson& details)
 
 }  // namespace
 
-SampleOrders::SampleOrders(const std::filesystem::path& fixtures)
+SampleOrders::SampleOrders(const std::filesystem::path& fixtures, SampleClock clock) : m_clock(clock)
 {
     std::ifstream in(fixtures / "sample_orders.json");
     if (!in) throw std::runtime_error("cannot read fixture " + (fixtures / "sample_orders.json").string());
     m_fixture = Json::parse(in, nullptr, false);
     if (!m_fixture.is_object()) throw std::runtime_error("fixture is not a JSON object: sample_orders.json");
     reset();
+}
+
+long long SampleOrders::fixtureDayShift() const
+{
+    const std::string asOf = m_fixture.value("asOf", std::string());
+    const std::optional<long long> asOfMs = SampleClock::parseLocal(asOf);
+    if (!asOfMs) return 0;
+    const std::string start = SampleClock::localText(m_clock.startMs());
+    // Whole calendar days from the fixture's day to the start's, counted at noon (an hour's daylight saving aside).
+    const auto noonOf = [](const std::string& text) {
+        return SampleClock::parseLocal(text.substr(0, 10) + " 12:00:00").value_or(0);
+    };
+    long long days = std::llround(static_cast<double>(noonOf(start) - noonOf(asOf)) / 86'400'000.0);
+    // An order of the fixture's day after the start's time of day would lie ahead of the start.
+    if (start.substr(11) < asOf.substr(11)) --days;
+    return days;
 }
 
 void SampleOrders::reset()
@@ -111,7 +128,9 @@ void SampleOrders::reset()
 
     m_offline.clear();
     m_nextOrderId = 1;
-    for (const Json& order : m_fixture.value("offlineOrders", Json::array())) {
+    const long long days = fixtureDayShift();
+    for (Json order : m_fixture.value("offlineOrders", Json::array())) {
+        order["createTime"] = SampleClock::movedByDays(ordersText(order, "createTime"), days);
         m_offline.push_back(order);
         m_nextOrderId = std::max(m_nextOrderId, order.value("orderId", 0LL) + 1);
     }
@@ -128,7 +147,7 @@ void SampleOrders::reset()
         order["cashier"] = "林晓";
         order["isRefund"] = 0;
         order["orderNo"] = "XS3" + std::to_string(id);
-        order["createTime"] = filler.value("day", std::string("2026-03-02")) + time;
+        order["createTime"] = SampleClock::movedByDays(filler.value("day", std::string("2026-03-02")) + time, days);
         order["orderType"] = 1;
         order["isPay"] = 1;
         order["payWay"] = 1;
@@ -396,6 +415,12 @@ SampleAnswer SampleOrders::pay(const SampleRequest&, const Json& body, const std
     for (const char* key :
          {"paySoft", "priceReduce", "pointDeductionAmount", "wipeZero", "tableId", "salesman", "salesmanId"})
         kept[key] = ordersValue(body, key);
+    // The order keeps the table it came from; the table is closed.
+    if (ordersValue(body, "tableId").is_number_integer()) {
+        kept["tableNumber"] = ordersValue(body, "deskName");
+        kept["dinnerType"] = 0;
+        if (m_tablePaid) m_tablePaid(body);
+    }
     if (kind == "credit") {
         const Json creditId = ordersValue(body, "creditId");
         for (const Json& signer : m_fixture.value("signers", Json::array()))

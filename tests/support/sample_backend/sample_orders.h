@@ -9,6 +9,10 @@
 // member's balance. Members' balances and points, the signers and the member form come from
 // <fixtures>/sample_orders.json.
 //
+// The fixture's orders are written as of its `asOf` moment and are moved by
+// whole days to the back end's start (a day more when the start lies earlier
+// in its day), so that they lie in the last days before it.
+//
 // The shop's in-store orders: those of the fixture (`offlineOrders`, every
 // type: sales with add-ons, a table and a member, a return, a recharge, a sign
 // bill, a self-service order; and `fillerSales` plain sales for paging), and
@@ -27,6 +31,7 @@
 #include "sample_backend/sample_shop.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -38,7 +43,10 @@
 class SampleOrders
 {
 public:
-    explicit SampleOrders(const std::filesystem::path& fixtures);
+    SampleOrders(const std::filesystem::path& fixtures, SampleClock clock);
+
+    // Told of every paid order that names a table (`tableId`), with the order as the request sent it.
+    void onTablePaid(std::function<void(const nlohmann::ordered_json&)> paid) { m_tablePaid = std::move(paid); }
 
     // The answer of a settlement path; none for any other path.
     std::optional<SampleAnswer> handle(const SampleRequest& request);
@@ -59,7 +67,12 @@ private:
     void keepOrder(Json order);
     const Json* orderById(long long id) const;
 
+    // How many days the fixture's order times move to lie before the back end's start.
+    long long fixtureDayShift() const;
+
     Json m_fixture;
+    SampleClock m_clock;
+    std::function<void(const Json&)> m_tablePaid;
     std::mutex m_mutex;
     std::vector<Json> m_recorded;
     std::map<long long, Json> m_members;               // member id -> {balance, point, ...}

@@ -12,6 +12,9 @@
 #include "sample_backend/sample_orders.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -97,6 +100,63 @@ std::optional<long long> sampleInteger(const std::optional<std::string>& text)
     }
 }
 
+SampleClock::SampleClock()
+    : m_startMs(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count())
+{
+}
+
+SampleClock::SampleClock(long long frozenMs) : m_startMs(frozenMs), m_frozen(true) {}
+
+long long SampleClock::nowMs() const
+{
+    if (m_frozen) return m_startMs;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::optional<long long> SampleClock::parseLocal(const std::string& text)
+{
+    std::tm local{};
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &local.tm_year, &local.tm_mon, &local.tm_mday, &local.tm_hour,
+                    &local.tm_min, &local.tm_sec, &rest) != 6)
+        return std::nullopt;
+    local.tm_year -= 1900;
+    local.tm_mon -= 1;
+    local.tm_isdst = -1;
+    const std::time_t seconds = std::mktime(&local);
+    if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
+    return static_cast<long long>(seconds) * 1000;
+}
+
+std::string SampleClock::localText(long long ms)
+{
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+std::string SampleClock::movedByDays(const std::string& text, long long days)
+{
+    std::tm local{};
+    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &local.tm_year, &local.tm_mon, &local.tm_mday, &local.tm_hour,
+                    &local.tm_min, &local.tm_sec) != 6)
+        return text;
+    local.tm_year -= 1900;
+    local.tm_mon -= 1;
+    local.tm_mday += static_cast<int>(days);
+    local.tm_isdst = -1;
+    std::mktime(&local);  // normalises the day into its month and year
+    char moved[32];
+    std::strftime(moved, sizeof moved, "%Y-%m-%d %H:%M:%S", &local);
+    return moved;
+}
+
 std::optional<std::string> SampleRequest::param(const std::string& key) const
 {
     const auto it = query.find(key);
@@ -111,7 +171,7 @@ std::optional<std::string> SampleRequest::header(const std::string& name) const
     return it->second;
 }
 
-SampleShop::SampleShop(std::filesystem::path fixtures)
+SampleShop::SampleShop(std::filesystem::path fixtures, SampleClock clock)
     : m_fixtures(std::move(fixtures)), m_payDesk(std::make_unique<SamplePayDesk>()),
       m_adverts(std::make_unique<SampleAdverts>(m_fixtures / "adverts"))
 {
@@ -126,13 +186,15 @@ SampleShop::SampleShop(std::filesystem::path fixtures)
     for (const Json* list : {&m_accounts, &m_shops, &m_categories, &m_goods})
         if (!list->is_array()) throw std::runtime_error("fixture lists must be JSON arrays");
     m_goodsDetails = std::make_unique<SampleGoodsDetails>(m_fixtures, m_categories);
-    m_orders = std::make_unique<SampleOrders>(m_fixtures);
+    m_orders = std::make_unique<SampleOrders>(m_fixtures, clock);
     m_members = std::make_unique<SampleMembers>(
         m_fixtures, [orders = m_orders.get()](long long memberId) { return orders->memberFigures(memberId); });
     m_labels = std::make_unique<SampleLabels>(m_fixtures);
     m_takeOut = std::make_unique<SampleTakeOut>(m_fixtures);
     m_stock = std::make_unique<SampleStock>();
-    m_tables = std::make_unique<SampleTables>(m_fixtures);
+    m_tables = std::make_unique<SampleTables>(m_fixtures, clock);
+    // A paid table order closes its table, as the back end does after payment.
+    m_orders->onTablePaid([tables = m_tables.get()](const Json& order) { tables->closePaid(order); });
 }
 
 SampleShop::~SampleShop() = default;

@@ -40,6 +40,29 @@ SampleAnswer sampleEnvelope(int code, nlohmann::ordered_json data, const std::st
 // The integer of a whole decimal text; none for none, "" or anything else.
 std::optional<long long> sampleInteger(const std::optional<std::string>& text);
 
+// The back end's clock: it starts when the program starts and runs, or starts
+// at a moment given (`--now`) and stands still there, for tests whose station
+// clock is pinned to that moment.
+class SampleClock
+{
+public:
+    SampleClock();
+    explicit SampleClock(long long frozenMs);
+
+    long long startMs() const { return m_startMs; }
+    long long nowMs() const;
+
+    // Local "yyyy-MM-dd HH:mm:ss" to epoch milliseconds and back; none for another text.
+    static std::optional<long long> parseLocal(const std::string& text);
+    static std::string localText(long long ms);
+    // The text moved by whole days on the local calendar (its time of day kept).
+    static std::string movedByDays(const std::string& text, long long days);
+
+private:
+    long long m_startMs = 0;
+    bool m_frozen = false;
+};
+
 class SampleGoodsDetails;
 class SamplePayDesk;
 class SampleAdverts;
@@ -54,7 +77,7 @@ class SampleShop
 {
 public:
     // Reads the fixtures; throws std::runtime_error naming the file at fault.
-    explicit SampleShop(std::filesystem::path fixtures);
+    explicit SampleShop(std::filesystem::path fixtures, SampleClock clock = SampleClock());
     ~SampleShop();
 
     SampleAnswer handle(const SampleRequest& request);

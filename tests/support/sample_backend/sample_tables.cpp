@@ -39,12 +39,6 @@ std::optional<long long> tablesMember(const TablesJson& object, const char* key)
     return std::nullopt;
 }
 
-long long tablesNowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 bool tablesIsTrue(const std::optional<std::string>& text)
 {
     return text && (*text == "true" || *text == "1");
@@ -65,7 +59,7 @@ const char* tablesKindOf(const std::string& method, const std::string& path)
 
 }  // namespace
 
-SampleTables::SampleTables(const std::filesystem::path& fixtures)
+SampleTables::SampleTables(const std::filesystem::path& fixtures, SampleClock clock) : m_clock(clock)
 {
     std::ifstream in(fixtures / "tables.json");
     if (!in) throw std::runtime_error("cannot read fixture " + (fixtures / "tables.json").string());
@@ -90,12 +84,21 @@ void SampleTables::loadFixture()
             const auto areaId = tablesMember(table, "areaId");
             for (const Json& area : shop.areas)
                 if (areaId && tablesMember(area, "id") == areaId) filled["areaName"] = area.value("areaName", "");
+            // In use for `useTime` seconds when the back end starts: opened that long before.
+            if (const auto used = tablesMember(table, "useTime"); used && tablesMember(table, "id"))
+                shop.openedAtMs[*tablesMember(table, "id")] = m_clock.startMs() - *used * 1000;
+            filled.erase("useTime");
             shop.tables.push_back(std::move(filled));
         }
         m_shops[*shopId] = std::move(shop);
-        // Stored once the shop is in place, so that each takes its table's area and name.
-        for (const Json& given : value.value("preOrders", Json::array())) {
-            Json order = storedPreOrder(given, *shopId, tablesMember(given, "tableId").value_or(0));
+        // Stored once the shop is in place, so that each takes its table's area and name; ordered a
+        // minute after its table was opened.
+        for (Json given : value.value("preOrders", Json::array())) {
+            const long long tableId = tablesMember(given, "tableId").value_or(0);
+            const auto opened = m_shops[*shopId].openedAtMs.find(tableId);
+            if (!given.contains("createTime") && opened != m_shops[*shopId].openedAtMs.end())
+                given["createTime"] = std::min(opened->second + 60'000, m_clock.startMs());
+            Json order = storedPreOrder(given, *shopId, tableId);
             m_shops[*shopId].preOrders.push_back(std::move(order));
         }
     }
@@ -124,7 +127,7 @@ SampleTables::Json SampleTables::storedPreOrder(const Json& given, long long sho
     order["deskName"] = deskName;
     const auto createTime = tablesMember(given, "createTime");
     // The station sends its local time as text; the back end keeps its own clock.
-    order["createTime"] = (createTime && given.at("createTime").is_number()) ? *createTime : tablesNowMs();
+    order["createTime"] = (createTime && given.at("createTime").is_number()) ? *createTime : m_clock.nowMs();
     const long long id = order["id"].get<long long>();
     char number[40];
     std::snprintf(number, sizeof number, "PO%lld", id);
@@ -137,6 +140,54 @@ SampleTables::Json SampleTables::storedPreOrder(const Json& given, long long sho
     order["details"] =
         given.contains("details") && given.at("details").is_array() ? given.at("details") : Json::array();
     return order;
+}
+
+SampleTables::Json SampleTables::shownTable(const Shop& shop, const Json& table) const
+{
+    Json shown = table;
+    const auto id = tablesMember(table, "id");
+    const auto opened = id ? shop.openedAtMs.find(*id) : shop.openedAtMs.end();
+    if (opened != shop.openedAtMs.end())
+        shown["useTime"] = std::to_string(std::max(0LL, (m_clock.nowMs() - opened->second) / 1000));
+    return shown;
+}
+
+void SampleTables::freeTable(Shop& shop, Json& table)
+{
+    table["status"] = 1;
+    table["dinersNum"] = nullptr;
+    table["isRelation"] = 0;
+    table["relationDesk"] = nullptr;
+    table["relationName"] = nullptr;
+    table["spellIds"] = nullptr;
+    if (const auto id = tablesMember(table, "id")) shop.openedAtMs.erase(*id);
+}
+
+void SampleTables::closePaid(const Json& order)
+{
+    const auto tableId = tablesMember(order, "tableId");
+    if (!tableId) return;
+    std::lock_guard lock(m_mutex);
+    for (auto& [shopId, shop] : m_shops) {
+        const Json* named = tableOf(shop, *tableId);
+        // The paid table with the rest of its merge, or its linked group (named by the group's own id). A plain
+        // flag beside the group: an optional here makes the compiler warn of a read before it is set.
+        const bool inGroup = !named || tablesMember(*named, "isRelation") == 1;
+        const long long groupId = named ? tablesMember(*named, "relationDesk").value_or(0) : *tableId;
+        const Json spell = named ? named->value("spellIds", Json()) : Json();
+        std::set<long long> closed;
+        for (const Json& table : shop.tables) {
+            const bool linked = inGroup && tablesMember(table, "relationDesk") == groupId;
+            const bool merged = spell.is_string() && table.value("spellIds", Json()) == spell;
+            if (&table == named || linked || merged) closed.insert(tablesMember(table, "id").value_or(0));
+        }
+        if (closed.empty()) continue;
+        for (Json& table : shop.tables)
+            if (closed.count(tablesMember(table, "id").value_or(0))) freeTable(shop, table);
+        std::erase_if(shop.preOrders,
+                      [&](const Json& stored) { return closed.count(tablesMember(stored, "tableId").value_or(0)); });
+        return;
+    }
 }
 
 SampleTables::Shop* SampleTables::shopOf(const std::optional<long long>& shopId)
@@ -223,7 +274,9 @@ std::optional<SampleAnswer> SampleTables::handleTest(const SampleRequest& reques
     if (request.method == "GET" && path == "sample/tables/state") {
         Shop* shop = shopOf(tablesInteger(request.param("shopId")));
         Json data = Json::object();
-        data["tables"] = shop ? Json(shop->tables) : Json::array();
+        data["tables"] = Json::array();
+        if (shop)
+            for (const Json& table : shop->tables) data["tables"].push_back(shownTable(*shop, table));
         data["preOrders"] = shop ? Json(shop->preOrders) : Json::array();
         return tablesOk(data);
     }
@@ -295,7 +348,7 @@ SampleAnswer SampleTables::deskList(const SampleRequest& request)
             if (status && tablesMember(table, "status") != status) continue;
             if (relationDesk && tablesMember(table, "relationDesk") != relationDesk) continue;
             if (spellIds && !spellIds->empty() && table.value("spellIds", Json()) != Json(*spellIds)) continue;
-            matching.push_back(table);
+            matching.push_back(shownTable(*shop, table));
         }
     }
     Json list = Json::array();
@@ -359,17 +412,12 @@ SampleAnswer SampleTables::editStatus(const SampleRequest& request)
         Json* table = id ? tableOf(*shop, *id) : nullptr;
         if (!table) return false;
         const long long status = tablesMember(entry, "status").value_or(1);
-        (*table)["status"] = status;
         if (status == 1) {
-            (*table)["dinersNum"] = nullptr;
-            (*table)["useTime"] = nullptr;
-            (*table)["isRelation"] = 0;
-            (*table)["relationDesk"] = nullptr;
-            (*table)["relationName"] = nullptr;
-            (*table)["spellIds"] = nullptr;
+            freeTable(*shop, *table);
         } else {
+            (*table)["status"] = status;
             (*table)["dinersNum"] = entry.value("dinersNum", Json());
-            if (!table->contains("useTime") || (*table)["useTime"].is_null()) (*table)["useTime"] = "0";
+            shop->openedAtMs.emplace(*id, m_clock.nowMs());
         }
         return true;
     };
@@ -396,7 +444,7 @@ SampleAnswer SampleTables::editStatus(const SampleRequest& request)
         for (Json* table : tables) {
             if (table != tables.front()) {
                 (*table)["status"] = hostStatus;
-                (*table)["useTime"] = "0";
+                shop->openedAtMs[tablesMember(*table, "id").value_or(0)] = m_clock.nowMs();
             }
             if (status == 8) {
                 (*table)["isRelation"] = 1;
@@ -510,9 +558,10 @@ SampleAnswer SampleTables::updateDeskId(const SampleRequest& request)
     }
     (*newTable)["status"] = oldTable->value("status", Json(2));
     (*newTable)["dinersNum"] = oldTable->value("dinersNum", Json());
-    (*newTable)["useTime"] = oldTable->value("useTime", Json("0"));
+    const auto opened = shop->openedAtMs.find(*oldId);
+    shop->openedAtMs[*newId] = opened != shop->openedAtMs.end() ? opened->second : m_clock.nowMs();
+    shop->openedAtMs.erase(*oldId);
     (*oldTable)["status"] = 1;
     (*oldTable)["dinersNum"] = nullptr;
-    (*oldTable)["useTime"] = nullptr;
     return tablesOk(true);
 }

@@ -2,7 +2,10 @@
 // The restaurant side of the sample shop, from <fixtures>/tables.json: each
 // shop's dining areas, its tables (status, diners, linked groups, merges) and
 // the pre-orders each table holds. Requests change what is held, so that a
-// table opened, ordered, transferred or cancelled reads back as it was left:
+// table opened, ordered, transferred or cancelled reads back as it was left.
+// A table's `useTime` is counted on the back end's clock from when it was
+// opened (the fixture's `useTime` is how long before the start), and a paid
+// table order closes its table (`closePaid`):
 //   GET   api/es-server/shopArea/shopAreaList?shopId        the areas (none for shop 102)
 //   GET   api/es-server/desk/deskList?shopId&areaId&status&spellIds&relationDesk&size&page
 //                                                           one page of tables, filters as given
@@ -51,10 +54,13 @@
 class SampleTables
 {
 public:
-    explicit SampleTables(const std::filesystem::path& fixtures);
+    SampleTables(const std::filesystem::path& fixtures, SampleClock clock);
 
     // The answer of a restaurant path; none for any other path.
     std::optional<SampleAnswer> handle(const SampleRequest& request);
+    // After a paid order of the table `tableId` (a table, or a linked group's own id): the
+    // table, with the rest of its merge or linked group, is free again and its pre-orders go.
+    void closePaid(const nlohmann::ordered_json& order);
 
 private:
     using Json = nlohmann::ordered_json;
@@ -64,6 +70,7 @@ private:
         Json areas = Json::array();
         std::vector<Json> tables;
         std::vector<Json> preOrders;
+        std::map<long long, long long> openedAtMs;  // table id -> when it was opened
     };
 
     std::optional<SampleAnswer> handleTest(const SampleRequest& request);
@@ -87,8 +94,13 @@ private:
     Shop* shopOf(const std::optional<long long>& shopId);
     Json* tableOf(Shop& shop, long long tableId);
     Json storedPreOrder(const Json& given, long long shopId, long long tableId);
+    // The table as answered: its `useTime` counted to now.
+    Json shownTable(const Shop& shop, const Json& table) const;
+    // The table free and single, without diners or time.
+    static void freeTable(Shop& shop, Json& table);
 
     Json m_fixture;
+    SampleClock m_clock;
     std::map<long long, Shop> m_shops;
     long long m_nextPreOrderId = 70001;
     long long m_nextGroupId = 9101;

@@ -200,9 +200,15 @@ std::optional<SampleAnswer> SampleTakeOut::handle(const SampleRequest& request)
         m_gateOpened.notify_all();
         return takeOutOk();
     }
-    if (method == "POST" && (path == "sample/takeout/switches" || path == "sample/takeout/orders")) {
+    if (method == "POST" &&
+        (path == "sample/takeout/switches" || path == "sample/takeout/orders" || path == "sample/takeout/stations")) {
         const Json body = Json::parse(request.body, nullptr, false);
         if (!body.is_object()) return takeOutEnvelope(1402, nullptr, "参数错误");
+        if (path == "sample/takeout/stations") {
+            for (const auto& [macNo, types] : body.items())
+                m_posSettings[macNo] = types.is_array() ? types : Json::array();
+            return takeOutOk();
+        }
         if (path == "sample/takeout/switches") {
             for (const auto& [key, value] : body.items()) m_switches[key] = value;
             return takeOutOk(m_switches);
@@ -545,10 +551,9 @@ SampleAnswer SampleTakeOut::findPosSetting(const SampleRequest& request)
     if (takeOutFlag(m_switches, "posReadFails")) return takeOutEnvelope(5010, nullptr, "接单设置查询失败");
     const std::string macNo = request.param("macNo").value_or("");
     if (macNo.empty()) return takeOutEnvelope(1402, nullptr, "参数错误");
+    // A station the back end has never heard of receives nothing until it saves its own choice.
     const auto saved = m_posSettings.find(macNo);
-    const Json types = saved != m_posSettings.end()
-                           ? saved->second
-                           : m_fixture.value("posSetting", Json::object()).value("types", Json::array());
+    const Json types = saved != m_posSettings.end() ? saved->second : Json::array();
     Json list = Json::array();
     for (const Json& type : types) {
         Json item = Json::object();

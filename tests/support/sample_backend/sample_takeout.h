@@ -3,7 +3,8 @@
 // shop's take-out settings, the orders awaiting acceptance that the poll asks
 // for (more than one page of them), an order's details with its add-on lines,
 // the shop's stored take-out orders with the statuses the station's actions
-// leave them in, and the order-receiving setting of each station. Every
+// leave them in, and the order-receiving setting of each station (none for a
+// station that never saved one). Every
 // request is recorded:
 //   GET  sample/takeout/recorded  -> {"requests": [{"method", "path", "query", "body"}, ...]}
 //   GET  sample/takeout/stored?orderNo=...  -> the stored order as it is now
@@ -13,6 +14,8 @@
 //   POST sample/takeout/orders    {"WM...": {fields}, ...}: merges the fields
 //                                 into the stored order of that number (a
 //                                 new number starts from the details order)
+//   POST sample/takeout/stations  {"<macNo>": [0, 2], ...}: the kinds of orders
+//                                 those stations receive, as if they had saved them
 //   POST sample/takeout/release   opens the gate (below)
 //   POST sample/takeout/switches  with any of
 //     {"receipt": 1 | null (the key left out of the settings),

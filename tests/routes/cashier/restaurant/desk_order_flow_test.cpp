@@ -87,8 +87,8 @@ TEST_F(DeskOrderFlow, TheBatchesOfATableAreItsPreOrdersMergedByState)
     EXPECT_TRUE(cart->table(0)->dishes().empty());
     EXPECT_EQ(cart->table(1)->dishes().size(), 1u);
     EXPECT_EQ(cart->table(2)->dishes().size(), 1u);
-    EXPECT_TRUE(cart->table(3)->dishes().empty());
-    EXPECT_EQ(cart->sentCount, 2);
+    EXPECT_EQ(cart->table(3)->dishes().size(), 1u);
+    EXPECT_EQ(cart->sentCount, 3);
 }
 
 TEST_F(DeskOrderFlow, OrderingTwiceSendsTheDishesAndPrintsAnOrderThenAnAddition)
@@ -553,6 +553,8 @@ TEST_F(DeskOrderFlow, InALinkedGroupEachReturnPrintsTheReturnedDishsTableOnce)
              {{{"id", 902},
                {"isDelete", 0},
                {"details", {detailOf(3, "水煮鱼", 58, 1, "g3"), detailOf(4, "麻婆豆腐", 18, 1, "g4")}}}}}});
+    // A08 holds nothing: no bill of its own.
+    sample("/sample/tables/preorders", {{"shopId", 101}, {"tableId", 1108}, {"preOrders", nlohmann::json::array()}});
     cart->setDeskModels({DeskModel::fromJson({{"id", 9001},
                                               {"deskName", "寿宴联台"},
                                               {"isRelation", 1},

@@ -5,7 +5,6 @@
 
 #include "common/global.h"
 #include "routes/setting/business/pages/business_control_page.h"
-#include "routes/setting/business/service/business_control_service.h"
 #include "routes/setting/setting_page.h"
 #include "widgets/custom_switch.h"
 
@@ -23,6 +22,12 @@ protected:
         TakeOutScreensTest::SetUp();
         // A fresh installation: the station has never saved the switch.
         SpUtil::putBool(kReceiveKey, std::nullopt);
+        // The back end lists this station for kinds 0 and 2 (it saved them on an earlier installation).
+        stationReceives({0, 2});
+    }
+    static void stationReceives(const std::vector<int>& kinds)
+    {
+        sample("/sample/takeout/stations", {{Global::getDeviceIdWithBase64Encode().toStdString(), kinds}});
     }
     // The hub in its window, on the business control item.
     void openSwitchPage()
@@ -138,7 +143,7 @@ TEST_F(BusinessControlTest, FailuresLeaveTheSwitchWhereTheBackEndHasIt)
 
 TEST_F(BusinessControlTest, ReadingTheSettingNeverChangesThePreference)
 {
-    // The back end answers kind 0 on (the sample station) or nothing at all;
+    // The back end answers kind 0 on (a station it lists) or nothing at all (a new station);
     // the station's stored preference says the opposite, or nothing.
     struct Row
     {
@@ -159,10 +164,7 @@ TEST_F(BusinessControlTest, ReadingTheSettingNeverChangesThePreference)
     for (const Row& row : rows) {
         frame.reset();
         sample("/sample/takeout/reset");
-        // A save of kind 0 off leaves the station answering without kind 0.
-        if (!row.backEndOn)
-            QCoro::waitFor(BusinessControlService::savePosSetting(Global::getDeviceIdWithBase64Encode(),
-                                                                  BusinessControlService::Flags{false, false, true}));
+        if (row.backEndOn) stationReceives({0, 2});
         SpUtil::putBool(kReceiveKey, row.stored);
         openSwitchPage();
         ASSERT_NE(toggle(), nullptr) << row.name;

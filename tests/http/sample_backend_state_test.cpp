@@ -1,0 +1,274 @@
+// The sample shop behaves as a back end would after the station's actions:
+// a paid table is closed, the sample history lies in the last days before the
+// back end's start, a new station receives no take-out orders, every ordered
+// table holds its dishes and its time runs, and a member has one balance.
+
+#include "support/event_wait.h"
+#include "support/sample_backend_process.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <QDate>
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+// Requests to the sample back end as the station of a shop sends them.
+class SampleStation
+{
+public:
+    SampleStation(const SampleBackendProcess& backend, int shopId) : m_client("127.0.0.1", backend.port())
+    {
+        m_headers = {{"access-token", SampleBackendProcess::tokenOf(1001).toStdString()},
+                     {"shop-id", std::to_string(shopId)}};
+    }
+
+    json get(const std::string& path, const httplib::Params& query = {})
+    {
+        return parsed(m_client.Get(path, query, m_headers));
+    }
+    json post(const std::string& path, const json& body)
+    {
+        return parsed(m_client.Post(path, m_headers, body.dump(), "application/json"));
+    }
+
+private:
+    static json parsed(const httplib::Result& answer)
+    {
+        return answer ? json::parse(answer->body, nullptr, false) : json();
+    }
+
+    httplib::Client m_client;
+    httplib::Headers m_headers;
+};
+
+json tableOf(const json& state, int id)
+{
+    for (const json& table : state["data"]["tables"])
+        if (table["id"] == id) return table;
+    return json();
+}
+
+std::set<int> tablesWithPreOrders(const json& state)
+{
+    std::set<int> tables;
+    for (const json& order : state["data"]["preOrders"]) tables.insert(order["tableId"].get<int>());
+    return tables;
+}
+
+// A paid order of the till: one dish, on a table or none, in cash or from a member's stored value.
+json tableSale(std::optional<int> tableId, const char* deskName, double amount, std::optional<int> memberId = {})
+{
+    json sale = {{"shopId", 101},
+                 {"orderType", 1},
+                 {"totalPrice", amount},
+                 {"paidAmount", amount},
+                 {"collection", amount},
+                 {"changes", 0.0},
+                 {"payWay", memberId ? 3 : 1},
+                 {"createTime", "2026-03-05 14:07:09"},
+                 {"memberId", memberId ? json(*memberId) : json()},
+                 {"details", {{{"name", "宫保鸡丁"}, {"count", 1}, {"price", amount}, {"commodityId", 300001}}}}};
+    if (tableId) {
+        sale["tableId"] = *tableId;
+        sale["deskName"] = deskName;
+        sale["areaName"] = "大厅";
+    }
+    return sale;
+}
+
+}  // namespace
+
+TEST(SampleBackendState, APaidTableIsFreeWithoutPreOrdersAndItsOrderKeepsTheTable)
+{
+    SampleBackendProcess backend;
+    SampleStation station(backend, 101);
+    const std::string state = "/sample/tables/state?shopId=101";
+    const json before = station.get(state);
+    ASSERT_EQ(tableOf(before, 1103)["status"], 3);
+
+    struct Case
+    {
+        const char* what;
+        const char* path;
+        int tableId;  // a table, or a linked group's own id
+        const char* deskName;
+        std::optional<int> memberId;
+        std::vector<int> closed;  // the tables free afterwards
+    };
+    const Case cases[] = {
+        {"cash on a single table", "/api/order-server/offline/cashPaid", 1103, "A03", {}, {1103}},
+        {"stored value on a linked group",
+         "/api/order-server/offline/balancePaid",
+         9002,
+         "包间联台",
+         501,
+         {1202, 1203}},
+        {"cash on a table of a merge", "/api/order-server/offline/cashPaid", 1109, "A09", {}, {1109, 1110}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const json paid = station.post(c.path, tableSale(c.tableId, c.deskName, 18.0, c.memberId));
+        ASSERT_EQ(paid["code"], 0) << paid.dump();
+        const json after = station.get(state);
+        for (const int id : c.closed) {
+            const json table = tableOf(after, id);
+            EXPECT_EQ(table["status"], 1) << id;
+            EXPECT_TRUE(table.value("dinersNum", json()).is_null()) << id;
+            EXPECT_FALSE(table.contains("useTime") && !table["useTime"].is_null()) << id;
+            EXPECT_EQ(table["isRelation"], 0) << id;
+            EXPECT_EQ(tablesWithPreOrders(after).count(id), 0u) << id;
+        }
+
+        // The order tab finds it with the table it came from.
+        const json list = station.get("/api/order-server/offline/list",
+                                      {{"page", "1"}, {"size", "5"}, {"shopId", "101"}, {"orderType", "0"}});
+        const json row = list["data"]["list"][0];
+        ASSERT_EQ(row["orderNo"], paid["data"]["orderNo"]);
+        const json details = station.get("/api/order-server/offline/id/" + std::to_string(row["orderId"].get<int>()));
+        EXPECT_EQ(details["data"]["tableId"], c.tableId);
+        EXPECT_EQ(details["data"]["tableNumber"], c.deskName);
+    }
+    // The other tables keep their state and their dishes.
+    const json after = station.get(state);
+    EXPECT_EQ(tableOf(after, 1123)["status"], 3);
+    EXPECT_EQ(tableOf(after, 1106)["status"], 3);
+    EXPECT_EQ(tablesWithPreOrders(after).count(1123), 1u);
+    EXPECT_EQ(tablesWithPreOrders(after).count(1106), 1u);
+
+    // A sale without a table touches no table.
+    ASSERT_EQ(station.post("/api/order-server/offline/cashPaid", tableSale({}, "", 5.0))["code"], 0);
+    EXPECT_EQ(station.get(state)["data"]["tables"], after["data"]["tables"]);
+}
+
+TEST(SampleBackendState, TheSampleOrdersLieInTheOrderPagesDefaultRangeWhateverTheDay)
+{
+    // The fixture's own moment, the first second of a year, the last of a leap day, and the real clock.
+    const QString moments[] = {QString::fromLatin1(SampleBackendProcess::kTestClock),
+                               QStringLiteral("2027-01-01 00:00:01"), QStringLiteral("2028-02-29 23:59:59"), QString()};
+    for (const QString& moment : moments) {
+        SCOPED_TRACE(moment.isEmpty() ? std::string("the real clock") : moment.toStdString());
+        const QDateTime started = moment.isEmpty()
+                                      ? QDateTime::currentDateTime()
+                                      : QDateTime::fromString(moment, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        SampleBackendProcess backend(moment);
+        SampleStation station(backend, 101);
+        const auto orders = [&](const httplib::Params& range) {
+            httplib::Params query{{"page", "1"}, {"size", "100"}, {"shopId", "101"}, {"orderType", "0"}};
+            query.insert(range.begin(), range.end());
+            std::map<std::string, std::string> times;
+            const json answer = station.get("/api/order-server/offline/list", query);
+            for (const json& row : answer["data"]["list"])
+                times[row["orderNo"].get<std::string>()] = row["createTime"].get<std::string>();
+            return times;
+        };
+        const auto all = orders({});
+        // The order page's first query: the last seven days, today included.
+        const QDate today = started.date();
+        const auto shown =
+            orders({{"startDate", today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd")).toStdString() + " 00:00:00"},
+                    {"endDate", today.toString(QStringLiteral("yyyy-MM-dd")).toStdString() + " 23:59:59"}});
+        ASSERT_EQ(all.size(), 30u);
+        // Every order but the one old sale that shows once an earlier range is picked.
+        EXPECT_EQ(shown.size(), all.size() - 1);
+        EXPECT_EQ(shown.count("XS190006"), 0u);
+        for (const auto& [number, time] : all) {
+            const QDateTime created =
+                QDateTime::fromString(QString::fromStdString(time), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            ASSERT_TRUE(created.isValid()) << number << " " << time;
+            // None lies ahead of the start; the old sale a month before it.
+            EXPECT_LE(created.secsTo(started), 35 * 86400) << number << " " << time;
+            EXPECT_GE(created.secsTo(started.addSecs(1)), 0) << number << " " << time;
+        }
+    }
+}
+
+TEST(SampleBackendState, ANewStationReceivesNoTakeOutOrdersUntilItSavesItsChoice)
+{
+    SampleBackendProcess backend;
+    SampleStation station(backend, 103);
+    const std::string find = "/api/es-server/shop/mac/set/findPosSetting";
+    const json fresh = station.get(find, {{"macNo", "bmV3LXN0YXRpb24="}});
+    ASSERT_EQ(fresh["code"], 0);
+    EXPECT_EQ(fresh["data"], json::array());
+
+    ASSERT_EQ(
+        station.post(
+            "/api/es-server/shop/mac/set/add",
+            {{"macNo", "bmV3LXN0YXRpb24="},
+             {"list",
+              {{{"type", 0}, {"status", 1}}, {{"type", 1}, {"status", 0}}, {{"type", 2}, {"status", 0}}}}})["code"],
+        0);
+    const json saved = station.get(find, {{"macNo", "bmV3LXN0YXRpb24="}});
+    ASSERT_EQ(saved["data"].size(), 1u);
+    EXPECT_EQ(saved["data"][0]["type"], 0);
+    // Another new station is still told nothing.
+    EXPECT_EQ(station.get(find, {{"macNo", "b3RoZXI="}})["data"], json::array());
+}
+
+TEST(SampleBackendState, EveryOrderedTableHoldsItsDishesAndTheTablesTimesRun)
+{
+    SampleBackendProcess backend(QString{});
+    for (const int shop : {101, 103}) {
+        SCOPED_TRACE(shop);
+        SampleStation station(backend, shop);
+        const json state = station.get("/sample/tables/state?shopId=" + std::to_string(shop));
+        const std::set<int> withDishes = tablesWithPreOrders(state);
+        int ordered = 0;
+        for (const json& table : state["data"]["tables"]) {
+            if (table["status"] != 3) continue;
+            ++ordered;
+            EXPECT_EQ(withDishes.count(table["id"].get<int>()), 1u) << table["deskName"];
+        }
+        EXPECT_EQ(ordered, 8);
+        // Every pre-order was made after its table was opened and before the back end started.
+        for (const json& order : state["data"]["preOrders"])
+            EXPECT_LE(order["createTime"].get<long long>(), QDateTime::currentMSecsSinceEpoch());
+    }
+
+    // A table's time in use counts on from what it was at the start.
+    SampleStation station(backend, 103);
+    const auto useTimeOfA02 = [&] {
+        const json page = station.get("/api/es-server/desk/deskList",
+                                      {{"shopId", "103"}, {"areaId", "31"}, {"page", "1"}, {"size", "20"}});
+        for (const json& table : page["data"]["list"])
+            if (table["deskName"] == "A02") return std::stoll(table["useTime"].get<std::string>());
+        return -1LL;
+    };
+    const long long first = useTimeOfA02();
+    EXPECT_GE(first, 600);
+    EXPECT_TRUE(waitUntil([&] { return useTimeOfA02() > first; }, std::chrono::seconds(5), "A02's time running"));
+}
+
+TEST(SampleBackendState, AStoredValueSaleShowsOneBalanceInTheLookUpAndTheArchiveList)
+{
+    SampleBackendProcess backend;
+    SampleStation station(backend, 101);
+    const auto lookUp = [&] { return station.get("/api/es-server/shop/member/findByPhone//101/13800000501")["data"]; };
+    const auto archiveRow = [&] {
+        return station.get("/api/es-server/shop/member/list",
+                           {{"key", "13800000501"}, {"page", "1"}, {"size", "20"}})["data"]["list"][0];
+    };
+    EXPECT_EQ(lookUp()["balance"], 100.0);
+    EXPECT_EQ(archiveRow()["balance"], 100.0);
+    EXPECT_EQ(archiveRow()["point"], lookUp()["point"]);
+
+    ASSERT_EQ(station.post("/api/order-server/offline/balancePaid", tableSale({}, "", 18.0, 501))["code"], 0);
+    const json member = lookUp();
+    EXPECT_EQ(member["balance"], 82.0);
+    EXPECT_EQ(member["point"], 138.0);
+    const json row = archiveRow();
+    EXPECT_EQ(row["name"], "陈静");
+    EXPECT_EQ(row["balance"], member["balance"]);
+    EXPECT_EQ(row["point"], member["point"]);
+}
