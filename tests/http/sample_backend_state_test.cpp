@@ -146,9 +146,21 @@ TEST(SampleBackendState, APaidTableIsFreeWithoutPreOrdersAndItsOrderKeepsTheTabl
     EXPECT_EQ(tablesWithPreOrders(after).count(1123), 1u);
     EXPECT_EQ(tablesWithPreOrders(after).count(1106), 1u);
 
+    // A mobile payment closes its table once it is paid, not when its order is made.
+    const json made = station.post("/api/order-server/offline/noPaid", tableSale(1123, "A23", 118.0));
+    ASSERT_EQ(made["code"], 0) << made.dump();
+    EXPECT_EQ(tableOf(station.get(state), 1123)["status"], 3);
+    ASSERT_EQ(station.get("/api/order-server/offline/phonePaid",
+                          {{"id", std::to_string(made["data"]["id"].get<int>())}})["code"],
+              0);
+    const json mobile = station.get(state);
+    EXPECT_EQ(tableOf(mobile, 1123)["status"], 1);
+    EXPECT_EQ(tablesWithPreOrders(mobile).count(1123), 0u);
+    EXPECT_EQ(tableOf(mobile, 1106)["status"], 3);
+
     // A sale without a table touches no table.
     ASSERT_EQ(station.post("/api/order-server/offline/cashPaid", tableSale({}, "", 5.0))["code"], 0);
-    EXPECT_EQ(station.get(state)["data"]["tables"], after["data"]["tables"]);
+    EXPECT_EQ(station.get(state)["data"]["tables"], mobile["data"]["tables"]);
 }
 
 TEST(SampleBackendState, TheSampleOrdersLieInTheOrderPagesDefaultRangeWhateverTheDay)

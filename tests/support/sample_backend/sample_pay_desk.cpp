@@ -211,8 +211,16 @@ SampleAnswer SamplePayDesk::payStatus(const SampleRequest& request)
     ++order->statusAnswers;
     if (answer.is_string()) return envelope(1504, nullptr, "支付状态查询失败");
     if (answer.is_null()) return envelope(0, nullptr, "操作成功");
-    if (answer == 1) order->paid = true;
+    if (answer == 1) markPaid(*order);
     return envelope(0, answer, "操作成功");
+}
+
+void SamplePayDesk::markPaid(Order& order)
+{
+    if (order.paid) return;
+    order.paid = true;
+    if (m_tablePaid && order.request.is_object() && order.request.value("tableId", Json()).is_number_integer())
+        m_tablePaid(order.request);
 }
 
 SampleAnswer SamplePayDesk::orderDetails(long long id)
@@ -246,7 +254,7 @@ SampleAnswer SamplePayDesk::phonePaid(const SampleRequest& request)
     const auto id = payDeskInteger(request.param("id"));
     const auto it = id ? m_orders.find(*id) : m_orders.end();
     if (it == m_orders.end()) return envelope(1503, nullptr, "订单不存在");
-    it->second.paid = true;
+    markPaid(it->second);
     return envelope(0, nullptr, "操作成功");
 }
 
@@ -274,7 +282,7 @@ SampleAnswer SamplePayDesk::chargeCode(const SampleRequest& request, long long& 
     if (mode == "refused") return envelope(1003, nullptr, "付款码已失效，请刷新后重试");
     if (mode == "1002") return envelope(1002, nullptr, "等待用户输入密码");
     // "lost": the charge did not go through, and its answer never comes in time.
-    if (mode != "lost") it->second.paid = true;
+    if (mode != "lost") markPaid(it->second);
     return envelope(0, nullptr, "操作成功");
 }
 
@@ -292,7 +300,7 @@ SampleAnswer SamplePayDesk::wait(const SampleRequest& request)
     if (mode == "error") return envelope(1506, nullptr, "用户取消支付");
     Order* order = orderByNo(request.param("orderNo").value_or(""));
     if (!order) return envelope(1503, nullptr, "订单不存在");
-    if (mode != "unpaid") order->paid = true;
+    if (mode != "unpaid") markPaid(*order);
     return envelope(0, nullptr, "操作成功");
 }
 

@@ -35,6 +35,7 @@
 
 #include "sample_backend/sample_shop.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -48,6 +49,8 @@ public:
 
     // The answer of a pay path, none for any other path.
     std::optional<SampleAnswer> handle(const SampleRequest& request);
+    // Told of every order that turns paid and names a table (`tableId`), with its order request.
+    void onTablePaid(std::function<void(const nlohmann::ordered_json&)> paid) { m_tablePaid = std::move(paid); }
 
 private:
     using Json = nlohmann::ordered_json;
@@ -78,11 +81,14 @@ private:
     void holdPolling();
     Order* orderByNo(const std::string& orderNo);
     void record(const SampleRequest& request);
+    // The order paid; a table it names is closed.
+    void markPaid(Order& order);
 
     static Json defaultSwitches();
     static SampleAnswer envelope(int code, Json data, const std::string& message);
     std::string text(const char* key) const;
 
+    std::function<void(const Json&)> m_tablePaid;
     std::mutex m_mutex;
     Json m_switches;
     Json m_journal = Json::array();

@@ -194,7 +194,9 @@ SampleShop::SampleShop(std::filesystem::path fixtures, SampleClock clock)
     m_stock = std::make_unique<SampleStock>();
     m_tables = std::make_unique<SampleTables>(m_fixtures, clock);
     // A paid table order closes its table, as the back end does after payment.
-    m_orders->onTablePaid([tables = m_tables.get()](const Json& order) { tables->closePaid(order); });
+    const auto closeTable = [tables = m_tables.get()](const Json& order) { tables->closePaid(order); };
+    m_orders->onTablePaid(closeTable);
+    m_payDesk->onTablePaid(closeTable);
 }
 
 SampleShop::~SampleShop() = default;
