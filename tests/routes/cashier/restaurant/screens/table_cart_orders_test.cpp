@@ -118,7 +118,7 @@ TEST_F(TableCartOrdersTest, AMemberAtTheTableOrdersEachDishOnceAtHerPricesAndHer
 
 // The member price check answers for the cheese alone: the add-on line takes
 // the member's price and gives it back at her log-out, as the settlement
-// shows; the screen says what was saved, in the language of the till.
+// shows; the screen's discount total reads in the till's language.
 TEST_F(TableCartOrdersTest, AMembersPriceReachesADishsAddOnAndHerLogOutRestoresIt)
 {
     sample("/sample/tables/memberPrices", {{"list", {{{"commodityId", 300201}, {"memberDiscount", 90}}}}});
