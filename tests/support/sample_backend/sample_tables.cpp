@@ -247,6 +247,11 @@ std::optional<SampleAnswer> SampleTables::handle(const SampleRequest& request)
         if (!m_activities) return std::nullopt;
         return tablesOk(*m_activities);
     }
+    if (request.method == "POST" && request.path == "api/order-server/shop/memAct/addPostMacParam") {
+        std::lock_guard lock(m_mutex);
+        if (!m_memberPrices) return std::nullopt;
+        return tablesOk(*m_memberPrices);
+    }
     const char* kind = tablesKindOf(request.method, request.path);
     if (!kind) return std::nullopt;
     std::unique_lock lock(m_mutex);
@@ -285,6 +290,7 @@ std::optional<SampleAnswer> SampleTables::handleTest(const SampleRequest& reques
         m_recorded.clear();
         m_switches = Json::object();
         m_activities.reset();
+        m_memberPrices.reset();
         ++m_releaseCount;
         m_released.notify_all();
         loadFixture();
@@ -299,6 +305,10 @@ std::optional<SampleAnswer> SampleTables::handleTest(const SampleRequest& reques
     if (!body.is_object()) return tablesEnvelope(1402, nullptr, "参数错误");
     if (path == "sample/tables/activities") {
         m_activities = body.value("list", Json::array());
+        return tablesOk();
+    }
+    if (path == "sample/tables/memberPrices") {
+        m_memberPrices = body.value("list", Json::array());
         return tablesOk();
     }
     if (path == "sample/tables/switches") {

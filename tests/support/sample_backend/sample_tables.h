@@ -38,6 +38,8 @@
 //   POST sample/tables/checkout  {"shopId", "tableId"} -> the table's pre-orders become checked out (1)
 //   POST sample/tables/activities {"list": [...]} -> POST api/es-server/activity/makeUpActivityPos
 //                                answers this list from now on (until a reset; unanswered before)
+//   POST sample/tables/memberPrices {"list": [...]} -> POST api/order-server/shop/memAct/addPostMacParam
+//                                answers this list from now on (until a reset; unanswered before)
 
 #include "sample_backend/sample_shop.h"
 
@@ -111,5 +113,7 @@ private:
     Json m_switches = Json::object();
     // The promotions a goods check answers; none: the path is not answered here.
     std::optional<Json> m_activities;
+    // The member prices a member price check answers; none: the path is not answered here.
+    std::optional<Json> m_memberPrices;
     std::vector<Json> m_recorded;
 };

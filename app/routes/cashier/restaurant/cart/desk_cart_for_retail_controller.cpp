@@ -180,6 +180,7 @@ void DeskCartForRetailController::setDeskModels(std::vector<DeskModel> desks)
 {
     m_tables.clear();
     m_loadFailed = false;
+    m_orderedSinceLoad = false;
     appendDeskModels(std::move(desks));
     curDeskIndex.update([](int& index) { index = 0; });
 }
@@ -288,6 +289,7 @@ bool DeskCartForRetailController::takeDeskOrder(std::optional<DeskModel> desk, b
     // An empty answer leaves the batches as they were, unless it follows our
     // own save: then the last dish of the order was just deleted.
     if (!answer.value.empty() || emptyClears) {
+        m_orderedSinceLoad = false;
         if (desk && desk->isRelation == DeskRelation::linked) {
             orderGroupRelation(answer.value);
         } else if (DeskTableCart* current = currentTable()) {
@@ -560,11 +562,11 @@ void DeskCartForRetailController::forEachSettleDish(F&& visit) const
     }
 }
 
-std::vector<GoodsBean> DeskCartForRetailController::findSettleGoodsList() const
+namespace {
+
+// As in the retail cart: the dishes, then the add-on lines of each.
+std::vector<GoodsBean> deskSettleLinesOf(std::vector<GoodsBean> settle)
 {
-    std::vector<GoodsBean> settle;
-    forEachSettleDish([&settle](const ShopCart&, CartLineKey, const GoodsBean& dish) { settle.push_back(dish); });
-    // As in the retail cart: the dishes, then the add-on lines of each.
     const std::size_t dishes = settle.size();
     for (std::size_t i = 0; i < dishes; ++i) {
         if (!settle[i].chargings) continue;
@@ -576,6 +578,29 @@ std::vector<GoodsBean> DeskCartForRetailController::findSettleGoodsList() const
     return settle;
 }
 
+bool deskDishUnsent(const GoodsBean& dish)
+{
+    return !deskDishSkipped(dish) && deskStateOf(dish.orderStatus) == DeskDishState::notSent;
+}
+
+}  // namespace
+
+std::vector<GoodsBean> DeskCartForRetailController::findSettleGoodsList() const
+{
+    std::vector<GoodsBean> settle;
+    forEachSettleDish([&settle](const ShopCart&, CartLineKey, const GoodsBean& dish) { settle.push_back(dish); });
+    return deskSettleLinesOf(std::move(settle));
+}
+
+std::vector<GoodsBean> DeskCartForRetailController::unsentSettleLines() const
+{
+    std::vector<GoodsBean> unsent;
+    forEachSettleDish([&unsent](const ShopCart&, CartLineKey, const GoodsBean& dish) {
+        if (deskDishUnsent(dish)) unsent.push_back(dish);
+    });
+    return deskSettleLinesOf(std::move(unsent));
+}
+
 std::vector<GoodsBean> DeskCartForRetailController::getRelationDeskGoods() const
 {
     if (m_tables.empty() || !deskIsGroupEntry(m_tables.front()->desk)) return {};
@@ -583,11 +608,11 @@ std::vector<GoodsBean> DeskCartForRetailController::getRelationDeskGoods() const
 }
 
 template <class F>
-void DeskCartForRetailController::editSettledDishes(F&& change)
+void DeskCartForRetailController::editUnsentDishes(F&& change)
 {
     for (const std::size_t index : orderTables())
         m_tables[index]->dishes().editEach([&change](GoodsBean& dish) {
-            if (deskDishSkipped(dish)) return false;
+            if (!deskDishUnsent(dish)) return false;
             return change(dish);
         });
 }
@@ -644,35 +669,37 @@ void DeskCartForRetailController::hideLoading() const
 // ---- promotions and member prices ---------------------------------------------------
 
 QCoro::Task<std::optional<std::vector<GoodsBean>>> DeskCartForRetailController::queryGoodsActivityInfo(
-    std::vector<GoodsBean> dishes)
+    std::vector<GoodsBean> dishes, bool unsentOnly)
 {
     CheckGoodsActivityInfoParam param =
         CheckGoodsActivityInfoParam::fromLines(memberLogin(), Global::getShopId(), dishes);
     if (!param.commodityBases || param.commodityBases->empty()) co_return std::nullopt;
-    auto checking = continueWhileAlive(
-        this, outcomeOf(ShopCartCheckService::makeUpActivityPos(std::move(param))),
-        [](DeskCartForRetailController* self, TaskOutcome<std::optional<std::vector<CheckActivityResult>>> answer)
-            -> std::optional<std::vector<GoodsBean>> {
-            if (answer.failure) {
-                ToastMan::showErrorMessage(answer.failure);
-                return std::nullopt;
-            }
-            if (!answer.value) return std::nullopt;
-            std::vector<GoodsBean> changed = self->checkGoodsActivityInfo(*answer.value);
-            self->update();
-            return changed;
-        });
+    auto checking = continueWhileAlive(this, outcomeOf(ShopCartCheckService::makeUpActivityPos(std::move(param))),
+                                       [unsentOnly](DeskCartForRetailController* self,
+                                                    TaskOutcome<std::optional<std::vector<CheckActivityResult>>> answer)
+                                           -> std::optional<std::vector<GoodsBean>> {
+                                           if (answer.failure) {
+                                               ToastMan::showErrorMessage(answer.failure);
+                                               return std::nullopt;
+                                           }
+                                           if (!answer.value) return std::nullopt;
+                                           std::vector<GoodsBean> changed =
+                                               self->checkGoodsActivityInfo(*answer.value, unsentOnly);
+                                           self->update();
+                                           return changed;
+                                       });
     co_return co_await std::move(checking);
 }
 
 std::vector<GoodsBean> DeskCartForRetailController::checkGoodsActivityInfo(
-    const std::vector<CheckActivityResult>& results)
+    const std::vector<CheckActivityResult>& results, bool unsentOnly)
 {
     std::vector<GoodsBean> changed;
     const bool member = memberLogin();
     for (const auto& own : m_tables) {
         own->dishes().editEach([&](GoodsBean& dish) {
             if (deskStateOf(dish.orderStatus) == DeskDishState::checkedOut) return false;
+            if (unsentOnly && !deskDishUnsent(dish)) return false;
             const auto result = std::find_if(results.begin(), results.end(),
                                              [&](const CheckActivityResult& r) { return r.id && r.id == dish.id; });
             if (result == results.end()) return false;
@@ -712,12 +739,18 @@ void DeskCartForRetailController::onMemberChanged()
 
 QCoro::Task<> DeskCartForRetailController::repriceForMember(bool login)
 {
-    const std::vector<GoodsBean> settle = findSettleGoodsList();
-    if (settle.empty()) co_return;
+    if (findSettleGoodsList().empty()) co_return;
+    // The cart may go while it waits (its tab torn down with the window).
+    const QPointer<DeskCartForRetailController> alive(this);
+    if (m_orderedSinceLoad) {
+        // The dishes held are those from before the order: saved from them, the
+        // dishes just sent would go back as unsent. What was saved is read first.
+        auto reading = loadDeskOrder(std::nullopt, true);
+        const bool loaded = co_await std::move(reading);
+        if (!alive || !loaded) co_return;
+    }
     showLoading();
     if (login) {
-        // The cart may go while the prices are asked for (its tab torn down with the window).
-        const QPointer<DeskCartForRetailController> alive(this);
         auto pricing = continueWhileAlive(this, applyMemberPrices(), [](DeskCartForRetailController*, bool) {});
         co_await std::move(pricing);
         if (!alive) co_return;
@@ -725,7 +758,7 @@ QCoro::Task<> DeskCartForRetailController::repriceForMember(bool login)
         cleanGoodsMemberDiscountInfo();
     }
     auto checking = continueWhileAlive(
-        this, queryGoodsActivityInfo(findSettleGoodsList()),
+        this, queryGoodsActivityInfo(unsentSettleLines(), true),
         [](DeskCartForRetailController* self, std::optional<std::vector<GoodsBean>>) -> QCoro::Task<bool> {
             if (self->isSubmitting()) {
                 MLog::d(QStringLiteral("DeskCartForRetailController: re-priced dishes wait for the next save"));
@@ -740,9 +773,13 @@ QCoro::Task<> DeskCartForRetailController::repriceForMember(bool login)
 
 QCoro::Task<bool> DeskCartForRetailController::applyMemberPrices()
 {
+    // Only dishes not yet sent take the member's prices: those sent keep the
+    // prices they were sent with.
+    std::vector<GoodsBean> lines = unsentSettleLines();
+    if (lines.empty()) co_return true;
     const MemberInfoBean* member = m_member ? m_member->loggedInMember() : nullptr;
     GoodsCheckParam param = GoodsCheckParam::fromLines(Global::getHqId(), Global::getShopId(),
-                                                       member ? member->emlId : std::nullopt, findSettleGoodsList());
+                                                       member ? member->emlId : std::nullopt, lines);
     auto checking = continueWhileAlive(
         this, outcomeOf(ShopCartCheckService::checkMemberPrices(std::move(param))),
         [](DeskCartForRetailController* self, TaskOutcome<std::vector<CheckGoodsAfterMemberLoginBean>> answer) {
@@ -751,10 +788,17 @@ QCoro::Task<bool> DeskCartForRetailController::applyMemberPrices()
                 return false;
             }
             for (const CheckGoodsAfterMemberLoginBean& result : answer.value)
-                self->editSettledDishes([&result](GoodsBean& dish) {
-                    if (!dish.id || dish.id != result.commodityId) return false;
-                    GoodsCommonHandler::setCommodityDisscountInfo(dish, result, true);
-                    return true;
+                self->editUnsentDishes([&result](GoodsBean& dish) {
+                    const auto apply = [&result](GoodsBean& line) {
+                        if (!line.id || line.id != result.commodityId) return false;
+                        GoodsCommonHandler::setCommodityDisscountInfo(line, result, true);
+                        return true;
+                    };
+                    // As in the retail cart: the dish and each of its add-on lines.
+                    bool changed = apply(dish);
+                    if (dish.chargings)
+                        for (GoodsBean& addOn : *dish.chargings) changed = apply(addOn) || changed;
+                    return changed;
                 });
             return true;
         });
@@ -764,12 +808,20 @@ QCoro::Task<bool> DeskCartForRetailController::applyMemberPrices()
 void DeskCartForRetailController::cleanGoodsMemberDiscountInfo()
 {
     const bool member = memberLogin();
-    editSettledDishes([member](GoodsBean& dish) {
+    editUnsentDishes([member](GoodsBean& dish) {
         if (dish.isNoCode.value_or(false)) return false;
-        dish.memberDiscount = 100;
-        dish.memberPrice = dish.originalSellPrice;
+        const auto clean = [](GoodsBean& line) {
+            line.memberDiscount = 100;
+            line.memberPrice = line.originalSellPrice;
+        };
+        clean(dish);
+        if (dish.chargings)
+            for (GoodsBean& addOn : *dish.chargings) clean(addOn);
+        // Prices the dish and its add-on lines.
         GoodsCommonHandler::updateCommoditySalePrice(dish, member);
         GoodsCommonHandler::updateCommodityDisscountAmount(dish);
+        if (dish.chargings)
+            for (GoodsBean& addOn : *dish.chargings) GoodsCommonHandler::updateCommodityDisscountAmount(addOn);
         return true;
     });
 }
@@ -888,6 +940,14 @@ QCoro::Task<bool> DeskCartForRetailController::makeUnOrder(std::vector<DeskModel
 QCoro::Task<DeskOrderSubmission> DeskCartForRetailController::commitOrder()
 {
     if (m_submitting || !currentTable() || refuseUnloaded()) co_return DeskOrderSubmission{};
+    // With no dish on the order there is nothing to send, and the tables stay as they are.
+    bool anyDish = false;
+    for (const std::size_t index : orderTables())
+        for (const GoodsBean& dish : m_tables[index]->dishes().lines()) anyDish = anyDish || !deskDishSkipped(dish);
+    if (!anyDish) {
+        ToastMan::show(trKey(QStringLiteral("str_qxtjsp")));
+        co_return DeskOrderSubmission{};
+    }
     Submission held(this);
     std::vector<DeskModel> desks = deskModels();
     std::vector<MakeDeskOrderParam> params;
@@ -909,6 +969,9 @@ QCoro::Task<DeskOrderSubmission> DeskCartForRetailController::orderAfterSave(boo
 {
     // Not saved: the table keeps its status and nothing prints.
     if (!saved || desks.empty()) co_return DeskOrderSubmission{saved, false};
+    // The batches held still show the dishes as unsent: nothing is saved from
+    // them until the order is read back.
+    m_orderedSinceLoad = true;
     for (std::size_t i = 0; i < desks.size() && i < m_tables.size(); ++i) {
         m_tables[i]->desk.handleType = desks[i].handleType;
         m_tables[i]->desk.makeOrderGoods = desks[i].makeOrderGoods;
@@ -1263,6 +1326,7 @@ QCoro::Task<> DeskCartForRetailController::orderPay(std::vector<GoodsBean> dishe
 void DeskCartForRetailController::paySuccess()
 {
     m_tables.clear();
+    m_orderedSinceLoad = false;
     curDeskIndex.update([](int& index) { index = 0; });
     update();
     emit closeScreen(1);

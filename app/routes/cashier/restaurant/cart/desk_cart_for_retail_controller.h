@@ -22,9 +22,10 @@
 // the screen pops itself (the board reloads its tables).
 //
 // The dialogs, the settlement screen and the ticket printers are reached
-// through DeskCartLinks. The till's member re-prices the dishes only while the
-// table cart screen is open (screenOpened .. screenClosed), and once more for
-// the member's log-out when it closes.
+// through DeskCartLinks. The till's member re-prices the dishes not yet sent
+// (and their add-on lines) only while the table cart screen is open
+// (screenOpened .. screenClosed), and once more for the member's log-out when
+// it closes; dishes sent keep the prices they were sent with.
 
 #include <QString>
 #include <QStringList>
@@ -164,14 +165,18 @@ public:
     Amount getOrderPaidAmount() const;
     // The dishes to settle (copies): not returned, not checked out.
     std::vector<GoodsBean> findSettleGoodsList() const;
+    // Of these, the dishes not yet sent, then their add-on lines.
+    std::vector<GoodsBean> unsentSettleLines() const;
     // The linked group's own dishes as each table of the group gets them
     // (copies): one portion of a plain dish, the weight shared out by the
     // number of tables; empty unless the first table is the group's own.
     std::vector<GoodsBean> getRelationDeskGoods() const;
 
-    // Takes over changed promotions of the dishes. None when nothing was
-    // asked or the check failed (toasted); else the dishes it changed.
-    QCoro::Task<std::optional<std::vector<GoodsBean>>> queryGoodsActivityInfo(std::vector<GoodsBean> dishes);
+    // Takes over changed promotions of the dishes (of those not yet sent only,
+    // with `unsentOnly`). None when nothing was asked or the check failed
+    // (toasted); else the dishes it changed.
+    QCoro::Task<std::optional<std::vector<GoodsBean>>> queryGoodsActivityInfo(std::vector<GoodsBean> dishes,
+                                                                              bool unsentOnly = false);
 
     // The customer-display message of the order as it stands.
     ShopCartOrderInfoMessage subScreenMessage() const;
@@ -197,7 +202,8 @@ public:
     // Saves the sent and unsent dishes of the order as `desks` hold them.
     QCoro::Task<bool> makeUnOrder(std::vector<DeskModel> desks, bool isBack = false, bool isRefreshOrder = true);
     // Sends the unsent dishes to the kitchen: saved, then the tickets print,
-    // then the tables become ordered (status 3), then the screen closes.
+    // then the tables become ordered (status 3), then the screen closes. An
+    // order without a dish sends nothing and says so.
     QCoro::Task<DeskOrderSubmission> commitOrder();
     // PATCH of the status of the current table (or of every table of its group).
     QCoro::Task<bool> editeDeskStaut(bool showOverlay, int64_t status);
@@ -269,10 +275,10 @@ private:
     QCoro::Task<bool> applyMemberPrices();
     void cleanGoodsMemberDiscountInfo();
     bool memberLogin() const;
-    std::vector<GoodsBean> checkGoodsActivityInfo(const std::vector<CheckActivityResult>& results);
-    // Every dish of the order that is settled (not returned, not checked out), in place.
+    std::vector<GoodsBean> checkGoodsActivityInfo(const std::vector<CheckActivityResult>& results, bool unsentOnly);
+    // Every dish of the order not yet sent, in place.
     template <class F>
-    void editSettledDishes(F&& change);
+    void editUnsentDishes(F&& change);
     // Each settled dish with its cart and key, in the order of the settle list.
     template <class F>
     void forEachSettleDish(F&& visit) const;
@@ -288,5 +294,7 @@ private:
     bool m_repriceOnLogout = false;
     bool m_submitting = false;
     bool m_loadFailed = false;
+    // Ordered since the batches were read: they still show the dishes sent as unsent.
+    bool m_orderedSinceLoad = false;
     std::vector<RxSubscription> m_watches;
 };

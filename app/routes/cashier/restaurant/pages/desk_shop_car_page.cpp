@@ -439,7 +439,7 @@ void _DeskShopCarPageState::fillTotals()
                          trArgs(QStringLiteral("str_jian"), {cart->goodsNumber.toFixed(0)}));
     m_sumText->setText(trKey(QStringLiteral("str_hejim")) + QStringLiteral("¥") +
                        cart->getOrderPaidAmount().toMoneyText());
-    m_discountText->setText(QStringLiteral("已优惠:") + cart->getDiscountAmount().toMoneyText());
+    m_discountText->setText(trKey(QStringLiteral("str_yiyouhuim")) + cart->getDiscountAmount().toMoneyText());
 }
 
 // ---- the operation column ---------------------------------------------------------

@@ -47,7 +47,10 @@ QCoro::Task<> DeskMoveFlow::transfer(DeskCartForRetailController* cart, DeskMode
             left->desk.handleType = kTransferTicket;
             // Printed with the table left and the new one before the cart changes.
             MakeOrderPrintService::singleDeskMakeOrderPrint(left->snapshot(), QString(), picked);
+            // The guests move with the order: the new table's later saves and
+            // status changes carry their number, not its seats.
             picked.status = left->desk.status;
+            picked.dinersNum = left->desk.dinersNum;
         }
         holdTables(held, {std::move(picked)});
     });

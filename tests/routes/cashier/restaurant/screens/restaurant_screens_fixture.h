@@ -173,6 +173,13 @@ protected:
                       std::chrono::seconds(5), "the cart screen"));
         pump();
     }
+    // Back to the board: the cart screen popped off its stack.
+    void leaveCart()
+    {
+        ASSERT_TRUE(Nav::back(QVariant(1), RestaurantTablePage::kNavigatorId));
+        ASSERT_TRUE(waitUntil([this] { return cartScreen() == nullptr && !loadingShown(); }));
+        pump();
+    }
     void tapCorner(const QString& name)
     {
         DeskTileWidget* tile = tileOf(name);

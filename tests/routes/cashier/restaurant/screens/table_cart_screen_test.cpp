@@ -18,12 +18,6 @@ using nlohmann::json;
 class TableCartScreenTest : public RestaurantScreensTest
 {
 protected:
-    void leaveCart()
-    {
-        ASSERT_TRUE(Nav::back(QVariant(1), RestaurantTablePage::kNavigatorId));
-        ASSERT_TRUE(waitUntil([this] { return cartScreen() == nullptr && !loadingShown(); }));
-        pump();
-    }
     // "on" / "off" for each operation button, "-" when not shown.
     std::string operationStates() const
     {

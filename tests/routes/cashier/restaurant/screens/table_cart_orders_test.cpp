@@ -1,0 +1,239 @@
+// Ordering on the table cart screen against the sample shop: a member at the
+// table (her prices stay on the dishes sent, nothing goes to the kitchen
+// twice when her log-out re-prices the table), her prices on a dish's add-on
+// through the settlement, the diners carried by a transfer, and an order
+// button tapped on a table without a dish.
+
+#include "routes/cashier/restaurant/screens/restaurant_screens_fixture.h"
+
+#include "enums/goods_codes.h"
+#include "routes/cashier/settlement/pages/settlement_main_page.h"
+#include "routes/cashier/settlement/settlement_controller.h"
+#include "support/amount_literal.h"
+
+using nlohmann::json;
+
+namespace {
+
+// A dish of the menu as the goods pane hands it over, with its member discount.
+GoodsBean ordersDish(int64_t id, const char* name, Amount price, Amount memberDiscount = 100)
+{
+    GoodsBean dish;
+    dish.id = id;
+    dish.name = std::string(name);
+    dish.sellPrice = price;
+    dish.buyPrice = price * 0.5_amt;
+    dish.type = 1;
+    dish.discountType = 1;
+    dish.memberDiscount = memberDiscount;
+    dish.barcode = "69" + std::to_string(id);
+    return dish;
+}
+
+MemberInfoBean ordersMember()
+{
+    MemberInfoBean someone;
+    someone.id = 7;
+    someone.phone = "13800000007";
+    someone.status = 1;
+    someone.emlId = 2;
+    return someone;
+}
+
+}  // namespace
+
+class TableCartOrdersTest : public RestaurantScreensTest
+{
+protected:
+    // The dishes of the current table, oldest first.
+    std::vector<GoodsBean> dishesOfTable() const
+    {
+        std::vector<GoodsBean> dishes;
+        for (const DeskOrderType& batch : cart->getCurDesk().orderTypeList)
+            for (const GoodsBean& dish : batch.goodsBeanList) dishes.push_back(dish);
+        return dishes;
+    }
+    // The pre-orders the back end holds for the table.
+    static std::vector<json> preOrdersOf(long long tableId)
+    {
+        std::vector<json> held;
+        const json state = sample("/sample/tables/state?shopId=101");
+        for (const json& order : state["data"]["preOrders"])
+            if (order.value("tableId", 0LL) == tableId) held.push_back(order);
+        return held;
+    }
+    SettlementController* settlement() const
+    {
+        return frame->findChild<SettlementMainPage*>() ? Di::find<SettlementController>() : nullptr;
+    }
+
+    static constexpr const char* kSave = "api/order-server/preOrder/save";
+    static constexpr const char* kFind = "api/order-server/preOrder/find";
+};
+
+TEST_F(TableCartOrdersTest, AMemberAtTheTableOrdersEachDishOnceAtHerPricesAndHerLogOutSendsNothingBack)
+{
+    openBoard();
+    openCartOf(QStringLiteral("A02"));  // opened, nothing ordered yet
+    member->setMember(ordersMember());
+    ASSERT_TRUE(member->isMemberLogin());
+    (void)cart->add(ordersDish(300101, "红烧肉", 38, 90));
+    (void)cart->add(ordersDish(300102, "清炒时蔬", 20, 80));
+    ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 2u && !loadingShown(); }));
+
+    // Ordered: the tickets print and the screen closes, which logs her out.
+    tapNamed(QStringLiteral("opPlaceOrder"));
+    ASSERT_TRUE(waitUntil([this] { return cartScreen() == nullptr; }));
+    EXPECT_FALSE(member->isMemberLogin());
+    const QByteArray pork = TablePrinters::gbk(QStringLiteral("红烧肉"));
+    ASSERT_TRUE(waitUntil([&] { return TablePrinters::bytesTo(kitchenPrinter).contains(pork); },
+                          std::chrono::seconds(5), "the kitchen ticket"));
+    // The log-out's re-pricing reads the order back and saves it as it was sent.
+    ASSERT_TRUE(waitUntil([] { return countOf(kSave) == 2u; }, std::chrono::seconds(5), "the log-out's save"));
+    ASSERT_TRUE(waitUntil([this] { return !cart->isSubmitting(); }));
+    flushEvents();
+    EXPECT_EQ(countOf(kSave), 2u);
+
+    const std::vector<json> held = preOrdersOf(1102);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0]["isDelete"], 0);
+    std::map<std::string, double> prices;
+    for (const json& detail : held[0]["details"])
+        prices[detail.value("name", "")] = detail.value("discountAfterPrice", 0.0);
+    EXPECT_EQ(prices, (std::map<std::string, double>{{"红烧肉", 34.2}, {"清炒时蔬", 16.0}}));
+
+    // Opened again: both shown as sent, and ordering again sends nothing to the kitchen.
+    ASSERT_TRUE(waitUntil([this] { return !loadingShown() && tileOf(QStringLiteral("A02")) != nullptr; }));
+    openCartOf(QStringLiteral("A02"));
+    ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 2u; }));
+    for (const GoodsBean& dish : dishesOfTable()) EXPECT_EQ(dish.orderStatus, std::optional<int64_t>(0)) << *dish.name;
+    EXPECT_EQ(cart->sentCount, 2);
+    EXPECT_EQ(cart->unsentCount, 0);
+    EXPECT_EQ(cart->getPaidAmount(), 50.2_amt);
+    tapNamed(QStringLiteral("opPlaceOrder"));
+    ASSERT_TRUE(waitUntil([this] { return cartScreen() == nullptr && !cart->isSubmitting(); }));
+    flushEvents();
+    EXPECT_EQ(TablePrinters::bytesTo(kitchenPrinter).count(pork), 1);
+}
+
+// The member price check answers for the cheese alone: the add-on line takes
+// the member's price and gives it back at her log-out, as the settlement
+// shows; the screen's discount total reads in the till's language.
+TEST_F(TableCartOrdersTest, AMembersPriceReachesADishsAddOnAndHerLogOutRestoresIt)
+{
+    sample("/sample/tables/memberPrices", {{"list", {{{"commodityId", 300201}, {"memberDiscount", 90}}}}});
+    openBoard(101, QSize(1440, 810), {QStringLiteral("en"), QStringLiteral("US")});
+    openCartOf(QStringLiteral("A02"));
+    GoodsBean sausage = ordersDish(300200, "烤肠", 28);
+    GoodsBean cheese = ordersDish(300201, "加芝士", 2);
+    cheese.originalSellPrice = cheese.sellPrice;
+    cheese.number = 1;
+    cheese.commodityExtraType = GoodsLineKind::addOn;
+    sausage.chargings = std::vector<GoodsBean>{cheese};
+    (void)cart->add(sausage);
+    ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 1u; }));
+
+    tapNamed(QStringLiteral("opSettle"));
+    ASSERT_TRUE(waitUntil([this] { return settlement() != nullptr && !loadingShown(); }, std::chrono::seconds(5),
+                          "the settlement"));
+    EXPECT_EQ(settlement()->paidAmount, std::optional<Amount>(30));
+    struct Case
+    {
+        const char* what;
+        bool login;
+        Amount paid;
+        const char* discount;
+    };
+    const std::vector<Case> cases = {
+        {"logged in: the cheese at 90 %", true, 29.8_amt, "Discount:0.20"},
+        {"logged out: the cheese at its price again", false, 30, "Discount:0.00"},
+    };
+    for (const Case& c : cases) {
+        const size_t saves = countOf(kSave);
+        if (c.login)
+            member->setMember(ordersMember());
+        else
+            member->logout();
+        // Re-priced, saved and read back.
+        ASSERT_TRUE(waitUntil([&] { return countOf(kSave) == saves + 1 && !loadingShown(); })) << c.what;
+        ASSERT_TRUE(waitUntil([&] { return settlement()->paidAmount == std::optional<Amount>(c.paid); },
+                              std::chrono::seconds(3), c.what))
+            << c.what << ": " << settlement()->paidAmount.value_or(-1).toMoneyText().toStdString();
+        const std::vector<GoodsBean> lines = cart->findSettleGoodsList();
+        ASSERT_EQ(lines.size(), 2u) << c.what;
+        EXPECT_EQ(lines[1].sellPrice, c.login ? std::optional<Amount>(1.8_amt) : std::optional<Amount>(2)) << c.what;
+        auto* discount = qobject_cast<CommonTextLabel*>(named(QStringLiteral("totalDiscount")));
+        ASSERT_NE(discount, nullptr);
+        EXPECT_EQ(discount->text(), QString::fromLatin1(c.discount)) << c.what;
+    }
+}
+
+TEST_F(TableCartOrdersTest, ATransferCarriesTheTablesDinersIntoTheNextOrder)
+{
+    openBoard();
+    openCartOf(QStringLiteral("A02"));  // 3 diners at a table of 4
+    tapNamed(QStringLiteral("opTransfer"));
+    ASSERT_TRUE(waitUntil(
+        [this] { return selector() != nullptr && !selector()->tableList->tables.empty() && !loadingShown(); }));
+    pump();
+    tapTile(QStringLiteral("A01"));  // free, 4 seats
+    tapNamed(QStringLiteral("selectorConfirm"));
+    // The screen reads the new table's order.
+    ASSERT_TRUE(waitUntil([this] { return selector() == nullptr && countOf(kFind) == 2u && !loadingShown(); }));
+    ASSERT_EQ(cart->getCurDesk().id, std::optional<int64_t>(1101));
+    EXPECT_EQ(cart->getCurDesk().dinersNum, std::optional<int64_t>(3));
+
+    (void)cart->add(ordersDish(300101, "红烧肉", 38));
+    ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 1u; }));
+    tapNamed(QStringLiteral("opPlaceOrder"));
+    ASSERT_TRUE(waitUntil([this] { return cartScreen() == nullptr; }));
+    ASSERT_TRUE(waitUntil([] { return countOf(kEditStatus) == 1u; }));
+    const json save = requestsTo(kSave).back()["body"];
+    ASSERT_EQ(save.size(), 1u);
+    EXPECT_EQ(save[0]["tableId"], 1101);
+    EXPECT_EQ(save[0]["peopleNum"], 3);
+    EXPECT_EQ(requestsTo(kEditStatus).back()["body"], json({{"id", 1101}, {"status", 3}, {"dinersNum", 3}}));
+    EXPECT_EQ(tableHeld(1101)["dinersNum"], 3);
+}
+
+TEST_F(TableCartOrdersTest, TheOrderButtonOnATableWithoutADishSendsNothing)
+{
+    openBoard();
+    struct Case
+    {
+        const char* what;
+        int area;
+        const char* tile;
+        bool orders;
+    };
+    const std::vector<Case> cases = {
+        {"a single table without a dish", 0, "A02", false},
+        {"a linked group without a dish", 1, "B02", false},
+        {"a table whose dishes are all sent: ordered as before", 0, "A03", true},
+    };
+    for (const Case& c : cases) {
+        tapNamed(QStringLiteral("areaTab%1").arg(c.area));
+        ASSERT_TRUE(waitUntil([&] { return tileOf(QString::fromLatin1(c.tile)) != nullptr && !loadingShown(); }))
+            << c.what;
+        openCartOf(QString::fromLatin1(c.tile));
+        tapNamed(QStringLiteral("opPlaceOrder"));
+        if (c.orders) {
+            ASSERT_TRUE(waitUntil([this] { return cartScreen() == nullptr && !cart->isSubmitting(); })) << c.what;
+            continue;
+        }
+        // Told at once; nothing is out, and the screen stays.
+        EXPECT_EQ(toast(), trKey(QStringLiteral("str_qxtjsp"))) << c.what;
+        EXPECT_FALSE(cart->isSubmitting()) << c.what;
+        flushEvents();
+        EXPECT_NE(cartScreen(), nullptr) << c.what;
+        leaveCart();
+    }
+    // Only the table with sent dishes was saved and marked ordered.
+    const std::vector<json> saves = requestsTo(kSave);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0]["body"][0]["tableId"], 1103);
+    const std::vector<json> statuses = requestsTo(kEditStatus);
+    ASSERT_EQ(statuses.size(), 1u);
+    EXPECT_EQ(statuses[0]["body"]["id"], 1103);
+    EXPECT_EQ(tableHeld(1102)["status"], 2);
+}
