@@ -198,6 +198,10 @@ TEST_F(TableCartOrdersTest, ATransferCarriesTheTablesDinersIntoTheNextOrder)
 
 TEST_F(TableCartOrdersTest, TheOrderButtonOnATableWithoutADishSendsNothing)
 {
+    // The rooms' linked group is emptied: ordered once, its dishes since taken away.
+    for (const int table : {1202, 1203}) {
+        sample("/sample/tables/preorders", {{"shopId", 101}, {"tableId", table}, {"preOrders", json::array()}});
+    }
     openBoard();
     struct Case
     {
