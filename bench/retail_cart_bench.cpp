@@ -6,6 +6,9 @@
 //     transitions on and the real goods pane beside the cart. Also per scan: the
 //     program's CPU and the paints of the whole window, counted until the
 //     overlay has faded out (the goal is none);
+//   - the CPU per scan at 10 and at 1,000 lines side by side (the goal: the
+//     same, under 20 ms), and the memory the cart and its column take per line
+//     (the heap in use with 1,000 lines on the page less that of an empty cart);
 //   - filling an empty cart with 1,000 scans: the time per scan around 1,000
 //     lines beside the time per scan of the first 10;
 //   - a member logging in on a 500-line cart until the lines are re-priced,
@@ -44,6 +47,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <qcoro/qcorotask.h>
@@ -156,6 +160,13 @@ qint64 cpuNanoseconds()
     return ns(usage.ru_utime) + ns(usage.ru_stime);
 }
 
+// The bytes of heap in use.
+qint64 heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks) + qint64(info.hblkhd);
+}
+
 // Counts the repaints of the whole window: the window's paint passes in
 // which a widget drew at least half of the window's area (everything under a
 // translucent window-sized widget is drawn again with it).
@@ -257,6 +268,19 @@ void scanFigures(const std::vector<int>& sizes, bool filling)
     WindowPaints paints(&frame);
 
     int64_t next = 100000;
+    if (!sizes.empty()) {
+        // The memory per line: the cart's records, display texts and the column's rows.
+        cart->clean();
+        settle();
+        const qint64 empty = heapInUse();
+        std::vector<GoodsBean> filler;
+        for (int i = 0; i < kFillLines; ++i) filler.push_back(goodsOf(next++));
+        cart->addBatch(std::move(filler));
+        settle();
+        std::printf("memory per line, %d lines on the page: %.1f KB of heap (goal: at most 29)\n", kFillLines,
+                    double(heapInUse() - empty) / kFillLines / 1024);
+    }
+    std::vector<std::pair<int, double>> cpuBySize;
     std::printf("a scanned code to its row on screen, through the page's scanner field (median of %d)\n", kScanRounds);
     for (const int lines : sizes) {
         cart->clean();
@@ -287,6 +311,13 @@ void scanFigures(const std::vector<int>& sizes, bool filling)
                     medianMs(scans) <= medianMs(bare) + 16 ? "yes" : "no");
         std::printf("              CPU per scan %7.3f ms (goal 20: %s)   whole-window paints per scan %lld (goal 0)\n",
                     medianMs(cpu), medianMs(cpu) <= 20 ? "yes" : "no", (long long)medianOf(wholePaints));
+        cpuBySize.emplace_back(lines, medianMs(cpu));
+    }
+    if (cpuBySize.size() > 1) {
+        std::printf("CPU per scan by cart size:");
+        for (const auto& [lines, ms] : cpuBySize) std::printf("   %d lines %7.3f ms", lines, ms);
+        std::printf("   (%d lines over %d: %.2f)\n", cpuBySize.back().first, cpuBySize.front().first,
+                    cpuBySize.back().second / cpuBySize.front().second);
     }
 
     if (filling) {
@@ -400,5 +431,6 @@ int main(int argc, char** argv)
     if (part.isEmpty() || part == QStringLiteral("scan")) scanFigures({10, 100, 1000}, part.isEmpty());
     if (part == QStringLiteral("fill")) scanFigures({}, true);
     if (part == QStringLiteral("scan1000")) scanFigures({1000}, false);
+    if (part == QStringLiteral("scan10")) scanFigures({10}, false);
     return 0;
 }

@@ -2,7 +2,9 @@
 // more line added (copy, pricing rules, quantity answered at once, sort,
 // counters, totals and the summary texts), beside the same add to a retail
 // cart of 500 lines, the baseline, and beside a bare baseline: the same sums
-// and the same summary texts written directly from a list of lines.
+// and the same summary texts written directly from a list of lines. Each cart
+// takes every goods as a line of its own and grows from 500 lines to 700 as
+// the rounds add them. Optimised code (appcore only):
 //   cmake --build build --target stock_cart_bench && build/bench/stock_cart_bench
 #include "framework/dependency_container.h"
 #include "framework/translations.h"
@@ -53,6 +55,15 @@ GoodsBean stockBenchGoods(int64_t id)
         extra.commodityExtraType = 2;
         g.chargings = std::vector<GoodsBean>{extra};
     }
+    return g;
+}
+
+// The same goods with an id of its own: the retail cart merges goods it
+// already holds into their line, and its baseline is a line added.
+GoodsBean retailBenchGoods(int64_t id)
+{
+    GoodsBean g = stockBenchGoods(id);
+    g.id = id;
     return g;
 }
 
@@ -120,7 +131,7 @@ int main(int argc, char** argv)
     retail->weightAsker = [](GoodsBean) -> QCoro::Task<std::optional<double>> { co_return 0.5; };
     for (int64_t id = 1; id <= kLines; ++id) {
         awaitTask(stock->add(stockBenchGoods(id)));
-        awaitTask(retail->add(stockBenchGoods(id)));
+        awaitTask(retail->add(retailBenchGoods(id)));
     }
     QCoreApplication::processEvents();
 
@@ -134,14 +145,13 @@ int main(int argc, char** argv)
         summaryLength += std::size_t(stockSummary(*stock).size());
         stockAdding += timer.nsecsElapsed();
     }
-    // The baseline: the retail cart's add (merging, pricing, its display message), its line taken out again.
+    // The baseline: the retail cart's add of a new line (pricing, its display message).
     qint64 retailAdding = 0;
     for (int round = 0; round < kAddRounds; ++round) {
         timer.restart();
-        awaitTask(retail->add(stockBenchGoods(100000 + round)));
+        awaitTask(retail->add(retailBenchGoods(kLines + 1 + round)));
         QCoreApplication::processEvents();
         retailAdding += timer.nsecsElapsed();
-        retail->removeOneByLocalId(retail->goodsLines().front().addMaterialId);
     }
 
     BareStock bare;
@@ -154,8 +164,9 @@ int main(int argc, char** argv)
         bareAdding += timer.nsecsElapsed();
     }
 
-    std::printf("stock cart of %d lines, one more line added (%d rounds, the cart growing to %d)\n", kLines, kAddRounds,
-                stock->lineCount());
+    std::printf(
+        "stock cart of %d lines, one more line added (%d rounds, the cart growing to %d; the retail cart to %zu)\n",
+        kLines, kAddRounds, stock->lineCount(), retail->goodsLines().size());
     std::printf("  stock: add, sort, counters, totals, summary   %8.4f ms\n", msPer(stockAdding, kAddRounds));
     std::printf("  baseline, retail cart of %d: one line added   %8.4f ms\n", kLines, msPer(retailAdding, kAddRounds));
     std::printf("  bare baseline: sums and summary written       %8.4f ms\n", msPer(bareAdding, kAddRounds));

@@ -1,13 +1,16 @@
 // The rows of the tills' cart column (retail and stock-in) follow their cart:
 // after each commit the rows stand in the order of the lines, a line that did
-// not change keeps its row, and a changed line gets a new one.
+// not change keeps its row, and a changed line gets a new one. A long cart
+// has widgets only for the rows in and near the view.
 
 #include "routes/cashier/common/widget/cart_column.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +20,7 @@
 
 #include "routes/cashier/common/cart/shop_cart.h"
 #include "routes/cashier/common/widget/cart_row_list.h"
+#include "support/event_wait.h"
 
 namespace {
 
@@ -33,6 +37,13 @@ QString rowName(QWidget* row)
 {
     return row ? row->property("lineName").toString() : QStringLiteral("?");
 }
+
+// A row 100 high.
+class HundredHighRow : public QWidget
+{
+public:
+    QSize sizeHint() const override { return QSize(100, 100); }
+};
 
 }  // namespace
 
@@ -107,4 +118,59 @@ TEST(CartColumnRows, TheRowsFollowEachCommitOfTheCart)
     cart.commit();
     rows.fill();
     EXPECT_EQ(shown(), QStringList{QStringLiteral("d")});
+}
+
+TEST(CartColumnRows, ALongCartHasWidgetsOnlyForTheRowsNearTheView)
+{
+    ShopCart cart;
+    int made = 0;
+    CartLineRows rows(cart, [&made](const GoodsBean& line) -> QWidget* {
+        ++made;
+        auto* row = new HundredHighRow;
+        row->setProperty("lineName", QString::fromStdString(line.name.value_or("")));
+        return row;
+    });
+    std::unique_ptr<QScrollArea> scroll(rows.build(QStringLiteral("rows")));
+    QObject::connect(&cart, &ShopCart::committed, [&rows](const ShopCartChange& change) { rows.apply(change); });
+    scroll->resize(400, 600);
+    scroll->show();
+
+    std::vector<GoodsBean> lines;
+    for (int64_t id = 1; id <= 1000; ++id) lines.push_back(columnLine(id, "line" + std::to_string(id)));
+    cart.insertFront(std::move(lines));
+    cart.commit();
+    CartRowList* list = rows.rowList();
+    // Every row counts with its height, the rows not made with the height of those measured.
+    ASSERT_TRUE(
+        waitUntil([&] { return list->madeRowAt(0) && list->madeRowAt(0)->isVisible() && list->height() == 100000; }));
+    EXPECT_EQ(list->count(), 1000);
+    // The view is 600 high, with 400 more below it: ten rows.
+    EXPECT_EQ(list->madeCount(), 10);
+    EXPECT_EQ(made, 10);
+
+    // At the end of the list the last rows stand where their heights put them; the first rows went.
+    made = 0;
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ASSERT_TRUE(waitUntil([&] { return list->madeRowAt(999) && list->madeRowAt(999)->isVisible(); }));
+    EXPECT_EQ(rowName(list->madeRowAt(999)), QStringLiteral("line1000"));
+    EXPECT_EQ(list->madeRowAt(999)->geometry(), QRect(0, 99900, list->width(), 100));
+    EXPECT_EQ(list->madeRowAt(0), nullptr);
+    EXPECT_EQ(list->madeCount(), 10);
+    EXPECT_EQ(made, 10);
+
+    // A line added at the front, out of view from here, has no widget until it is scrolled to;
+    // the rows under the view move down one, and the one that came into it is made.
+    made = 0;
+    cart.insertFront(columnLine(1001, "line1001"));
+    cart.commit();
+    ASSERT_TRUE(waitUntil([&] { return list->height() == 100100; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->madeRowAt(0), nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(rowName(list->madeRowAt(990)), QStringLiteral("line990"));
+    scroll->verticalScrollBar()->setValue(0);
+    ASSERT_TRUE(waitUntil([&] { return list->madeRowAt(0) && list->madeRowAt(0)->isVisible(); }));
+    EXPECT_EQ(rowName(list->madeRowAt(0)), QStringLiteral("line1001"));
+    EXPECT_EQ(list->madeRowAt(999), nullptr);
+    EXPECT_EQ(list->madeCount(), 10);
 }

@@ -522,6 +522,32 @@ TEST_F(RetailPageScriptedTest, EachChangeRedrawsOnlyTheRowsOfTheLinesItTouched)
     EXPECT_EQ(textOf(QStringLiteral("sumText")), trKey(QStringLiteral("str_hejim")) + QStringLiteral("12.00"));
 }
 
+// A long cart has widgets only for the rows near the view; the arrow keys
+// still reach its last line: the list scrolls to it and its row comes marked.
+TEST_F(RetailPageScriptedTest, TheArrowKeysReachALineFarOutOfViewAndItsRowComesMarked)
+{
+    openPage();
+    std::vector<GoodsBean> lines;
+    for (int64_t id = 1; id <= 60; ++id) lines.push_back(retailLine(id, "商品" + std::to_string(id), 2, 1));
+    cart->addBatch(std::move(lines));
+    pump();
+    ASSERT_FALSE(rows().isEmpty());
+    EXPECT_EQ(rows().front()->line().name, "商品1");
+    EXPECT_LT(frame->findChildren<ShopCartGoodsItemWidget*>().size(), 30);
+
+    pressKey(Qt::Key_Up);  // nothing chosen yet: the last line
+    const auto rowOf = [&](const std::string& name) -> ShopCartGoodsItemWidget* {
+        for (ShopCartGoodsItemWidget* row : rows())
+            if (row->line().name == name) return row;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return rowOf("商品60") != nullptr; }));
+    EXPECT_TRUE(rowOf("商品60")->isSelected());
+    for (ShopCartGoodsItemWidget* row : rows()) EXPECT_EQ(row->isSelected(), row == rowOf("商品60"));
+    EXPECT_EQ(rowOf("商品1"), nullptr);
+    EXPECT_LT(frame->findChildren<ShopCartGoodsItemWidget*>().size(), 30);
+}
+
 // English at the smallest window: the checkout key shows its word on one
 // line, and the scanner hint stays beside a long shop name, not over it.
 TEST_F(RetailPageScriptedTest, EnglishFitsTheSmallestWindow)

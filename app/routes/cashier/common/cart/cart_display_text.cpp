@@ -95,7 +95,10 @@ void CartDisplayTexts::sendAtTurnEnd(const QObject* cart, std::function<std::str
     m_sendDue = true;
     QTimer::singleShot(0, cart, [this, text = std::move(text)] {
         m_sendDue = false;
+        NativeMethodChannel& channel = NativeMethodChannel::getInstance();
+        // The channel would drop it: a cart of 1,000 lines is not written for nothing.
+        if (channel.noDisplayHost() || channel.displayAway()) return;
         // Not awaited: without a customer display the call ends quietly.
-        NativeMethodChannel::getInstance().dispatchBusinessTextToSubScreen(text());
+        channel.dispatchBusinessTextToSubScreen(text());
     });
 }

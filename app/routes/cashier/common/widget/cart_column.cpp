@@ -260,17 +260,22 @@ QScrollArea* CartLineRows::scrollArea() const
     return m_scroll;
 }
 
-void CartLineRows::drop(QWidget* row)
+void CartLineRows::insert(std::size_t index, CartLineKey key)
 {
-    m_list->takeRow(row);
-    row->deleteLater();
+    // The row is made from the line as it then stands; a row asked for after
+    // these rows or their cart went is an empty one.
+    std::weak_ptr<const int> alive = m_alive;
+    m_rowByKey[key] = m_list->insertRow(int(index), [this, alive = std::move(alive), key]() -> QWidget* {
+        const GoodsBean* line = !alive.expired() && m_cart ? m_cart->line(key) : nullptr;
+        return line ? m_makeRow(*line) : nullptr;
+    });
 }
 
 void CartLineRows::dropKey(CartLineKey key)
 {
     const auto found = m_rowByKey.find(key);
     if (found == m_rowByKey.end()) return;
-    if (found->second) drop(found->second);
+    if (m_list) m_list->removeRow(found->second);
     m_rowByKey.erase(found);
 }
 
@@ -279,14 +284,9 @@ void CartLineRows::fill()
     if (!m_list || !m_cart) return;
     if (beforeFill) beforeFill();
     // The old rows go and the new ones come in the same frame: the list places them at the end of the turn.
-    for (auto& [key, row] : m_rowByKey)
-        if (row) drop(row);
+    m_list->removeAll();
     m_rowByKey.clear();
-    for (std::size_t i = 0; i < m_cart->size(); ++i) {
-        QWidget* row = m_makeRow(m_cart->lines()[i]);
-        m_list->insertRow(int(i), row);
-        m_rowByKey[*m_cart->keyAt(i)] = row;
-    }
+    for (std::size_t i = 0; i < m_cart->size(); ++i) insert(i, *m_cart->keyAt(i));
 }
 
 void CartLineRows::apply(const ShopCartChange& change)
@@ -306,9 +306,5 @@ void CartLineRows::apply(const ShopCartChange& change)
         dropKey(key);
     }
     std::sort(placed.begin(), placed.end());
-    for (const auto& [index, key] : placed) {
-        QWidget* row = m_makeRow(*m_cart->line(key));
-        m_list->insertRow(int(index), row);
-        m_rowByKey[key] = row;
-    }
+    for (const auto& [index, key] : placed) insert(index, key);
 }

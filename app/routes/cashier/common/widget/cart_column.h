@@ -135,7 +135,8 @@ private:
 
 // A row per line of a ShopCart in a CartRowList inside a scroll area; the
 // rows follow the cart's changes, a changed line getting a new row where it
-// now stands.
+// now stands. A row is made from its line only when the list needs its
+// widget (in or near the view).
 class CartLineRows
 {
 public:
@@ -155,12 +156,14 @@ public:
     std::function<void()> beforeFill;
 
 private:
-    void drop(QWidget* row);
+    void insert(std::size_t index, CartLineKey key);
     void dropKey(CartLineKey key);
 
     QPointer<const ShopCart> m_cart;
     MakeRow m_makeRow;
     QPointer<CartRowList> m_list;
     QPointer<QScrollArea> m_scroll;
-    std::unordered_map<CartLineKey, QPointer<QWidget>> m_rowByKey;
+    std::unordered_map<CartLineKey, quint64> m_rowByKey;  // the list's row id
+    // The list's rows ask for their widgets while these rows are there.
+    std::shared_ptr<const int> m_alive = std::make_shared<const int>(0);
 };

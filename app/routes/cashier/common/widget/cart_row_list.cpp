@@ -8,7 +8,7 @@
 
 namespace {
 
-// Rows this far beyond the view are shown too, so that a short scroll finds them drawn.
+// Rows this far beyond the view are there too, so that a short scroll finds them drawn.
 constexpr int kRowListMargin = 400;
 
 }  // namespace
@@ -24,47 +24,84 @@ CartRowList::CartRowList(QScrollArea* scroll) : m_scroll(scroll)
     }
 }
 
-QWidget* CartRowList::rowAt(int index) const
+QWidget* CartRowList::rowAt(int index)
+{
+    if (index < 0 || index >= count()) return nullptr;
+    Row& row = m_rows[std::size_t(index)];
+    if (!row.widget) {
+        make(row);
+        schedule();
+    }
+    return row.widget;
+}
+
+QWidget* CartRowList::madeRowAt(int index) const
 {
     if (index < 0 || index >= count()) return nullptr;
     return m_rows[std::size_t(index)].widget;
 }
 
-void CartRowList::insertRow(int index, QWidget* row)
+int CartRowList::madeCount() const
+{
+    return int(std::count_if(m_rows.begin(), m_rows.end(), [](const Row& row) { return !row.widget.isNull(); }));
+}
+
+CartRowList::RowId CartRowList::insertRow(int index, MakeRow make)
 {
     index = std::clamp(index, 0, count());
-    row->setParent(this);
-    row->hide();
-    m_rows.insert(m_rows.begin() + index, Row{row, -1, 0});
+    Row row;
+    row.id = m_nextId++;
+    row.make = std::move(make);
+    m_rows.insert(m_rows.begin() + index, std::move(row));
     schedule();
+    return m_rows[std::size_t(index)].id;
 }
 
-void CartRowList::takeRow(QWidget* row)
+void CartRowList::removeRow(RowId id)
 {
-    const auto found = std::find_if(m_rows.begin(), m_rows.end(), [row](const Row& own) { return own.widget == row; });
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(), [id](const Row& own) { return own.id == id; });
     if (found == m_rows.end()) return;
+    letGo(*found);
     m_rows.erase(found);
-    row->hide();
     schedule();
 }
 
-void CartRowList::rowChanged(QWidget* row)
+void CartRowList::removeAll()
 {
-    for (Row& own : m_rows)
-        if (own.widget == row) own.heightWidth = -1;
+    for (Row& row : m_rows) letGo(row);
+    m_rows.clear();
     schedule();
+}
+
+void CartRowList::make(Row& row)
+{
+    QWidget* widget = row.make ? row.make() : nullptr;
+    if (!widget) widget = new QWidget;
+    widget->setParent(this);
+    widget->hide();
+    row.widget = widget;
+}
+
+void CartRowList::letGo(Row& row)
+{
+    QWidget* widget = row.widget;
+    row.widget = nullptr;
+    if (!widget) return;
+    widget->hide();
+    // Not at once: the row may be in the middle of its own event.
+    widget->deleteLater();
 }
 
 int CartRowList::heightOf(const Row& row, int width) const
 {
-    if (!row.widget) return 0;
-    if (row.heightWidth != width) {
-        auto& cached = const_cast<Row&>(row);
-        cached.height =
-            row.widget->hasHeightForWidth() ? row.widget->heightForWidth(width) : row.widget->sizeHint().height();
-        cached.heightWidth = width;
-    }
-    return row.height;
+    if (row.heightWidth == width) return row.height;
+    if (!row.widget) return row.height >= 0 ? row.height : m_lastHeight;
+    auto& measured = const_cast<Row&>(row);
+    measured.height =
+        row.widget->hasHeightForWidth() ? row.widget->heightForWidth(width) : row.widget->sizeHint().height();
+    measured.heightWidth = width;
+    m_lastHeight = measured.height;
+    return measured.height;
 }
 
 int CartRowList::heightForWidth(int width) const
@@ -96,18 +133,16 @@ void CartRowList::schedule()
     QTimer::singleShot(0, this, [this] { arrange(); });
 }
 
-QRect CartRowList::placeOf(QWidget* row)
+QRect CartRowList::placeOf(int index)
 {
+    if (index < 0 || index >= count()) return QRect();
+    const int w = width();
     int y = 0;
-    for (const Row& own : m_rows) {
-        const int h = heightOf(own, width());
-        if (own.widget == row) {
-            row->setGeometry(0, y, width(), h);
-            return QRect(0, y, width(), h);
-        }
-        y += h;
-    }
-    return QRect();
+    for (int i = 0; i < index; ++i) y += heightOf(m_rows[std::size_t(i)], w);
+    Row& row = m_rows[std::size_t(index)];
+    const QRect place(0, y, w, heightOf(row, w));
+    if (row.widget) row.widget->setGeometry(place);
+    return place;
 }
 
 void CartRowList::arrange()
@@ -120,18 +155,25 @@ void CartRowList::arrange()
         top = m_scroll->verticalScrollBar()->value() - kRowListMargin;
         bottom = m_scroll->verticalScrollBar()->value() + m_scroll->viewport()->height() + kRowListMargin;
     }
+    // Out of view only the heights are read: the rows there have no widget to touch.
     int y = 0;
-    for (const Row& row : m_rows) {
-        const int h = heightOf(row, w);
-        if (row.widget) {
-            const bool inView = y + h > top && y < bottom;
-            if (inView) {
-                if (row.widget->geometry() != QRect(0, y, w, h)) row.widget->setGeometry(0, y, w, h);
-                if (!row.widget->isVisible()) row.widget->show();
-            } else if (row.widget->isVisible()) {
-                row.widget->hide();
+    bool estimated = false;
+    for (Row& row : m_rows) {
+        int h = heightOf(row, w);
+        if (y + h > top && y < bottom) {
+            if (!row.widget) {
+                make(row);
+                const int measured = heightOf(row, w);
+                estimated = estimated || measured != h;
+                h = measured;
             }
+            if (row.widget->geometry() != QRect(0, y, w, h)) row.widget->setGeometry(0, y, w, h);
+            if (!row.widget->isVisible()) row.widget->show();
+        } else if (row.widget) {
+            letGo(row);
         }
         y += h;
     }
+    // A row measured now at another height than counted: the scroll area hears of the new height.
+    if (estimated) updateGeometry();
 }

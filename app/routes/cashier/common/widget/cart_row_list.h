@@ -1,12 +1,17 @@
 #pragma once
 // The rows of the cart column, one under the other, inside a scroll area.
-// Rows are placed by hand from their heights, each measured once per width,
-// and only the rows in (or next to) the view are shown: a change of one row
-// costs about the same in a cart of 1,000 lines as in one of 10.
+// A row's widget is made only while the row lies in (or next to) the view and
+// let go when it leaves it: a cart of 1,000 lines holds the widgets of the
+// rows on screen, and a change of one row costs about the same as in a cart
+// of 10. Rows are placed by hand from their heights, each measured once per
+// width when its widget is there; a row whose widget was not there at this
+// width counts with the height it had (a row never made, with the height of
+// the last row measured) until it comes into view.
 
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QScrollArea;
@@ -15,18 +20,27 @@ class CartRowList : public QWidget
 {
     Q_OBJECT
 public:
+    using MakeRow = std::function<QWidget*()>;
+    using RowId = quint64;
+
     // Scrolling `scroll` (whose widget this list becomes) shows the rows that come into view.
     explicit CartRowList(QScrollArea* scroll);
 
     int count() const { return int(m_rows.size()); }
-    QWidget* rowAt(int index) const;
-    void insertRow(int index, QWidget* row);
-    // Takes the row out; the caller deletes it.
-    void takeRow(QWidget* row);
-    // The row's height at the list's width; placed again if it changed.
-    void rowChanged(QWidget* row);
-    // Places a row at once (for scrolling to it) and answers its place.
-    QRect placeOf(QWidget* row);
+    // The row's widget, made now when it is not there (a row out of view goes
+    // again when the list is next placed).
+    QWidget* rowAt(int index);
+    // The row's widget when it is there, else none.
+    QWidget* madeRowAt(int index) const;
+    // How many rows have their widget now.
+    int madeCount() const;
+    // A row whose widget `make` makes when it is needed; answers the row's id.
+    RowId insertRow(int index, MakeRow make);
+    // Takes the row out; its widget goes.
+    void removeRow(RowId id);
+    void removeAll();
+    // Where the row stands (its widget need not be there).
+    QRect placeOf(int index);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -38,16 +52,22 @@ protected:
 private:
     struct Row
     {
+        RowId id = 0;
+        MakeRow make;
         QPointer<QWidget> widget;
         int heightWidth = -1;  // the width its height was measured at
-        int height = 0;
+        int height = -1;       // -1: never measured
     };
     int heightOf(const Row& row, int width) const;
-    // Measures, places and shows or hides the rows, once per event-loop turn.
+    void make(Row& row);
+    void letGo(Row& row);
+    // Measures, places, makes and lets go of the rows, once per event-loop turn.
     void schedule();
     void arrange();
 
     QPointer<QScrollArea> m_scroll;
     mutable std::vector<Row> m_rows;
+    mutable int m_lastHeight = 0;  // of the last row measured
+    RowId m_nextId = 1;
     bool m_scheduled = false;
 };

@@ -291,9 +291,16 @@ void _RetailPageState::refreshTotals()
 
 ShopCartGoodsItemWidget* _RetailPageState::makeRow(const GoodsBean& line)
 {
-    return new ShopCartGoodsItemWidget(
+    auto* row = new ShopCartGoodsItemWidget(
         line, whileAlive(this, [line](auto* self) { self->editLine(line); }),
         whileAlive(this, [](auto* self, const GoodsBean& chosen) { self->deleteLine(chosen); }), rowGroup);
+    // A row is made when it comes into view: the selected line's row comes marked.
+    if (&line == selectedLine()) {
+        if (m_selectedRowWidget) m_selectedRowWidget->setSelected(false);
+        m_selectedRowWidget = row;
+        row->setSelected(true);
+    }
+    return row;
 }
 
 void _RetailPageState::applyRowChanges(const ShopCartChange& change)
@@ -305,8 +312,9 @@ void _RetailPageState::applyRowChanges(const ShopCartChange& change)
 
 void _RetailPageState::markSelectedRow()
 {
+    // A row out of view has no widget: it comes marked when it is made.
     CartRowList* list = m_lines->rowList();
-    auto* row = list ? qobject_cast<ShopCartGoodsItemWidget*>(list->rowAt(selectedRow)) : nullptr;
+    auto* row = list ? qobject_cast<ShopCartGoodsItemWidget*>(list->madeRowAt(selectedRow)) : nullptr;
     if (row == m_selectedRowWidget) return;
     if (m_selectedRowWidget) m_selectedRowWidget->setSelected(false);
     m_selectedRowWidget = row;
@@ -430,9 +438,9 @@ void _RetailPageState::moveSelection(int step)
     }
     selectedRow = selectedRow < 0 ? (step > 0 ? 0 : count - 1) : qBound(0, selectedRow + step, count - 1);
     markSelectedRow();
-    if (m_selectedRowWidget && m_lines->scrollArea() && m_lines->rowList()) {
-        // The row may lie out of view, where the list has not placed it.
-        const QRect place = m_lines->rowList()->placeOf(m_selectedRowWidget);
+    if (selectedRow >= 0 && m_lines->scrollArea() && m_lines->rowList()) {
+        // The row may lie out of view, where the list has no widget for it.
+        const QRect place = m_lines->rowList()->placeOf(selectedRow);
         m_lines->scrollArea()->ensureVisible(place.center().x(), place.center().y(), 0, place.height() / 2);
     }
 }
