@@ -26,6 +26,7 @@
 #include "routes/member/member_links.h"
 #include "routes/order/controller/offline_order_controller.h"
 #include "routes/order/handler/order_print_links.h"
+#include "routes/setting/es_balance/pages/es_balance_brands.h"
 #include "routes/setting/speech/speech_tts_handler.h"
 #include "routes/setting/ticket_printer/service/order_reprint_printing.h"
 #include "routes/setting/ticket_printer/service/sale_ticket_printing.h"
@@ -35,6 +36,8 @@
 #include "routes/splash/start_destination_page.h"
 #include "routes/subscreen/native_method_channel_fro_sub_screen.h"
 #include "routes/subscreen/ui/ad_screen_app.h"
+#include "routes/takeout/handler/take_out_order_print_handler.h"
+#include "routes/takeout/widget/take_out_printer_choice.h"
 #include "routes/user/service/logout_links.h"
 #include "models/amount.h"
 #include "utils/log_util.h"
@@ -136,6 +139,8 @@ App::App()
     m_routes.insert(kMainRouteName, [](const RouteSettings&) { return createMainPage(); });
     // Where a session that is no longer valid returns to.
     m_routes.insert(loginRouteName(), [](const RouteSettings&) { return createLoginPage(); });
+    // The scale brands, before any stored scale is read.
+    EsBalanceBrands::registerAll();
     installHooks();
 }
 
@@ -172,6 +177,8 @@ void App::installHooks()
     Installed<MemberLinks>::install(std::move(memberLinks));
     // The order tab reprints through the receipt printers.
     Installed<OrderPrintLinks>::install(OrderReprintPrinting::links());
+    // A take-out make-up copy asks for its printer in the single-choice dialog.
+    Installed<TakeOutPrintLinks>::install(TakeOutPrinterChoice::links());
 
     installSaleHooks();
     installTableHooks();

@@ -1,9 +1,9 @@
 #pragma once
 // The codes of a table order: how a table stands with others (a table's
 // `isRelation`), the state of a dish and of its batch (`orderStatus`,
-// `isDelete`), a dish's change (`updateType`) and why a table's next ticket
-// prints (`handleType`). Every comparison with one of these codes reads this
-// file.
+// `isDelete`) and a dish's change (`updateType`). Every comparison with one
+// of these codes reads this file; why a table's next ticket prints
+// (`handleType`) is a ticket kind (ticket_kind_codes.h).
 
 #include "enums/code_table.h"
 
@@ -18,21 +18,25 @@ inline constexpr int64_t mergedAway = 2;  // merged into another table
 inline constexpr int64_t mergeHost = 3;   // other tables merged into it
 }  // namespace DeskRelation
 
+// The tables whose order a tap on a table opens.
+enum class DeskOrderTables { none, itself, linkedGroup, merged };
+
 struct DeskRelationRow
 {
     int64_t code;
-    bool undoable;      // the table operation undoes the link or the merge
-    bool linkBlocked;   // the table may not be linked again
-    bool mergeBlocked;  // the table may not be merged again
-    int64_t deskType;   // the settlement's `deskType`; 0: none sent
+    bool undoable;           // the table operation undoes the link or the merge
+    bool linkBlocked;        // the table may not be linked again
+    bool mergeBlocked;       // the table may not be merged again
+    int64_t deskType;        // the settlement's `deskType`; 0: none sent
+    DeskOrderTables orders;  // what a tap on the table opens
 };
 
 // A single table may be linked or merged by its status (see DeskStatus).
 inline constexpr std::array<DeskRelationRow, 4> kDeskRelations = {{
-    {DeskRelation::single, false, false, false, 1},
-    {DeskRelation::linked, true, false, true, 2},
-    {DeskRelation::mergedAway, false, true, true, 3},
-    {DeskRelation::mergeHost, true, false, true, 0},
+    {DeskRelation::single, false, false, false, 1, DeskOrderTables::itself},
+    {DeskRelation::linked, true, false, true, 2, DeskOrderTables::linkedGroup},
+    {DeskRelation::mergedAway, false, true, true, 3, DeskOrderTables::merged},
+    {DeskRelation::mergeHost, true, false, true, 0, DeskOrderTables::none},
 }};
 
 namespace DeskRelations {
@@ -46,6 +50,12 @@ constexpr const DeskRelationRow* row(std::optional<int64_t> code)
 constexpr bool undoable(std::optional<int64_t> code)
 {
     return row(code) && row(code)->undoable;
+}
+
+// A table without a relation opens nothing.
+constexpr DeskOrderTables orders(std::optional<int64_t> code)
+{
+    return row(code) ? row(code)->orders : DeskOrderTables::none;
 }
 
 }  // namespace DeskRelations
@@ -87,13 +97,3 @@ namespace DishUpdateType {
 inline constexpr int64_t asMade = 1;
 inline constexpr int64_t returned = 3;
 }  // namespace DishUpdateType
-
-// Why a table's next ticket prints (`handleType`).
-namespace DeskTicketKind {
-inline constexpr int64_t firstOrder = 1;
-inline constexpr int64_t addedDishes = 2;
-inline constexpr int64_t returnedDishes = 3;
-inline constexpr int64_t cancelledOrder = 4;
-inline constexpr int64_t tableTransfer = 5;
-inline constexpr int64_t preBill = 8;
-}  // namespace DeskTicketKind

@@ -28,24 +28,28 @@ inline constexpr int64_t signBill = 4;
 inline constexpr int64_t selfService = 8;
 }  // namespace OrderListType
 
+// The ticket an order of the list reprints.
+enum class OrderReprint { none, sale, refund, recharge, signBill };
+
 struct OrderListTypeRow
 {
     int64_t code;
     const char* filterKey;  // the list filter's text
     const char* textKey;    // a row's and the details' text
+    OrderReprint reprint;
 };
 
 // In the order of the list filter; the times-card orders show as sales and
 // have no filter of their own.
 inline constexpr std::array<OrderListTypeRow, 8> kOrderListTypes = {{
-    {OrderListType::all, "str_quanbudingdan", nullptr},
-    {OrderListType::sale, "str_xianxiaxiaoshou", "str_xiaoxiaxiaoshou"},
-    {OrderListType::refund, "str_xianxiatuihuo", "str_xiaoxiatuihuo"},
-    {OrderListType::recharge, "str_huiyuanchongzhi", "str_huiyuanchongzhi"},
-    {OrderListType::signBill, "str_qiandanxiaoshou", "str_qiandanxiaoshou"},
-    {OrderListType::selfService, "str_zizushouying", "str_zizushouying"},
-    {OrderRecordType::timesCardPurchase, nullptr, "str_xiaoxiaxiaoshou"},
-    {OrderRecordType::timesCardUse, nullptr, "str_xiaoxiaxiaoshou"},
+    {OrderListType::all, "str_quanbudingdan", nullptr, OrderReprint::none},
+    {OrderListType::sale, "str_xianxiaxiaoshou", "str_xiaoxiaxiaoshou", OrderReprint::sale},
+    {OrderListType::refund, "str_xianxiatuihuo", "str_xiaoxiatuihuo", OrderReprint::refund},
+    {OrderListType::recharge, "str_huiyuanchongzhi", "str_huiyuanchongzhi", OrderReprint::recharge},
+    {OrderListType::signBill, "str_qiandanxiaoshou", "str_qiandanxiaoshou", OrderReprint::signBill},
+    {OrderListType::selfService, "str_zizushouying", "str_zizushouying", OrderReprint::sale},
+    {OrderRecordType::timesCardPurchase, nullptr, "str_xiaoxiaxiaoshou", OrderReprint::sale},
+    {OrderRecordType::timesCardUse, nullptr, "str_xiaoxiaxiaoshou", OrderReprint::sale},
 }};
 
 namespace OrderListTypes {
@@ -60,6 +64,12 @@ constexpr const OrderListTypeRow* row(std::optional<int64_t> code)
 constexpr const char* textKey(std::optional<int64_t> code)
 {
     return row(code) ? row(code)->textKey : nullptr;
+}
+
+// The ticket an order of the type reprints; none for an unknown type.
+constexpr OrderReprint reprint(std::optional<int64_t> code)
+{
+    return row(code) ? row(code)->reprint : OrderReprint::none;
 }
 
 }  // namespace OrderListTypes

@@ -15,7 +15,7 @@ struct DeclaredBrand
 
 std::vector<DeclaredBrand>& declaredBrands()
 {
-    static std::vector<DeclaredBrand> brands = {{"daHua", "str_dahua"}, {"dingJian", "str_dinjian"}};
+    static std::vector<DeclaredBrand> brands;
     return brands;
 }
 

@@ -13,10 +13,10 @@
 #include "models/record_fields.h"
 
 // Scale maker, by the name a scale is stored under; it picks the scale's
-// upload pages and protocol. The station knows the brands declared here:
-// DaHua (over TCP) and DingJian (over UDP) from the start, and a brand of its
-// own folder once that registers itself. A stored scale of a brand not
-// declared is unreadable.
+// upload pages and protocol. The station knows the brands declared here, each
+// by its registration at start (the scale pages' registry): DaHua (over TCP),
+// DingJian (over UDP) and any brand of a folder of its own. A stored scale of
+// a brand not declared is unreadable.
 class EsBalanceBrand
 {
 public:

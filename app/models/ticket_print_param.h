@@ -83,18 +83,6 @@ struct TicketPrintParam : TicketPrintBaseParam
     JSON_RECORD_DECLARE(TicketPrintParam)
 };
 
-// Ticket kinds of the kitchen and front tickets (`type`).
-enum class TicketKind : int64_t {
-    order = 1,
-    add = 2,
-    returnDishes = 3,
-    cancel = 4,
-    changeTable = 5,
-    checkout = 6,
-    modify = 7,
-    preCheckout = 8,
-};
-
 // The thirteen keys that the kitchen ticket and the restaurant front ticket share.
 struct RestaurantTicketBaseParam : TicketPrintBaseParam
 {
@@ -103,12 +91,12 @@ struct RestaurantTicketBaseParam : TicketPrintBaseParam
     JAny printerName;
     JText deskNumber;
     JText number;  // number plate
-    JInt type;     // ticket kind (TicketKind)
+    JInt type;     // ticket kind (TicketKind, enums/ticket_kind_codes.h)
     JAny orderType;
     JAny orderRemark;
     JInt dinnerType;
     JList<TicketPrintGoodsInfoBean> commodities;
-    JText refundReason;  // printed after "原因：" for kinds 3 and 4
+    JText refundReason;  // printed after "原因：" for the kinds that print a reason
     JBool isNeedPrint;
     JAny takeMealsNumber;
 

@@ -1,10 +1,12 @@
 #include "enums/desk_order_codes.h"
 #include "enums/desk_status_codes.h"
 #include "enums/goods_codes.h"
+#include "enums/member_form_codes.h"
 #include "enums/order_codes.h"
 #include "enums/pay_way_codes.h"
 #include "enums/settle_enum.h"
 #include "enums/take_out_codes.h"
+#include "enums/ticket_kind_codes.h"
 #include "models/cashier_desk_model.h"
 
 #include <gtest/gtest.h>
@@ -201,12 +203,13 @@ TEST(DeskOrderCodes, EachRelationAndDishStateDoesWhatItSays)
         std::optional<int64_t> code;
         bool undoable, linkBlocked, mergeBlocked;
         int64_t deskType;
+        DeskOrderTables orders;
     };
     const Relation relations[] = {
-        {0, false, false, false, 1},
-        {1, true, false, true, 2},
-        {2, false, true, true, 3},
-        {3, true, false, true, 0},
+        {0, false, false, false, 1, DeskOrderTables::itself},
+        {1, true, false, true, 2, DeskOrderTables::linkedGroup},
+        {2, false, true, true, 3, DeskOrderTables::merged},
+        {3, true, false, true, 0, DeskOrderTables::none},
     };
     for (const Relation& r : relations) {
         const DeskRelationRow* row = DeskRelations::row(r.code);
@@ -215,9 +218,12 @@ TEST(DeskOrderCodes, EachRelationAndDishStateDoesWhatItSays)
         EXPECT_EQ(row->linkBlocked, r.linkBlocked) << *r.code;
         EXPECT_EQ(row->mergeBlocked, r.mergeBlocked) << *r.code;
         EXPECT_EQ(row->deskType, r.deskType) << *r.code;
+        EXPECT_EQ(DeskRelations::orders(r.code), r.orders) << *r.code;
     }
     EXPECT_EQ(DeskRelations::row(std::nullopt), nullptr);
     EXPECT_FALSE(DeskRelations::undoable(7));
+    EXPECT_EQ(DeskRelations::orders(std::nullopt), DeskOrderTables::none) << "a table without relation opens nothing";
+    EXPECT_EQ(DeskRelations::orders(7), DeskOrderTables::none);
 
     struct State
     {
@@ -241,6 +247,76 @@ TEST(DeskOrderCodes, EachRelationAndDishStateDoesWhatItSays)
     for (const DeskRelationRow& row : kDeskRelations) EXPECT_TRUE(codes.insert(row.code).second) << row.code;
     codes.clear();
     for (const DeskDishStateRow& row : kDeskDishStates) EXPECT_TRUE(codes.insert(row.code).second) << row.code;
+}
+
+// What each ticket kind prints: its titles, which dishes, the reason, the
+// changed lines and the amounts. A wrong row prints a cancellation without its
+// dishes or a return without its reason.
+TEST(TicketKindCodes, EachKindPrintsWhatItSays)
+{
+    struct Kind
+    {
+        std::optional<int64_t> code;
+        const char* kitchenTitle;
+        const char* frontText;
+        bool sentDishes, withReason, changedLines, amounts;
+    };
+    const Kind kinds[] = {
+        {1, "str_diandan", "str_diandan", false, false, false, false},
+        {2, "str_jiadan", "str_jiadan", false, false, false, false},
+        {3, "str_tuidan", "str_tuicai", false, true, false, false},
+        {4, "str_chedan", "str_chedan", true, true, false, false},
+        {5, "str_zhuantai", "str_zhuantai", true, false, false, false},
+        {6, "str_jiezhangdan", "str_jiezhangdan", false, false, false, false},
+        {7, "str_gaidan", "str_gaidan", false, false, true, false},
+        {8, nullptr, "str_yujiezhang", true, false, false, true},
+    };
+    for (const Kind& k : kinds) {
+        const TicketKindRow* row = TicketKinds::row(k.code);
+        ASSERT_NE(row, nullptr) << *k.code;
+        EXPECT_EQ(keyText(row->kitchenTitleKey), keyText(k.kitchenTitle)) << *k.code;
+        EXPECT_EQ(keyText(row->frontTextKey), keyText(k.frontText)) << *k.code;
+        EXPECT_EQ(TicketKinds::sentDishes(k.code), k.sentDishes) << *k.code;
+        EXPECT_EQ(TicketKinds::withReason(k.code), k.withReason) << *k.code;
+        EXPECT_EQ(TicketKinds::changedLines(k.code), k.changedLines) << *k.code;
+        EXPECT_EQ(TicketKinds::amounts(k.code), k.amounts) << *k.code;
+    }
+    for (const std::optional<int64_t> unknown :
+         {std::optional<int64_t>(), std::optional<int64_t>(0), std::optional<int64_t>(9)}) {
+        EXPECT_EQ(TicketKinds::row(unknown), nullptr);
+        EXPECT_FALSE(TicketKinds::sentDishes(unknown) || TicketKinds::withReason(unknown));
+    }
+    // The names a table's next ticket is set by are these codes.
+    EXPECT_EQ(TicketKind::firstOrder, 1);
+    EXPECT_EQ(TicketKind::addedDishes, 2);
+    EXPECT_EQ(TicketKind::returnedDishes, 3);
+    EXPECT_EQ(TicketKind::cancelledOrder, 4);
+    EXPECT_EQ(TicketKind::tableTransfer, 5);
+    EXPECT_EQ(TicketKind::checkout, 6);
+    EXPECT_EQ(TicketKind::modified, 7);
+    EXPECT_EQ(TicketKind::preBill, 8);
+    std::set<int64_t> codes;
+    for (const TicketKindRow& row : kRestaurantTicketKinds) EXPECT_TRUE(codes.insert(row.code).second) << row.code;
+}
+
+// How a field of the member form is entered: every code without a row is a
+// text input; only 3 and 4 are choices.
+TEST(MemberFormCodes, EachInputIsEnteredAsItSays)
+{
+    const std::pair<std::optional<int64_t>, MemberFieldEntry> inputs[] = {
+        {1, MemberFieldEntry::text},       {2, MemberFieldEntry::text}, {3, MemberFieldEntry::oneChoice},
+        {4, MemberFieldEntry::manyChoice}, {5, MemberFieldEntry::text}, {std::nullopt, MemberFieldEntry::text},
+    };
+    for (const auto& [code, entry] : inputs) {
+        EXPECT_EQ(MemberFieldInputs::entry(code), entry) << (code ? *code : -99);
+        EXPECT_EQ(MemberFieldInputs::choice(code), entry != MemberFieldEntry::text) << (code ? *code : -99);
+    }
+    EXPECT_EQ(MemberFieldType::memberField, 1);
+    EXPECT_EQ(MemberFieldType::customAttribute, 2);
+    EXPECT_EQ(MemberFieldSubmit::required, 1);
+    EXPECT_EQ(MemberFieldSubmit::optional, 2);
+    std::set<int64_t> codes;
+    for (const MemberFieldInputRow& row : kMemberFieldInputs) EXPECT_TRUE(codes.insert(row.code).second) << row.code;
 }
 
 // The order list's filter in its order with the code it sends, and the text of
@@ -271,6 +347,17 @@ TEST(OrderCodes, TheListFilterAndTheRowTexts)
         EXPECT_EQ(keyText(OrderListTypes::textKey(code)), keyText(text)) << (code ? *code : -99);
     std::set<int64_t> codes;
     for (const OrderListTypeRow& row : kOrderListTypes) EXPECT_TRUE(codes.insert(row.code).second) << row.code;
+
+    // The ticket each type reprints: self-service and times-card orders as sales.
+    const std::pair<std::optional<int64_t>, OrderReprint> reprints[] = {
+        {0, OrderReprint::none},     {1, OrderReprint::sale},
+        {2, OrderReprint::refund},   {3, OrderReprint::recharge},
+        {4, OrderReprint::signBill}, {8, OrderReprint::sale},
+        {9, OrderReprint::sale},     {10, OrderReprint::sale},
+        {7, OrderReprint::none},     {std::nullopt, OrderReprint::none},
+    };
+    for (const auto& [code, reprint] : reprints)
+        EXPECT_EQ(OrderListTypes::reprint(code), reprint) << (code ? *code : -99);
 
     // The order request's type of each kind of settlement.
     EXPECT_EQ(SettleCodes::orderRequestType(OrderType::cashier), std::optional<int64_t>(1));

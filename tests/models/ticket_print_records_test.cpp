@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "enums/ticket_kind_codes.h"
 #include "models/record_table_check.h"
 #include "models/ticket_print_param.h"
 
@@ -240,11 +241,11 @@ TEST(TicketPrintRecords, CategoryIdTakesOnlyWholeNumbers)
 TEST(TicketPrintRecords, KitchenAndFrontTicketsShareTheirFirstKeys)
 {
     KitchenTicketParam kitchen;
-    kitchen.type = static_cast<int64_t>(TicketKind::returnDishes);
+    kitchen.type = TicketKind::returnedDishes;
     kitchen.refundReason = "";
     kitchen.isNeedPrint = true;
     RestandPrintParam front;
-    front.type = static_cast<int64_t>(TicketKind::preCheckout);
+    front.type = TicketKind::preBill;
     front.shouldReceiveAmount = "12.00";
     const Json k = kitchen.toJson();
     const Json f = front.toJson();

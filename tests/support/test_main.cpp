@@ -10,6 +10,7 @@
 #include "framework/translations.h"
 #include "http/http_manager.h"
 #include "languagepack/messages.h"
+#include "routes/setting/es_balance/pages/es_balance_brands.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The language pack's tables, as the program's frame sets them.
     Translations::setKeys(Messages::keys());
+    // The scale brands, as the program registers them at start.
+    EsBalanceBrands::registerAll();
     ::testing::UnitTest::GetInstance()->listeners().Append(new SettleAfterEachCase);
     return RUN_ALL_TESTS();
 }

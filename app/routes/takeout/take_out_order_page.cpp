@@ -5,7 +5,6 @@
 #include "framework/translations.h"
 #include "routes/takeout/pages/take_out_order_list_page.h"
 #include "routes/takeout/widget/take_out_page_parts.h"
-#include "routes/takeout/widget/take_out_printer_choice.h"
 #include "routes/takeout/worker/take_out_new_order_pull_worker.h"
 #include "widgets/asset_image.h"
 #include "widgets/main_page_left_and_right_container.h"
@@ -41,7 +40,6 @@ TakeOutOrderPage::TakeOutOrderPage(QWidget* parent)
     : BaseKeepAliveWithNoTitlePage(parent), newOrderWorker(new TakeOutNewOrderPullWorker(this))
 {
     setObjectName("TakeOutOrderPage");
-    TakeOutPrinterChoice::install();
     newOrderWorker->initWorker();
 }
 

@@ -14,6 +14,7 @@
 #include "routes/cashier/settlement/service/settlement_services.h"
 #include "routes/member/member_links.h"
 #include "routes/setting/upgrade/app_update_links.h"
+#include "routes/takeout/handler/take_out_order_print_handler.h"
 #include "routes/user/service/logout_links.h"
 #include "support/event_wait.h"
 #include "support/test_paths.h"
@@ -39,6 +40,7 @@ void clearHooks()
     Installed<SettlementServices>::install(nullptr);
     Installed<DeskCartLinks>::install(nullptr);
     Installed<OrderPrintLinks>::install(nullptr);
+    Installed<TakeOutPrintLinks>::install(nullptr);
 }
 
 // The interfaces the program's sources declare (kInterfaceName of each).

@@ -157,7 +157,7 @@ TEST_F(DisplayProcess, TheRetailCartAndItsSettlementReachTheLandscapeDisplay)
     param.orderType = OrderType::cashier;
     param.goodsBeans = cart->findSettleGoodsList();
     auto* settle = Di::put(new SettlementController(std::nullopt, param));
-    settle->init();
+    ASSERT_EQ(settle->init(), std::nullopt);
     settle->setupPaymentMode(PaymentMode::cash);
     settle->collectionAmount = Amount(20);
     settle->updateSettlementInfo();

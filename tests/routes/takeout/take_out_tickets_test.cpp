@@ -2,9 +2,13 @@
 // tickets hold, and which make-up copy goes to which cashier printer.
 #include "take_out_fixture.h"
 
+#include "enums/ticket_kind_codes.h"
+#include "framework/installed.h"
 #include "framework/translations.h"
 #include "routes/takeout/handler/take_out_order_print_handler.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -41,12 +45,19 @@ protected:
     void SetUp() override
     {
         TakeOutTest::SetUp();
-        TakeOutOrderPrintHandler::setPrinterChooser({});
+        Installed<TakeOutPrintLinks>::install(nullptr);
     }
     void TearDown() override
     {
-        TakeOutOrderPrintHandler::setPrinterChooser({});
+        Installed<TakeOutPrintLinks>::install(nullptr);
         TakeOutTest::TearDown();
+    }
+    // The printer choice the make-up copy asks through.
+    static void setPrinterChooser(std::function<QCoro::Task<std::optional<QString>>(QString, QStringList)> chooser)
+    {
+        auto links = std::make_unique<TakeOutPrintLinks>();
+        links->choosePrinter = std::move(chooser);
+        Installed<TakeOutPrintLinks>::install(std::move(links));
     }
 };
 
@@ -89,7 +100,7 @@ TEST_F(TakeOutTicketsTest, TheTakeOutTicketPrintsWholeCountsAndEachMainLineWithI
 
     const std::optional<KitchenTicketParam> kitchen = handler.kitchenTicket();
     ASSERT_TRUE(kitchen.has_value());
-    EXPECT_EQ(kitchen->type, static_cast<int64_t>(TicketKind::checkout));
+    EXPECT_EQ(kitchen->type, TicketKind::checkout);
     EXPECT_EQ(kitchen->isNeedPrint, true);
     EXPECT_EQ(kitchen->isOpenBox, false);
     ASSERT_TRUE(kitchen->commodities.has_value());
@@ -195,11 +206,10 @@ TEST_F(TakeOutTicketsTest, AMakeUpPrintGoesByStatusToTheOneCashierPrinterEvenWhe
     till.printCountBean->returnOrderCount = 0;
     PrinterConfigurationHandler::saveConfiguration(till);
     int chooserCalls = 0;
-    TakeOutOrderPrintHandler::setPrinterChooser(
-        [&chooserCalls](QString, QStringList) -> QCoro::Task<std::optional<QString>> {
-            ++chooserCalls;
-            co_return std::nullopt;
-        });
+    setPrinterChooser([&chooserCalls](QString, QStringList) -> QCoro::Task<std::optional<QString>> {
+        ++chooserCalls;
+        co_return std::nullopt;
+    });
 
     enum class Copy { takeOut, refund, none };
     struct Row
@@ -255,12 +265,11 @@ TEST_F(TakeOutTicketsTest, WithSeveralCashierPrintersTheCashierChoosesOneOrNone)
     savePrinter("till-2", "前台二", 22306, TicketPointType::cashier);
     QStringList offered;
     std::optional<QString> answer = QStringLiteral("前台二");
-    TakeOutOrderPrintHandler::setPrinterChooser(
-        [&offered, &answer](QString title, QStringList names) -> QCoro::Task<std::optional<QString>> {
-            EXPECT_EQ(title, trKey(QStringLiteral("str_xzdyj")));
-            offered = names;
-            co_return answer;
-        });
+    setPrinterChooser([&offered, &answer](QString title, QStringList names) -> QCoro::Task<std::optional<QString>> {
+        EXPECT_EQ(title, trKey(QStringLiteral("str_xzdyj")));
+        offered = names;
+        co_return answer;
+    });
     TakeOutOrderPrintHandler handler(takeOutOrder());
     QCoro::waitFor(handler.makeUpPrint());
     EXPECT_EQ(offered, (QStringList{QStringLiteral("收银台"), QStringLiteral("前台二")}));

@@ -5,8 +5,6 @@
 #include "enums/desk_order_codes.h"
 #include "enums/order_codes.h"
 #include "enums/pay_way_codes.h"
-#include "framework/dependency_container.h"
-#include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "routes/member/member_controller.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
@@ -37,8 +35,9 @@ std::optional<double> settleRealOf(const std::optional<Amount>& value)
 }  // namespace
 
 SettlementController::SettlementController(std::optional<DeskModel> desk, SettleInfoParam param, SettledCart settled,
-                                           QObject* parent)
-    : Controller(parent), settleInfoParam(std::move(param)), deskModel(std::move(desk)), cart(std::move(settled))
+                                           MemberController* member, QObject* parent)
+    : Controller(parent), settleInfoParam(std::move(param)), deskModel(std::move(desk)), cart(std::move(settled)),
+      memberController(member)
 {
 }
 
@@ -52,15 +51,11 @@ const std::vector<GoodsBean>& SettlementController::goodsLines() const
 
 // ---- set-up ---------------------------------------------------------------------
 
-void SettlementController::init()
+std::optional<QString> SettlementController::init()
 {
-    memberController = Di::find<MemberController>();
     mobilePayConfigurationService = SettlementServices::findMobilePayConfiguration();
 
-    if (goodsLines().empty()) {
-        ToastMan::show(trKey(QStringLiteral("str_jsddycspwk")));
-        return;
-    }
+    if (goodsLines().empty()) return trKey(QStringLiteral("str_jsddycspwk"));
     if (settleInfoParam.numberPlate) numberPlate = QString::fromStdString(*settleInfoParam.numberPlate);
     const OrderType type = settleInfoParam.orderType.value_or(OrderType::cashier);
     isRefund = SettleCodes::isRefund(type);
@@ -79,6 +74,7 @@ void SettlementController::init()
         });
     }
     initPaymentMode();
+    return std::nullopt;
 }
 
 void SettlementController::onCartChanged()
@@ -172,16 +168,6 @@ std::optional<QString> SettlementController::payModeRefusal(PaymentMode mode) co
     if (type == OrderType::purchaseTimesCard && mode == PaymentMode::storedValue)
         return trKey(QStringLiteral("str_gmckbnsyczzf"));
     return std::nullopt;
-}
-
-bool SettlementController::choosePaymentMode(PaymentMode mode)
-{
-    if (const std::optional<QString> refusal = payModeRefusal(mode)) {
-        ToastMan::show(*refusal);
-        return false;
-    }
-    setupPaymentMode(mode);
-    return true;
 }
 
 void SettlementController::onClose()
@@ -284,13 +270,6 @@ std::optional<QString> SettlementController::settleRefusal() const
     case PaymentMode::signBill: break;
     }
     return std::nullopt;
-}
-
-bool SettlementController::checkCanSettle() const
-{
-    const std::optional<QString> refusal = settleRefusal();
-    if (refusal) ToastMan::show(trKey(*refusal));
-    return !refusal;
 }
 
 SettleMakeOrderParam SettlementController::createOrderParams()

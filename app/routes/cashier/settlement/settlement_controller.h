@@ -9,9 +9,12 @@
 // with two decimals, the order request sends them as computed. An amount that
 // was never set counts as 0 wherever it enters a computation.
 //
-// The screen creates it, runs init and registers it; the amount page, the
-// member area and the payment handlers find it by type.
+// The screen creates it with the till's cart it follows and the member
+// controller, runs init and registers it; the amount page, the member area and
+// the payment handlers find it by type. It shows nothing itself: it returns
+// why a step is refused, and the screen shows it.
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -53,15 +56,17 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    // `cart`: the till's cart a sale follows while the screen is open.
+    // `cart`: the till's cart a sale follows while the screen is open;
+    // `member`: the member logged in on the till (points, stored value); none
+    // for a settlement without members.
     SettlementController(std::optional<DeskModel> deskModel, SettleInfoParam settleInfoParam, SettledCart cart = {},
-                         QObject* parent = nullptr);
+                         MemberController* member = nullptr, QObject* parent = nullptr);
     ~SettlementController() override;
 
     SettleInfoParam settleInfoParam;
     std::optional<DeskModel> deskModel;
     const SettledCart cart;
-    MemberController* memberController = nullptr;
+    const QPointer<MemberController> memberController;
     MobilePayConfigurationService* mobilePayConfigurationService = nullptr;
     bool isRefund = false;
 
@@ -99,7 +104,9 @@ public:
 
     // ---- set-up -------------------------------------------------------------
 
-    void init();
+    // The text of why there is nothing to settle (no goods); none when the
+    // settlement is set up.
+    [[nodiscard]] std::optional<QString> init();
     // Recomputes the dependent amounts; `needUpdate` false leaves dataVersion as it is.
     void updateSettlementInfo(bool needUpdate = true);
     void initPaymentMode();
@@ -107,8 +114,6 @@ public:
     void setupPaymentMode(PaymentMode mode);
     // Why the cashier may not switch to `mode` now (its text); none when she may.
     std::optional<QString> payModeRefusal(PaymentMode mode) const;
-    // Applies `mode` unless it is refused; a refusal is toasted. True when applied.
-    bool choosePaymentMode(PaymentMode mode);
 
     // ---- amounts (change nothing) -------------------------------------------
 
@@ -136,8 +141,6 @@ public:
     // The translation key of the reason why the settlement may not be paid
     // now; none when it may.
     std::optional<QString> settleRefusal() const;
-    // settleRefusal, toasted; true when the settlement may go on.
-    bool checkCanSettle() const;
     // The order request of a sale or a recharge. Sets the goods lines'
     // discount types. Throws OrderParamsError for a recharge without its data
     // and for a times-card purchase.

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/global.h"
+#include "enums/member_form_codes.h"
 #include "framework/size_adapter.h"
 #include "framework/task_outcome.h"
 #include "framework/toast_man.h"
@@ -89,7 +90,7 @@ void fillMemberFields(Param& param, const MemberInfoBean& m)
 
 bool isChoice(const MemberInfoAttrBean& row)
 {
-    return row.textType == 3 || row.textType == 4;
+    return MemberFieldInputs::choice(row.textType);
 }
 
 }  // namespace
@@ -160,14 +161,18 @@ void _MemberRegisterAndModifyDialogState::startSideLoads()
                 std::vector<MemberInfoAttrBean> list;
                 for (const auto& item : answer.value) list.push_back(MemberInfoAttrBean::fromJson(item));
                 if (list.empty()) {
-                    list.push_back(MemberAtrrInfoHandler::createAttrBean(trKey(QStringLiteral("str_shoujihao")),
-                                                                         QStringLiteral("phone"), 1, 1));
-                    list.push_back(MemberAtrrInfoHandler::createAttrBean(trKey(QStringLiteral("str_xinming")),
-                                                                         QStringLiteral("name"), 1, 1));
-                    list.push_back(MemberAtrrInfoHandler::createAttrBean(trKey(QStringLiteral("str_xinbie")),
-                                                                         QStringLiteral("gender"), 1, 1));
-                    list.push_back(MemberAtrrInfoHandler::createAttrBean(trKey(QStringLiteral("str_shenri")),
-                                                                         QStringLiteral("birthDay"), 1, 1));
+                    list.push_back(MemberAtrrInfoHandler::createAttrBean(
+                        trKey(QStringLiteral("str_shoujihao")), QStringLiteral("phone"), MemberFieldSubmit::required,
+                        MemberFieldInput::text));
+                    list.push_back(MemberAtrrInfoHandler::createAttrBean(
+                        trKey(QStringLiteral("str_xinming")), QStringLiteral("name"), MemberFieldSubmit::required,
+                        MemberFieldInput::text));
+                    list.push_back(MemberAtrrInfoHandler::createAttrBean(
+                        trKey(QStringLiteral("str_xinbie")), QStringLiteral("gender"), MemberFieldSubmit::required,
+                        MemberFieldInput::text));
+                    list.push_back(MemberAtrrInfoHandler::createAttrBean(
+                        trKey(QStringLiteral("str_shenri")), QStringLiteral("birthDay"), MemberFieldSubmit::required,
+                        MemberFieldInput::text));
                 }
                 handleMemberInfoAttrBeans(std::move(list));
             }
@@ -227,21 +232,24 @@ void _MemberRegisterAndModifyDialogState::handleMemberInfoAttrBeans(std::vector<
         // These are always chosen from a list, whatever the form says.
         if (name == "educationBackground" || name == "industry" || name == "income" || name == "habit" ||
             name == "birthDay")
-            row.textType = 3;
+            row.textType = MemberFieldInput::oneChoice;
     }
     for (const MemberInfoAttrBean& row : list)
-        if (row.submitType == 1) rows.push_back(row);
-    rows.push_back(
-        MemberAtrrInfoHandler::createAttrBean(trKey(QStringLiteral("str_dengji")), QStringLiteral("level"), 1, 3));
+        if (row.submitType == MemberFieldSubmit::required) rows.push_back(row);
+    rows.push_back(MemberAtrrInfoHandler::createAttrBean(trKey(QStringLiteral("str_dengji")), QStringLiteral("level"),
+                                                         MemberFieldSubmit::required, MemberFieldInput::oneChoice));
     if (mode == Mode::modify)
         rows.push_back(MemberAtrrInfoHandler::createAttrBean(trKey(QStringLiteral("str_zhuangtai")),
-                                                             QStringLiteral("status"), 1, 3));
+                                                             QStringLiteral("status"), MemberFieldSubmit::required,
+                                                             MemberFieldInput::oneChoice));
     rows.push_back(MemberAtrrInfoHandler::createAttrBean(trKey(QStringLiteral("str_jfdqr")),
-                                                         QStringLiteral("pointExPiredDate"), 1, 3));
+                                                         QStringLiteral("pointExPiredDate"),
+                                                         MemberFieldSubmit::required, MemberFieldInput::oneChoice));
     rows.push_back(MemberAtrrInfoHandler::createAttrBean(trKey(QStringLiteral("str_kabianma")),
-                                                         QStringLiteral("nfcCardNo"), 2, 1));
+                                                         QStringLiteral("nfcCardNo"), MemberFieldSubmit::optional,
+                                                         MemberFieldInput::text));
     for (const MemberInfoAttrBean& row : list)
-        if (row.submitType == 2) rows.push_back(row);
+        if (row.submitType == MemberFieldSubmit::optional) rows.push_back(row);
 }
 
 // ---- editing ----------------------------------------------------------------
@@ -280,7 +288,7 @@ std::function<void()> _MemberRegisterAndModifyDialogState::showAttrClickWidget(c
     const QStringList choices = isChoice(row) ? MemberCommonHandler::convertJosn2List(row) : QStringList();
     const auto self = [this] { return this; };
     (void)self;
-    if (row.type == 1 && isChoice(row)) {
+    if (row.type == MemberFieldType::memberField && isChoice(row)) {
         if (name == "level") {
             return whileAlive(this, [row](_MemberRegisterAndModifyDialogState* state) {
                 QStringList names;
@@ -329,8 +337,8 @@ std::function<void()> _MemberRegisterAndModifyDialogState::showAttrClickWidget(c
         }
         return {};
     }
-    if (row.type != 2) return {};
-    if (row.textType == 3) {
+    if (row.type != MemberFieldType::customAttribute) return {};
+    if (MemberFieldInputs::entry(row.textType) == MemberFieldEntry::oneChoice) {
         return whileAlive(this, [row, title, choices](_MemberRegisterAndModifyDialogState* state) {
             std::optional<QString> current;
             if (state->member && state->member->properties)
@@ -342,7 +350,7 @@ std::function<void()> _MemberRegisterAndModifyDialogState::showAttrClickWidget(c
                                 }));
         });
     }
-    if (row.textType == 4) {
+    if (MemberFieldInputs::entry(row.textType) == MemberFieldEntry::manyChoice) {
         return whileAlive(this, [row, title, choices](_MemberRegisterAndModifyDialogState* state) {
             nlohmann::json ticked = nlohmann::json::array();
             if (state->member && state->member->properties) {
@@ -454,7 +462,7 @@ QWidget* _MemberRegisterAndModifyDialogState::buildContentView()
     for (size_t i = 0; i < rows.size(); ++i) {
         const MemberInfoAttrBean& row = rows[i];
         const std::string name = row.name.value_or("");
-        const bool required = row.submitType == 1;
+        const bool required = row.submitType == MemberFieldSubmit::required;
         const QString key = QString::fromStdString(row.key.value_or(""));
         QWidget* line = nullptr;
         if (name == "gender") {
@@ -625,7 +633,7 @@ std::optional<QString> _MemberRegisterAndModifyDialogState::checkRows(bool modif
 {
     if (rows.empty()) return trKey(QStringLiteral("str_canshuyichang"));
     for (const MemberInfoAttrBean& row : rows) {
-        if (row.submitType != 1) continue;
+        if (row.submitType != MemberFieldSubmit::required) continue;
         const std::optional<QString> value = getValueFromBean(row);
         if (!value || value->isEmpty()) {
             if (!modify && row.name == "status") continue;

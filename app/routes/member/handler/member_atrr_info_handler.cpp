@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "enums/member_form_codes.h"
 #include "routes/member/handler/member_common_handler.h"
 #include "utils/date_util.h"
 #include "utils/log_util.h"
@@ -46,8 +47,11 @@ std::optional<QString> toQt(const std::optional<std::string>& text)
 
 DataType MemberAtrrInfoHandler::dataTypeOf(const MemberInfoAttrBean& row)
 {
-    if (row.textType == 3) return DataType::oneSelect;
-    if (row.textType == 4) return DataType::moreSelect;
+    switch (MemberFieldInputs::entry(row.textType)) {
+    case MemberFieldEntry::oneChoice: return DataType::oneSelect;
+    case MemberFieldEntry::manyChoice: return DataType::moreSelect;
+    case MemberFieldEntry::text: break;
+    }
     return DataType::text;
 }
 
@@ -56,7 +60,7 @@ MemberInfoAttrBean MemberAtrrInfoHandler::createAttrBean(const QString& label, c
 {
     MemberInfoAttrBean row;
     row.key = label.toStdString();
-    row.type = 1;
+    row.type = MemberFieldType::memberField;
     row.name = name.toStdString();
     row.submitType = submitType;
     row.textType = textType;
@@ -81,7 +85,7 @@ void MemberAtrrInfoHandler::onFieldValueChanged(MemberInfoBean* member, const st
         member->emlId = number;
         member->memberLevelName = toStd(text);
     }
-    if (row.type == 2) {
+    if (row.type == MemberFieldType::customAttribute) {
         std::vector<MemberCustomAttr> properties = member->properties.value_or(std::vector<MemberCustomAttr>{});
         auto entry = std::find_if(properties.begin(), properties.end(),
                                   [&](const MemberCustomAttr& property) { return property.name == row.key; });
@@ -116,10 +120,12 @@ std::optional<QString> MemberAtrrInfoHandler::getValueFromBean(const MemberInfoB
     }
     if (name == "status") return MemberCommonHandler::formatMemberStatusStr(member->status);
     if (name == "level") return toQt(member->memberLevelName);
-    if (row.type != 2 || !member->properties || member->properties->empty()) return std::nullopt;
+    if (row.type != MemberFieldType::customAttribute || !member->properties || member->properties->empty())
+        return std::nullopt;
     for (const MemberCustomAttr& property : *member->properties) {
         if (property.name != row.key) continue;
-        if (row.textType == 4) return MemberCommonHandler::convertMutliData(property.value);
+        if (MemberFieldInputs::entry(row.textType) == MemberFieldEntry::manyChoice)
+            return MemberCommonHandler::convertMutliData(property.value);
         return toQt(property.value);
     }
     return std::nullopt;

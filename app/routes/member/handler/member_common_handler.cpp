@@ -1,5 +1,6 @@
 #include "routes/member/handler/member_common_handler.h"
 
+#include "enums/member_form_codes.h"
 #include "framework/translations.h"
 
 #include <nlohmann/json.hpp>
@@ -64,7 +65,7 @@ QStringList MemberCommonHandler::convertJosn2List(const MemberInfoAttrBean& attr
     const nlohmann::json list = nlohmann::json::parse(*attribute.textValue, nullptr, false);
     if (!list.is_array()) return choices;
     for (const auto& item : list) {
-        if (attribute.type == 1) {
+        if (attribute.type == MemberFieldType::memberField) {
             if (item.is_string()) choices << QString::fromStdString(item.get<std::string>());
             continue;
         }
@@ -89,7 +90,7 @@ std::optional<MemberInfoAttrShowInfoBean> MemberCommonHandler::createItem(const 
                                                                           const MemberInfoBean& member)
 {
     const QString key = QString::fromStdString(attribute.key.value_or(""));
-    if (attribute.type == 1) {
+    if (attribute.type == MemberFieldType::memberField) {
         const std::string field = attribute.name.value_or("");
         const std::pair<const char*, const std::optional<std::string>*> fields[] = {
             {"idcard", &member.idcard},     {"email", &member.email},
@@ -105,7 +106,7 @@ std::optional<MemberInfoAttrShowInfoBean> MemberCommonHandler::createItem(const 
         }
         return std::nullopt;
     }
-    if (attribute.type == 2) {
+    if (attribute.type == MemberFieldType::customAttribute) {
         if (!member.properties || member.properties->empty()) return createShowBean(key, QString());
         std::optional<std::string> value;
         for (const MemberCustomAttr& property : *member.properties) {
@@ -114,7 +115,8 @@ std::optional<MemberInfoAttrShowInfoBean> MemberCommonHandler::createItem(const 
                 break;
             }
         }
-        if (attribute.textType == 4) return createShowBean(key, convertMutliData(value));
+        if (MemberFieldInputs::entry(attribute.textType) == MemberFieldEntry::manyChoice)
+            return createShowBean(key, convertMutliData(value));
         return createShowBean(key, QString::fromStdString(value.value_or("")));
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "common/global.h"
 #include "enums/goods_codes.h"
+#include "enums/order_codes.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
@@ -87,23 +88,20 @@ void OrderManagementPrinterHandler::dispatchPrint(const TicketPrinterConfigurati
 {
     if (!m_order) return;
     const OrderPrintLinks& links = OrderPrintLinks::active();
-    switch (m_order->orderType.value_or(0)) {
-    case 1:
-    case 8:
-    case 9:
-    case 10:
+    switch (OrderListTypes::reprint(m_order->orderType)) {
+    case OrderReprint::sale:
         if (links.printSale) links.printSale(offlineOrderTicket(), configuration);
         return;
-    case 2:
+    case OrderReprint::refund:
         if (links.printRefund) links.printRefund(refundOrderTicket(), configuration);
         return;
-    case 3:
+    case OrderReprint::recharge:
         if (links.printRecharge) links.printRecharge(memberRechargeTicket(), configuration);
         return;
-    case 4:
+    case OrderReprint::signBill:
         if (links.printSale) links.printSale(signBillTicket(), configuration);
         return;
-    default: return;
+    case OrderReprint::none: return;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "routes/takeout/handler/take_out_order_print_handler.h"
 
 #include "enums/take_out_codes.h"
+#include "enums/ticket_kind_codes.h"
 
 #include <QDateTime>
 
@@ -8,6 +9,7 @@
 
 #include "common/global.h"
 #include "framework/dependency_container.h"
+#include "framework/installed.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "routes/setting/ticket_printer/service/printer_configuration_handler.h"
@@ -19,12 +21,6 @@
 #include "utils/log_util.h"
 
 namespace {
-
-TakeOutOrderPrintHandler::PrinterChooser& takeOutPrinterChooser()
-{
-    static TakeOutOrderPrintHandler::PrinterChooser chooser;
-    return chooser;
-}
 
 Amount takeOutPrintAmount(const std::optional<double>& value)
 {
@@ -91,11 +87,6 @@ std::vector<TakeOutCommodityVOS> takeOutPrintedLines(TakeOutOrderDetailModel& or
 }  // namespace
 
 TakeOutOrderPrintHandler::TakeOutOrderPrintHandler(TakeOutOrderDetailModel order) : order(std::move(order)) {}
-
-void TakeOutOrderPrintHandler::setPrinterChooser(PrinterChooser chooser)
-{
-    takeOutPrinterChooser() = std::move(chooser);
-}
 
 TicketPrintGoodsInfoBean TakeOutOrderPrintHandler::ticketLine(const TakeOutCommodityVOS& line,
                                                               const std::vector<TakeOutCommodityVOS>& allLines)
@@ -164,7 +155,7 @@ std::optional<KitchenTicketParam> TakeOutOrderPrintHandler::kitchenTicket()
     KitchenTicketParam ticket;
     fillTakeOutTicketHead(ticket, order);
     ticket.isOpenBox = false;
-    ticket.type = static_cast<int64_t>(TicketKind::checkout);
+    ticket.type = TicketKind::checkout;
     ticket.isNeedPrint = true;
     std::vector<TicketPrintGoodsInfoBean> lines;
     for (const TakeOutCommodityVOS& line : takeOutPrintedLines(order)) lines.push_back(kitchenLine(line));
@@ -279,8 +270,9 @@ QCoro::Task<> TakeOutOrderPrintHandler::makeUpPrintOf(TakeOutOrderDetailModel or
 QCoro::Task<std::optional<TicketPrinterConfiguration>> TakeOutOrderPrintHandler::selectPrintConfiguration(
     std::vector<TicketPrinterConfiguration> configurations)
 {
-    const PrinterChooser chooser = takeOutPrinterChooser();
-    if (!chooser) co_return std::nullopt;
+    const TakeOutPrintLinks* links = Installed<TakeOutPrintLinks>::get();
+    if (!links || !links->choosePrinter) co_return std::nullopt;
+    const auto chooser = links->choosePrinter;
     QStringList names;
     for (const TicketPrinterConfiguration& configuration : configurations)
         names << QString::fromStdString(configuration.name.value_or(std::string()));

@@ -26,13 +26,20 @@ struct TakeOutRefundTicketContent
     std::vector<TakeOutCommodityVOS> lines;
 };
 
+// What the ticket printing asks of the pages: the printer of a make-up copy.
+// Installed at start (App::installHooks); with none installed no copy is made.
+struct TakeOutPrintLinks
+{
+    // Shows the choice of one name among `names` under `title`; none when the
+    // choice was dismissed.
+    std::function<QCoro::Task<std::optional<QString>>(QString title, QStringList names)> choosePrinter;
+
+    static constexpr const char* kInterfaceName = "TakeOutPrintLinks";
+};
+
 class TakeOutOrderPrintHandler
 {
 public:
-    // Shows the choice of one name among `names` under `title`; none when the
-    // choice was dismissed. The take-out pages install the dialog.
-    using PrinterChooser = std::function<QCoro::Task<std::optional<QString>>(QString title, QStringList names)>;
-
     explicit TakeOutOrderPrintHandler(TakeOutOrderDetailModel order);
 
     // Without isMakeUp: the take-out ticket on the cashier printers and the
@@ -52,7 +59,6 @@ public:
     // The printer choice; none when there is nothing to choose or it was dismissed.
     static QCoro::Task<std::optional<TicketPrinterConfiguration>> selectPrintConfiguration(
         std::vector<TicketPrinterConfiguration> configurations);
-    static void setPrinterChooser(PrinterChooser chooser);
 
     // The add-on summary line of a goods line of the take-out and refund tickets.
     std::optional<TicketPrintGoodsInfoBean> getChargingsCommodity(const TakeOutCommodityVOS& line) const;

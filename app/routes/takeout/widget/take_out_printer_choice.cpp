@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -24,7 +25,9 @@ QCoro::Task<std::optional<QString>> chooseTakeOutPrinter(QString title, QStringL
 
 }  // namespace
 
-void TakeOutPrinterChoice::install()
+std::unique_ptr<TakeOutPrintLinks> TakeOutPrinterChoice::links()
 {
-    TakeOutOrderPrintHandler::setPrinterChooser(chooseTakeOutPrinter);
+    auto links = std::make_unique<TakeOutPrintLinks>();
+    links->choosePrinter = &chooseTakeOutPrinter;
+    return links;
 }

@@ -7,11 +7,55 @@
 
 #include <QString>
 
+#include <array>
+#include <cstddef>
 #include <optional>
 
+#include "enums/enum_util.h"
+#include "enums/settle_enum.h"
 #include "models/record_fields.h"
 #include "models/shop_model.h"
 #include "models/ticket_print_param.h"
+
+// One payment figure of the shift: the mode it belongs to, its label and its
+// field of the back end's hand-over record.
+struct HandOverPayRow
+{
+    PaymentMode mode;
+    const char* labelKey;  // null: `fixedLabel`, the same in every language
+    const char* fixedLabel;
+    JReal HandOverInfoModel::*amount;
+};
+
+// The shift's payment figures, in the work bench's order; mobile payments
+// split by channel. Each mode's figures are named fields of the record, so a
+// new mode needs its rows here: the check below fails the build without them.
+inline constexpr std::array<HandOverPayRow, 9> kHandOverPayRows = {{
+    {PaymentMode::cash, "str_xianjinzhifu", nullptr, &HandOverInfoModel::cashPayAmount},
+    {PaymentMode::storedValue, "str_chuzhizhifu", nullptr, &HandOverInfoModel::balancePayAmount},
+    {PaymentMode::signBill, "str_qiandanzhifu", nullptr, &HandOverInfoModel::creditPayAmount},
+    {PaymentMode::card, "str_shuakazhifu", nullptr, &HandOverInfoModel::cardPayAmount},
+    {PaymentMode::mobile, "str_shoujizhifuwx", nullptr, &HandOverInfoModel::phoneWeChatPayAmount},
+    // No entry in the language pack: the same text in both languages.
+    {PaymentMode::mobile, nullptr, "手机支付(支付宝)", &HandOverInfoModel::phoneAliPayAmount},
+    {PaymentMode::mobile, "str_shoujizhifugr", nullptr, &HandOverInfoModel::personalAmount},
+    {PaymentMode::mobile, "str_slzfwx", nullptr, &HandOverInfoModel::facePayAmount},
+    {PaymentMode::mobile, "str_shualianzhifuzfb", nullptr, &HandOverInfoModel::faceAliPayAmount},
+}};
+
+// Every payment mode has at least one figure.
+template <std::size_t N>
+constexpr bool handOverCoversEveryPaymentMode(const std::array<HandOverPayRow, N>& rows)
+{
+    for (const PaymentMode mode : EnumUtil<PaymentMode>::values()) {
+        bool found = false;
+        for (const HandOverPayRow& row : rows) found = found || row.mode == mode;
+        if (!found) return false;
+    }
+    return true;
+}
+static_assert(handOverCoversEveryPaymentMode(kHandOverPayRows),
+              "every PaymentMode needs its figures in kHandOverPayRows");
 
 namespace HandOverFigures {
 

@@ -71,6 +71,16 @@ OverviewRow countRow(QString label, JInt HandOverInfoModel::*member)
             [member](const BenchFigures& f) { return HandOverFigures::countText(f ? (*f).*member : JInt()); }};
 }
 
+// The payment section: a row for each figure of every payment mode.
+std::vector<OverviewRow> payRows()
+{
+    std::vector<OverviewRow> rows;
+    for (const HandOverPayRow& row : kHandOverPayRows)
+        rows.push_back(
+            amountRow(row.labelKey ? benchText(row.labelKey) : QString::fromUtf8(row.fixedLabel), row.amount));
+    return rows;
+}
+
 // The three columns of the overview card, each with its sections.
 std::vector<std::vector<OverviewSection>> overviewColumns()
 {
@@ -88,17 +98,7 @@ std::vector<std::vector<OverviewSection>> overviewColumns()
                        [](const BenchFigures& f) { return HandOverFigures::rechargeDiscountText(f); }, true},
            amountRow(benchText("str_shishou"), &M::rechargeAmount),
            amountRow(benchText("str_zengsong"), &M::givenBalance)}}},
-        {{benchText("str_zhifugaikuang"),
-          {amountRow(benchText("str_xianjinzhifu"), &M::cashPayAmount),
-           amountRow(benchText("str_chuzhizhifu"), &M::balancePayAmount),
-           amountRow(benchText("str_qiandanzhifu"), &M::creditPayAmount),
-           amountRow(benchText("str_shuakazhifu"), &M::cardPayAmount),
-           amountRow(benchText("str_shoujizhifuwx"), &M::phoneWeChatPayAmount),
-           // This label has no entry in the language pack: the same text in both languages.
-           amountRow(QStringLiteral("手机支付(支付宝)"), &M::phoneAliPayAmount),
-           amountRow(benchText("str_shoujizhifugr"), &M::personalAmount),
-           amountRow(benchText("str_slzfwx"), &M::facePayAmount),
-           amountRow(benchText("str_shualianzhifuzfb"), &M::faceAliPayAmount)}}},
+        {{benchText("str_zhifugaikuang"), payRows()}},
         {{benchText("str_tuihuogaikuang"),
           {countRow(benchText("str_tuikuandanshu"), &M::refundCount),
            amountRow(benchText("str_tuikuanjine2"), &M::refundAmount, true)}},

@@ -261,7 +261,7 @@ TEST_F(DeskOrderFlow, ATableSettledInCashEndsItsCart)
     EXPECT_FALSE(cart->activityChanged.peek());
 
     auto* settlement = new SettlementController(settledDesks[0], param);
-    settlement->init();
+    ASSERT_EQ(settlement->init(), std::nullopt);
     Di::put(settlement);
     awaitTask(PaymentHandlerFactory::pay(PaymentMode::cash, settlement->createOrderParams(), CommonLoadingProxy()));
     EXPECT_TRUE(settlement->settleFinished.peek());
@@ -527,7 +527,7 @@ TEST_F(DeskOrderFlow, AnAddOnIsSavedWithItsDishPrintedReloadedAndCharged)
     awaitTask(cart->orderPay(settle));
     ASSERT_EQ(settlements.size(), 1u);
     auto* settlement = new SettlementController(settledDesks[0], settlements[0]);
-    settlement->init();
+    ASSERT_EQ(settlement->init(), std::nullopt);
     Di::put(settlement);
     EXPECT_EQ(settlement->totalAmount, std::optional<Amount>(30.61_amt));
     awaitTask(PaymentHandlerFactory::pay(PaymentMode::cash, settlement->createOrderParams(), CommonLoadingProxy()));

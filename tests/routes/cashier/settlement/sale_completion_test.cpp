@@ -123,7 +123,7 @@ TEST_F(SaleCompletionTest, TheSuccessDialogIsTheOneTheScreenGaveItsSettlement)
     param.orderType = OrderType::cashier;
     param.goodsBeans = cart->findSettleGoodsList();
     auto* bare = Di::put(new SettlementController(std::nullopt, std::move(param)));
-    bare->init();
+    ASSERT_EQ(bare->init(), std::nullopt);
     awaitTask(PaymentHandlerFactory::pay(PaymentMode::cash, bare->createOrderParams(), CommonLoadingProxy()));
     EXPECT_TRUE(bare->settleFinished.peek());
     EXPECT_TRUE(cart->isEmpty());

@@ -133,12 +133,13 @@ TEST_F(SettlementFixture, AReturnPaysItsRefundAmountWhateverTheLinesCost)
     EXPECT_EQ(s->settleRefusal(), std::nullopt) << "every mode of a return passes";
 }
 
-TEST_F(SettlementFixture, AnEmptyGoodsListIsToastedAndComputesNothing)
+TEST_F(SettlementFixture, AnEmptyGoodsListIsRefusedWithItsMessageAndComputesNothing)
 {
     SettleInfoParam param;
     param.orderType = OrderType::cashier;
-    SettlementController* s = open(param);
-    EXPECT_EQ(overlay.toasts, QStringList{trKey(QStringLiteral("str_jsddycspwk"))});
+    auto* s = Di::put(new SettlementController(std::nullopt, param, {}, member));
+    EXPECT_EQ(s->init(), std::optional<QString>(trKey(QStringLiteral("str_jsddycspwk"))));
+    EXPECT_TRUE(overlay.toasts.isEmpty()) << "the screen shows it, not the controller";
     EXPECT_FALSE(s->totalAmount.has_value());
     EXPECT_EQ(s->dataVersion.peek(), 0);
 }
@@ -258,7 +259,7 @@ TEST_F(SettlementFixture, AReturnOpensInTheWayTheOrderWasPaidWithItsRefundTypeEv
     }
 }
 
-TEST_F(SettlementFixture, AModeIsRefusedWhereItCannotPayAndTheRefusalIsToasted)
+TEST_F(SettlementFixture, AModeIsRefusedWhereItCannotPayWithItsReason)
 {
     struct Case
     {
@@ -309,19 +310,13 @@ TEST_F(SettlementFixture, AModeIsRefusedWhereItCannotPayAndTheRefusalIsToasted)
         const QString expected = refusal.startsWith(QLatin1String("str_")) ? trKey(refusal) : refusal;
         EXPECT_EQ(s->payModeRefusal(c.mode).value_or(QString()), expected);
 
-        const PaymentMode before = c.mode == PaymentMode::cash ? PaymentMode::signBill : PaymentMode::cash;
-        s->paymentMode = before;
-        overlay.toasts.clear();
-        EXPECT_EQ(s->choosePaymentMode(c.mode), expected.isEmpty());
-        EXPECT_EQ(s->paymentModeValue(), expected.isEmpty() ? c.mode : before);
-        EXPECT_EQ(overlay.toasts, expected.isEmpty() ? QStringList{} : QStringList{expected});
         Di::remove<SettlementController>();
     }
 }
 
 // ---- checks and the order request --------------------------------------------------------
 
-TEST_F(SettlementFixture, CheckCanSettleRefusesShortPaymentsWithTheirMessage)
+TEST_F(SettlementFixture, ShortPaymentsAreRefusedWithTheirMessage)
 {
     struct Case
     {
@@ -353,9 +348,7 @@ TEST_F(SettlementFixture, CheckCanSettleRefusesShortPaymentsWithTheirMessage)
         s->paymentMode = c.mode;
         s->collectionAmount = Amount::fromText(QString::fromLatin1(c.collection));
         s->updateSettlementInfo();
-        overlay.toasts.clear();
-        EXPECT_EQ(s->checkCanSettle(), !*c.refusal);
-        EXPECT_EQ(overlay.toasts, *c.refusal ? QStringList{trKey(QString::fromLatin1(c.refusal))} : QStringList{});
+        EXPECT_EQ(s->settleRefusal().value_or(QString()), QString::fromLatin1(c.refusal));
         Di::remove<SettlementController>();
         member->logout();
     }
@@ -395,7 +388,7 @@ TEST_F(SettlementFixture, TheOrderRequestMatchesItsFixtureKeyByKey)
             if (key == "collectionAmount") s->collectionAmount = amount;
         }
         s->updateSettlementInfo();
-        ASSERT_TRUE(s->checkCanSettle());
+        ASSERT_EQ(s->settleRefusal(), std::nullopt);
 
         const jsonmap::Json request = s->createOrderParams().toJson();
         const jsonmap::Json& expected = fixture["request"];

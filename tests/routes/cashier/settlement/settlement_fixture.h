@@ -83,12 +83,13 @@ protected:
         return m;
     }
 
-    // Created, initialised and registered as the settlement screen does it.
-    static SettlementController* open(SettleInfoParam param, std::optional<DeskModel> desk = std::nullopt,
-                                      SettledCart settled = {})
+    // Created over the till's member controller, initialised and registered
+    // as the settlement screen does it.
+    SettlementController* open(SettleInfoParam param, std::optional<DeskModel> desk = std::nullopt,
+                               SettledCart settled = {})
     {
-        auto* settlement = new SettlementController(std::move(desk), std::move(param), std::move(settled));
-        settlement->init();
+        auto* settlement = new SettlementController(std::move(desk), std::move(param), std::move(settled), member);
+        (void)settlement->init();
         return Di::put(settlement);
     }
 

@@ -89,6 +89,17 @@ TEST_F(SettlementScreenTest, CashSaleRunsFromTheCartToTheNextScan)
     EXPECT_TRUE(cart->isEmpty());
 }
 
+// The screen shows what the settlement refuses: a mode that cannot pay a sale
+// of nothing to pay is toasted and the mode stays.
+TEST_F(SettlementScreenTest, ARefusedModeIsToastedByTheScreenAndTheModeStays)
+{
+    openSale({line(1, "赠品", "0", "1")});
+    ASSERT_EQ(settlement->paymentModeValue(), PaymentMode::cash);
+    tapNamed(QStringLiteral("settleMode_signBill"));
+    EXPECT_EQ(toast(), trKey(QStringLiteral("str_ddjewlqsyxjzf")));
+    EXPECT_EQ(settlement->paymentModeValue(), PaymentMode::cash);
+}
+
 TEST_F(SettlementScreenTest, ADoubleConfirmDuringASlowAnswerSendsOneOrder)
 {
     useScriptedServer();

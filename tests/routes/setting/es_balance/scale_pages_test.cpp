@@ -33,8 +33,10 @@
 #include "widgets/show_sheet_dialog.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -177,8 +179,17 @@ protected:
         QApplication::sendEvent(field, &press);
         flushEvents();
     }
-    void chooseBrand(int index, const QStringList& offered = {trKey("str_dahua"), trKey("str_dinjian")})
+    // The shown names of the registered brands, in the order the form offers them.
+    static QStringList registeredNames()
     {
+        QStringList names;
+        for (const EsBalanceBrand& brand : EsBalanceBrands::offered())
+            names << trKey(EsBalanceBrands::of(brand)->nameKey());
+        return names;
+    }
+    void chooseBrand(int index, QStringList offered = {})
+    {
+        if (offered.isEmpty()) offered = registeredNames();
         tapNamed(QStringLiteral("scaleBrandRow"));
         ShowSheetDialog* sheet = nullptr;
         ASSERT_TRUE(
@@ -186,6 +197,19 @@ protected:
         EXPECT_EQ(sheet->items, offered);
         sheet->pressItem(index);
         flushEvents();
+    }
+    // Adds a scale through the form: its name, the brand at `brandIndex` of
+    // the sheet, which offers `offered`, and its address; back on the list.
+    void addScale(const QString& name, int brandIndex, const QStringList& offered, const QString& address)
+    {
+        tapNamed(QStringLiteral("addScaleButton"));
+        ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceConfigurationPage*>(top()) != nullptr; }));
+        flushEvents();
+        type(QStringLiteral("scaleNameField"), name);
+        ASSERT_NO_FATAL_FAILURE(chooseBrand(brandIndex, offered));
+        type(QStringLiteral("scaleIpField"), address);
+        tapNamed(QStringLiteral("saveScaleButton"));
+        ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceMainPage*>(top()) && cardNames().contains(name); }));
     }
     ShowAlertDialog* alert() const
     {
@@ -271,7 +295,8 @@ TEST_F(ScalePagesTest, TheBrandSheetShowsEveryBrandWhole)
         ASSERT_TRUE(
             waitUntil([&] { return (sheet = frame->findChild<ShowSheetDialog*>()) != nullptr && sheet->isVisible(); }));
         flushEvents();
-        ASSERT_EQ(sheet->items, (QStringList{trKey("str_dahua"), trKey("str_dinjian")}));
+        ASSERT_EQ(sheet->items, registeredNames());
+        ASSERT_TRUE(sheet->items.contains(trKey("str_dahua")) && sheet->items.contains(trKey("str_dinjian")));
         for (int i = 0; i < sheet->items.size(); ++i) {
             auto* row = sheet->findChild<QWidget*>(QStringLiteral("item%1").arg(i));
             ASSERT_NE(row, nullptr);
@@ -377,6 +402,7 @@ public:
     QString nameKey() const override { return QStringLiteral("str_dianzicheng"); }
     QWidget* labelPage(const EsBalanceConfiguration& c) const override { return page("stubLabel", c); }
     QWidget* goodsPage(const EsBalanceConfiguration& c) const override { return page("stubGoods", c); }
+    bool hasLabels() const override { return true; }
     QWidget* hotKeyPage(const EsBalanceConfiguration& c) const override { return page("stubHotKeys", c); }
     bool hasHotKeys() const override { return true; }
 
@@ -469,17 +495,15 @@ public:
 TEST_F(ScalePagesTest, AThirdBrandRegistersWithOneCall)
 {
     ASSERT_NO_FATAL_FAILURE(openScaleList());
+    const std::vector<EsBalanceBrand> registered = EsBalanceBrands::offered();
+    const QStringList registeredShown = registeredNames();
     ThirdBrand third;
-    EXPECT_EQ(EsBalanceBrands::offered(),
-              (std::vector<EsBalanceBrand>{EsBalanceBrand::daHua, EsBalanceBrand::dingJian, third.brand}));
-    tapNamed(QStringLiteral("addScaleButton"));
-    ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceConfigurationPage*>(top()) != nullptr; }));
-    flushEvents();
-    type(QStringLiteral("scaleNameField"), QStringLiteral("称C"));
-    ASSERT_NO_FATAL_FAILURE(chooseBrand(2, {trKey("str_dahua"), trKey("str_dinjian"), trKey("str_dianzicheng")}));
-    type(QStringLiteral("scaleIpField"), QStringLiteral("192.168.1.31"));
-    tapNamed(QStringLiteral("saveScaleButton"));
-    ASSERT_TRUE(waitUntil([&] { return qobject_cast<EsBalanceMainPage*>(top()) && cards().size() == 1; }));
+    std::vector<EsBalanceBrand> withThird = registered;
+    withThird.push_back(third.brand);
+    EXPECT_EQ(EsBalanceBrands::offered(), withThird);
+    ASSERT_NO_FATAL_FAILURE(addScale(QStringLiteral("称C"), static_cast<int>(registered.size()),
+                                     registeredShown + QStringList{trKey("str_dianzicheng")},
+                                     QStringLiteral("192.168.1.31")));
 
     const auto stored = EsBalanceConfigurationHandler::queryConfigurations();
     ASSERT_EQ(stored.size(), 1u);
@@ -495,8 +519,103 @@ TEST_F(ScalePagesTest, AThirdBrandRegistersWithOneCall)
 
     third.takeOut();
     EXPECT_TRUE(EsBalanceConfigurationHandler::queryConfigurations().empty());
-    EXPECT_EQ(EsBalanceBrands::offered(),
-              (std::vector<EsBalanceBrand>{EsBalanceBrand::daHua, EsBalanceBrand::dingJian}));
+    EXPECT_EQ(EsBalanceBrands::offered(), registered);
+}
+
+namespace {
+
+// A third brand made by the recipe of docs/adding.md: scales that take goods
+// in DaHua's protocol, and neither label formats nor hot keys.
+class ThirdScaleBrandPages : public EsBalanceBrandPages
+{
+public:
+    QString nameKey() const override { return QStringLiteral("str_dianzicheng"); }
+    QWidget* goodsPage(const EsBalanceConfiguration& configuration) const override
+    {
+        return new DaHuaUploadGoodsPage(configuration);
+    }
+};
+
+// Takes a brand registered by a test out again.
+struct BrandTakenOutAtEnd
+{
+    EsBalanceBrand brand;
+    ~BrandTakenOutAtEnd()
+    {
+        (void)EsBalanceBrands::install(brand, nullptr);
+        EsBalanceBrand::withdraw(brand);
+    }
+};
+
+// Set in the second run of the program: the preference file the first run left.
+constexpr const char* kRestartedFrom = "ZARVEK_SCALE_STORE_OF_FIRST_RUN";
+
+}  // namespace
+
+// A third brand registered by the recipe's one line before any stored scale is
+// read: the form offers it after the registered ones, its scale is stored
+// under its name and read back by the program started again (a second run of
+// this test program on the file the first left), the operation page shows no
+// labels row, and its goods go to a fake scale.
+TEST_F(ScalePagesTest, AThirdBrandByTheRecipeIsReadBackAfterARestartAndUploads)
+{
+    const std::vector<EsBalanceBrand> registered = EsBalanceBrands::offered();
+    const QStringList registeredShown = registeredNames();
+    // The recipe's line, as registerAll would hold it.
+    const EsBalanceBrand third = EsBalanceBrands::add("thirdScale", std::make_unique<ThirdScaleBrandPages>());
+    const BrandTakenOutAtEnd takenOut{third};
+
+    const QString firstRun = qEnvironmentVariable(kRestartedFrom);
+    if (!firstRun.isEmpty()) {
+        // The second run: the station starts on the first run's file.
+        SpUtil::resetForTesting();
+        QFile::remove(SpUtil::storeFilePath());
+        ASSERT_TRUE(QFile::copy(firstRun, SpUtil::storeFilePath()));
+        ASSERT_NE(QCoro::waitFor(SpUtil::init()), nullptr);
+        ASSERT_NO_FATAL_FAILURE(openScaleList());
+        ASSERT_TRUE(waitUntil([&] { return cards().size() == 1; })) << "the stored scale of the third brand is listed";
+        EXPECT_EQ(cardNames(), QStringList{QStringLiteral("称C")});
+        const auto stored = EsBalanceConfigurationHandler::queryConfigurations();
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0].brand, std::optional<EsBalanceBrand>(third));
+        return;
+    }
+
+    ASSERT_NO_FATAL_FAILURE(openScaleList());
+    EXPECT_EQ(EsBalanceBrands::offered().back(), third);
+    EXPECT_EQ(EsBalanceBrands::offered().size(), registered.size() + 1);
+    ASSERT_NO_FATAL_FAILURE(addScale(QStringLiteral("称C"), static_cast<int>(registered.size()),
+                                     registeredShown + QStringList{trKey("str_dianzicheng")},
+                                     QStringLiteral("127.0.0.1")));
+    const auto stored = EsBalanceConfigurationHandler::queryConfigurations();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].toJson()["brand"], "thirdScale");
+
+    // The second run of this case, on the file this one wrote.
+    QProcess restarted;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kRestartedFrom), SpUtil::storeFilePath());
+    restarted.setProcessEnvironment(environment);
+    restarted.setProcessChannelMode(QProcess::MergedChannels);
+    const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    restarted.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ScalePagesTest.") + name});
+    ASSERT_TRUE(restarted.waitForFinished(120000));
+    const QByteArray output = restarted.readAll();
+    EXPECT_EQ(restarted.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+
+    push(new EsBalanceOperationPage(stored[0]));
+    EXPECT_EQ(find(QStringLiteral("scaleBrandRow"))->accessibleName(), trKey("str_dianzicheng"));
+    EXPECT_EQ(find(QStringLiteral("scaleLabelRow")), nullptr) << "a brand without labels has no labels row";
+    EXPECT_EQ(find(QStringLiteral("scaleHotKeyRow")), nullptr);
+    tapNamed(QStringLiteral("scaleGoodsRow"));
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<DaHuaUploadGoodsPage*>(top()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !lines(QStringLiteral("scaleGoodsLine")).isEmpty(); }));
+    const auto goods = static_cast<size_t>(lines(QStringLiteral("scaleGoodsLine")).size());
+    tapNamed(QStringLiteral("uploadGoodsButton"));
+    ASSERT_TRUE(waitUntil([&] { return daHua->records().size() == goods && !overlay.loading; },
+                          std::chrono::seconds(10), "the goods on the fake scale"));
+    EXPECT_TRUE(daHua->records()[0].startsWith("!0V2200001000000A"));
 }
 
 TEST_F(ScalePagesTest, DaHuaGoodsPageUploadsTheShopsWeighedGoods)

@@ -12,6 +12,7 @@
 #include "enums/desk_order_codes.h"
 #include "enums/desk_status_codes.h"
 #include "enums/goods_codes.h"
+#include "enums/ticket_kind_codes.h"
 #include "framework/dependency_container.h"
 #include "framework/task_outcome.h"
 #include "framework/toast_man.h"
@@ -851,7 +852,7 @@ MakeDeskOrderParam DeskCartForRetailController::createMakeOrderParams(DeskModel&
     if (kind == 1) {
         unsent.insert(unsent.end(), extra.begin(), extra.end());
         desk.makeOrderGoods = std::move(unsent);
-        desk.handleType = hasSent ? DeskTicketKind::addedDishes : DeskTicketKind::firstOrder;
+        desk.handleType = hasSent ? TicketKind::addedDishes : TicketKind::firstOrder;
     }
     const int64_t state = kind == 1 ? DeskDishState::sent : isDelete;
     return MakeDeskOrderParam::forDesk(desk, Global::getShopId(), saleManBean, DateUtil::getNowDateStr().toStdString(),
@@ -1092,7 +1093,7 @@ bool DeskCartForRetailController::preBill()
     // Printed from copies: the bill marks no table for a later ticket.
     std::vector<DeskModel> desks =
         deskIsGroupEntry(current->desk) ? deskModels() : std::vector<DeskModel>{current->snapshot()};
-    for (DeskModel& desk : desks) desk.handleType = DeskTicketKind::preBill;
+    for (DeskModel& desk : desks) desk.handleType = TicketKind::preBill;
     MakeOrderPrintService::deskMakeOrderPrint(desks, QString());
     return true;
 }
@@ -1148,7 +1149,7 @@ QCoro::Task<bool> DeskCartForRetailController::removeGoods(GoodsBean dish)
             deskMarkReturned(*own, *reason);
             for (DeskModel& desk : desks) {
                 if (desk.id != dish.tableId) continue;
-                desk.handleType = DeskTicketKind::returnedDishes;
+                desk.handleType = TicketKind::returnedDishes;
                 desk.makeOrderGoods = std::vector<GoodsBean>{*own};
             }
             return self->returnDishes(std::move(desks), *reason);
@@ -1182,7 +1183,7 @@ QCoro::Task<bool> DeskCartForRetailController::removeAllGoods(int kind)
                                for (const std::size_t index : self->orderTables()) {
                                    DeskModel& desk = desks[index];
                                    desk.makeOrderGoods = std::vector<GoodsBean>();
-                                   desk.handleType = DeskTicketKind::returnedDishes;
+                                   desk.handleType = TicketKind::returnedDishes;
                                    for (DeskOrderType& batch : desk.orderTypeList)
                                        for (GoodsBean& dish : batch.goodsBeanList) {
                                            if (!dish.isSelect.value_or(false)) continue;
@@ -1232,8 +1233,8 @@ QCoro::Task<bool> DeskCartForRetailController::returnAfterSave(bool saved, std::
             if (!loaded) return false;
             // Only the tables of the returned dishes print, each once.
             for (const DeskModel& desk : desks)
-                if (!deskIsGroupEntry(desk) && desk.handleType == DeskTicketKind::returnedDishes &&
-                    desk.makeOrderGoods && !desk.makeOrderGoods->empty())
+                if (!deskIsGroupEntry(desk) && desk.handleType == TicketKind::returnedDishes && desk.makeOrderGoods &&
+                    !desk.makeOrderGoods->empty())
                     MakeOrderPrintService::singleDeskMakeOrderPrint(desk, reason);
             return true;
         });
@@ -1281,7 +1282,7 @@ QCoro::Task<DeskOrderCancellation> DeskCartForRetailController::cancelAfterDelet
     // The pre-orders are gone: the kitchen hears of the cancelled dishes now,
     // and the station lets them go as well.
     if (DeskTableCart* current = currentTable()) {
-        current->desk.handleType = DeskTicketKind::cancelledOrder;
+        current->desk.handleType = TicketKind::cancelledOrder;
         MakeOrderPrintService::singleDeskMakeOrderPrint(current->snapshot(), reason);
         current->clearDishes();
     }

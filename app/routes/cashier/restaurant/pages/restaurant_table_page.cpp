@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "enums/desk_order_codes.h"
 #include "enums/desk_status_codes.h"
 #include "framework/dependency_container.h"
 #include "framework/route_future.h"
@@ -199,11 +200,11 @@ void _RestaurantTablePageState::requestCleanDesk(const DeskModel& table)
 
 void _RestaurantTablePageState::setupDeskGetOrder(const DeskModel& table)
 {
-    switch (table.isRelation.value_or(-1)) {
-    case 0: showOderFood({table}); return;
-    case 1: relationDeskGetOrder(table); return;
-    case 2: mergeDeskGetOrder(table); return;
-    default: return;  // a merge host and a table without relation open nothing
+    switch (DeskRelations::orders(table.isRelation)) {
+    case DeskOrderTables::itself: showOderFood({table}); return;
+    case DeskOrderTables::linkedGroup: relationDeskGetOrder(table); return;
+    case DeskOrderTables::merged: mergeDeskGetOrder(table); return;
+    case DeskOrderTables::none: return;  // a merge host and a table without relation
     }
 }
 

@@ -3,6 +3,7 @@
 #include "common/global.h"
 #include "enums/desk_order_codes.h"
 #include "enums/goods_codes.h"
+#include "enums/ticket_kind_codes.h"
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/restaurant/cart/desk_cart_links.h"
@@ -116,7 +117,7 @@ std::optional<MakeOrderPrintService::Tickets> MakeOrderPrintService::tickets(con
     const int64_t kind = desk.handleType.value_or(0);
     const DeskOrderType sent = getOrder(desk);
     std::vector<GoodsBean> dishes;
-    if (kind == 4 || kind == 5 || kind == 8)
+    if (TicketKinds::sentDishes(kind))
         dishes = sent.goodsBeanList;
     else if (desk.makeOrderGoods)
         dishes = *desk.makeOrderGoods;
@@ -138,7 +139,7 @@ std::optional<MakeOrderPrintService::Tickets> MakeOrderPrintService::tickets(con
             .toStdString();
     ticket.isOpenBox = false;
     ticket.deskNumber = deskNumberOf(desk);
-    if (kind == 5 && newDesk)
+    if (kind == TicketKind::tableTransfer && newDesk)
         ticket.deskNumber = trArgs(QStringLiteral("str_zhuanzhi"), {QString::fromStdString(deskNumberOf(desk)),
                                                                     QString::fromStdString(deskNumberOf(*newDesk))})
                                 .toStdString();
@@ -146,7 +147,8 @@ std::optional<MakeOrderPrintService::Tickets> MakeOrderPrintService::tickets(con
 
     Tickets records;
     records.front = creatRestandParam(dishes, ticket, kind, reason);
-    if (kind != 8) records.kitchen = creatkitchenParam(dishes, ticket, kind, reason);
+    // A pre-bill is for the guest only: no kitchen ticket.
+    if (kind != TicketKind::preBill) records.kitchen = creatkitchenParam(dishes, ticket, kind, reason);
     records.ticket = std::move(ticket);
     return records;
 }

@@ -69,14 +69,6 @@ BaseWidgetState* RetailPage::getState()
     return new _RetailPageState;
 }
 
-void RetailPage::setGoodsPane(QWidget* page)
-{
-    if (Nav::byId(kGoodsPaneNavigatorId))
-        (void)Nav::offAll(page, kGoodsPaneNavigatorId);
-    else
-        delete page;
-}
-
 void _RetailPageState::initState()
 {
     BaseKeepAliveWithNoTitlePageState::initState();

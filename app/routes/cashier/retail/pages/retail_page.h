@@ -53,10 +53,6 @@ public:
     static constexpr int kTabIndex = 1;
     static constexpr int kGoodsPaneNavigatorId = 4001;
     static constexpr int kFocusKeeperMs = CartScanner::kFocusKeeperMs;
-
-    // Makes `page` the only page of the goods pane (for an area that fills it
-    // after the page was built; at the start RetailPageLinks::goodsPane serves).
-    static void setGoodsPane(QWidget* page);
 };
 
 class _RetailPageState : public BaseKeepAliveWithNoTitlePageState

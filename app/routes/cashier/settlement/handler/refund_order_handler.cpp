@@ -2,6 +2,7 @@
 
 #include "common/global.h"
 #include "enums/order_codes.h"
+#include "enums/pay_way_codes.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
@@ -75,7 +76,8 @@ RefundSettleMakeOrderParam RefundOrderHandler::buildRefundParam() const
     request.refundAmount = param.refundAmount;
     request.refundDetails = getRefundGoodsList();
     request.memberDiscount = 0.0;
-    request.isOriginalRefund = takeOut ? param.isOriginalRefund.value_or(false) : param.refundType == 1;
+    request.isOriginalRefund =
+        takeOut ? param.isOriginalRefund.value_or(false) : param.refundType == RefundType::originalWay;
     request.originalAmount = param.originalAmount;
     request.paySoft = param.paySoft;
     if (takeOut) request.memberId = param.memberId;

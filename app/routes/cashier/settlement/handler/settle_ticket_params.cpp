@@ -2,6 +2,7 @@
 
 #include "enums/goods_codes.h"
 #include "enums/pay_way_codes.h"
+#include "enums/ticket_kind_codes.h"
 #include "common/global.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/common/service/goods_merge_print_handler.h"
@@ -124,7 +125,7 @@ std::optional<KitchenTicketParam> SettleTicketParams::kitchen(const TicketPrintP
     param.isOpenBox = sale.isOpenBox;
     param.deskNumber = sale.deskNumber;
     param.number = sale.number;
-    param.type = static_cast<int64_t>(TicketKind::checkout);
+    param.type = TicketKind::checkout;
     param.dinnerType = 0;
 
     std::vector<GoodsBean> mains;

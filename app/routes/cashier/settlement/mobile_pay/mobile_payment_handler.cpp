@@ -76,8 +76,8 @@ void MobilePaymentHandler::keepSettlementCopy()
 {
     if (!settlementController) return;
     const SettlementController& live = *settlementController;
-    auto copy = std::make_unique<SettlementController>(live.deskModel, live.settleInfoParam);
-    copy->memberController = live.memberController;
+    auto copy = std::make_unique<SettlementController>(live.deskModel, live.settleInfoParam, SettledCart{},
+                                                       live.memberController);
     copy->mobilePayConfigurationService = live.mobilePayConfigurationService;
     copy->isRefund = live.isRefund;
     copy->paymentMode.set(live.paymentModeValue());

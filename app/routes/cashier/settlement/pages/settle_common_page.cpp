@@ -330,7 +330,10 @@ void _SettleCommonPageState::onOkButtonClick()
         ToastMan::show(trKey(QStringLiteral("str_qxdlhy")));
         return;
     }
-    if (!settlementController->checkCanSettle()) return;
+    if (const std::optional<QString> refusal = settlementController->settleRefusal()) {
+        ToastMan::show(trKey(*refusal));
+        return;
+    }
     // Sign bill confirms on its own page, which covers this one.
     if (!isRefund && paymentModeRow(settlementController->paymentModeValue()).flow == PaymentFlow::ownPage) return;
     confirming.set(true);

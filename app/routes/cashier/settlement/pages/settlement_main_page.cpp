@@ -161,8 +161,9 @@ void _SettlementMainPageState::initState()
 {
     BaseNoTitlePageState::initState();
     auto* page = widgetAs<SettlementMainPage>();
-    auto* controller = new SettlementController(page->deskModel, page->settleInfoParam, page->cart);
-    controller->init();
+    auto* controller =
+        new SettlementController(page->deskModel, page->settleInfoParam, page->cart, Di::find<MemberController>());
+    if (const std::optional<QString> refusal = controller->init()) ToastMan::show(*refusal);
     // Drawn over the whole window: a mobile payment confirmed after the screen
     // closed still shows it.
     controller->successPresenter = &BasePaySuccessDialog::show;
@@ -237,7 +238,12 @@ void _SettlementMainPageState::openSignBillPage()
 
 bool _SettlementMainPageState::setupPayMode(PaymentMode mode)
 {
-    if (!settlementController || !settlementController->choosePaymentMode(mode)) return false;
+    if (!settlementController) return false;
+    if (const std::optional<QString> refusal = settlementController->payModeRefusal(mode)) {
+        ToastMan::show(*refusal);
+        return false;
+    }
+    settlementController->setupPaymentMode(mode);
     onRefreshState();
     return true;
 }

@@ -165,7 +165,10 @@ void _SignBillPaymentPageState::createOrder()
         ToastMan::show(trKey(QStringLiteral("str_qxzqdr")));
         return;
     }
-    if (!settlementController->checkCanSettle()) return;
+    if (const std::optional<QString> refusal = settlementController->settleRefusal()) {
+        ToastMan::show(trKey(*refusal));
+        return;
+    }
     SettleMakeOrderParam request;
     try {
         request = settlementController->createOrderParams();

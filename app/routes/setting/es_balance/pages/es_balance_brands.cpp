@@ -17,6 +17,7 @@ public:
     {
         return new DaHuaUploadLabelPage(configuration);
     }
+    bool hasLabels() const override { return true; }
     QWidget* goodsPage(const EsBalanceConfiguration& configuration) const override
     {
         return new DaHuaUploadGoodsPage(configuration);
@@ -37,25 +38,34 @@ public:
     {
         return new DingJianUploadLabelPage(configuration);
     }
+    bool hasLabels() const override { return true; }
     QWidget* goodsPage(const EsBalanceConfiguration& configuration) const override
     {
         return new DingJianUploadGoodsPage(configuration);
     }
 };
 
+// Filled by registerAll at start, never on first use: a registration made
+// while the map is being made would wait on itself, and a brand registered
+// late leaves its stored scales unread until then.
 std::map<EsBalanceBrand, std::unique_ptr<EsBalanceBrandPages>>& registry()
 {
-    static std::map<EsBalanceBrand, std::unique_ptr<EsBalanceBrandPages>> brands = [] {
-        std::map<EsBalanceBrand, std::unique_ptr<EsBalanceBrandPages>> known;
-        // One line a brand.
-        known[EsBalanceBrand::daHua] = std::make_unique<DaHuaBrandPages>();
-        known[EsBalanceBrand::dingJian] = std::make_unique<DingJianBrandPages>();
-        return known;
-    }();
+    static std::map<EsBalanceBrand, std::unique_ptr<EsBalanceBrandPages>> brands;
     return brands;
 }
 
 }  // namespace
+
+void EsBalanceBrands::registerAll()
+{
+    // Once: a second run would replace pages that an open page still uses.
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    // One line a brand.
+    (void)add(EsBalanceBrand::daHua.name(), std::make_unique<DaHuaBrandPages>());
+    (void)add(EsBalanceBrand::dingJian.name(), std::make_unique<DingJianBrandPages>());
+}
 
 const EsBalanceBrandPages* EsBalanceBrands::of(std::optional<EsBalanceBrand> brand)
 {

@@ -57,9 +57,10 @@ QWidget* _EsBalanceOperationPageState::buildContentWidget(QWidget*)
     // A scale whose brand the station does not know offers no uploads.
     QList<QWidget*> rows;
     if (brandPages) {
-        rows << EsBalanceCommonWidget::buildForwardRow(trKey(QStringLiteral("str_biaoqian")),
-                                                       whileAlive(this, &_EsBalanceOperationPageState::openLabel),
-                                                       QStringLiteral("scaleLabelRow"));
+        if (brandPages->hasLabels())
+            rows << EsBalanceCommonWidget::buildForwardRow(trKey(QStringLiteral("str_biaoqian")),
+                                                           whileAlive(this, &_EsBalanceOperationPageState::openLabel),
+                                                           QStringLiteral("scaleLabelRow"));
         if (brandPages->hasHotKeys())
             rows << EsBalanceCommonWidget::buildForwardRow(trKey(QStringLiteral("str_rejian")),
                                                            whileAlive(this, &_EsBalanceOperationPageState::openHotKeys),

@@ -1,3 +1,4 @@
+#include "enums/ticket_kind_codes.h"
 #include "framework/translations.h"
 #include "models/ticket_print_param.h"
 #include "routes/setting/ticket_printer/template/print_templates.h"
@@ -11,16 +12,8 @@ constexpr int64_t kLineBeforeChange = 1;
 
 QString kitchenTitle(const JInt& type)
 {
-    switch (type.value_or(0)) {
-    case 1: return trKey(QStringLiteral("str_diandan"));
-    case 2: return trKey(QStringLiteral("str_jiadan"));
-    case 3: return trKey(QStringLiteral("str_tuidan"));
-    case 4: return trKey(QStringLiteral("str_chedan"));
-    case 5: return trKey(QStringLiteral("str_zhuantai"));
-    case 6: return trKey(QStringLiteral("str_jiezhangdan"));
-    case 7: return trKey(QStringLiteral("str_gaidan"));
-    default: return QString();
-    }
+    const TicketKindRow* kind = TicketKinds::row(type);
+    return kind && kind->kitchenTitleKey ? trKey(QLatin1String(kind->kitchenTitleKey)) : QString();
 }
 
 QString filled(const char* key, const JText& value)
@@ -51,9 +44,9 @@ QString KitchenPrintTemplate::createCashierOrderTemplate() const
         text += trKey(QStringLiteral("str_jiucanfangshi2")) +
                 trKey(*p.dinnerType == 0 ? QStringLiteral("str_tangshi") : QStringLiteral("str_dabao")) + end;
     text += end;
-    text += PrintStyleHandler::textFontBig() +
-            getKitchenCommodityData(p.commodities, p.type == static_cast<int64_t>(TicketKind::modify));
-    if (p.type == static_cast<int64_t>(TicketKind::returnDishes) || p.type == static_cast<int64_t>(TicketKind::cancel))
+    text +=
+        PrintStyleHandler::textFontBig() + getKitchenCommodityData(p.commodities, TicketKinds::changedLines(p.type));
+    if (TicketKinds::withReason(p.type))
         text += end + TemplateText::reasonLabel() + TemplateText::value(p.refundReason) + end;
     text += end;
     text += PrintStyleHandler::textFontMedium() + trKey(QStringLiteral("str_dayinshijian")) +

@@ -1,3 +1,4 @@
+#include "enums/ticket_kind_codes.h"
 #include "framework/translations.h"
 #include "models/ticket_print_param.h"
 #include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
@@ -14,17 +15,8 @@ QString dinnerTypeText(int64_t dinnerType)
 
 QString frontTicketTypeText(const JInt& type)
 {
-    switch (type.value_or(0)) {
-    case 1: return trKey(QStringLiteral("str_diandan"));
-    case 2: return trKey(QStringLiteral("str_jiadan"));
-    case 3: return trKey(QStringLiteral("str_tuicai"));
-    case 4: return trKey(QStringLiteral("str_chedan"));
-    case 5: return trKey(QStringLiteral("str_zhuantai"));
-    case 6: return trKey(QStringLiteral("str_jiezhangdan"));
-    case 7: return trKey(QStringLiteral("str_gaidan"));
-    case 8: return trKey(QStringLiteral("str_yujiezhang"));
-    default: return QString();
-    }
+    const TicketKindRow* kind = TicketKinds::row(type);
+    return kind ? trKey(QLatin1String(kind->frontTextKey)) : QString();
 }
 }  // namespace
 
@@ -59,9 +51,8 @@ QString RestandPrintTemplate::createCashierOrderTemplate() const
 {
     const RestandPrintParam& p = m_param;
     const QString ticketType = frontTicketTypeText(p.type);
-    const bool preCheckout = p.type == static_cast<int64_t>(TicketKind::preCheckout);
-    const bool withdrawal =
-        p.type == static_cast<int64_t>(TicketKind::returnDishes) || p.type == static_cast<int64_t>(TicketKind::cancel);
+    const bool preCheckout = TicketKinds::amounts(p.type);
+    const bool withdrawal = TicketKinds::withReason(p.type);
     QString text = head(p.shopName, p.headerAdContent, p.orderNo, p.settleDate);
     if (!ticketType.isEmpty()) text += pair("str_xiaopiaoleixing8", ticketType);
     if (saleAttr(SaleTicketAttr::TYPE_DESK_NO) && StringUtil::isNotEmpty(p.deskNumber)) {
