@@ -256,10 +256,9 @@ void compareWithBox(const std::shared_ptr<TakeOutPollState>& state, const std::v
         return;
     }
     state->marks.boxLength = box.length();
-    for (const QString& orderNo : fresh) {
-        TakeOutEventHandler::refreshOrderList();
-        announceNewOrder(state, *shopId, orderNo, receiptType);
-    }
+    // One reload of the list shows every new order of the tick.
+    TakeOutEventHandler::refreshOrderList();
+    for (const QString& orderNo : fresh) announceNewOrder(state, *shopId, orderNo, receiptType);
 }
 
 // The first page of orders awaiting acceptance, compared with the box.
