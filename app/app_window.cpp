@@ -3,6 +3,7 @@
 #include "framework/common_loading.h"
 #include "framework/dependency_container.h"
 #include "framework/installed.h"
+#include "framework/long_report.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
@@ -45,6 +46,7 @@
 #include "utils/sp_util.h"
 #include "widgets/base_center_dialog.h"
 #include "widgets/common_dialog_handler.h"
+#include "widgets/report_dialog.h"
 #include "widgets/show_alert_dialog.h"
 
 #include "engine/app_binding.h"
@@ -153,6 +155,8 @@ void App::installHooks()
     Installed<LogoutLinks>::install(std::move(logoutLinks));
     // A newer release is offered in the update dialog.
     Installed<AppUpdateLinks>::install(AppUpdateDialog::links());
+    // A report too long for a toast stays in a dialog until it is read.
+    Installed<ReportDialogLinks>::install(ReportDialog::links());
     // The dialogs a barcode scan may open, for every scanner field of the till.
     installScanCodeDialogs();
     // The retail page's collect and return keys open the settlement screen.

@@ -1,7 +1,8 @@
 // The take-out poll's comparison with a box that holds 5,000 order numbers
 // of the day: a tick of 100 orders awaiting acceptance that are all known
-// already (most ticks), and a tick of 2,000 new ones (a busy evening after the
-// station was off), each beside its baseline, the same look-ups in a hash set
+// already (most ticks), a tick that brings one new order (marks of both boxes
+// written, the expired ones looked for) and a tick of 2,000 new ones (a busy
+// evening after the station was off), each beside its baseline, the same look-ups in a hash set
 // kept between ticks. In µs a tick (median of the rounds). The box lives in a
 // temporary home folder.
 // Figures count only in an optimised build:
@@ -36,6 +37,7 @@ constexpr int kAwaiting = 100;
 constexpr int kNew = 2000;
 constexpr int kRounds = 41;
 constexpr int kNewRounds = 5;
+constexpr int kOneNewRounds = 21;
 
 template <class Pass>
 double microsecondsPerTick(Pass&& pass, int count = kRounds, const std::function<void()>& prepare = {})
@@ -116,16 +118,8 @@ int main(int argc, char** argv)
         for (const QString& number : numbers) found += kept.contains(number) ? 1 : 0;
     });
 
-    // 2,000 new orders: each round starts from the same 5,000 marks.
-    std::vector<TakeOutOrderModel> fresh;
-    std::vector<QString> freshNumbers;
-    for (int i = kMarks; i < kMarks + kNew; ++i) {
-        TakeOutOrderModel order;
-        order.orderNo = markNumber(i).toStdString();
-        order.status = 2;
-        fresh.push_back(order);
-        freshNumbers.push_back(markNumber(i));
-    }
+    // One new order among the 100 awaiting: each round starts from the same
+    // 5,000 marks, as a running poll keeps them.
     auto& unread =
         DataBaseManager::getInstance().box<TakeOutNewOrderEntity>(QLatin1String(DataBaseManager::kTakeOutNewOrderBox));
     const auto backToTheDay = [&] {
@@ -136,6 +130,41 @@ int main(int argc, char** argv)
         box.removeAllNow(added);
         unread.removeAllNow(unread.keys());
     };
+    std::vector<TakeOutOrderModel> withOneNew(awaiting.begin() + 1, awaiting.end());
+    withOneNew.insert(withOneNew.begin(), TakeOutOrderModel{});
+    withOneNew.front().orderNo = markNumber(kMarks).toStdString();
+    withOneNew.front().status = 2;
+    std::unique_ptr<TakeOutNewOrderPullWorker> oneWorker;
+    const double oneNewTick = microsecondsPerTick([&] { oneWorker->findNewOrder(withOneNew); }, kOneNewRounds,
+                                                  [&] {
+                                                      backToTheDay();
+                                                      oneWorker = std::make_unique<TakeOutNewOrderPullWorker>();
+                                                      oneWorker->findNewOrder(awaiting);
+                                                  });
+    if (box.length() != kMarks + 1 || unread.length() != 1) {
+        std::printf("take_out_poll_bench: the new order was not recorded (%d marks, %d unread)\n", box.length(),
+                    unread.length());
+        return 1;
+    }
+    QSet<QString> keptOne;
+    const QString oneNumber = markNumber(kMarks);
+    const double oneNewLookUps = microsecondsPerTick(
+        [&] {
+            for (const QString& number : numbers) found += keptOne.contains(number) ? 1 : 0;
+            if (!keptOne.contains(oneNumber)) keptOne.insert(oneNumber);
+        },
+        kOneNewRounds, [&] { keptOne = kept; });
+
+    // 2,000 new orders: each round starts from the same 5,000 marks.
+    std::vector<TakeOutOrderModel> fresh;
+    std::vector<QString> freshNumbers;
+    for (int i = kMarks; i < kMarks + kNew; ++i) {
+        TakeOutOrderModel order;
+        order.orderNo = markNumber(i).toStdString();
+        order.status = 2;
+        fresh.push_back(order);
+        freshNumbers.push_back(markNumber(i));
+    }
     std::unique_ptr<TakeOutNewOrderPullWorker> newWorker;
     const double newTick =
         microsecondsPerTick([&] { newWorker->findNewOrder(fresh); }, kNewRounds,
@@ -161,6 +190,8 @@ int main(int argc, char** argv)
     std::printf("  %-52s %9.1f\n", "tick of 100 known orders", tick);
     std::printf("  %-52s %9.1f\n", "  baseline: 100 look-ups in the box alone", lookUps);
     std::printf("  %-52s %9.1f\n", "  baseline: 100 look-ups in a kept hash set", keptLookUps);
+    std::printf("  %-52s %9.1f\n", "tick of 1 new order (marks of both boxes written)", oneNewTick);
+    std::printf("  %-52s %9.1f\n", "  baseline: 100 look-ups and 1 insert in a kept hash set", oneNewLookUps);
     std::printf("  %-52s %9.1f\n", "tick of 2,000 new orders (marks of both boxes written)", newTick);
     std::printf("  %-52s %9.1f\n", "  baseline: 2,000 look-ups and inserts in a kept hash set", newLookUps);
     DataBaseManager::getInstance().resetForTesting();

@@ -97,4 +97,5 @@ void PageCursor::reset(RefreshController* refresh)
     refresh->resetFooter();
     // A new query: its list starts at the top.
     refresh->scrollOffset = 0;
+    refresh->heldRow.reset();
 }

@@ -3,6 +3,9 @@
 // decides it and the list widget that shows it. The header tells how the last
 // pull-down went; the footer whether more rows can be pulled up.
 #include <QObject>
+#include <QString>
+
+#include <optional>
 
 enum class RefreshHeaderState {
     idle,        // nothing to show
@@ -26,6 +29,16 @@ public:
 
     // Where the list stood: a list rebuilt with this controller starts there.
     int scrollOffset = 0;
+    // The row that a list rebuilt with this controller keeps where it stood on
+    // screen (SmartRefreshListWidget::holdTopRow): its key, and its top edge
+    // below the view's top edge (negative: partly above). None once the
+    // cashier moves the list or a new query starts it at its top.
+    struct HeldRow
+    {
+        QString key;
+        int fromTop = 0;
+    };
+    std::optional<HeldRow> heldRow;
 
     RefreshHeaderState headerState() const { return m_header; }
     RefreshFooterState footerState() const { return m_footer; }

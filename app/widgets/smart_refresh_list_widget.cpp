@@ -105,6 +105,7 @@ SmartRefreshListWidget::SmartRefreshListWidget(RefreshController* controller, st
         connect(m_controller, &RefreshController::headerStateChanged, this, [this] { showHeader(); });
         connect(m_controller, &RefreshController::footerStateChanged, this, [this] { showFooter(); });
     }
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { keepHeldRow(); });
     qApp->installEventFilter(this);
     showHeader();
     showFooter();
@@ -239,14 +240,65 @@ bool SmartRefreshListWidget::isInside(QObject* object) const
     return widget && (widget == viewport || viewport->isAncestorOf(widget));
 }
 
+void SmartRefreshListWidget::holdTopRow()
+{
+    if (!m_controller) return;
+    m_controller->heldRow.reset();
+    m_heldPlaced = false;
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    if (bar->value() <= bar->minimum()) return;
+    QWidget* content = m_scroll->widget();
+    QWidget* top = nullptr;
+    int topY = 0;
+    for (QWidget* row : content->findChildren<QWidget*>()) {
+        if (!row->property(kRowKey).isValid() || !row->isVisibleTo(content)) continue;
+        const int y = row->mapTo(content, QPoint(0, 0)).y();
+        if (y + row->height() <= bar->value() || (top && y >= topY)) continue;
+        top = row;
+        topY = y;
+    }
+    if (top) m_controller->heldRow = RefreshController::HeldRow{top->property(kRowKey).toString(), topY - bar->value()};
+}
+
+void SmartRefreshListWidget::keepHeldRow()
+{
+    if (!m_controller || !m_controller->heldRow || !m_heldPlaced) return;
+    const RefreshController::HeldRow& held = *m_controller->heldRow;
+    QWidget* content = m_scroll->widget();
+    for (QWidget* row : content->findChildren<QWidget*>()) {
+        if (!row->isVisibleTo(content) || row->property(kRowKey).toString() != held.key) continue;
+        QScrollBar* bar = m_scroll->verticalScrollBar();
+        // Until the list has grown tall enough the bar stops short; its next range comes back here.
+        const int target = row->mapTo(content, QPoint(0, 0)).y() - held.fromTop;
+        if (bar->value() != target) bar->setValue(target);
+        return;
+    }
+}
+
 bool SmartRefreshListWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Move) {
+        // The rebuilt row under the finger is laid out: the view follows it.
+        if (!m_controller || !m_controller->heldRow) return false;
+        auto* row = qobject_cast<QWidget*>(watched);
+        if (row && row->property(kRowKey).toString() == m_controller->heldRow->key && isInside(row) &&
+            row->isVisibleTo(m_scroll->widget())) {
+            m_heldPlaced = true;
+            keepHeldRow();
+        }
+        return false;
+    }
     if (watched == m_footer && event->type() == QEvent::MouseButtonRelease) {
         // "Loading failed, click retry!"
         if (m_controller && m_controller->footerState() == RefreshFooterState::failed) pullUp();
         return false;
     }
     const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::Wheel) && m_controller && m_controller->heldRow) {
+        // The cashier has the list (or its scroll bar) again.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && m_scroll->isAncestorOf(widget)) m_controller->heldRow.reset();
+    }
     if (type != QEvent::Wheel && type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
         type != QEvent::MouseButtonRelease)
         return false;

@@ -8,7 +8,8 @@
 // refreshes; dragging it up past its end and releasing loads more; on a mouse
 // wheel one turn past the top or the end does the same. A tap on the footer
 // retries a failed page. A list rebuilt with the same controller keeps its
-// place.
+// place. Rows that carry the property kRowKey (a text unique in the list) can
+// be held where they stand on screen while rows are added above them.
 #include "common/refresh_controller.h"
 
 #include <QPointer>
@@ -48,6 +49,16 @@ public:
     void pullDown();
     void pullUp();
 
+    // The row property that names a row across rebuilds of the list.
+    static constexpr const char* kRowKey = "rowKey";
+    // Before the list's rows are replaced: the row at the top of the view
+    // stays where it stands on screen as the new rows are laid out (also in a
+    // list rebuilt with the same controller), so rows added above it appear
+    // above the view and a finger on the list stays on its row. Held until the
+    // cashier moves or taps the list; a list at its top holds nothing (the new
+    // rows show there).
+    void holdTopRow();
+
     QScrollArea* scrollArea() const { return m_scroll; }
     // The texts shown now (empty while an indicator or nothing shows).
     QString headerText() const;
@@ -65,6 +76,8 @@ private:
     bool atTop() const;
     bool atEnd() const;
     bool isInside(QObject* object) const;
+    // Puts the held row back where it stood, once it has been laid out.
+    void keepHeldRow();
 
     QPointer<RefreshController> m_controller;
     std::function<void()> m_onLoad;
@@ -89,4 +102,6 @@ private:
     bool m_dragging = false;
     bool m_cancelling = false;  // sending the pressed control its cancelled release
     std::unique_ptr<ClockTimer> m_completedTimer;
+    // The held row of the controller has been laid out in this list.
+    bool m_heldPlaced = false;
 };

@@ -12,6 +12,9 @@
 #include "utils/gbk_codec.h"
 #include "widgets/common_text.h"
 #include "widgets/number_setting_widget.h"
+#include "widgets/smart_refresh_list_widget.h"
+
+#include <QScrollBar>
 
 namespace {
 
@@ -204,6 +207,48 @@ TEST_F(OrderTabTest, AWholeReturnRefundsWhatWasPaidAndOnlyOnce)
     ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(orders->refreshCount.peek(), 1);
     EXPECT_EQ(rowNumbers()[0].substr(0, 2), "TK");
+}
+
+TEST_F(OrderTabTest, AReturnKeepsTheRowsInViewWhereTheyStood)
+{
+    openTab();
+    openOrder("XS200001");
+    auto* list = static_cast<SmartRefreshListWidget*>(shownChild(frame, QStringLiteral("orderList")));
+    ASSERT_NE(list, nullptr);
+    // Scrolled by half a row: the returned order stands in the middle of the view.
+    QWidget* first = shownChild(frame, QStringLiteral("orderRow_TK200002"));
+    ASSERT_NE(first, nullptr);
+    list->scrollArea()->verticalScrollBar()->setValue(first->height() / 2);
+    flushEvents();
+    const auto rowAt = [&](const QPoint& at) -> QWidget* {
+        for (QWidget* widget = frame->childAt(at); widget; widget = widget->parentWidget())
+            if (widget->objectName().startsWith(QStringLiteral("orderRow_"))) return widget;
+        return nullptr;
+    };
+    QWidget* returned = shownChild(frame, QStringLiteral("orderRow_XS200001"));
+    ASSERT_NE(returned, nullptr);
+    const QPoint finger = returned->mapTo(frame, returned->rect().center());
+    ASSERT_EQ(rowAt(finger), returned);
+    const QPoint stood = returned->mapTo(frame, QPoint(0, 0));
+
+    const size_t before = listQueries().size();
+    tapNamed(QStringLiteral("orderReturnButton"));
+    ASSERT_TRUE(waitUntil([&] { return refundState() != nullptr; }));
+    tapNamed(QStringLiteral("refundConfirmButton"));
+    waitForScreenLoaded();
+    confirm();
+    closeSuccessDialog();
+    ASSERT_TRUE(waitUntil([&] { return refundState() == nullptr && detailsState() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return listQueries().size() == before + 1; }));
+    ASSERT_TRUE(waitForAnswers());
+    // The return leads the list now, above the view.
+    ASSERT_TRUE(waitUntil([&] { return rowNumbers().size() > 2 && rowNumbers()[2] == "XS200001"; }));
+    flushEvents();
+
+    QWidget* under = rowAt(finger);
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->objectName(), QStringLiteral("orderRow_XS200001"));
+    EXPECT_EQ(under->mapTo(frame, QPoint(0, 0)), stood);
 }
 
 TEST_F(OrderTabTest, APartialReturnRefundsItsLinesAndGoingBackChangesNothing)

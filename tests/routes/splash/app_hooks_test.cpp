@@ -5,6 +5,7 @@
 
 #include "framework/common_loading.h"
 #include "framework/installed.h"
+#include "framework/long_report.h"
 #include "framework/toast_man.h"
 #include "framework/ui/overlay_slot.h"
 #include "routes/cashier/common/service/scan_code_query_commodity_service.h"
@@ -41,6 +42,7 @@ void clearHooks()
     Installed<DeskCartLinks>::install(nullptr);
     Installed<OrderPrintLinks>::install(nullptr);
     Installed<TakeOutPrintLinks>::install(nullptr);
+    Installed<ReportDialogLinks>::install(nullptr);
 }
 
 // The interfaces the program's sources declare (kInterfaceName of each).

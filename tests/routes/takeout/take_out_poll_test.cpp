@@ -160,7 +160,25 @@ TEST_F(TakeOutPollTest, AnOrderNumberIsActedOnOnceWithinOneAnswerAndAcrossTicks)
     EXPECT_EQ(marksOf(seenOrders(), QStringLiteral("D2")), 1);
     EXPECT_EQ(marksOf(newOrders(), QStringLiteral("D1")), 1);
     EXPECT_EQ(spoken().size(), 2);
-    EXPECT_EQ(listRefreshes, 2);
+    EXPECT_EQ(listRefreshes, 1) << "one reload for the tick that brought both";
+}
+
+TEST_F(TakeOutPollTest, AHundredNewOrdersInOneTickReloadTheListOnce)
+{
+    // The sample shop has 120 orders awaiting acceptance, none marked yet.
+    switches({{"receipt", 0}});
+    TakeOutNewOrderPullWorker worker;
+    worker.initWorker();
+    worker.release();
+    tick(worker);
+    settle();
+    EXPECT_EQ(newOrders().length(), 100);
+    EXPECT_EQ(spoken().size(), 100);
+    EXPECT_EQ(listRefreshes, 1);
+    // A tick that brings nothing new reloads nothing.
+    tick(worker);
+    settle();
+    EXPECT_EQ(listRefreshes, 1);
 }
 
 TEST_F(TakeOutPollTest, TheReceiptTypeDecidesBetweenVoiceAloneAndDetailsVoiceAndTickets)

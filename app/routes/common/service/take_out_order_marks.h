@@ -19,22 +19,41 @@ inline constexpr int64_t kAgeLimitMilliseconds = 86'400'000;
 // The save time of a new mark: now, in the default date-time form.
 QString saveTimeNow();
 
-// The clock reading that expiry compares with (it reads the time zone: once
-// for a whole pass over the marks, not once a mark).
+// The clock reading that expiry compares with.
 int64_t nowMilliseconds();
 
-// Whether deleteExpiredOrder drops a mark at `nowMs`: one without a readable
-// save time whatever its shop, or one of the shop older than the age limit.
-bool isExpired(const std::optional<int64_t>& markShopId, const std::optional<QString>& saveTime, int64_t shopId,
-               int64_t nowMs);
+// Which marks a pass drops at one clock reading. The saved times are local
+// date-time texts ("2024-03-05 08:07:09"), which sort as the times they name,
+// so the oldest time that stays is written once, in the same form, and each
+// mark's text is compared with it: no time-zone conversion per mark, and a
+// daylight-saving change between a save and now counts as the hours that
+// really passed. (Only the hour a clock is set back repeats its texts.)
+class Expiry
+{
+public:
+    explicit Expiry(int64_t nowMs);
+
+    // Whether a pass drops the mark: one without a readable save time whatever
+    // its shop, or one of the shop older than the age limit.
+    bool isExpired(const std::optional<int64_t>& markShopId, const std::optional<QString>& saveTime,
+                   int64_t shopId) const;
+
+private:
+    int64_t m_nowMs;
+    // The save time of a mark exactly as old as the limit, to the second.
+    QString m_limitText;
+    // The limit falls between two seconds: a mark saved in its second is older.
+    bool m_limitWithinSecond;
+};
 
 // The keys of the expired marks of a box, in one pass with one clock reading.
 template <typename Mark>
 std::vector<int64_t> expiredKeys(const Box<Mark>& box, int64_t shopId, int64_t nowMs)
 {
+    const Expiry expiry(nowMs);
     std::vector<int64_t> expired;
     for (const auto& mark : box.values())
-        if (isExpired(mark->shopId, mark->saveTime, shopId, nowMs)) expired.push_back(*mark->key());
+        if (expiry.isExpired(mark->shopId, mark->saveTime, shopId)) expired.push_back(*mark->key());
     return expired;
 }
 

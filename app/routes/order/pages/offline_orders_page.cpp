@@ -149,6 +149,7 @@ void _OfflineOrdersPageState::doQuery(bool showOverlay)
             return;
         }
         mPageSourceController->onLoadSuccess(ticket, answer.value, [&](bool firstPage) {
+            if (m_list) m_list->holdTopRow();
             if (firstPage) orders.clear();
             for (OfflineOrderSimpleBean& row : answer.value.items<OfflineOrderSimpleBean>())
                 orders.push_back(std::move(row));
@@ -368,6 +369,7 @@ QWidget* _OfflineOrdersPageState::buildOrderListWidget()
         whileAlive(this, [](_OfflineOrdersPageState* self) { self->mPageSourceController->onLoadMore(); }),
         whileAlive(this, [](_OfflineOrdersPageState* self) { self->mPageSourceController->onRefresh(); }), list);
     refresh->setObjectName(QStringLiteral("orderList"));
+    m_list = refresh;
     return refresh;
 }
 
@@ -419,6 +421,8 @@ QWidget* _OfflineOrdersPageState::buildOrderItem(const OfflineOrderSimpleBean& r
     auto* tap = new CustomClickWidget(item, options);
     tap->setObjectName(QStringLiteral("orderRow_") + QString::fromStdString(row.orderNo.value_or("")));
     tap->setProperty("selectedRow", selected);
+    if (row.orderNo && !row.orderNo->empty())
+        tap->setProperty(SmartRefreshListWidget::kRowKey, QString::fromStdString(*row.orderNo));
 
     auto* withDivider = new QWidget();
     auto* column = new QVBoxLayout(withDivider);

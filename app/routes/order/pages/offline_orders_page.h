@@ -3,7 +3,9 @@
 // filtered by type and a date range (the last seven days at first) or found by
 // order number. A tap on a row shows its details in the right pane (stack
 // 6001). The list reloads its first page whenever the order counter changes
-// (after every payment and refund), also while the tab is hidden. An answer
+// (after every payment and refund), also while the tab is hidden; a list
+// scrolled down keeps the rows in view where they stood on screen, and the
+// new order comes in above them. An answer
 // that comes after a newer query was sent is dropped; an answer without a
 // page is a failed load.
 
@@ -24,6 +26,7 @@
 
 class OfflineOrderController;
 class RefreshController;
+class SmartRefreshListWidget;
 class TextEditingController;
 
 class OfflineOrdersPage : public BaseNoTitlePage
@@ -88,6 +91,7 @@ private:
     // The type selector's arrow follows the panel without a rebuild, which would close it.
     void showArrow();
     QPointer<QWidget> m_arrow;
+    QPointer<SmartRefreshListWidget> m_list;
     QPointer<OfflineOrderController> m_counter;
     RxSubscription m_counterWatch;
 };

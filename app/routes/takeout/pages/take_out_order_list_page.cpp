@@ -181,6 +181,7 @@ void _TakeOutOrderListPageState::doQuery(bool withOverlay)
                            return;
                        }
                        mPageSourceController->onLoadSuccess(ticket, page, [&](bool firstPage) {
+                           if (m_list) m_list->holdTopRow();
                            if (firstPage) orders.clear();
                            for (TakeOutOrderModel& row : rows) orders.push_back(std::move(row));
                        });
@@ -360,6 +361,7 @@ QWidget* _TakeOutOrderListPageState::buildListArea()
         whileAlive(this, [](_TakeOutOrderListPageState* self) { self->mPageSourceController->onLoadMore(); }),
         whileAlive(this, [](_TakeOutOrderListPageState* self) { self->mPageSourceController->onRefresh(); }), rows);
     list->setObjectName(QStringLiteral("takeOutOrderList"));
+    m_list = list;
     grid->addWidget(list, 0, 0);
     auto* dropDown = new DropDownFilterWidget(
         whileAlive(this, [](_TakeOutOrderListPageState* self, bool open) { self->isDropDownOpen.set(open); }),
@@ -468,5 +470,7 @@ QWidget* _TakeOutOrderListPageState::buildOrderItem(int index)
     auto* tap = new CustomClickWidget(framed, options);
     tap->setObjectName(QStringLiteral("takeOutOrderRow_%1").arg(index));
     tap->setAccessibleName(QString::fromStdString(order.orderNo.value_or(std::string())));
+    if (order.orderNo && !order.orderNo->empty())
+        tap->setProperty(SmartRefreshListWidget::kRowKey, tap->accessibleName());
     return tap;
 }

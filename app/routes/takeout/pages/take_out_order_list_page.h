@@ -4,7 +4,9 @@
 // filtered by status and by a date range or searched by order number. An
 // order the poll recorded and the cashier has not opened yet shows a red dot.
 // A tap on an order opens its details in the right pane. The list reloads
-// by itself whenever the poll or the details post RefreshTakeOutOrderListEvent.
+// by itself whenever the poll or the details post RefreshTakeOutOrderListEvent;
+// a list scrolled down keeps the rows in view where they stand on screen, and
+// new orders come in above them.
 
 #include <QList>
 #include <QPointer>
@@ -25,6 +27,7 @@
 
 class FocusNode;
 class RefreshController;
+class SmartRefreshListWidget;
 class TextEditingController;
 
 class TakeOutOrderListPage : public BaseNoTitlePage
@@ -102,5 +105,6 @@ private:
     // Made once: the list keeps its scroll place and the drop-down its state
     // while the page's other parts are redrawn.
     QPointer<QWidget> m_listArea;
+    QPointer<SmartRefreshListWidget> m_list;
     bool m_firstLoadDone = false;
 };

@@ -107,36 +107,44 @@ QCoro::Task<> fetchAcceptedOrder(std::shared_ptr<TakeOutPollState> state, int64_
 }
 
 // The new orders go into the box of unread orders of the shop, and the read
-// and expired marks leave it: one pass over the box, one transaction.
+// and expired marks leave it: one pass over the box, inside the caller's
+// transaction.
+void writeNewOrderMarks(const std::vector<QString>& orderNos, int64_t shopId, int64_t nowMs, const QString& savedAt)
+{
+    TakeOutNewOrderService service;
+    Box<TakeOutNewOrderEntity>& box = service.newOrderBox;
+    QSet<QString> known;
+    std::vector<int64_t> dropped;
+    const TakeOutOrderMarks::Expiry expiry(nowMs);
+    for (const auto& mark : box.values()) {
+        if (mark->shopId == shopId && mark->orderNo) known.insert(*mark->orderNo);
+        // A number saved again keeps its mark (an opened order is not unread again), and opened ones go.
+        if ((mark->shopId == shopId && mark->readStatus == int64_t{1}) ||
+            expiry.isExpired(mark->shopId, mark->saveTime, shopId))
+            dropped.push_back(*mark->key());
+    }
+    for (const QString& orderNo : orderNos) {
+        if (known.contains(orderNo)) continue;
+        known.insert(orderNo);
+        auto mark = std::make_shared<TakeOutNewOrderEntity>();
+        mark->orderNo = orderNo;
+        mark->shopId = shopId;
+        mark->saveTime = savedAt;
+        mark->readStatus = 0;
+        box.addNow(mark);
+    }
+    box.removeAllNow(dropped);
+}
+
+// The same in a transaction of its own.
 void recordNewOrders(const std::vector<QString>& orderNos, int64_t shopId, int64_t nowMs)
 {
     QString failure;
     try {
-        TakeOutNewOrderService service;
-        Box<TakeOutNewOrderEntity>& box = service.newOrderBox;
-        QSet<QString> known;
-        std::vector<int64_t> dropped;
-        for (const auto& mark : box.values()) {
-            if (mark->shopId == shopId && mark->orderNo) known.insert(*mark->orderNo);
-            // A number saved again keeps its mark (an opened order is not unread again), and opened ones go.
-            if ((mark->shopId == shopId && mark->readStatus == int64_t{1}) ||
-                TakeOutOrderMarks::isExpired(mark->shopId, mark->saveTime, shopId, nowMs))
-                dropped.push_back(*mark->key());
-        }
         const QString savedAt = TakeOutOrderMarks::saveTimeNow();
         const bool kept = DataBaseManager::getInstance().transaction(
             [&] {
-                for (const QString& orderNo : orderNos) {
-                    if (known.contains(orderNo)) continue;
-                    known.insert(orderNo);
-                    auto mark = std::make_shared<TakeOutNewOrderEntity>();
-                    mark->orderNo = orderNo;
-                    mark->shopId = shopId;
-                    mark->saveTime = savedAt;
-                    mark->readStatus = 0;
-                    box.addNow(mark);
-                }
-                box.removeAllNow(dropped);
+                writeNewOrderMarks(orderNos, shopId, nowMs, savedAt);
                 return true;
             },
             &failure);
@@ -217,9 +225,10 @@ void compareWithBox(const std::shared_ptr<TakeOutPollState>& state, const std::v
         fresh.push_back(orderNo);
     }
     if (fresh.empty()) return;
-    // The tick's marks are written as one transaction: all of them or, when
-    // the store fails, none (the orders are new again at the next tick). The
-    // marks older than a day go with them.
+    // The tick's marks of both boxes are written as one transaction (one
+    // flush to the disk): all of them or, when the store fails, none (the
+    // orders are new again at the next tick). The marks older than a day go
+    // with them.
     const QString savedAt = TakeOutOrderMarks::saveTimeNow();
     const int64_t nowMs = TakeOutOrderMarks::nowMilliseconds();
     QString failure;
@@ -237,6 +246,7 @@ void compareWithBox(const std::shared_ptr<TakeOutPollState>& state, const std::v
                 if (const auto mark = box.get(key); mark && mark->shopId == shopId && mark->orderNo)
                     marked.remove(*mark->orderNo);
             box.removeAllNow(expired);
+            writeNewOrderMarks(fresh, *shopId, nowMs, savedAt);
             return true;
         },
         &failure);
@@ -246,11 +256,9 @@ void compareWithBox(const std::shared_ptr<TakeOutPollState>& state, const std::v
         return;
     }
     state->marks.boxLength = box.length();
-    recordNewOrders(fresh, *shopId, nowMs);
-    for (const QString& orderNo : fresh) {
-        TakeOutEventHandler::refreshOrderList();
-        announceNewOrder(state, *shopId, orderNo, receiptType);
-    }
+    // One reload of the list shows every new order of the tick.
+    TakeOutEventHandler::refreshOrderList();
+    for (const QString& orderNo : fresh) announceNewOrder(state, *shopId, orderNo, receiptType);
 }
 
 // The first page of orders awaiting acceptance, compared with the box.

@@ -10,6 +10,9 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -173,6 +176,55 @@ TEST_F(TakeOutMarksTest, MarksExpireAfterExactly24Hours)
     now = kNoon.addMSecs(1);
     QCoro::waitFor(seen.deleteExpiredOrder(7));
     EXPECT_TRUE(seen.orderBox.isEmpty());
+}
+
+TEST_F(TakeOutMarksTest, AMarksAgeCountsTheHoursThatPassedAcrossAClockChange)
+{
+    // Berlin's clocks go forward an hour on 29 March 2026 and back on 25 October.
+    const char* zone = std::getenv("TZ");
+    const std::optional<QByteArray> previousZone = zone ? std::optional<QByteArray>(zone) : std::nullopt;
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    struct Case
+    {
+        const char* name;
+        QDateTime now;
+        const char* saveTime;
+        bool expired;
+    };
+    const QDateTime springNow(QDate(2026, 3, 29), QTime(12, 0));
+    const QDateTime autumnNow(QDate(2026, 10, 25), QTime(12, 0));
+    const QDateTime dayAfterSpring(QDate(2026, 3, 30), QTime(12, 0));
+    const QDateTime dayAfterAutumn(QDate(2026, 10, 26), QTime(12, 0));
+    const Case cases[] = {
+        {"over the spring change, 24 hours of clock are 23", springNow, "2026-03-28 12:00:00", false},
+        {"over the spring change, a second more than a day", springNow, "2026-03-28 10:59:59", true},
+        {"over the autumn change, 24 hours of clock are 25", autumnNow, "2026-10-24 12:00:00", true},
+        {"over the autumn change, exactly a day", autumnNow, "2026-10-24 13:00:00", false},
+        // Saved on the day of a change, after it.
+        {"after the spring change, exactly a day", dayAfterSpring, "2026-03-29 12:00:00", false},
+        {"after the spring change, a second more than a day", dayAfterSpring, "2026-03-29 11:59:59", true},
+        {"after the autumn change, a second less than a day", dayAfterAutumn, "2026-10-25 12:00:01", false},
+        {"after the autumn change, a second more than a day", dayAfterAutumn, "2026-10-25 11:59:59", true},
+    };
+    for (const Case& c : cases) {
+        TakeOutNewOrderService fresh;
+        fresh.newOrderBox.removeAllNow(fresh.newOrderBox.keys());
+        auto mark = std::make_shared<TakeOutNewOrderEntity>();
+        mark->orderNo = QStringLiteral("T1");
+        mark->shopId = 7;
+        mark->saveTime = QString::fromLatin1(c.saveTime);
+        mark->readStatus = 0;
+        fresh.newOrderBox.addNow(mark);
+        now = c.now;
+        QCoro::waitFor(fresh.deleteExpiredOrder(7));
+        EXPECT_EQ(fresh.newOrderBox.isEmpty(), c.expired) << c.name;
+    }
+    if (previousZone)
+        qputenv("TZ", *previousZone);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 TEST_F(TakeOutMarksTest, UnreadableSaveTimeExpiresForAnyShop)

@@ -4,6 +4,8 @@
 #include "price_label_fixture.h"
 
 #include "common/price_label_default_template.h"
+#include "framework/installed.h"
+#include "framework/long_report.h"
 #include "routes/setting/label/print/label_template.h"
 #include "routes/setting/label/print/price_label_printer.h"
 #include "routes/setting/label/service/supplier_service.h"
@@ -444,4 +446,32 @@ TEST_F(PrintJobTest, TheReportIsToldWheneverSomethingWasSkippedOrFailed)
         run(processor(printerOf(40), c.goods, defaultDesign(), 2));
         EXPECT_EQ(toasts.toasts, c.told);
     }
+
+    // More goods skipped than a toast holds: the report dialog lists them all.
+    QString heading;
+    QStringList listed;
+    auto links = std::make_unique<ReportDialogLinks>();
+    links->open = [&](const QString& shownHeading, const QStringList& items) {
+        heading = shownHeading;
+        listed = items;
+    };
+    Installed<ReportDialogLinks>::install(std::move(links));
+    std::vector<GoodsBean> goods{apple};
+    QStringList skipped;
+    for (int i = 0; i < LongReport::kToastItems + 1; ++i) {
+        GoodsBean pear = noDiscount;
+        pear.id = 100 + i;
+        pear.name = "会员梨" + std::to_string(i);
+        goods.push_back(pear);
+        skipped << QString::fromStdString(*pear.name);
+    }
+    fakeusb_reset();
+    plug(40);
+    toasts.toasts.clear();
+    run(processor(printerOf(40), goods, defaultDesign(), 1));
+    Installed<ReportDialogLinks>::install(nullptr);
+    EXPECT_TRUE(toasts.toasts.isEmpty());
+    EXPECT_EQ(heading,
+              trArgs(QStringLiteral("str_bqdybg"), {"1", "1", "0"}) + "\n" + trKey(QStringLiteral("str_bqdytgbt")));
+    EXPECT_EQ(listed, skipped);
 }

@@ -10,6 +10,7 @@
 #include "widgets/smart_refresh_list_widget.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include <functional>
 #include <QToolButton>
@@ -254,6 +255,46 @@ TEST_F(TakeOutListTest, ARecordedOrderShowsItsRedDotUntilItIsOpened)
     EXPECT_EQ(requestsTo(kTakeOutDetailsPath).size(), detailsBefore);
     EXPECT_EQ(shownText(QStringLiteral("takeOutRowStatus"), row(QStringLiteral("WM202612150001"))),
               trKey(QStringLiteral("str_daijiedan")));
+}
+
+TEST_F(TakeOutListTest, ANewOrderComesInAboveTheRowsInViewOfAScrolledList)
+{
+    openTab();
+    auto* refreshList = shown<SmartRefreshListWidget>(QStringLiteral("takeOutOrderList"));
+    ASSERT_NE(refreshList, nullptr);
+    QScrollBar* bar = refreshList->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum() / 2);
+    flushEvents();
+    // The row under a finger in the middle of the list, and where it stands.
+    QWidget* viewport = refreshList->scrollArea()->viewport();
+    const QPoint finger = viewport->mapTo(frame.get(), viewport->rect().center());
+    const auto rowAt = [&](const QPoint& at) -> QWidget* {
+        for (QWidget* widget = frame->childAt(at); widget; widget = widget->parentWidget())
+            if (widget->objectName().startsWith(QStringLiteral("takeOutOrderRow_"))) return widget;
+        return nullptr;
+    };
+    QWidget* underFinger = rowAt(finger);
+    ASSERT_NE(underFinger, nullptr);
+    const QString orderNo = underFinger->accessibleName();
+    const QPoint rowAtBefore = underFinger->mapTo(frame.get(), QPoint(0, 0));
+
+    patchOrders({{"WM202612150098", {{"id", 8198}, {"status", 2}, {"createTime", "2026-12-15 12:30:00"}}}});
+    TakeOutEventHandler::refreshOrderList();
+    waitForRows([&] { return !list()->orders.empty() && list()->orders.front().orderNo == "WM202612150098"; });
+
+    // The same order under the finger, where it stood; the new one above the view.
+    QWidget* now = rowAt(finger);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->accessibleName(), orderNo);
+    EXPECT_EQ(now->mapTo(frame.get(), QPoint(0, 0)), rowAtBefore);
+    QWidget* added = row(QStringLiteral("WM202612150098"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_LT(added->mapTo(viewport, QPoint(0, added->height())).y(), 1);
+    // Scrolled back to the top, the new order leads the list.
+    bar->setValue(0);
+    flushEvents();
+    EXPECT_EQ(rowAt(viewport->mapTo(frame.get(), QPoint(viewport->width() / 2, 2))), added);
 }
 
 }  // namespace

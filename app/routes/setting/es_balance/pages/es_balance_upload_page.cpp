@@ -2,6 +2,7 @@
 
 #include "framework/size_adapter.h"
 #include "framework/task_outcome.h"
+#include "framework/long_report.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
@@ -66,9 +67,9 @@ std::function<void(const QStringList&)> _EsBalanceUploadPageState::goodsSentToas
             ToastMan::show(trKey(textKey));
             return;
         }
-        ToastMan::show(trKey(textKey) + QLatin1Char('\n') +
-                       trArgs(QStringLiteral("str_dzcspwcc"), {QString::number(skipped.size())}) + QLatin1Char('\n') +
-                       skipped.join(QLatin1Char('\n')));
+        const QString heading = trKey(textKey) + QLatin1Char('\n') +
+                                trArgs(QStringLiteral("str_dzcspwcc"), {QString::number(skipped.size())});
+        LongReport::show(heading + QLatin1Char('\n') + skipped.join(QLatin1Char('\n')), heading, skipped);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/global.h"
 #include "framework/clock.h"
+#include "framework/long_report.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "routes/setting/label/service/supplier_service.h"
@@ -189,13 +190,15 @@ QCoro::Task<LabelPrintReport> PrintProcessor::printLabel() const
                 .arg(report.skippedGoods.size()));
     // The cashier hears of every label that did not come out.
     if (report.copiesFailed > 0 || !report.skippedGoods.isEmpty()) {
-        QString told =
+        const QString counts =
             trArgs(QStringLiteral("str_bqdybg"), {QString::number(report.labels), QString::number(report.copiesSent),
                                                   QString::number(report.copiesFailed)});
-        if (!report.skippedGoods.isEmpty())
-            told += QLatin1Char('\n') +
-                    trArgs(QStringLiteral("str_bqdytg"), {report.skippedGoods.join(QStringLiteral(", "))});
-        ToastMan::show(told);
+        if (report.skippedGoods.isEmpty())
+            ToastMan::show(counts);
+        else
+            LongReport::show(counts + QLatin1Char('\n') +
+                                 trArgs(QStringLiteral("str_bqdytg"), {report.skippedGoods.join(QStringLiteral(", "))}),
+                             counts + QLatin1Char('\n') + trKey(QStringLiteral("str_bqdytgbt")), report.skippedGoods);
     }
     co_return report;
 }
