@@ -6,12 +6,12 @@
 #include <stdexcept>
 #include "support/test_paths.h"
 
-SampleBackendProcess::SampleBackendProcess() : m_port(ScriptedServer::unusedPort())
+SampleBackendProcess::SampleBackendProcess(const QString& fixturesDir) : m_port(ScriptedServer::unusedPort())
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(
-        (testBinDir() + QStringLiteral("/zarvek-sample-backend")),
-        {QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--fixtures"), testFixturesDir()});
+    m_process.start((testBinDir() + QStringLiteral("/zarvek-sample-backend")),
+                    {QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--fixtures"),
+                     fixturesDir.isEmpty() ? testFixturesDir() : fixturesDir});
     if (!m_process.waitForStarted()) throw std::runtime_error("zarvek-sample-backend did not start");
     QByteArray output;
     const bool serving = holdsWithin(

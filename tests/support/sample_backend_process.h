@@ -1,7 +1,7 @@
 #pragma once
 // The sample shop program (zarvek-sample-backend) started for a test on a free
-// loopback port with the fixtures of tests/support/fixtures; stopped with the
-// object.
+// loopback port with the fixtures of tests/support/fixtures, or of a folder the
+// test made; stopped with the object.
 
 #include <QProcess>
 #include <QString>
@@ -9,7 +9,8 @@
 class SampleBackendProcess
 {
 public:
-    SampleBackendProcess();  // serving when the constructor returns (or throws)
+    // Serving when the constructor returns (or throws); no folder: tests/support/fixtures.
+    explicit SampleBackendProcess(const QString& fixturesDir = QString());
     ~SampleBackendProcess();
     SampleBackendProcess(const SampleBackendProcess&) = delete;
     SampleBackendProcess& operator=(const SampleBackendProcess&) = delete;
