@@ -1,6 +1,9 @@
 #include "routes/order/widget/order_goods_item_widget.h"
 
+#include <QFontMetrics>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
@@ -57,14 +60,23 @@ QWidget* OrderGoodsItemWidget::buildHeader(bool isRefund)
                           isRefund ? "str_zdyhpt" : "str_zhekoujinem2",
                           "str_shishouxiaoji"};
     std::vector<std::pair<QWidget*, int>> cells;
+    std::vector<CommonTextLabel*> captions;
     for (size_t i = 0; i < std::size(keys); ++i) {
         const int stretch = isRefund && i == 8 ? 0 : columnStretch()[i];
-        cells.emplace_back(OrderUi::text(trKey(QLatin1String(keys[i])), 20, OrderUi::kGrey, 500,
-                                         i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter, 3),
-                           stretch);
+        captions.push_back(OrderUi::text(trKey(QLatin1String(keys[i])), 20, OrderUi::kGrey, 500,
+                                         i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter, 3));
+        cells.emplace_back(captions.back(), stretch);
     }
     // High enough for a caption on three lines (English).
     auto* header = OrderUi::cellRow(cells, 84, OrderUi::kHeader);
+    // A caption's column is never narrower than its longest word, which would break it.
+    for (CommonTextLabel* caption : captions) {
+        const QFontMetrics metrics(caption->font());
+        int widest = 0;
+        for (const QString& word : caption->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.horizontalAdvance(word) + 1);
+        caption->setMinimumWidth(widest);
+    }
     header->setObjectName(QStringLiteral("orderGoodsHeader"));
     return header;
 }
