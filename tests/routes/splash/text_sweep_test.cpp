@@ -30,6 +30,7 @@
 #include "widgets/common_edit_text_widget.h"
 #include "widgets/common_text.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -135,6 +136,20 @@ QString shotsDir()
 {
     const QString asked = qEnvironmentVariable("ZARVEK_SWEEP_SHOTS");
     return asked.isEmpty() ? testBinDir() + QStringLiteral("/../screenshots") : asked;
+}
+
+// Whether the label is wholly in sight of every list or pane it scrolls in: a
+// row partly scrolled away is not cut, and one scrolled away is not shown.
+bool inView(const QWidget* label)
+{
+    if (label->visibleRegion().isEmpty()) return false;
+    for (const QWidget* up = label->parentWidget(); up; up = up->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
+        if (area && area->viewport() == up &&
+            !up->rect().contains(QRect(label->mapTo(up, QPoint(0, 0)), label->size())))
+            return false;
+    }
+    return true;
 }
 
 template <class T>
@@ -250,12 +265,13 @@ protected:
         QWidget* within = frame.get();
         if (Route* top = topRoute(); top && top->page() && frame->navigator()->depth() > 1) within = top->page();
         for (CommonTextLabel* label : within->findChildren<CommonTextLabel*>()) {
-            if (!label->isVisible() || label->text().trimmed().isEmpty() || label->visibleRegion().isEmpty()) continue;
+            if (!label->isVisible() || label->text().trimmed().isEmpty() || !inView(label)) continue;
             std::string fault = textCutIn(label, label->maxLines());
             if (fault.empty()) fault = wordSplitIn(label);
             if (!fault.empty())
                 ADD_FAILURE() << "cut text on " << screen.toStdString() << " (" << label->objectName().toStdString()
-                              << "): " << fault;
+                              << "): " << fault << " at " << label->width() << " of " << label->sizeHint().width()
+                              << " px";
         }
     }
 
