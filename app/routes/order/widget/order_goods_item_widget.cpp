@@ -14,6 +14,20 @@
 #include "widgets/common_text.h"
 #include "widgets/dash_line.h"
 
+namespace {
+
+// A column is never narrower than its text's longest word, which would break it.
+void keepWordsWhole(CommonTextLabel* label)
+{
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString& word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word) + 1);
+    label->setMinimumWidth(widest);
+}
+
+}  // namespace
+
 const std::vector<int>& OrderGoodsItemWidget::columnStretch()
 {
     // The specification column holds a long English caption in one word.
@@ -69,14 +83,7 @@ QWidget* OrderGoodsItemWidget::buildHeader(bool isRefund)
     }
     // High enough for a caption on three lines (English).
     auto* header = OrderUi::cellRow(cells, 84, OrderUi::kHeader);
-    // A caption's column is never narrower than its longest word, which would break it.
-    for (CommonTextLabel* caption : captions) {
-        const QFontMetrics metrics(caption->font());
-        int widest = 0;
-        for (const QString& word : caption->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            widest = std::max(widest, metrics.horizontalAdvance(word) + 1);
-        caption->setMinimumWidth(widest);
-    }
+    for (CommonTextLabel* caption : captions) keepWordsWhole(caption);
     header->setObjectName(QStringLiteral("orderGoodsHeader"));
     return header;
 }
@@ -95,13 +102,18 @@ OrderGoodsItemWidget::OrderGoodsItemWidget(const OrderInfoGoodsBean& line, bool 
     layout->setSpacing(0);
     const std::vector<QString> texts = cellTexts(line, isRefund);
     std::vector<std::pair<QWidget*, int>> cells;
+    std::vector<CommonTextLabel*> made;
     for (size_t i = 0; i < texts.size(); ++i) {
         auto* cell = OrderUi::text(texts[i], 20, i == 8 ? OrderUi::kPrice : OrderUi::kText, i == 0 ? 500 : 400,
-                                   i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter, i == 0 ? 2 : 1);
+                                   i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter,
+                                   // The name and the discount type ("Membership price") may take two lines.
+                                   i == 0 || i == 6 ? 2 : 1);
         cell->setObjectName(QStringLiteral("orderGoodsCell%1").arg(i));
+        made.push_back(cell);
         cells.emplace_back(cell, isRefund && i == 8 ? 0 : columnStretch()[i]);
     }
     layout->addWidget(OrderUi::cellRow(cells, 80));
+    for (CommonTextLabel* cell : made) keepWordsWhole(cell);
     if (QWidget* extra = OrderUi::goodsExtraBlock(line, 24)) layout->addWidget(extra);
     layout->addWidget(CommonDivider::ofSize(1));
 }
