@@ -350,6 +350,15 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
     ASSERT_TRUE(waitUntil([&] { return !frame->findChildren<DeskTileWidget*>().isEmpty(); }, std::chrono::seconds(10),
                           "the tables"));
     sweep(QStringLiteral("tables"));
+    // A table with its order: the cart screen over the board (left open as the tabs change).
+    DeskTileWidget* ordered = nullptr;
+    for (DeskTileWidget* tile : frame->findChildren<DeskTileWidget*>())
+        if (tile->isVisible() && tile->textOf(QStringLiteral("Name")) == QLatin1String("A03")) ordered = tile;
+    ASSERT_NE(ordered, nullptr);
+    QTest::mouseClick(ordered, Qt::LeftButton, {}, QPoint(ordered->width() / 2, ordered->height() - 8));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("deskCartPane")) != nullptr; }, std::chrono::seconds(10),
+                          "the table's cart"));
+    sweep(QStringLiteral("table_cart"));
 
     // The retail till with its goods.
     showTab(1);
@@ -380,9 +389,14 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
     // The order list and an order's details.
     showTab(2);
     sweep(QStringLiteral("orders"));
-    ASSERT_FALSE(shownStartingWith(QStringLiteral("orderRow_")).isEmpty());
-    tap(shownStartingWith(QStringLiteral("orderRow_")).first());
-    sweep(QStringLiteral("order_details"));
+    // The details of the orders of each kind in sight: a recharge, a sign bill,
+    // a return, a sale with add-ons and a member, a self-service order.
+    const int orderRows = int(std::min<qsizetype>(5, shownStartingWith(QStringLiteral("orderRow_")).size()));
+    ASSERT_GT(orderRows, 0);
+    for (int i = 0; i < orderRows; ++i) {
+        tap(shownStartingWith(QStringLiteral("orderRow_")).at(i));
+        sweep(QStringLiteral("order_details_%1").arg(i));
+    }
 
     // Take-out: the list and an order's details.
     showTab(3);
@@ -391,6 +405,18 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
     sweep(QStringLiteral("take_out"));
     tap(shownStartingWith(QStringLiteral("takeOutOrderRow_")).first());
     sweep(QStringLiteral("take_out_details"));
+    // The refund page of the first order in sight that can be refunded.
+    // A tap rebuilds the list: its rows are looked up afresh each time.
+    for (int i = 0; i < shownStartingWith(QStringLiteral("takeOutOrderRow_")).size(); ++i) {
+        tap(shownStartingWith(QStringLiteral("takeOutOrderRow_")).at(i));
+        waitForAnswers();
+        if (shown(QStringLiteral("takeOutRefundButton")) == nullptr) continue;
+        tapShown(QStringLiteral("takeOutRefundButton"));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("refundConfirmButton")) != nullptr; },
+                              std::chrono::seconds(10), "the refund page"));
+        sweep(QStringLiteral("take_out_refund"));
+        break;
+    }
 
     showTab(4);
     sweep(QStringLiteral("messages"));
