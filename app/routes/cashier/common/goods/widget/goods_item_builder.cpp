@@ -98,7 +98,7 @@ QWidget* GoodsItemBuilder::buildOrdinary()
                                 {.maxLines = 1});
     spec->setObjectName(QStringLiteral("goodsSpec"));
     // Goods without a specification give its line to a long name.
-    spec->setVisible(!spec->text().isEmpty());
+    if (spec->text().isEmpty()) spec->hide();
     texts->addWidget(spec);
     texts->addStretch(1);
     auto* bottom = new QHBoxLayout;
