@@ -154,7 +154,19 @@ QSize CommonTextLabel::sizeHint() const
     const QFontMetricsF metrics(font());
     double widest = 0;
     const QStringList paragraphs = m_text.split(QLatin1Char('\n'));
-    for (const QString& p : paragraphs) widest = std::max(widest, metrics.horizontalAdvance(p));
+    for (const QString& p : paragraphs) {
+        widest = std::max(widest, metrics.horizontalAdvance(p));
+        // The lines are broken by a text layout, whose width of a line may
+        // be a fraction above the metrics': at this width it stays one line.
+        QTextLayout layout(p, font());
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setNumColumns(int(p.size()) + 1);
+            widest = std::max(widest, line.naturalTextWidth());
+        }
+        layout.endLayout();
+    }
     const int w = int(std::ceil(widest));
     return QSize(w, std::max(int(std::ceil(lineHeight())), heightForWidth(std::max(1, w))));
 }

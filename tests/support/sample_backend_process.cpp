@@ -8,11 +8,12 @@
 #include <stdexcept>
 #include "support/test_paths.h"
 
-SampleBackendProcess::SampleBackendProcess(const QString& now) : m_port(ScriptedServer::unusedPort())
+SampleBackendProcess::SampleBackendProcess(const QString& now, const QString& fixturesDir)
+    : m_port(ScriptedServer::unusedPort())
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     QStringList arguments{QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--fixtures"),
-                          testFixturesDir()};
+                          fixturesDir.isEmpty() ? testFixturesDir() : fixturesDir};
     if (!now.isEmpty()) arguments << QStringLiteral("--now") << now;
     m_process.start(testBinDir() + QStringLiteral("/zarvek-sample-backend"), arguments);
     if (!m_process.waitForStarted()) throw std::runtime_error("zarvek-sample-backend did not start");

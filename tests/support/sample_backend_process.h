@@ -1,7 +1,7 @@
 #pragma once
 // The sample shop program (zarvek-sample-backend) started for a test on a free
-// loopback port with the fixtures of tests/support/fixtures; stopped with the
-// object.
+// loopback port with the fixtures of tests/support/fixtures, or of a folder the
+// test made; stopped with the object.
 
 #include <QProcess>
 #include <QString>
@@ -14,8 +14,10 @@ public:
     // its tables' times read the same at every run.
     static constexpr const char* kTestClock = "2026-03-05 14:07:09";
 
-    // Serving when the constructor returns (or throws); `now` empty: the back end's clock runs from its start.
-    explicit SampleBackendProcess(const QString& now = QString::fromLatin1(kTestClock));
+    // Serving when the constructor returns (or throws); `now` empty: the back end's clock runs from its start;
+    // no folder: tests/support/fixtures.
+    explicit SampleBackendProcess(const QString& now = QString::fromLatin1(kTestClock),
+                                  const QString& fixturesDir = QString());
     ~SampleBackendProcess();
     SampleBackendProcess(const SampleBackendProcess&) = delete;
     SampleBackendProcess& operator=(const SampleBackendProcess&) = delete;

@@ -199,11 +199,13 @@ QWidget* _UserCenterPageState::buildMenuItemWidget(const QString& icon, std::fun
         new AssetImageView(AssetImage::pixmap(icon), QSizeF(SizeAdapter::width(36), SizeAdapter::width(36)));
     iconView->assetName = icon;
     line->addWidget(iconView, 0, Qt::AlignVCenter);
-    line->addWidget(CommonText::of(label, 26, kText, CommonTextOptions{.maxLines = 1}), 1, Qt::AlignVCenter);
+    // A long English label wraps to a second line; the detail beside it (a phone number) keeps its width.
+    line->addWidget(CommonText::of(label, 26, kText, CommonTextOptions{.maxLines = 2}), 1, Qt::AlignVCenter);
     if (message && !message->isEmpty()) {
         auto* detail =
             CommonText::of(*message, 24, kDetail, CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignRight});
         detail->setObjectName(QStringLiteral("menuDetail"));
+        detail->setMinimumWidth(detail->sizeHint().width());
         line->addWidget(detail, 0, Qt::AlignVCenter);
     }
     if (imageMessageUrl && !imageMessageUrl->isEmpty()) {

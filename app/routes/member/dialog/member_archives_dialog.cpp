@@ -19,6 +19,7 @@
 #include "routes/member/widget/member_dialog_parts.h"
 #include "utils/numer_util.h"
 #include "widgets/common_divider.h"
+#include "widgets/common_text.h"
 #include "widgets/common_edit_text_widget.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
@@ -28,11 +29,14 @@ namespace MemberUi = MemberDialogParts;
 
 namespace {
 
-// The columns of the list: title key and relative width.
+// The columns of the list: title key and width, in design units. They hold
+// an 11-digit phone, a 13-digit balance or points, a name of ten characters
+// on two lines and the English titles on two.
 const std::pair<const char*, int> kArchiveColumns[] = {
-    {"str_shoujihaoma", 168}, {"str_xinming", 128},    {"str_xinbie", 64}, {"str_shenri", 140},
-    {"str_shenyujifen", 124}, {"str_chuzhiyuee", 144}, {"str_caozuo", 88},
+    {"str_shoujihaoma", 172}, {"str_xinming", 156},    {"str_xinbie", 100}, {"str_shenri", 150},
+    {"str_shenyujifen", 196}, {"str_chuzhiyuee", 206}, {"str_caozuo", 120},
 };
+constexpr double kArchiveWidth = 1200;
 
 QWidget* archiveLine(const std::vector<QWidget*>& cells, double height)
 {
@@ -41,8 +45,20 @@ QWidget* archiveLine(const std::vector<QWidget*>& cells, double height)
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(MemberUi::units(48), 0, MemberUi::units(48), 0);
     layout->setSpacing(0);
-    for (size_t i = 0; i < cells.size(); ++i) layout->addWidget(cells[i], kArchiveColumns[i].second);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        // Each column as wide as the table gives it, whatever its text asks.
+        cells[i]->setFixedWidth(MemberUi::units(kArchiveColumns[i].second));
+        layout->addWidget(cells[i]);
+    }
+    layout->addStretch(1);
     return line;
+}
+
+// A cell's text, centred in its row's height; names and titles may take two lines.
+CommonTextLabel* archiveText(const QString& value, QRgb color, int weight, Qt::Alignment align, int maxLines = 1)
+{
+    return CommonText::of(value, 22, QColor::fromRgba(color),
+                          {.fontWeight = weight, .maxLines = maxLines, .textAlign = align | Qt::AlignVCenter});
 }
 
 QString genderText(const std::optional<std::string>& gender)
@@ -136,7 +152,7 @@ QWidget* _MemberArchivesDialogState::buildChildWidget()
     header->setFixedHeight(MemberUi::units(220));
     auto* headerGrid = new QGridLayout(header);
     headerGrid->setContentsMargins(0, 0, 0, 0);
-    headerGrid->addWidget(MemberUi::headerBand(220), 0, 0);
+    headerGrid->addWidget(MemberUi::headerBand(220, kArchiveWidth), 0, 0);
     CommonEditTextWidgetOptions search;
     search.width = 528;
     search.hintText = trKey(QStringLiteral("str_srhysjhss"));
@@ -160,11 +176,11 @@ QWidget* _MemberArchivesDialogState::buildChildWidget()
     std::vector<QWidget*> titles;
     int i = 0;
     for (const auto& [key, width] : kArchiveColumns) {
-        titles.push_back(MemberUi::text(trKey(QLatin1String(key)), 22, MemberUi::kGrey, 500,
-                                        i++ == 0 ? Qt::AlignLeft : Qt::AlignCenter));
+        titles.push_back(archiveText(trKey(QLatin1String(key)), MemberUi::kGrey, 500,
+                                     i++ == 0 ? Qt::AlignLeft : Qt::AlignHCenter, 2));
         (void)width;
     }
-    layout->addWidget(archiveLine(titles, 56));
+    layout->addWidget(archiveLine(titles, 72));
     layout->addWidget(CommonDivider::ofSize(1));
 
     auto* list = new QWidget();
@@ -189,7 +205,8 @@ QWidget* _MemberArchivesDialogState::buildChildWidget()
     leftRow->setSpacing(MemberUi::units(16));
     leftRow->addWidget(buildBackButton());
     leftRow->addWidget(newMember);
-    return MemberUi::cornerPanel(column, left, buildCloseButton(), 1000, 860, QStringLiteral("memberArchivesPanel"));
+    return MemberUi::cornerPanel(column, left, buildCloseButton(), kArchiveWidth, 860,
+                                 QStringLiteral("memberArchivesPanel"));
 }
 
 QWidget* _MemberArchivesDialogState::buildListItem(const MemberArchivesListBean& row, int index)
@@ -198,13 +215,13 @@ QWidget* _MemberArchivesDialogState::buildListItem(const MemberArchivesListBean&
         return QString::fromStdString(value.value_or(""));
     };
     std::vector<QWidget*> cells = {
-        MemberUi::text(fromStd(row.phone), 22, MemberUi::kText),
-        MemberUi::text(fromStd(row.name), 22, MemberUi::kText, 400, Qt::AlignCenter),
-        MemberUi::text(genderText(row.gender), 22, MemberUi::kText, 400, Qt::AlignCenter),
-        MemberUi::text(fromStd(row.birthDay), 22, MemberUi::kText, 400, Qt::AlignCenter),
-        MemberUi::text(QString::number(row.point.value_or(0)), 22, MemberUi::kText, 400, Qt::AlignCenter),
-        MemberUi::text(NumberUtil::formatDoubleNumber(row.balance.value_or(0.0), 2, true), 22, MemberUi::kText, 400,
-                       Qt::AlignCenter),
+        archiveText(fromStd(row.phone), MemberUi::kText, 400, Qt::AlignLeft),
+        archiveText(fromStd(row.name), MemberUi::kText, 400, Qt::AlignHCenter, 2),
+        archiveText(genderText(row.gender), MemberUi::kText, 400, Qt::AlignHCenter),
+        archiveText(fromStd(row.birthDay), MemberUi::kText, 400, Qt::AlignHCenter),
+        archiveText(QString::number(row.point.value_or(0)), MemberUi::kText, 400, Qt::AlignHCenter),
+        archiveText(NumberUtil::formatDoubleNumber(row.balance.value_or(0.0), 2, true), MemberUi::kText, 400,
+                    Qt::AlignHCenter),
     };
     const bool hasPhone = row.phone && !row.phone->empty();
     if (hasPhone) {

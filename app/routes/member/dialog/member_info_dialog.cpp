@@ -229,24 +229,32 @@ QWidget* _MemberInfoDialogState::buildHeader()
     identityColumn->setSpacing(MemberUi::units(8));
     auto* nameRow = new QHBoxLayout();
     nameRow->setSpacing(MemberUi::units(8));
-    auto* name = MemberUi::text(infoText(member.name), 30, MemberUi::kText, 600);
+    auto* name = CommonText::of(infoText(member.name), 30, QColor::fromRgba(MemberUi::kText),
+                                {.fontWeight = 600, .maxLines = 2, .textAlign = Qt::AlignLeft | Qt::AlignVCenter});
     name->setObjectName(QStringLiteral("memberInfoName"));
-    nameRow->addWidget(name);
-    if (member.gender && *member.gender != "0")
-        nameRow->addWidget(MemberUi::icon(*member.gender == "1" ? QStringLiteral("man") : QStringLiteral("woman"), 28));
+    // The name takes its line's free width (two lines for a long one), the
+    // edit button at its end; the gender follows the phone.
+    nameRow->addWidget(name, 1);
     if (!loggedIn) {
         auto* edit = MemberUi::outlinedButton(trKey(QStringLiteral("str_bianji")), 88, 40,
                                               whileAlive(this, &_MemberInfoDialogState::openEdit),
                                               QStringLiteral("memberEditButton"));
-        nameRow->addWidget(edit);
+        nameRow->addWidget(edit, 0, Qt::AlignVCenter);
     }
-    nameRow->addStretch(1);
     identityColumn->addLayout(nameRow);
+    auto* phoneRow = new QHBoxLayout();
+    phoneRow->setSpacing(MemberUi::units(8));
     auto* phone = MemberUi::text(
         member.phone && !member.phone->empty() ? StringUtil::formatPhoneNumber(infoText(member.phone)) : QString(), 24,
         MemberUi::kGrey);
     phone->setObjectName(QStringLiteral("memberInfoPhone"));
-    identityColumn->addWidget(phone);
+    phone->setMinimumWidth(phone->sizeHint().width());
+    phoneRow->addWidget(phone);
+    if (member.gender && *member.gender != "0")
+        phoneRow->addWidget(
+            MemberUi::icon(*member.gender == "1" ? QStringLiteral("man") : QStringLiteral("woman"), 28));
+    phoneRow->addStretch(1);
+    identityColumn->addLayout(phoneRow);
     if (member.nfcCardNo && !member.nfcCardNo->empty()) {
         auto* cardRow = new QHBoxLayout();
         cardRow->setSpacing(MemberUi::units(8));
@@ -267,7 +275,10 @@ QWidget* _MemberInfoDialogState::buildHeader()
         shown->setObjectName(objectName);
         boxColumn->addWidget(shown);
         boxColumn->addWidget(MemberUi::text(label, 22, MemberUi::kGrey, 400, Qt::AlignCenter));
-        box->setFixedWidth(MemberUi::units(180));
+        // At least 140 wide, wider for a long balance, shown whole: the name beside gives way.
+        shown->setMinimumWidth(shown->sizeHint().width());
+        box->setMinimumWidth(MemberUi::units(140));
+        box->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
         return box;
     };
     row->addWidget(figure(QStringLiteral("¥") + NumberUtil::formatDoubleNumber(member.balance.value_or(0.0), 2, true),
@@ -348,7 +359,7 @@ QWidget* _MemberInfoDialogState::buildStatistics()
                                    NumberUtil::formatDoubleNumber(s.amount.value_or(0.0), 2, true),
                                    QStringLiteral("statAmount")),
                     0, 0);
-    grid->addWidget(statisticsCell(QStringLiteral("累计消费次数："), QString::number(s.count.value_or(0)),
+    grid->addWidget(statisticsCell(trKey(QStringLiteral("str_ljxfcsm")), QString::number(s.count.value_or(0)),
                                    QStringLiteral("statCount")),
                     0, 1);
     grid->addWidget(statisticsCell(trKey(QStringLiteral("str_ljjfslm")), QString::number(s.integral.value_or(0)),

@@ -255,9 +255,9 @@ QWidget* headerPicture(double width, double height)
     return new MemberPicture(QStringLiteral("header"), QSize(units(width), units(height)));
 }
 
-QWidget* headerBand(double height)
+QWidget* headerBand(double height, double width)
 {
-    auto* band = new MemberPicture(QStringLiteral("band"), QSize(units(1000), units(height)));
+    auto* band = new MemberPicture(QStringLiteral("band"), QSize(units(width), units(height)));
     return band;
 }
 

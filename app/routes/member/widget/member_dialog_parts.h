@@ -37,7 +37,7 @@ QWidget* panel(double width, double height, const QString& objectName);
 // The soft picture under a dialog's title (drawn here): a member card and coins.
 QWidget* headerPicture(double width, double height);
 // The wide band at the top of the archive list.
-QWidget* headerBand(double height);
+QWidget* headerBand(double height, double width = 1000);
 // The panel of a member dialog (design size): `content` fills it, `topLeft`
 // and `topRight` (either may be null) sit in its upper corners, 24 from the edges.
 QWidget* cornerPanel(QWidget* content, QWidget* topLeft, QWidget* topRight, double width, double height,

@@ -400,6 +400,9 @@ QWidget* _OfflineOrdersPageState::buildOrderItem(const OfflineOrderSimpleBean& r
     auto* typeText = OrderUi::text(OrderCommonHandler::getOrderType(SafeUtil::stringToInt(row.orderType)), 20,
                                    OrderUi::kAccent, 500, Qt::AlignRight);
     typeText->setObjectName(QStringLiteral("orderRowType"));
+    // The time and the type each keep their whole width ("Self service cashier").
+    timeText->setMinimumWidth(timeText->sizeHint().width());
+    typeText->setMinimumWidth(typeText->sizeHint().width());
     second->addWidget(typeText);
     layout->addLayout(second);
 

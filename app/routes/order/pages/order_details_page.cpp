@@ -265,11 +265,16 @@ QWidget* _OrderDetailsPageState::buildOrderBaseInfo()
     column->addWidget(CommonDivider::ofSize(1));
     column->addSpacing(OrderUi::units(8));
 
+    // The pay way and the amount received on a line, the other amounts under
+    // them: a long English pay way and 13-digit amounts each keep their room.
+    auto* payRow = new QHBoxLayout();
+    payRow->setSpacing(OrderUi::units(24));
+    auto* payType = OrderUi::text(getPayType(), 22, OrderUi::kText, 500, Qt::AlignLeft | Qt::AlignVCenter, 2);
+    payType->setObjectName(QStringLiteral("orderPayType"));
+    payRow->addWidget(payType, 1);
+    column->addLayout(payRow);
     auto* bottom = new QHBoxLayout();
     bottom->setSpacing(OrderUi::units(24));
-    auto* payType = OrderUi::text(getPayType(), 22, OrderUi::kText, 500);
-    payType->setObjectName(QStringLiteral("orderPayType"));
-    bottom->addWidget(payType, 1);
     if (!isReturn) {
         if (o.orderType == OrderDetailsHandler::kRecharge)
             bottom->addWidget(detailsPair("str_zengsongjine0", OrderDetailsHandler::money(o.givenBalance),
@@ -289,7 +294,8 @@ QWidget* _OrderDetailsPageState::buildOrderBaseInfo()
         paidValue->setObjectName(QStringLiteral("orderPaidValue"));
         paidValue->setMinimumWidth(paidValue->sizeHint().width());
         paidRow->addWidget(paidValue);
-        bottom->addWidget(paid);
+        payRow->addWidget(paid);
+        bottom->addStretch(1);
     }
     column->addLayout(bottom);
     return detailsCard(content, QStringLiteral("orderBaseCard"));

@@ -1,6 +1,9 @@
 #include "routes/order/widget/order_goods_item_widget.h"
 
+#include <QFontMetrics>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
@@ -10,6 +13,20 @@
 #include "widgets/common_divider.h"
 #include "widgets/common_text.h"
 #include "widgets/dash_line.h"
+
+namespace {
+
+// A column is never narrower than its text's longest word, which would break it.
+void keepWordsWhole(CommonTextLabel* label)
+{
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString& word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word) + 1);
+    label->setMinimumWidth(widest);
+}
+
+}  // namespace
 
 const std::vector<int>& OrderGoodsItemWidget::columnStretch()
 {
@@ -57,14 +74,16 @@ QWidget* OrderGoodsItemWidget::buildHeader(bool isRefund)
                           isRefund ? "str_zdyhpt" : "str_zhekoujinem2",
                           "str_shishouxiaoji"};
     std::vector<std::pair<QWidget*, int>> cells;
+    std::vector<CommonTextLabel*> captions;
     for (size_t i = 0; i < std::size(keys); ++i) {
         const int stretch = isRefund && i == 8 ? 0 : columnStretch()[i];
-        cells.emplace_back(OrderUi::text(trKey(QLatin1String(keys[i])), 20, OrderUi::kGrey, 500,
-                                         i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter, 3),
-                           stretch);
+        captions.push_back(OrderUi::text(trKey(QLatin1String(keys[i])), 20, OrderUi::kGrey, 500,
+                                         i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter, 3));
+        cells.emplace_back(captions.back(), stretch);
     }
     // High enough for a caption on three lines (English).
     auto* header = OrderUi::cellRow(cells, 84, OrderUi::kHeader);
+    for (CommonTextLabel* caption : captions) keepWordsWhole(caption);
     header->setObjectName(QStringLiteral("orderGoodsHeader"));
     return header;
 }
@@ -83,13 +102,18 @@ OrderGoodsItemWidget::OrderGoodsItemWidget(const OrderInfoGoodsBean& line, bool 
     layout->setSpacing(0);
     const std::vector<QString> texts = cellTexts(line, isRefund);
     std::vector<std::pair<QWidget*, int>> cells;
+    std::vector<CommonTextLabel*> made;
     for (size_t i = 0; i < texts.size(); ++i) {
         auto* cell = OrderUi::text(texts[i], 20, i == 8 ? OrderUi::kPrice : OrderUi::kText, i == 0 ? 500 : 400,
-                                   i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter, i == 0 ? 2 : 1);
+                                   i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter,
+                                   // The name and the discount type ("Membership price") may take two lines.
+                                   i == 0 || i == 6 ? 2 : 1);
         cell->setObjectName(QStringLiteral("orderGoodsCell%1").arg(i));
+        made.push_back(cell);
         cells.emplace_back(cell, isRefund && i == 8 ? 0 : columnStretch()[i]);
     }
     layout->addWidget(OrderUi::cellRow(cells, 80));
+    for (CommonTextLabel* cell : made) keepWordsWhole(cell);
     if (QWidget* extra = OrderUi::goodsExtraBlock(line, 24)) layout->addWidget(extra);
     layout->addWidget(CommonDivider::ofSize(1));
 }

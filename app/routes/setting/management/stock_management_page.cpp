@@ -163,7 +163,7 @@ QWidget* _StockManagementPageState::buildShopCartBottomInfo()
     std::vector<QPointer<CommonTextLabel>> texts;
     QWidget* summary =
         CartColumn::summary(QStringLiteral("stockCartSummary"),
-                            {{{QStringLiteral("stockCountText"), 26, dark, Qt::AlignLeft, std::nullopt}},
+                            {{{QStringLiteral("stockCountText"), 26, dark, Qt::AlignLeft, std::nullopt, 2}},
                              {{QStringLiteral("stockAmountText"), 20, QColor(0xFFF5222D), Qt::AlignLeft, std::nullopt},
                               {QStringLiteral("stockNumberText"), 20, dark, Qt::AlignRight, std::nullopt}}},
                             texts);

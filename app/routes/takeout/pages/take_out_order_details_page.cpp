@@ -322,14 +322,21 @@ QWidget* _TakeOutOrderDetailsPageState::buildOrderBaseInfo()
     bottom->addWidget(Parts::labelValue(trKey(QStringLiteral("str_peisongfangshi")), delivery, text,
                                         QStringLiteral("takeOutDetailDelivery")),
                       1);
-    bottom->addWidget(Parts::labelValue(trKey(QStringLiteral("str_shishoujinee")), Parts::money(order.paidAmount),
-                                        QColor::fromRgba(Parts::kRed), QStringLiteral("takeOutDetailPaid")),
-                      1);
+    QWidget* paid = Parts::labelValue(trKey(QStringLiteral("str_shishoujinee")), Parts::money(order.paidAmount),
+                                      QColor::fromRgba(Parts::kRed), QStringLiteral("takeOutDetailPaid"));
+    // The amount received on a line of its own, whole with its caption: a
+    // 13-digit amount leaves the pay and delivery ways their room.
+    for (CommonTextLabel* part : paid->findChildren<CommonTextLabel*>())
+        part->setMinimumWidth(part->sizeHint().width());
+    auto* paidRow = new QHBoxLayout();
+    paidRow->addStretch(1);
+    paidRow->addWidget(paid);
 
     auto* content = new QVBoxLayout();
     content->addLayout(columns);
     content->addWidget(CommonDivider::ofSize(1));
     content->addLayout(bottom);
+    content->addLayout(paidRow);
     return takeOutDetailCard(QStringLiteral("takeOutOrderCard"), content);
 }
 

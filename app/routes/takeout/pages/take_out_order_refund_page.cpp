@@ -201,24 +201,36 @@ QWidget* _TakeOutOrderRefundPageeState::buildBottomBar()
     line->setSpacing(Parts::units(16));
     const QColor text = QColor::fromRgba(Parts::kText);
     const Amount quantity = controller->computeGoodsNumber().rounded(3);
-    auto* count = Parts::text(trArgs(QStringLiteral("str_gjspth"), {quantity.toShortestText()}), 22, text);
+    auto* count = Parts::text(trArgs(QStringLiteral("str_gjspth"), {quantity.toShortestText()}), 22, text, 400, 2);
     count->setObjectName(QStringLiteral("refundQuantity"));
-    line->addWidget(count, 0, Qt::AlignVCenter);
-    line->addStretch(1);
-    line->addWidget(Parts::text(trKey(QStringLiteral("str_yingtui")), 22, text), 0, Qt::AlignVCenter);
-    auto* amount = Parts::text(QStringLiteral("¥") + controller->computeTotalAmount().toMoneyText(), 30,
-                               QColor::fromRgba(Parts::kRed), 600);
+    line->addWidget(count, 1, Qt::AlignVCenter);
+    // The amount to refund with its caption, the delivery fee it holds under
+    // them: each whole, the count of returned goods beside gives way.
+    auto* sums = new QVBoxLayout();
+    sums->setSpacing(0);
+    auto* due = new QHBoxLayout();
+    due->setSpacing(Parts::units(8));
+    due->addStretch(1);
+    QWidget* caption = Parts::text(trKey(QStringLiteral("str_yingtui")), 22, text);
+    caption->setMinimumWidth(caption->sizeHint().width());
+    due->addWidget(caption, 0, Qt::AlignVCenter);
+    QWidget* amount = Parts::text(QStringLiteral("¥") + controller->computeTotalAmount().toMoneyText(), 30,
+                                  QColor::fromRgba(Parts::kRed), 600);
     amount->setObjectName(QStringLiteral("refundAmount"));
-    // The amount is never cut: the texts around it give way.
     amount->setMinimumWidth(amount->sizeHint().width());
-    line->addWidget(amount, 0, Qt::AlignVCenter);
+    due->addWidget(amount, 0, Qt::AlignVCenter);
+    sums->addStretch(1);
+    sums->addLayout(due);
     if (controller->isWholeOrderRefund()) {
-        auto* fee = Parts::text(trKey(QStringLiteral("str_hhanpeisongfei")) +
-                                    Parts::money(controller->orderDetailBean.sendAmount) + QStringLiteral("）"),
-                                20, QColor::fromRgba(Parts::kGrey));
+        QWidget* fee = Parts::text(trKey(QStringLiteral("str_hhanpeisongfei")) +
+                                       Parts::money(controller->orderDetailBean.sendAmount) + QStringLiteral("）"),
+                                   20, QColor::fromRgba(Parts::kGrey));
         fee->setObjectName(QStringLiteral("refundDeliveryFee"));
-        line->addWidget(fee, 0, Qt::AlignVCenter);
+        fee->setMinimumWidth(fee->sizeHint().width());
+        sums->addWidget(fee, 0, Qt::AlignRight);
     }
+    sums->addStretch(1);
+    line->addLayout(sums);
     line->addSpacing(Parts::units(8));
     line->addWidget(Parts::button(trKey(QStringLiteral("str_querentuihuo")), 180, 64,
                                   whileAlive(this, &_TakeOutOrderRefundPageeState::refundGuide),

@@ -3,9 +3,11 @@
 #include <QVBoxLayout>
 
 #include "framework/size_adapter.h"
+#include "widgets/common_text.h"
 #include "widgets/custom_card_widget.h"
 #include "widgets/custom_text_button_widget.h"
 
+#include <algorithm>
 #include <cmath>
 
 QWidget* ProfileSection::body(QWidget* content, QWidget* below)
@@ -31,7 +33,10 @@ QWidget* ProfileSection::accentButton(const QString& text, double width, double 
 {
     CustomTextButtonWidget button;
     button.onPressed = std::move(onTap);
-    button.width = width;
+    // As wide as asked, wider when the caption needs it (English).
+    const double captionUnits = boundingTextSize(text, CommonTextStyle::setMediumStyle(26, Qt::white)).width() /
+                                std::max(0.01, SizeAdapter::widthFactor());
+    button.width = std::max(width, captionUnits + 40);
     button.height = height;
     button.backgroundColor = QColor::fromRgba(kAccent);
     button.pressedColor = QColor::fromRgba(kAccentPressed);

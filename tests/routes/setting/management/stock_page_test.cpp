@@ -251,12 +251,12 @@ TEST_F(StockPageTest, ALongShopNameLeavesTheCashierAndTheScannerFieldWhole)
         ASSERT_NE(shopLabel, nullptr);
         ASSERT_NE(cashierLabel, nullptr);
         EXPECT_EQ(textCutIn(cashierLabel, 1), "");
-        // The shop's name may end in an ellipsis, on its own line: it never runs into the
-        // cashier's name or the scanner field.
+        // The shop's name shows whole on up to two lines of its own: it never runs
+        // into the cashier's name or the scanner field.
         const auto boxOf = [this](const QWidget* widget) {
             return QRect(widget->mapTo(frame.get(), QPoint(0, 0)), widget->size());
         };
-        EXPECT_EQ(shopLabel->shownLines(shopLabel->width()).size(), 1);
+        EXPECT_EQ(textCutIn(shopLabel, 2), "");
         const QRect scannerBox = boxOf(scanner);
         EXPECT_FALSE(boxOf(shopLabel).intersects(scannerBox));
         EXPECT_FALSE(boxOf(cashierLabel).intersects(scannerBox));

@@ -74,11 +74,11 @@ QWidget* _WareHouseDialogState::buildChildWidget()
     line(trKey(QStringLiteral("str_shangpinrukum")),
          trArgs(QStringLiteral("str_zhongshangping"), {QString::number(summary.goodsType)}),
          QStringLiteral("goodsTypes"));
-    line(QStringLiteral("入库数量："), summary.goodsNumber.toWeightText(), QStringLiteral("goodsNumber"));
+    line(trKey(QStringLiteral("str_rukushuliang8")), summary.goodsNumber.toWeightText(), QStringLiteral("goodsNumber"));
     line(trKey(QStringLiteral("str_rukujinem")),
          trArgs(QStringLiteral("str_money"), {summary.totalBuyAmount.toMoneyText()}), QStringLiteral("buyAmount"));
     auto* remarkRow = new QHBoxLayout;
-    remarkRow->addWidget(CommonText::of(QStringLiteral("备注        ："), 24, QColor(0xFF666666), {.maxLines = 1}));
+    remarkRow->addWidget(CommonText::of(trKey(QStringLiteral("str_beizhum")), 24, QColor(0xFF666666), {.maxLines = 1}));
     auto* field = new QLineEdit(remark);
     field->setObjectName(QStringLiteral("remarkField"));
     field->setReadOnly(true);

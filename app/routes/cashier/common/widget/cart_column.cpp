@@ -55,14 +55,18 @@ QWidget* CartColumn::column(const QString& objectName, QWidget* header, QWidget*
 
 QWidget* CartColumn::header(QWidget* left, QWidget* scannerField)
 {
-    // The scanner field beside the till's part, so that a long name or the
-    // English hint never runs under the other.
+    // The scanner field under the till's part: a shop's name takes the whole
+    // width (a long one wraps) and the English hint keeps its own room.
     auto* top = new QWidget;
-    auto* row = new QHBoxLayout(top);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(left, 1);
-    row->addWidget(scannerField, 0, Qt::AlignVCenter);
+    auto* column = new QVBoxLayout(top);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(left);
+    auto* fieldRow = new QHBoxLayout;
+    fieldRow->setContentsMargins(0, 0, 0, 0);
+    fieldRow->addWidget(scannerField, 0, Qt::AlignVCenter);
+    fieldRow->addStretch(1);
+    column->addLayout(fieldRow);
     return top;
 }
 
@@ -98,8 +102,9 @@ QWidget* CartColumn::summary(const QString& objectName, const std::vector<std::v
     for (const std::vector<SummaryText>& texts : rows) {
         auto* row = new QHBoxLayout;
         for (const SummaryText& text : texts) {
-            auto* label = CommonText::of(QString(), text.size, text.color,
-                                         {.fontWeight = text.weight, .maxLines = 1, .textAlign = text.align});
+            auto* label =
+                CommonText::of(QString(), text.size, text.color,
+                               {.fontWeight = text.weight, .maxLines = text.maxLines, .textAlign = text.align});
             label->setObjectName(text.objectName);
             row->addWidget(label, 1);
             made.emplace_back(label);
@@ -155,7 +160,7 @@ CartScanner::~CartScanner() = default;
 QWidget* CartScanner::buildField(const QString& objectName, Look look)
 {
     RawKeyboardTextFieldOptions options;
-    options.look.height = 80;
+    options.look.height = 56;
     double width = look.width;
     if (width <= 0) {
         // 220 wide, wider where the hint needs it (English).

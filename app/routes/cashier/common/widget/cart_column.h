@@ -54,6 +54,7 @@ struct SummaryText
     QColor color;
     Qt::Alignment align = Qt::AlignLeft;
     std::optional<int> weight;
+    int maxLines = 1;
 };
 
 // The summary under the lines, 124 high: rows of texts, the texts of a row

@@ -219,16 +219,21 @@ QWidget* CashierCommonWidget::buildMemberInfoLabel(MemberController* member,
 
 QWidget* CashierCommonWidget::buildShopAndUserInfo()
 {
+    // As high as the shop's name needs: a long one wraps to a second line.
     auto* header = new QWidget();
-    header->setFixedHeight(scaledPx(80));
+    header->setMinimumHeight(scaledPx(64));
     auto* column = new QVBoxLayout(header);
-    column->setContentsMargins(scaledPx(16), 0, scaledPx(16), 0);
+    column->setContentsMargins(scaledPx(16), scaledPx(10), scaledPx(16), 0);
     column->setSpacing(scaledPx(4));
     column->addStretch();
-    column->addWidget(CommonText::of(Global::getShopName(), 26, Qt::white, {.maxLines = 1}));
-    column->addWidget(CommonText::of(trKey(QStringLiteral("str_shouyinyuan")) + QLatin1Char(' ') +
-                                         Global::getUserName().value_or(QString()),
-                                     20, QColor(0xFFB3B6C7), {.maxLines = 1}));
+    auto* name = CommonText::of(Global::getShopName(), 26, Qt::white, {.maxLines = 2});
+    name->setObjectName(QStringLiteral("headerShopName"));
+    column->addWidget(name);
+    auto* cashier = CommonText::of(trKey(QStringLiteral("str_shouyinyuan")) + QLatin1Char(' ') +
+                                       Global::getUserName().value_or(QString()),
+                                   20, QColor(0xFFB3B6C7), {.maxLines = 2});
+    cashier->setObjectName(QStringLiteral("headerCashier"));
+    column->addWidget(cashier);
     column->addStretch();
     return header;
 }

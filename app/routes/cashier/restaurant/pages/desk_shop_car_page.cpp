@@ -224,14 +224,9 @@ QWidget* _DeskShopCarPageState::buildHeader()
     auto* slotHost = new QWidget;
     m_headerSlot = new QVBoxLayout(slotHost);
     m_headerSlot->setContentsMargins(0, 0, 0, 0);
-    // Narrower than at the retail till: the table and its diners share the header.
-    CartScanner::Look look;
-    look.width = 200;
-    look.textSize = 22;
-    look.hintSize = 16;
-    QWidget* header = CartColumn::header(slotHost, scanner->buildField(QStringLiteral("scannerField"), look));
+    // The field has a row of its own under the table and its diners: the hint at the till's size.
+    QWidget* header = CartColumn::header(slotHost, scanner->buildField(QStringLiteral("scannerField")));
     header->setObjectName(QStringLiteral("deskCartHeader"));
-    header->setFixedHeight(qRound(SizeAdapter::height(80)));
     return header;
 }
 

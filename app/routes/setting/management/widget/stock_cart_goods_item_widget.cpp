@@ -68,7 +68,7 @@ StockCartGoodsItemWidget::StockCartGoodsItemWidget(GoodsBean line, QWidget* pare
                                        kStockRowGrey, QStringLiteral("rowRemarks"), Qt::AlignLeft, 2));
     if (m_line.chargings && !m_line.chargings->empty())
         column->addWidget(stockRowText(
-            QStringLiteral("加料：") +
+            trKey(QStringLiteral("str_jialiao")) +
                 GoodsCommonHandler::formatChargingRelationGoodsString(m_line.chargings).value_or(QString()),
             20, kStockRowGrey, QStringLiteral("rowAddOns"), Qt::AlignLeft, 2));
 }

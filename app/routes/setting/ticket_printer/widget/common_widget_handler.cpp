@@ -1,5 +1,7 @@
 #include "routes/setting/ticket_printer/widget/common_widget_handler.h"
 
+#include <algorithm>
+
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "routes/common/dialog/common_more_select_dialog.h"
@@ -60,11 +62,13 @@ QWidget* CommonWidgetHandler::buildOutlinedButton(const QString& text, std::func
     options.borderWidth = 1;
     options.alignment = Qt::AlignCenter;
     options.onTapCallback = std::move(onTap);
-    auto* button = new CustomClickWidget(
-        CommonText::of(text, 24, QColor(0xFF6C7DFF), CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignCenter}),
-        options);
+    auto* label =
+        CommonText::of(text, 24, QColor(0xFF6C7DFF), CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignCenter});
+    // The caption whole on its line, with a margin on each side.
+    label->setMinimumWidth(label->sizeHint().width());
+    auto* button = new CustomClickWidget(label, options);
     button->setObjectName(objectName);
-    button->setMinimumWidth(scaledPx(140));
+    button->setMinimumWidth(std::max(scaledPx(140), label->sizeHint().width() + scaledPx(32)));
     return button;
 }
 

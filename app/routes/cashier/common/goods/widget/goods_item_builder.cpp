@@ -91,12 +91,14 @@ QWidget* GoodsItemBuilder::buildOrdinary()
     auto* texts = new QVBoxLayout;
     texts->setSpacing(designPx(4));
     auto* name = CommonText::of(QString::fromStdString(m_goods.name.value_or("")), 24, QColor::fromRgba(kTileText),
-                                {.fontWeight = 500, .maxLines = 1});
+                                {.fontWeight = 500, .maxLines = 2});
     name->setObjectName(QStringLiteral("goodsName"));
     texts->addWidget(name);
     auto* spec = CommonText::of(QString::fromStdString(m_goods.spec.value_or("")), 20, QColor::fromRgba(kTileGrey),
                                 {.maxLines = 1});
     spec->setObjectName(QStringLiteral("goodsSpec"));
+    // Goods without a specification give its line to a long name.
+    if (spec->text().isEmpty()) spec->hide();
     texts->addWidget(spec);
     texts->addStretch(1);
     auto* bottom = new QHBoxLayout;
