@@ -476,6 +476,39 @@ TEST_F(DisplayProcess, ThePortraitDisplayPlaysTheShopsFilmAndTheCartPausesIt)
                              std::chrono::seconds(4)))
         << "the film ran on or the carousel moved under the cart";
 
+    // On screen the panel lies over the paused film: wherever it covers the
+    // film's area, the screen shows the panel's own pixels.
+    ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_portrait_film_cart_zh")));
+    ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_portrait_film_panel_zh"),
+                            QStringLiteral("verticalSettleInfoPage")));
+    const auto probed = host->probe();
+    ASSERT_TRUE(probed);
+    const auto areaOf = [&](const char* name) {
+        const nlohmann::json area = (*probed)["areas"].value(name, nlohmann::json::array());
+        return area.size() == 4 ? QRect(area[0], area[1], area[2], area[3]) : QRect();
+    };
+    const QRect panel = areaOf("verticalSettleInfoPage");
+    const QRect covered = panel.intersected(areaOf("advertisementLayers"));
+    ASSERT_FALSE(covered.isEmpty());
+    const QImage screen = QImage(host->shotPath(QStringLiteral("subscreen_display_portrait_film_cart_zh")))
+                              .convertToFormat(QImage::Format_ARGB32);
+    const QImage panelPixels = QImage(host->shotPath(QStringLiteral("subscreen_display_portrait_film_panel_zh")))
+                                   .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(screen.isNull());
+    ASSERT_EQ(panelPixels.size(), panel.size());
+    int opaque = 0;
+    int shown = 0;
+    for (int y = covered.top(); y <= covered.bottom(); ++y) {
+        for (int x = covered.left(); x <= covered.right(); ++x) {
+            const QRgb own = panelPixels.pixel(x - panel.left(), y - panel.top());
+            if (qAlpha(own) != 255) continue;
+            ++opaque;
+            if (screen.pixel(x, y) == own) ++shown;
+        }
+    }
+    EXPECT_GT(opaque, covered.width() * covered.height() / 4) << "the panel draws little of itself";
+    EXPECT_GE(shown, opaque * 99 / 100) << shown << " of the panel's " << opaque << " pixels are on screen";
+
     // The cart goes: it plays on from there, and after its 2.5 s the next advertisement comes.
     cart->clean();
     ASSERT_TRUE(waitUntil([&] { return film(1, pausedAt); }, std::chrono::seconds(10), "the film playing on"));
