@@ -4,25 +4,56 @@
 #include "http/http_manager.h"
 #include "widgets/rounded_panel.h"
 
+#include <QBuffer>
 #include <QCache>
 #include <QDir>
+#include <QImage>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Decoded pictures of this run, so a rebuilt screen does not decode again.
-QCache<QString, QPixmap>& decoded()
+// A picture decoded for the largest widget that showed it so far.
+struct DecodedPicture
 {
-    static QCache<QString, QPixmap> cache(64);
+    QPixmap picture;
+    QSize original;
+};
+
+// What the decoded pictures of this run may hold, in KiB, so that a rebuilt
+// screen does not decode again.
+constexpr int kDecodedPicturesKiB = 32 * 1024;
+
+QCache<QString, DecodedPicture>& decodedPictures()
+{
+    static QCache<QString, DecodedPicture> cache(kDecodedPicturesKiB);
     return cache;
+}
+
+qsizetype costInKiB(const QPixmap& picture)
+{
+    return std::max<qsizetype>(1, qsizetype(picture.width()) * picture.height() * picture.depth() / 8 / 1024);
+}
+
+// The size to decode a picture of `original` pixels at, for `shown` pixels
+// laid out as `fit`: what covers them, never more than the picture has.
+QSize decodedSizeFor(QSize original, QSize shown, NetworkImageWidget::Fit fit)
+{
+    if (!original.isValid() || original.isEmpty()) return original;
+    const Qt::AspectRatioMode mode = fit == NetworkImageWidget::Fit::fill      ? Qt::IgnoreAspectRatio
+                                     : fit == NetworkImageWidget::Fit::contain ? Qt::KeepAspectRatio
+                                                                               : Qt::KeepAspectRatioByExpanding;
+    return original.scaled(shown.expandedTo(QSize(1, 1)), mode).boundedTo(original).expandedTo(QSize(1, 1));
 }
 
 }  // namespace
@@ -80,15 +111,24 @@ void NetworkImageWidget::load(const QString& address)
         showFallback();
         return;
     }
-    if (QPixmap* known = decoded().object(address)) {
-        m_picture = *known;
+    m_address = address;
+    if (const DecodedPicture* known = decodedPictures().object(address)) {
+        m_picture = known->picture;
+        m_original = known->original;
         setStatus(Status::loaded);
+        if (!sharpEnough()) fetch();
         return;
     }
-    QNetworkRequest request(url);
+    fetch();
+}
+
+void NetworkImageWidget::fetch()
+{
+    QNetworkRequest request{QUrl(m_address)};
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     request.setTransferTimeout(30000);
     QNetworkReply* reply = network()->get(request);
+    m_reply = reply;
     // A picture is an answer like any other: above the client's size cap it
     // is refused as it arrives, whatever size it announced.
     const qint64 cap = HttpManager::instance().defaultLimits().maxBytes;
@@ -97,23 +137,11 @@ void NetworkImageWidget::load(const QString& address)
         reply->disconnect(this);
         reply->abort();
         reply->deleteLater();
+        m_reply = nullptr;
         showFallback();
     });
     // Bound to the widget: once it is gone the reply goes with it (below).
-    connect(reply, &QNetworkReply::finished, this, [this, reply, address] {
-        reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        QPixmap picture;
-        if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300)))
-            picture.loadFromData(reply->readAll());
-        if (picture.isNull()) {
-            showFallback();
-            return;
-        }
-        decoded().insert(address, new QPixmap(picture));
-        m_picture = picture;
-        setStatus(Status::loaded);
-    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { onFetched(reply); });
     // The reply goes with the widget when the screen is rebuilt before it ends.
     // Deleting it ends the transfer; abort() would report an error a second
     // time when Qt has already queued one (an address that failed at once).
@@ -121,6 +149,61 @@ void NetworkImageWidget::load(const QString& address)
         reply->disconnect();
         reply->deleteLater();
     });
+}
+
+void NetworkImageWidget::onFetched(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    m_reply = nullptr;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    QImage image;
+    QSize original;
+    if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300))) {
+        const QByteArray bytes = reply->readAll();
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        original = reader.size();
+        const QSize wanted = decodedSizeFor(original, shownPixels(), fit());
+        if (original.isValid() && wanted != original) reader.setScaledSize(wanted);
+        image = reader.read();
+        // A reader that cannot tell the size first decodes it whole: shrunk here.
+        if (!original.isValid() && !image.isNull()) {
+            original = image.size();
+            const QSize shrunk = decodedSizeFor(original, shownPixels(), fit());
+            if (shrunk != original) image = image.scaled(shrunk, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+    }
+    if (image.isNull()) {
+        // A picture shown already stays when its sharper copy fails.
+        if (m_status != Status::loaded) showFallback();
+        return;
+    }
+    m_picture = QPixmap::fromImage(std::move(image));
+    m_original = original;
+    const DecodedPicture* known = decodedPictures().object(m_address);
+    if (known == nullptr || known->picture.width() < m_picture.width() || known->picture.height() < m_picture.height())
+        decodedPictures().insert(m_address, new DecodedPicture{m_picture, m_original}, costInKiB(m_picture));
+    setStatus(Status::loaded);
+}
+
+QSize NetworkImageWidget::shownPixels() const
+{
+    return (QSizeF(size()) * devicePixelRatioF()).toSize().expandedTo(QSize(1, 1));
+}
+
+bool NetworkImageWidget::sharpEnough() const
+{
+    const QSize wanted = decodedSizeFor(m_original, shownPixels(), fit());
+    return m_picture.width() >= wanted.width() && m_picture.height() >= wanted.height();
+}
+
+void NetworkImageWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Grown past the pixels decoded: decoded again for the new size.
+    if (m_status == Status::loaded && !m_address.isEmpty() && !m_reply && !sharpEnough()) fetch();
 }
 
 void NetworkImageWidget::paintEvent(QPaintEvent*)

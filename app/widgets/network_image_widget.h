@@ -4,6 +4,9 @@
 // shows nothing; on any failure (refused, HTTP error, not a picture, an
 // address that is not http or https, larger than the back-end client's size
 // cap) it shows the fallback asset.
+// A picture is decoded at the size it is shown, never larger (a phone's photo
+// in a goods tile holds the tile's pixels, not the photo's); a widget that
+// grows past it decodes it again from the disk cache.
 #include "widgets/asset_image.h"
 
 #include <QColor>
@@ -14,6 +17,8 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
+class QResizeEvent;
 
 class NetworkImageWidget : public QWidget
 {
@@ -49,14 +54,26 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void load(const QString& url);
+    void fetch();
+    void onFetched(QNetworkReply* reply);
     void showFallback();
     void setStatus(Status status);
+    Fit fit() const { return m_options.fit.value_or(Fit::cover); }
+    // The device pixels the widget shows its picture in.
+    QSize shownPixels() const;
+    // Whether the picture held has the pixels the widget shows.
+    bool sharpEnough() const;
 
     Options m_options;
     QString m_placeholder;
     Status m_status = Status::loading;
     QPixmap m_picture;
+    QString m_address;
+    // The full size of the picture shown (m_picture may be smaller).
+    QSize m_original;
+    QPointer<QNetworkReply> m_reply;
 };

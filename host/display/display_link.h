@@ -7,8 +7,9 @@
 //   display -> main   {"op":"ask","id":n,"method":m,"arguments":a}
 //   main -> display   {"op":"reply","id":n,"value":v}       null: no answer
 // Only a display started with an inspection folder (--inspect) also takes:
-//   main -> display   {"op":"probe","id":n} / {"op":"shoot","id":n,"name":s}
-//   display -> main   {"op":"probed","id":n,"shown":[...],"texts":{...}} / {"op":"shot","id":n,"ok":b}
+//   main -> display   {"op":"probe","id":n} / {"op":"shoot","id":n,"name":s[,"part":p]}
+//   display -> main   {"op":"probed","id":n,"shown":[...],"texts":{...},"areas":{...},"players":[...]}
+//                     / {"op":"shot","id":n,"ok":b}
 #include <nlohmann/json.hpp>
 
 #include <QByteArray>

@@ -6,8 +6,8 @@
 //   pelloria-display --socket PATH --size WxH [--at X,Y] [--inspect FOLDER]
 // A station with a second screen gets the display on it, filling it; with one
 // screen the window takes the given size and place.
-// With --inspect (the tests) it also tells what it shows and saves pictures of
-// itself into FOLDER.
+// With --inspect (the tests) it also tells what it shows and where, and saves
+// pictures of what the screen shows of it (or of one of its parts) into FOLDER.
 #include "display/display_link.h"
 #include "engine_project.h"
 
@@ -20,6 +20,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
 #include <QRect>
 #include <QScreen>
 #include <QLocalSocket>
@@ -139,14 +142,38 @@ private:
             send(probe(message.value("id", 0)));
         } else if (op == "shoot" && !m_inspectFolder.isEmpty()) {
             const std::string name = message.value("name", "");
+            // A part by its name: its own pixels; else the screen.
+            const std::string part = message.value("part", "");
+            QImage picture;
+            if (part.empty())
+                picture = screen();
+            else if (QWidget* widget = m_view->findChild<QWidget*>(QString::fromStdString(part)))
+                picture = widget->grab().toImage();
             bool saved = false;
-            if (host::display::isSafeShotName(name)) {
+            if (host::display::isSafeShotName(name) && !picture.isNull()) {
                 QDir().mkpath(m_inspectFolder);
-                saved = m_view->window()->grab().toImage().save(m_inspectFolder + QLatin1Char('/') +
-                                                                QString::fromStdString(name) + QStringLiteral(".png"));
+                saved = picture.save(m_inspectFolder + QLatin1Char('/') + QString::fromStdString(name) +
+                                     QStringLiteral(".png"));
             }
             send({{"op", "shot"}, {"id", message.value("id", 0)}, {"ok", saved}});
         }
+    }
+
+    // What the screen shows of the window. Its widgets draw into the window,
+    // but a native child window (a video surface is one) lies over them all,
+    // whatever is laid on it, as the window system stacks it. Its own pixels
+    // are not this process's to read: it is drawn black, the ground a video
+    // surface shows.
+    QImage screen() const
+    {
+        QWidget* window = m_view->window();
+        QImage image = window->grab().toImage();
+        QPainter painter(&image);
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (!widget->isVisible() || !widget->inherits("QWindowContainer")) continue;
+            painter.fillRect(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()), Qt::black);
+        }
+        return image;
     }
 
     // The names of the shown parts and the texts shown under each name.
@@ -154,10 +181,14 @@ private:
     {
         nlohmann::json shown = nlohmann::json::array();
         nlohmann::json texts = nlohmann::json::object();
+        // Where each shown part lies in the window: x, y, width, height.
+        nlohmann::json areas = nlohmann::json::object();
         for (QWidget* widget : m_view->findChildren<QWidget*>()) {
             if (!widget->isVisible() || widget->objectName().isEmpty()) continue;
             const std::string name = widget->objectName().toStdString();
             shown.push_back(name);
+            const QPoint at = widget->mapTo(m_view->window(), QPoint(0, 0));
+            areas[name] = {at.x(), at.y(), widget->width(), widget->height()};
             // The app's own label class, read through its inline accessor.
             if (widget->inherits("CommonTextLabel"))
                 texts[name].push_back(static_cast<CommonTextLabel*>(widget)->text().toStdString());
@@ -176,7 +207,8 @@ private:
                                {"position", object->property("position").toLongLong()},
                                {"hasVideo", object->property("hasVideo").toBool()}});
         }
-        return {{"op", "probed"}, {"id", id}, {"shown", shown}, {"texts", texts}, {"players", players}};
+        return {{"op", "probed"}, {"id", id},       {"shown", shown},
+                {"texts", texts}, {"areas", areas}, {"players", players}};
     }
 
     zv::BinaryMessengerImpl m_messenger;

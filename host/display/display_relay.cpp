@@ -16,6 +16,29 @@ namespace {
 
 constexpr const char* kMainChannel = "main_native_channel";
 
+// The questions a display asks; each is counted by its place here.
+constexpr std::array<const char*, 4> kDisplayQuestions = {"subScreenUiDirection", "getAccessToken", "getCurrentShopId",
+                                                          "getVideoProxyUrl"};
+
+// Waits for `key` in `awaited`; the oldest waits beyond the bound are forgotten.
+template <typename Value>
+void awaitReply(std::map<int, std::optional<Value>>& awaited, int key)
+{
+    awaited.emplace(key, std::nullopt);
+    while (awaited.size() > DisplayRelay::kMaxAwaited) awaited.erase(awaited.begin());
+}
+
+// The arrived value of `key`, taken out; none while it is awaited or unknown.
+template <typename Value>
+std::optional<Value> takeReply(std::map<int, std::optional<Value>>& awaited, int key)
+{
+    const auto found = awaited.find(key);
+    if (found == awaited.end() || !found->second) return std::nullopt;
+    std::optional<Value> value = std::move(found->second);
+    awaited.erase(found);
+    return value;
+}
+
 bool sameToken(const QByteArray& a, const QByteArray& b)
 {
     if (a.size() != b.size()) return false;
@@ -93,9 +116,10 @@ void DisplayRelay::onMainCall(const zv::MethodCall& call, std::unique_ptr<zv::Me
         // answer says whether a display took it; told none did, the window
         // sends no more until the display connects again.
         if (const std::string* text = call.arguments.textValue(); text && isConnected()) {
-            relayed.push_back(*text);
-            if (m_peer->bytesToWrite() < kMaxQueuedBytes)
+            if (m_peer->bytesToWrite() < kMaxQueuedBytes) {
                 send({{"op", "call"}, {"seq", ++m_seq}, {"method", "dispatchMessage"}, {"argument", *text}});
+                ++relayedMessages;
+            }
         } else if (!isConnected()) {
             ++droppedMessages;
         }
@@ -213,6 +237,9 @@ bool DisplayRelay::closeLink()
     }
     m_server.close();
     m_token.clear();
+    // Nothing awaited comes from a display that is gone.
+    m_answers.clear();
+    m_inspections.clear();
     return wasConnected;
 }
 
@@ -244,9 +271,10 @@ void DisplayRelay::onNewConnection()
                 dropPeer(socket, QStringLiteral("a message it cannot be: ") + QString::fromUtf8(error.what()));
                 return;
             }
+            if (socket->state() != QLocalSocket::ConnectedState) return;
             // A peer that says too much without a line end is not the display;
             // the display itself is held to a bound as well, if a larger one.
-            const qint64 bound = socket == m_peer ? kMaxLineBytes : kMaxStrangerLineBytes;
+            const qint64 bound = socket == m_peer ? kMaxLineBytes : kMaxMessageBytes;
             if (socket->bytesAvailable() > bound) {
                 if (socket == m_peer)
                     dropPeer(socket, QStringLiteral("a line without an end"));
@@ -259,6 +287,8 @@ void DisplayRelay::onNewConnection()
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             if (socket == m_peer) {
                 m_peer = nullptr;
+                m_answers.clear();
+                m_inspections.clear();
                 emit connectedChanged(false);
             }
             socket->deleteLater();
@@ -271,6 +301,11 @@ void DisplayRelay::dropPeer(QLocalSocket* socket, const QString& why)
     qWarning().noquote() << "customer display dropped:" << why;
     ++droppedDisplays;
     const bool wasPeer = socket == m_peer;
+    // Nothing awaited comes from it any more.
+    if (wasPeer) {
+        m_answers.clear();
+        m_inspections.clear();
+    }
     // Its disconnected handler lets go of the display and tells the window.
     socket->abort();
     if (wasPeer && m_peer == socket) {
@@ -303,19 +338,42 @@ void DisplayRelay::onPeerLine(QLocalSocket* socket, const QByteArray& line)
     }
     if (!message.is_object()) return;
     const std::string op = message.value("op", "");
+    const bool inspection = op == "probed" || op == "shot";
+    const int id = inspection ? message.value("id", 0) : 0;
+    const auto inspected = m_inspections.find(id);
+    const bool awaited = inspection && inspected != m_inspections.end() && !inspected->second;
+    // Only a probe's reply may be long, and only one that is waited for.
+    if (line.size() > kMaxMessageBytes && !(op == "probed" && awaited)) {
+        dropPeer(socket, QStringLiteral("a message of %1 bytes").arg(line.size()));
+        return;
+    }
     if (op == "answer") {
-        m_answers[message.value("seq", 0)] = {message.value("ok", false), message.value("error", "")};
+        const int seq = message.value("seq", 0);
+        const bool ok = message.value("ok", false);
+        std::string error = message.value("error", "");
+        if (seq <= 0 || seq > m_seq) {
+            dropPeer(socket, QStringLiteral("an answer to no call"));
+            return;
+        }
+        // An answer nobody waits for (a relayed message's) is read and forgotten.
+        const auto waiting = m_answers.find(seq);
+        if (waiting != m_answers.end() && !waiting->second) waiting->second = std::pair(ok, std::move(error));
     } else if (op == "ask") {
         onAsk(message);
-    } else if (op == "probed" || op == "shot") {
-        m_inspections[message.value("id", 0)] = message;
+    } else if (inspection) {
+        if (!awaited) {
+            dropPeer(socket, QStringLiteral("a reply nobody asked for"));
+            return;
+        }
+        inspected->second = message;
     }
 }
 
 void DisplayRelay::onAsk(const nlohmann::json& message)
 {
     const std::string method = message.value("method", "");
-    asked.push_back(method);
+    for (std::size_t i = 0; i < kDisplayQuestions.size(); ++i)
+        if (method == kDisplayQuestions[i]) ++m_asked[i];
     nlohmann::json value = nullptr;
     if (method == "subScreenUiDirection") {
         if (auto direction = answers.direction()) value = *direction;
@@ -341,32 +399,35 @@ void DisplayRelay::send(const nlohmann::json& object)
 int DisplayRelay::callDisplay(const std::string& method, const nlohmann::json& argument)
 {
     const int seq = ++m_seq;
+    if (isConnected()) awaitReply(m_answers, seq);
     send({{"op", "call"}, {"seq", seq}, {"method", method}, {"argument", argument}});
     return seq;
 }
 
-std::optional<std::pair<bool, std::string>> DisplayRelay::answerTo(int seq) const
+std::optional<std::pair<bool, std::string>> DisplayRelay::takeAnswer(int seq)
 {
-    const auto found = m_answers.find(seq);
-    if (found == m_answers.end()) return std::nullopt;
-    return found->second;
+    return takeReply(m_answers, seq);
 }
 
 int DisplayRelay::inspect(nlohmann::json request)
 {
     const int id = ++m_seq;
     request["id"] = id;
+    if (isConnected()) awaitReply(m_inspections, id);
     send(request);
     return id;
 }
 
 std::optional<nlohmann::json> DisplayRelay::takeInspection(int id)
 {
-    const auto found = m_inspections.find(id);
-    if (found == m_inspections.end()) return std::nullopt;
-    nlohmann::json reply = std::move(found->second);
-    m_inspections.erase(found);
-    return reply;
+    return takeReply(m_inspections, id);
+}
+
+int DisplayRelay::timesAsked(const std::string& method) const
+{
+    for (std::size_t i = 0; i < kDisplayQuestions.size(); ++i)
+        if (method == kDisplayQuestions[i]) return m_asked[i];
+    return 0;
 }
 
 }  // namespace host::display

@@ -16,6 +16,12 @@
 // answered at once (a start once the display has proved itself or failed), a
 // display that died or hangs costs the main window nothing, its messages are
 // dropped while it is gone and at most kMaxQueuedBytes wait unsent.
+//
+// Nothing delivered is kept: a relayed message is forgotten once written and
+// its answer once read; only what a caller waits for (callDisplay, inspect) is
+// held until taken, at most kMaxAwaited of each. A display that sends what
+// nobody asked for, or a message longer than kMaxMessageBytes (but a probe's
+// reply that is awaited), is let go.
 #include "engine/binary_messenger.h"
 #include "engine/client_visibility.h"
 #include "engine/engine_api.h"
@@ -36,6 +42,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -58,10 +66,12 @@ class DisplayRelay : public QObject
     Q_OBJECT
 public:
     static constexpr qint64 kMaxQueuedBytes = 4 << 20;
-    // The longest line a peer may leave unended: one that has not proved
-    // itself yet, and the display (its probe replies hold the texts it shows).
-    static constexpr qint64 kMaxStrangerLineBytes = 4096;
+    // The longest line of a peer that has not proved itself, and of the
+    // display but for an awaited probe's reply (it holds the texts it shows).
+    static constexpr qint64 kMaxMessageBytes = 4096;
     static constexpr qint64 kMaxLineBytes = 1 << 20;
+    // Answers and inspection replies waited for at once; beyond, the oldest is forgotten.
+    static constexpr std::size_t kMaxAwaited = 16;
     // How long a start may take before the display counts as failed.
     static constexpr int kStartLimitMs = 20000;
 
@@ -104,22 +114,31 @@ public:
     QString socketFolder() const { return m_folder ? m_folder->path() : QString(); }
 
     // Sends a call of sub_screen_method_channel straight to the display and
-    // gives its sequence number; the display's answer (ok, error code) once it arrived.
+    // gives its sequence number; the display's answer (ok, error code) once it
+    // arrived, handed out once.
     int callDisplay(const std::string& method, const nlohmann::json& argument);
-    std::optional<std::pair<bool, std::string>> answerTo(int seq) const;
+    std::optional<std::pair<bool, std::string>> takeAnswer(int seq);
 
-    // Sends an inspection request (probe or shoot) and gives its id; its reply once it arrived.
+    // Sends an inspection request (probe or shoot) and gives its id; its
+    // reply once it arrived, handed out once.
     int inspect(nlohmann::json request);
     std::optional<nlohmann::json> takeInspection(int id);
 
-    // The messages relayed and the questions asked, in order.
-    std::vector<std::string> relayed;
+    // What the relay holds for its callers: the answers and replies awaited
+    // or arrived and not yet taken.
+    std::size_t held() const { return m_answers.size() + m_inspections.size(); }
+
+    // Counts only; nothing of what they count is kept.
+    // Display messages relayed to a connected display.
+    int relayedMessages = 0;
     // Display messages that came while no display was connected.
     int droppedMessages = 0;
-    std::vector<std::string> asked;
     int refusedPeers = 0;
-    // Displays let go for a message of the wrong shape or a line without an end.
+    // Displays let go for a message of the wrong shape, one nobody asked for,
+    // one too long or a line without an end.
     int droppedDisplays = 0;
+    // How often the display asked one of its questions (none for another text).
+    int timesAsked(const std::string& method) const;
 
 signals:
     void connectedChanged(bool connected);
@@ -149,8 +168,11 @@ private:
     // The main window's start calls waiting for the display to prove itself.
     std::vector<std::unique_ptr<zv::MethodResult>> m_waitingStarts;
     int m_seq = 0;
-    std::map<int, std::pair<bool, std::string>> m_answers;
-    std::map<int, nlohmann::json> m_inspections;
+    // By sequence number (or id): what a caller waits for, empty until it arrived.
+    std::map<int, std::optional<std::pair<bool, std::string>>> m_answers;
+    std::map<int, std::optional<nlohmann::json>> m_inspections;
+    // The display's questions, counted by the method's place in the list it may ask.
+    std::array<int, 4> m_asked{};
 };
 
 }  // namespace host::display

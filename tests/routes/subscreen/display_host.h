@@ -41,11 +41,19 @@ public:
     {
         return request({{"op", "probe"}}, limit);
     }
-    // A picture taken by the display's process of its own window.
-    bool shoot(const QString& name, std::chrono::milliseconds limit = std::chrono::seconds(10))
+    // A picture taken by the display's process of what the screen shows of
+    // its window, or of the part by that name alone; saved as shotPath(name).
+    bool shoot(const QString& name, const QString& part = {},
+               std::chrono::milliseconds limit = std::chrono::seconds(10))
     {
-        const auto reply = request({{"op", "shoot"}, {"name", name.toStdString()}}, limit);
+        nlohmann::json request = {{"op", "shoot"}, {"name", name.toStdString()}};
+        if (!part.isEmpty()) request["part"] = part.toStdString();
+        const auto reply = this->request(std::move(request), limit);
         return reply && reply->value("ok", false);
+    }
+    QString shotPath(const QString& name) const
+    {
+        return inspectFolder + QLatin1Char('/') + name + QStringLiteral(".png");
     }
 
 private:

@@ -16,6 +16,7 @@
 #include "display_host.h"
 #include "support/amount_literal.h"
 #include "support/event_wait.h"
+#include "support/heap_use.h"
 #include "support/sample_backend_process.h"
 #include "support/screenshot.h"
 #include "support/test_paths.h"
@@ -38,6 +39,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 #include <signal.h>
@@ -195,7 +198,7 @@ TEST_F(DisplayProcess, TheRetailCartAndItsSettlementReachTheLandscapeDisplay)
                              ShopCartOrderInfoMessage::fromJson(nlohmann::json::parse(R"({"deskNumber":"A3"})"))));
     ASSERT_TRUE(waitUntil([&] { return displayTexts("deskNumber") == std::vector<std::string>{"Table number:A3"}; },
                           std::chrono::seconds(10)));
-    EXPECT_GE(host->relayed.size(), 7u);
+    EXPECT_GE(host->relayedMessages, 7);
 }
 
 TEST_F(DisplayProcess, ARestaurantTablesCartReachesTheDisplay)
@@ -246,8 +249,15 @@ TEST_F(DisplayProcess, MalformedArgumentsAreAnsweredWithAnErrorAndShowNothing)
     std::vector<int> calls;
     for (const auto& [argument, ok] : cases) calls.push_back(host->callDisplay("dispatchMessage", argument));
     for (size_t i = 0; i < cases.size(); ++i) {
-        ASSERT_TRUE(waitUntil([&] { return host->answerTo(calls[i]).has_value(); }, std::chrono::seconds(10)));
-        EXPECT_EQ(host->answerTo(calls[i])->first, cases[i].second) << cases[i].first.dump();
+        std::optional<std::pair<bool, std::string>> answer;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                if (!answer) answer = host->takeAnswer(calls[i]);
+                return answer.has_value();
+            },
+            std::chrono::seconds(10)));
+        EXPECT_EQ(answer->first, cases[i].second) << cases[i].first.dump();
+        EXPECT_FALSE(host->takeAnswer(calls[i])) << "an answer is handed out once";
     }
     EXPECT_TRUE(displayShowsNow("welcomeLayer"));
     EXPECT_FALSE(displayShowsNow("cartLayer"));
@@ -276,7 +286,7 @@ TEST_F(DisplayProcess, AnotherLocalProcessIsRefused)
         EXPECT_EQ(intruder.readAll(), QByteArray());
     }
     EXPECT_EQ(host->refusedPeers, 2);
-    EXPECT_TRUE(host->asked.empty() || std::count(host->asked.begin(), host->asked.end(), "getAccessToken") <= 2);
+    EXPECT_LE(host->timesAsked("getAccessToken"), 2);
     EXPECT_TRUE(host->isConnected());
 }
 
@@ -293,7 +303,7 @@ TEST_F(DisplayProcess, AKilledDisplayCostsTheMainWindowNothing)
     cart->addBatch({goods(1, "矿泉水", 2, 1, 1)});
     sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage()));
     EXPECT_LT(clock.elapsed(), 1000);
-    EXPECT_TRUE(host->relayed.empty());
+    EXPECT_EQ(host->relayedMessages, 0);
     EXPECT_TRUE(cart->subScreenMessage().commodities.has_value());
     EXPECT_FALSE(QCoro::waitFor(NativeMethodChannel::getInstance().getShowSubScreenStatus()));
     // Told that no display took the message, the window sends no more: the
@@ -308,7 +318,7 @@ TEST_F(DisplayProcess, AKilledDisplayCostsTheMainWindowNothing)
     ASSERT_TRUE(waitUntil([] { return !NativeMethodChannel::getInstance().displayAway(); }));
     ASSERT_TRUE(displayShows("welcomeLayer"));
     sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage()));
-    EXPECT_EQ(host->relayed.size(), 1u);
+    EXPECT_EQ(host->relayedMessages, 1);
     EXPECT_EQ(host->droppedMessages, dropped);
     EXPECT_TRUE(displayShows("cartLayer")) << "the restarted display shows the cart";
 }
@@ -346,8 +356,57 @@ TEST_F(DisplayProcess, TheDisplayLoadsTheShopsAdvertisementsWithTheTokenItIsGive
     ASSERT_NO_FATAL_FAILURE(startShopDisplay(backend, QSize(1280, 720)));
     ASSERT_TRUE(displayShows("advertisementPicture:loaded"));
     ASSERT_TRUE(displayShows("welcomeLayer"));
-    EXPECT_NE(std::find(host->asked.begin(), host->asked.end(), "getCurrentShopId"), host->asked.end());
+    EXPECT_GT(host->timesAsked("getCurrentShopId"), 0);
     ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_advert_zh")));
+}
+
+// A sale of twenty lines scanned over and over: the relay writes each message
+// and reads each answer, and keeps none of them.
+TEST_F(DisplayProcess, ThousandsOfMessagesLeaveTheRelayHoldingNothing)
+{
+    startDisplay(QSize(960, 540));
+    ASSERT_TRUE(displayShows("welcomeLayer"));
+    auto* cart = Di::put(new ShopCartForRetailController());
+    std::vector<GoodsBean> lines;
+    for (int i = 0; i < 20; ++i) lines.push_back(goods(200 + i, "农夫山泉天然饮用水 550ml 整箱装", 2, 1 + i, 1));
+    cart->addBatch(lines);
+    const SubScreenMessage sale =
+        SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage());
+    const size_t messageBytes = sale.toText().size();
+    ASSERT_GT(messageBytes, 2000u);
+    // Each message answered before the figures are read: the display answers in order.
+    const auto allAnswered = [&] {
+        const int seq = host->callDisplay("dispatchMessage", R"({"code":903})");
+        std::optional<std::pair<bool, std::string>> answer;
+        return waitUntil(
+            [&] {
+                if (!answer) answer = host->takeAnswer(seq);
+                return answer.has_value();
+            },
+            std::chrono::seconds(120), "the display's answers");
+    };
+
+    for (int i = 0; i < 100; ++i) sendToDisplay(sale);
+    ASSERT_TRUE(allAnswered());
+    const int64_t before = heapInUse();
+    const int relayedBefore = host->relayedMessages;
+    // Scanned in runs of a hundred, each answered before the next, so that the
+    // relay's queue bound drops none.
+    for (int run = 0; run < 30; ++run) {
+        for (int i = 0; i < 100; ++i) sendToDisplay(sale);
+        ASSERT_TRUE(allAnswered());
+        EXPECT_EQ(host->held(), 0u);
+    }
+    const int64_t grown = heapInUse() - before;
+
+    EXPECT_EQ(host->relayedMessages - relayedBefore, 3000);
+    EXPECT_EQ(host->held(), 0u);
+    // 3,000 such messages are some 3000 * messageBytes; a few pages of noise are allowed.
+    EXPECT_LT(grown, int64_t(512 * 1024))
+        << "3000 messages of " << messageBytes << " bytes left " << grown << " bytes held";
+    EXPECT_TRUE(host->isConnected());
+    std::printf("relay: 3000 messages of %zu bytes, heap grown by %lld bytes, %zu held\n", messageBytes,
+                static_cast<long long>(grown), host->held());
 }
 
 TEST_F(DisplayProcess, ThePortraitDisplayLaysTheCartOverTheAdvertisements)
@@ -417,6 +476,39 @@ TEST_F(DisplayProcess, ThePortraitDisplayPlaysTheShopsFilmAndTheCartPausesIt)
                              std::chrono::seconds(4)))
         << "the film ran on or the carousel moved under the cart";
 
+    // On screen the panel lies over the paused film: wherever it covers the
+    // film's area, the screen shows the panel's own pixels.
+    ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_portrait_film_cart_zh")));
+    ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_portrait_film_panel_zh"),
+                            QStringLiteral("verticalSettleInfoPage")));
+    const auto probed = host->probe();
+    ASSERT_TRUE(probed);
+    const auto areaOf = [&](const char* name) {
+        const nlohmann::json area = (*probed)["areas"].value(name, nlohmann::json::array());
+        return area.size() == 4 ? QRect(area[0], area[1], area[2], area[3]) : QRect();
+    };
+    const QRect panel = areaOf("verticalSettleInfoPage");
+    const QRect covered = panel.intersected(areaOf("advertisementLayers"));
+    ASSERT_FALSE(covered.isEmpty());
+    const QImage screen = QImage(host->shotPath(QStringLiteral("subscreen_display_portrait_film_cart_zh")))
+                              .convertToFormat(QImage::Format_ARGB32);
+    const QImage panelPixels = QImage(host->shotPath(QStringLiteral("subscreen_display_portrait_film_panel_zh")))
+                                   .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(screen.isNull());
+    ASSERT_EQ(panelPixels.size(), panel.size());
+    int opaque = 0;
+    int shown = 0;
+    for (int y = covered.top(); y <= covered.bottom(); ++y) {
+        for (int x = covered.left(); x <= covered.right(); ++x) {
+            const QRgb own = panelPixels.pixel(x - panel.left(), y - panel.top());
+            if (qAlpha(own) != 255) continue;
+            ++opaque;
+            if (screen.pixel(x, y) == own) ++shown;
+        }
+    }
+    EXPECT_GT(opaque, covered.width() * covered.height() / 4) << "the panel draws little of itself";
+    EXPECT_GE(shown, opaque * 99 / 100) << shown << " of the panel's " << opaque << " pixels are on screen";
+
     // The cart goes: it plays on from there, and after its 2.5 s the next advertisement comes.
     cart->clean();
     ASSERT_TRUE(waitUntil([&] { return film(1, pausedAt); }, std::chrono::seconds(10), "the film playing on"));
@@ -467,7 +559,7 @@ TEST_F(DisplayProcess, ADisplayThatCannotStartIsReportedOff)
     auto sent =
         NativeMethodChannel::getInstance().dispatchBusinessMessageToSubScreen(QStringLiteral(R"({"code":903})"));
     QCoro::waitFor(sent);
-    EXPECT_TRUE(relay.relayed.empty());
+    EXPECT_EQ(relay.relayedMessages, 0);
 }
 
 namespace {
@@ -553,15 +645,84 @@ TEST_F(DisplayProcess, ADisplayTalkingNonsenseIsDroppedAndTheWindowGoesOn)
         EXPECT_EQ(display.relay->droppedDisplays, 1);
         // The window's messages to the display are dropped while it is gone.
         sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, ShopCartOrderInfoMessage()));
-        EXPECT_TRUE(display.relay->relayed.empty());
+        EXPECT_EQ(display.relay->relayedMessages, 0);
     }
 
     // A display that says what it should stays.
     StandInDisplay display(ZvEngineGetMessenger(engine));
     ASSERT_TRUE(display.start());
-    display.say(R"({"op":"answer","seq":1,"ok":true,"error":""})"
+    const int seq = display.relay->callDisplay("dispatchMessage", R"({"code":903})");
+    display.say(QByteArray(R"({"op":"answer","seq":)") + QByteArray::number(seq) +
+                R"(,"ok":true,"error":""})"
                 "\n");
-    ASSERT_TRUE(waitUntil([&] { return display.relay->answerTo(1).has_value(); }));
+    std::optional<std::pair<bool, std::string>> answer;
+    ASSERT_TRUE(waitUntil([&] {
+        if (!answer) answer = display.relay->takeAnswer(seq);
+        return answer.has_value();
+    }));
+    EXPECT_TRUE(answer->first);
     EXPECT_TRUE(display.relay->isConnected());
     EXPECT_EQ(display.relay->droppedDisplays, 0);
+}
+
+// A display that proved itself and then floods the window with lines under the
+// line bound: replies nobody asked for, questions or answers too long. It is let
+// go at its first such line, and the window keeps nothing of what it sent.
+TEST_F(DisplayProcess, AFloodingDisplayIsDroppedAndTheWindowKeepsNothingOfIt)
+{
+    const std::string filler(900 * 1024, 'x');
+    struct Case
+    {
+        const char* name;
+        // The i-th line of the flood, for a relay that made the call `seq`.
+        std::function<nlohmann::json(int i, int seq)> line;
+    };
+    const Case cases[] = {
+        {"probe replies nobody asked for",
+         [&](int i, int) {
+             return nlohmann::json{{"op", "probed"}, {"id", i + 1}, {"shown", {filler}}};
+         }},
+        {"pictures nobody asked for",
+         [&](int i, int) {
+             return nlohmann::json{{"op", "shot"}, {"id", i + 1}, {"ok", true}, {"name", filler}};
+         }},
+        {"questions of a long method",
+         [&](int i, int) {
+             return nlohmann::json{{"op", "ask"}, {"id", i + 1}, {"method", filler}};
+         }},
+        {"a long answer to a call made",
+         [&](int, int seq) {
+             return nlohmann::json{{"op", "answer"}, {"seq", seq}, {"ok", false}, {"error", filler}};
+         }},
+        {"answers to calls never made",
+         [&](int i, int) {
+             return nlohmann::json{{"op", "answer"}, {"seq", 1000 + i}, {"ok", true}, {"error", ""}};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInDisplay display(ZvEngineGetMessenger(engine));
+        ASSERT_TRUE(display.start());
+        const int seq = display.relay->callDisplay("dispatchMessage", R"({"code":903})");
+        flushEvents();
+        const int64_t before = heapInUse();
+        int said = 0;
+        for (int i = 0; i < 150 && display.socket.state() == QLocalSocket::ConnectedState; ++i, ++said) {
+            display.socket.write(QByteArray::fromStdString(c.line(i, seq).dump()) + '\n');
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return display.socket.bytesToWrite() == 0 || display.socket.state() != QLocalSocket::ConnectedState;
+                },
+                std::chrono::seconds(20), "the line written"));
+        }
+        ASSERT_TRUE(waitUntil([&] { return display.socket.state() == QLocalSocket::UnconnectedState; },
+                              std::chrono::seconds(10), "the display dropped"));
+        flushEvents();
+        const int64_t grown = heapInUse() - before;
+        EXPECT_FALSE(display.relay->isConnected());
+        EXPECT_EQ(display.relay->droppedDisplays, 1);
+        EXPECT_EQ(display.relay->held(), 0u);
+        EXPECT_LE(said, 3) << "the display was let go at once";
+        EXPECT_LT(grown, int64_t(16) << 20) << said << " lines left " << grown << " bytes held";
+    }
 }

@@ -11,12 +11,41 @@
 #include "widgets/network_image_widget.h"
 
 #include <QMediaPlayer>
+#include <QPainter>
 #include <QPointer>
 #include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <QVideoWidget>
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// A paused video's frame, laid out as the video shows it: whole, on black.
+class PausedVideoFrame : public QWidget
+{
+public:
+    explicit PausedVideoFrame(QImage frame) : m_frame(std::move(frame)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        if (m_frame.isNull()) return;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QRect target(QPoint(0, 0), m_frame.size().scaled(size(), Qt::KeepAspectRatio));
+        target.moveCenter(rect().center());
+        painter.drawImage(target, m_frame);
+    }
+
+private:
+    QImage m_frame;
+};
+
+}  // namespace
 
 BaseWidgetState* AdvertisementPage::getState()
 {
@@ -60,11 +89,18 @@ QMediaPlayer* _AdvertisementPageState::ensurePlayer()
     m_videoWidget->setPalette(palette);
     m_videoWidget->setAutoFillBackground(true);
     m_player->setVideoOutput(m_videoWidget.data());
+    // A frame that comes while paused (a video paused before it showed one) is the one to show.
+    connect(m_videoWidget->videoSink(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+        if (!isPause || currentKind != MediaKind::video || !frame.isValid()) return;
+        m_pausedFrame = frame.toImage();
+        onRefreshState();
+    });
     return m_player;
 }
 
 void _AdvertisementPageState::releasePlayer()
 {
+    m_pausedFrame = QImage();
     if (m_player == nullptr) return;
     m_player->stop();
     m_player->setSource(QUrl());
@@ -79,6 +115,18 @@ void _AdvertisementPageState::onPauseChanged(bool pause)
     } else if (!pause && m_player->playbackState() == QMediaPlayer::PausedState) {
         m_player->play();
     }
+    if (pause)
+        takePausedFrame();
+    else
+        m_pausedFrame = QImage();
+    onRefreshState();
+}
+
+void _AdvertisementPageState::takePausedFrame()
+{
+    if (!m_videoWidget) return;
+    const QVideoFrame frame = m_videoWidget->videoSink()->videoFrame();
+    if (frame.isValid()) m_pausedFrame = frame.toImage();
 }
 
 void _AdvertisementPageState::armReloadTimer()
@@ -274,7 +322,15 @@ QWidget* _AdvertisementPageState::buildContentWidget(QWidget*)
             picture->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
             stack->addLayer(picture);
         } else if (currentKind == MediaKind::video && m_videoWidget) {
-            stack->addLayer(m_videoWidget.data());
+            // A video's surface is a window of its own, drawn over whatever is
+            // laid on it: while the cart panel lies over it, its frame stands in.
+            if (isPause) {
+                auto* frame = new PausedVideoFrame(m_pausedFrame);
+                frame->setObjectName(QStringLiteral("advertisementPausedFrame"));
+                stack->addLayer(frame);
+            } else {
+                stack->addLayer(m_videoWidget.data());
+            }
         }
     }
     return stack;

@@ -1,7 +1,8 @@
 // The customer display's advertisement carousel: the shop's pictures and
 // videos one after the other, each for its own seconds (5 when none), the list
 // reloaded every 60 s and when the shop changes. In portrait it pauses while
-// the cart panel lies over it.
+// the cart panel lies over it; a paused video is shown by its frame as a
+// picture, since the video's surface would cover the panel.
 #ifndef ZARVEK_ADVERTISEMENT_PAGE_H
 #define ZARVEK_ADVERTISEMENT_PAGE_H
 
@@ -11,6 +12,7 @@
 #include "models/cashier_model.h"
 #include "routes/base/base_no_title_page.h"
 
+#include <QImage>
 #include <QPointer>
 
 #include <memory>
@@ -66,6 +68,8 @@ public:
     // Back-end answers (or failures) of the media query so far.
     int answeredQueries = 0;
     QMediaPlayer* player() const { return m_player; }
+    // The video's frame shown while it is paused (null while it plays).
+    const QImage& pausedFrame() const { return m_pausedFrame; }
     bool isPlayTimerActive() const { return m_playTimer && m_playTimer->isActive(); }
 
 private:
@@ -77,9 +81,12 @@ private:
     void onPauseChanged(bool pause);
     QCoro::Task<void> playVideo(QString url, int generation);
     void takeMediaResources(std::vector<MediaResource> next);
+    // Takes the frame the paused video shows, to lay it out as a picture.
+    void takePausedFrame();
 
     QMediaPlayer* m_player = nullptr;
     QPointer<QVideoWidget> m_videoWidget;
+    QImage m_pausedFrame;
     std::unique_ptr<ClockTimer> m_playTimer;
     std::unique_ptr<ClockTimer> m_reloadTimer;
     EventSubscription m_shopSubscription;

@@ -233,6 +233,65 @@ TEST_F(DaHuaTest, ATransferDeletedMidUploadClosesAndEndsQuietly)
     EXPECT_EQ(writes().size(), 2u);
 }
 
+// A transfer deleted at each of its waits (its page closed): every wait is
+// long, so only the transfer's end can end it; the flow ends at once, neither
+// callback runs and nothing more is sent.
+TEST_F(DaHuaTest, ATransferDeletedAtAnyOfItsWaitsEndsItsFlow)
+{
+    FullTcpListener unanswered;
+    constexpr int kLong = 60000;
+    const struct
+    {
+        const char* wait;
+        std::function<void(EsBalanceSettings&)> settings;
+        size_t writesBefore;  // the records written when it is deleted
+    } cases[] = {
+        {"connecting", [&](EsBalanceSettings& s) { s.daHuaPort = unanswered.port(); }, 0},
+        {"settling after the connection", [](EsBalanceSettings& s) { s.daHuaAfterConnectMs = kLong; }, 0},
+        {"pausing before the first record",
+         [](EsBalanceSettings& s) {
+             s.daHuaAfterConnectMs = 0;
+             s.daHuaBeforeFirstRecordMs = kLong;
+         },
+         0},
+        {"pausing before a write", [](EsBalanceSettings& s) { s.daHuaAroundSendMs = kLong; }, 0},
+        {"awaiting an acknowledgement", [](EsBalanceSettings& s) { s.daHuaAroundSendMs = 0; }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wait);
+        scale = std::make_unique<FakeDaHuaScale>();
+        scale->policy = [](int) { return FakeDaHuaScale::Reply::never; };
+        setSettings([&](EsBalanceSettings& s) {
+            s.daHuaPort = scale->port();
+            s.daHuaConnectTimeoutMs = kLong;
+            s.daHuaAfterConnectMs = 0;
+            s.daHuaBeforeFirstRecordMs = 0;
+            s.daHuaAroundSendMs = 0;
+            s.daHuaAcknowledgementTimeoutMs = kLong;
+            c.settings(s);
+        });
+        outcome = UploadOutcome();
+        auto* controller = new DaHuaEsBalanceTransformGoodsController(QStringLiteral("127.0.0.1"), outcome.onSuccess(),
+                                                                      outcome.onFailure(), &owner);
+        auto run =
+            controller->upload({goods("苹果", "12", QStringLiteral("1")), goods("香蕉", "13", QStringLiteral("2"))});
+        if (c.writesBefore > 0) {
+            ASSERT_TRUE(waitUntil([&] { return writes().size() == c.writesBefore; }));
+        } else if (scale->port() == EsBalanceSettings::current().daHuaPort) {
+            ASSERT_TRUE(waitUntil([&] { return DaHuaEsBalanceConnectController::instance()->isConnected(); }));
+        }
+        // The flow goes on to the wait under test, through the waits of no time before it.
+        flushEvents(12);
+        ASSERT_FALSE(run.isReady());
+        delete controller;
+        EXPECT_FALSE(DaHuaEsBalanceConnectController::instance()->isConnected());
+        ASSERT_TRUE(waitUntil([&] { return run.isReady(); }, std::chrono::seconds(5), "the flow's end"));
+        flushEvents();
+        EXPECT_FALSE(outcome.ended());
+        EXPECT_EQ(writes().size(), c.writesBefore);
+    }
+}
+
 TEST_F(DaHuaTest, ConnectionFailuresNameTheirCause)
 {
     // Refused: a port nobody listens on any more.

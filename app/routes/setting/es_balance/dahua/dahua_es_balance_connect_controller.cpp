@@ -9,17 +9,9 @@
 #include <QStringDecoder>
 #include <QTcpSocket>
 
-#include <chrono>
-#include <qcoro/qcorotimer.h>
-
 namespace {
 
-enum class ConnectOutcome { connected, timedOut, failed };
-
-QCoro::Task<> daHuaWait(int ms)
-{
-    co_await QCoro::sleepFor(std::chrono::milliseconds(ms));
-}
+enum class ConnectOutcome { connected, timedOut, failed, closed };
 
 }  // namespace
 
@@ -72,11 +64,14 @@ QCoro::Task<bool> DaHuaEsBalanceConnectController::connect(QString ipAddress)
         });
     QTimer::singleShot(settings.daHuaConnectTimeoutMs, socket,
                        [outcome]() mutable { outcome.complete(ConnectOutcome::timedOut); });
+    // The socket's signals are cut when it closes: the close ends this wait.
+    m_endWait = [outcome]() mutable { outcome.complete(ConnectOutcome::closed); };
     socket->connectToHost(ipAddress, settings.daHuaPort);
     const ConnectOutcome result = co_await outcome;
     QObject::disconnect(onConnected);
     QObject::disconnect(onFailed);
     if (connection != m_connection) co_return false;  // closed meanwhile, and told so
+    m_endWait = nullptr;
     if (result != ConnectOutcome::connected) {
         const QString reason = socket->errorString();
         closeConnect();
@@ -91,7 +86,7 @@ QCoro::Task<bool> DaHuaEsBalanceConnectController::connect(QString ipAddress)
     QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { _onReceivedMsg(socket->readAll()); });
     QObject::connect(socket, &QAbstractSocket::errorOccurred, this, [this] { _onError(); });
     QObject::connect(socket, &QTcpSocket::disconnected, this, [this] { _onDone(); });
-    auto settle = daHuaWait(settings.daHuaAfterConnectMs);
+    auto settle = pause(settings.daHuaAfterConnectMs);
     co_await settle;
     // A scale that dropped the connection at once has been reported already.
     co_return connection == m_connection&& isConnected();
@@ -101,7 +96,7 @@ QCoro::Task<> DaHuaEsBalanceConnectController::sendData(QString record)
 {
     const quint64 connection = m_connection;
     const int around = EsBalanceSettings::current().daHuaAroundSendMs;
-    auto before = daHuaWait(around);
+    auto before = pause(around);
     co_await before;
     if (connection != m_connection) co_return;  // closed meanwhile, and told so
     const QByteArray bytes = record.toUtf8();
@@ -112,14 +107,30 @@ QCoro::Task<> DaHuaEsBalanceConnectController::sendData(QString record)
     }
     m_tail.clear();
     m_acknowledgementTimer.start(EsBalanceSettings::current().daHuaAcknowledgementTimeoutMs);
-    auto after = daHuaWait(around);
+    auto after = pause(around);
     co_await after;
+}
+
+QCoro::Task<> DaHuaEsBalanceConnectController::pause(int ms)
+{
+    const quint64 connection = m_connection;
+    Completer<bool> done;
+    m_endWait = [done]() mutable { done.complete(false); };
+    QTimer::singleShot(ms, this, [done]() mutable { done.complete(true); });
+    co_await done;
+    // After a close the wait may belong to the next connection's flow.
+    if (connection == m_connection) m_endWait = nullptr;
 }
 
 void DaHuaEsBalanceConnectController::closeConnect()
 {
     m_acknowledgementTimer.stop();
     m_tail.clear();
+    // The flow's wait ends (it resumes from the event loop, and finds the connection closed).
+    if (std::function<void()> endWait = std::move(m_endWait)) {
+        m_endWait = nullptr;
+        endWait();
+    }
     if (!m_socket) return;
     ++m_connection;
     QTcpSocket* socket = m_socket;

@@ -5,7 +5,9 @@
 // A transfer installs its own pair of callbacks before it connects. Every
 // failure closes the socket first and then reports once, translated.
 // A record left unacknowledged, or a scale that ends the stream, fails the
-// transfer, so that the page waiting on it is always told.
+// transfer, so that the page waiting on it is always told. Closing the
+// connection (a transfer gone) ends at once whatever its flow waits for:
+// the connection, the pause after it or around a write.
 
 #include <QByteArray>
 #include <QObject>
@@ -41,6 +43,8 @@ public:
 private:
     explicit DaHuaEsBalanceConnectController(QObject* parent = nullptr);
     void fail(const char* textKey);
+    // Waits `ms`, or less when the connection closes meanwhile.
+    QCoro::Task<> pause(int ms);
 
     QPointer<QTcpSocket> m_socket;
     // The last bytes received since the last acknowledgement, so that one
@@ -48,4 +52,6 @@ private:
     QByteArray m_tail;
     QTimer m_acknowledgementTimer;
     quint64 m_connection = 0;  // grows with every socket, so that late steps of a closed one stop
+    // Ends the wait of the flow on the connection; set while it waits.
+    std::function<void()> m_endWait;
 };

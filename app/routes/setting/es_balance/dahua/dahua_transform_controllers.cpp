@@ -7,9 +7,7 @@
 #include "utils/log_util.h"
 
 #include <QPointer>
-
-#include <chrono>
-#include <qcoro/qcorotimer.h>
+#include <QTimer>
 
 DaHuaTransferBase::DaHuaTransferBase(QString ipAddress, SuccessCallback onSuccess, FailureCallback onFailure,
                                      QObject* parent)
@@ -18,8 +16,9 @@ DaHuaTransferBase::DaHuaTransferBase(QString ipAddress, SuccessCallback onSucces
 {
 }
 
-// Gone before the end: the connection closes and the flow, waiting for an
-// acknowledgement or a pause, finds its controller gone when it resumes.
+// Gone before the end: the connection closes, which ends its waits, and the
+// flow, waiting for an acknowledgement or a pause, finds its controller gone
+// when it resumes.
 DaHuaTransferBase::~DaHuaTransferBase()
 {
     if (connection && !m_ended) {
@@ -28,6 +27,7 @@ DaHuaTransferBase::~DaHuaTransferBase()
         connection->closeConnect();
     }
     if (m_acknowledged) m_acknowledged->complete(false);
+    if (m_pause) m_pause->complete(false);
 }
 
 QCoro::Task<bool> DaHuaTransferBase::connect()
@@ -47,7 +47,10 @@ QCoro::Task<bool> DaHuaTransferBase::connect()
 
 QCoro::Task<> DaHuaTransferBase::wait(int ms)
 {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(ms));
+    const auto done = std::make_shared<Completer<bool>>();
+    m_pause = done;
+    QTimer::singleShot(ms, this, [done] { done->complete(true); });
+    co_await *done;
 }
 
 QCoro::Task<bool> DaHuaTransferBase::sendAndAwaitAcknowledgement(QString record)

@@ -4,8 +4,8 @@
 // connects, waits, sends one record per acknowledgement and ends in exactly
 // one of its two callbacks. A controller serves one upload and belongs to the
 // page that started it: deleted before its flow ended (the page closed), it
-// closes the connection, calls neither callback and its flow stops at the
-// next step.
+// closes the connection, calls neither callback, and every wait of its flow
+// (connecting, a pause, an acknowledgement) ends at once, so the flow stops.
 
 #include "models/es_balance_configuration.h"
 #include "routes/setting/es_balance/dahua/dahua_plu_handler.h"
@@ -55,6 +55,8 @@ private:
     SuccessCallback m_onSuccess;
     FailureCallback m_onFailure;
     std::shared_ptr<Completer<bool>> m_acknowledged;
+    // The pause the flow is in, if any.
+    std::shared_ptr<Completer<bool>> m_pause;
     bool m_ended = false;
     int m_sent = 0;
 };
