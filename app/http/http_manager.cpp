@@ -353,11 +353,42 @@ FinishedReply readFinishedReply(QNetworkReply* reply, ReplyWatch& watch, QSaveFi
     return answer;
 }
 
+// The bytes the answer announced for its body, when they can be counted in
+// the file: a coded body (gzip, deflate) is decoded by the client and its
+// length counts the coded bytes.
+std::optional<qint64> announcedLength(QNetworkReply* reply)
+{
+    if (!reply->hasRawHeader("Content-Length")) return std::nullopt;
+    const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!coding.isEmpty() && coding != "identity") return std::nullopt;
+    bool readable = false;
+    const qint64 length = reply->rawHeader("Content-Length").trimmed().toLongLong(&readable);
+    return readable && length >= 0 ? std::optional<qint64>(length) : std::nullopt;
+}
+
+// A download is whole only when an answer arrived and every byte it announced
+// is in the file, whatever the client reported of the transfer.
+void checkDownloadWhole(QNetworkReply* reply, QSaveFile& file, FinishedReply& answer, const QUrl& url)
+{
+    if (answer.failure) return;
+    if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+        answer.failure = transportFailure(TransportFailureKind::connectionError,
+                                          QStringLiteral("The download ended without an answer"), url);
+        return;
+    }
+    const std::optional<qint64> announced = announcedLength(reply);
+    if (announced && file.size() != *announced)
+        answer.failure = transportFailure(
+            TransportFailureKind::connectionError,
+            QStringLiteral("The download ended after %1 of %2 bytes").arg(file.size()).arg(*announced), url);
+}
+
 // Keeps the downloaded file when the answer is good, drops it otherwise, and
 // reports the last step of progress once the file is complete on disk.
-void finishDownload(QSaveFile& file, const ReplyWatch& watch, FinishedReply& answer, const QString& savePath,
-                    const QUrl& url, const HttpManager::ProgressCallback& onProgress)
+void finishDownload(QNetworkReply* reply, QSaveFile& file, const ReplyWatch& watch, FinishedReply& answer,
+                    const QString& savePath, const QUrl& url, const HttpManager::ProgressCallback& onProgress)
 {
+    checkDownloadWhole(reply, file, answer, url);
     if (!answer.failure && !file.commit())
         answer.failure = transportFailure(TransportFailureKind::unknown,
                                           QStringLiteral("Cannot write %1: %2").arg(savePath, file.errorString()), url);
@@ -801,7 +832,7 @@ QCoro::Task<HttpManager::Outcome> HttpManager::_transfer(Outgoing out, QNetworkA
     watch.stop();
 
     FinishedReply answer = readFinishedReply(reply, watch, file, out.url);
-    if (file) finishDownload(*file, watch, answer, out.savePath, out.url, out.onProgress);
+    if (file) finishDownload(reply, *file, watch, answer, out.savePath, out.url, out.onProgress);
     outcome.statusCode = answer.statusCode;
     outcome.body = std::move(answer.body);
     outcome.failure = std::move(answer.failure);

@@ -227,6 +227,31 @@ TEST_F(Overlay, LoadingTakesTheWindowsTapsNotThoseOfADialogAboveIt)
     EXPECT_EQ(taps, 2);
 }
 
+// A press the overlay took whose release went to a modal window opened in
+// between (the main window never saw it): the page's next taps are whole.
+TEST_F(Overlay, APressReleasedInAModalWindowEatsNoLaterTap)
+{
+    const QPoint centre = frame->rect().center();
+    CommonLoading::show();
+    QTest::mousePress(frame->windowHandle(), Qt::LeftButton, Qt::NoModifier, centre);
+    auto* dialog = new QDialog(frame.get());
+    dialog->setModal(true);
+    dialog->resize(200, 80);
+    dialog->show();
+    ASSERT_TRUE(waitUntil([&] { return dialog->windowHandle() && dialog->windowHandle()->isExposed(); },
+                          std::chrono::seconds(5), "the dialog shown"));
+    QTest::mouseRelease(dialog->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
+    delete dialog;
+    CommonLoading::dismiss();
+    pump();
+
+    tapButton();
+    EXPECT_EQ(taps, 1);
+    EXPECT_FALSE(button->isDown()) << "its release reached the page";
+    tapButton();
+    EXPECT_EQ(taps, 2);
+}
+
 TEST_F(Overlay, EmptyToastIsADarkPanelInTheMiddle)
 {
     ToastMan::show(std::nullopt);

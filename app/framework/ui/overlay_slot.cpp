@@ -349,12 +349,18 @@ bool OverlaySlot::eventFilter(QObject* watched, QEvent* event)
     bool swallow = false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonDblClick: {
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
         if (m_takingTaps) {
-            m_heldButtons |= static_cast<QMouseEvent*>(event)->button();
+            m_heldButtons |= button;
             swallow = true;
+        } else {
+            // A new press of a button still counted as held: its release went
+            // to another window. This press and its release are the page's.
+            m_heldButtons &= ~button;
         }
         break;
+    }
     case QEvent::MouseButtonRelease: {
         // A press taken is released here too, even after the overlay has
         // gone; a press the page had keeps its release.
@@ -368,6 +374,8 @@ bool OverlaySlot::eventFilter(QObject* watched, QEvent* event)
         if (m_takingTaps) {
             m_heldTouch = true;
             swallow = true;
+        } else {
+            m_heldTouch = false;
         }
         break;
     case QEvent::TouchUpdate: swallow = m_heldTouch; break;
@@ -378,6 +386,12 @@ bool OverlaySlot::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::Wheel:
     case QEvent::ContextMenu: swallow = m_takingTaps; break;
+    case QEvent::WindowBlocked:
+        // A modal window took the pointer: the release of a held press goes
+        // there, never here.
+        m_heldButtons = Qt::NoButton;
+        m_heldTouch = false;
+        break;
     default: break;
     }
     if (swallow) event->accept();

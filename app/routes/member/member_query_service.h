@@ -19,7 +19,8 @@ public:
     // The path of the look-up in the current shop; the text is one encoded
     // path segment, so no input can reach another path.
     static QString findByPhonePath(const QString& text);
-    // Every look-up by a typed or scanned text leaves through here: a
+    // Every look-up by a typed or scanned text passes here before it leaves
+    // (this findByPhone, MemberService's findByPhone and archive search): a
     // customer's pay code scanned into a member field throws HttpError (a
     // message, no request, nothing logged) instead of reaching the back end.
     static void refusePayCode(const QString& text);

@@ -3,8 +3,12 @@
 
 #include "routes/cashier/cart_fixture.h"
 
+#include "enums/goods_codes.h"
 #include "framework/translations.h"
+#include "routes/cashier/retail/service/hang_order_get_service.h"
 #include "routes/cashier/retail/service/retail_scan_action.h"
+#include "routes/common/database/data_base_manager.h"
+#include "routes/common/service/hang_order_service.h"
 
 #include "support/await_task.h"
 #include "support/event_wait.h"
@@ -328,4 +332,77 @@ TEST_F(CartChecks, GoodsThatCannotBeSoldNeverEnterTheCart)
     ASSERT_EQ(cart->goodsLines().size(), 1u);
     EXPECT_EQ(exact(cart->goodsLines().front().number), "1");
     EXPECT_EQ(overlay.toasts.size(), 1);
+}
+
+// A parked order is taken back whole or not at all: a line that adding would
+// refuse (a damaged store) is named, nothing enters the cart, nothing reaches
+// the settlement and the order stays parked.
+TEST_F(CartChecks, APickedUpOrderWithALineAddingRefusesStaysParked)
+{
+    SpUtil::putInt("userId", 7);
+    DataBaseManager& store = DataBaseManager::getInstance();
+    store.resetForTesting();
+    QCoro::waitFor(store.initHive());
+    struct CloseStore
+    {
+        ~CloseStore() { DataBaseManager::getInstance().resetForTesting(); }
+    } closeStore;
+    store.hangOrderBox().removeAllNow(store.hangOrderBox().keys());
+    store.hangOrderGoodsBox().removeAllNow(store.hangOrderGoodsBox().keys());
+
+    const auto line = [](int64_t id, const char* name, const Amount& price, const Amount& number) {
+        GoodsBean g = goods(id, price, name);
+        g.number = number;
+        g.commodityExtraType = GoodsLineKind::main;
+        g.addMaterialId = "L" + std::to_string(id);
+        return g;
+    };
+    struct Case
+    {
+        const char* what;
+        GoodsBean bad;
+    };
+    GoodsBean withBadAddOn = line(3, "奶茶", 12, 1);
+    GoodsBean addOn = line(4, "坏珍珠", -2, 1);
+    addOn.commodityExtraType = GoodsLineKind::addOn;
+    withBadAddOn.chargings = std::vector<GoodsBean>{addOn};
+    GoodsCommonHandler::updateRelationChargingItems(withBadAddOn);
+    const Case cases[] = {
+        {"a negative price", line(2, "坏酸奶", -5, 1)},
+        {"a negative quantity", line(2, "坏酸奶", 5, -1)},
+        {"a line amount beyond the cents a real holds", line(2, "坏酸奶", 90000000000, 10000)},
+        {"an add-on with a negative price", withBadAddOn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HangOrderCart parked;
+        parked.settleGoods = {line(1, "矿泉水", 2, 1), c.bad};
+        if (c.bad.chargings) parked.settleGoods.push_back(c.bad.chargings->front());
+        parked.numberPlate = QStringLiteral("A8");
+        QCoro::waitFor(HangOrderService().hangOrder(parked));
+        const std::vector<HangOrderInfo> stored = HangOrderService().queryOrdersByUserId(7);
+        ASSERT_EQ(stored.size(), 1u);
+        overlay.toasts.clear();
+
+        EXPECT_FALSE(awaitTask(HangOrderGetService().getOrder(stored.front())));
+        // Named as adding names it: the line, or the line an add-on belongs to.
+        const std::string named = c.bad.chargings ? "奶茶" : "坏酸奶";
+        EXPECT_EQ(overlay.toasts,
+                  QStringList{trArgs(QStringLiteral("str_spjgjebzq"), {QString::fromStdString(named)})});
+        EXPECT_TRUE(cart->isEmpty());
+        EXPECT_EQ(cart->getPaidAmount(), Amount());
+        EXPECT_EQ(cart->numberPlate.peek(), QString());
+        EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 1);
+        HangOrderService().deleteOrderByUserId(7);
+    }
+
+    // A sound order comes back and leaves the store.
+    HangOrderCart parked;
+    parked.settleGoods = {line(1, "矿泉水", 2, 3)};
+    QCoro::waitFor(HangOrderService().hangOrder(parked));
+    overlay.toasts.clear();
+    EXPECT_TRUE(awaitTask(HangOrderGetService().getOrder(HangOrderService().queryOrdersByUserId(7).front())));
+    EXPECT_TRUE(overlay.toasts.isEmpty());
+    EXPECT_EQ(cart->getPaidAmount(), Amount(6));
+    EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 0);
 }

@@ -5,8 +5,10 @@
 
 #include "widgets/smart_refresh_list_widget.h"
 #include "framework/clock.h"
+#include "framework/translations.h"
 #include "routes/member/dialog/member_archives_dialog.h"
 #include "routes/member/dialog/member_point_deduction_dialog.h"
+#include "utils/log_util.h"
 
 namespace {
 
@@ -144,4 +146,47 @@ TEST_F(MemberArchivesTest, OpeningSearchingAndPaging)
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberRow_1")) == nullptr; }));
     ASSERT_TRUE(waitShown(QStringLiteral("memberRow_0")));
     EXPECT_EQ(cellTexts(0)[0], QStringLiteral("13900000045"));
+}
+
+// The search field is typed or scanned like the log-in's: a customer's pay
+// code leaves neither as a search nor into the debug log; a phone number is
+// still searched.
+TEST_F(MemberArchivesTest, APayCodeInTheSearchIsNeitherSentNorLogged)
+{
+    openWindow();
+    (void)GetDialog::show(new MemberArchivesDialog(openerCart()));
+    ASSERT_TRUE(waitShown(QStringLiteral("memberRow_0")));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(memberRequests(kMemberList).size(), 1u);
+    // Types into the search (the list rebuilds it) and lets its second of quiet pass.
+    const auto search = [&](const QString& text) {
+        QWidget* box = shown(QStringLiteral("memberSearchField"));
+        ASSERT_NE(box, nullptr);
+        auto* field = box->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        ManualClock clock;
+        Clock::install(&clock);
+        field->clear();
+        tap(field);
+        typeKeys(text);
+        clock.advance(MemberArchivesDialog::kSearchDebounceMs);
+        Clock::install(nullptr);
+        flushEvents();
+    };
+
+    MLog::Capture log;
+    for (const char* code : {"134567890123456789", "284567890123456789"}) {
+        SCOPED_TRACE(code);
+        clearToast();
+        search(QString::fromLatin1(code));
+        ASSERT_TRUE(waitToast(trKey(QStringLiteral("str_fkmbncxhy"))));
+        EXPECT_EQ(memberRequests(kMemberList).size(), 1u);
+        EXPECT_FALSE(log.lines().join(u'\n').contains(QLatin1String(code))) << log.lines().join(u'\n').toStdString();
+    }
+
+    search(QStringLiteral("13900000045"));
+    ASSERT_TRUE(waitUntil([&] { return memberRequests(kMemberList).size() == 2u; }));
+    EXPECT_EQ(memberRequests(kMemberList).back()["query"]["key"], "13900000045");
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberRow_1")) == nullptr; }));
+    ASSERT_TRUE(waitShown(QStringLiteral("memberRow_0")));
 }

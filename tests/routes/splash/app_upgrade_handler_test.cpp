@@ -91,11 +91,19 @@ protected:
         handler->appVersionInfo = info;
     }
 
-    // Serves an installer of `bytes`, announcing `announced` bytes.
+    // Serves an installer of `bytes`.
     void serveInstaller(const std::string& bytes, bool dropAfterHeaders = false)
     {
         ScriptedAnswer answer = ScriptedAnswer::text(bytes, 200, "application/octet-stream");
         answer.dropConnection = dropAfterHeaders;
+        server.on("GET", "/files/zarvek_pos.exe", answer);
+    }
+    // Serves `bytes` in chunks, which the client takes as a whole transfer,
+    // while the head announces `announced` bytes.
+    void serveChunkedInstaller(const std::string& bytes, const std::string& announced)
+    {
+        ScriptedAnswer answer = ScriptedAnswer::chunked(bytes, 1, "application/octet-stream");
+        answer.headers.emplace_back("Content-Length", announced);
         server.on("GET", "/files/zarvek_pos.exe", answer);
     }
 
@@ -199,29 +207,50 @@ TEST_F(UpgradeTest, RefusesAPlainHttpAddress)
     EXPECT_TRUE(channel.started.empty());
 }
 
+// A transfer that ended short of the bytes its head announced is refused
+// however the client reported it: the last case is one the client reports as
+// whole every time.
 TEST_F(UpgradeTest, RefusesATruncatedInstaller)
 {
     struct Case
     {
         const char* name;
         std::string served;
-        std::optional<std::string> announced;
+        std::optional<std::string> releaseSize;
         bool drop;
+        const char* chunkedUnder = nullptr;  // served chunked under this announced length
     };
     const Case cases[] = {
         {"connectionDropped", std::string(4096, 'y'), std::nullopt, true},
         {"connectionDroppedUnderAMatchingSize", std::string(4096, 'y'), "4096", true},
+        {"chunkedShortOfItsAnnouncedLength", std::string(4096, 'y'), "8192", false, "8192"},
     };
     for (const Case& c : cases) {
         phases.clear();
-        serveInstaller(c.served, c.drop);
-        release(server.url(QStringLiteral("files/zarvek_pos.exe")).toStdString(), c.announced);
+        struct Toasts : OverlayPresenter
+        {
+            Toasts() { OverlayPresenter::install(this); }
+            ~Toasts() override { OverlayPresenter::remove(this); }
+            void showToast(const QString& text) override { shown << text; }
+            void showLoading() override {}
+            void dismiss() override {}
+            QStringList shown;
+        } toasts;
+        if (c.chunkedUnder)
+            serveChunkedInstaller(c.served, c.chunkedUnder);
+        else
+            serveInstaller(c.served, c.drop);
+        release(server.url(QStringLiteral("files/zarvek_pos.exe")).toStdString(), c.releaseSize);
         ASSERT_TRUE(downloadEnds()) << c.name;
         EXPECT_EQ(handler->downloadPhase(), Phase::notStarted) << c.name;
         EXPECT_FALSE(QFile::exists(UpdateChannel::installer())) << c.name;
         EXPECT_FALSE(QFile::exists(UpdateChannel::installer() + ".part")) << c.name;
-        // The button offers the download again.
+        // The cashier is told, and the button offers the download again.
+        EXPECT_EQ(toasts.shown.size(), 1) << c.name;
         EXPECT_EQ(phases.back(), Phase::notStarted) << c.name;
+        // Nothing to start.
+        QCoro::waitFor(handler->installWindows());
+        EXPECT_TRUE(channel.started.empty()) << c.name;
     }
 }
 

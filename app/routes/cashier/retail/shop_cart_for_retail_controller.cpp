@@ -179,14 +179,19 @@ bool ShopCartForRetailController::insertLine(GoodsBean copy, bool merge)
     return true;
 }
 
-void ShopCartForRetailController::addBatch(std::vector<GoodsBean> lines)
+bool ShopCartForRetailController::addBatch(std::vector<GoodsBean> lines)
 {
+    // A damaged store may hold a line that adding would refuse: the order is
+    // taken back whole or not at all.
+    for (const GoodsBean& line : lines)
+        if (refuseLine(line)) return false;
     // One stamp for the whole batch, so that the restored order keeps its line order.
     if (!lines.empty()) GoodsCommonHandler::updateGoodsOperationTime(lines.front());
     for (GoodsBean& line : lines) line.operationTime = lines.front().operationTime;
     m_lines.insertFront(std::move(lines));
     cleanGoodsMemberDiscountInfo();
     update();
+    return true;
 }
 
 bool ShopCartForRetailController::removeOneById(const GoodsBean& line)

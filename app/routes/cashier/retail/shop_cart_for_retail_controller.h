@@ -75,8 +75,10 @@ public:
     QCoro::Task<bool> add(GoodsBean goods);
     // Adds a copy as a line of its own (a label price stays).
     QCoro::Task<bool> addScanCode(GoodsBean goods);
-    // Adds restored lines (a picked-up parked order) as they are, without member prices.
-    void addBatch(std::vector<GoodsBean> lines);
+    // Adds restored lines (a picked-up parked order) as they are, without
+    // member prices. False, with nothing added, when a line (or an add-on of
+    // it) is one that adding refuses, told by a toast naming it.
+    bool addBatch(std::vector<GoodsBean> lines);
     // Removes exactly this line (same local id; without one, same record);
     // false when it is not in the cart.
     bool removeOneById(const GoodsBean& line);

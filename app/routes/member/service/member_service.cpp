@@ -32,6 +32,8 @@ QCoro::Task<std::optional<MemberInfoBean>> MemberService::findByPhone(QString ph
 
 QCoro::Task<PageModel> MemberService::archivePage(int page, QString key)
 {
+    // The search text is typed or scanned like the log-in's.
+    MemberQueryService::refusePayCode(key);
     jsonmap::Json params = jsonmap::Json::object();
     params["page"] = page;
     params["size"] = kPageSize;

@@ -21,7 +21,9 @@ public:
     // The member of the current shop by phone number (looked up as a phone,
     // never as a card): none when the answer carries no member.
     static QCoro::Task<std::optional<MemberInfoBean>> findByPhone(QString phone);
-    // One page (20 members) of the shop's members matching `key`.
+    // One page (20 members) of the shop's members matching `key`. The phone
+    // and the key are typed or scanned texts: a pay code among them throws
+    // HttpError before anything is sent or logged.
     static QCoro::Task<PageModel> archivePage(int page, QString key);
     static QCoro::Task<std::vector<MemberLevelBean>> levels();
     // None when the shop has no setting.

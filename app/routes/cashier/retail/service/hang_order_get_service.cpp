@@ -86,6 +86,8 @@ QCoro::Task<bool> HangOrderGetService::getOrder(HangOrderInfo order)
         co_return false;
     }
 
+    // A refused line keeps the parked order as it is stored.
+    if (!cart->addBatch(rebuildLines(*order.detail))) co_return false;
     cart->numberPlate.set(QString::fromStdString(order.numberCard.value_or("")));
     if (order.waiterId) {
         ShopSaleManBean guide;
@@ -94,7 +96,6 @@ QCoro::Task<bool> HangOrderGetService::getOrder(HangOrderInfo order)
         guide.isSelect = false;
         cart->shoppingGuide = guide;
     }
-    cart->addBatch(rebuildLines(*order.detail));
     // The sale stands in the cart: only now may the parked copy go.
     HangOrderService().deleteOrderById(orderId);
 

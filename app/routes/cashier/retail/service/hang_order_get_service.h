@@ -18,7 +18,9 @@ public:
     HangOrderGetService() = default;
 
     // Fills the registered retail cart from the order; false when the order
-    // held no goods lines (nothing restored; the order is removed all the same).
+    // held no goods lines (nothing restored; the order is removed all the
+    // same) or a line that adding refuses (nothing restored, told by a toast
+    // naming the line; the order stays parked).
     QCoro::Task<bool> getOrder(HangOrderInfo order);
 
     // One stored goods line as a fresh cart line.
