@@ -464,6 +464,13 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
     showTab(7);
     sweep(QStringLiteral("stock_in"));
 
+    // Last, as it is left open: the retail till's goods search.
+    showTab(1);
+    tapShown(QStringLiteral("searchButton"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("goodsSearchKeyBoard")) != nullptr; },
+                          std::chrono::seconds(10), "the goods search"));
+    sweep(QStringLiteral("goods_search"));
+
     RecordProperty("screens", screens);
     std::printf("the sweep showed %d screens in %s\n", screens, GetParam());
 }
