@@ -5,8 +5,9 @@
 // the login page into the restaurant shop, through every tab, every settings
 // and user-centre entry, an order's and a take-out order's details, and the
 // dialogs of the tills and the members.
-#include "routes/splash/start_fixture.h"
+#include "routes/splash/walk_fixture.h"
 
+#include "framework/translations.h"
 #include "framework/ui/nav.h"
 #include "framework/ui/overlay_slot.h"
 #include "routes/cashier/common/dialog/petty_cash_dialog.h"
@@ -20,6 +21,7 @@
 #include "routes/member/dialog/member_point_deduction_dialog.h"
 #include "routes/member/dialog/member_recharge_dialog.h"
 #include "routes/member/dialog/member_register_and_modify_dialog.h"
+#include "routes/setting/setting_page.h"
 #include "support/event_wait.h"
 #include "support/http_wait.h"
 #include "support/sample_backend_process.h"
@@ -32,6 +34,8 @@
 
 #include <QAbstractScrollArea>
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -160,7 +164,7 @@ QCoro::Task<> awaitAndDrop(QCoro::Task<T> task)
     co_await std::move(task);
 }
 
-class TextSweep : public StartTest, public ::testing::WithParamInterface<const char*>
+class TextSweep : public WalkTest, public ::testing::WithParamInterface<const char*>
 {
 protected:
     static QString fixturesCopy()
@@ -176,7 +180,7 @@ protected:
 
     void SetUp() override
     {
-        StartTest::SetUp();
+        WalkTest::SetUp();
         qputenv("ZARVEK_BASE_URL", backend.baseUrl().toUtf8());
         HttpManager::instance().init(backend.baseUrl());
     }
@@ -187,7 +191,7 @@ protected:
         frame.reset();
         pumpEvents();
         flows.clear();
-        StartTest::TearDown();
+        WalkTest::TearDown();
     }
 
     QString language() const { return QString::fromLatin1(GetParam()); }
@@ -197,13 +201,6 @@ protected:
                                                  : LocaleCode{QStringLiteral("zh"), QStringLiteral("CN")};
     }
 
-    template <class W = QWidget>
-    W* shown(const QString& name) const
-    {
-        for (W* widget : frame->findChildren<W*>(name))
-            if (widget->isVisible()) return widget;
-        return nullptr;
-    }
     // The shown widgets whose name starts so, top to bottom.
     QList<QWidget*> shownStartingWith(const QString& prefix) const
     {
@@ -220,35 +217,6 @@ protected:
         for (CommonTextLabel* label : frame->findChildren<CommonTextLabel*>())
             if (label->isVisible() && label->text().contains(part)) return true;
         return false;
-    }
-
-    void tap(QWidget* widget)
-    {
-        ASSERT_NE(widget, nullptr);
-        const QPoint at = widget->rect().center();
-        QWidget* target = widget->childAt(at);
-        if (!target) target = widget;
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, at));
-        flushEvents();
-    }
-    void tapShown(const QString& name)
-    {
-        QWidget* widget = shown(name);
-        ASSERT_NE(widget, nullptr) << name.toStdString();
-        tap(widget);
-    }
-    void typeInto(const QString& fieldName, const QString& text)
-    {
-        auto* field = shown<CommonEditTextWidget>(fieldName);
-        ASSERT_NE(field, nullptr) << fieldName.toStdString();
-        QTest::keyClick(field->editor(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field->editor(), Qt::Key_Backspace);
-        QTest::keyClicks(field->editor(), text);
-    }
-    QString topPageName() const
-    {
-        Route* top = topRoute();
-        return top && top->page() ? top->page()->objectName() : QString();
     }
 
     // Waits for the back end's answers and the loading overlay to go, then
@@ -321,6 +289,33 @@ protected:
         }
     }
 
+    // The label designer of a new label and of the built-in one, from the
+    // settings' price-label item, at its top and scrolled to its buttons.
+    void sweepLabelDesigner()
+    {
+        QWidget* item = nullptr;
+        for (QWidget* one : shownStartingWith(QStringLiteral("settingMenuItem")))
+            if (one->accessibleName() == trKey(QStringLiteral("str_jqdyj"))) item = one;
+        tap(item);
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("editDesignButton")) != nullptr; },
+                              std::chrono::seconds(10), "the price-label page"));
+        const auto sweepDesigner = [&](const QString& screen) {
+            ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("designerScroll")) != nullptr; },
+                                  std::chrono::seconds(10), "the label designer"));
+            sweep(screen);
+            auto* scroll = shown<QScrollArea>(QStringLiteral("designerScroll"));
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            sweep(screen + QStringLiteral("_bottom"));
+            Nav::back(QVariant(), SettingPage::kNavigatorId);
+            ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("editDesignButton")) != nullptr; },
+                                  std::chrono::seconds(10), "back on the price-label page"));
+        };
+        tapShown(QStringLiteral("newDesignButton"));
+        sweepDesigner(QStringLiteral("label_designer_new"));
+        tapShown(QStringLiteral("editDesignButton"));
+        sweepDesigner(QStringLiteral("label_designer"));
+    }
+
     SampleBackendProcess backend{QString(), fixturesCopy()};
     std::vector<QCoro::Task<>> flows;
     int screens = 0;
@@ -370,6 +365,29 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
     tap(shown(QStringLiteral("goodsTileTap")));
     sweep(QStringLiteral("retail_cart"));
 
+    // The settlement screen of that cart, in each of its payment modes.
+    const int tillDepth = frame->navigator()->depth();
+    tapShown(QStringLiteral("collectButton"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("settleKeyBoard")) != nullptr; }, std::chrono::seconds(10),
+                          "the settlement screen"));
+    sweep(QStringLiteral("settlement"));
+    const int settleDepth = frame->navigator()->depth();
+    const int modes = int(shownStartingWith(QStringLiteral("settleMode_")).size());
+    ASSERT_GT(modes, 0);
+    for (int i = 1; i < modes; ++i) {
+        tap(shownStartingWith(QStringLiteral("settleMode_")).at(i));
+        sweep(QStringLiteral("settlement_mode_%1").arg(i));
+        // A mode with a page or dialog of its own: back to the screen.
+        while (frame->navigator()->depth() > settleDepth) {
+            Nav::back();
+            flushEvents();
+        }
+    }
+    while (frame->navigator()->depth() > tillDepth) {
+        Nav::back();
+        flushEvents();
+    }
+
     // The till's and the members' dialogs.
     sweepDialog(QStringLiteral("member_login"), [] { MemberLoginDialog::show({}); });
     sweepDialog(QStringLiteral("member_details"), [] { MemberInfoDialog::show(QStringLiteral("13800000501"), {}); });
@@ -399,6 +417,19 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
         tap(shownStartingWith(QStringLiteral("orderRow_")).at(i));
         sweep(QStringLiteral("order_details_%1").arg(i));
     }
+    // The return page of the first sale in sight that can be returned (it stays
+    // open in its tab while the walk goes on).
+    for (int i = 0; i < shownStartingWith(QStringLiteral("orderRow_")).size(); ++i) {
+        tap(shownStartingWith(QStringLiteral("orderRow_")).at(i));
+        waitForAnswers();
+        waitUntil([&] { return frame->overlay()->kind() != OverlaySlot::Kind::loading; });
+        if (shown(QStringLiteral("orderReturnButton")) == nullptr) continue;
+        tapShown(QStringLiteral("orderReturnButton"));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("refundCard")) != nullptr; }, std::chrono::seconds(10),
+                              "the order's return page"));
+        sweep(QStringLiteral("order_refund"));
+        break;
+    }
 
     // Take-out: the list and an order's details.
     showTab(3);
@@ -425,12 +456,20 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
 
     showTab(5);
     sweepMenu(QStringLiteral("settings"), QStringLiteral("settingMenuItem"));
+    sweepLabelDesigner();
 
     showTab(6);
     sweepMenu(QStringLiteral("user"), QStringLiteral("menuItem"));
 
     showTab(7);
     sweep(QStringLiteral("stock_in"));
+
+    // Last, as it is left open: the retail till's goods search.
+    showTab(1);
+    tapShown(QStringLiteral("searchButton"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("goodsSearchKeyBoard")) != nullptr; },
+                          std::chrono::seconds(10), "the goods search"));
+    sweep(QStringLiteral("goods_search"));
 
     RecordProperty("screens", screens);
     std::printf("the sweep showed %d screens in %s\n", screens, GetParam());

@@ -1,7 +1,7 @@
 // The whole program against the sample back end: from the splash page through
 // the login and the shop list into the home page, as a cashier walks it on the
 // first start of a station, in the retail shop and in the restaurant shop.
-#include "routes/splash/start_fixture.h"
+#include "routes/splash/walk_fixture.h"
 
 #include "common/global.h"
 #include "routes/account/service/shop_binding_service.h"
@@ -27,46 +27,15 @@
 
 namespace {
 
-class WholeProgramWalk : public StartTest
+class WholeProgramWalk : public WalkTest
 {
 protected:
     void SetUp() override
     {
-        StartTest::SetUp();
+        WalkTest::SetUp();
         // The splash page points the client at the build's address: the sample shop.
         qputenv("ZARVEK_BASE_URL", backend.baseUrl().toUtf8());
         HttpManager::instance().init(backend.baseUrl());
-    }
-
-    template <class W = QWidget>
-    W* shown(const QString& name) const
-    {
-        for (W* widget : frame->findChildren<W*>(name))
-            if (widget->isVisible()) return widget;
-        return nullptr;
-    }
-
-    void tapShown(const QString& name)
-    {
-        QWidget* widget = shown(name);
-        ASSERT_NE(widget, nullptr) << name.toStdString();
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        flushEvents();
-    }
-
-    void typeInto(const QString& fieldName, const QString& text)
-    {
-        auto* field = shown<CommonEditTextWidget>(fieldName);
-        ASSERT_NE(field, nullptr) << fieldName.toStdString();
-        QTest::keyClick(field->editor(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field->editor(), Qt::Key_Backspace);
-        QTest::keyClicks(field->editor(), text);
-    }
-
-    QString topPageName() const
-    {
-        Route* top = topRoute();
-        return top && top->page() ? top->page()->objectName() : QString();
     }
 
     // From the login page to the shop list of the sample account.

@@ -141,9 +141,10 @@ QWidget* _OrderRefundPageState::buildGoodsListTitle()
                           "str_shoujia3",     "str_shuliang", "str_jine"};
     const std::vector<int>& stretch = OrderRefundGoodsItemWidget::columnStretch();
     std::vector<std::pair<QWidget*, int>> cells{{tick, stretch[0]}};
+    // A caption longer than its column wraps between its words.
     for (size_t i = 0; i < std::size(keys); ++i)
         cells.emplace_back(OrderUi::text(trKey(QLatin1String(keys[i])), 20, OrderUi::kGrey, 500,
-                                         i == 0 ? Qt::AlignLeft : Qt::AlignCenter),
+                                         i == 0 ? Qt::AlignLeft : Qt::AlignCenter, 2),
                            stretch[i + 1]);
     return OrderUi::cellRow(cells, 64, OrderUi::kHeader);
 }

@@ -237,12 +237,12 @@ QWidget* CreateEditLabelState::buildSideColumn()
     rows->addWidget(CommonWidgetHandler::buildSettingRow(
         trKey(QStringLiteral("str_biaoqianchicun")), QStringLiteral("%1mm*%2mm").arg(labelWidth).arg(labelHeight),
         QString(), whileAlive(this, [](CreateEditLabelState* self) { self->editSetting(5); }),
-        QStringLiteral("settingRow5")));
+        QStringLiteral("settingRow5"), CommonWidgetHandler::RowFit::wholeValue));
     rows->addWidget(CommonWidgetHandler::buildDivider());
     rows->addWidget(CommonWidgetHandler::buildSettingRow(
         trKey(QStringLiteral("str_dayindanwei")), design.unitName.value_or(trKey(QStringLiteral("str_qianke"))),
         QString(), whileAlive(this, [](CreateEditLabelState* self) { self->editSetting(6); }),
-        QStringLiteral("settingRow6")));
+        QStringLiteral("settingRow6"), CommonWidgetHandler::RowFit::wholeValue));
     rows->addWidget(CommonWidgetHandler::buildDivider());
     rows->addWidget(buildFontRow());
     column->addWidget(rowsCard);
@@ -257,14 +257,16 @@ QWidget* CreateEditLabelState::buildSideColumn()
 
 QWidget* CreateEditLabelState::buildFontRow()
 {
+    // The caption on its own line above the buttons: the narrow side column
+    // has no room for both side by side in every language.
     auto* row = new QWidget();
-    row->setFixedHeight(scaledPx(88));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(scaledPx(24), 0, scaledPx(24), 0);
+    auto* rows = new QVBoxLayout(row);
+    rows->setContentsMargins(scaledPx(24), scaledPx(20), scaledPx(24), scaledPx(20));
+    rows->setSpacing(scaledPx(12));
+    rows->addWidget(CommonText::of(trKey(QStringLiteral("str_biaoqianziti")), 26, kDesignerText, {.maxLines = 2}));
+    auto* line = new QHBoxLayout();
     line->setSpacing(scaledPx(12));
-    // A long caption wraps rather than being cut: the buttons keep their room.
-    line->addWidget(CommonText::of(trKey(QStringLiteral("str_biaoqianziti")), 26, kDesignerText, {.maxLines = 2}), 1,
-                    Qt::AlignVCenter);
+    rows->addLayout(line);
     const QString keys[3] = {QStringLiteral("str_xiao"), QStringLiteral("str_zhong"), QStringLiteral("str_da")};
     for (int size = 1; size <= 3; ++size) {
         const bool current = size == fontSize;
@@ -283,7 +285,7 @@ QWidget* CreateEditLabelState::buildFontRow()
                                   options);
         button->setObjectName(QStringLiteral("fontButton%1").arg(size));
         button->setMinimumWidth(scaledPx(72));
-        line->addWidget(button, 0, Qt::AlignVCenter);
+        line->addWidget(button, 1, Qt::AlignVCenter);
     }
     return row;
 }
@@ -296,7 +298,8 @@ QWidget* CreateEditLabelState::buildChipCard(const QString& titleKey, const std:
     const int height = custom || n <= 6 ? 210 : 210 + 58 * int(std::ceil((n - 6) / 3.0));
     card->setMinimumHeight(scaledPx(height));
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(scaledPx(24), scaledPx(16), scaledPx(24), scaledPx(16));
+    // Narrow margins and gaps: three chips a row keep room for a four-character field name.
+    column->setContentsMargins(scaledPx(16), scaledPx(16), scaledPx(16), scaledPx(16));
     column->setSpacing(scaledPx(12));
     auto* head = new QHBoxLayout();
     head->addWidget(CommonText::of(trKey(titleKey), 26, kDesignerText, {.maxLines = 1}), 1, Qt::AlignVCenter);
@@ -313,7 +316,7 @@ QWidget* CreateEditLabelState::buildChipCard(const QString& titleKey, const std:
     column->addLayout(head);
 
     auto* grid = new QGridLayout();
-    grid->setHorizontalSpacing(scaledPx(12));
+    grid->setHorizontalSpacing(scaledPx(6));
     grid->setVerticalSpacing(scaledPx(12));
     for (int i = 0; i < n; ++i) {
         const SubLabelItem& item = *fields[std::size_t(i)];

@@ -12,6 +12,7 @@
 #include "widgets/number_setting_widget.h"
 
 #include <QHBoxLayout>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -24,22 +25,40 @@ const QColor kPrinterHint(0xFF999999);
 }  // namespace
 
 QWidget* CommonWidgetHandler::buildSettingRow(const QString& label, const QString& value, const QString& hint,
-                                              std::function<void()> onTap, const QString& objectName)
+                                              std::function<void()> onTap, const QString& objectName, RowFit fit)
 {
     auto* row = new QWidget();
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(scaledPx(24), 0, scaledPx(24), 0);
     line->setSpacing(scaledPx(12));
-    // The label shows whole; the value takes the rest of the row and is cut at its end only when it must give way.
-    auto* caption = CommonText::of(label, 26, kPrinterLabel, CommonTextOptions{.maxLines = 1});
-    TextStyle captionStyle;
-    captionStyle.fontSize = SizeAdapter::textSize(26);
-    caption->setMinimumWidth(int(std::ceil(boundingTextSize(label, captionStyle).width())) + 2);
-    line->addWidget(caption, 0, Qt::AlignVCenter);
-    auto* shown = CommonText::of(value.isEmpty() ? hint : value, 26, value.isEmpty() ? kPrinterHint : kPrinterLabel,
+    TextStyle style;
+    style.fontSize = SizeAdapter::textSize(26);
+    const auto widthOf = [&style](const QString& text) {
+        return int(std::ceil(boundingTextSize(text, style).width())) + 2;
+    };
+    const QString shownText = value.isEmpty() ? hint : value;
+    auto* shown = CommonText::of(shownText, 26, value.isEmpty() ? kPrinterHint : kPrinterLabel,
                                  CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignRight});
     shown->setObjectName(QStringLiteral("settingValue"));
-    line->addWidget(shown, 1, Qt::AlignVCenter);
+    if (fit == RowFit::cutValue) {
+        // The label shows whole; the value takes the rest of the row and is cut at its end only when it must give way.
+        auto* caption = CommonText::of(label, 26, kPrinterLabel, CommonTextOptions{.maxLines = 1});
+        caption->setMinimumWidth(widthOf(label));
+        line->addWidget(caption, 0, Qt::AlignVCenter);
+        line->addWidget(shown, 1, Qt::AlignVCenter);
+    } else {
+        // The value shows whole; the label wraps between its words (none of
+        // them broken) or between its Chinese characters.
+        auto* caption = CommonText::of(label, 26, kPrinterLabel, CommonTextOptions{.maxLines = 2});
+        int widestPiece = 0;
+        static const QRegularExpression pieces(QStringLiteral("[A-Za-z0-9]+|\\S"));
+        for (auto it = pieces.globalMatch(label); it.hasNext();)
+            widestPiece = std::max(widestPiece, widthOf(it.next().captured()));
+        caption->setMinimumWidth(widestPiece);
+        shown->setMinimumWidth(widthOf(shownText));
+        line->addWidget(caption, 1, Qt::AlignVCenter);
+        line->addWidget(shown, 0, Qt::AlignVCenter);
+    }
     line->addWidget(new AssetImageView(AssetImage::pixmap(QStringLiteral("images/icon_right_arrow.png")),
                                        QSizeF(SizeAdapter::width(24), SizeAdapter::width(24))),
                     0, Qt::AlignVCenter);

@@ -21,10 +21,15 @@ public:
     using Configuration = std::shared_ptr<TicketPrinterConfiguration>;
     using Rows = std::shared_ptr<std::vector<PrintCountItem>>;
 
+    // How a row that is too narrow for both gives way: by cutting the value
+    // at its end (a long name), or by wrapping the label over two lines so a
+    // short value (a size, a unit) shows whole.
+    enum class RowFit { cutValue, wholeValue };
     // A row of a settings card: the label at the left and, at the right, the
     // value (or the grey hint when `value` is empty) and an arrow.
     static QWidget* buildSettingRow(const QString& label, const QString& value, const QString& hint,
-                                    std::function<void()> onTap, const QString& objectName);
+                                    std::function<void()> onTap, const QString& objectName,
+                                    RowFit fit = RowFit::cutValue);
     // A button with a blue outline and blue text.
     static QWidget* buildOutlinedButton(const QString& text, std::function<void()> onTap, const QString& objectName);
     // A thin line between the rows of a card.
