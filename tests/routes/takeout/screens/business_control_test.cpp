@@ -8,6 +8,8 @@
 #include "routes/setting/setting_page.h"
 #include "widgets/custom_switch.h"
 
+#include "support/http_wait.h"
+
 namespace {
 
 const std::string kFindPath = "api/es-server/shop/mac/set/findPosSetting";
@@ -44,7 +46,8 @@ protected:
         const std::size_t reads = requestsTo(kFindPath).size();
         tap(menuItem("str_yewukongzhi"));
         ASSERT_TRUE(waitUntil([&] { return requestsTo(kFindPath).size() > reads && toggle() != nullptr; }));
-        flushEvents();
+        // The back end has the request; its answer may still be on its way to the page.
+        ASSERT_TRUE(waitForAnswers());
     }
     // Another item and back: the page reads the setting afresh.
     void reopenSwitchPage()
