@@ -118,6 +118,14 @@ void deskClearTickets(std::vector<DeskModel>& desks)
     }
 }
 
+// A line of the goods the member check answered for takes her terms and is priced by them.
+bool deskTakeMemberPrice(GoodsBean& line, const CheckGoodsAfterMemberLoginBean& result)
+{
+    if (!line.id || line.id != result.commodityId) return false;
+    GoodsCommonHandler::setCommodityDisscountInfo(line, result, true);
+    return true;
+}
+
 void deskMarkReturned(GoodsBean& dish, const QString& reason)
 {
     dish.updateType = DishUpdateType::returned;
@@ -347,6 +355,15 @@ QCoro::Task<bool> DeskCartForRetailController::addScanCode(GoodsBean goods)
 }
 
 QCoro::Task<bool> DeskCartForRetailController::addCopy(GoodsBean copy)
+{
+    // Add-on lines chosen while a member is logged in come at her prices.
+    auto adding = continueWhileAlive(
+        this, addOnsAtMemberPrices(std::move(copy)),
+        [](DeskCartForRetailController* self, GoodsBean priced) { return self->placeCopy(std::move(priced)); });
+    co_return co_await std::move(adding);
+}
+
+QCoro::Task<bool> DeskCartForRetailController::placeCopy(GoodsBean copy)
 {
     if (!currentTable()) {
         MLog::d(QStringLiteral("DeskCartForRetailController: no table open for a dish"));
@@ -579,11 +596,6 @@ std::vector<GoodsBean> deskSettleLinesOf(std::vector<GoodsBean> settle)
     return settle;
 }
 
-bool deskDishUnsent(const GoodsBean& dish)
-{
-    return !deskDishSkipped(dish) && deskStateOf(dish.orderStatus) == DeskDishState::notSent;
-}
-
 }  // namespace
 
 std::vector<GoodsBean> DeskCartForRetailController::findSettleGoodsList() const
@@ -593,15 +605,6 @@ std::vector<GoodsBean> DeskCartForRetailController::findSettleGoodsList() const
     return deskSettleLinesOf(std::move(settle));
 }
 
-std::vector<GoodsBean> DeskCartForRetailController::unsentSettleLines() const
-{
-    std::vector<GoodsBean> unsent;
-    forEachSettleDish([&unsent](const ShopCart&, CartLineKey, const GoodsBean& dish) {
-        if (deskDishUnsent(dish)) unsent.push_back(dish);
-    });
-    return deskSettleLinesOf(std::move(unsent));
-}
-
 std::vector<GoodsBean> DeskCartForRetailController::getRelationDeskGoods() const
 {
     if (m_tables.empty() || !deskIsGroupEntry(m_tables.front()->desk)) return {};
@@ -609,11 +612,11 @@ std::vector<GoodsBean> DeskCartForRetailController::getRelationDeskGoods() const
 }
 
 template <class F>
-void DeskCartForRetailController::editUnsentDishes(F&& change)
+void DeskCartForRetailController::editSettledDishes(F&& change)
 {
     for (const std::size_t index : orderTables())
         m_tables[index]->dishes().editEach([&change](GoodsBean& dish) {
-            if (!deskDishUnsent(dish)) return false;
+            if (deskDishSkipped(dish)) return false;
             return change(dish);
         });
 }
@@ -670,37 +673,35 @@ void DeskCartForRetailController::hideLoading() const
 // ---- promotions and member prices ---------------------------------------------------
 
 QCoro::Task<std::optional<std::vector<GoodsBean>>> DeskCartForRetailController::queryGoodsActivityInfo(
-    std::vector<GoodsBean> dishes, bool unsentOnly)
+    std::vector<GoodsBean> dishes)
 {
     CheckGoodsActivityInfoParam param =
         CheckGoodsActivityInfoParam::fromLines(memberLogin(), Global::getShopId(), dishes);
     if (!param.commodityBases || param.commodityBases->empty()) co_return std::nullopt;
-    auto checking = continueWhileAlive(this, outcomeOf(ShopCartCheckService::makeUpActivityPos(std::move(param))),
-                                       [unsentOnly](DeskCartForRetailController* self,
-                                                    TaskOutcome<std::optional<std::vector<CheckActivityResult>>> answer)
-                                           -> std::optional<std::vector<GoodsBean>> {
-                                           if (answer.failure) {
-                                               ToastMan::showErrorMessage(answer.failure);
-                                               return std::nullopt;
-                                           }
-                                           if (!answer.value) return std::nullopt;
-                                           std::vector<GoodsBean> changed =
-                                               self->checkGoodsActivityInfo(*answer.value, unsentOnly);
-                                           self->update();
-                                           return changed;
-                                       });
+    auto checking = continueWhileAlive(
+        this, outcomeOf(ShopCartCheckService::makeUpActivityPos(std::move(param))),
+        [](DeskCartForRetailController* self, TaskOutcome<std::optional<std::vector<CheckActivityResult>>> answer)
+            -> std::optional<std::vector<GoodsBean>> {
+            if (answer.failure) {
+                ToastMan::showErrorMessage(answer.failure);
+                return std::nullopt;
+            }
+            if (!answer.value) return std::nullopt;
+            std::vector<GoodsBean> changed = self->checkGoodsActivityInfo(*answer.value);
+            self->update();
+            return changed;
+        });
     co_return co_await std::move(checking);
 }
 
 std::vector<GoodsBean> DeskCartForRetailController::checkGoodsActivityInfo(
-    const std::vector<CheckActivityResult>& results, bool unsentOnly)
+    const std::vector<CheckActivityResult>& results)
 {
     std::vector<GoodsBean> changed;
     const bool member = memberLogin();
     for (const auto& own : m_tables) {
         own->dishes().editEach([&](GoodsBean& dish) {
             if (deskStateOf(dish.orderStatus) == DeskDishState::checkedOut) return false;
-            if (unsentOnly && !deskDishUnsent(dish)) return false;
             const auto result = std::find_if(results.begin(), results.end(),
                                              [&](const CheckActivityResult& r) { return r.id && r.id == dish.id; });
             if (result == results.end()) return false;
@@ -758,8 +759,10 @@ QCoro::Task<> DeskCartForRetailController::repriceForMember(bool login)
     } else {
         cleanGoodsMemberDiscountInfo();
     }
+    // Every dish of the order, sent or not, is priced for whoever pays now; the
+    // save keeps each in its batch, so nothing goes to the kitchen again.
     auto checking = continueWhileAlive(
-        this, queryGoodsActivityInfo(unsentSettleLines(), true),
+        this, queryGoodsActivityInfo(findSettleGoodsList()),
         [](DeskCartForRetailController* self, std::optional<std::vector<GoodsBean>>) -> QCoro::Task<bool> {
             if (self->isSubmitting()) {
                 MLog::d(QStringLiteral("DeskCartForRetailController: re-priced dishes wait for the next save"));
@@ -774,9 +777,7 @@ QCoro::Task<> DeskCartForRetailController::repriceForMember(bool login)
 
 QCoro::Task<bool> DeskCartForRetailController::applyMemberPrices()
 {
-    // Only dishes not yet sent take the member's prices: those sent keep the
-    // prices they were sent with.
-    std::vector<GoodsBean> lines = unsentSettleLines();
+    std::vector<GoodsBean> lines = findSettleGoodsList();
     if (lines.empty()) co_return true;
     const MemberInfoBean* member = m_member ? m_member->loggedInMember() : nullptr;
     GoodsCheckParam param = GoodsCheckParam::fromLines(Global::getHqId(), Global::getShopId(),
@@ -789,16 +790,12 @@ QCoro::Task<bool> DeskCartForRetailController::applyMemberPrices()
                 return false;
             }
             for (const CheckGoodsAfterMemberLoginBean& result : answer.value)
-                self->editUnsentDishes([&result](GoodsBean& dish) {
-                    const auto apply = [&result](GoodsBean& line) {
-                        if (!line.id || line.id != result.commodityId) return false;
-                        GoodsCommonHandler::setCommodityDisscountInfo(line, result, true);
-                        return true;
-                    };
+                self->editSettledDishes([&result](GoodsBean& dish) {
                     // As in the retail cart: the dish and each of its add-on lines.
-                    bool changed = apply(dish);
+                    bool changed = deskTakeMemberPrice(dish, result);
                     if (dish.chargings)
-                        for (GoodsBean& addOn : *dish.chargings) changed = apply(addOn) || changed;
+                        for (GoodsBean& addOn : *dish.chargings)
+                            changed = deskTakeMemberPrice(addOn, result) || changed;
                     return changed;
                 });
             return true;
@@ -806,10 +803,35 @@ QCoro::Task<bool> DeskCartForRetailController::applyMemberPrices()
     co_return co_await std::move(checking);
 }
 
+QCoro::Task<GoodsBean> DeskCartForRetailController::addOnsAtMemberPrices(GoodsBean dish)
+{
+    const MemberInfoBean* member = m_member ? m_member->loggedInMember() : nullptr;
+    if (!memberLogin() || !member || !dish.chargings || dish.chargings->empty()) co_return dish;
+    GoodsCheckParam param =
+        GoodsCheckParam::fromLines(Global::getHqId(), Global::getShopId(), member->emlId, *dish.chargings);
+    const std::optional<int64_t> askedFor = member->id;
+    auto checking =
+        continueWhileAlive(this, outcomeOf(ShopCartCheckService::checkMemberPrices(std::move(param))),
+                           [dish, askedFor](DeskCartForRetailController* self,
+                                            TaskOutcome<std::vector<CheckGoodsAfterMemberLoginBean>> answer) mutable {
+                               if (answer.failure) {
+                                   ToastMan::showErrorMessage(answer.failure);
+                                   return dish;
+                               }
+                               // She left (or another member came) meanwhile: these prices are not for the table now.
+                               const MemberInfoBean* now = self->m_member ? self->m_member->loggedInMember() : nullptr;
+                               if (!self->memberLogin() || !now || now->id != askedFor) return dish;
+                               for (const CheckGoodsAfterMemberLoginBean& result : answer.value)
+                                   for (GoodsBean& addOn : *dish.chargings) deskTakeMemberPrice(addOn, result);
+                               return dish;
+                           });
+    co_return co_await std::move(checking);
+}
+
 void DeskCartForRetailController::cleanGoodsMemberDiscountInfo()
 {
     const bool member = memberLogin();
-    editUnsentDishes([member](GoodsBean& dish) {
+    editSettledDishes([member](GoodsBean& dish) {
         if (dish.isNoCode.value_or(false)) return false;
         const auto clean = [](GoodsBean& line) {
             line.memberDiscount = 100;

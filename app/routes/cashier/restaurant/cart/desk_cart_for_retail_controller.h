@@ -22,10 +22,11 @@
 // the screen pops itself (the board reloads its tables).
 //
 // The dialogs, the settlement screen and the ticket printers are reached
-// through DeskCartLinks. The till's member re-prices the dishes not yet sent
-// (and their add-on lines) only while the table cart screen is open
-// (screenOpened .. screenClosed), and once more for the member's log-out when
-// it closes; dishes sent keep the prices they were sent with.
+// through DeskCartLinks. The till's member re-prices every dish of the order,
+// sent or not, and their add-on lines, only while the table cart screen is
+// open (screenOpened .. screenClosed), and once more for the member's log-out
+// when it closes; the save keeps each dish in its batch. Add-on lines of a
+// dish added or edited while she is logged in take her prices as well.
 
 #include <QString>
 #include <QStringList>
@@ -165,18 +166,18 @@ public:
     Amount getOrderPaidAmount() const;
     // The dishes to settle (copies): not returned, not checked out.
     std::vector<GoodsBean> findSettleGoodsList() const;
-    // Of these, the dishes not yet sent, then their add-on lines.
-    std::vector<GoodsBean> unsentSettleLines() const;
     // The linked group's own dishes as each table of the group gets them
     // (copies): one portion of a plain dish, the weight shared out by the
     // number of tables; empty unless the first table is the group's own.
     std::vector<GoodsBean> getRelationDeskGoods() const;
 
-    // Takes over changed promotions of the dishes (of those not yet sent only,
-    // with `unsentOnly`). None when nothing was asked or the check failed
-    // (toasted); else the dishes it changed.
-    QCoro::Task<std::optional<std::vector<GoodsBean>>> queryGoodsActivityInfo(std::vector<GoodsBean> dishes,
-                                                                              bool unsentOnly = false);
+    // Takes over changed promotions of the dishes. None when nothing was asked
+    // or the check failed (toasted); else the dishes it changed.
+    QCoro::Task<std::optional<std::vector<GoodsBean>>> queryGoodsActivityInfo(std::vector<GoodsBean> dishes);
+    // The dish with its add-on lines at the logged-in member's prices, as the
+    // member price check answers for them; as it was without a member, without
+    // add-ons, or when the check failed (toasted).
+    QCoro::Task<GoodsBean> addOnsAtMemberPrices(GoodsBean dish);
 
     // The customer-display message of the order as it stands.
     ShopCartOrderInfoMessage subScreenMessage() const;
@@ -245,6 +246,7 @@ private:
     class Submission;
 
     QCoro::Task<bool> addCopy(GoodsBean copy);
+    QCoro::Task<bool> placeCopy(GoodsBean copy);
     // Toasts why the dish may not be sold; false when it may.
     static bool refuseDish(const GoodsBean& dish);
     // `emptyClears`: the load follows this station's own save, so an empty
@@ -275,10 +277,10 @@ private:
     QCoro::Task<bool> applyMemberPrices();
     void cleanGoodsMemberDiscountInfo();
     bool memberLogin() const;
-    std::vector<GoodsBean> checkGoodsActivityInfo(const std::vector<CheckActivityResult>& results, bool unsentOnly);
-    // Every dish of the order not yet sent, in place.
+    std::vector<GoodsBean> checkGoodsActivityInfo(const std::vector<CheckActivityResult>& results);
+    // Every dish of the order to settle, in place.
     template <class F>
-    void editUnsentDishes(F&& change);
+    void editSettledDishes(F&& change);
     // Each settled dish with its cart and key, in the order of the settle list.
     template <class F>
     void forEachSettleDish(F&& visit) const;

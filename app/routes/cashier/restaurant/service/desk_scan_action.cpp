@@ -56,7 +56,12 @@ QCoro::Task<> DeskScanAction::applyEditedGoods(DeskCartForRetailController* cart
         for (const GoodsBean& dish : cart->table(i)->dishes().lines())
             held = held || (edited.addMaterialId && dish.addMaterialId == edited.addMaterialId);
     if (held) {
-        cart->updateOneBylocalId(edited);
+        // The page brings the add-on lines at their list prices: a member
+        // logged in has them at hers.
+        auto replacing = continueWhileAlive(
+            cart, cart->addOnsAtMemberPrices(std::move(edited)),
+            [](DeskCartForRetailController* alive, GoodsBean priced) { alive->updateOneBylocalId(priced); });
+        co_await std::move(replacing);
         co_return;
     }
     auto adding = cart->add(std::move(edited));

@@ -1,15 +1,17 @@
 // Ordering on the table cart screen against the sample shop: a member at the
-// table (her prices stay on the dishes sent, nothing goes to the kitchen
-// twice when her log-out re-prices the table), her prices on a dish's add-on
-// through the settlement, the diners carried by a transfer, and an order
-// button tapped on a table without a dish.
+// table (her log-in and log-out re-price every dish, sent or not, and nothing
+// goes to the kitchen twice), her prices on a dish's add-on through the
+// settlement, also for an add-on chosen while she is logged in, the diners
+// carried by a transfer, and an order button tapped on a table without a dish.
 
 #include "routes/cashier/restaurant/screens/restaurant_screens_fixture.h"
 
 #include "enums/goods_codes.h"
+#include "routes/cashier/common/goods/pages/goods_info_page.h"
 #include "routes/cashier/settlement/pages/settlement_main_page.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "support/amount_literal.h"
+#include "support/screenshot.h"
 
 using nlohmann::json;
 
@@ -28,6 +30,18 @@ GoodsBean ordersDish(int64_t id, const char* name, Amount price, Amount memberDi
     dish.memberDiscount = memberDiscount;
     dish.barcode = "69" + std::to_string(id);
     return dish;
+}
+
+// A sausage with cheese (2.00) as the goods pane hands it over.
+GoodsBean ordersSausageWithCheese()
+{
+    GoodsBean sausage = ordersDish(300200, "烤肠", 28);
+    GoodsBean cheese = ordersDish(300201, "加芝士", 2);
+    cheese.originalSellPrice = cheese.sellPrice;
+    cheese.number = 1;
+    cheese.commodityExtraType = GoodsLineKind::addOn;
+    sausage.chargings = std::vector<GoodsBean>{cheese};
+    return sausage;
 }
 
 MemberInfoBean ordersMember()
@@ -62,6 +76,42 @@ protected:
             if (order.value("tableId", 0LL) == tableId) held.push_back(order);
         return held;
     }
+    // The prices the back end holds for the table's dishes, by name, in its
+    // pre-orders of that state (0 sent, -1 not sent).
+    static std::map<std::string, double> pricesHeld(long long tableId, int state)
+    {
+        std::map<std::string, double> prices;
+        for (const json& order : preOrdersOf(tableId))
+            if (order.value("isDelete", 99) == state)
+                for (const json& detail : order["details"])
+                    prices[detail.value("name", "")] = detail.value("discountAfterPrice", 0.0);
+        return prices;
+    }
+    // The settle button, and the settlement open over the screen.
+    void openSettlement()
+    {
+        tapNamed(QStringLiteral("opSettle"));
+        ASSERT_TRUE(waitUntil([this] { return settlement() != nullptr && !loadingShown(); }, std::chrono::seconds(5),
+                              "the settlement"));
+    }
+    // The settlement open comes to charge this amount.
+    void settlementCharges(Amount paid, const char* what)
+    {
+        ASSERT_TRUE(waitUntil([&] { return settlement()->paidAmount == std::optional<Amount>(paid); },
+                              std::chrono::seconds(3), what))
+            << what << ": " << settlement()->paidAmount.value_or(-1).toMoneyText().toStdString();
+    }
+    // The member logs in (or out); the table is re-priced, saved and read back.
+    void memberComesOrGoes(bool login, const char* what)
+    {
+        const size_t saves = countOf(kSave);
+        if (login)
+            member->setMember(ordersMember());
+        else
+            member->logout();
+        ASSERT_TRUE(waitUntil([&] { return countOf(kSave) == saves + 1 && !loadingShown() && !cart->isSubmitting(); },
+                              std::chrono::seconds(5), what));
+    }
     SettlementController* settlement() const
     {
         return frame->findChild<SettlementMainPage*>() ? Di::find<SettlementController>() : nullptr;
@@ -94,13 +144,17 @@ TEST_F(TableCartOrdersTest, AMemberAtTheTableOrdersEachDishOnceAtHerPricesAndHer
     flushEvents();
     EXPECT_EQ(countOf(kSave), 2u);
 
+    // Sent at her prices, and back at the list prices once she left: still sent.
     const std::vector<json> held = preOrdersOf(1102);
     ASSERT_EQ(held.size(), 1u);
     EXPECT_EQ(held[0]["isDelete"], 0);
-    std::map<std::string, double> prices;
-    for (const json& detail : held[0]["details"])
-        prices[detail.value("name", "")] = detail.value("discountAfterPrice", 0.0);
-    EXPECT_EQ(prices, (std::map<std::string, double>{{"红烧肉", 34.2}, {"清炒时蔬", 16.0}}));
+    EXPECT_EQ(pricesHeld(1102, 0), (std::map<std::string, double>{{"红烧肉", 38.0}, {"清炒时蔬", 20.0}}));
+    const json sent = requestsTo(kSave).front()["body"][0];
+    EXPECT_EQ(sent["isDelete"], 0);
+    std::map<std::string, double> sentAt;
+    for (const json& detail : sent["details"])
+        sentAt[detail.value("name", "")] = detail.value("discountAfterPrice", 0.0);
+    EXPECT_EQ(sentAt, (std::map<std::string, double>{{"红烧肉", 34.2}, {"清炒时蔬", 16.0}}));
 
     // Opened again: both shown as sent, and ordering again sends nothing to the kitchen.
     ASSERT_TRUE(waitUntil([this] { return !loadingShown() && tileOf(QStringLiteral("A02")) != nullptr; }));
@@ -109,11 +163,71 @@ TEST_F(TableCartOrdersTest, AMemberAtTheTableOrdersEachDishOnceAtHerPricesAndHer
     for (const GoodsBean& dish : dishesOfTable()) EXPECT_EQ(dish.orderStatus, std::optional<int64_t>(0)) << *dish.name;
     EXPECT_EQ(cart->sentCount, 2);
     EXPECT_EQ(cart->unsentCount, 0);
-    EXPECT_EQ(cart->getPaidAmount(), 50.2_amt);
+    EXPECT_EQ(cart->getPaidAmount(), 58);
     tapNamed(QStringLiteral("opPlaceOrder"));
     ASSERT_TRUE(waitUntil([this] { return cartScreen() == nullptr && !cart->isSubmitting(); }));
     flushEvents();
     EXPECT_EQ(TablePrinters::bytesTo(kitchenPrinter).count(pork), 1);
+}
+
+// Members are found at payment, after the dishes went to the kitchen: her
+// log-in prices every dish of the table, sent or not, and her log-out gives
+// the list prices back. Each dish stays in its batch and the kitchen hears
+// nothing more.
+TEST_F(TableCartOrdersTest, AMemberWhoLogsInAfterTheOrderGetsHerPricesOnEveryDishAndTheyStaySent)
+{
+    sample("/sample/tables/memberPrices", {{"list",
+                                            {{{"commodityId", 300101}, {"memberDiscount", 90}},
+                                             {{"commodityId", 300102}, {"memberDiscount", 80}},
+                                             {{"commodityId", 300103}, {"memberDiscount", 80}}}}});
+    openBoard();
+    openCartOf(QStringLiteral("A02"));
+    (void)cart->add(ordersDish(300101, "红烧肉", 38, 90));
+    (void)cart->add(ordersDish(300102, "清炒时蔬", 20, 80));
+    ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 2u && !loadingShown(); }));
+    tapNamed(QStringLiteral("opPlaceOrder"));
+    ASSERT_TRUE(waitUntil([this] { return cartScreen() == nullptr && !cart->isSubmitting(); }));
+    const QByteArray pork = TablePrinters::gbk(QStringLiteral("红烧肉"));
+    ASSERT_TRUE(waitUntil([&] { return TablePrinters::bytesTo(kitchenPrinter).contains(pork); },
+                          std::chrono::seconds(5), "the kitchen ticket"));
+
+    // Reopened with both sent; a cola comes in unsent, and the settlement opens.
+    ASSERT_TRUE(waitUntil([this] { return !loadingShown() && tileOf(QStringLiteral("A02")) != nullptr; }));
+    openCartOf(QStringLiteral("A02"));
+    ASSERT_TRUE(waitUntil([this] { return cart->sentCount == 2; }));
+    (void)cart->add(ordersDish(300103, "可乐", 5));
+    ASSERT_TRUE(waitUntil([this] { return cart->unsentCount == 1; }));
+    openSettlement();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(settlement()->paidAmount, std::optional<Amount>(63));
+
+    struct Case
+    {
+        const char* what;
+        bool login;
+        Amount paid;
+        std::map<std::string, double> sent;
+        std::map<std::string, double> unsent;
+    };
+    const std::vector<Case> cases = {
+        {"she logs in at the payment", true, 54.2_amt, {{"红烧肉", 34.2}, {"清炒时蔬", 16.0}}, {{"可乐", 4.0}}},
+        {"she logs out", false, 63, {{"红烧肉", 38.0}, {"清炒时蔬", 20.0}}, {{"可乐", 5.0}}},
+    };
+    for (const Case& c : cases) {
+        memberComesOrGoes(c.login, c.what);
+        if (HasFatalFailure()) return;
+        settlementCharges(c.paid, c.what);
+        // The save wrote each dish in its own batch, and the table shows them so.
+        EXPECT_EQ(pricesHeld(1102, 0), c.sent) << c.what;
+        EXPECT_EQ(pricesHeld(1102, -1), c.unsent) << c.what;
+        EXPECT_EQ(preOrdersOf(1102).size(), 2u) << c.what;
+        EXPECT_EQ(cart->sentCount, 2) << c.what;
+        EXPECT_EQ(cart->unsentCount, 1) << c.what;
+        for (const GoodsBean& dish : dishesOfTable())
+            EXPECT_EQ(dish.orderStatus, std::optional<int64_t>(*dish.name == "可乐" ? -1 : 0)) << c.what;
+        EXPECT_EQ(TablePrinters::bytesTo(kitchenPrinter).count(pork), 1) << c.what;
+    }
+    EXPECT_EQ(countOf(kEditStatus), 1u);
 }
 
 // The member price check answers for the cheese alone: the add-on line takes
@@ -124,18 +238,11 @@ TEST_F(TableCartOrdersTest, AMembersPriceReachesADishsAddOnAndHerLogOutRestoresI
     sample("/sample/tables/memberPrices", {{"list", {{{"commodityId", 300201}, {"memberDiscount", 90}}}}});
     openBoard(101, QSize(1440, 810), {QStringLiteral("en"), QStringLiteral("US")});
     openCartOf(QStringLiteral("A02"));
-    GoodsBean sausage = ordersDish(300200, "烤肠", 28);
-    GoodsBean cheese = ordersDish(300201, "加芝士", 2);
-    cheese.originalSellPrice = cheese.sellPrice;
-    cheese.number = 1;
-    cheese.commodityExtraType = GoodsLineKind::addOn;
-    sausage.chargings = std::vector<GoodsBean>{cheese};
-    (void)cart->add(sausage);
+    (void)cart->add(ordersSausageWithCheese());
     ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 1u; }));
 
-    tapNamed(QStringLiteral("opSettle"));
-    ASSERT_TRUE(waitUntil([this] { return settlement() != nullptr && !loadingShown(); }, std::chrono::seconds(5),
-                          "the settlement"));
+    openSettlement();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(settlement()->paidAmount, std::optional<Amount>(30));
     struct Case
     {
@@ -149,16 +256,9 @@ TEST_F(TableCartOrdersTest, AMembersPriceReachesADishsAddOnAndHerLogOutRestoresI
         {"logged out: the cheese at its price again", false, 30, "Discount:0.00"},
     };
     for (const Case& c : cases) {
-        const size_t saves = countOf(kSave);
-        if (c.login)
-            member->setMember(ordersMember());
-        else
-            member->logout();
-        // Re-priced, saved and read back.
-        ASSERT_TRUE(waitUntil([&] { return countOf(kSave) == saves + 1 && !loadingShown(); })) << c.what;
-        ASSERT_TRUE(waitUntil([&] { return settlement()->paidAmount == std::optional<Amount>(c.paid); },
-                              std::chrono::seconds(3), c.what))
-            << c.what << ": " << settlement()->paidAmount.value_or(-1).toMoneyText().toStdString();
+        memberComesOrGoes(c.login, c.what);
+        if (HasFatalFailure()) return;
+        settlementCharges(c.paid, c.what);
         const std::vector<GoodsBean> lines = cart->findSettleGoodsList();
         ASSERT_EQ(lines.size(), 2u) << c.what;
         EXPECT_EQ(lines[1].sellPrice, c.login ? std::optional<Amount>(1.8_amt) : std::optional<Amount>(2)) << c.what;
@@ -166,6 +266,59 @@ TEST_F(TableCartOrdersTest, AMembersPriceReachesADishsAddOnAndHerLogOutRestoresI
         ASSERT_NE(discount, nullptr);
         EXPECT_EQ(discount->text(), QString::fromLatin1(c.discount)) << c.what;
     }
+}
+
+// With a member logged in, an add-on comes at her price whether it comes with
+// a new dish or is chosen on the goods page of a dish on the table (its row
+// tapped); the settlement charges it so.
+TEST_F(TableCartOrdersTest, AnAddOnChosenWhileAMemberIsLoggedInComesAtHerPrice)
+{
+    sample("/sample/tables/memberPrices",
+           {{"list",
+             {{{"commodityId", 300201}, {"memberDiscount", 90}}, {{"commodityId", 200041}, {"memberDiscount", 90}}}}});
+    openBoard(101, QSize(1440, 810), {QStringLiteral("en"), QStringLiteral("US")});
+    openCartOf(QStringLiteral("A02"));
+    member->setMember(ordersMember());
+    GoodsBean tea = ordersDish(200001, "东方树叶茉莉花茶 500ml", 5);
+    tea.barcode = "6921168558032";
+    (void)cart->add(tea);
+    ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 1u && !loadingShown(); }));
+
+    // The tea's row opens its goods page: one pearl (2.00).
+    pump();
+    tapNamed(QStringLiteral("dishRow"));
+    const auto infoPage = [this]() -> _GoodsInfoPageState* {
+        auto* page = frame->findChild<GoodsInfoPage*>();
+        return page && page->state() ? static_cast<_GoodsInfoPageState*>(page->state()) : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return infoPage() && infoPage()->controller->relationGoodsBeans.size() == 2; },
+                          std::chrono::seconds(5), "the goods page"));
+    EXPECT_EQ(infoPage()->controller->relationGoodsBeans[0].sellPrice, std::optional<Amount>(2));
+    infoPage()->controller->stepRelation(0, 1);
+    pump();
+    tapNamed(QStringLiteral("confirmButton"));
+    ASSERT_TRUE(waitUntil([&] {
+        const std::vector<GoodsBean> dishes = dishesOfTable();
+        return infoPage() == nullptr && dishes.size() == 1u && dishes[0].chargings && dishes[0].chargings->size() == 1u;
+    }));
+
+    (void)cart->add(ordersSausageWithCheese());
+    ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 2u && !loadingShown(); }));
+
+    std::map<std::string, Amount> addOns;
+    for (const GoodsBean& line : cart->findSettleGoodsList())
+        if (line.commodityExtraType == GoodsLineKind::addOn) addOns[*line.name] = line.sellPrice.value_or(-1);
+    EXPECT_EQ(addOns, (std::map<std::string, Amount>{{"珍珠", 1.8_amt}, {"加芝士", 1.8_amt}}));
+    auto* discount = qobject_cast<CommonTextLabel*>(named(QStringLiteral("totalDiscount")));
+    ASSERT_NE(discount, nullptr);
+    EXPECT_EQ(discount->text(), QStringLiteral("Discount:0.40"));
+
+    openSettlement();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(settlement()->paidAmount, std::optional<Amount>(36.6_amt));
+    EXPECT_FALSE(
+        shootShowing(frame.get(), QStringLiteral("memberInfo"), QStringLiteral("table_member_add_on_settlement_en"))
+            .isNull());
 }
 
 TEST_F(TableCartOrdersTest, ATransferCarriesTheTablesDinersIntoTheNextOrder)
