@@ -26,6 +26,9 @@ bool isStockGoodsPath(const std::string& path)
            path == "api/commodity-server/sPcommodity/findListByBarcode";
 }
 
+// The stock of a goods in every shop, asked by a long press on a goods tile.
+const char* const kInventoryQueryPath = "api/commodity-server/sPcommodity/queryInventory";
+
 }  // namespace
 
 void SampleStock::record(const SampleRequest& request)
@@ -46,7 +49,13 @@ void SampleStock::record(const SampleRequest& request)
 
 void SampleStock::observe(const SampleRequest& request)
 {
-    if (request.method != "GET" || !isStockGoodsPath(request.path)) return;
+    if (request.method != "GET") return;
+    if (request.path == kInventoryQueryPath) {
+        std::lock_guard lock(m_mutex);
+        record(request);
+        return;
+    }
+    if (!isStockGoodsPath(request.path)) return;
     long long delayMs = 0;
     {
         std::lock_guard lock(m_mutex);

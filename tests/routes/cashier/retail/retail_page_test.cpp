@@ -19,6 +19,7 @@
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/navigator.h"
+#include "routes/cashier/common/goods/pages/goods_list_page.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/common/dialog/goods_with_no_code_dialog.h"
 #include "routes/cashier/common/dialog/number_entry.h"
@@ -29,6 +30,8 @@
 #include "support/await_task.h"
 #include "support/sample_backend_process.h"
 #include "support/scripted_server.h"
+#include "support/stock_query_press.h"
+#include "support/text_fit.h"
 #include "widgets/custom_activity_indicator.h"
 
 using nlohmann::ordered_json;
@@ -144,6 +147,39 @@ TEST_F(RetailSaleTest, AScannedSaleOfThreeGoodsWithAnEditedQuantityAndPriceShows
     EXPECT_EQ(rowOf(top), nullptr);
     EXPECT_TRUE(scannerHasFocus());
 }
+
+// A held goods tile of the till's own catalogue, in both languages, with a
+// picture of the stock dialog for a look by eye.
+class RetailStockQueryShots : public RetailSaleTest, public ::testing::WithParamInterface<const char*>
+{};
+
+TEST_P(RetailStockQueryShots, AHeldGoodsTileShowsTheStockOfEachShopWhole)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    installedRetailLinks().goodsPane = {};
+    openPage(QSize(1440, 810), language == QLatin1String("en")
+                                   ? LocaleCode{QStringLiteral("en"), QStringLiteral("US")}
+                                   : LocaleCode{QStringLiteral("zh"), QStringLiteral("CN")});
+    auto* pane = frame->findChild<GoodsListPage*>();
+    ASSERT_NE(pane, nullptr);
+    const auto tile = [pane] {
+        return StockQueryPress::stockedTile(static_cast<_GoodsListPageState*>(pane->state())->grid());
+    };
+    ASSERT_TRUE(waitUntil([&] { return tile() != nullptr; }));
+    StockQueryPress::expectStockOnHold(clock, frame.get(), tile(), *backend,
+                                       [this] { return cart->getGoodsNumber().toShortestText(); });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("totalStock"), QStringLiteral("stock_query_till_") + language)
+                     .isNull());
+    for (CommonTextLabel* label : StockQueryPress::shownDialog(frame.get())->findChildren<CommonTextLabel*>())
+        EXPECT_EQ(textCutIn(label, 1), "");
+    // The scanner's focus keeper leaves the dialog its keys: Escape closes it.
+    tickKeeper(2);
+    pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return StockQueryPress::shownDialog(frame.get()) == nullptr; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RetailStockQueryShots, ::testing::Values("zh", "en"));
 
 class RetailPageScriptedTest : public RetailPageTest
 {

@@ -15,6 +15,7 @@
 #include "engine/method_channel.h"
 #include "framework/ui/navigator.h"
 #include "support/amount_literal.h"
+#include "support/stock_query_press.h"
 #include "routes/cashier/common/dialog/combined_goods_dialog.h"
 #include "routes/cashier/common/dialog/number_entry.h"
 #include "routes/cashier/common/dialog/stock_goods_weight_dialog.h"
@@ -273,4 +274,54 @@ TEST_F(StockGoodsPagesTest, TheAiPageTakesRecognisedGoodsAndWeightsFromTheNative
     ASSERT_TRUE(waitUntil([&] { return aiPage() == nullptr && catalogue() != nullptr && controller.isNull(); }));
     hostSends("onAiRecognitionResult", "6921168558032");
     EXPECT_EQ(requestsTo("api/commodity-server/sPcommodity/findListByBarcode").size(), 1u);
+}
+
+TEST_F(StockGoodsPagesTest, AHeldTileOfTheCatalogueTheSearchOrTheAiPageShowsTheStockOfItsGoods)
+{
+    openPage();
+    ASSERT_TRUE(waitUntil([&] { return catalogue() && catalogue()->grid()->count() == 11; }));
+    using StockQueryPress::stockedTile;
+    struct Place
+    {
+        const char* what;
+        std::function<void()> open;
+        std::function<QWidget*()> tile;
+    };
+    const Place places[] = {
+        {"catalogue", [] {}, [&] { return catalogue() ? stockedTile(catalogue()->grid()) : nullptr; }},
+        {"search",
+         [&] {
+             tapNamed(frame.get(), QStringLiteral("searchButton"));
+             ASSERT_TRUE(waitUntil([&] { return search() != nullptr; }));
+             auto* keyboard = frame->findChild<GoodsSearchKeyBoardWidget*>();
+             ASSERT_NE(keyboard, nullptr);
+             for (const QChar key : QStringLiteral("8558032")) tap(keyboard->key(QString(key)));
+         },
+         [&] { return search() ? stockedTile(search()->grid()) : nullptr; }},
+        {"AI page",
+         [&] {
+             tapNamed(frame.get(), QStringLiteral("backButton"));
+             ASSERT_TRUE(waitUntil([&] { return catalogue() != nullptr; }));
+             catalogue()->openAiPage();
+             ASSERT_TRUE(waitUntil([&] { return aiPage() != nullptr; }));
+             hostSends("onAiRecognitionResult", StockQueryPress::kStockedBarcode);
+         },
+         [&] { return aiPage() ? stockedTile(aiPage()->grid()) : nullptr; }},
+    };
+    const auto stockCart = [&] { return cart->getGoodsNumber().toShortestText(); };
+    // A tapped goods asks for its quantity before it goes into the stock cart.
+    const auto answerOne = [&] {
+        const QString before = stockCart();
+        ASSERT_TRUE(waitUntil([&] { return frame->findChild<StockGoodsWeightDialog*>() || stockCart() != before; }));
+        if (frame->findChild<StockGoodsWeightDialog*>()) answerQuantity(QStringLiteral("1"));
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.what);
+        place.open();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(waitUntil([&] { return place.tile() != nullptr; }));
+        StockQueryPress::expectLongPressShowsStock(clock, frame.get(), place.tile, *backend, stockCart, answerOne);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_EQ(stockCart(), QStringLiteral("6"));
 }

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include "widgets/common_text.h"
 #include "support/amount_literal.h"
+#include "support/stock_query_press.h"
 
 namespace {
 
@@ -188,4 +189,16 @@ TEST_F(AiMainPageTest, TheAiFeatureTurnedOffClosesThePage)
     ASSERT_NE(state(), nullptr);
     hostSends("AiSwitchFlag", "false");
     ASSERT_TRUE(waitUntil([&] { return state() == nullptr; }));
+}
+
+TEST_F(AiMainPageTest, AHeldRecognisedTileShowsTheStockOfItsGoodsAndATapAddsIt)
+{
+    _AiMainPageAndroidState* page = state();
+    ASSERT_NE(page, nullptr);
+    hostSends("onAiRecognitionResult", StockQueryPress::kStockedBarcode);
+    ASSERT_TRUE(waitUntil([&] { return page->grid()->count() == 1; }));
+    const auto tile = [page] { return page->grid()->tileAt(0); };
+    ASSERT_TRUE(qobject_cast<GoodsItemBuilder*>(tile())->goods().isAiDerection.value_or(false));
+    StockQueryPress::expectLongPressShowsStock(clock, frame.get(), tile, *backend,
+                                               [this] { return cart->getGoodsNumber().toShortestText(); });
 }

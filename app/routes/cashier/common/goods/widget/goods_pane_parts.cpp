@@ -7,8 +7,10 @@
 
 #include "framework/size_adapter.h"
 #include "framework/while_alive.h"
+#include "routes/cashier/common/dialog/goods_inventory_query_dialog.h"
 #include "routes/cashier/common/goods/goods_search_controller.h"
 #include "framework/translations.h"
+#include "widgets/base_center_dialog.h"
 #include "widgets/asset_image.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
@@ -153,6 +155,10 @@ QWidget* retryNotice(std::function<void()> onRetry)
     return notice;
 }
 
-void showInventory(const GoodsBean&) {}
+void showInventory(const GoodsBean& goods)
+{
+    // Information only: the dialog asks the back end itself and answers nothing.
+    (void)GetDialog::show(new GoodsInventoryQueryDialog(goods));
+}
 
 }  // namespace GoodsPaneParts
