@@ -20,12 +20,14 @@
 # Without unity builds the moc files compile one by one.
 set(ZARVEK_UNITY_MOC_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 
-# The headers among the given ones that moc has to read, as AUTOMOC finds them.
+# The headers among the given ones that moc has to read: those with a line
+# that starts with one of the macros (after blanks). The macro, not its name:
+# a comment or a text that names Q_OBJECT makes no moc header.
 function(zarvek_moc_headers out)
   set(found)
   foreach(header IN LISTS ARGN)
     file(STRINGS ${header} declares
-      REGEX "(^|[^A-Za-z0-9_])Q_(OBJECT|GADGET|GADGET_EXPORT|NAMESPACE|NAMESPACE_EXPORT)([^A-Za-z0-9_]|$)"
+      REGEX "^[ \t]*Q_(OBJECT|GADGET|GADGET_EXPORT|NAMESPACE|NAMESPACE_EXPORT)([^A-Za-z0-9_]|$)"
       LIMIT_COUNT 1)
     if(declares)
       list(APPEND found ${header})

@@ -8,11 +8,15 @@
 #include "routes/cashier/retail/service/hang_order_get_service.h"
 #include "routes/cashier/retail/service/retail_scan_action.h"
 #include "routes/common/database/data_base_manager.h"
+#include "routes/common/database/hang_order_goods_entity.h"
 #include "routes/common/service/hang_order_service.h"
 
 #include "support/await_task.h"
 #include "support/event_wait.h"
 #include "support/amount_literal.h"
+
+#include <functional>
+#include <limits>
 
 using nlohmann::ordered_json;
 
@@ -60,12 +64,54 @@ protected:
         EXPECT_EQ(changes, before + 1);
     }
 
+    // A main line of a parked cart.
+    static GoodsBean parkedLine(int64_t id, const char* name, const Amount& price, const Amount& number)
+    {
+        GoodsBean g = goods(id, price, name);
+        g.number = number;
+        g.commodityExtraType = GoodsLineKind::main;
+        g.addMaterialId = "L" + std::to_string(id);
+        return g;
+    }
+
+    // Parks the lines as user 7's only order, picks it up: it comes back
+    // whole, silently, and leaves the store.
+    void expectPickedUpWhole(std::vector<GoodsBean> lines, const Amount& paid)
+    {
+        HangOrderCart parked;
+        parked.settleGoods = std::move(lines);
+        QCoro::waitFor(HangOrderService().hangOrder(parked));
+        overlay.toasts.clear();
+        EXPECT_TRUE(awaitTask(HangOrderGetService().getOrder(HangOrderService().queryOrdersByUserId(7).front())));
+        EXPECT_TRUE(overlay.toasts.isEmpty());
+        EXPECT_EQ(cart->getPaidAmount(), paid);
+        EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 0);
+    }
+
     std::vector<std::string> prices() const
     {
         std::vector<std::string> texts;
         for (const GoodsBean& line : cart->findSettleGoodsList()) texts.push_back(exact(line.sellPrice));
         return texts;
     }
+};
+
+// The station's store opened for the parked orders of user 7, empty; closed
+// again when the test ends.
+struct ParkedOrderStore
+{
+    ParkedOrderStore()
+    {
+        SpUtil::putInt("userId", 7);
+        DataBaseManager& store = DataBaseManager::getInstance();
+        store.resetForTesting();
+        QCoro::waitFor(store.initHive());
+        store.hangOrderBox().removeAllNow(store.hangOrderBox().keys());
+        store.hangOrderGoodsBox().removeAllNow(store.hangOrderGoodsBox().keys());
+    }
+    ~ParkedOrderStore() { DataBaseManager::getInstance().resetForTesting(); }
+    ParkedOrderStore(const ParkedOrderStore&) = delete;
+    ParkedOrderStore& operator=(const ParkedOrderStore&) = delete;
 };
 
 }  // namespace
@@ -339,44 +385,27 @@ TEST_F(CartChecks, GoodsThatCannotBeSoldNeverEnterTheCart)
 // the settlement and the order stays parked.
 TEST_F(CartChecks, APickedUpOrderWithALineAddingRefusesStaysParked)
 {
-    SpUtil::putInt("userId", 7);
-    DataBaseManager& store = DataBaseManager::getInstance();
-    store.resetForTesting();
-    QCoro::waitFor(store.initHive());
-    struct CloseStore
-    {
-        ~CloseStore() { DataBaseManager::getInstance().resetForTesting(); }
-    } closeStore;
-    store.hangOrderBox().removeAllNow(store.hangOrderBox().keys());
-    store.hangOrderGoodsBox().removeAllNow(store.hangOrderGoodsBox().keys());
-
-    const auto line = [](int64_t id, const char* name, const Amount& price, const Amount& number) {
-        GoodsBean g = goods(id, price, name);
-        g.number = number;
-        g.commodityExtraType = GoodsLineKind::main;
-        g.addMaterialId = "L" + std::to_string(id);
-        return g;
-    };
+    const ParkedOrderStore store;
     struct Case
     {
         const char* what;
         GoodsBean bad;
     };
-    GoodsBean withBadAddOn = line(3, "奶茶", 12, 1);
-    GoodsBean addOn = line(4, "坏珍珠", -2, 1);
+    GoodsBean withBadAddOn = parkedLine(3, "奶茶", 12, 1);
+    GoodsBean addOn = parkedLine(4, "坏珍珠", -2, 1);
     addOn.commodityExtraType = GoodsLineKind::addOn;
     withBadAddOn.chargings = std::vector<GoodsBean>{addOn};
     GoodsCommonHandler::updateRelationChargingItems(withBadAddOn);
     const Case cases[] = {
-        {"a negative price", line(2, "坏酸奶", -5, 1)},
-        {"a negative quantity", line(2, "坏酸奶", 5, -1)},
-        {"a line amount beyond the cents a real holds", line(2, "坏酸奶", 90000000000, 10000)},
+        {"a negative price", parkedLine(2, "坏酸奶", -5, 1)},
+        {"a negative quantity", parkedLine(2, "坏酸奶", 5, -1)},
+        {"a line amount beyond the cents a real holds", parkedLine(2, "坏酸奶", 90000000000, 10000)},
         {"an add-on with a negative price", withBadAddOn},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         HangOrderCart parked;
-        parked.settleGoods = {line(1, "矿泉水", 2, 1), c.bad};
+        parked.settleGoods = {parkedLine(1, "矿泉水", 2, 1), c.bad};
         if (c.bad.chargings) parked.settleGoods.push_back(c.bad.chargings->front());
         parked.numberPlate = QStringLiteral("A8");
         QCoro::waitFor(HangOrderService().hangOrder(parked));
@@ -397,12 +426,70 @@ TEST_F(CartChecks, APickedUpOrderWithALineAddingRefusesStaysParked)
     }
 
     // A sound order comes back and leaves the store.
-    HangOrderCart parked;
-    parked.settleGoods = {line(1, "矿泉水", 2, 3)};
-    QCoro::waitFor(HangOrderService().hangOrder(parked));
-    overlay.toasts.clear();
-    EXPECT_TRUE(awaitTask(HangOrderGetService().getOrder(HangOrderService().queryOrdersByUserId(7).front())));
-    EXPECT_TRUE(overlay.toasts.isEmpty());
-    EXPECT_EQ(cart->getPaidAmount(), Amount(6));
-    EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 0);
+    expectPickedUpWhole({parkedLine(1, "矿泉水", 2, 3)}, Amount(6));
+}
+
+// The store keeps reals as they were written: a damaged parked line may hold
+// a price or quantity that is no number, or one far beyond an order. Taking
+// the order back refuses and names that line (an add-on by its main line),
+// restores nothing and leaves the order parked, every time it is tried.
+TEST_F(CartChecks, APickedUpOrderWithAnUnreadableLineIsRefusedAndNamed)
+{
+    const ParkedOrderStore store;
+    GoodsBean tea = parkedLine(3, "奶茶", 12, 1);
+    GoodsBean addOn = parkedLine(4, "珍珠", 2, 1);
+    addOn.commodityExtraType = GoodsLineKind::addOn;
+    tea.chargings = std::vector<GoodsBean>{addOn};
+    GoodsCommonHandler::updateRelationChargingItems(tea);
+    const GoodsBean& pearls = tea.chargings->front();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* what;
+        const char* damaged;  // the stored line written over
+        std::function<void(HangOrderGoodsEntity&)> damage;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"a price that is NaN", "坏酸奶", [&](HangOrderGoodsEntity& e) { e.commoditySalesPrice = nan; }, "坏酸奶"},
+        {"an infinite quantity", "坏酸奶", [&](HangOrderGoodsEntity& e) { e.commodityNumber = infinity; }, "坏酸奶"},
+        {"a price of 1e300", "坏酸奶", [](HangOrderGoodsEntity& e) { e.commoditySalesPrice = 1e300; }, "坏酸奶"},
+        {"an original price of minus infinity", "坏酸奶", [&](HangOrderGoodsEntity& e) { e.originalPrice = -infinity; },
+         "坏酸奶"},
+        {"an add-on's price that is NaN", "珍珠", [&](HangOrderGoodsEntity& e) { e.commoditySalesPrice = nan; },
+         "奶茶"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HangOrderCart parked;
+        parked.settleGoods = {parkedLine(1, "矿泉水", 2, 1), parkedLine(2, "坏酸奶", 5, 1), tea, pearls};
+        parked.numberPlate = QStringLiteral("A8");
+        QCoro::waitFor(HangOrderService().hangOrder(parked));
+        int damaged = 0;
+        for (const auto& record : DataBaseManager::getInstance().hangOrderGoodsBox().values())
+            if (record->commodityName == QString::fromUtf8(c.damaged)) {
+                c.damage(*record);
+                ++damaged;
+            }
+        ASSERT_EQ(damaged, 1);
+
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const std::vector<HangOrderInfo> stored = HangOrderService().queryOrdersByUserId(7);
+            ASSERT_EQ(stored.size(), 1u);
+            overlay.toasts.clear();
+            bool restored = true;
+            EXPECT_NO_THROW(restored = awaitTask(HangOrderGetService().getOrder(stored.front())));
+            EXPECT_FALSE(restored);
+            EXPECT_EQ(overlay.toasts,
+                      QStringList{trArgs(QStringLiteral("str_spjgjebzq"), {QString::fromUtf8(c.named)})});
+            EXPECT_TRUE(cart->isEmpty());
+            EXPECT_EQ(cart->numberPlate.peek(), QString());
+            EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 1);
+        }
+        HangOrderService().deleteOrderByUserId(7);
+    }
+
+    // A sound order with an add-on still comes back whole and leaves the store.
+    expectPickedUpWhole({parkedLine(1, "矿泉水", 2, 3), tea, pearls}, Amount(20));
 }

@@ -11,6 +11,7 @@
 #include "widgets/common_date_range_picker_dialog.h"
 #include "support/text_fit.h"
 #include "widgets/selctor_widgets.h"
+#include "utils/log_util.h"
 
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -287,6 +288,63 @@ TEST_F(MemberRegisterFlow, AChangeKeepsThePhoneAndSendsANewEntryWithoutId)
     EXPECT_EQ(body["propertyList"][1]["name"], "会员来源");
     EXPECT_TRUE(body["propertyList"][1]["id"].is_null()) << "a new entry is the back end's to number";
     EXPECT_EQ(body["propertyList"][1]["memberId"], 501);
+}
+
+// The phone and card fields are typed or scanned like the log-in's: a
+// customer's pay code in either is refused with the look-ups' toast before any
+// request, and leaves neither as a registration or change nor into the debug
+// log; a phone number and a card number then go through.
+TEST_F(MemberRegisterFlow, APayCodeInThePhoneOrCardFieldIsNeitherSentNorLogged)
+{
+    openWindow();
+    control("sample/members/switches", {{"form", "empty"}, {"bonusTime", 0}});
+    const QString refusal = trKey(QStringLiteral("str_fkmbncxhy"));
+    const auto replace = [&](const QString& name, const QString& text) {
+        ASSERT_NE(editor(name), nullptr) << name.toStdString();
+        editor(name)->clear();
+        type(name, text);
+    };
+    struct Case
+    {
+        Mode mode;
+        const char* field;
+        const char* code;
+        const char* sound;  // what the field then holds, which is sent
+        const std::string* path;
+    };
+    const Case cases[] = {
+        {Mode::register_, "phone", "134567890123456789", "13800000604", &kRegister},
+        {Mode::register_, "nfcCardNo", "284567890123456789", "C0604", &kRegister},
+        {Mode::modify, "nfcCardNo", "134567890123456789", "C0501", &kModify},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QString field = QString::fromLatin1(c.field);
+        open(c.mode == Mode::modify ? std::optional<QString>(QStringLiteral("13800000501")) : std::nullopt, c.mode);
+        if (c.mode == Mode::register_) {
+            replace(QStringLiteral("phone"), QStringLiteral("13800000604"));
+            type(QStringLiteral("name"), QStringLiteral("何芳"));
+            tapNamed(QStringLiteral("genderFemale"));
+            pickDate(QStringLiteral("birthDay"), QDate(1992, 7, 1));
+        }
+        const std::size_t before = memberRequests(*c.path).size();
+        MLog::Capture log;
+        replace(field, QString::fromLatin1(c.code));
+        submitExpecting(refusal);
+        ASSERT_FALSE(closed);
+        ASSERT_TRUE(waitIdle());
+        EXPECT_EQ(memberRequests(*c.path).size(), before);
+        EXPECT_FALSE(log.lines().join(u'\n').contains(QLatin1String(c.code))) << log.lines().join(u'\n').toStdString();
+        // What was typed stays for another try.
+        EXPECT_EQ(editor(field)->text(), QString::fromLatin1(c.code));
+
+        replace(field, QString::fromLatin1(c.sound));
+        tapNamed(QStringLiteral("memberSubmitButton"));
+        ASSERT_TRUE(waitUntil([&] { return closed; }));
+        const auto sent = memberRequests(*c.path);
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(sent.back()["body"][c.field], c.sound);
+    }
 }
 
 TEST_F(MemberRegisterFlow, AChoiceFarDownTheFormKeepsItsPlace)

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "enums/goods_codes.h"
 #include "eventbus/event_bus_bean.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
@@ -170,7 +171,7 @@ GoodsBean _MemberRechargeDialogState::makeRechargeGoods(double amount) const
     goods.sellPrice = Amount::fromReal(amount);
     goods.originalSellPrice = goods.sellPrice;
     goods.number = 1;
-    goods.type = 1;
+    goods.type = GoodsType::ordinary;
     goods.spec = trKey(QStringLiteral("str_hyczsp")).toStdString();
     goods.isNoCode = true;
     goods.discountType = 1;

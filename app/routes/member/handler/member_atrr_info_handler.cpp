@@ -5,7 +5,9 @@
 #include "enums/member_form_codes.h"
 #include "routes/member/handler/member_common_handler.h"
 #include "utils/date_util.h"
+#include "utils/log_mask.h"
 #include "utils/log_util.h"
+#include "utils/string_util.h"
 
 namespace {
 
@@ -103,8 +105,10 @@ void MemberAtrrInfoHandler::onFieldValueChanged(MemberInfoBean* member, const st
         }
         member->properties = std::move(properties);
     }
+    // A customer's pay code scanned into a field stays out of the log.
+    const QString value = text.value_or(QString());
     MLog::d(QStringLiteral("会员属性 ") + QString::fromStdString(row.key.value_or("")) + QStringLiteral(" = ") +
-            text.value_or(QString()));
+            (StringUtil::matcherMobilePayCode(value.trimmed()) ? LogMask::kMask : value));
 }
 
 std::optional<QString> MemberAtrrInfoHandler::getValueFromBean(const MemberInfoBean* member,

@@ -19,6 +19,16 @@ jsonmap::Json shopIdOrNull()
     return shopId ? jsonmap::Json(*shopId) : jsonmap::Json();
 }
 
+// The phone and card fields are typed or scanned like the log-in's: a
+// customer's pay code scanned into one leaves neither as a request nor into
+// the debug log.
+template <class Param>
+void refusePayCodes(const Param& param)
+{
+    MemberQueryService::refusePayCode(QString::fromStdString(param.phone.value_or("")));
+    MemberQueryService::refusePayCode(QString::fromStdString(param.nfcCardNo.value_or("")));
+}
+
 }  // namespace
 
 QCoro::Task<std::optional<MemberInfoBean>> MemberService::findByPhone(QString phone)
@@ -87,12 +97,14 @@ QCoro::Task<jsonmap::Json> MemberService::pointValue(int64_t points)
 
 QCoro::Task<> MemberService::registerMember(MembeRegisterParam param)
 {
+    refusePayCodes(param);
     co_await HttpManager::instance().postAsync<void>(QStringLiteral("api/es-server/shop/member/register"),
                                                      param.toJson());
 }
 
 QCoro::Task<> MemberService::modifyMember(ModifyMemberInfoParam param)
 {
+    refusePayCodes(param);
     co_await HttpManager::instance().patchAsync<void>(QStringLiteral("api/es-server/shop/member/modify"),
                                                       param.toJson());
 }

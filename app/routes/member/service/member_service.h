@@ -35,6 +35,8 @@ public:
     static QCoro::Task<jsonmap::Json> totalConsumption(int64_t memberId);
     // What `points` are worth in money (the answer's data as sent).
     static QCoro::Task<jsonmap::Json> pointValue(int64_t points);
+    // The phone and the card number are typed or scanned too: a pay code in
+    // either throws HttpError before anything is sent or logged.
     static QCoro::Task<> registerMember(MembeRegisterParam param);
     static QCoro::Task<> modifyMember(ModifyMemberInfoParam param);
 

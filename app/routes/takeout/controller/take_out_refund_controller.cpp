@@ -1,5 +1,6 @@
 #include "routes/takeout/controller/take_out_refund_controller.h"
 
+#include "enums/goods_codes.h"
 #include "enums/order_codes.h"
 #include "enums/take_out_codes.h"
 
@@ -86,10 +87,10 @@ void TakeOutRefundController::actionOrderGoodsList()
         line.refundSelected = true;
         line.refundUnitPrice = (refundAmountOf(line.price) * mRefundFold).rounded(Amount::kMoneyDecimals).toReal();
         line.refundDiscountAmount = computeCommodityDiscountAmount(line).toReal();
-        if (line.commodityType == TakeOutOrderCommonHandler::kAddOnLine) addOns.push_back(line);
+        if (line.commodityType == GoodsLineKind::addOn) addOns.push_back(line);
     }
     for (TakeOutCommodityVOS& line : lines) {
-        if (line.commodityType != TakeOutOrderCommonHandler::kMainLine) continue;
+        if (line.commodityType != GoodsLineKind::main) continue;
         std::vector<TakeOutCommodityVOS> charging;
         if (line.sunId && !line.sunId->empty() && !addOns.empty()) {
             const std::vector<ChargingRelationItem> relations =
@@ -226,7 +227,7 @@ RefundSettleMakeOrderParam TakeOutRefundController::buildRefundParam() const
     RefundSettleMakeOrderParam param;
     param.hqId = Global::getHqId().value_or(0);
     param.shopId = Global::getShopId();
-    param.orderType = 1;
+    param.orderType = OrderRecordType::sale;
     param.userId = Global::getUserId();
     param.originalOrderNo = orderDetailBean.orderNo;
     param.macNo = Global::getDeviceIdWithBase64Encode().toStdString();

@@ -41,9 +41,6 @@ public:
         amountInvalid,    // an amount of the refund is negative or beyond what a request carries
         none,             // nothing can be refunded here
     };
-    // The refund ways of the guide dialog.
-    static constexpr int kOriginalWay = 1;
-    static constexpr int kCash = 2;
 
     TakeOutRefundController(TakeOutOrderDetailModel order, CommonLoadingProxy loading, QObject* parent = nullptr);
 

@@ -83,7 +83,7 @@ BaseCenterDialogState* TakeOutRefundGuideDialog::buildState()
     return new _TakeOutRefundGuideDialogState();
 }
 
-void _TakeOutRefundGuideDialogState::choose(int way)
+void _TakeOutRefundGuideDialogState::choose(int64_t way)
 {
     refundWay = way;
     onRefreshState();
@@ -91,14 +91,14 @@ void _TakeOutRefundGuideDialogState::choose(int way)
 
 void _TakeOutRefundGuideDialogState::confirm()
 {
-    closeDialog(QVariant(refundWay));
+    closeDialog(QVariant(static_cast<qlonglong>(refundWay)));
 }
 
 QWidget* _TakeOutRefundGuideDialogState::buildChildWidget()
 {
     QList<QWidget*> choices;
-    for (const auto& [way, key] :
-         {std::pair{1, QStringLiteral("str_thyzfzh")}, std::pair{2, QStringLiteral("str_tuixianjin")}}) {
+    for (const auto& [way, key] : {std::pair{RefundType::originalWay, QStringLiteral("str_thyzfzh")},
+                                   std::pair{RefundType::cash, QStringLiteral("str_tuixianjin")}}) {
         auto* choice = new QWidget();
         auto* line = new QHBoxLayout(choice);
         line->setContentsMargins(0, 0, 0, 0);
@@ -106,7 +106,7 @@ QWidget* _TakeOutRefundGuideDialogState::buildChildWidget()
         line->addWidget(new CircleSelctorWidget(refundWay == way), 0, Qt::AlignVCenter);
         line->addWidget(Parts::text(trKey(key), 24, QColor::fromRgba(Parts::kText)), 0, Qt::AlignVCenter);
         CustomClickOptions tap;
-        const int chosen = way;
+        const int64_t chosen = way;
         tap.onTapCallback = whileAlive(this, [chosen](_TakeOutRefundGuideDialogState* self) { self->choose(chosen); });
         auto* box = new CustomClickWidget(choice, tap);
         box->setObjectName(QStringLiteral("refundWay_%1").arg(way));

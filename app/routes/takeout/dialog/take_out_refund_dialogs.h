@@ -2,12 +2,15 @@
 // The two dialogs of the take-out refund page.
 //
 // TakeOutRefundGuideDialog: how to refund the amount: back to the customer's
-// payment account (1, chosen at the start) or in cash (2); answers the
-// chosen way on confirm, nothing on cancel or close.
+// payment account (chosen at the start) or in cash; answers the chosen
+// `RefundType` on confirm, nothing on cancel or close.
 //
 // TakeOutRefundConvertCashDialog: ends a failed original-way refund, showing
 // the amount as a cash refund; answers true on confirm, nothing otherwise.
 
+#include <cstdint>
+
+#include "enums/pay_way_codes.h"
 #include "widgets/base_center_dialog.h"
 
 class TakeOutRefundGuideDialog : public BaseCenterDialog
@@ -29,10 +32,10 @@ class _TakeOutRefundGuideDialogState : public BaseCenterDialogState
     Q_OBJECT
 public:
     QWidget* buildChildWidget() override;
-    void choose(int way);
+    void choose(int64_t way);
     void confirm();
 
-    int refundWay = 1;
+    int64_t refundWay = RefundType::originalWay;
 };
 
 class TakeOutRefundConvertCashDialog : public BaseCenterDialog

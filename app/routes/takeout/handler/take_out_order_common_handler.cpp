@@ -1,5 +1,6 @@
 #include "routes/takeout/handler/take_out_order_common_handler.h"
 
+#include "enums/goods_codes.h"
 #include "enums/take_out_codes.h"
 
 #include <QStringList>
@@ -79,13 +80,13 @@ std::optional<std::vector<TakeOutCommodityVOS>> TakeOutOrderCommonHandler::filte
     std::vector<TakeOutCommodityVOS>& lines = *order->takeOutFoodOrderCommodityInfoVOS;
     std::vector<const TakeOutCommodityVOS*> addOns;
     for (const TakeOutCommodityVOS& line : lines)
-        if (line.commodityType == kAddOnLine) addOns.push_back(&line);
+        if (line.commodityType == GoodsLineKind::addOn) addOns.push_back(&line);
     // The add-on lists are built first and stored after, so that no add-on line
     // is read while a main line of the same list is being changed.
     std::vector<std::pair<std::size_t, std::vector<TakeOutCommodityVOS>>> grouped;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const TakeOutCommodityVOS& line = lines[i];
-        if (line.commodityType != kMainLine || !line.sunId || line.sunId->empty()) continue;
+        if (line.commodityType != GoodsLineKind::main || !line.sunId || line.sunId->empty()) continue;
         std::vector<TakeOutCommodityVOS> charging;
         for (const ChargingRelationItem& relation : relationsOf(line))
             for (const TakeOutCommodityVOS* addOn : addOns)
@@ -96,7 +97,7 @@ std::optional<std::vector<TakeOutCommodityVOS>> TakeOutOrderCommonHandler::filte
     std::vector<TakeOutCommodityVOS> printed;
     printed.reserve(lines.size() - addOns.size());
     for (const TakeOutCommodityVOS& line : lines)
-        if (line.commodityType != kAddOnLine) printed.push_back(line);
+        if (line.commodityType != GoodsLineKind::addOn) printed.push_back(line);
     return printed;
 }
 

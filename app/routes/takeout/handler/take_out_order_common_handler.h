@@ -16,9 +16,6 @@
 class TakeOutOrderCommonHandler
 {
 public:
-    static constexpr int64_t kMainLine = 1;
-    static constexpr int64_t kAddOnLine = 2;
-
     // The details page's status text; empty for codes without one (0, 9, ...).
     static QString getOrderStatus(std::optional<int64_t> status);
     // 0 WeChat, 1 stored value, -1 cash; empty for anything else.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "enums/pay_way_codes.h"
 #include "framework/route_future.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
@@ -73,8 +74,8 @@ void _TakeOutOrderRefundPageeState::refundGuide()
         QCoro::connect(routeResult(GetDialog::show(new TakeOutRefundGuideDialog(amount))), this,
                        [this](const QVariant& way) {
                            if (!way.isValid()) return;
-                           if (way.toInt() == TakeOutRefundController::kOriginalWay) refundWithOriginalWay();
-                           if (way.toInt() == TakeOutRefundController::kCash) refundWithCash();
+                           if (way.toLongLong() == RefundType::originalWay) refundWithOriginalWay();
+                           if (way.toLongLong() == RefundType::cash) refundWithCash();
                        });
         return;
     case TakeOutRefundController::RefundStep::endFailedRefund:

@@ -3,6 +3,7 @@
 // settlement screen, and the end of a failed refund.
 #include "take_out_screens_fixture.h"
 
+#include "enums/pay_way_codes.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "widgets/number_key_board_widget.h"
 #include "widgets/number_setting_widget.h"
@@ -76,7 +77,7 @@ protected:
         flushEvents();
     }
     // Confirms the open dialog of the refund, with the guide's way when given.
-    void chooseWay(int way)
+    void chooseWay(int64_t way)
     {
         TakeOutRefundGuideDialog* guide = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (guide = dialog<TakeOutRefundGuideDialog>()) != nullptr; }));
@@ -246,7 +247,7 @@ TEST_F(TakeOutRefundTest, TheOriginalWayRefundsPrintsAndGoesBack)
     tapRow(0, "minus");
     confirmReturn();
     EXPECT_EQ(shownText(QStringLiteral("refundDialogAmount")), QStringLiteral("¥60.00"));
-    chooseWay(TakeOutRefundController::kOriginalWay);
+    chooseWay(RefundType::originalWay);
     waitForDetailsStatus(6);
     const std::vector<nlohmann::json> bodies = refundBodies();
     ASSERT_EQ(bodies.size(), 1u);
@@ -290,7 +291,7 @@ TEST_F(TakeOutRefundTest, TheWholeOrderInCashOnTheSettlementScreen)
     EXPECT_EQ(shownText(QStringLiteral("refundLineAddOns")),
               keyText("str_jialiao") + "加蛋x1 (2" + keyText("str_yuankhr") + "豆皮x1 (3" + keyText("str_yuankhr"));
     confirmReturn();
-    chooseWay(TakeOutRefundController::kCash);
+    chooseWay(RefundType::cash);
     // The settlement screen settles the 39.50 in cash.
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("settleKeyBoard")) != nullptr && !loadingShown(); }));
     flushEvents();
@@ -332,7 +333,7 @@ TEST_F(TakeOutRefundTest, AFailedRefundIsEndedOnceAndNothingIsPrinted)
     switches({{"storeList", true}, {"originalRefundFails", true}});
     openRefundPage(QStringLiteral("WM202612140003"));
     confirmReturn();
-    chooseWay(TakeOutRefundController::kOriginalWay);
+    chooseWay(RefundType::originalWay);
     waitForDetailsStatus(8);
     EXPECT_EQ(detailButtons(), QStringList{keyText("str_zhuanxianjintuikuan")});
 
@@ -388,7 +389,7 @@ TEST_F(TakeOutRefundTest, NothingChosenOrARefusedRefundKeepsThePage)
     // The back end refuses: the message, and the page as it was.
     switches({{"storeList", true}, {"refundFails", true}});
     confirmReturn();
-    chooseWay(TakeOutRefundController::kOriginalWay);
+    chooseWay(RefundType::originalWay);
     ASSERT_TRUE(waitUntil([&] { return toast() == QStringLiteral("外卖退款失败"); }));
     flushEvents();
     EXPECT_NE(refund(), nullptr);

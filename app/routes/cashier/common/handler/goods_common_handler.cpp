@@ -72,7 +72,12 @@ bool saleLineUsable(const GoodsBean& line)
 std::optional<QString> GoodsCommonHandler::saleLineRefusal(const GoodsBean& line)
 {
     if (saleLineUsable(line)) return std::nullopt;
-    return trArgs(QStringLiteral("str_spjgjebzq"), {QString::fromStdString(line.name.value_or(std::string()))});
+    return lineRefusal(line.name);
+}
+
+QString GoodsCommonHandler::lineRefusal(const std::optional<std::string>& name)
+{
+    return trArgs(QStringLiteral("str_spjgjebzq"), {QString::fromStdString(name.value_or(std::string()))});
 }
 
 bool GoodsCommonHandler::fitsOrderRequest(const Amount& amount)

@@ -44,6 +44,8 @@ public:
     // negative or not finite is refused, and so is a price or line amount
     // beyond what an order request carries to the cent.
     static std::optional<QString> saleLineRefusal(const GoodsBean& line);
+    // The refusal's text, naming the line.
+    static QString lineRefusal(const std::optional<std::string>& name);
     // The amount is not negative and an order request carries it to the cent.
     static bool fitsOrderRequest(const Amount& amount);
 

@@ -2,16 +2,14 @@
 
 #include <utility>
 
+#include "enums/desk_order_codes.h"
+#include "enums/ticket_kind_codes.h"
 #include "framework/while_alive.h"
 #include "routes/cashier/restaurant/cart/desk_cart_for_retail_controller.h"
 #include "routes/cashier/restaurant/print/make_order_print_service.h"
 #include "routes/cashier/restaurant/service/restaurant_table_service.h"
 
 namespace {
-
-constexpr int kTransferTicket = 5;
-constexpr int kMergedTable = 2;
-constexpr int kMergeHost = 3;
 
 // The cart holds `tables`, the first one current.
 void holdTables(DeskCartForRetailController* cart, std::vector<DeskModel> tables)
@@ -44,7 +42,7 @@ QCoro::Task<> DeskMoveFlow::transfer(DeskCartForRetailController* cart, DeskMode
     auto moving = RestaurantTableService::transfer(cart->getCurDesk(), picked);
     auto step = continueWhileAlive(cart, std::move(moving), [picked](DeskCartForRetailController* held) mutable {
         if (DeskTableCart* left = held->currentTable()) {
-            left->desk.handleType = kTransferTicket;
+            left->desk.handleType = TicketKind::tableTransfer;
             // Printed with the table left and the new one before the cart changes.
             MakeOrderPrintService::singleDeskMakeOrderPrint(left->snapshot(), QString(), picked);
             // The guests move with the order: the new table's later saves and
@@ -59,10 +57,10 @@ QCoro::Task<> DeskMoveFlow::transfer(DeskCartForRetailController* cart, DeskMode
 
 QCoro::Task<> DeskMoveFlow::merge(DeskCartForRetailController* cart, std::vector<DeskModel> picked)
 {
-    for (DeskModel& table : picked) table.isRelation = kMergedTable;
+    for (DeskModel& table : picked) table.isRelation = DeskRelation::mergedAway;
     auto joining = RestaurantTableService::joinTables(cart->getCurDesk(), picked, RestaurantTableService::kStatusMerge);
     auto step = continueWhileAlive(cart, std::move(joining), [picked](DeskCartForRetailController* held) mutable {
-        if (DeskTableCart* host = held->currentTable()) host->desk.isRelation = kMergeHost;
+        if (DeskTableCart* host = held->currentTable()) host->desk.isRelation = DeskRelation::mergeHost;
         held->appendDeskModels(std::move(picked));
         held->curDeskIndex.refresh();
     });

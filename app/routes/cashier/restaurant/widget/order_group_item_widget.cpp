@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kReturnedDish = 3;
-
 // The small dot before a batch's state.
 class BatchDot : public QWidget
 {
@@ -119,7 +117,7 @@ Amount OrderGroupItemWidget::getPaidAmount(const std::vector<GoodsBean>& goods, 
     Amount amount;
     int count = 0;
     for (const GoodsBean& dish : goods) {
-        if (dish.updateType == kReturnedDish) continue;
+        if (dish.updateType == DishUpdateType::returned) continue;
         ++count;
         amount += dish.sellPrice.value_or(0) * dish.number.value_or(0);
         if (dish.chargings)
@@ -233,7 +231,7 @@ void OrderGroupItemWidget::build(const DeskOrderType* batch, const DeskModel* ta
     if (!open) return;
     for (int i = 0; i < int(goods.size()); ++i) {
         const GoodsBean& dish = goods[size_t(i)];
-        if (dish.updateType == kReturnedDish) continue;
+        if (dish.updateType == DishUpdateType::returned) continue;
         auto* row = new RestaurantGoodsItemWidget(
             dish,
             [this, dish] {

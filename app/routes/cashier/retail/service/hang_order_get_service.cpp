@@ -2,10 +2,12 @@
 
 #include <QString>
 
+#include <cmath>
 #include <optional>
 
 #include "enums/goods_codes.h"
 #include "framework/dependency_container.h"
+#include "framework/toast_man.h"
 #include "routes/member/member_controller.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/common/handler/taste_handler.h"
@@ -15,6 +17,47 @@
 #include "models/amount.h"
 #include "models/goods_model.h"
 #include "models/json_mapping.h"
+
+namespace {
+
+// The reals of a stored line that become amounts; the store keeps them as
+// they were written, so a damaged one may be NaN or infinite.
+bool storedAmountsReadable(const HangOrderGoodsInfo& stored)
+{
+    for (const JReal& value : {stored.commoditySalesPrice, stored.commodityBuyingPrice, stored.commodityNumber,
+                               stored.originalPrice, stored.memberPrice, stored.fold})
+        if (value && !std::isfinite(*value)) return false;
+    return true;
+}
+
+// The stored main line that rebuildLines hangs the add-on line under; none when no main line lists it.
+const HangOrderGoodsInfo* storedMainOf(const std::vector<HangOrderGoodsInfo>& stored, const HangOrderGoodsInfo& addOn)
+{
+    for (const HangOrderGoodsInfo& record : stored) {
+        if (record.commodityExtraType != GoodsLineKind::main) continue;
+        const auto items = GoodsCommonHandler::recoveryChargingRelationData(record.sunId);
+        if (!items) continue;
+        for (const ChargingRelationItem& item : *items)
+            if (item.addMaterialId == addOn.addMaterialId) return &record;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<QString> HangOrderGetService::unreadableLine(const std::vector<HangOrderGoodsInfo>& stored)
+{
+    for (const HangOrderGoodsInfo& record : stored) {
+        if (storedAmountsReadable(record)) continue;
+        // Lines that rebuildLines leaves out are never read.
+        const HangOrderGoodsInfo* named = record.commodityExtraType == GoodsLineKind::main ? &record
+                                          : record.commodityExtraType == GoodsLineKind::addOn
+                                              ? storedMainOf(stored, record)
+                                              : nullptr;
+        if (named) return GoodsCommonHandler::lineRefusal(named->commodityName);
+    }
+    return std::nullopt;
+}
 
 GoodsBean HangOrderGetService::goodsOf(const HangOrderGoodsInfo& stored)
 {
@@ -53,22 +96,22 @@ GoodsBean HangOrderGetService::goodsOf(const HangOrderGoodsInfo& stored)
 
 std::vector<GoodsBean> HangOrderGetService::rebuildLines(const std::vector<HangOrderGoodsInfo>& stored)
 {
+    // Only the lines kept are read (unreadableLine checks the same ones).
     std::vector<GoodsBean> mains;
-    std::vector<GoodsBean> addOns;
+    std::vector<const HangOrderGoodsInfo*> addOns;
     for (const HangOrderGoodsInfo& record : stored) {
-        GoodsBean line = goodsOf(record);
-        if (line.commodityExtraType == GoodsLineKind::main)
-            mains.push_back(std::move(line));
-        else if (line.commodityExtraType == GoodsLineKind::addOn)
-            addOns.push_back(std::move(line));
+        if (record.commodityExtraType == GoodsLineKind::main)
+            mains.push_back(goodsOf(record));
+        else if (record.commodityExtraType == GoodsLineKind::addOn)
+            addOns.push_back(&record);
     }
     if (addOns.empty()) return mains;
     for (GoodsBean& main : mains) {
         std::vector<GoodsBean> chargings;
         if (main.chargingRelationItems) {
             for (const ChargingRelationItem& item : *main.chargingRelationItems) {
-                for (const GoodsBean& addOn : addOns)
-                    if (addOn.addMaterialId == item.addMaterialId) chargings.push_back(addOn);
+                for (const HangOrderGoodsInfo* addOn : addOns)
+                    if (addOn->addMaterialId == item.addMaterialId) chargings.push_back(goodsOf(*addOn));
             }
         }
         main.chargings = std::move(chargings);
@@ -86,7 +129,13 @@ QCoro::Task<bool> HangOrderGetService::getOrder(HangOrderInfo order)
         co_return false;
     }
 
-    // A refused line keeps the parked order as it is stored.
+    // A refused line keeps the parked order as it is stored; so does one that
+    // cannot be read, refused as adding refuses a line.
+    if (const std::optional<QString> refusal = unreadableLine(*order.detail)) {
+        MLog::d(QStringLiteral("picked-up order: unreadable line ") + *refusal);
+        ToastMan::show(*refusal);
+        co_return false;
+    }
     if (!cart->addBatch(rebuildLines(*order.detail))) co_return false;
     cart->numberPlate.set(QString::fromStdString(order.numberCard.value_or("")));
     if (order.waiterId) {

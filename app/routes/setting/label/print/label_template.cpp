@@ -1,5 +1,6 @@
 #include "routes/setting/label/print/label_template.h"
 
+#include "enums/goods_codes.h"
 #include "routes/setting/label/print/label_command.h"
 #include "routes/setting/label/print/text_auto_change_line_handler.h"
 #include "models/amount.h"
@@ -78,7 +79,7 @@ LabelParam LabelParam::make(const GoodsParam& goods, const std::vector<SubLabelI
     p.quantity = goods.quantity;
     p.totalPrice = goods.totalPrice;
     p.unitName = goods.unit;
-    if (goods.goodsType == kWeighedGoods) {
+    if (GoodsTypes::weighed(goods.goodsType)) {
         const int64_t priceUnit = unit.value_or(0);
         if (priceUnit == 1 || priceUnit == 2) {
             p.unitName = unitName;

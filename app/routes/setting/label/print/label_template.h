@@ -34,7 +34,7 @@ struct GoodsParam
     std::optional<QString> addOns;
     std::optional<QString> quantity;    // two decimals
     std::optional<QString> totalPrice;  // two decimals
-    std::optional<int64_t> goodsType;   // 2: weighed goods
+    std::optional<int64_t> goodsType;   // a goods type (GoodsTypes)
 };
 
 // A label that cannot be built from its design (an item without canvas size).
@@ -47,7 +47,6 @@ public:
 // Everything one label needs.
 struct LabelParam
 {
-    static constexpr int kWeighedGoods = 2;
     static constexpr int kBarcodeHeight = 30;
 
     // One value per mark code; origin and grade are always empty.

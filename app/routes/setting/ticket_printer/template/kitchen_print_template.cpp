@@ -1,3 +1,4 @@
+#include "enums/goods_codes.h"
 #include "enums/ticket_kind_codes.h"
 #include "framework/translations.h"
 #include "models/ticket_print_param.h"
@@ -7,7 +8,6 @@
 #include "models/ticket_printer_configuration.h"
 
 namespace {
-constexpr int64_t kGoodsWithSpecifications = 4;
 constexpr int64_t kLineBeforeChange = 1;
 
 QString kitchenTitle(const JInt& type)
@@ -68,7 +68,7 @@ QString KitchenPrintTemplate::getKitchenCommodityData(const std::optional<std::v
         if (StringUtil::isNotEmpty(line.serialNumber))
             text += TemplateText::value(line.serialNumber) + QLatin1Char('.');
         text += TemplateText::value(line.goodsName) + QStringLiteral(" x ") + TemplateText::value(line.number) + end;
-        if (StringUtil::isNotEmpty(line.spec) && line.commodityType == kGoodsWithSpecifications)
+        if (StringUtil::isNotEmpty(line.spec) && GoodsTypes::withSpecifications(line.commodityType))
             text += trKey(QStringLiteral("str_space")) + TemplateText::value(line.spec) + end + end;
         if (StringUtil::isNotEmpty(line.charging))
             text += trKey(QStringLiteral("str_jialiao")) + TemplateText::value(line.charging) + end + end;
