@@ -378,10 +378,11 @@ void checkDownloadWhole(QNetworkReply* reply, QSaveFile& file, FinishedReply& an
     }
     const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
     if (!coding.isEmpty() && coding != "identity") {
-        answer.failure = transportFailure(
-            TransportFailureKind::unknown,
-            QStringLiteral("The download came coded (%1), not as the plain file asked for").arg(QString::fromLatin1(coding)),
-            url);
+        answer.failure =
+            transportFailure(TransportFailureKind::unknown,
+                             QStringLiteral("The download came coded (%1), not as the plain file asked for")
+                                 .arg(QString::fromLatin1(coding)),
+                             url);
         return;
     }
     const std::optional<qint64> announced = announcedLength(reply);

@@ -65,8 +65,8 @@ DecodePlan decodePlanFor(QSize original, QSize shown, NetworkImageWidget::Fit fi
     QRect part(QPoint(0, 0), original);
     if (fit == NetworkImageWidget::Fit::cover) {
         const QSize centre = shown.scaled(original, Qt::KeepAspectRatio).boundedTo(original).expandedTo(QSize(1, 1));
-        part = QRect(QPoint((original.width() - centre.width()) / 2, (original.height() - centre.height()) / 2),
-                     centre);
+        part =
+            QRect(QPoint((original.width() - centre.width()) / 2, (original.height() - centre.height()) / 2), centre);
     }
     const Qt::AspectRatioMode mode = fit == NetworkImageWidget::Fit::fill      ? Qt::IgnoreAspectRatio
                                      : fit == NetworkImageWidget::Fit::contain ? Qt::KeepAspectRatio

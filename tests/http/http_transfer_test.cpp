@@ -194,16 +194,15 @@ TEST_F(HttpFixture, ADownloadTakesNoCodedAnswerAndAnOrdinaryCallDoes)
     cut.cutAt(coded.body.size() / 2);
     QTemporaryDir dir;
     const QString savePath = dir.filePath(QStringLiteral("zarvek_pos.exe"));
-    const std::pair<const char*, ScriptedAnswer> rows[] = {{"gzip cut at half its length", cut},
-                                                           {"whole gzip", coded}};
+    const std::pair<const char*, ScriptedAnswer> rows[] = {{"gzip cut at half its length", cut}, {"whole gzip", coded}};
     for (const auto& [name, answer] : rows) {
         SCOPED_TRACE(name);
         server.on("GET", "files/zarvek_pos.exe", answer);
         std::optional<HttpError> error;
         bool succeeded = false;
         manager().download(
-            server.url(QStringLiteral("files/zarvek_pos.exe")), savePath, {},
-            [&](const QString&) { succeeded = true; }, [&](const HttpError& e) { error = e; });
+            server.url(QStringLiteral("files/zarvek_pos.exe")), savePath, {}, [&](const QString&) { succeeded = true; },
+            [&](const HttpError& e) { error = e; });
         ASSERT_TRUE(waitUntil([&] { return succeeded || error; }));
         EXPECT_FALSE(succeeded);
         ASSERT_TRUE(error);
@@ -213,8 +212,7 @@ TEST_F(HttpFixture, ADownloadTakesNoCodedAnswerAndAnOrdinaryCallDoes)
     }
 
     const Json data = {{"name", installer.substr(0, 20000)}, {"n", 7}};
-    server.on("GET", "api/coded",
-              ScriptedAnswer::gzipped(Json{{"code", 0}, {"message", "ok"}, {"data", data}}.dump()));
+    server.on("GET", "api/coded", ScriptedAnswer::gzipped(Json{{"code", 0}, {"message", "ok"}, {"data", data}}.dump()));
     const Reported reported = call(Method::get, QStringLiteral("api/coded"));
     ASSERT_TRUE(reported.done);
     ASSERT_FALSE(reported.error) << reported.error->toString().toStdString();

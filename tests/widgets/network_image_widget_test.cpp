@@ -199,6 +199,7 @@ TEST(NetworkImages, LongBannersInGoodsTilesHoldTheTilesPixelsAndShowTheirCentre)
                 << at.x() << "," << at.y() << ": " << tile.pixelColor(at).name().toStdString();
         const QString shots = testBinDir() + QStringLiteral("/../screenshots");
         QDir().mkpath(shots);
-        page.grab().save(shots + QStringLiteral("/network_images_banners_%1.png").arg(QString::fromLatin1(format).toLower()));
+        page.grab().save(shots +
+                         QStringLiteral("/network_images_banners_%1.png").arg(QString::fromLatin1(format).toLower()));
     }
 }

@@ -735,10 +735,8 @@ TEST_F(DisplayProcess, ADisplayThatAsksAndNeverReadsIsDroppedAtTheQueueBound)
     using host::display::DisplayRelay;
     const std::string address = "http://127.0.0.1/video/" + std::string(3800, 'v') + ".mp4";
     const auto ask = [&](int id) {
-        return QByteArray::fromStdString(nlohmann::json{{"op", "ask"},
-                                                        {"id", id},
-                                                        {"method", "getVideoProxyUrl"},
-                                                        {"arguments", {{"url", address}}}}
+        return QByteArray::fromStdString(nlohmann::json{
+                   {"op", "ask"}, {"id", id}, {"method", "getVideoProxyUrl"}, {"arguments", {{"url", address}}}}
                                              .dump()) +
                '\n';
     };
