@@ -353,27 +353,36 @@ FinishedReply readFinishedReply(QNetworkReply* reply, ReplyWatch& watch, QSaveFi
     return answer;
 }
 
-// The bytes the answer announced for its body, when they can be counted in
-// the file: a coded body (gzip, deflate) is decoded by the client and its
-// length counts the coded bytes.
+// The bytes the answer announced for its body. A download asks for its file
+// uncoded and takes no coded answer, so the file holds the body as it was sent.
 std::optional<qint64> announcedLength(QNetworkReply* reply)
 {
     if (!reply->hasRawHeader("Content-Length")) return std::nullopt;
-    const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
-    if (!coding.isEmpty() && coding != "identity") return std::nullopt;
     bool readable = false;
     const qint64 length = reply->rawHeader("Content-Length").trimmed().toLongLong(&readable);
     return readable && length >= 0 ? std::optional<qint64>(length) : std::nullopt;
 }
 
-// A download is whole only when an answer arrived and every byte it announced
-// is in the file, whatever the client reported of the transfer.
+// A download is whole only when an answer arrived, in the plain form asked
+// for, and every byte it announced is in the file, whatever the client
+// reported of the transfer. A coded answer (a server that compresses despite
+// the request) would leave the coded bytes in the file, and a coded stream cut
+// short decodes without complaint: it is refused either way.
 void checkDownloadWhole(QNetworkReply* reply, QSaveFile& file, FinishedReply& answer, const QUrl& url)
 {
     if (answer.failure) return;
     if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
         answer.failure = transportFailure(TransportFailureKind::connectionError,
                                           QStringLiteral("The download ended without an answer"), url);
+        return;
+    }
+    const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!coding.isEmpty() && coding != "identity") {
+        answer.failure =
+            transportFailure(TransportFailureKind::unknown,
+                             QStringLiteral("The download came coded (%1), not as the plain file asked for")
+                                 .arg(QString::fromLatin1(coding)),
+                             url);
         return;
     }
     const std::optional<qint64> announced = announcedLength(reply);
@@ -699,6 +708,9 @@ QCoro::Task<> HttpManager::_downloadTask(QString url, QString savePath, Progress
     request.cancelTag = QString();
     request.savePath = savePath;
     request.onProgress = std::move(onProgress);
+    // Asked uncoded, so that the announced length counts the bytes the file
+    // receives; and set here, the client decodes nothing on its own.
+    request.headers.append({QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity")});
     const Outcome outcome = co_await _transfer(std::move(request), m_downloadClient);
     if (outcome.failure) {
         HttpLog::debug(QStringLiteral("请求出错：") + outcome.failure->toString());

@@ -128,7 +128,8 @@ public:
     QCoro::Task<T> uploadAsync(MultipartForm form, QString path);
 
     // Downloads an absolute https address (any scheme on a loopback host) to
-    // savePath. The file appears only once it is complete; the progress reaches
+    // savePath. The file appears only once it is complete (every byte the
+    // answer announced, asked and received uncoded); the progress reaches
     // received == total only then, just before the success callback.
     // A file larger than maxBytes (when given, else 1 GB) fails the download.
     void download(const QString& url, const QString& savePath, ProgressCallback onProgress,

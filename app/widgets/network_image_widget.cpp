@@ -23,11 +23,13 @@
 
 namespace {
 
-// A picture decoded for the largest widget that showed it so far.
+// A picture decoded for the largest widget that showed it so far: `part` of
+// the original's pixels, held at the picture's size.
 struct DecodedPicture
 {
     QPixmap picture;
     QSize original;
+    QRect part;
 };
 
 // What the decoded pictures of this run may hold, in KiB, so that a rebuilt
@@ -45,15 +47,42 @@ qsizetype costInKiB(const QPixmap& picture)
     return std::max<qsizetype>(1, qsizetype(picture.width()) * picture.height() * picture.depth() / 8 / 1024);
 }
 
-// The size to decode a picture of `original` pixels at, for `shown` pixels
-// laid out as `fit`: what covers them, never more than the picture has.
-QSize decodedSizeFor(QSize original, QSize shown, NetworkImageWidget::Fit fit)
+// What to decode of a picture of `original` pixels for `shown` pixels laid out
+// as `fit`: the part of it that shows and the size to decode that part at, what
+// covers the pixels shown and never more than the part has. A cover fit shows
+// the centre at the widget's shape, so a picture of another shape (a banner in
+// a square tile) is decoded as that centre alone.
+struct DecodePlan
 {
-    if (!original.isValid() || original.isEmpty()) return original;
+    QRect part;
+    QSize size;
+};
+
+DecodePlan decodePlanFor(QSize original, QSize shown, NetworkImageWidget::Fit fit)
+{
+    if (!original.isValid() || original.isEmpty()) return {QRect(QPoint(0, 0), original), original};
+    shown = shown.expandedTo(QSize(1, 1));
+    QRect part(QPoint(0, 0), original);
+    if (fit == NetworkImageWidget::Fit::cover) {
+        const QSize centre = shown.scaled(original, Qt::KeepAspectRatio).boundedTo(original).expandedTo(QSize(1, 1));
+        part =
+            QRect(QPoint((original.width() - centre.width()) / 2, (original.height() - centre.height()) / 2), centre);
+    }
     const Qt::AspectRatioMode mode = fit == NetworkImageWidget::Fit::fill      ? Qt::IgnoreAspectRatio
                                      : fit == NetworkImageWidget::Fit::contain ? Qt::KeepAspectRatio
                                                                                : Qt::KeepAspectRatioByExpanding;
-    return original.scaled(shown.expandedTo(QSize(1, 1)), mode).boundedTo(original).expandedTo(QSize(1, 1));
+    const QSize size = part.size().scaled(shown, mode).boundedTo(part.size()).expandedTo(QSize(1, 1));
+    return {part, size};
+}
+
+// Whether `picture`, holding `part` of the original, shows `plan` as sharply
+// as planned (a pixel of rounding aside).
+bool serves(const QPixmap& picture, const QRect& part, const DecodePlan& plan)
+{
+    if (picture.isNull() || part.isEmpty() || !part.contains(plan.part)) return false;
+    const double across = double(picture.width()) * plan.part.width() / part.width();
+    const double down = double(picture.height()) * plan.part.height() / part.height();
+    return across + 1 >= plan.size.width() && down + 1 >= plan.size.height();
 }
 
 }  // namespace
@@ -115,6 +144,7 @@ void NetworkImageWidget::load(const QString& address)
     if (const DecodedPicture* known = decodedPictures().object(address)) {
         m_picture = known->picture;
         m_original = known->original;
+        m_part = known->part;
         setStatus(Status::loaded);
         if (!sharpEnough()) fetch();
         return;
@@ -158,6 +188,7 @@ void NetworkImageWidget::onFetched(QNetworkReply* reply)
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QImage image;
     QSize original;
+    QRect part;
     if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300))) {
         const QByteArray bytes = reply->readAll();
         QBuffer buffer;
@@ -165,14 +196,25 @@ void NetworkImageWidget::onFetched(QNetworkReply* reply)
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
         original = reader.size();
-        const QSize wanted = decodedSizeFor(original, shownPixels(), fit());
-        if (original.isValid() && wanted != original) reader.setScaledSize(wanted);
-        image = reader.read();
-        // A reader that cannot tell the size first decodes it whole: shrunk here.
-        if (!original.isValid() && !image.isNull()) {
-            original = image.size();
-            const QSize shrunk = decodedSizeFor(original, shownPixels(), fit());
-            if (shrunk != original) image = image.scaled(shrunk, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (original.isValid()) {
+            // Cut before it is scaled: a reader that can (JPEG) decodes only
+            // that part; the others decode the whole once and keep the part.
+            const DecodePlan plan = decodePlanFor(original, shownPixels(), fit());
+            part = plan.part;
+            if (part.size() != original) reader.setClipRect(part);
+            if (plan.size != part.size()) reader.setScaledSize(plan.size);
+            image = reader.read();
+        } else {
+            // A reader that cannot tell the size first decodes it whole: cut and shrunk here.
+            image = reader.read();
+            if (!image.isNull()) {
+                original = image.size();
+                const DecodePlan plan = decodePlanFor(original, shownPixels(), fit());
+                part = plan.part;
+                if (part.size() != original) image = image.copy(part);
+                if (plan.size != image.size())
+                    image = image.scaled(plan.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            }
         }
     }
     if (image.isNull()) {
@@ -182,9 +224,10 @@ void NetworkImageWidget::onFetched(QNetworkReply* reply)
     }
     m_picture = QPixmap::fromImage(std::move(image));
     m_original = original;
+    m_part = part;
     const DecodedPicture* known = decodedPictures().object(m_address);
-    if (known == nullptr || known->picture.width() < m_picture.width() || known->picture.height() < m_picture.height())
-        decodedPictures().insert(m_address, new DecodedPicture{m_picture, m_original}, costInKiB(m_picture));
+    if (known == nullptr || !serves(known->picture, known->part, decodePlanFor(original, shownPixels(), fit())))
+        decodedPictures().insert(m_address, new DecodedPicture{m_picture, m_original, m_part}, costInKiB(m_picture));
     setStatus(Status::loaded);
 }
 
@@ -195,8 +238,7 @@ QSize NetworkImageWidget::shownPixels() const
 
 bool NetworkImageWidget::sharpEnough() const
 {
-    const QSize wanted = decodedSizeFor(m_original, shownPixels(), fit());
-    return m_picture.width() >= wanted.width() && m_picture.height() >= wanted.height();
+    return serves(m_picture, m_part, decodePlanFor(m_original, shownPixels(), fit()));
 }
 
 void NetworkImageWidget::resizeEvent(QResizeEvent* event)

@@ -5,12 +5,15 @@
 // address that is not http or https, larger than the back-end client's size
 // cap) it shows the fallback asset.
 // A picture is decoded at the size it is shown, never larger (a phone's photo
-// in a goods tile holds the tile's pixels, not the photo's); a widget that
-// grows past it decodes it again from the disk cache.
+// in a goods tile holds the tile's pixels, not the photo's), and a cover fit
+// decodes only the part it shows (a long banner in a square tile holds the
+// square); a widget that grows past it or shows more of it decodes it again
+// from the disk cache.
 #include "widgets/asset_image.h"
 
 #include <QColor>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -73,7 +76,9 @@ private:
     Status m_status = Status::loading;
     QPixmap m_picture;
     QString m_address;
-    // The full size of the picture shown (m_picture may be smaller).
+    // The full size of the picture shown, and the part of it m_picture holds
+    // (m_picture may be smaller than the part).
     QSize m_original;
+    QRect m_part;
     QPointer<QNetworkReply> m_reply;
 };

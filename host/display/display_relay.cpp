@@ -116,8 +116,11 @@ void DisplayRelay::onMainCall(const zv::MethodCall& call, std::unique_ptr<zv::Me
         // answer says whether a display took it; told none did, the window
         // sends no more until the display connects again.
         if (const std::string* text = call.arguments.textValue(); text && isConnected()) {
-            if (m_peer->bytesToWrite() < kMaxQueuedBytes) {
-                send({{"op", "call"}, {"seq", ++m_seq}, {"method", "dispatchMessage"}, {"argument", *text}});
+            // A display that hangs for a while keeps its place: what does not
+            // fit its queue is left out, and the next message brings it up to date.
+            if (send({{"op", "call"}, {"seq", m_seq + 1}, {"method", "dispatchMessage"}, {"argument", *text}},
+                     OverBound::leaveOut)) {
+                ++m_seq;
                 ++relayedMessages;
             }
         } else if (!isConnected()) {
@@ -391,9 +394,19 @@ void DisplayRelay::onAsk(const nlohmann::json& message)
     send({{"op", "reply"}, {"id", message.value("id", 0)}, {"value", value}});
 }
 
-void DisplayRelay::send(const nlohmann::json& object)
+bool DisplayRelay::send(const nlohmann::json& object, OverBound over)
 {
-    if (isConnected()) m_peer->write(line(object));
+    if (!isConnected()) return false;
+    const QByteArray bytes = line(object);
+    if (m_peer->bytesToWrite() + bytes.size() > kMaxQueuedBytes) {
+        // Replies and calls pile up only for a display that asks and never
+        // reads: it is let go with all it left unread.
+        if (over == OverBound::dropDisplay)
+            dropPeer(m_peer, QStringLiteral("%1 bytes waiting unread").arg(m_peer->bytesToWrite()));
+        return false;
+    }
+    m_peer->write(bytes);
+    return true;
 }
 
 int DisplayRelay::callDisplay(const std::string& method, const nlohmann::json& argument)

@@ -15,7 +15,9 @@
 // taken. Nothing here waits for the display: every call of the main window is
 // answered at once (a start once the display has proved itself or failed), a
 // display that died or hangs costs the main window nothing, its messages are
-// dropped while it is gone and at most kMaxQueuedBytes wait unsent.
+// dropped while it is gone and at most kMaxQueuedBytes wait unsent: a relayed
+// message that would pass the bound is left out, any other write (a reply to
+// the display's question, a call) lets the display go.
 //
 // Nothing delivered is kept: a relayed message is forgotten once written and
 // its answer once read; only what a caller waits for (callDisplay, inspect) is
@@ -154,7 +156,11 @@ private:
     // Closes the connection and the socket; true when the display was connected.
     bool closeLink();
     void answerStarts(bool started);
-    void send(const nlohmann::json& object);
+    // What a write does when the display's queue would pass kMaxQueuedBytes.
+    enum class OverBound { leaveOut, dropDisplay };
+    // Writes one line to the display; false when it was not written (no
+    // display, or over the bound).
+    bool send(const nlohmann::json& object, OverBound over = OverBound::dropDisplay);
 
     zv::BinaryMessengerImpl m_messenger;
     zv::MethodChannel m_mainChannel;

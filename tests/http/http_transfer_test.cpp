@@ -181,6 +181,45 @@ TEST_F(HttpFixture, AFailedDownloadLeavesNoFile)
     }
 }
 
+// A download asks for its file uncoded. A server that codes it anyway is
+// refused: cut short, the coded stream would decode without complaint (and be
+// taken as whole); whole, the file would hold the coded bytes. An ordinary
+// call still takes a coded answer, decoded.
+TEST_F(HttpFixture, ADownloadTakesNoCodedAnswerAndAnOrdinaryCallDoes)
+{
+    std::string installer;
+    for (int i = 0; installer.size() < 256 * 1024; ++i) installer += "section " + std::to_string(i % 997) + ";";
+    const ScriptedAnswer coded = ScriptedAnswer::gzipped(installer, "application/octet-stream");
+    ScriptedAnswer cut = coded;
+    cut.cutAt(coded.body.size() / 2);
+    QTemporaryDir dir;
+    const QString savePath = dir.filePath(QStringLiteral("zarvek_pos.exe"));
+    const std::pair<const char*, ScriptedAnswer> rows[] = {{"gzip cut at half its length", cut}, {"whole gzip", coded}};
+    for (const auto& [name, answer] : rows) {
+        SCOPED_TRACE(name);
+        server.on("GET", "files/zarvek_pos.exe", answer);
+        std::optional<HttpError> error;
+        bool succeeded = false;
+        manager().download(
+            server.url(QStringLiteral("files/zarvek_pos.exe")), savePath, {}, [&](const QString&) { succeeded = true; },
+            [&](const HttpError& e) { error = e; });
+        ASSERT_TRUE(waitUntil([&] { return succeeded || error; }));
+        EXPECT_FALSE(succeeded);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code, QStringLiteral("UNKNOWN"));
+        EXPECT_FALSE(QFile::exists(savePath));
+        EXPECT_EQ(server.lastRequest().header("accept-encoding"), "identity");
+    }
+
+    const Json data = {{"name", installer.substr(0, 20000)}, {"n", 7}};
+    server.on("GET", "api/coded", ScriptedAnswer::gzipped(Json{{"code", 0}, {"message", "ok"}, {"data", data}}.dump()));
+    const Reported reported = call(Method::get, QStringLiteral("api/coded"));
+    ASSERT_TRUE(reported.done);
+    ASSERT_FALSE(reported.error) << reported.error->toString().toStdString();
+    EXPECT_EQ(*reported.value, data);
+    EXPECT_NE(server.lastRequest().header("accept-encoding").find("gzip"), std::string::npos);
+}
+
 TEST_F(HttpFixture, ADownloadWithoutConnectionReportsTheFixedText)
 {
     setConnected(false);

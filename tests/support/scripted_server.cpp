@@ -1,6 +1,7 @@
 #include "support/scripted_server.h"
 
 #include <httplib.h>
+#include <zlib.h>
 
 #include <arpa/inet.h>
 #include <poll.h>
@@ -186,6 +187,30 @@ ScriptedAnswer ScriptedAnswer::chunked(std::string piece, std::size_t repeats, s
     return answer;
 }
 
+ScriptedAnswer ScriptedAnswer::gzipped(const std::string& body, std::string contentType)
+{
+    z_stream stream{};
+    // 16 above the window bits: a gzip header and trailer around the deflate stream.
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("scripted server: no gzip coder");
+    std::string coded(deflateBound(&stream, body.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
+    stream.avail_in = static_cast<uInt>(body.size());
+    stream.next_out = reinterpret_cast<Bytef*>(coded.data());
+    stream.avail_out = static_cast<uInt>(coded.size());
+    const int result = deflate(&stream, Z_FINISH);
+    coded.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END) throw std::runtime_error("scripted server: gzip coding failed");
+
+    ScriptedAnswer answer;
+    answer.body = std::move(coded);
+    answer.contentType = std::move(contentType);
+    answer.headers.emplace_back("Content-Encoding", "gzip");
+    answer.asItStands = true;
+    return answer;
+}
+
 ScriptedServer::ScriptedServer() : m_server(std::make_unique<httplib::Server>())
 {
     // One request per connection, so that stopping the server waits for no idle
@@ -216,6 +241,16 @@ ScriptedServer::ScriptedServer() : m_server(std::make_unique<httplib::Server>())
         if (answer.dropConnection) {
             res.set_content_provider(64, "application/json",
                                      [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+        } else if (answer.asItStands) {
+            // A provider of a known length: the server neither codes it nor
+            // sends more than the cut.
+            const std::size_t sent = std::min(answer.cutAfter.value_or(answer.body.size()), answer.body.size());
+            res.set_content_provider(
+                answer.body.size(), answer.contentType,
+                [body = answer.body, sent](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                    if (offset >= sent) return false;
+                    return sink.write(body.data() + offset, sent - offset);
+                });
         } else if (answer.chunkRepeats > 0) {
             res.set_chunked_content_provider(
                 answer.contentType,

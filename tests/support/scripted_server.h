@@ -64,6 +64,10 @@ struct ScriptedAnswer
     std::chrono::milliseconds delay{0};  // waits before answering
     bool dropConnection = false;         // sends the headers, then closes the connection
     std::size_t chunkRepeats = 0;        // > 0: the body is sent this many times, chunked (no Content-Length)
+    // Sent as it stands under its own Content-Length, never coded by the
+    // server; with a value, only that many bytes of it, then the connection closes.
+    bool asItStands = false;
+    std::optional<std::size_t> cutAfter{};
 
     // {"code": code, "message": message, "data": data}; a message or data that is
     // a discarded JSON value is left out.
@@ -84,6 +88,16 @@ struct ScriptedAnswer
     // when the client goes.
     static ScriptedAnswer chunked(std::string piece, std::size_t repeats,
                                   std::string contentType = "application/json; charset=utf-8");
+    // `body` gzip-coded (Content-Encoding: gzip), under the coded length.
+    static ScriptedAnswer gzipped(const std::string& body, std::string contentType = "application/json; charset=utf-8");
+
+    // The head announces the whole body; `bytes` of it are sent, then the connection closes.
+    ScriptedAnswer& cutAt(std::size_t bytes)
+    {
+        asItStands = true;
+        cutAfter = bytes;
+        return *this;
+    }
 
     ScriptedAnswer& after(std::chrono::milliseconds wait)
     {

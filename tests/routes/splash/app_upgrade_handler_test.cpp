@@ -92,19 +92,30 @@ protected:
     }
 
     // Serves an installer of `bytes`.
-    void serveInstaller(const std::string& bytes, bool dropAfterHeaders = false)
+    void serveInstaller(const std::string& bytes)
     {
-        ScriptedAnswer answer = ScriptedAnswer::text(bytes, 200, "application/octet-stream");
-        answer.dropConnection = dropAfterHeaders;
-        server.on("GET", "/files/zarvek_pos.exe", answer);
+        server.on("GET", "/files/zarvek_pos.exe", ScriptedAnswer::text(bytes, 200, "application/octet-stream"));
     }
-    // Serves `bytes` in chunks, which the client takes as a whole transfer,
-    // while the head announces `announced` bytes.
-    void serveChunkedInstaller(const std::string& bytes, const std::string& announced)
+    // `bytes` in chunks, which the client takes as a whole transfer, while the
+    // head announces `announced` bytes.
+    static ScriptedAnswer chunkedInstaller(const std::string& bytes, const std::string& announced)
     {
         ScriptedAnswer answer = ScriptedAnswer::chunked(bytes, 1, "application/octet-stream");
         answer.headers.emplace_back("Content-Length", announced);
-        server.on("GET", "/files/zarvek_pos.exe", answer);
+        return answer;
+    }
+    static ScriptedAnswer droppedInstaller(const std::string& bytes)
+    {
+        ScriptedAnswer answer = ScriptedAnswer::text(bytes, 200, "application/octet-stream");
+        answer.dropConnection = true;
+        return answer;
+    }
+    // `bytes` gzip-coded, cut at half the coded length the head announces.
+    static ScriptedAnswer gzipInstallerCutAtHalf(const std::string& bytes)
+    {
+        ScriptedAnswer answer = ScriptedAnswer::gzipped(bytes, "application/octet-stream");
+        answer.cutAt(answer.body.size() / 2);
+        return answer;
     }
 
     bool downloadEnds()
@@ -208,22 +219,24 @@ TEST_F(UpgradeTest, RefusesAPlainHttpAddress)
 }
 
 // A transfer that ended short of the bytes its head announced is refused
-// however the client reported it: the last case is one the client reports as
-// whole every time.
+// however the client reported it: the chunked case and the gzip one are ones
+// the client reports as whole every time.
 TEST_F(UpgradeTest, RefusesATruncatedInstaller)
 {
+    std::string installer;
+    for (int i = 0; installer.size() < 64 * 1024; ++i) installer += "MZ section " + std::to_string(i % 251) + "\n";
     struct Case
     {
         const char* name;
-        std::string served;
+        ScriptedAnswer answer;
         std::optional<std::string> releaseSize;
-        bool drop;
-        const char* chunkedUnder = nullptr;  // served chunked under this announced length
     };
     const Case cases[] = {
-        {"connectionDropped", std::string(4096, 'y'), std::nullopt, true},
-        {"connectionDroppedUnderAMatchingSize", std::string(4096, 'y'), "4096", true},
-        {"chunkedShortOfItsAnnouncedLength", std::string(4096, 'y'), "8192", false, "8192"},
+        {"connectionDropped", droppedInstaller(std::string(4096, 'y')), std::nullopt},
+        {"connectionDroppedUnderAMatchingSize", droppedInstaller(std::string(4096, 'y')), "4096"},
+        {"chunkedShortOfItsAnnouncedLength", chunkedInstaller(std::string(4096, 'y'), "8192"), std::nullopt},
+        {"gzipCutAtHalfItsLength", gzipInstallerCutAtHalf(installer), std::to_string(installer.size())},
+        {"wholeGzipThoughAskedPlain", ScriptedAnswer::gzipped(installer, "application/octet-stream"), std::nullopt},
     };
     for (const Case& c : cases) {
         phases.clear();
@@ -236,10 +249,7 @@ TEST_F(UpgradeTest, RefusesATruncatedInstaller)
             void dismiss() override {}
             QStringList shown;
         } toasts;
-        if (c.chunkedUnder)
-            serveChunkedInstaller(c.served, c.chunkedUnder);
-        else
-            serveInstaller(c.served, c.drop);
+        server.on("GET", "/files/zarvek_pos.exe", c.answer);
         release(server.url(QStringLiteral("files/zarvek_pos.exe")).toStdString(), c.releaseSize);
         ASSERT_TRUE(downloadEnds()) << c.name;
         EXPECT_EQ(handler->downloadPhase(), Phase::notStarted) << c.name;

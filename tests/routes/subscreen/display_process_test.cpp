@@ -726,3 +726,75 @@ TEST_F(DisplayProcess, AFloodingDisplayIsDroppedAndTheWindowKeepsNothingOfIt)
         EXPECT_LT(grown, int64_t(16) << 20) << said << " lines left " << grown << " bytes held";
     }
 }
+
+// A display that proved itself and asks small, well-formed questions without
+// ever reading the replies: the replies wait in the window's queue only up to
+// its bound, and then the display is let go. One that reads gets every reply.
+TEST_F(DisplayProcess, ADisplayThatAsksAndNeverReadsIsDroppedAtTheQueueBound)
+{
+    using host::display::DisplayRelay;
+    const std::string address = "http://127.0.0.1/video/" + std::string(3800, 'v') + ".mp4";
+    const auto ask = [&](int id) {
+        return QByteArray::fromStdString(nlohmann::json{
+                   {"op", "ask"}, {"id", id}, {"method", "getVideoProxyUrl"}, {"arguments", {{"url", address}}}}
+                                             .dump()) +
+               '\n';
+    };
+    ASSERT_LT(ask(1).size(), DisplayRelay::kMaxMessageBytes);
+    struct Case
+    {
+        const char* name;
+        bool reads;
+        int asks;
+    };
+    // 6,000 replies of some 3.9 KB: 23 MB, far over the bound when none is read.
+    const Case cases[] = {{"never reads", false, 6000}, {"reads", true, 2000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInDisplay display(ZvEngineGetMessenger(engine));
+        // What it does not read stays with the system, not in this process.
+        if (!c.reads) display.socket.setReadBufferSize(1);
+        ASSERT_TRUE(display.start());
+        QByteArray heard;
+        flushEvents();
+        const int64_t before = heapInUse();
+        int64_t most = 0;
+        int said = 0;
+        while (said < c.asks && display.relay->isConnected()) {
+            for (int i = 0; i < 50; ++i) display.socket.write(ask(++said));
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    if (c.reads) heard += display.socket.readAll();
+                    return display.socket.bytesToWrite() == 0 || !display.relay->isConnected();
+                },
+                std::chrono::seconds(20), "the questions written"));
+            most = std::max(most, heapInUse() - before);
+        }
+        if (c.reads) {
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    heard += display.socket.readAll();
+                    return heard.count('\n') >= c.asks;
+                },
+                std::chrono::seconds(20), "every reply"));
+            EXPECT_TRUE(display.relay->isConnected());
+            EXPECT_EQ(display.relay->droppedDisplays, 0);
+            EXPECT_EQ(display.relay->timesAsked("getVideoProxyUrl"), c.asks);
+            const QList<QByteArray> replies = heard.trimmed().split('\n');
+            ASSERT_EQ(replies.size(), c.asks);
+            const nlohmann::json last = nlohmann::json::parse(replies.back().toStdString());
+            EXPECT_EQ(last.value("id", 0), c.asks);
+            EXPECT_EQ(last.value("value", ""), address);
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return !display.relay->isConnected(); }, std::chrono::seconds(10),
+                                  "the display dropped"));
+            EXPECT_EQ(display.relay->droppedDisplays, 1);
+            EXPECT_LT(said, c.asks) << "let go at its bound";
+            EXPECT_LT(most, DisplayRelay::kMaxQueuedBytes + (int64_t(2) << 20))
+                << said << " questions left " << most << " bytes held";
+            std::printf("relay: %d questions from a display that never reads, heap at most +%lld bytes, %s\n", said,
+                        static_cast<long long>(most), display.relay->isConnected() ? "kept" : "let go");
+        }
+        EXPECT_EQ(display.relay->held(), 0u);
+    }
+}
