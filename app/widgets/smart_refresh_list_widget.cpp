@@ -260,6 +260,40 @@ void SmartRefreshListWidget::holdTopRow()
     if (top) m_controller->heldRow = RefreshController::HeldRow{top->property(kRowKey).toString(), topY - bar->value()};
 }
 
+void SmartRefreshListWidget::applyWhenReleased(std::function<void()> apply)
+{
+    if (!m_pressed) {
+        m_waitingForRelease = nullptr;
+        if (apply) apply();
+        return;
+    }
+    m_waitingForRelease = std::move(apply);
+}
+
+void SmartRefreshListWidget::applyWaiting()
+{
+    if (m_pressed || !m_waitingForRelease) return;
+    std::function<void()> apply = std::move(m_waitingForRelease);
+    m_waitingForRelease = nullptr;
+    apply();
+}
+
+void SmartRefreshListWidget::applyWaitingLater()
+{
+    // After the release has been delivered (and its tap has run).
+    if (m_waitingForRelease) QMetaObject::invokeMethod(this, &SmartRefreshListWidget::applyWaiting, Qt::QueuedConnection);
+}
+
+void SmartRefreshListWidget::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A hidden list gets no release; its rows may change now.
+    if (!m_pressed) return;
+    m_pressed = false;
+    m_dragging = false;
+    applyWaitingLater();
+}
+
 void SmartRefreshListWidget::keepHeldRow()
 {
     if (!m_controller || !m_controller->heldRow || !m_heldPlaced) return;
@@ -288,12 +322,24 @@ bool SmartRefreshListWidget::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (watched == m_footer && event->type() == QEvent::MouseButtonRelease) {
-        // "Loading failed, click retry!"
-        if (m_controller && m_controller->footerState() == RefreshFooterState::failed) pullUp();
-        return false;
-    }
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonRelease && m_pressed && !m_cancelling &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        applyWaitingLater();
+        if (!isInside(watched)) {
+            // Released elsewhere (the pressed row went away, a dialog took the mouse): the press is over.
+            m_pressed = false;
+            if (m_dragging) {
+                m_dragging = false;
+                setPullDistance(Pull::none, 0);
+            }
+            return false;
+        }
+    }
+    if (watched == m_footer && type == QEvent::MouseButtonRelease && !m_dragging) {
+        // "Loading failed, click retry!" (the release then ends the press as any other)
+        if (m_controller && m_controller->footerState() == RefreshFooterState::failed) pullUp();
+    }
     if ((type == QEvent::MouseButtonPress || type == QEvent::Wheel) && m_controller && m_controller->heldRow) {
         // The cashier has the list (or its scroll bar) again.
         auto* widget = qobject_cast<QWidget*>(watched);

@@ -58,6 +58,13 @@ public:
     // cashier moves or taps the list; a list at its top holds nothing (the new
     // rows show there).
     void holdTopRow();
+    // Runs `apply` (a change of the list's rows) once no press is down on the
+    // list: at once, or right after the release has reached the row it was
+    // pressed on, so that a tap lands on the rows the finger came down on and
+    // no pressed row is rebuilt under it. A newer call replaces one that still
+    // waits (its answer is newer). Hiding the list ends the wait.
+    void applyWhenReleased(std::function<void()> apply);
+    bool isWaitingForRelease() const { return bool(m_waitingForRelease); }
 
     QScrollArea* scrollArea() const { return m_scroll; }
     // The texts shown now (empty while an indicator or nothing shows).
@@ -67,6 +74,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     enum class Pull { none, down, up };
@@ -78,6 +86,9 @@ private:
     bool isInside(QObject* object) const;
     // Puts the held row back where it stood, once it has been laid out.
     void keepHeldRow();
+    // The change that waited for the release, unless a press is down again.
+    void applyWaiting();
+    void applyWaitingLater();
 
     QPointer<RefreshController> m_controller;
     std::function<void()> m_onLoad;
@@ -102,6 +113,7 @@ private:
     bool m_dragging = false;
     bool m_cancelling = false;  // sending the pressed control its cancelled release
     std::unique_ptr<ClockTimer> m_completedTimer;
+    std::function<void()> m_waitingForRelease;
     // The held row of the controller has been laid out in this list.
     bool m_heldPlaced = false;
 };

@@ -16,6 +16,7 @@
 
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -242,7 +243,7 @@ TEST(SampleBackendState, EveryOrderedTableHoldsItsDishesAndTheTablesTimesRun)
             ++ordered;
             EXPECT_EQ(withDishes.count(table["id"].get<int>()), 1u) << table["deskName"];
         }
-        EXPECT_EQ(ordered, 8);
+        EXPECT_EQ(ordered, 9);
         // Every pre-order was made after its table was opened and before the back end started.
         for (const json& order : state["data"]["preOrders"])
             EXPECT_LE(order["createTime"].get<long long>(), QDateTime::currentMSecsSinceEpoch());
@@ -260,6 +261,50 @@ TEST(SampleBackendState, EveryOrderedTableHoldsItsDishesAndTheTablesTimesRun)
     const long long first = useTimeOfA02();
     EXPECT_GE(first, 600);
     EXPECT_TRUE(waitUntil([&] { return useTimeOfA02() > first; }, std::chrono::seconds(5), "A02's time running"));
+}
+
+TEST(SampleBackendState, EveryMergeAndLinkedGroupIsWholeAndOneShopOffersMobilePayment)
+{
+    SampleBackendProcess backend(QString{});
+    for (const int shop : {101, 103}) {
+        SCOPED_TRACE(shop);
+        SampleStation station(backend, shop);
+        const json state = station.get("/sample/tables/state?shopId=" + std::to_string(shop));
+        std::map<std::string, std::set<int>> merges;  // spellIds: the tables that carry them
+        std::map<int, std::set<int>> groups;          // relationDesk: its tables
+        for (const json& table : state["data"]["tables"]) {
+            const int id = table["id"].get<int>();
+            const int relation = table.value("isRelation", -1);
+            // A host is only marked on the station; the back end names every table of a merge alike.
+            EXPECT_TRUE(relation == 0 || relation == 1 || relation == 2) << table["deskName"] << " " << relation;
+            if (relation == 2) merges[table["spellIds"].get<std::string>()].insert(id);
+            if (relation == 1) groups[table["relationDesk"].get<int>()].insert(id);
+        }
+        ASSERT_EQ(merges.size(), 2u);
+        for (const auto& [spellIds, tables] : merges) {
+            SCOPED_TRACE(spellIds);
+            // The merge names its host first and then the tables merged into it, each of them carrying it.
+            std::set<int> named;
+            std::stringstream ids(spellIds);
+            for (std::string id; std::getline(ids, id, ',');) named.insert(std::stoi(id));
+            EXPECT_GE(named.size(), 2u);
+            EXPECT_EQ(named, tables);
+            const json page = station.get("/api/es-server/desk/deskList", {{"shopId", std::to_string(shop)},
+                                                                           {"spellIds", spellIds},
+                                                                           {"capacity", "1"},
+                                                                           {"page", "1"},
+                                                                           {"size", "40"}});
+            std::set<int> listed;
+            for (const json& table : page["data"]["list"]) listed.insert(table["id"].get<int>());
+            EXPECT_EQ(listed, named);
+        }
+        for (const auto& [group, tables] : groups) EXPECT_GE(tables.size(), 2u) << group;
+
+        // Mobile payment is open in the retail shop only.
+        const json mobile = station.get("/api/es-server/shopCode/getByShopId", {{"shopId", std::to_string(shop)}});
+        EXPECT_EQ(mobile["data"]["mobilePaymentFlag"], shop == 101);
+        EXPECT_EQ(mobile["data"]["shopCardFlag"], 1);
+    }
 }
 
 TEST(SampleBackendState, AStoredValueSaleShowsOneBalanceInTheLookUpAndTheArchiveList)

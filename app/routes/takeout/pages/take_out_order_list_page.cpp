@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <functional>
 #include <utility>
 
 #include "common/global.h"
@@ -18,6 +19,7 @@
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
+#include "framework/ui/rebuild_host.h"
 #include "framework/while_alive.h"
 #include "http/http_answer.h"
 #include "routes/common/service/take_out_new_order_service.h"
@@ -176,16 +178,33 @@ void _TakeOutOrderListPageState::doQuery(bool withOverlay)
                                failed = true;
                            }
                        }
-                       if (failed) {
-                           if (mPageSourceController->onLoadFailure(ticket)) rowsChanged.refresh();
-                           return;
-                       }
-                       mPageSourceController->onLoadSuccess(ticket, page, [&](bool firstPage) {
-                           if (m_list) m_list->holdTopRow();
-                           if (firstPage) orders.clear();
-                           for (TakeOutOrderModel& row : rows) orders.push_back(std::move(row));
-                       });
+                       // The rows change only while no finger is on them (a poll's reload
+                       // would rebuild the pressed row under it and lose the tap).
+                       std::function<void()> apply = whileAlive(
+                           this, [ticket, failed, page, rows = std::move(rows)](_TakeOutOrderListPageState* self) {
+                               self->takeAnswer(ticket, failed, page, rows);
+                           });
+                       if (m_list)
+                           m_list->applyWhenReleased(std::move(apply));
+                       else
+                           apply();
                    });
+}
+
+void _TakeOutOrderListPageState::takeAnswer(quint64 ticket, bool failed, const PageModel& page,
+                                            const std::vector<TakeOutOrderModel>& rows)
+{
+    if (failed) {
+        if (mPageSourceController->onLoadFailure(ticket)) rowsChanged.refresh();
+    } else {
+        mPageSourceController->onLoadSuccess(ticket, page, [&](bool firstPage) {
+            if (m_list) m_list->holdTopRow();
+            if (firstPage) orders.clear();
+            orders.insert(orders.end(), rows.begin(), rows.end());
+        });
+    }
+    // The new rows at once: a press that comes now lands on them, not on rows about to go.
+    if (m_rows && m_rows->isRebuildPending()) m_rows->rebuildNow();
 }
 
 void _TakeOutOrderListPageState::onSearch()
@@ -356,6 +375,7 @@ QWidget* _TakeOutOrderListPageState::buildListArea()
         rowsChanged.reportRead();
         return buildRows();
     });
+    m_rows = rows;
     auto* list = new SmartRefreshListWidget(
         refreshController,
         whileAlive(this, [](_TakeOutOrderListPageState* self) { self->mPageSourceController->onLoadMore(); }),

@@ -20,12 +20,14 @@
 #include "common/page_source_controller.h"
 #include "eventbus/event_bus.h"
 #include "framework/rx.h"
+#include "models/common_bean.h"
 #include "models/take_out_model.h"
 #include "routes/base/base_no_title_page.h"
 #include "routes/takeout/datasource/take_out_order_type_datasource.h"
 #include "widgets/drop_down_filter_widget.h"
 
 class FocusNode;
+class Obx;
 class RefreshController;
 class SmartRefreshListWidget;
 class TextEditingController;
@@ -64,6 +66,8 @@ public:
     void loadWhenShown();
     void refreshDataSource(bool withOverlay);
     void doQuery(bool withOverlay);
+    // An answer of the list query, taken once no press is down on the list.
+    void takeAnswer(quint64 ticket, bool failed, const PageModel& page, const std::vector<TakeOutOrderModel>& rows);
     void showDateRangePicker();
     QWidget* buildOrderItem(int index);
 
@@ -106,5 +110,6 @@ private:
     // while the page's other parts are redrawn.
     QPointer<QWidget> m_listArea;
     QPointer<SmartRefreshListWidget> m_list;
+    QPointer<Obx> m_rows;
     bool m_firstLoadDone = false;
 };

@@ -230,14 +230,26 @@ RefundOrderTicketPrintParam refundRecord()
     return p;
 }
 
+// A take-out line with its add-on summary, as the take-out tickets get it.
+TicketPrintGoodsInfoBean sausageWithCheese()
+{
+    TicketPrintGoodsInfoBean line = goods("台湾风味烤肠", "1", "15.50", "15.50");
+    TicketPrintGoodsInfoBean addOns;
+    addOns.goodsName = "加料：加芝士x1";
+    addOns.totalAmount = "2.00";
+    line.chargingData = addOns;
+    return line;
+}
+
 RefundOrderTicketPrintParam takeOutRefundRecord()
 {
     RefundOrderTicketPrintParam p;
     shopHeader(p);
     p.orderNo = "WM202612150011";
     p.settleDate = "2026-12-15 15:10:00";
-    p.commodities = std::vector<TicketPrintGoodsInfoBean>{goods("黄焖鸡米饭", "1", "22.00", "22.00", "多放辣")};
-    p.backAmount = "25.00";
+    p.commodities =
+        std::vector<TicketPrintGoodsInfoBean>{goods("黄焖鸡米饭", "1", "22.00", "22.00", "多放辣"), sausageWithCheese()};
+    p.backAmount = "42.50";
     p.sendAmount = "3.00";
     p.isTakeOutOrder = true;
     return p;
@@ -250,11 +262,12 @@ TicketPrintParam takeOutRecord()
     p.orderNo = "WM202612150012";
     p.settleDate = "2026-12-15 11:42:10";
     p.settleType = "微信支付";
-    p.goodsBeans = std::vector<TicketPrintGoodsInfoBean>{goods("黄焖鸡米饭", "2", "22.00", "44.00", "多放辣")};
-    p.shouldReceiveAmount = "47.00";
+    p.goodsBeans =
+        std::vector<TicketPrintGoodsInfoBean>{goods("黄焖鸡米饭", "2", "22.00", "44.00", "多放辣"), sausageWithCheese()};
+    p.shouldReceiveAmount = "64.50";
     p.sendAmount = "3.00";
     p.preferentialAmount = "5.00";
-    p.actualReceiveAmount = "42.00";
+    p.actualReceiveAmount = "59.50";
     p.memberPhone = "13900001111";
     p.memberGetPoint = "42";
     p.memberDeductionPoint = "0";

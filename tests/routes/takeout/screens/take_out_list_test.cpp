@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <functional>
 #include <QToolButton>
 
@@ -46,6 +47,19 @@ protected:
     void waitForRows(const QStringList& numbers)
     {
         waitForRows([&] { return shownOrders() == numbers; });
+    }
+    // The middle of the list's view, in the window.
+    QPoint middleOf(SmartRefreshListWidget* refreshList) const
+    {
+        QWidget* viewport = refreshList->scrollArea()->viewport();
+        return viewport->mapTo(frame.get(), viewport->rect().center());
+    }
+    // The order row at a point of the window, none when there is none.
+    QWidget* rowAt(const QPoint& at) const
+    {
+        for (QWidget* widget = frame->childAt(at); widget; widget = widget->parentWidget())
+            if (widget->objectName().startsWith(QStringLiteral("takeOutOrderRow_"))) return widget;
+        return nullptr;
     }
     QStringList statusEntries() const
     {
@@ -268,12 +282,7 @@ TEST_F(TakeOutListTest, ANewOrderComesInAboveTheRowsInViewOfAScrolledList)
     flushEvents();
     // The row under a finger in the middle of the list, and where it stands.
     QWidget* viewport = refreshList->scrollArea()->viewport();
-    const QPoint finger = viewport->mapTo(frame.get(), viewport->rect().center());
-    const auto rowAt = [&](const QPoint& at) -> QWidget* {
-        for (QWidget* widget = frame->childAt(at); widget; widget = widget->parentWidget())
-            if (widget->objectName().startsWith(QStringLiteral("takeOutOrderRow_"))) return widget;
-        return nullptr;
-    };
+    const QPoint finger = middleOf(refreshList);
     QWidget* underFinger = rowAt(finger);
     ASSERT_NE(underFinger, nullptr);
     const QString orderNo = underFinger->accessibleName();
@@ -295,6 +304,82 @@ TEST_F(TakeOutListTest, ANewOrderComesInAboveTheRowsInViewOfAScrolledList)
     bar->setValue(0);
     flushEvents();
     EXPECT_EQ(rowAt(viewport->mapTo(frame.get(), QPoint(viewport->width() / 2, 2))), added);
+}
+
+TEST_F(TakeOutListTest, ATapWhosePressComesBeforeAReloadOpensThePressedRow)
+{
+    struct Case
+    {
+        const char* name;
+        bool scrolled;  // the list scrolled to its middle, else at its top
+        int reloads;    // reloads answered while the finger is down
+    };
+    const Case cases[] = {{"at the top", false, 1}, {"scrolled, held across two reloads", true, 2}};
+    int added = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openTab();
+        auto* refreshList = shown<SmartRefreshListWidget>(QStringLiteral("takeOutOrderList"));
+        ASSERT_NE(refreshList, nullptr);
+        QScrollBar* bar = refreshList->scrollArea()->verticalScrollBar();
+        if (c.scrolled) {
+            bar->setValue(bar->maximum() / 2);
+            flushEvents();
+        }
+        const QPoint finger = middleOf(refreshList);
+        QWidget* pressed = rowAt(finger);
+        ASSERT_NE(pressed, nullptr);
+        const QString orderNo = pressed->accessibleName();
+        const QPoint rowAtBefore = pressed->mapTo(frame.get(), QPoint(0, 0));
+
+        // The finger comes down; the poll brings two new orders above and the list reloads.
+        QTest::mousePress(frame->windowHandle(), Qt::LeftButton, {}, finger);
+        flushEvents();
+        std::string newest;
+        for (int reload = 0; reload < c.reloads; ++reload) {
+            nlohmann::json orders = nlohmann::json::object();
+            for (int i = 0; i < 2; ++i) {
+                ++added;
+                newest = "WM2026121501" + std::to_string(10 + added);
+                orders[newest] = {{"id", 8300 + added},
+                                  {"status", 2},
+                                  {"createTime", "2026-12-15 13:" + std::to_string(10 + added) + ":00"}};
+            }
+            patchOrders(orders);
+            const std::size_t asked = listQueries().size();
+            TakeOutEventHandler::refreshOrderList();
+            ASSERT_TRUE(waitUntil([&] {
+                flushEvents(1);
+                return listQueries().size() > asked &&
+                       (refreshList->isWaitingForRelease() || list()->orders.front().orderNo == newest);
+            }));
+            flushEvents();
+        }
+        // The release opens the row the finger came down on.
+        QTest::mouseRelease(frame->windowHandle(), Qt::LeftButton, {}, finger);
+        ASSERT_TRUE(waitUntil([&] {
+            TakeOutOrderDetailsController* controller = detailsController();
+            return controller && controller->order && controller->order->orderNo == orderNo.toStdString() &&
+                   !loadingShown();
+        })) << orderNo.toStdString();
+        // Then the reload: the new orders lead the list.
+        waitForRows([&] { return list()->orders.front().orderNo == newest; });
+        EXPECT_EQ(requestsTo(kTakeOutDetailsPath).back()["query"]["orderNo"], orderNo.toStdString());
+        QWidget* chosen = row(orderNo);
+        ASSERT_NE(chosen, nullptr);
+        const auto pressedOrder = std::find_if(list()->orders.begin(), list()->orders.end(), [&](const auto& order) {
+            return order.orderNo == orderNo.toStdString();
+        });
+        ASSERT_NE(pressedOrder, list()->orders.end());
+        EXPECT_EQ(list()->chosenOrderId, pressedOrder->id);
+        if (c.scrolled) {
+            // The rows in view stay where they stood.
+            EXPECT_EQ(rowAt(finger), chosen);
+            EXPECT_EQ(chosen->mapTo(frame.get(), QPoint(0, 0)), rowAtBefore);
+        }
+        frame.reset();
+        flushEvents();
+    }
 }
 
 }  // namespace

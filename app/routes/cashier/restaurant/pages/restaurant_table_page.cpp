@@ -204,14 +204,25 @@ void _RestaurantTablePageState::setupDeskGetOrder(const DeskModel& table)
     case DeskOrderTables::itself: showOderFood({table}); return;
     case DeskOrderTables::linkedGroup: relationDeskGetOrder(table); return;
     case DeskOrderTables::merged: mergeDeskGetOrder(table); return;
-    case DeskOrderTables::none: return;  // a merge host and a table without relation
+    case DeskOrderTables::none:
+        // A merge host or a table of no known relation: the back end names no
+        // tables to open with it, so the cashier is told rather than left with a dead tap.
+        tablesNotFound(table);
+        return;
     }
 }
 
-void _RestaurantTablePageState::loadTablesThenOrder(QCoro::Task<std::vector<DeskModel>> loading)
+void _RestaurantTablePageState::tablesNotFound(const DeskModel& table)
+{
+    ToastMan::show(trArgs(QStringLiteral("str_zbdbthlt"), {QString::fromStdString(table.deskName.value_or(""))}));
+    onRefreshDeskList(false);
+}
+
+void _RestaurantTablePageState::loadTablesThenOrder(const DeskModel& tapped,
+                                                    QCoro::Task<std::vector<DeskModel>> loading)
 {
     showLoading();
-    QCoro::connect(outcomeOf(std::move(loading)), this, [this](TaskOutcome<std::vector<DeskModel>> tables) {
+    QCoro::connect(outcomeOf(std::move(loading)), this, [this, tapped](TaskOutcome<std::vector<DeskModel>> tables) {
         hideLoading();
         endTableRequest();
         if (tables.failure) {
@@ -225,6 +236,14 @@ void _RestaurantTablePageState::loadTablesThenOrder(QCoro::Task<std::vector<Desk
             onRefreshDeskList(false);
             return;
         }
+        // Nor has a linked group of which only its own entry is left.
+        const bool anyTable = std::any_of(tables.value.begin(), tables.value.end(), [](const DeskModel& table) {
+            return !table.isRelationDeskFlag.value_or(false);
+        });
+        if (!anyTable) {
+            tablesNotFound(tapped);
+            return;
+        }
         showOderFood(std::move(tables.value));
     });
 }
@@ -232,13 +251,13 @@ void _RestaurantTablePageState::loadTablesThenOrder(QCoro::Task<std::vector<Desk
 void _RestaurantTablePageState::mergeDeskGetOrder(const DeskModel& table)
 {
     if (!beginTableRequest()) return;
-    loadTablesThenOrder(RestaurantTableService::mergedTables(table));
+    loadTablesThenOrder(table, RestaurantTableService::mergedTables(table));
 }
 
 void _RestaurantTablePageState::relationDeskGetOrder(const DeskModel& table)
 {
     if (!beginTableRequest()) return;
-    loadTablesThenOrder(RestaurantTableService::linkedGroupTables(table));
+    loadTablesThenOrder(table, RestaurantTableService::linkedGroupTables(table));
 }
 
 void _RestaurantTablePageState::onCornerTapped(const DeskModel& table)

@@ -81,7 +81,9 @@ private:
                           std::function<QCoro::Task<>(DeskModel table)> step,
                           std::function<void(_RestaurantTablePageState* self, const DeskModel& table)> done);
     // The tables of a merge or a group, under the overlay, then the cart screen.
-    void loadTablesThenOrder(QCoro::Task<std::vector<DeskModel>> loading);
+    void loadTablesThenOrder(const DeskModel& tapped, QCoro::Task<std::vector<DeskModel>> loading);
+    // The tapped table's merge or group is not to be found: said, and the board reloaded.
+    void tablesNotFound(const DeskModel& table);
     bool beginTableRequest();
     void endTableRequest() { m_tableRequestOut = false; }
 

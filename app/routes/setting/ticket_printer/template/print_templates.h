@@ -50,8 +50,10 @@ protected:
     // The text of `key` directly followed by the value, as one line.
     QString labelled(const char* key, const std::optional<std::string>& value) const;
     // Empty line, title row, a row per goods line (with its remark line when
-    // `withTaste` and the line has a taste), empty line.
-    QString goodsBlock(const std::optional<std::vector<TicketPrintGoodsInfoBean>>& goods, bool withTaste) const;
+    // `withTaste` and the line has a taste, and with its add-on summary row
+    // when `withAddOns` and it has one), empty line.
+    QString goodsBlock(const std::optional<std::vector<TicketPrintGoodsInfoBean>>& goods, bool withTaste,
+                       bool withAddOns = false) const;
     // The opening lines of a till ticket: an empty line, then shop name, header
     // advertisement, order number and the time under `timeKey`, each on its
     // sale-ticket attribute.

@@ -14,7 +14,7 @@ QString TakeOutOrderPrintTemplate::createCashierOrderTemplate() const
     const TicketPrintParam& p = m_param;
     QString text = head(p.shopName, p.headerAdContent, p.orderNo, p.settleDate, "str_chuangjianshijian8");
     if (saleAttr(SaleTicketAttr::TYPE_SETTLE_TYPE)) text += pair("str_zhifufangshi8", p.settleType);
-    if (saleAttr(SaleTicketAttr::TYPE_GOODS_INFO)) text += goodsBlock(p.goodsBeans, true);
+    if (saleAttr(SaleTicketAttr::TYPE_GOODS_INFO)) text += goodsBlock(p.goodsBeans, true, true);
     if (saleAttr(SaleTicketAttr::TYPE_YINGSHOU_AMOUNT)) text += pair("str_yingshoujine8", p.shouldReceiveAmount);
     text += pair("str_peisongfei8", p.sendAmount);
     if (saleAttr(SaleTicketAttr::TYPE_YOUHUI_AMOUNT)) text += pair("str_youhuizongji8", p.preferentialAmount);

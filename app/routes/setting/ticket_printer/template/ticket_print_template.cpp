@@ -56,12 +56,17 @@ QString TicketPrintTemplate::labelled(const char* key, const std::optional<std::
 }
 
 QString TicketPrintTemplate::goodsBlock(const std::optional<std::vector<TicketPrintGoodsInfoBean>>& goods,
-                                        bool withTaste) const
+                                        bool withTaste, bool withAddOns) const
 {
     QString text = empty() + m_style.createGoodsListTitleLine();
+    const auto row = [this](const TicketPrintGoodsInfoBean& line) {
+        return m_style.createGoodsInfoLine(TemplateText::value(line.goodsName), TemplateText::value(line.number),
+                                           TemplateText::value(line.price), TemplateText::value(line.totalAmount));
+    };
     for (const TicketPrintGoodsInfoBean& line : goods.value_or(std::vector<TicketPrintGoodsInfoBean>())) {
-        text += m_style.createGoodsInfoLine(TemplateText::value(line.goodsName), TemplateText::value(line.number),
-                                            TemplateText::value(line.price), TemplateText::value(line.totalAmount));
+        text += row(line);
+        // The add-ons' names and their amount, so that the lines add up to what was charged.
+        if (withAddOns && line.chargingData) text += row(*line.chargingData);
         if (withTaste && StringUtil::isNotEmpty(line.taste)) text += labelled("str_beizhuu", line.taste);
     }
     return text + empty();

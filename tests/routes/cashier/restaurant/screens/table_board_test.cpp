@@ -204,6 +204,7 @@ TEST_F(TableBoardTest, ATappedTableOfAGroupOrAMergeFillsTheCartWithAllItsTables)
     const std::vector<Case> cases = {
         {"A06", "relationDesk", "9001", {9001, 1106, 1107, 1108}, {"寿宴联台", "A06", "A07", "A08"}},
         {"A09", "spellIds", "1109,1110", {1109, 1110}, {"A09", "A10"}},
+        {"A11", "spellIds", "1111,1115", {1111, 1115}, {"A11", "A15"}},
     };
     for (const Case& c : cases) {
         const size_t before = countOf(kDeskList);
@@ -226,16 +227,37 @@ TEST_F(TableBoardTest, ATappedTableOfAGroupOrAMergeFillsTheCartWithAllItsTables)
         ASSERT_TRUE(waitUntil([this] { return cartScreen() == nullptr && !loadingShown(); }));
     }
 
-    // A merge host and a table without relation open nothing.
-    DeskModel host = board()->tableList->tables[10];
-    ASSERT_EQ(host.deskName, std::optional<std::string>("A11"));
-    const size_t before = countOf(kDeskList);
-    tapTile(QStringLiteral("A11"));
-    host.isRelation.reset();
-    board()->onTileTapped(host);
-    flushEvents();
-    EXPECT_EQ(cartScreen(), nullptr);
-    EXPECT_EQ(countOf(kDeskList), before);
+    // A table whose merge or group is not to be found says so, opens no cart
+    // and reloads the board: a merge host as only the station marks it, a table
+    // of no relation, a linked group of which the back end lists no table.
+    struct Lost
+    {
+        const char* what;
+        std::optional<int64_t> isRelation;
+        std::optional<int64_t> relationDesk;
+        const char* asked;  // the group query sent first, or none
+    };
+    const Lost lost[] = {{"merge host", 3, {}, nullptr},
+                         {"no relation", {}, {}, nullptr},
+                         {"linked group gone", 1, 9999, "9999"}};
+    for (const Lost& c : lost) {
+        SCOPED_TRACE(c.what);
+        DeskModel table = board()->tableList->tables[10];
+        ASSERT_EQ(table.deskName, std::optional<std::string>("A11"));
+        table.isRelation = c.isRelation;
+        table.relationDesk = c.relationDesk;
+        const size_t before = countOf(kDeskList);
+        board()->onTileTapped(table);
+        ASSERT_TRUE(waitUntil([&] { return toast() == trArgs(QStringLiteral("str_zbdbthlt"), {QStringLiteral("A11")}); }));
+        ASSERT_TRUE(waitUntil([&] { return countOf(kDeskList) == before + (c.asked ? 2 : 1) && !loadingShown(); }));
+        flushEvents();
+        EXPECT_EQ(cartScreen(), nullptr);
+        const auto sent = requestsTo(kDeskList);
+        if (c.asked) {
+            EXPECT_EQ(queryOf(sent[before], "relationDesk"), c.asked);
+        }
+        EXPECT_EQ(queryOf(sent.back(), "areaId"), "11") << "the board reloaded";
+    }
 
     // A merge whose tables the back end no longer lists opens no empty cart.
     DeskModel gone = board()->tableList->tables[8];
