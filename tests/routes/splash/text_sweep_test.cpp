@@ -84,7 +84,7 @@ using nlohmann::json;
 const std::string kLongShopName = "晓林小馆文二路西溪湿地科技园区北门二十四小时旗舰店分店";
 const std::string kLongCashierName = "欧阳慕容晓林雪梅";
 const std::string kLongMemberName = "欧阳慕容司马晓林雪梅";
-const std::string kLongSpec = "500克*2份/盒（家庭装）";
+const std::string kLongSpec = "500克*2份/盒";
 // 13 digits.
 constexpr double kLongAmount = 12345678901.25;
 
