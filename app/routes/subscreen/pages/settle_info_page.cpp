@@ -65,7 +65,7 @@ QHBoxLayout* figureColumns(QWidget* first, QWidget* second, QWidget* third)
 {
     auto* columns = new QHBoxLayout;
     columns->setContentsMargins(0, 0, 0, 0);
-    columns->setSpacing(0);
+    columns->setSpacing(qRound(SizeAdapter::width(8)));
     columns->addWidget(first, 1);
     columns->addWidget(second, 1);
     columns->addWidget(third, 1);
