@@ -11,6 +11,8 @@
 #include "framework/ui/nav.h"
 #include "routes/cashier/common/dialog/add_new_goods_dialog.h"
 #include "routes/cashier/common/dialog/goods_with_no_code_dialog.h"
+#include "routes/cashier/common/goods/widget/goods_item_builder.h"
+#include "support/installed_links.h"
 #include "support/amount_literal.h"
 #include "support/scripted_server.h"
 #include "support/text_fit.h"
@@ -160,6 +162,63 @@ TEST_P(TillLongValues, TheCartGivesThirteenDigitAmountsTheirRoomAndKeepsEveryday
             if (label->text().isEmpty()) continue;
             EXPECT_EQ(textCutIn(label, label->maxLines()), "") << where << " " << name;
         }
+    }
+}
+
+// The catalogue's tiles beside the cart: a name of two lines keeps both lines
+// above the size line, and a 13-digit price shows whole, as do everyday tiles.
+TEST_P(TillLongValues, GoodsTilesShowATwoLineNameAboveItsSizeAndAThirteenDigitPrice)
+{
+    installedRetailLinks().goodsPane = {};
+    server.on("GET", "/api/commodity-server/category/categoryList",
+              ScriptedAnswer::ok(nlohmann::ordered_json{
+                  {"total", 1},
+                  {"pages", 1},
+                  {"list", nlohmann::ordered_json::array(
+                               {{{"level", 1}, {"id", 10}, {"categoryName", "饮料"}, {"parentId", 0}}})}}));
+    struct Tile
+    {
+        const char* name;
+        const char* spec;
+        double price;
+    };
+    const Tile tiles[] = {
+        {"可口可乐", "330ml", 3.5},
+        {"可口可乐（特大份家庭装精选）", "500ml*15瓶", 12345678901.25},
+        {"Oreo Original Sandwich Cookies", "116g", 12345678901.25},
+        {"农夫山泉（特大份家庭装精选）", "", 12345678901.25},
+    };
+    nlohmann::ordered_json goods = nlohmann::ordered_json::array();
+    for (int i = 0; i < 4; ++i)
+        goods.push_back({{"id", 1000 + i},
+                         {"name", tiles[i].name},
+                         {"spec", tiles[i].spec},
+                         {"sellPrice", tiles[i].price},
+                         {"type", 1},
+                         {"barcode", "X" + std::to_string(i)},
+                         {"parentId", 10}});
+    server.on("GET", "/api/commodity-server/sPcommodity/findList",
+              ScriptedAnswer::ok(nlohmann::ordered_json{{"total", 4}, {"pages", 1}, {"list", goods}}));
+    openPage(QSize(1440, 810), localeOf(language()));
+    ASSERT_TRUE(waitUntil([&] { return frame->findChildren<GoodsItemBuilder*>().size() == 4; }));
+    flushEvents();
+    saveShot(frame.get(), QStringLiteral("long_values_tiles_%1").arg(QString::fromStdString(language())));
+    for (GoodsItemBuilder* tile : frame->findChildren<GoodsItemBuilder*>()) {
+        const std::string where = tile->goods().name.value_or("");
+        const auto rectOf = [&](const QWidget* part) { return QRect(part->mapTo(tile, QPoint()), part->size()); };
+        auto* name = tile->findChild<CommonTextLabel*>(QStringLiteral("goodsName"));
+        auto* spec = tile->findChild<CommonTextLabel*>(QStringLiteral("goodsSpec"));
+        auto* price = tile->findChild<CommonTextLabel*>(QStringLiteral("goodsPrice"));
+        ASSERT_TRUE(name && spec && price) << where;
+        EXPECT_EQ(textCutIn(name, 2), "") << where;
+        EXPECT_EQ(textCutIn(price, 1), "") << where;
+        EXPECT_TRUE(tile->rect().contains(rectOf(name)) && tile->rect().contains(rectOf(price))) << where;
+        EXPECT_FALSE(rectOf(name).intersects(rectOf(price))) << where;
+        if (!spec->isVisible()) continue;
+        EXPECT_EQ(textCutIn(spec, 1), "") << where;
+        // Both lines of the name above the size line, which is above the price.
+        EXPECT_LE(rectOf(name).bottom(), rectOf(spec).top()) << where;
+        EXPECT_LE(rectOf(spec).bottom(), rectOf(price).top()) << where;
     }
 }
 
