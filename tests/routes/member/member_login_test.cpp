@@ -166,6 +166,47 @@ TEST_F(MemberLoginTest, DetailsOfTheTillsMemberLogOut)
     ASSERT_TRUE(waitUntil([&] { return routeCount() == 1; }));
 }
 
+// A member logged in at a till or a table: the details dialog with all its
+// buttons shows every text whole in both languages.
+TEST_F(MemberLoginTest, TheDetailsOfALoggedInMemberShowEveryTextWhole)
+{
+    for (const LocaleCode& language : {LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")),
+                                       LocaleCode(QStringLiteral("en"), QStringLiteral("US"))}) {
+        delete frame;
+        frame = nullptr;
+        locale = language;
+        openWindow();
+        ASSERT_TRUE(QCoro::waitFor(member->loginAsync(QStringLiteral("13800000501"))));
+        MemberInfoDialog::show(QStringLiteral("13800000501"), openerCart());
+        ASSERT_TRUE(waitShown(QStringLiteral("memberLogoutButton")));
+        ASSERT_TRUE(waitIdle());
+        ASSERT_TRUE(waitUntil([&] { return transitionsDone(); }));
+        QWidget* panel = shown(QStringLiteral("memberInfoPanel"));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(shootShowing(frame, QStringLiteral("memberInfoPanel"),
+                                  QStringLiteral("member_details_logged_in_") + language.language)
+                         .isNull());
+        int texts = 0;
+        for (CommonTextLabel* label : panel->findChildren<CommonTextLabel*>()) {
+            if (!label->isVisible() || label->text().trimmed().isEmpty()) continue;
+            ++texts;
+            EXPECT_EQ(textCutIn(label, label->maxLines()), "") << language.language.toStdString();
+            EXPECT_EQ(wordSplitIn(label), "") << language.language.toStdString();
+        }
+        EXPECT_GE(texts, 10);
+        // Every button inside the panel.
+        for (const char* button :
+             {"memberTimesCardButton", "memberDeductionButton", "memberRechargeButton", "memberLogoutButton"}) {
+            QWidget* widget = shown(QLatin1String(button));
+            ASSERT_NE(widget, nullptr) << button;
+            EXPECT_TRUE(panel->rect().contains(QRect(widget->mapTo(panel, QPoint()), widget->size()))) << button;
+        }
+        member->logout();
+        MemberEventHandler::closeAllMemberPage();
+        ASSERT_TRUE(waitUntil([&] { return routeCount() == 1; }));
+    }
+}
+
 TEST_F(MemberLoginTest, Screenshots)
 {
     for (const LocaleCode& language : {LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")),

@@ -20,6 +20,7 @@
 #include "widgets/capture_image.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
+#include "widgets/text_fit.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -341,9 +342,12 @@ QWidget* CreateEditLabelState::buildChipCard(const QString& titleKey, const std:
             options.onLongPress =
                 whileAlive(this, [id](CreateEditLabelState* self) { self->_addOrEditCustomText(id); });
         const QString caption = item.mLabelAttrMark.value_or(QString());
-        auto* face = new CustomClickWidget(CommonText::of(caption, 22, selected ? kDesignerBlue : kDesignerText,
-                                                          {.maxLines = 1, .textAlign = Qt::AlignCenter}),
-                                           options);
+        // Three chips a row: a longer caption (English) gets smaller, then
+        // takes two lines, never cut.
+        auto* face = new CustomClickWidget(
+            new FittingTextLabel(caption, CommonTextStyle::setStyle(22, selected ? kDesignerBlue : kDesignerText), 2,
+                                 Qt::AlignCenter),
+            options);
         face->setObjectName(QStringLiteral("chip"));
         face->setAccessibleName(caption);
         face->setProperty("itemId", QVariant::fromValue<qlonglong>(id));
