@@ -194,12 +194,19 @@ TEST_F(MemberLoginTest, TheDetailsOfALoggedInMemberShowEveryTextWhole)
             EXPECT_EQ(wordSplitIn(label), "") << language.language.toStdString();
         }
         EXPECT_GE(texts, 10);
-        // Every button inside the panel.
+        // Every button inside the panel, its caption inside it, no button over another.
+        QList<QRect> buttons;
         for (const char* button :
              {"memberTimesCardButton", "memberDeductionButton", "memberRechargeButton", "memberLogoutButton"}) {
             QWidget* widget = shown(QLatin1String(button));
             ASSERT_NE(widget, nullptr) << button;
-            EXPECT_TRUE(panel->rect().contains(QRect(widget->mapTo(panel, QPoint()), widget->size()))) << button;
+            const QRect area(widget->mapTo(panel, QPoint()), widget->size());
+            EXPECT_TRUE(panel->rect().contains(area)) << button;
+            for (const QRect& other : buttons) EXPECT_FALSE(area.intersects(other)) << button;
+            buttons << area;
+            auto* caption = widget->findChild<CommonTextLabel*>();
+            ASSERT_NE(caption, nullptr) << button;
+            EXPECT_TRUE(widget->rect().contains(QRect(caption->mapTo(widget, QPoint()), caption->size()))) << button;
         }
         member->logout();
         MemberEventHandler::closeAllMemberPage();

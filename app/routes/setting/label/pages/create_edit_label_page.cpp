@@ -296,7 +296,7 @@ QWidget* CreateEditLabelState::buildChipCard(const QString& titleKey, const std:
 {
     QWidget* card = designerCard(name);
     const int n = int(fields.size());
-    const int height = custom || n <= 6 ? 210 : 210 + 58 * int(std::ceil((n - 6) / 3.0));
+    const int height = custom || n <= 6 ? 230 : 230 + 68 * int(std::ceil((n - 6) / 3.0));
     card->setMinimumHeight(scaledPx(height));
     auto* column = new QVBoxLayout(card);
     // Narrow margins and gaps: three chips a row keep room for a four-character field name.
@@ -331,12 +331,14 @@ QWidget* CreateEditLabelState::buildChipCard(const QString& titleKey, const std:
         auto* faceLayout = new QVBoxLayout(faceHolder);
         faceLayout->setContentsMargins(0, scaledPx(10), scaledPx(10), 0);
         CustomClickOptions options;
-        options.height = 46;
+        // Room for a caption of two lines.
+        options.height = 56;
         options.radius = 6;
         options.backgroundColor = QColor(0xFFF5F6F8);
         options.borderColor = selected ? kDesignerBlue : QColor(0xFFF5F6F8);
         options.borderWidth = selected ? 1.5 : 1;
-        options.alignment = Qt::AlignCenter;
+        // The caption fills the chip and centres itself: it fits its font to the chip's width.
+        options.alignment = std::nullopt;
         options.onTapCallback = whileAlive(this, [id](CreateEditLabelState* self) { self->selectField(id); });
         if (custom)
             options.onLongPress =
