@@ -11,6 +11,7 @@
 
 #include <QPalette>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -71,16 +72,28 @@ QWidget* _ReportDialogState::buildChildWidget()
     rows->setContentsMargins(margin, 0, margin, margin);
     rows->setSpacing(reportUnits(8));
     const int textWidth = width - 2 * margin;
-    int listHeight = rows->contentsMargins().bottom();
+    QList<CommonTextLabel*> itemRows;
     for (const QString& item : dialog->items) {
         auto* row = CommonText::of(item, 24, QColor::fromRgba(0xFF222222), {.maxLines = 1000, .ellipsis = false});
         row->setObjectName(QStringLiteral("reportItem"));
-        row->setFixedHeight(row->heightForWidth(textWidth));
-        listHeight += row->height() + rows->spacing();
+        itemRows << row;
         rows->addWidget(row);
     }
     rows->addStretch(1);
     auto* scroll = new QScrollArea;
+    // Each row as tall as its lines at the width it gets: a list that scrolls
+    // gives its scroll bar's width away, and a row may need a line more there.
+    const auto heightAt = [&](int rowWidth) {
+        int height = rows->contentsMargins().bottom();
+        for (CommonTextLabel* row : itemRows) {
+            row->setFixedHeight(row->heightForWidth(rowWidth));
+            height += row->height() + rows->spacing();
+        }
+        return height;
+    };
+    int listHeight = heightAt(textWidth);
+    if (listHeight > reportUnits(ReportDialog::kListHeight))
+        listHeight = heightAt(textWidth - scroll->verticalScrollBar()->sizeHint().width());
     scroll->setObjectName(QStringLiteral("reportList"));
     QPalette white = scroll->palette();
     white.setColor(QPalette::Window, Qt::white);

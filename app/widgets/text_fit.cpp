@@ -1,7 +1,10 @@
 #include "widgets/text_fit.h"
 
 #include <QFontMetricsF>
+#include <QLineEdit>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -57,6 +60,68 @@ double TextFit::designWidth(const QString& text, double fontSize, int weight)
     font.setPixelSize(std::max(1, int(std::lround(fontSize))));
     font.setWeight(QFont::Weight(weight));
     return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+namespace {
+
+// Reaches the style options a line edit paints with (a protected member).
+struct LineEditStyleOptions : QLineEdit
+{
+    static QStyleOptionFrame of(const QLineEdit* edit)
+    {
+        QStyleOptionFrame option;
+        (edit->*(&LineEditStyleOptions::initStyleOption))(&option);
+        return option;
+    }
+};
+
+// Refits the font of its line edit to the hint whenever the edit is resized
+// or emptied.
+class HintFitter : public QObject
+{
+public:
+    HintFitter(QLineEdit* edit, double minimumShare)
+        : QObject(edit), m_edit(edit), m_font(edit->font()), m_minimumShare(minimumShare)
+    {
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textChanged, this, [this] { refit(); });
+        refit();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_edit && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) refit();
+        return false;
+    }
+
+private:
+    void refit()
+    {
+        const QFont wanted = m_edit->text().isEmpty()
+                                 ? TextFit::fitted(m_font, m_edit->placeholderText(),
+                                                   TextFit::lineEditTextRoom(m_edit) - 1, m_minimumShare)
+                                 : m_font;
+        if (wanted != m_edit->font()) m_edit->setFont(wanted);
+    }
+
+    QLineEdit* m_edit;
+    QFont m_font;
+    double m_minimumShare;
+};
+
+}  // namespace
+
+int TextFit::lineEditTextRoom(const QLineEdit* edit)
+{
+    const QStyleOptionFrame option = LineEditStyleOptions::of(edit);
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    return contents.marginsRemoved(edit->textMargins()).width() - 4;
+}
+
+void TextFit::keepHintWhole(QLineEdit* edit, double minimumShare)
+{
+    new HintFitter(edit, minimumShare);
 }
 
 FittingTextLabel::FittingTextLabel(const QString& text, const TextStyle& style, int maxLines, Qt::Alignment align,

@@ -6,6 +6,8 @@
 
 #include "widgets/common_text.h"
 
+class QLineEdit;
+
 class TextFit
 {
 public:
@@ -21,6 +23,14 @@ public:
     static bool fitsInLines(const QFont& font, const QString& text, double width, int maxLines);
     // The width in design units of the text at a design font size.
     static double designWidth(const QString& text, double fontSize, int weight = 400);
+    // The width in which a line edit draws its text and its hint: its contents
+    // less the style's padding, its text margins and the 2 pixels it keeps on
+    // each side. A hint wider than that is cut with an ellipsis.
+    static int lineEditTextRoom(const QLineEdit* edit);
+    // Keeps the hint of `edit` whole: while the edit is empty its font gets
+    // smaller where the hint does not fit, down to `minimumShare` of the
+    // font it has now; typed text keeps that font.
+    static void keepHintWhole(QLineEdit* edit, double minimumShare = 0.6);
 };
 
 // A text of at most `maxLines` lines that shows whole at its width: a little

@@ -1,14 +1,27 @@
 #pragma once
 // Whether a text of the app shows whole where it stands: every character of
-// it drawn, no line cut with an ellipsis, every line inside the label's box
-// and the box inside its window.
+// it drawn, no line cut with an ellipsis, every line inside the label's box,
+// and that box not clipped by the boxes around it or the window.
 
 #include "widgets/common_text.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRectF>
+#include <QScrollBar>
 #include <QString>
+#include <QStyle>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 // Empty when `widget` (a CommonTextLabel) shows its text whole in at most
@@ -52,6 +65,156 @@ inline std::string wordSplitIn(const QWidget* widget)
             return "\"" + text.toStdString() + "\" shown as \"" + lines.join(QStringLiteral(" / ")).toStdString() +
                    "\"";
         end = start + line.size();
+    }
+    return {};
+}
+
+// Where a text widget draws its text, in its own coordinates, and what is
+// wrong inside its own box; no box for a widget that draws no text.
+struct DrawnText
+{
+    QString text;
+    std::optional<QRectF> box;
+    std::string fault;
+};
+
+inline QRectF alignedIn(const QRectF& within, QSizeF size, Qt::Alignment align)
+{
+    double x = within.left();
+    if (align & Qt::AlignRight)
+        x = within.right() - size.width();
+    else if (align & Qt::AlignHCenter)
+        x = within.center().x() - size.width() / 2;
+    double y = within.top();
+    if (align & Qt::AlignBottom)
+        y = within.bottom() - size.height();
+    else if (align & Qt::AlignVCenter)
+        y = within.center().y() - size.height() / 2;
+    return QRectF(QPointF(x, y), size);
+}
+
+inline DrawnText drawnTextOf(const QWidget* widget)
+{
+    // A fraction of a pixel over is the metrics' rounding, not a cut glyph.
+    constexpr double kSlack = 1.0;
+    DrawnText drawn;
+    if (const auto* label = qobject_cast<const CommonTextLabel*>(widget)) {
+        drawn.text = label->text();
+        if (drawn.text.trimmed().isEmpty()) return drawn;
+        const QFontMetricsF metrics(label->font());
+        double widest = 0;
+        for (const QString& line : label->shownLines(label->width()))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        const double tall = label->heightForWidth(label->width());
+        drawn.box = alignedIn(QRectF(label->rect()), QSizeF(widest, tall), label->textAlignment());
+        if (widest > label->width() + kSlack) drawn.fault = "wider than its box";
+        return drawn;
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        drawn.text = label->text();
+        if (drawn.text.trimmed().isEmpty() || Qt::mightBeRichText(drawn.text) ||
+            label->textFormat() == Qt::RichText)
+            return drawn;
+        const QRectF room = label->contentsRect().marginsRemoved(
+            QMargins(label->margin(), label->margin(), label->margin(), label->margin()));
+        const QFontMetricsF metrics(label->font());
+        QSizeF size;
+        if (label->wordWrap()) {
+            size = QSizeF(std::min<double>(room.width(), metrics.horizontalAdvance(drawn.text)),
+                          label->heightForWidth(label->width()));
+            if (size.height() > label->height() + kSlack) drawn.fault = "lines below its box";
+        } else {
+            size = metrics.boundingRect(QRectF(), int(label->alignment()), drawn.text).size();
+            if (size.width() > room.width() + kSlack) drawn.fault = "wider than its box";
+            else if (size.height() > room.height() + kSlack) drawn.fault = "taller than its box";
+        }
+        drawn.box = alignedIn(room, size, label->alignment());
+        return drawn;
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        drawn.text = button->text();
+        drawn.text.remove(QLatin1Char('&'));
+        if (drawn.text.trimmed().isEmpty()) return drawn;
+        const QFontMetricsF metrics(button->font());
+        const double icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        // A caption may hold line breaks: its widest line counts.
+        const QSizeF size =
+            metrics.boundingRect(QRectF(), Qt::AlignCenter, drawn.text).size() + QSizeF(icon, 0);
+        // A push button keeps its frame's margins; a check box or radio button its mark.
+        const int margin = qobject_cast<const QPushButton*>(button)
+                               ? button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
+                               : 0;
+        const QRectF room = QRectF(button->contentsRect()).adjusted(margin / 2.0, 0, -margin / 2.0, 0);
+        const bool marked = qobject_cast<const QCheckBox*>(button) || qobject_cast<const QRadioButton*>(button);
+        if (marked ? button->sizeHint().width() > button->width() : size.width() > room.width() + kSlack)
+            drawn.fault = "wider than its button";
+        drawn.box = marked ? QRectF(button->rect()) : alignedIn(room, size, Qt::AlignCenter);
+        return drawn;
+    }
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        // Typed text scrolls in its field; only the hint shown in an empty one must fit.
+        drawn.text = edit->placeholderText();
+        if (!edit->text().isEmpty() || drawn.text.trimmed().isEmpty()) return drawn;
+        const QFontMetricsF metrics(edit->font());
+        const QMargins text = edit->textMargins();
+        const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
+        // QLineEdit keeps two pixels of its own on each side of its text.
+        const QRectF room = QRectF(edit->contentsRect()).adjusted(text.left() + frame + 2, 0,
+                                                                  -(text.right() + frame + 2), 0);
+        const QSizeF size(metrics.horizontalAdvance(drawn.text), metrics.height());
+        if (size.width() > room.width() + kSlack) drawn.fault = "hint wider than its field";
+        drawn.box = alignedIn(room, QSizeF(std::min(size.width(), room.width()), size.height()),
+                              (edit->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+        return drawn;
+    }
+    return drawn;
+}
+
+// Whether a scroll area scrolls in that direction: what it clips there is out
+// of view, not cut.
+inline bool scrollsAlong(const QAbstractScrollArea* area, Qt::Orientation along)
+{
+    const QScrollBar* bar = along == Qt::Horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
+    const Qt::ScrollBarPolicy policy =
+        along == Qt::Horizontal ? area->horizontalScrollBarPolicy() : area->verticalScrollBarPolicy();
+    return bar && bar->maximum() > bar->minimum() && policy != Qt::ScrollBarAlwaysOff;
+}
+
+// Empty when the text that `widget` draws (a CommonTextLabel, a QLabel, a
+// button with text, or the hint of an empty line edit) lies whole inside its
+// own box, inside the box of every widget around it, and inside its window.
+// A scroll area that scrolls along a side clips nothing there: what lies
+// past it is out of view, not cut.
+inline std::string textClippedIn(const QWidget* widget)
+{
+    const DrawnText drawn = drawnTextOf(widget);
+    if (!drawn.box) return {};
+    const std::string what = "\"" + drawn.text.toStdString() + "\"";
+    if (!drawn.fault.empty()) return what + " (" + drawn.fault + ")";
+    constexpr double kSlack = 1.0;
+    const QRectF own = QRectF(widget->rect()).adjusted(-kSlack, -kSlack, kSlack, kSlack);
+    if (!own.contains(*drawn.box)) return what + " (drawn past its own box)";
+    const QPointF offset = drawn.box->topLeft();
+    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        const QRectF box(QPointF(widget->mapTo(up, QPoint(0, 0))) + offset, drawn.box->size());
+        QRectF room = QRectF(up->rect()).adjusted(-kSlack, -kSlack, kSlack, kSlack);
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
+            area && area->viewport() == up) {
+            if (scrollsAlong(area, Qt::Horizontal)) {
+                room.setLeft(box.left());
+                room.setRight(box.right());
+            }
+            if (scrollsAlong(area, Qt::Vertical)) {
+                room.setTop(box.top());
+                room.setBottom(box.bottom());
+            }
+        }
+        if (!room.contains(box)) {
+            const std::string name = up->objectName().isEmpty() ? up->metaObject()->className()
+                                                                 : up->objectName().toStdString();
+            return what + " (clipped by " + (up->isWindow() ? "the window " : "") + name + ")";
+        }
+        if (up->isWindow()) break;
     }
     return {};
 }

@@ -166,6 +166,54 @@ TEST_F(MemberLoginTest, DetailsOfTheTillsMemberLogOut)
     ASSERT_TRUE(waitUntil([&] { return routeCount() == 1; }));
 }
 
+// A member logged in at a till or a table: the details dialog with all its
+// buttons shows every text whole in both languages.
+TEST_F(MemberLoginTest, TheDetailsOfALoggedInMemberShowEveryTextWhole)
+{
+    for (const LocaleCode& language : {LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")),
+                                       LocaleCode(QStringLiteral("en"), QStringLiteral("US"))}) {
+        delete frame;
+        frame = nullptr;
+        locale = language;
+        openWindow();
+        ASSERT_TRUE(QCoro::waitFor(member->loginAsync(QStringLiteral("13800000501"))));
+        MemberInfoDialog::show(QStringLiteral("13800000501"), openerCart());
+        ASSERT_TRUE(waitShown(QStringLiteral("memberLogoutButton")));
+        ASSERT_TRUE(waitIdle());
+        ASSERT_TRUE(waitUntil([&] { return transitionsDone(); }));
+        QWidget* panel = shown(QStringLiteral("memberInfoPanel"));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(shootShowing(frame, QStringLiteral("memberInfoPanel"),
+                                  QStringLiteral("member_details_logged_in_") + language.language)
+                         .isNull());
+        int texts = 0;
+        for (CommonTextLabel* label : panel->findChildren<CommonTextLabel*>()) {
+            if (!label->isVisible() || label->text().trimmed().isEmpty()) continue;
+            ++texts;
+            EXPECT_EQ(textCutIn(label, label->maxLines()), "") << language.language.toStdString();
+            EXPECT_EQ(wordSplitIn(label), "") << language.language.toStdString();
+        }
+        EXPECT_GE(texts, 10);
+        // Every button inside the panel, its caption inside it, no button over another.
+        QList<QRect> buttons;
+        for (const char* button :
+             {"memberTimesCardButton", "memberDeductionButton", "memberRechargeButton", "memberLogoutButton"}) {
+            QWidget* widget = shown(QLatin1String(button));
+            ASSERT_NE(widget, nullptr) << button;
+            const QRect area(widget->mapTo(panel, QPoint()), widget->size());
+            EXPECT_TRUE(panel->rect().contains(area)) << button;
+            for (const QRect& other : buttons) EXPECT_FALSE(area.intersects(other)) << button;
+            buttons << area;
+            auto* caption = widget->findChild<CommonTextLabel*>();
+            ASSERT_NE(caption, nullptr) << button;
+            EXPECT_TRUE(widget->rect().contains(QRect(caption->mapTo(widget, QPoint()), caption->size()))) << button;
+        }
+        member->logout();
+        MemberEventHandler::closeAllMemberPage();
+        ASSERT_TRUE(waitUntil([&] { return routeCount() == 1; }));
+    }
+}
+
 TEST_F(MemberLoginTest, Screenshots)
 {
     for (const LocaleCode& language : {LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")),

@@ -10,7 +10,35 @@
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
 #include "framework/ui/overlay_slot.h"
+#include "eventbus/event_bus.h"
+#include "eventbus/event_bus_bean.h"
+#include "framework/installed.h"
+#include "framework/size_adapter.h"
+#include "models/cashier_model.h"
+#include "models/common_more_select_bean.h"
+#include "models/es_balance_configuration.h"
+#include "models/goods_model.h"
+#include "routes/account/shop/create_shop_page.h"
+#include "routes/cashier/common/dialog/add_new_goods_dialog.h"
+#include "routes/cashier/common/dialog/combined_goods_dialog.h"
+#include "routes/cashier/common/dialog/goods_inventory_query_dialog.h"
+#include "routes/cashier/common/dialog/number_plate_dialog.h"
 #include "routes/cashier/common/dialog/petty_cash_dialog.h"
+#include "routes/cashier/common/dialog/refund_order_dialog.h"
+#include "routes/cashier/common/dialog/stock_goods_weight_dialog.h"
+#include "routes/cashier/common/dialog/ware_house_dialog.h"
+#include "routes/common/dialog/common_more_select_dialog.h"
+#include "routes/common/dialog/common_single_select_dialog.h"
+#include "routes/common/dialog/multi_choice_goods_dialog.h"
+#include "routes/common/dialog/single_choice_goods_category_dialog.h"
+#include "routes/setting/es_balance/pages/es_balance_brands.h"
+#include "routes/setting/es_balance/pages/es_balance_configuration_page.h"
+#include "routes/setting/es_balance/pages/es_balance_operation_page.h"
+#include "routes/setting/upgrade/app_upgrade_handler.h"
+#include "routes/setting/upgrade/dialog/app_update_dialog.h"
+#include "routes/subscreen/pages/settle_info_page.h"
+#include "widgets/common_date_range_picker_dialog.h"
+#include "widgets/report_dialog.h"
 #include "routes/cashier/common/dialog/shopping_guide_dialog.h"
 #include "routes/cashier/restaurant/widget/desk_tile_widget.h"
 #include "routes/cashier/retail/dialog/hang_order_dialog.h"
@@ -33,6 +61,7 @@
 #include "widgets/common_text.h"
 
 #include <QAbstractScrollArea>
+#include <QHBoxLayout>
 #include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -55,6 +84,7 @@ using nlohmann::json;
 const std::string kLongShopName = "晓林小馆文二路西溪湿地科技园区北门二十四小时旗舰店分店";
 const std::string kLongCashierName = "欧阳慕容晓林雪梅";
 const std::string kLongMemberName = "欧阳慕容司马晓林雪梅";
+const std::string kLongSpec = "500克*2份/盒";
 // 13 digits.
 constexpr double kLongAmount = 12345678901.25;
 
@@ -98,8 +128,19 @@ void lengthenValues(const QString& dir)
         for (json& account : accounts) account["name"] = kLongCashierName;
     });
     edit("goods.json", [](json& goods) {
-        for (json& one : goods)
+        for (json& one : goods) {
             if (one["name"].is_string()) one["name"] = one["name"].get<std::string>() + "（特大份家庭装精选）";
+            // The walked shop's goods: a name of two lines over its size, at a 13-digit price.
+            if (one["shopId"] == 103) {
+                one["spec"] = kLongSpec;
+                one["sellPrice"] = kLongAmount;
+                // The soups are weighed: the scale's goods list shows them.
+                if (one["parentId"] == 53) {
+                    one["type"] = 2;
+                    one["unit"] = "kg";
+                }
+            }
+        }
     });
     edit("sample_members.json", [](json& members) {
         for (json& member : members["members"]) member["name"] = kLongMemberName;
@@ -144,16 +185,19 @@ QString shotsDir()
     return asked.isEmpty() ? testBinDir() + QStringLiteral("/../screenshots") : asked;
 }
 
-// Whether the label is wholly in sight of every list or pane it scrolls in: a
-// row partly scrolled away is not cut, and one scrolled away is not shown.
-bool inView(const QWidget* label)
+// Whether the widget is wholly in sight along every side its lists and panes
+// scroll: a row partly scrolled away is not cut, and one scrolled away is not
+// shown. What a pane clips along a side it does not scroll is cut, and is
+// left to textClippedIn.
+bool inView(const QWidget* widget)
 {
-    if (label->visibleRegion().isEmpty()) return false;
-    for (const QWidget* up = label->parentWidget(); up; up = up->parentWidget()) {
+    if (widget->visibleRegion().isEmpty()) return false;
+    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
         const auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
-        if (area && area->viewport() == up &&
-            !up->rect().contains(QRect(label->mapTo(up, QPoint(0, 0)), label->size())))
-            return false;
+        if (!area || area->viewport() != up) continue;
+        const QRect box(widget->mapTo(up, QPoint(0, 0)), widget->size());
+        if (scrollsAlong(area, Qt::Horizontal) && (box.left() < 0 || box.right() > up->width() - 1)) return false;
+        if (scrollsAlong(area, Qt::Vertical) && (box.top() < 0 || box.bottom() > up->height() - 1)) return false;
     }
     return true;
 }
@@ -234,14 +278,35 @@ protected:
         // Over a dialog only the dialog's texts count: the page beneath was swept on its own.
         QWidget* within = frame.get();
         if (Route* top = topRoute(); top && top->page() && frame->navigator()->depth() > 1) within = top->page();
-        for (CommonTextLabel* label : within->findChildren<CommonTextLabel*>()) {
-            if (!label->isVisible() || label->text().trimmed().isEmpty() || !inView(label)) continue;
-            std::string fault = textCutIn(label, label->maxLines());
-            if (fault.empty()) fault = wordSplitIn(label);
+        checkTexts(within, screen);
+    }
+
+    // Every shown text under `within`: a label's text whole, no word split
+    // over two lines, and no text of any kind clipped by its box or a box around it.
+    void checkTexts(QWidget* within, const QString& screen)
+    {
+        for (QWidget* widget : within->findChildren<QWidget*>()) {
+            if (!widget->isVisible() || !inView(widget)) continue;
+            std::string fault;
+            if (auto* label = qobject_cast<CommonTextLabel*>(widget)) {
+                if (label->text().trimmed().isEmpty()) continue;
+                fault = textCutIn(label, label->maxLines());
+                if (fault.empty()) fault = wordSplitIn(label);
+            }
+            if (fault.empty()) fault = textClippedIn(widget);
             if (!fault.empty())
-                ADD_FAILURE() << "cut text on " << screen.toStdString() << " (" << label->objectName().toStdString()
-                              << "): " << fault << " at " << label->width() << " of " << label->sizeHint().width()
-                              << " px";
+                ADD_FAILURE() << "cut text on " << screen.toStdString() << " (" << widget->metaObject()->className()
+                              << " " << widget->objectName().toStdString() << "): " << fault << " at "
+                              << widget->width() << " of " << widget->sizeHint().width() << " px";
+        }
+    }
+
+    // Back, page by page, to the window's depth `depth`.
+    void backTo(int depth)
+    {
+        while (frame->navigator()->depth() > depth) {
+            Nav::back();
+            flushEvents();
         }
     }
 
@@ -257,10 +322,7 @@ protected:
                                   readyName.toStdString()));
         }
         sweep(screen);
-        while (frame->navigator()->depth() > depth) {
-            Nav::back();
-            flushEvents();
-        }
+        backTo(depth);
     }
     template <class T>
     void keep(QCoro::Task<T> task)
@@ -289,16 +351,22 @@ protected:
         }
     }
 
+    // Taps the side menu's entry of that text and waits for the widget its page shows.
+    void openEntry(const QString& itemName, const QString& textKey, const QString& readyName)
+    {
+        QWidget* item = nullptr;
+        for (QWidget* one : shownStartingWith(itemName))
+            if (one->accessibleName() == trKey(textKey)) item = one;
+        tap(item);
+        ASSERT_TRUE(waitUntil([&] { return shown(readyName) != nullptr; }, std::chrono::seconds(10),
+                              readyName.toStdString()));
+    }
+
     // The label designer of a new label and of the built-in one, from the
     // settings' price-label item, at its top and scrolled to its buttons.
     void sweepLabelDesigner()
     {
-        QWidget* item = nullptr;
-        for (QWidget* one : shownStartingWith(QStringLiteral("settingMenuItem")))
-            if (one->accessibleName() == trKey(QStringLiteral("str_jqdyj"))) item = one;
-        tap(item);
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("editDesignButton")) != nullptr; },
-                              std::chrono::seconds(10), "the price-label page"));
+        openEntry(QStringLiteral("settingMenuItem"), QStringLiteral("str_jqdyj"), QStringLiteral("editDesignButton"));
         const auto sweepDesigner = [&](const QString& screen) {
             ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("designerScroll")) != nullptr; },
                                   std::chrono::seconds(10), "the label designer"));
@@ -316,6 +384,279 @@ protected:
         sweepDesigner(QStringLiteral("label_designer"));
     }
 
+    // A page opened over the window by a tap, swept, and left by the back key.
+    void sweepPage(const QString& screen, const QString& button, const QString& readyName)
+    {
+        const int depth = frame->navigator()->depth();
+        tapShown(button);
+        ASSERT_TRUE(waitUntil([&] { return shown(readyName) != nullptr; }, std::chrono::seconds(10),
+                              readyName.toStdString()));
+        sweep(screen);
+        backTo(depth);
+    }
+
+    // Forgotten password (before and while its code's count-down runs) and
+    // register, from the login page.
+    void sweepAccountPages()
+    {
+        const int depth = frame->navigator()->depth();
+        tapShown(QStringLiteral("forgetPasswordButton"));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("forgetConfirmButton")) != nullptr; },
+                              std::chrono::seconds(10), "the forgotten-password page"));
+        sweep(QStringLiteral("forget_password"));
+        typeInto(QStringLiteral("forgetPhoneField"), QStringLiteral("13800000000"));
+        tapShown(QStringLiteral("verifyCodeButton"));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                auto* caption = shown<CommonTextLabel>(QStringLiteral("verifyCodeCaption"));
+                return caption && caption->text() != trKey(QStringLiteral("str_hqyzm"));
+            },
+            std::chrono::seconds(10), "the code's count-down"));
+        sweep(QStringLiteral("forget_password_count_down"));
+        backTo(depth);
+        sweepPage(QStringLiteral("register"), QStringLiteral("registerButton"), QStringLiteral("registerConfirmButton"));
+    }
+
+    // A goods of the sample shop as the till holds it.
+    GoodsBean sampleGoods(int64_t id) const
+    {
+        for (const json& one : readJson(fixturesCopy() + QStringLiteral("/goods.json")))
+            if (one.value("id", int64_t(0)) == id) return GoodsBean::fromJson(jsonmap::Json::parse(one.dump()));
+        ADD_FAILURE() << "no goods " << id;
+        return {};
+    }
+
+    // The till's smaller dialogs, the refund reason, the select dialogs, the
+    // date picker, the long report and the update dialog.
+    void sweepSmallDialogs()
+    {
+        // No-code goods from its button on the till; the rest are opened as their flows open them.
+        sweepDialog(QStringLiteral("no_code_goods"), [this] { tapShown(QStringLiteral("noCodeButton")); });
+        sweepDialog(QStringLiteral("new_goods"), [this] {
+            keep(AddNewGoodsDialog::open(true, std::string("6901234567892"), std::nullopt));
+        });
+        sweepDialog(QStringLiteral("combined_goods"), [this] { keep(CombinedGoodsDialog::confirm(200031)); });
+        sweepDialog(QStringLiteral("stock_query"),
+                    [this] { (void)GetDialog::show(new GoodsInventoryQueryDialog(sampleGoods(200001))); });
+        sweepDialog(QStringLiteral("number_plate"), [] { (void)GetDialog::show(new NumberPlateDialog()); });
+        sweepDialog(QStringLiteral("weight"), [this] { keep(StockGoodsWeightDialog::ask(sampleGoods(200025), false)); });
+        sweepDialog(QStringLiteral("weight_stock_in"),
+                    [this] { keep(StockGoodsWeightDialog::ask(sampleGoods(200025), true)); });
+        sweepDialog(QStringLiteral("stock_in_confirmation"), [] {
+            WareHouseSummary summary;
+            summary.goodsType = 1234;
+            summary.goodsNumber = Amount::fromText(QStringLiteral("1234567890.125"));
+            summary.totalBuyAmount = Amount::fromText(QStringLiteral("12345678901.25"));
+            summary.lineCount = 1234;
+            (void)GetDialog::show(new WareHouseDialog(summary));
+        });
+        sweepDialog(QStringLiteral("refund_reason_dish"), [] {
+            (void)GetDialog::show(new RefundOrderDialog(trKey(QStringLiteral("str_tuicai")),
+                                                        trKey(QStringLiteral("str_tuicai")),
+                                                        trKey(QStringLiteral("str_tcyybcgesgz"))));
+        });
+        sweepDialog(QStringLiteral("refund_reason_order"), [] {
+            (void)GetDialog::show(new RefundOrderDialog(trKey(QStringLiteral("str_cdyy")),
+                                                        trKey(QStringLiteral("str_chedan")),
+                                                        trKey(QStringLiteral("str_cdyybcgersgz"))));
+        });
+        sweepDialog(QStringLiteral("date_range"),
+                    [] { (void)GetDialog::show(new CommonDateRangePickerDialog(CommonDateRangePickerDialog::Mode::range)); });
+        sweepDialog(QStringLiteral("date_single"), [] {
+            (void)GetDialog::show(new CommonDateRangePickerDialog(CommonDateRangePickerDialog::Mode::single));
+        });
+        const QStringList longChoices = {QString::fromStdString(kLongShopName), trKey(QStringLiteral("str_dqbdsjh")),
+                                         trKey(QStringLiteral("str_tcyybcgesgz"))};
+        sweepDialog(QStringLiteral("single_select"), [&] {
+            (void)GetDialog::show(
+                new CommonSingleSelectDialog(trKey(QStringLiteral("str_xznydyddj")), longChoices, longChoices.at(1)));
+        });
+        sweepDialog(QStringLiteral("more_select"), [&] {
+            QList<CommonMoreSelectDialog::Entry> entries;
+            for (int i = 0; i < longChoices.size(); ++i)
+                entries << std::make_shared<CommonMoreSelectBean>(CommonMoreSelectBean::create(
+                    i, longChoices.at(i).toStdString(), std::to_string(i), i % 2 == 0));
+            (void)GetDialog::show(new CommonMoreSelectDialog(trKey(QStringLiteral("str_xznydyddj")), entries));
+        });
+        sweepDialog(QStringLiteral("category_select"),
+                    [] { (void)GetDialog::show(new SingleChoiceGoodsCategoryDialog(false, std::nullopt)); });
+        sweepDialog(QStringLiteral("goods_select"), [this] {
+            std::vector<GoodsBean> goods;
+            for (int64_t id : {200001, 200002, 200025, 200031}) goods.push_back(sampleGoods(id));
+            (void)GetDialog::show(new MultiChoiceGoodsDialog(goods, {goods.front()}));
+        });
+        // The long report: a list longer than its room, of items of one to three
+        // lines, their names a character longer each, so that some item breaks
+        // its last line just where the list's scroll bar takes its width.
+        QStringList items;
+        const QString longName = QString::fromStdString(kLongShopName);
+        for (int i = 0; i < 24; ++i)
+            items << trArgs(QStringLiteral("str_dzcspjgcc"),
+                            {longName.left(4 + i), QStringLiteral("12345.00")});
+        sweepDialog(
+            QStringLiteral("long_report"),
+            [&] { (void)GetDialog::show(new ReportDialog(trKey(QStringLiteral("str_bqdytgbt")), items)); },
+            QStringLiteral("reportItem"));
+        const int depth = frame->navigator()->depth();
+        (void)GetDialog::show(new ReportDialog(trKey(QStringLiteral("str_bqdytgbt")), items));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("reportItem")) != nullptr; }));
+        flushEvents();
+        for (QScrollArea* scroll : topRoute()->page()->findChildren<QScrollArea*>())
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        sweep(QStringLiteral("long_report_end"));
+        backTo(depth);
+        sweepUpdateDialog();
+    }
+
+    // The update dialog of a release with long notes; it is closed by its icon.
+    void sweepUpdateDialog()
+    {
+        Installed<AppUpdateLinks>::install(AppUpdateDialog::links());
+        AppUpgradeHandler handler(false, std::nullopt, [](bool) {});
+        AppVersionInfo info;
+        info.versionNo = "3";
+        info.versionName = "V1.0.2";
+        info.isForce = false;
+        info.content = "收银台启动更快，小票打印店铺的标志和" + kLongShopName +
+                       "<br>Receipts print the shop's logo and its long name on two lines<br>备用金可以为零";
+        handler.appVersionInfo = info;
+        const int depth = frame->navigator()->depth();
+        handler.showUpgradeDialog();
+        ASSERT_TRUE(waitUntil([&] { return frame->navigator()->depth() > depth; }, std::chrono::seconds(5),
+                              "the update dialog"));
+        sweep(QStringLiteral("app_update"));
+        backTo(depth);
+    }
+
+    // The scale pages of the settings: a new scale's form, and each brand's
+    // operation page and upload pages.
+    void sweepScalePages()
+    {
+        openEntry(QStringLiteral("settingMenuItem"), QStringLiteral("str_dzcsz"), QStringLiteral("addScaleButton"));
+        const auto pushed = [&](const QString& screen, QWidget* page) {
+            Navigator* pane = Nav::byId(SettingPage::kNavigatorId);
+            ASSERT_NE(pane, nullptr);
+            const int depth = pane->depth();
+            (void)Nav::to(page, SettingPage::kNavigatorId);
+            ASSERT_TRUE(waitUntil([&] { return pane->depth() > depth && pane->topRoute()->page() == page; },
+                                  std::chrono::seconds(10), screen.toStdString()));
+            sweep(screen);
+            while (pane->depth() > depth) {
+                Nav::back(QVariant(), SettingPage::kNavigatorId);
+                flushEvents();
+            }
+        };
+        pushed(QStringLiteral("scale_new"), new EsBalanceConfigurationPage(std::nullopt));
+        for (EsBalanceBrand brand : {EsBalanceBrand::daHua, EsBalanceBrand::dingJian}) {
+            EsBalanceConfiguration scale;
+            scale.id = 1;
+            scale.name = "晓林小馆文二路西溪湿地科技园区";  // a scale name's 15 characters
+            scale.brand = brand;
+            scale.ipAddress = "192.168.100.200";
+            scale.createOrUpdateTime = "2026-05-01 08:00:00";
+            const QString prefix = brand == EsBalanceBrand::daHua ? QStringLiteral("scale_dahua")
+                                                                  : QStringLiteral("scale_dingjian");
+            pushed(prefix, new EsBalanceOperationPage(scale));
+            const EsBalanceBrandPages* pages = EsBalanceBrands::of(brand);
+            ASSERT_NE(pages, nullptr);
+            pushed(prefix + QStringLiteral("_goods"), pages->goodsPage(scale));
+            if (pages->hasLabels()) pushed(prefix + QStringLiteral("_labels"), pages->labelPage(scale));
+            if (pages->hasHotKeys()) pushed(prefix + QStringLiteral("_hot_keys"), pages->hotKeyPage(scale));
+        }
+    }
+
+    // The second step of changing the phone number, from the user centre's
+    // entry: its first step with a code asked for, then the second.
+    void sweepPhoneChange()
+    {
+        openEntry(QStringLiteral("menuItem"), QStringLiteral("str_shoujihao"), QStringLiteral("phoneStepOneNextButton"));
+        tapShown(QStringLiteral("verifyCodeButton"));
+        waitForAnswers();
+        sweep(QStringLiteral("user_phone_count_down"));
+        typeInto(QStringLiteral("phoneStepOneCodeField"), QStringLiteral("731904"));
+        tapShown(QStringLiteral("phoneStepOneNextButton"));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("phoneStepTwoSubmitButton")) != nullptr; },
+                              std::chrono::seconds(10), "the phone change's second step"));
+        sweep(QStringLiteral("user_phone_step_two"));
+        typeInto(QStringLiteral("phoneStepTwoPhoneField"), QStringLiteral("13912345678"));
+        tapShown(QStringLiteral("verifyCodeButton"));
+        waitForAnswers();
+        sweep(QStringLiteral("user_phone_step_two_count_down"));
+    }
+
+    // The customer display's panels as its own process lays them out, on a
+    // landscape screen (the panel beside the advertisements) and a portrait
+    // one (the panel over them), with a long cart and then its settlement.
+    void sweepDisplay()
+    {
+        frame->hide();
+        const nlohmann::json cart = {
+            {"memberPhone", "13800001234"},
+            {"point", 1234567890123},
+            {"waiterName", kLongCashierName},
+            {"cardNumber", "1234"},
+            {"deskNumber", "A03"},
+            {"commodities",
+             {{{"name", "宫保鸡丁（特大份家庭装精选）Kung Pao chicken, family size"},
+               {"price", kLongAmount},
+               {"count", 1},
+               {"totalPrice", kLongAmount},
+               {"type", 1}},
+              {{"name", "富士苹果（特大份家庭装精选）"},
+               {"price", 7.8},
+               {"count", 1234.567},
+               {"totalPrice", 9629.62},
+               {"type", 2}}}},
+            {"totalAmount", kLongAmount}};
+        const nlohmann::json settle = {{"memberPhone", "13800001234"}, {"point", 1234567890123},
+                                       {"collection", kLongAmount},   {"change", kLongAmount},
+                                       {"totalAmount", kLongAmount},  {"paidAmount", kLongAmount},
+                                       {"preferential", kLongAmount}, {"payType", 1},
+                                       {"isAdShowSettleView", true}};
+        struct Screen
+        {
+            const char* name;
+            QSizeF design;
+            QSize window;
+        };
+        for (const Screen& screen : {Screen{"display_landscape", QSizeF(1920, 1080), QSize(1280, 720)},
+                                     Screen{"display_portrait", QSizeF(1080, 1920), QSize(540, 960)}}) {
+            SizeAdapter::setup(screen.design);
+            SizeAdapter::setWindowSize(QSizeF(screen.window));
+            const bool landscape = screen.design.width() > screen.design.height();
+            const ShopCartOrderInfoMessage cartMessage =
+                ShopCartOrderInfoMessage::fromJson(jsonmap::Json::parse(cart.dump()));
+            auto window = std::make_unique<QWidget>();
+            auto* row = new QHBoxLayout(window.get());
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(0);
+            BaseWidget* panel = nullptr;
+            if (landscape) {
+                row->addStretch(1406);
+                panel = new SettleInfoPage();
+                row->addWidget(panel, 514);
+            } else {
+                panel = new VerticalSettleInfoPage(cartMessage);
+                row->addWidget(panel);
+            }
+            window->resize(screen.window);
+            window->show();
+            ASSERT_TRUE(waitUntil([&] { return panel->state() && panel->state()->isBuildFinish; }));
+            const auto sweepDisplayAs = [&](const QString& name) {
+                flushEvents();
+                const QString dir = shotsDir();
+                window->grab().save(dir + QStringLiteral("/sweep_%1_%2.png").arg(name, language()));
+                ++screens;
+                checkTexts(window.get(), name);
+            };
+            EventManager::post(ShopCartOrderChangedEvent{cartMessage});
+            sweepDisplayAs(QString::fromLatin1(screen.name) + QStringLiteral("_cart"));
+            EventManager::post(
+                SettleInfoChangedEvent{SettleInfoMessage::fromJson(jsonmap::Json::parse(settle.dump()))});
+            sweepDisplayAs(QString::fromLatin1(screen.name) + QStringLiteral("_settle"));
+        }
+    }
+
     SampleBackendProcess backend{QString(), fixturesCopy()};
     std::vector<QCoro::Task<>> flows;
     int screens = 0;
@@ -328,12 +669,16 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
     frame->relocalise(locale());
     ASSERT_TRUE(tickUntil([&] { return topPageName() == QLatin1String("LoginPage"); }));
     sweep(QStringLiteral("login"));
+    sweepAccountPages();
     typeInto(QStringLiteral("loginPhoneField"), QStringLiteral("13800000000"));
     typeInto(QStringLiteral("loginPasswordField"), QStringLiteral("123456"));
     tapShown(QStringLiteral("loginButton"));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("shopCard0")) != nullptr; }, std::chrono::seconds(10),
                           "the shop list"));
     sweep(QStringLiteral("shop_list"));
+    // The shop list offers it to an account that may create shops; the sample's may not.
+    sweepDialog(
+        QStringLiteral("create_shop"), [] { (void)Nav::to(new CreateShopPage()); }, QStringLiteral("createShopSaveButton"));
     // The restaurant shop: the table board, the retail till, take-out.
     tapShown(QStringLiteral("shopCard2"));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("alertPanel")) != nullptr; }));
@@ -364,6 +709,7 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
     sweep(QStringLiteral("retail"));
     tap(shown(QStringLiteral("goodsTileTap")));
     sweep(QStringLiteral("retail_cart"));
+    sweepPage(QStringLiteral("goods_info"), QStringLiteral("cartLineRow"), QStringLiteral("infoCard"));
 
     // The settlement screen of that cart, in each of its payment modes.
     const int tillDepth = frame->navigator()->depth();
@@ -378,15 +724,9 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
         tap(shownStartingWith(QStringLiteral("settleMode_")).at(i));
         sweep(QStringLiteral("settlement_mode_%1").arg(i));
         // A mode with a page or dialog of its own: back to the screen.
-        while (frame->navigator()->depth() > settleDepth) {
-            Nav::back();
-            flushEvents();
-        }
+        backTo(settleDepth);
     }
-    while (frame->navigator()->depth() > tillDepth) {
-        Nav::back();
-        flushEvents();
-    }
+    backTo(tillDepth);
 
     // The till's and the members' dialogs.
     sweepDialog(QStringLiteral("member_login"), [] { MemberLoginDialog::show({}); });
@@ -405,6 +745,7 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
     sweepDialog(QStringLiteral("petty_cash"), [this] { keep(PettyCashDialog::showForPettyCashService()); });
     sweepDialog(QStringLiteral("hang_orders"), [this] { keep(HangOrderDialog::pick()); });
     sweepDialog(QStringLiteral("shopping_guide"), [this] { keep(ShoppingGuideDialog::choose()); });
+    sweepSmallDialogs();
 
     // The order list and an order's details.
     showTab(2);
@@ -457,9 +798,11 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
     showTab(5);
     sweepMenu(QStringLiteral("settings"), QStringLiteral("settingMenuItem"));
     sweepLabelDesigner();
+    sweepScalePages();
 
     showTab(6);
     sweepMenu(QStringLiteral("user"), QStringLiteral("menuItem"));
+    sweepPhoneChange();
 
     showTab(7);
     sweep(QStringLiteral("stock_in"));
@@ -470,6 +813,9 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("goodsSearchKeyBoard")) != nullptr; },
                           std::chrono::seconds(10), "the goods search"));
     sweep(QStringLiteral("goods_search"));
+
+    // The customer display, in a window of its own.
+    sweepDisplay();
 
     RecordProperty("screens", screens);
     std::printf("the sweep showed %d screens in %s\n", screens, GetParam());

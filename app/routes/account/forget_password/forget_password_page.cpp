@@ -37,7 +37,8 @@ QWidget* _ForgetPasswordPageState::createContent()
 {
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("forgetPasswordColumn"));
-    column->setFixedWidth(qRound(SizeAdapter::width(kFormWidth)));
+    const double width = formWidth(kFormWidth);
+    column->setFixedWidth(qRound(SizeAdapter::width(width)));
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -50,13 +51,13 @@ QWidget* _ForgetPasswordPageState::createContent()
                                          QColor::fromRgba(AccountWidgets::kTextDark), 600);
     heading->setAlignment(Qt::AlignCenter);
     addRow(heading, 40);
-    addRow(phoneField(kFormWidth), 24);
-    addRow(codeRow(kFormWidth), 24);
-    addRow(passwordField(QStringLiteral("请输入新密码"), kFormWidth), 24);
-    addRow(confirmField(kFormWidth), 40);
+    addRow(phoneField(width), 24);
+    addRow(codeRow(width), 24);
+    addRow(passwordField(trKey(QStringLiteral("str_qsrxmm")), width), 24);
+    addRow(confirmField(width), 40);
 
     layout->addWidget(SmsFormWidget::confirmButton(QStringLiteral("forgetConfirmButton"),
-                                                   trKey(QStringLiteral("str_queding")), kFormWidth,
+                                                   trKey(QStringLiteral("str_queding")), width,
                                                    whileAlive(this, [](_ForgetPasswordPageState* self) {
                                                        KeyboardUtil::hide();
                                                        self->submitResetPassword();

@@ -95,16 +95,17 @@ QWidget* _RegisterPageState::createContent()
         layout->addWidget(row, 0, Qt::AlignHCenter);
         layout->addSpacing(scaledHeight(spaceAfter));
     };
-    addRow(phoneField(kColumnWidth), 24);
-    addRow(codeRow(kColumnWidth), 24);
+    const double width = formWidth(kColumnWidth);
+    addRow(phoneField(width), 24);
+    addRow(codeRow(width), 24);
     addRow(SmsFormWidget::field(QStringLiteral("registerNameField"), nameController, nameFocusNode,
-                                QStringLiteral("请输入真实姓名"), SmsFormWidget::Kind::text, kColumnWidth),
+                                QStringLiteral("请输入真实姓名"), SmsFormWidget::Kind::text, width),
            24);
-    addRow(passwordField(trKey(QStringLiteral("str_qsrmm")), kColumnWidth), 24);
-    addRow(confirmField(kColumnWidth), 40);
+    addRow(passwordField(trKey(QStringLiteral("str_qsrmm")), width), 24);
+    addRow(confirmField(width), 40);
 
     addRow(SmsFormWidget::confirmButton(QStringLiteral("registerConfirmButton"), trKey(QStringLiteral("str_queding")),
-                                        kColumnWidth,
+                                        width,
                                         whileAlive(this,
                                                    [](_RegisterPageState* self) {
                                                        KeyboardUtil::hide();

@@ -8,13 +8,16 @@
 #include "routes/account/widget/verify_code_button.h"
 #include "utils/keyboard_util.h"
 #include "widgets/focus_node.h"
+#include "widgets/text_fit.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
-constexpr double kCodeButtonWidth = 200;
 constexpr double kCodeGap = 8;
+// A field's insets around its text (24 and 16) and the line edit's own.
+constexpr double kFieldTextInsets = 48;
 
 }  // namespace
 
@@ -61,6 +64,12 @@ void SmsCodeFormPageState::startCountTimer()
     countDown->startCountTimer();
 }
 
+double SmsCodeFormPageState::formWidth(double least)
+{
+    const double hint = TextFit::designWidth(trKey(QStringLiteral("str_qsudxyzm")), 26) + kFieldTextInsets;
+    return std::max(least, hint + kCodeGap + VerifyCodeButton::designWidth(VerifyCodeButton::Style::Bordered));
+}
+
 QWidget* SmsCodeFormPageState::phoneField(double width)
 {
     return SmsFormWidget::field(m_fieldPrefix + QStringLiteral("PhoneField"), phoneController, phoneFocusNode,
@@ -73,7 +82,8 @@ QWidget* SmsCodeFormPageState::codeRow(double width)
                                         VerifyCodeButton::Style::Bordered);
     QWidget* field = SmsFormWidget::field(m_fieldPrefix + QStringLiteral("CodeField"), codeController, codeFocusNode,
                                           trKey(QStringLiteral("str_qsudxyzm")), SmsFormWidget::Kind::code,
-                                          width - kCodeButtonWidth - kCodeGap);
+                                          width - VerifyCodeButton::designWidth(VerifyCodeButton::Style::Bordered) -
+                                              kCodeGap);
     return SmsFormWidget::codeRow(field, button, kCodeGap);
 }
 

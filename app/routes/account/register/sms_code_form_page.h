@@ -42,6 +42,9 @@ protected:
     // `codeType`: the back end's code purpose; `fieldPrefix` names the inputs.
     SmsCodeFormPageState(int codeType, QString fieldPrefix);
 
+    // The form's width: `least`, or wider where the code box's hint and the
+    // get-code button beside it need more (English).
+    static double formWidth(double least);
     QWidget* phoneField(double width);
     // The code box with the get-code button beside it, `width` in all.
     QWidget* codeRow(double width);

@@ -26,6 +26,9 @@
 #include "widgets/common_choose_image_handler.h"
 #include "widgets/common_dialog_handler.h"
 #include "widgets/network_image_widget.h"
+#include "widgets/text_fit.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -152,7 +155,7 @@ QWidget* _CreateShopPageState::build()
     holderLayout->setContentsMargins(0, designPx(20), 0, designPx(20));
     auto* panel = AccountWidgets::pageBackground(Qt::white);
     panel->setObjectName(QStringLiteral("createShopPanel"));
-    panel->setFixedWidth(designPx(680));
+    panel->setFixedWidth(designPx(panelWidth()));
     auto* rows = new QVBoxLayout(panel);
     rows->setContentsMargins(designPx(40), designPx(30), designPx(40), designPx(30));
     rows->setSpacing(0);
@@ -181,6 +184,24 @@ QWidget* _CreateShopPageState::build()
     bottomLayout->addWidget(save, 0, Qt::AlignCenter);
     layout->addWidget(bottom);
     return page;
+}
+
+double _CreateShopPageState::panelWidth() const
+{
+    // 680, or wider where a typed row's caption and hint need it (English):
+    // the panel's and the row's insets, the star, the gaps and the field's own margins, with room to spare.
+    constexpr double kAround = 2 * 40 + 2 * 20 + 16 + 8 + 20 + 8 + 48;
+    double widest = 680;
+    for (const ShopInfoAttrBean& bean : attrBeans) {
+        const bool isAddress = shopText(bean.key) == QStringLiteral("address");
+        const bool typed = isAddress || bean.textType == 1 || (bean.textType != 2 && bean.textType != 3 &&
+                                                               bean.textType != 4 && bean.textType != 5);
+        if (!typed) continue;
+        const QString caption = isAddress ? shopText(bean.name) : shopText(bean.showName);
+        const QString hint = isAddress ? trKey(QStringLiteral("str_srxxdz")) : ShopAttrInfoHandler::hintOf(bean);
+        widest = std::max(widest, kAround + TextFit::designWidth(caption, 26) + TextFit::designWidth(hint, 24));
+    }
+    return widest;
 }
 
 QWidget* _CreateShopPageState::buildRow(const ShopInfoAttrBean& bean)

@@ -55,5 +55,7 @@ public:
 
 private:
     QWidget* buildTitleBar();
+    // The form panel's width in design units.
+    double panelWidth() const;
     QWidget* buildRow(const ShopInfoAttrBean& bean);
 };

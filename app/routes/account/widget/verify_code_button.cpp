@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 #include "framework/ui/rebuild_host.h"
 #include "framework/while_alive.h"
 #include "routes/account/service/verify_code_count_down.h"
@@ -33,19 +35,14 @@ CustomClickOptions optionsOf(VerifyCodeCountDown* countDown, std::function<void(
 {
     CustomClickOptions options;
     options.alignment = Qt::AlignCenter;
-    // Wide enough for the caption in every language (the count-down is shorter).
-    const double captionWidth =
-        TextFit::designWidth(trKey(QStringLiteral("str_hqyzm")), style == VerifyCodeButton::Style::Bordered ? 24 : 26) +
-        32;
+    options.width = VerifyCodeButton::designWidth(style);
     if (style == VerifyCodeButton::Style::Bordered) {
-        options.width = std::max(200.0, captionWidth);
         options.height = 72;
         options.radius = 8;
         options.borderColor = QColor(0xFFDCDFE6);
         options.borderWidth = 1;
         options.backgroundColor = QColor(Qt::white);
     } else {
-        options.width = std::max(220.0, captionWidth);
         options.height = 80;
     }
     // While a count-down runs the button is inert.
@@ -56,6 +53,15 @@ CustomClickOptions optionsOf(VerifyCodeCountDown* countDown, std::function<void(
 }
 
 }  // namespace
+
+double VerifyCodeButton::designWidth(Style style)
+{
+    const int fontSize = style == Style::Bordered ? 24 : 26;
+    // The count-down's caption at two digits is its longest.
+    const double caption = std::max(TextFit::designWidth(trKey(QStringLiteral("str_hqyzm")), fontSize),
+                                    TextFit::designWidth(trArgs(QStringLiteral("str_mhkcf"), {QStringLiteral("60")}), fontSize));
+    return std::max(style == Style::Bordered ? 200.0 : 220.0, caption + 32);
+}
 
 VerifyCodeButton::VerifyCodeButton(VerifyCodeCountDown* countDown, std::function<void()> onTap, Style style,
                                    QWidget* parent)

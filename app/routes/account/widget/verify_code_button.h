@@ -19,4 +19,8 @@ public:
 
     VerifyCodeButton(VerifyCodeCountDown* countDown, std::function<void()> onTap, Style style,
                      QWidget* parent = nullptr);
+
+    // The width in design units: the style's own, or wider where the caption
+    // (or the count-down's, at its longest) needs it.
+    static double designWidth(Style style);
 };

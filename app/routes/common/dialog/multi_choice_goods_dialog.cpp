@@ -12,6 +12,7 @@
 #include "widgets/common_edit_text_widget.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
+#include "widgets/text_fit.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -58,13 +59,18 @@ QWidget* filled(QWidget* widget, QRgb color)
     return widget;
 }
 
-QWidget* cell(const QString& value, QRgb color)
+QWidget* cell(const QString& value, QRgb color, bool heading)
 {
+    // A heading (English in a column sized for Chinese) gets smaller rather
+    // than break a word; goods texts wrap.
+    if (heading)
+        return new FittingTextLabel(value, CommonTextStyle::setStyle(24, QColor::fromRgba(color)), 2, Qt::AlignCenter);
     return CommonText::of(value, 24, QColor::fromRgba(color), {.maxLines = 2, .textAlign = Qt::AlignCenter});
 }
 
 // A row of cells with stretch factors; `lead` (optional) sits before them.
-QWidget* tableRow(const QList<QPair<QString, int>>& cells, QRgb color, int height, QWidget* lead = nullptr)
+QWidget* tableRow(const QList<QPair<QString, int>>& cells, QRgb color, int height, QWidget* lead = nullptr,
+                  bool heading = false)
 {
     auto* row = new QWidget;
     row->setFixedHeight(height);
@@ -72,7 +78,7 @@ QWidget* tableRow(const QList<QPair<QString, int>>& cells, QRgb color, int heigh
     layout->setContentsMargins(lead ? units(10) : 0, 0, 0, 0);
     layout->setSpacing(0);
     if (lead) layout->addWidget(lead, 0, Qt::AlignVCenter);
-    for (const auto& [value, stretch] : cells) layout->addWidget(cell(value, color), stretch);
+    for (const auto& [value, stretch] : cells) layout->addWidget(cell(value, color, heading), stretch);
     return row;
 }
 
@@ -258,7 +264,7 @@ QWidget* _MultiChoiceGoodsDialogState::buildChosenTable()
     layout->setSpacing(0);
     layout->addWidget(filled(tableRow({{trKey(QStringLiteral("str_shangpinmingchen")), 1},
                                        {trKey(QStringLiteral("str_tiaoma")).trimmed(), 1}},
-                                      greyText, units(60)),
+                                      greyText, units(60), nullptr, true),
                              headerColor));
     auto* column = new QWidget;
     auto* rows = new QVBoxLayout(column);
@@ -294,7 +300,7 @@ QWidget* _MultiChoiceGoodsDialogState::buildShownTable()
                                        {trKey(QStringLiteral("str_guige")), 1},
                                        {trKey(QStringLiteral("str_shoujia")).trimmed(), 1},
                                        {trKey(QStringLiteral("str_kucuns")), 1}},
-                                      greyText, units(60), room),
+                                      greyText, units(60), room, true),
                              headerColor));
     auto* column = new QWidget;
     auto* rows = new QVBoxLayout(column);

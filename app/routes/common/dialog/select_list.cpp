@@ -44,8 +44,9 @@ QWidget* build(const std::vector<SelectListRow>& rows, std::function<void(int)> 
         auto* content = new QWidget;
         auto* row = new QHBoxLayout(content);
         row->setContentsMargins(units(24), 0, units(24), 0);
-        row->setSpacing(0);
-        auto* text = CommonText::of(rows[i].text, 24, QColor::fromRgba(0xFF1E283C), {.maxLines = 1});
+        row->setSpacing(units(16));
+        // A long choice (a shop's name, an English text) wraps to a second line of the 80-high row.
+        auto* text = CommonText::of(rows[i].text, 24, QColor::fromRgba(0xFF1E283C), {.maxLines = 2});
         text->setObjectName(QStringLiteral("text"));
         row->addWidget(text, 1, Qt::AlignVCenter);
         row->addWidget(SelectDialogFrame::tickImage(rows[i].tick), 0, Qt::AlignVCenter);

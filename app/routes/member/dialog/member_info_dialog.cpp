@@ -380,28 +380,44 @@ QWidget* _MemberInfoDialogState::buildStatistics()
 QWidget* _MemberInfoDialogState::buildButtons()
 {
     const bool loggedIn = memberController && memberController->memberLoginFlag.value();
+    QList<QWidget*> actions;
+    actions << MemberUi::outlinedButton(trKey(QStringLiteral("str_goumaicika")), 180, 64, {},
+                                        QStringLiteral("memberTimesCardButton"));
+    if (loggedIn)
+        actions << MemberUi::outlinedButton(trKey(QStringLiteral("str_jifendikou")), 180, 64,
+                                            whileAlive(this, &_MemberInfoDialogState::openPointDeduction),
+                                            QStringLiteral("memberDeductionButton"));
+    actions << MemberUi::outlinedButton(trKey(QStringLiteral("str_yuechongzhi")), 180, 64,
+                                        whileAlive(this, &_MemberInfoDialogState::openRecharge),
+                                        QStringLiteral("memberRechargeButton"));
+    QWidget* account = loggedIn ? MemberUi::filledButton(trKey(QStringLiteral("str_tuichudenglu")), 200, 64,
+                                                         whileAlive(this, &_MemberInfoDialogState::logout),
+                                                         QStringLiteral("memberLogoutButton"))
+                                : MemberUi::filledButton(trKey(QStringLiteral("str_denglu")), 200, 64,
+                                                         whileAlive(this, &_MemberInfoDialogState::login),
+                                                         QStringLiteral("memberLoginButton"));
+    // One row where the buttons fit the panel's 920 units; else (English,
+    // with a member logged in) the log-in or log-out button takes a row of
+    // its own under the others, so that no button is squeezed over another.
+    const int spacing = MemberUi::units(24);
+    int wanted = account->sizeHint().width();
+    for (QWidget* action : actions) wanted += action->sizeHint().width() + spacing;
     auto* bar = new QWidget();
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(MemberUi::units(24));
-    row->addWidget(MemberUi::outlinedButton(trKey(QStringLiteral("str_goumaicika")), 180, 64, {},
-                                            QStringLiteral("memberTimesCardButton")));
-    if (loggedIn)
-        row->addWidget(MemberUi::outlinedButton(trKey(QStringLiteral("str_jifendikou")), 180, 64,
-                                                whileAlive(this, &_MemberInfoDialogState::openPointDeduction),
-                                                QStringLiteral("memberDeductionButton")));
-    row->addWidget(MemberUi::outlinedButton(trKey(QStringLiteral("str_yuechongzhi")), 180, 64,
-                                            whileAlive(this, &_MemberInfoDialogState::openRecharge),
-                                            QStringLiteral("memberRechargeButton")));
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(MemberUi::units(16));
+    auto* row = new QHBoxLayout();
+    row->setSpacing(spacing);
+    rows->addLayout(row);
+    for (QWidget* action : actions) row->addWidget(action);
     row->addStretch(1);
-    if (loggedIn)
-        row->addWidget(MemberUi::filledButton(trKey(QStringLiteral("str_tuichudenglu")), 200, 64,
-                                              whileAlive(this, &_MemberInfoDialogState::logout),
-                                              QStringLiteral("memberLogoutButton")));
-    else
-        row->addWidget(MemberUi::filledButton(trKey(QStringLiteral("str_denglu")), 200, 64,
-                                              whileAlive(this, &_MemberInfoDialogState::login),
-                                              QStringLiteral("memberLoginButton")));
+    if (wanted > MemberUi::units(920)) {
+        auto* second = new QHBoxLayout();
+        second->addStretch(1);
+        rows->addLayout(second);
+        row = second;
+    }
+    row->addWidget(account);
     return bar;
 }
 

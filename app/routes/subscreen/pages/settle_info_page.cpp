@@ -8,8 +8,10 @@
 #include "utils/string_util.h"
 #include "widgets/asset_image.h"
 #include "widgets/common_text.h"
+#include "widgets/text_fit.h"
 #include "widgets/network_image_widget.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -35,15 +37,39 @@ QWidget* subScreenPanel(const QColor& color, const QString& name = {})
 }
 
 CommonTextLabel* subScreenLine(const QString& text, int size, const QColor& color, const QString& name = {},
-                               Qt::Alignment align = Qt::AlignLeft, int weight = 400)
+                               Qt::Alignment align = Qt::AlignLeft, int weight = 400, int maxLines = 1)
 {
     CommonTextOptions options;
-    options.maxLines = 1;
+    options.maxLines = maxLines;
     options.textAlign = align;
     options.fontWeight = weight;
     CommonTextLabel* label = CommonText::of(text, size, color, options);
     if (!name.isEmpty()) label->setObjectName(name);
     return label;
+}
+
+// A figure of one line that shows whole: a little smaller where its column is narrow.
+CommonTextLabel* subScreenFigure(const QString& text, int size, const QColor& color, const QString& name,
+                                 Qt::Alignment align = Qt::AlignRight, int weight = 400)
+{
+    auto* label = new FittingTextLabel(text, CommonTextStyle::customStyle(size, {.textColor = color, .fontWeight = weight}),
+                                       1, align, 0.7);
+    label->setObjectName(name);
+    return label;
+}
+
+// The landscape goods list's three figure columns (unit price, quantity,
+// subtotal), under the name's line in the heading and in each row: a name
+// of two lines and 13-digit amounts each take the panel's whole width.
+QHBoxLayout* figureColumns(QWidget* first, QWidget* second, QWidget* third)
+{
+    auto* columns = new QHBoxLayout;
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(qRound(SizeAdapter::width(8)));
+    columns->addWidget(first, 1);
+    columns->addWidget(second, 1);
+    columns->addWidget(third, 1);
+    return columns;
 }
 
 int subScreenPx(double design)
@@ -158,16 +184,16 @@ QWidget* _SettleInfoPageState::buildGoodsRow(const SettleOrderGoodsInfo& goods)
     if (!vertical) {
         auto* row = new QWidget;
         row->setObjectName(QStringLiteral("goodsRow"));
-        auto* layout = new QHBoxLayout(row);
+        auto* layout = new QVBoxLayout(row);
         layout->setContentsMargins(subScreenPx(20), subScreenPx(10), subScreenPx(20), subScreenPx(10));
-        layout->addWidget(subScreenLine(name, 18, kDisplayText, QStringLiteral("goodsName")), 4);
-        layout->addWidget(subScreenLine(SettleInfoHandler::formatAmount(goods.price).mid(1), 18, kDisplayText,
-                                        QStringLiteral("goodsPrice"), Qt::AlignRight),
-                          2);
-        layout->addWidget(subScreenLine(count, 18, kDisplayText, QStringLiteral("goodsCount"), Qt::AlignRight), 2);
-        layout->addWidget(subScreenLine(SettleInfoHandler::formatAmount(goods.totalPrice).mid(1), 18, kDisplayText,
-                                        QStringLiteral("goodsTotal"), Qt::AlignRight),
-                          2);
+        layout->setSpacing(subScreenPx(4));
+        layout->addWidget(subScreenLine(name, 18, kDisplayText, QStringLiteral("goodsName"), Qt::AlignLeft, 400, 2));
+        layout->addLayout(figureColumns(
+            subScreenFigure(SettleInfoHandler::formatAmount(goods.price).mid(1), 18, kDisplayText,
+                            QStringLiteral("goodsPrice")),
+            subScreenFigure(count, 18, kDisplayText, QStringLiteral("goodsCount")),
+            subScreenFigure(SettleInfoHandler::formatAmount(goods.totalPrice).mid(1), 18, kDisplayText,
+                            QStringLiteral("goodsTotal"))));
         return row;
     }
     QWidget* card = subScreenPanel(Qt::white, QStringLiteral("goodsRow"));
@@ -183,7 +209,8 @@ QWidget* _SettleInfoPageState::buildGoodsRow(const SettleOrderGoodsInfo& goods)
     image->setObjectName(QStringLiteral("goodsImage"));
     layout->addWidget(image);
     auto* middle = new QVBoxLayout;
-    middle->addWidget(subScreenLine(name, fontSize(20), kDisplayText, QStringLiteral("goodsName"), Qt::AlignLeft, 500));
+    middle->addWidget(
+        subScreenLine(name, fontSize(20), kDisplayText, QStringLiteral("goodsName"), Qt::AlignLeft, 500, 2));
     auto* figures = new QHBoxLayout;
     figures->addWidget(subScreenLine(SettleInfoHandler::formatAmount(goods.price), fontSize(18), kDisplayGreyText,
                                      QStringLiteral("goodsPrice")));
@@ -208,14 +235,14 @@ QWidget* _SettleInfoPageState::buildCartLayer()
     if (!vertical) {
         auto* heading = new QWidget;
         heading->setObjectName(QStringLiteral("goodsHeading"));
-        auto* row = new QHBoxLayout(heading);
-        row->setContentsMargins(subScreenPx(20), subScreenPx(12), subScreenPx(20), subScreenPx(12));
-        row->addWidget(subScreenLine(trKey(QStringLiteral("str_shangpinmingchen")), 18, kDisplayGreyText), 4);
-        row->addWidget(subScreenLine(trKey(QStringLiteral("str_danjia")), 18, kDisplayGreyText, {}, Qt::AlignRight), 2);
-        row->addWidget(subScreenLine(trKey(QStringLiteral("str_shuliang")), 18, kDisplayGreyText, {}, Qt::AlignRight),
-                       2);
-        row->addWidget(subScreenLine(trKey(QStringLiteral("str_xiaojitwo")), 18, kDisplayGreyText, {}, Qt::AlignRight),
-                       2);
+        auto* lines = new QVBoxLayout(heading);
+        lines->setContentsMargins(subScreenPx(20), subScreenPx(12), subScreenPx(20), subScreenPx(12));
+        lines->setSpacing(subScreenPx(4));
+        lines->addWidget(subScreenLine(trKey(QStringLiteral("str_shangpinmingchen")), 18, kDisplayGreyText));
+        lines->addLayout(
+            figureColumns(subScreenFigure(trKey(QStringLiteral("str_danjia")), 18, kDisplayGreyText, QString()),
+                          subScreenFigure(trKey(QStringLiteral("str_shuliang")), 18, kDisplayGreyText, QString()),
+                          subScreenFigure(trKey(QStringLiteral("str_xiaojitwo")), 18, kDisplayGreyText, QString())));
         column->addWidget(heading);
     }
     auto* scroll = new QScrollArea;
@@ -246,14 +273,19 @@ QWidget* _SettleInfoPageState::buildCartLayer()
 
     auto* footer = new QWidget;
     footer->setObjectName(QStringLiteral("cartFooter"));
-    auto* facts = new QHBoxLayout(footer);
+    // The table and the number plate on one line, the shopping guide's name on the next.
+    auto* facts = new QGridLayout(footer);
     facts->setContentsMargins(subScreenPx(20), subScreenPx(10), subScreenPx(20), subScreenPx(14));
+    facts->setVerticalSpacing(subScreenPx(4));
     facts->addWidget(subScreenLine(trKey(QStringLiteral("str_zhuohao")) + subScreenText(cart.deskNumber), fontSize(16),
-                                   kDisplayGreyText, QStringLiteral("deskNumber")));
-    facts->addWidget(subScreenLine(trKey(QStringLiteral("str_daogouyuanm")) + subScreenText(cart.waiterName),
-                                   fontSize(16), kDisplayGreyText, QStringLiteral("waiterName")));
+                                   kDisplayGreyText, QStringLiteral("deskNumber")),
+                     0, 0);
     facts->addWidget(subScreenLine(trKey(QStringLiteral("str_haomapaim")) + subScreenText(cart.cardNumber),
-                                   fontSize(16), kDisplayGreyText, QStringLiteral("cardNumber")));
+                                   fontSize(16), kDisplayGreyText, QStringLiteral("cardNumber")),
+                     0, 1);
+    facts->addWidget(subScreenLine(trKey(QStringLiteral("str_daogouyuanm")) + subScreenText(cart.waiterName),
+                                   fontSize(16), kDisplayGreyText, QStringLiteral("waiterName")),
+                     1, 0, 1, 2);
     column->addWidget(footer);
     return layer;
 }
@@ -267,13 +299,16 @@ QWidget* _SettleInfoPageState::buildSettleLayer()
     column->setSpacing(subScreenPx(20));
     column->addWidget(buildMemberStrip(settle.memberPhone, settle.point));
 
+    // Caption and amount on one line upright; on the narrow landscape panel
+    // the amount (up to 13 digits) has a line of its own under its caption.
     auto figure = [this](QVBoxLayout* into, const char* key, std::optional<double> amount, const QColor& color,
                          const QString& name) {
-        auto* row = new QHBoxLayout;
+        QBoxLayout* row = vertical ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
+        row->setSpacing(vertical ? subScreenPx(16) : 0);
         row->addWidget(subScreenLine(trKey(QString::fromLatin1(key)), fontSize(24), color));
-        row->addStretch(1);
+        if (vertical) row->addStretch(1);
         row->addWidget(
-            subScreenLine(SettleInfoHandler::formatAmount(amount), fontSize(28), color, name, Qt::AlignRight, 600));
+            subScreenFigure(SettleInfoHandler::formatAmount(amount), fontSize(28), color, name, Qt::AlignRight, 600));
         into->addLayout(row);
     };
     const int margin = subScreenPx(vertical ? 40 : 24);

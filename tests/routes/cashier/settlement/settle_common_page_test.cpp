@@ -3,6 +3,7 @@
 // keys, and the confirm key.
 #include "routes/cashier/settlement/settlement_fixture.h"
 
+#include "framework/translations.h"
 #include "framework/ui/app_frame.h"
 #include "framework/ui/overlay_slot.h"
 #include "widgets/number_key_board_widget.h"
@@ -13,6 +14,7 @@
 #include "support/event_wait.h"
 #include "support/screenshot.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -35,7 +37,7 @@ protected:
         SettlementFixture::TearDown();
     }
 
-    void openPage(SettleInfoParam param)
+    void openPage(SettleInfoParam param, std::optional<LocaleCode> locale = std::nullopt)
     {
         settlement = open(std::move(param));
         SettleOrderStarters starters;
@@ -57,6 +59,7 @@ protected:
             page = new SettleCommonPage(&loginField, starters);
             return page;
         };
+        options.locale = locale;
         frame = new AppFrame(options);
         frame->resize(1440, 810);
         frame->show();
@@ -321,6 +324,39 @@ TEST_F(SettleCommonPageTest, StoredValueWithoutMemberAsksForTheMember)
     confirm();
     EXPECT_EQ(toast(), trKey(QStringLiteral("str_qxdlhy")));
     EXPECT_TRUE(paid.empty());
+}
+
+// Each amount field shows its caption whole beside a 13-digit amount, in
+// both languages, in cash and in stored value ("Stored value amount").
+TEST_F(SettleCommonPageTest, TheFieldsShowTheirCaptionsWholeBesideLongAmounts)
+{
+    for (const LocaleCode& language : {LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")),
+                                       LocaleCode(QStringLiteral("en"), QStringLiteral("US"))}) {
+        for (const PaymentMode mode : {PaymentMode::cash, PaymentMode::storedValue}) {
+            delete frame;
+            frame = nullptr;
+            openPage(sale({line(1, "12345678901.25", "12345678901.25", "1")}), language);
+            settlement->setupPaymentMode(mode);
+            flushEvents();
+            const std::string where =
+                language.language.toStdString() + (mode == PaymentMode::cash ? " cash" : " stored");
+            EXPECT_FALSE(shootShowing(frame, QStringLiteral("settleKeyBoard"),
+                                      QStringLiteral("settle_fields_%1_%2")
+                                          .arg(language.language, mode == PaymentMode::cash ? QStringLiteral("cash")
+                                                                                            : QStringLiteral("stored")))
+                             .isNull());
+            const char* titles[] = {mode == PaymentMode::cash ? "str_shoukuan" : "str_chuzhijine", "str_jianmian",
+                                    "str_zhekoum"};
+            for (const char* title : titles) {
+                auto* box = qobject_cast<SettleAmountTextField*>(field(title));
+                ASSERT_NE(box, nullptr) << where << " " << title;
+                const SettleAmountTextField::Layout parts = box->layout();
+                EXPECT_EQ(parts.title, trKey(QLatin1String(title))) << where;
+                EXPECT_GE(parts.valueRect.width() + 0.5, QFontMetricsF(parts.valueFont).horizontalAdvance(parts.value))
+                    << where << " " << title;
+            }
+        }
+    }
 }
 
 TEST_F(SettleCommonPageTest, AReturnTakesNoTypingAndConfirmsTheRefund)

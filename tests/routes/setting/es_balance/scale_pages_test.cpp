@@ -8,6 +8,7 @@
 #include "support/fake_scales.h"
 #include "support/sample_backend_process.h"
 #include "support/screenshot.h"
+#include "support/text_fit.h"
 
 #include "framework/overlay_presenter.h"
 #include "framework/ui/app_frame.h"
@@ -642,6 +643,40 @@ TEST_F(ScalePagesTest, DaHuaGoodsPageUploadsTheShopsWeighedGoods)
     tapNamed(QStringLiteral("uploadGoodsButton"));
     ASSERT_TRUE(waitToast(trKey("str_dzcczfsyc")));
     EXPECT_FALSE(overlay.loading);
+}
+
+// Long goods names in the upload list take two lines, in both languages,
+// and every text of the list shows whole.
+TEST_F(ScalePagesTest, TheUploadListShowsLongGoodsNamesWholeOnTwoLines)
+{
+    for (const LocaleCode& locale : {LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")),
+                                     LocaleCode(QStringLiteral("en"), QStringLiteral("US"))}) {
+        SCOPED_TRACE(locale.language.toStdString());
+        delete frame;
+        frame = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openScaleList(locale));
+        auto* page = push(new DaHuaUploadGoodsPage(config(1, "前台秤", EsBalanceBrand::daHua, "2024-05-01 08:00:00")));
+        ASSERT_TRUE(waitUntil([&] { return !lines(QStringLiteral("scaleGoodsLine")).isEmpty(); }));
+        auto* state = static_cast<_DaHuaUploadGoodsPageState*>(page->state());
+        const std::string names[] = {"富士苹果（特大份家庭装精选）红富士冰糖心", "Fuji Apples Family Pack Extra Large",
+                                     "香蕉"};
+        for (std::size_t i = 0; i < state->goodsList.size(); ++i) state->goodsList[i].name = names[i % 3];
+        state->onRefreshState();
+        flushEvents();
+        EXPECT_FALSE(shootShowing(frame, QStringLiteral("scaleGoodsLine"),
+                                  QStringLiteral("scale_upload_goods_%1").arg(locale.language))
+                         .isNull());
+        int texts = 0;
+        for (QWidget* row : frame->findChildren<QWidget*>(QStringLiteral("scaleGoodsLine"))) {
+            if (!row->isVisible()) continue;
+            for (CommonTextLabel* label : row->findChildren<CommonTextLabel*>()) {
+                ++texts;
+                EXPECT_EQ(textCutIn(label, 2), "");
+                EXPECT_EQ(wordSplitIn(label), "");
+            }
+        }
+        EXPECT_GE(texts, 12);
+    }
 }
 
 TEST_F(ScalePagesTest, AShopWithoutWeighedGoodsRefusesTheUpload)

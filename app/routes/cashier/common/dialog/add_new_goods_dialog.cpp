@@ -1,9 +1,12 @@
 #include "routes/cashier/common/dialog/add_new_goods_dialog.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "common/global.h"
@@ -22,8 +25,16 @@
 #include "utils/x_number_text_input_formatter.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
+#include "widgets/text_fit.h"
 
 namespace {
+
+// Design units of the form: its sides, the gap after a caption, a field's
+// width in Chinese and the widest a field grows for a longer hint.
+constexpr double kSide = 32;
+constexpr double kGap = 16;
+constexpr double kField = 408;
+constexpr double kWidestField = 560;
 
 QString priceText(std::optional<double> value)
 {
@@ -93,6 +104,8 @@ QLineEdit* _AddNewGoodsDialogState::buildEdit(const QString& objectName, const Q
     font.setPixelSize(SelectDialogFrame::units(26));
     edit->setFont(font);
     edit->setStyleSheet(QStringLiteral("QLineEdit { background: #F5F6FA; border-radius: 6px; padding: 0 12px; }"));
+    // A hint longer than its field (English) shows whole in a smaller font.
+    TextFit::keepHintWhole(edit);
     return edit;
 }
 
@@ -109,15 +122,14 @@ QLineEdit* _AddNewGoodsDialogState::buildNumberEdit(const QString& objectName, c
     return edit;
 }
 
-QWidget* _AddNewGoodsDialogState::formRow(const QString& label, QWidget* field)
+QWidget* _AddNewGoodsDialogState::formRow(CommonTextLabel* caption, int captionWidth, QWidget* field)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(SelectDialogFrame::units(32), 0, SelectDialogFrame::units(32), 0);
-    layout->setSpacing(SelectDialogFrame::units(16));
-    auto* text = CommonText::of(label, 26, QColor::fromRgba(0xFF222222), {.maxLines = 1});
-    text->setFixedWidth(SelectDialogFrame::units(120));
-    layout->addWidget(text, 0, Qt::AlignVCenter);
+    layout->setContentsMargins(SelectDialogFrame::units(kSide), 0, SelectDialogFrame::units(kSide), 0);
+    layout->setSpacing(SelectDialogFrame::units(kGap));
+    caption->setFixedWidth(captionWidth);
+    layout->addWidget(caption, 0, Qt::AlignVCenter);
     layout->addWidget(field, 1);
     return row;
 }
@@ -125,8 +137,30 @@ QWidget* _AddNewGoodsDialogState::formRow(const QString& label, QWidget* field)
 QWidget* _AddNewGoodsDialogState::buildChildWidget()
 {
     const auto* dialog = widgetAs<AddNewGoodsDialog>();
+    const QStringList captionKeys = {QStringLiteral("str_tiaoma"), QStringLiteral("str_shangpingming"),
+                                     QStringLiteral("str_fenlei"), QStringLiteral("str_shoujia"),
+                                     QStringLiteral("str_jinjia"), QStringLiteral("str_kucun")};
+    QList<CommonTextLabel*> captions;
+    for (const QString& key : captionKeys)
+        captions << CommonText::of(trKey(key), 26, QColor::fromRgba(0xFF222222), {.maxLines = 1});
+    const QStringList hintKeys = {QStringLiteral("str_qsrtm"),   QStringLiteral("str_qsuspm"),
+                                  QStringLiteral("str_qxzspfl"), QStringLiteral("str_qsrspsj"),
+                                  QStringLiteral("str_qsrspjj"), QStringLiteral("str_qsrspkc")};
+    // The captions take the width of the widest; the fields grow with their
+    // longest hint up to a bound, beyond which a hint's font gets smaller.
+    int captionWidth = SelectDialogFrame::units(120);
+    for (CommonTextLabel* caption : captions) captionWidth = std::max(captionWidth, caption->sizeHint().width());
+    QFont hintFont;
+    hintFont.setPixelSize(SelectDialogFrame::units(26));
+    double widestHint = 0;
+    for (const QString& key : hintKeys)
+        widestHint = std::max(widestHint, QFontMetricsF(hintFont).horizontalAdvance(trKey(key)));
+    const int fieldWidth = std::clamp(int(std::ceil(widestHint)) + SelectDialogFrame::units(24) + 6,
+                                      SelectDialogFrame::units(kField), SelectDialogFrame::units(kWidestField));
     auto* content = new QWidget;
-    content->setFixedSize(SelectDialogFrame::units(608), SelectDialogFrame::units(670));
+    content->setFixedSize(2 * SelectDialogFrame::units(kSide) + captionWidth + SelectDialogFrame::units(kGap) +
+                              fieldWidth,
+                          SelectDialogFrame::units(670));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -143,13 +177,13 @@ QWidget* _AddNewGoodsDialogState::buildChildWidget()
     followNumberFormatter(barcodeEdit, XNumberTextInputFormatter(20, 0, false));
     QObject::connect(barcodeEdit, &QLineEdit::textChanged, this,
                      [this, barcodeEdit] { barcode = barcodeEdit->text(); });
-    rows->addWidget(formRow(trKey(QStringLiteral("str_tiaoma")), barcodeEdit));
+    rows->addWidget(formRow(captions[0], captionWidth, barcodeEdit));
 
     QLineEdit* nameEdit = buildEdit(QStringLiteral("nameField"), trKey(QStringLiteral("str_qsuspm")), name);
     nameEdit->setMaxLength(30);
     nameEdit->setReadOnly(!dialog->canEditName);
     QObject::connect(nameEdit, &QLineEdit::textChanged, this, [this](const QString& text) { name = text; });
-    rows->addWidget(formRow(trKey(QStringLiteral("str_shangpingming")), nameEdit));
+    rows->addWidget(formRow(captions[1], captionWidth, nameEdit));
 
     m_category = CommonText::of(categoryName.isEmpty() ? trKey(QStringLiteral("str_qxzspfl")) : categoryName, 26,
                                 QColor::fromRgba(0xFF999999), {.maxLines = 1});
@@ -163,17 +197,17 @@ QWidget* _AddNewGoodsDialogState::buildChildWidget()
     categoryTap.onTapCallback = whileAlive(this, [](_AddNewGoodsDialogState* self) { self->chooseCategory(); });
     auto* categoryRow = new CustomClickWidget(m_category, categoryTap);
     categoryRow->setObjectName(QStringLiteral("categoryRow"));
-    rows->addWidget(formRow(trKey(QStringLiteral("str_fenlei")), categoryRow));
+    rows->addWidget(formRow(captions[2], captionWidth, categoryRow));
 
     m_sellPrice = buildNumberEdit(QStringLiteral("sellPriceField"), trKey(QStringLiteral("str_qsrspsj")), sellPrice, 7,
                                   2, &sellPrice);
-    rows->addWidget(formRow(trKey(QStringLiteral("str_shoujia")), m_sellPrice));
+    rows->addWidget(formRow(captions[3], captionWidth, m_sellPrice));
     m_buyPrice = buildNumberEdit(QStringLiteral("buyPriceField"), trKey(QStringLiteral("str_qsrspjj")), buyPrice, 7, 2,
                                  &buyPrice);
-    rows->addWidget(formRow(trKey(QStringLiteral("str_jinjia")), m_buyPrice));
+    rows->addWidget(formRow(captions[4], captionWidth, m_buyPrice));
     QLineEdit* stockEdit =
         buildNumberEdit(QStringLiteral("stockField"), trKey(QStringLiteral("str_qsrspkc")), std::nullopt, 7, 0, &stock);
-    rows->addWidget(formRow(trKey(QStringLiteral("str_kucun")), stockEdit));
+    rows->addWidget(formRow(captions[5], captionWidth, stockEdit));
     rows->addStretch(1);
     column->addWidget(SelectDialogFrame::scrollColumn(form, QStringLiteral("newGoodsForm")), 1);
 

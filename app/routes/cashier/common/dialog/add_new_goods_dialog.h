@@ -62,7 +62,7 @@ private:
     QLineEdit* buildEdit(const QString& objectName, const QString& hint, const QString& text);
     QLineEdit* buildNumberEdit(const QString& objectName, const QString& hint, std::optional<double> value,
                                int integerDigits, int decimals, std::optional<double>* target);
-    QWidget* formRow(const QString& label, QWidget* field);
+    QWidget* formRow(CommonTextLabel* caption, int captionWidth, QWidget* field);
     // The price fields shown again from the stored values (5 shows 5.00).
     void showPrices();
 

@@ -27,9 +27,10 @@ QHBoxLayout* stockColumns(const QList<QWidget*>& cells)
     return row;
 }
 
-CommonTextLabel* stockCell(const QString& text, int size, const QColor& color, Qt::Alignment align = Qt::AlignLeft)
+CommonTextLabel* stockCell(const QString& text, int size, const QColor& color, Qt::Alignment align = Qt::AlignLeft,
+                          int maxLines = 1)
 {
-    return CommonText::of(text, size, color, {.maxLines = 1, .textAlign = align});
+    return CommonText::of(text, size, color, {.maxLines = maxLines, .textAlign = align});
 }
 
 }  // namespace
@@ -112,7 +113,8 @@ QWidget* _GoodsInventoryQueryDialogState::buildChildWidget()
     if (goods.resUrl) picture.url = QString::fromStdString(*goods.resUrl);
     goodsRow->addWidget(new NetworkImageWidget(picture));
     auto* names = new QVBoxLayout;
-    names->addWidget(stockCell(QString::fromStdString(goods.name.value_or("")), 26, kStockText));
+    // A long name takes a second line beside the picture.
+    names->addWidget(stockCell(QString::fromStdString(goods.name.value_or("")), 26, kStockText, Qt::AlignLeft, 2));
     names->addWidget(stockCell(QString::fromStdString(goods.barcode.value_or("")), 22, kStockGrey));
     goodsRow->addLayout(names, 1);
     auto* total = stockCell(trKey(QStringLiteral("str_zkcun")) + GoodsInventoryQueryDialog::stockText(totalStock), 26,

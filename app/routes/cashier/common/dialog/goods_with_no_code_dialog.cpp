@@ -2,6 +2,9 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
@@ -10,6 +13,7 @@
 #include "routes/cashier/common/dialog/number_entry.h"
 #include "routes/cashier/common/dialog/weight_dialog_parts.h"
 #include "widgets/number_key_board_widget.h"
+#include "widgets/text_fit.h"
 
 BaseCenterDialogState* GoodsWithNoCodeDialog::buildState()
 {
@@ -24,8 +28,14 @@ void _GoodsWithNoCodeDialogState::initState()
 
 QWidget* _GoodsWithNoCodeDialogState::buildChildWidget()
 {
+    const QString hint = trKey(QStringLiteral("str_qsrwmspje"));
+    // The field's hint gets smaller to fit, down to 60 % of its 36 units (a
+    // pixel more once rounded); a longer one (English) widens the dialog:
+    // sides, padding and the edit's margins.
+    const double hintWidth = TextFit::designWidth(hint, 24, 500) + 2 * 24 + 2 * 20 + 12;
     auto* content = new QWidget;
-    content->setFixedSize(WeightDialogParts::units(576), WeightDialogParts::units(752));
+    content->setFixedSize(WeightDialogParts::units(std::max(576.0, std::ceil(hintWidth))),
+                          WeightDialogParts::units(752));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(WeightDialogParts::units(24));
@@ -36,8 +46,7 @@ QWidget* _GoodsWithNoCodeDialogState::buildChildWidget()
     column->addWidget(band);
 
     auto* field =
-        entry->buildField(WeightDialogParts::fieldOptions(trKey(QStringLiteral("str_qsrwmspje")), Qt::AlignLeft),
-                          QStringLiteral("noCodeAmountField"));
+        entry->buildField(WeightDialogParts::fieldOptions(hint, Qt::AlignLeft), QStringLiteral("noCodeAmountField"));
     column->addWidget(WeightDialogParts::fieldRow(QString(), field, QString()));
     column->addWidget(entry->buildKeyBoard(whileAlive(this, [](_GoodsWithNoCodeDialogState* self) { self->confirm(); }),
                                            QStringLiteral("noCodeKeyBoard")),

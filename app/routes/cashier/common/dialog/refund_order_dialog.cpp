@@ -11,6 +11,9 @@
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/dialog_button_row.h"
+#include "widgets/text_fit.h"
+
+#include <algorithm>
 
 BaseCenterDialogState* RefundOrderDialog::buildState()
 {
@@ -31,8 +34,11 @@ void _RefundOrderDialogState::onBuildFinish()
 QWidget* _RefundOrderDialogState::buildChildWidget()
 {
     const auto* dialog = widgetAs<RefundOrderDialog>();
+    // The field 450 wide, or as wide as its hint where that is longer (English),
+    // with its padding of 12 a side; the card 100 wider than the field.
+    const double fieldWidth = std::max(450.0, TextFit::designWidth(dialog->hintText, 22) + 2 * 12 + 8);
     auto* content = new QWidget;
-    content->setFixedSize(SelectDialogFrame::units(650), SelectDialogFrame::units(350));
+    content->setFixedSize(SelectDialogFrame::units(std::max(650.0, fieldWidth + 100)), SelectDialogFrame::units(350));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, SelectDialogFrame::units(32));
     column->setSpacing(SelectDialogFrame::units(24));
@@ -43,7 +49,7 @@ QWidget* _RefundOrderDialogState::buildChildWidget()
     field->setObjectName(QStringLiteral("reasonField"));
     field->setMaxLength(RefundOrderDialog::kMaxReasonLength);
     field->setPlaceholderText(dialog->hintText);
-    field->setFixedSize(SelectDialogFrame::units(450), SelectDialogFrame::units(64));
+    field->setFixedSize(SelectDialogFrame::units(fieldWidth), SelectDialogFrame::units(64));
     QFont font = field->font();
     font.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(22))));
     field->setFont(font);
@@ -57,7 +63,7 @@ QWidget* _RefundOrderDialogState::buildChildWidget()
     column->addWidget(field, 0, Qt::AlignHCenter);
 
     CustomClickOptions options;
-    options.width = 450;
+    options.width = fieldWidth;
     options.height = 64;
     options.radius = 6;
     options.backgroundColor = QColor(SelectDialogFrame::accentColor);

@@ -95,7 +95,8 @@ QWidget* CartColumn::summary(const QString& objectName, const std::vector<std::v
 {
     auto* summary = new QWidget;
     summary->setObjectName(objectName);
-    summary->setFixedHeight(scaledPx(124));
+    // 124 high, taller where a text wraps beside a wide amount.
+    summary->setMinimumHeight(scaledPx(124));
     auto* column = new QVBoxLayout(summary);
     column->setContentsMargins(scaledPx(20), scaledPx(10), scaledPx(20), scaledPx(10));
     column->setSpacing(scaledPx(8));
@@ -106,6 +107,11 @@ QWidget* CartColumn::summary(const QString& objectName, const std::vector<std::v
                 CommonText::of(QString(), text.size, text.color,
                                {.fontWeight = text.weight, .maxLines = text.maxLines, .textAlign = text.align});
             label->setObjectName(text.objectName);
+            if (text.whole) {
+                QSizePolicy policy = label->sizePolicy();
+                policy.setHorizontalPolicy(QSizePolicy::Minimum);
+                label->setSizePolicy(policy);
+            }
             row->addWidget(label, 1);
             made.emplace_back(label);
         }

@@ -55,10 +55,12 @@ struct SummaryText
     Qt::Alignment align = Qt::AlignLeft;
     std::optional<int> weight;
     int maxLines = 1;
+    // An amount: it takes the width of its text first, the others of its row the rest.
+    bool whole = false;
 };
 
-// The summary under the lines, 124 high: rows of texts, the texts of a row
-// sharing it equally. The labels made, in the order given, go to `made`.
+// The summary under the lines, 124 high at least: rows of texts, the texts
+// of a row sharing it equally. The labels made, in the order given, go to `made`.
 QWidget* summary(const QString& objectName, const std::vector<std::vector<SummaryText>>& rows,
                  std::vector<QPointer<CommonTextLabel>>& made);
 

@@ -179,12 +179,13 @@ QWidget* _RetailPageState::buildTotals()
 {
     const QColor grey(0xFF666666);
     std::vector<QPointer<CommonTextLabel>> texts;
-    QWidget* totals = CartColumn::summary(QStringLiteral("cartTotals"),
-                                          {{{QStringLiteral("guideText"), 22, grey, Qt::AlignLeft, std::nullopt},
-                                            {QStringLiteral("plateText"), 22, grey, Qt::AlignRight, std::nullopt}},
-                                           {{QStringLiteral("countText"), 26, kCartText, Qt::AlignLeft, std::nullopt},
-                                            {QStringLiteral("sumText"), 32, kAccent, Qt::AlignRight, std::nullopt}}},
-                                          texts);
+    QWidget* totals =
+        CartColumn::summary(QStringLiteral("cartTotals"),
+                            {{{QStringLiteral("guideText"), 22, grey, Qt::AlignLeft, std::nullopt},
+                              {QStringLiteral("plateText"), 22, grey, Qt::AlignRight, std::nullopt}},
+                             {{QStringLiteral("countText"), 26, kCartText, Qt::AlignLeft, std::nullopt, 2},
+                              {QStringLiteral("sumText"), 32, kAccent, Qt::AlignRight, std::nullopt, 1, true}}},
+                            texts);
     m_guideText = texts[0];
     m_plateText = texts[1];
     m_countText = texts[2];

@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
@@ -53,6 +56,104 @@ QLabel* struckPrice(const QString& text)
     label->setObjectName(QStringLiteral("rowListPrice"));
     return label;
 }
+
+// The figures of a line under its name: the discount, the price (with the
+// struck list price, when it differs) and the line total. On one line where
+// they fit, sharing it 5 : 4 : 3; where they do not (13-digit amounts), the
+// price and the total keep the line and the discount and the list price go
+// under them. No figure is cut.
+class CartLineFigures : public QWidget
+{
+public:
+    CartLineFigures(QWidget* discount, QWidget* price, QWidget* listPrice, QWidget* amount)
+        : m_discount(discount), m_price(price), m_listPrice(listPrice), m_amount(amount)
+    {
+        for (QWidget* part : {discount, price, listPrice, amount})
+            if (part) part->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    QSize sizeHint() const override
+    {
+        return QSize(oneLineWidth(), tallest({m_discount, m_price, m_listPrice, m_amount}));
+    }
+    QSize minimumSizeHint() const override
+    {
+        return QSize(std::max(hint(m_price) + hint(m_amount), hint(m_discount) + hint(m_listPrice)) + gap(),
+                     tallest({m_discount, m_price, m_listPrice, m_amount}));
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        if (oneLineWidth() <= width) return tallest({m_discount, m_price, m_listPrice, m_amount});
+        return tallest({m_price, m_amount}) + gap() + tallest({m_discount, m_listPrice});
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    static int hint(const QWidget* part) { return part ? part->sizeHint().width() : 0; }
+    static int tallest(std::initializer_list<const QWidget*> parts)
+    {
+        int height = 0;
+        for (const QWidget* part : parts)
+            if (part) height = std::max(height, part->sizeHint().height());
+        return height;
+    }
+    static int gap() { return scaledPx(8); }
+    int pricesWidth() const { return hint(m_price) + (m_listPrice ? scaledPx(6) + hint(m_listPrice) : 0); }
+    int oneLineWidth() const { return hint(m_discount) + pricesWidth() + hint(m_amount) + 2 * gap(); }
+
+    void place()
+    {
+        const int w = width();
+        if (oneLineWidth() <= w) {
+            // Each takes its share or its text's width; the room of the
+            // others pays for a text wider than its share.
+            const int free = w - 2 * gap();
+            const int least[3] = {hint(m_discount), pricesWidth(), hint(m_amount)};
+            const int shares[3] = {5, 4, 3};
+            int widths[3];
+            int excess = -free;
+            for (int part = 0; part < 3; ++part) {
+                widths[part] = std::max(least[part], free * shares[part] / 12);
+                excess += widths[part];
+            }
+            for (int part = 0; part < 3 && excess > 0; ++part) {
+                const int given = std::min(excess, widths[part] - least[part]);
+                widths[part] -= given;
+                excess -= given;
+            }
+            const int h = height();
+            m_discount->setGeometry(0, 0, widths[0], h);
+            const int pricesX = widths[0] + gap();
+            if (m_listPrice) {
+                m_price->setGeometry(pricesX, 0, hint(m_price), h);
+                m_listPrice->setGeometry(pricesX + hint(m_price) + scaledPx(6), 0, hint(m_listPrice), h);
+            } else {
+                m_price->setGeometry(pricesX, 0, widths[1], h);
+            }
+            const int amountX = pricesX + widths[1] + gap();
+            m_amount->setGeometry(amountX, 0, w - amountX, h);
+            return;
+        }
+        const int first = tallest({m_price, m_amount});
+        const int second = std::max(0, height() - first - gap());
+        m_price->setGeometry(0, 0, std::max(0, w - hint(m_amount) - gap()), first);
+        m_amount->setGeometry(w - hint(m_amount), 0, hint(m_amount), first);
+        const int listWidth = hint(m_listPrice);
+        m_discount->setGeometry(0, first + gap(), std::max(0, w - listWidth - gap()), second);
+        if (m_listPrice) m_listPrice->setGeometry(w - listWidth, first + gap(), listWidth, second);
+    }
+
+    QWidget* m_discount;
+    QWidget* m_price;
+    QWidget* m_listPrice;
+    QWidget* m_amount;
+};
 
 CommonTextLabel* rowText(const QString& text, int size, const QColor& color, const QString& name,
                          Qt::Alignment align = Qt::AlignLeft)
@@ -161,25 +262,14 @@ QWidget* ShopCartGoodsItemWidget::buildContent()
     first->addWidget(rowText(quantityText(m_line), 24, kRowText, QStringLiteral("rowQuantity"), Qt::AlignRight), 0);
     column->addLayout(first);
 
-    auto* second = new QHBoxLayout;
-    second->setSpacing(scaledPx(8));
-    second->addWidget(rowText(trKey(QStringLiteral("str_zhekou")) + discountText(m_line), 20, kRowGrey,
-                              QStringLiteral("rowDiscount")),
-                      5);
     const Amount sell = m_line.sellPrice.value_or(0);
     const Amount list = m_line.originalSellPrice.value_or(0);
-    auto* prices = new QHBoxLayout;
-    prices->setSpacing(scaledPx(6));
-    if (sell != list) {
-        prices->addWidget(rowText(QStringLiteral("¥") + sell.toMoneyText(), 20, kRowText, QStringLiteral("rowPrice")));
-        prices->addWidget(struckPrice(QStringLiteral("¥") + list.toMoneyText()));
-    } else {
-        prices->addWidget(rowText(QStringLiteral("¥") + list.toMoneyText(), 20, kRowText, QStringLiteral("rowPrice")));
-    }
-    prices->addStretch(1);
-    second->addLayout(prices, 4);
-    second->addWidget(rowText(amountText(m_line), 22, kRowRed, QStringLiteral("rowAmount"), Qt::AlignRight), 3);
-    column->addLayout(second);
+    column->addWidget(
+        new CartLineFigures(rowText(trKey(QStringLiteral("str_zhekou")) + discountText(m_line), 20, kRowGrey,
+                                    QStringLiteral("rowDiscount")),
+                            rowText(QStringLiteral("¥") + sell.toMoneyText(), 20, kRowText, QStringLiteral("rowPrice")),
+                            sell != list ? struckPrice(QStringLiteral("¥") + list.toMoneyText()) : nullptr,
+                            rowText(amountText(m_line), 22, kRowRed, QStringLiteral("rowAmount"), Qt::AlignRight)));
 
     if (m_line.chargings && !m_line.chargings->empty()) {
         const QString addOns =

@@ -392,7 +392,6 @@ QWidget* _SettleCommonPageState::buildField(SettleTextFieldController* field, co
     options.enable = enable;
     options.suffix = suffix;
     options.hintText = hint;
-    options.titleWidth = 150;
     auto* widget = new SettleAmountTextField(field, options);
     widget->setObjectName(QStringLiteral("settleField_") + QLatin1String(title));
     return widget;

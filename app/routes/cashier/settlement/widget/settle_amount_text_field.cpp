@@ -88,7 +88,6 @@ SettleAmountTextField::Layout SettleAmountTextField::layout() const
         m_options.suffix.isEmpty() ? 0.0 : titleMetrics.horizontalAdvance(m_options.suffix) + spacing / 2;
     const double inner = qMax(0.0, box.width() - 2 * padding - suffixWidth);
     double titleWidth = titleMetrics.horizontalAdvance(m_options.title);
-    if (m_options.titleWidth) titleWidth = qMin(titleWidth, SizeAdapter::width(*m_options.titleWidth));
 
     // The amount is never cut: the label gives way first, down to two fifths
     // of the box, then the amount's font shrinks until it fits.

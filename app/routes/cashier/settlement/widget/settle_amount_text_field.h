@@ -12,15 +12,12 @@
 #include <QString>
 #include <QWidget>
 
-#include <optional>
-
 struct SettleAmountTextFieldOptions
 {
     QString title;
     QString hintText;  // shown while the text is empty; empty: "0"
     bool enable = true;
-    QString suffix;                    // after the value ("%"); empty: a space
-    std::optional<double> titleWidth;  // design units, 70 when none
+    QString suffix;  // after the value ("%"); empty: a space
 };
 
 class SettleAmountTextField : public QWidget

@@ -146,18 +146,20 @@ QWidget* EsBalanceCommonWidget::buildTable(const QStringList& headings, const st
                                            const QString& rowName, int accentColumn, const QString& accentText)
 {
     const auto line = [&](const QStringList& cells, bool heading, const QString& name) {
-        QWidget* row = scaleRow(72);
+        // 72 high, taller for a goods name of two lines.
+        auto* row = new QWidget();
+        row->setMinimumHeight(scaledPx(72));
         row->setObjectName(name);
         row->setAccessibleName(cells.join(QLatin1Char('|')));
         auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(scaledPx(24), 0, scaledPx(24), 0);
+        layout->setContentsMargins(scaledPx(24), scaledPx(8), scaledPx(24), scaledPx(8));
         for (int c = 0; c < cells.size(); ++c) {
             const bool accent = !heading && c == accentColumn && cells[c].isEmpty();
             layout->addWidget(CommonText::of(accent ? accentText : cells[c], heading ? 24 : 26,
                                              heading  ? QColor(0xFF999999)
                                              : accent ? kScaleAccent
                                                       : kScaleLabelText,
-                                             CommonTextOptions{.maxLines = 1}),
+                                             CommonTextOptions{.maxLines = 2}),
                               c == 1 ? 2 : 1, Qt::AlignVCenter);
         }
         return row;

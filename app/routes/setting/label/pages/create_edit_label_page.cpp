@@ -20,6 +20,7 @@
 #include "widgets/capture_image.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
+#include "widgets/text_fit.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -295,7 +296,7 @@ QWidget* CreateEditLabelState::buildChipCard(const QString& titleKey, const std:
 {
     QWidget* card = designerCard(name);
     const int n = int(fields.size());
-    const int height = custom || n <= 6 ? 210 : 210 + 58 * int(std::ceil((n - 6) / 3.0));
+    const int height = custom || n <= 6 ? 230 : 230 + 68 * int(std::ceil((n - 6) / 3.0));
     card->setMinimumHeight(scaledPx(height));
     auto* column = new QVBoxLayout(card);
     // Narrow margins and gaps: three chips a row keep room for a four-character field name.
@@ -330,20 +331,25 @@ QWidget* CreateEditLabelState::buildChipCard(const QString& titleKey, const std:
         auto* faceLayout = new QVBoxLayout(faceHolder);
         faceLayout->setContentsMargins(0, scaledPx(10), scaledPx(10), 0);
         CustomClickOptions options;
-        options.height = 46;
+        // Room for a caption of two lines.
+        options.height = 56;
         options.radius = 6;
         options.backgroundColor = QColor(0xFFF5F6F8);
         options.borderColor = selected ? kDesignerBlue : QColor(0xFFF5F6F8);
         options.borderWidth = selected ? 1.5 : 1;
-        options.alignment = Qt::AlignCenter;
+        // The caption fills the chip and centres itself: it fits its font to the chip's width.
+        options.alignment = std::nullopt;
         options.onTapCallback = whileAlive(this, [id](CreateEditLabelState* self) { self->selectField(id); });
         if (custom)
             options.onLongPress =
                 whileAlive(this, [id](CreateEditLabelState* self) { self->_addOrEditCustomText(id); });
         const QString caption = item.mLabelAttrMark.value_or(QString());
-        auto* face = new CustomClickWidget(CommonText::of(caption, 22, selected ? kDesignerBlue : kDesignerText,
-                                                          {.maxLines = 1, .textAlign = Qt::AlignCenter}),
-                                           options);
+        // Three chips a row: a longer caption (English) gets smaller, then
+        // takes two lines, never cut.
+        auto* face = new CustomClickWidget(
+            new FittingTextLabel(caption, CommonTextStyle::setStyle(22, selected ? kDesignerBlue : kDesignerText), 2,
+                                 Qt::AlignCenter),
+            options);
         face->setObjectName(QStringLiteral("chip"));
         face->setAccessibleName(caption);
         face->setProperty("itemId", QVariant::fromValue<qlonglong>(id));

@@ -1,8 +1,11 @@
 #include "routes/user/modify_password/widget/security_form_widgets.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
@@ -41,6 +44,13 @@ QWidget* SecurityFormWidgets::card(QWidget* firstRow, QWidget* secondRow)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(firstRow);
+    // The inputs of both rows start under each other.
+    const auto captionOf = [](QWidget* row) { return row->findChild<QWidget*>(QStringLiteral("securityCaption")); };
+    if (QWidget *first = captionOf(firstRow), *second = captionOf(secondRow); first && second) {
+        const int width = std::max(first->minimumWidth(), second->minimumWidth());
+        first->setFixedWidth(width);
+        second->setFixedWidth(width);
+    }
     auto* line = new QWidget();
     auto* lineRow = new QHBoxLayout(line);
     lineRow->setContentsMargins(formPx(kInset), 0, formPx(kInset), 0);
@@ -64,7 +74,10 @@ QWidget* SecurityFormWidgets::row(const QString& label, QWidget* trailing, QWidg
     layout->setContentsMargins(formPx(kInset), 0, button ? 0 : formPx(kInset), 0);
     layout->setSpacing(formPx(16));
     auto* text = AccountWidgets::text(label, 26, QColor::fromRgba(kLabelColour));
-    text->setFixedWidth(formPx(180));
+    // 180 wide, or the caption's own width where it is longer (English); the
+    // card gives both its captions the wider of the two.
+    text->setObjectName(QStringLiteral("securityCaption"));
+    text->setFixedWidth(std::max(formPx(180), text->sizeHint().width()));
     layout->addWidget(text);
     layout->addWidget(trailing, 1);
     if (button) layout->addWidget(button);

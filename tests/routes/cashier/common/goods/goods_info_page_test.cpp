@@ -15,6 +15,7 @@
 #include "routes/cashier/restaurant/service/desk_scan_action.h"
 #include "routes/cashier/retail/service/retail_scan_action.h"
 #include "support/await_task.h"
+#include "support/text_fit.h"
 #include "support/amount_literal.h"
 
 namespace {
@@ -355,4 +356,36 @@ TEST_F(GoodsInfoPageTest, TheEditorsOpenBesideTheirRows)
     }
     tapNamed(QStringLiteral("cancelButton"));
     ASSERT_TRUE(waitUntil([&] { return opened->done; }));
+}
+
+// The price row in both languages at a 13-digit price: the price, the
+// discount button's caption ("Item discount") and the list price show whole.
+TEST_F(GoodsInfoPageTest, ThePriceRowShowsALongPriceAndTheDiscountButtonWhole)
+{
+    for (const char* language : {"zh", "en"}) {
+        const bool english = std::string(language) == "en";
+        makeFrame(
+            QSize(1440, 810), [] { return new QWidget; },
+            english ? LocaleCode{QStringLiteral("en"), QStringLiteral("US")}
+                    : LocaleCode{QStringLiteral("zh"), QStringLiteral("CN")});
+        frame->activateWindow();
+        GoodsBean line = juice();
+        line.type = 1;
+        line.sellPrice = Amount::fromReal(12345678901.25);
+        line.originalSellPrice = line.sellPrice;
+        auto opened = open(line);
+        ASSERT_TRUE(waitUntil([&] { return shownChild(frame.get(), QStringLiteral("discountButton")) != nullptr; }));
+        flushEvents();
+        EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("discountButton"),
+                                  QStringLiteral("goods_info_price_row_") + QLatin1String(language))
+                         .isNull());
+        for (const char* name : {"discountButton", "infoPrice", "infoOriginalPrice"}) {
+            QWidget* part = shownChild(frame.get(), QLatin1String(name));
+            ASSERT_NE(part, nullptr) << name;
+            auto* label = qobject_cast<CommonTextLabel*>(part);
+            if (!label) label = part->findChild<CommonTextLabel*>();
+            ASSERT_NE(label, nullptr) << name;
+            EXPECT_EQ(textCutIn(label, 1), "") << language << " " << name;
+        }
+    }
 }

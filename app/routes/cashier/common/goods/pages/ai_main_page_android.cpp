@@ -26,7 +26,7 @@ GoodsGridWidget::Layout aiGridLayout(bool recognition)
 {
     GoodsGridWidget::Layout layout;
     layout.columns = recognition ? 4 : 3;
-    layout.aspect = recognition ? 0.73 : 2.825;
+    layout.aspect = recognition ? 0.73 : GoodsGridWidget::kGoodsTileAspect;
     return layout;
 }
 

@@ -7,6 +7,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "enums/goods_codes.h"
 #include "framework/route_future.h"
 #include "framework/size_adapter.h"
@@ -260,7 +262,9 @@ QWidget* _GoodsInfoPageState::buildHeader()
                                 else
                                     self->setState([self] { self->showEditPrice = true; });
                             }),
-                 150);
+                 0);
+    // At least 150 wide, and as wide as its caption with some room around it.
+    discount->setMinimumWidth(std::max(designPx(150), discount->sizeHint().width() + designPx(32)));
     discount->setObjectName(QStringLiteral("discountButton"));
     priceRow->addWidget(discount);
     auto* original =

@@ -16,6 +16,8 @@ class GoodsGridWidget : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr double kGoodsTileAspect = 2.45;
+
     // The tile of the item at the index; nullptr while the list does not hold
     // it (the grid asks again at its next placing).
     using TileFactory = std::function<QWidget*(int index)>;
@@ -23,8 +25,10 @@ public:
     struct Layout
     {
         int columns = 3;
-        double aspect = 2.825;  // tile width / height
-        double spacing = 16;    // design units, between tiles and around them
+        // Tile width / height: a goods tile holds a name of two lines, its
+        // size and a 13-digit price beside its picture.
+        double aspect = kGoodsTileAspect;
+        double spacing = 16;  // design units, between tiles and around them
     };
 
     GoodsGridWidget(Layout layout, TileFactory factory, QWidget* parent = nullptr);

@@ -16,6 +16,7 @@
 #include "widgets/custom_click_widget.h"
 #include "widgets/network_image_widget.h"
 #include "widgets/rounded_panel.h"
+#include "widgets/text_fit.h"
 
 namespace {
 
@@ -80,8 +81,9 @@ QWidget* GoodsItemBuilder::buildOrdinary()
     row->setContentsMargins(pad, pad, pad, pad);
     row->setSpacing(pad);
     NetworkImageWidget::Options picture;
-    picture.width = 120;
-    picture.height = 120;
+    // 100 square: the texts beside it keep the room of a 13-digit price.
+    picture.width = 100;
+    picture.height = 100;
     picture.radius = 6;
     if (m_goods.resUrl) picture.url = QString::fromStdString(*m_goods.resUrl);
     auto* image = new NetworkImageWidget(picture);
@@ -102,7 +104,10 @@ QWidget* GoodsItemBuilder::buildOrdinary()
     texts->addWidget(spec);
     texts->addStretch(1);
     auto* bottom = new QHBoxLayout;
-    m_price = CommonText::of(priceText(), 24, QColor::fromRgba(kTilePrice), {.fontWeight = 600, .maxLines = 1});
+    // A 13-digit price shows whole, a little smaller where it needs to.
+    m_price = new FittingTextLabel(
+        priceText(), CommonTextStyle::customStyle(24, {.textColor = QColor::fromRgba(kTilePrice), .fontWeight = 600}),
+        1, Qt::AlignLeft, 0.75);
     m_price->setObjectName(QStringLiteral("goodsPrice"));
     bottom->addWidget(m_price, 1, Qt::AlignBottom);
     if (GoodsTypes::combined(m_goods.type))

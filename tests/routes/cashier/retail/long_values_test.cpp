@@ -1,0 +1,227 @@
+// The till at long values in Chinese and English: the new-goods and no-code
+// dialogs show every caption and hint whole, and the retail cart gives its
+// 13-digit amounts their room first (line price, line total, the sum) while
+// its other texts stay whole too, at long and at everyday values.
+
+#include "routes/cashier/retail/retail_page_fixture.h"
+
+#include <QFontMetrics>
+#include <QLineEdit>
+
+#include "framework/ui/nav.h"
+#include "routes/cashier/common/dialog/add_new_goods_dialog.h"
+#include "routes/cashier/common/dialog/goods_with_no_code_dialog.h"
+#include "routes/cashier/common/goods/widget/goods_item_builder.h"
+#include "support/installed_links.h"
+#include "support/amount_literal.h"
+#include "support/scripted_server.h"
+#include "support/text_fit.h"
+#include "widgets/base_center_dialog.h"
+#include "widgets/text_fit.h"
+
+namespace {
+
+LocaleCode localeOf(const std::string& language)
+{
+    return language == "en" ? LocaleCode{QStringLiteral("en"), QStringLiteral("US")}
+                            : LocaleCode{QStringLiteral("zh"), QStringLiteral("CN")};
+}
+
+// Empty when the line edit draws its hint whole, else the hint as shown.
+std::string hintCutIn(const QLineEdit* edit)
+{
+    const QString hint = edit->placeholderText();
+    const int room = TextFit::lineEditTextRoom(edit);
+    const QString shown = QFontMetrics(edit->font()).elidedText(hint, Qt::ElideRight, room);
+    if (shown == hint && room > 0) return {};
+    return "\"" + hint.toStdString() + "\" shown as \"" + shown.toStdString() + "\" in " + std::to_string(room) + " px";
+}
+
+// Every shown text label and hint within `root` shows whole; the labels on one line unless they may wrap.
+void expectAllWhole(QWidget* root, const std::string& where)
+{
+    int checked = 0;
+    for (CommonTextLabel* label : root->findChildren<CommonTextLabel*>()) {
+        if (!label->isVisible() || label->text().trimmed().isEmpty()) continue;
+        ++checked;
+        EXPECT_EQ(textCutIn(label, label->maxLines()), "") << where << " " << label->objectName().toStdString();
+        EXPECT_EQ(wordSplitIn(label), "") << where;
+    }
+    for (QLineEdit* edit : root->findChildren<QLineEdit*>()) {
+        if (!edit->isVisible() || edit->placeholderText().isEmpty() || !edit->text().isEmpty()) continue;
+        ++checked;
+        EXPECT_EQ(hintCutIn(edit), "") << where << " " << edit->objectName().toStdString();
+    }
+    EXPECT_GT(checked, 0) << where;
+}
+
+GoodsBean cartLine(int64_t id, std::string name, Amount price, Amount listPrice, Amount number)
+{
+    GoodsBean line;
+    line.id = id;
+    line.name = std::move(name);
+    line.sellPrice = price;
+    line.originalSellPrice = listPrice;
+    line.buyPrice = price;
+    line.number = number;
+    line.type = 1;
+    line.barcode = "690" + std::to_string(id);
+    line.addMaterialId = "L" + std::to_string(id);
+    line.commodityExtraType = 1;
+    line.isPriceEdit = price != listPrice;
+    return line;
+}
+
+class TillLongValues : public RetailPageTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        RetailPageTest::SetUp();
+        HttpManager::instance().init(server.baseUrl());
+        server.on("POST", "/api/es-server/activity/makeUpActivityPos",
+                  ScriptedAnswer::ok(nlohmann::ordered_json::array()));
+    }
+    std::string language() const { return GetParam(); }
+    // A dialog over a bare window at the sweep's size.
+    BaseCenterDialog* openDialog(BaseCenterDialog* dialog)
+    {
+        makeFrame(
+            QSize(1440, 810), [] { return new QWidget; }, localeOf(language()));
+        (void)GetDialog::show(dialog);
+        pump();
+        flushEvents();
+        return dialog;
+    }
+
+    ScriptedServer server;
+};
+
+TEST_P(TillLongValues, TheNewGoodsAndNoCodeDialogsShowEveryCaptionAndHintWhole)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<BaseCenterDialog*()> make;
+        int texts;  // captions, hints and titles at least
+    };
+    const Case cases[] = {
+        {"new_goods", [] { return new AddNewGoodsDialog(true, std::string("6901234567890"), std::nullopt); }, 12},
+        {"no_code", [] { return new GoodsWithNoCodeDialog(); }, 2},
+    };
+    for (const Case& one : cases) {
+        const std::string where = std::string(one.name) + "_" + language();
+        BaseCenterDialog* dialog = openDialog(one.make());
+        // The barcode field is filled: empty it to see its hint.
+        if (auto* barcode = dialog->findChild<QLineEdit*>(QStringLiteral("barcodeField"))) barcode->clear();
+        flushEvents();
+        saveShot(frame.get(), QStringLiteral("long_values_%1").arg(QString::fromStdString(where)));
+        expectAllWhole(dialog, where);
+        // The dialog stays inside the window.
+        EXPECT_TRUE(frame->rect().contains(QRect(dialog->mapTo(frame.get(), QPoint()), dialog->size()))) << where;
+        frame.reset();
+        pump();
+    }
+}
+
+TEST_P(TillLongValues, TheCartGivesThirteenDigitAmountsTheirRoomAndKeepsEverydayLinesWhole)
+{
+    openPage(QSize(1440, 810), localeOf(language()));
+    struct Case
+    {
+        const char* name;
+        std::vector<GoodsBean> lines;
+    };
+    const Case cases[] = {
+        {"everyday",
+         {cartLine(1, "东方树叶茉莉花茶 500ml", 3.5_amt, 3.5_amt, 2_amt),
+          cartLine(2, "德芙丝滑牛奶巧克力 43g", 8.49_amt, 9.99_amt, 1_amt)}},
+        {"thirteen_digits",
+         {cartLine(3, "可口可乐（特大份家庭装精选）", 12345678901.25_amt, 12345678901.25_amt, 1_amt),
+          cartLine(4, "统一冰红茶（特大份家庭装精选）", 1234567890.25_amt, 12345678901.25_amt, 10_amt)}},
+    };
+    for (const Case& one : cases) {
+        const std::string where = std::string(one.name) + "_" + language();
+        cart->clean();
+        cart->addBatch(one.lines);
+        pump();
+        flushEvents();
+        ASSERT_EQ(rows().size(), one.lines.size()) << where;
+        saveShot(frame.get(), QStringLiteral("long_values_cart_%1").arg(QString::fromStdString(where)));
+        for (ShopCartGoodsItemWidget* row : rows()) {
+            for (const char* name : {"rowName", "rowQuantity", "rowDiscount", "rowPrice", "rowAmount"}) {
+                auto* label = row->findChild<CommonTextLabel*>(QLatin1String(name));
+                ASSERT_NE(label, nullptr) << name;
+                EXPECT_EQ(textCutIn(label, label->maxLines()), "") << where << " " << name;
+                EXPECT_EQ(wordSplitIn(label), "") << where << " " << name;
+            }
+        }
+        for (const char* name : {"countText", "sumText", "guideText", "plateText"}) {
+            auto* label = qobject_cast<CommonTextLabel*>(named(QLatin1String(name)));
+            ASSERT_NE(label, nullptr) << name;
+            if (label->text().isEmpty()) continue;
+            EXPECT_EQ(textCutIn(label, label->maxLines()), "") << where << " " << name;
+        }
+    }
+}
+
+// The catalogue's tiles beside the cart: a name of two lines keeps both lines
+// above the size line, and a 13-digit price shows whole, as do everyday tiles.
+TEST_P(TillLongValues, GoodsTilesShowATwoLineNameAboveItsSizeAndAThirteenDigitPrice)
+{
+    installedRetailLinks().goodsPane = {};
+    server.on("GET", "/api/commodity-server/category/categoryList",
+              ScriptedAnswer::ok(nlohmann::ordered_json{
+                  {"total", 1},
+                  {"pages", 1},
+                  {"list", nlohmann::ordered_json::array(
+                               {{{"level", 1}, {"id", 10}, {"categoryName", "饮料"}, {"parentId", 0}}})}}));
+    struct Tile
+    {
+        const char* name;
+        const char* spec;
+        double price;
+    };
+    const Tile tiles[] = {
+        {"可口可乐", "330ml", 3.5},
+        {"可口可乐（特大份家庭装精选）", "500ml*15瓶", 12345678901.25},
+        {"Oreo Original Sandwich Cookies", "116g", 12345678901.25},
+        {"农夫山泉（特大份家庭装精选）", "", 12345678901.25},
+    };
+    nlohmann::ordered_json goods = nlohmann::ordered_json::array();
+    for (int i = 0; i < 4; ++i)
+        goods.push_back({{"id", 1000 + i},
+                         {"name", tiles[i].name},
+                         {"spec", tiles[i].spec},
+                         {"sellPrice", tiles[i].price},
+                         {"type", 1},
+                         {"barcode", "X" + std::to_string(i)},
+                         {"parentId", 10}});
+    server.on("GET", "/api/commodity-server/sPcommodity/findList",
+              ScriptedAnswer::ok(nlohmann::ordered_json{{"total", 4}, {"pages", 1}, {"list", goods}}));
+    openPage(QSize(1440, 810), localeOf(language()));
+    ASSERT_TRUE(waitUntil([&] { return frame->findChildren<GoodsItemBuilder*>().size() == 4; }));
+    flushEvents();
+    saveShot(frame.get(), QStringLiteral("long_values_tiles_%1").arg(QString::fromStdString(language())));
+    for (GoodsItemBuilder* tile : frame->findChildren<GoodsItemBuilder*>()) {
+        const std::string where = tile->goods().name.value_or("");
+        const auto rectOf = [&](const QWidget* part) { return QRect(part->mapTo(tile, QPoint()), part->size()); };
+        auto* name = tile->findChild<CommonTextLabel*>(QStringLiteral("goodsName"));
+        auto* spec = tile->findChild<CommonTextLabel*>(QStringLiteral("goodsSpec"));
+        auto* price = tile->findChild<CommonTextLabel*>(QStringLiteral("goodsPrice"));
+        ASSERT_TRUE(name && spec && price) << where;
+        EXPECT_EQ(textCutIn(name, 2), "") << where;
+        EXPECT_EQ(textCutIn(price, 1), "") << where;
+        EXPECT_TRUE(tile->rect().contains(rectOf(name)) && tile->rect().contains(rectOf(price))) << where;
+        EXPECT_FALSE(rectOf(name).intersects(rectOf(price))) << where;
+        if (!spec->isVisible()) continue;
+        EXPECT_EQ(textCutIn(spec, 1), "") << where;
+        // Both lines of the name above the size line, which is above the price.
+        EXPECT_LE(rectOf(name).bottom(), rectOf(spec).top()) << where;
+        EXPECT_LE(rectOf(spec).bottom(), rectOf(price).top()) << where;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TillLongValues, ::testing::Values("zh", "en"));
+
+}  // namespace
