@@ -136,7 +136,9 @@ void FittingTextLabel::resizeEvent(QResizeEvent* event)
     CommonTextLabel::resizeEvent(event);
     // One line is read more easily than two, down to a modest shrink.
     QFont fitted = TextFit::fittedLines(m_baseFont, text(), width(), 1, 0.8);
-    if (maxLines() > 1 && !TextFit::fitsInLines(fitted, text(), width(), 1))
+    // Where that is not enough, more lines (if it may take them) and the full
+    // shrink down to its minimum share.
+    if (!TextFit::fitsInLines(fitted, text(), width(), 1))
         fitted = TextFit::fittedLines(m_baseFont, text(), width(), maxLines(), m_minimumShare);
     if (fitted == font()) return;
     setFont(fitted);

@@ -131,14 +131,20 @@ TEST_P(TillLongValues, TheCartGivesThirteenDigitAmountsTheirRoomAndKeepsEveryday
     {
         const char* name;
         std::vector<GoodsBean> lines;
+        int nameLines;  // the most lines a row's name with its size takes
     };
+    GoodsBean sized = cartLine(5, "宫保鸡丁（特大份家庭装精选）", 12345678901.25_amt, 12345678901.25_amt, 1_amt);
+    sized.spec = "500克*2份/盒";
     const Case cases[] = {
         {"everyday",
          {cartLine(1, "东方树叶茉莉花茶 500ml", 3.5_amt, 3.5_amt, 2_amt),
-          cartLine(2, "德芙丝滑牛奶巧克力 43g", 8.49_amt, 9.99_amt, 1_amt)}},
+          cartLine(2, "德芙丝滑牛奶巧克力 43g", 8.49_amt, 9.99_amt, 1_amt)},
+         1},
         {"thirteen_digits",
          {cartLine(3, "可口可乐（特大份家庭装精选）", 12345678901.25_amt, 12345678901.25_amt, 1_amt),
-          cartLine(4, "统一冰红茶（特大份家庭装精选）", 1234567890.25_amt, 12345678901.25_amt, 10_amt)}},
+          cartLine(4, "统一冰红茶（特大份家庭装精选）", 1234567890.25_amt, 12345678901.25_amt, 10_amt)},
+         1},
+        {"name_with_size", {sized}, 2},
     };
     for (const Case& one : cases) {
         const std::string where = std::string(one.name) + "_" + language();
@@ -155,6 +161,8 @@ TEST_P(TillLongValues, TheCartGivesThirteenDigitAmountsTheirRoomAndKeepsEveryday
                 EXPECT_EQ(textCutIn(label, label->maxLines()), "") << where << " " << name;
                 EXPECT_EQ(wordSplitIn(label), "") << where << " " << name;
             }
+            auto* title = row->findChild<CommonTextLabel*>(QStringLiteral("rowName"));
+            EXPECT_LE(title->shownLines(title->width()).size(), one.nameLines) << where;
         }
         for (const char* name : {"countText", "sumText", "guideText", "plateText"}) {
             auto* label = qobject_cast<CommonTextLabel*>(named(QLatin1String(name)));

@@ -156,10 +156,10 @@ private:
 };
 
 CommonTextLabel* rowText(const QString& text, int size, const QColor& color, const QString& name,
-                         Qt::Alignment align = Qt::AlignLeft)
+                         Qt::Alignment align = Qt::AlignLeft, int maxLines = 1)
 {
     CommonTextOptions options;
-    options.maxLines = 1;
+    options.maxLines = maxLines;
     options.textAlign = align;
     auto* label = CommonText::of(text, size, color, options);
     label->setObjectName(name);
@@ -258,8 +258,10 @@ QWidget* ShopCartGoodsItemWidget::buildContent()
     auto* first = new QHBoxLayout;
     first->setSpacing(scaledPx(12));
     if (m_look.leading) first->addWidget(m_look.leading, 0, Qt::AlignVCenter);
-    first->addWidget(rowText(title, 24, kRowText, QStringLiteral("rowName")), 1);
-    first->addWidget(rowText(quantityText(m_line), 24, kRowText, QStringLiteral("rowQuantity"), Qt::AlignRight), 0);
+    // A long name with its size wraps to a second line rather than lose its end.
+    first->addWidget(rowText(title, 24, kRowText, QStringLiteral("rowName"), Qt::AlignLeft, 2), 1);
+    first->addWidget(rowText(quantityText(m_line), 24, kRowText, QStringLiteral("rowQuantity"), Qt::AlignRight), 0,
+                     Qt::AlignTop);
     column->addLayout(first);
 
     const Amount sell = m_line.sellPrice.value_or(0);
