@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -62,25 +63,76 @@ QWidget* filled(QWidget* widget, QRgb color)
 QWidget* cell(const QString& value, QRgb color, bool heading)
 {
     // A heading (English in a column sized for Chinese) gets smaller rather
-    // than break a word; goods texts wrap.
+    // than break a word; goods texts wrap and show whole, the row growing.
     if (heading)
         return new FittingTextLabel(value, CommonTextStyle::setStyle(24, QColor::fromRgba(color)), 2, Qt::AlignCenter);
-    return CommonText::of(value, 24, QColor::fromRgba(color), {.maxLines = 2, .textAlign = Qt::AlignCenter});
+    return CommonText::of(value, 24, QColor::fromRgba(color), {.maxLines = 1000, .textAlign = Qt::AlignCenter});
 }
 
-// A row of cells with stretch factors; `lead` (optional) sits before them.
-QWidget* tableRow(const QList<QPair<QString, int>>& cells, QRgb color, int height, QWidget* lead = nullptr,
-                  bool heading = false)
+// The room of a 13-digit barcode on one line, with a little space each side.
+int barcodeWidth()
+{
+    const TextStyle style = CommonTextStyle::customStyle(24, {.textColor = QColor::fromRgba(textColor)});
+    return qCeil(boundingTextSize(QStringLiteral("0000000000000"), style).width()) + units(20);
+}
+
+// A column of a table row: its share of the width, or a fixed width.
+struct Column
+{
+    QString text;
+    int stretch = 1;
+    int width = 0;
+};
+
+// A row of cells; `lead` (optional) sits before them. A goods row is at least
+// `height` high and grows with a cell of more lines.
+QWidget* tableRow(const QList<Column>& cells, QRgb color, int height, QWidget* lead = nullptr, bool heading = false)
 {
     auto* row = new QWidget;
-    row->setFixedHeight(height);
+    if (heading)
+        row->setFixedHeight(height);
+    else
+        row->setMinimumHeight(height);
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(lead ? units(10) : 0, 0, 0, 0);
+    const int inset = heading ? 0 : units(8);
+    layout->setContentsMargins(lead ? units(10) : 0, inset, 0, inset);
     layout->setSpacing(0);
     if (lead) layout->addWidget(lead, 0, Qt::AlignVCenter);
-    for (const auto& [value, stretch] : cells) layout->addWidget(cell(value, color, heading), stretch);
+    for (const Column& column : cells) {
+        QWidget* shown = cell(column.text, color, heading);
+        if (column.width > 0) shown->setFixedWidth(column.width);
+        layout->addWidget(shown, column.width > 0 ? 0 : column.stretch);
+    }
     return row;
 }
+
+// A tappable goods row as high as its cells need (and never below the
+// design height), so that a long name shows whole.
+class GoodsRow : public CustomClickWidget
+{
+public:
+    GoodsRow(QWidget* row, std::function<void()> onTap) : CustomClickWidget(row, options(std::move(onTap))) {}
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        return std::max(child()->minimumHeight(), child()->heightForWidth(width));
+    }
+    QSize sizeHint() const override
+    {
+        const int width = child()->sizeHint().width();
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override { return {0, child()->minimumHeight()}; }
+
+private:
+    static CustomClickOptions options(std::function<void()> onTap)
+    {
+        CustomClickOptions options;
+        options.onTapCallback = std::move(onTap);
+        return options;
+    }
+};
 
 // The 30 x 30 tick box of a goods row.
 class TickBox : public QWidget
@@ -262,8 +314,10 @@ QWidget* _MultiChoiceGoodsDialogState::buildChosenTable()
     auto* layout = new QVBoxLayout(side);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The barcode keeps the room of its 13 digits; the name takes the rest.
+    const int codeWidth = barcodeWidth();
     layout->addWidget(filled(tableRow({{trKey(QStringLiteral("str_shangpinmingchen")), 1},
-                                       {trKey(QStringLiteral("str_tiaoma")).trimmed(), 1}},
+                                       {trKey(QStringLiteral("str_tiaoma")).trimmed(), 0, codeWidth}},
                                       greyText, units(60), nullptr, true),
                              headerColor));
     auto* column = new QWidget;
@@ -272,11 +326,9 @@ QWidget* _MultiChoiceGoodsDialogState::buildChosenTable()
     rows->setSpacing(0);
     for (int i = 0; i < int(chosenGoods.size()); ++i) {
         const GoodsBean& goods = chosenGoods[i];
-        CustomClickOptions options;
-        options.height = 80;
-        options.onTapCallback = whileAlive(this, [i](_MultiChoiceGoodsDialogState* self) { self->tapChosenGoods(i); });
-        auto* row = new CustomClickWidget(
-            tableRow({{goodsText(goods.name), 1}, {goodsText(goods.barcode), 1}}, textColor, units(80)), options);
+        auto* row = new GoodsRow(
+            tableRow({{goodsText(goods.name), 1}, {goodsText(goods.barcode), 0, codeWidth}}, textColor, units(80)),
+            whileAlive(this, [i](_MultiChoiceGoodsDialogState* self) { self->tapChosenGoods(i); }));
         row->setObjectName(QStringLiteral("chosen%1").arg(i));
         rows->addWidget(row);
         rows->addWidget(CommonDivider::ofSize(1));
@@ -309,18 +361,14 @@ QWidget* _MultiChoiceGoodsDialogState::buildShownTable()
     for (int i = 0; i < int(shownGoods.size()); ++i) {
         const GoodsBean& goods = shownGoods[i];
         const bool chosen = std::find(chosenGoods.begin(), chosenGoods.end(), goods) != chosenGoods.end();
-        CustomClickOptions options;
-        options.height = 80;
-        options.onTapCallback = whileAlive(this, [i](_MultiChoiceGoodsDialogState* self) { self->tapShownGoods(i); });
-        auto* row =
-            new CustomClickWidget(tableRow({{goodsText(goods.name) + QLatin1Char('/') + goodsText(goods.barcode), 2},
-                                            {goodsText(goods.categoryName), 1},
-                                            {goodsText(goods.unit), 1},
-                                            {goodsText(goods.spec), 1},
-                                            {number(goods.sellPrice), 1},
-                                            {number(goods.inventoryNum), 1}},
-                                           textColor, units(80), new TickBox(chosen)),
-                                  options);
+        auto* row = new GoodsRow(tableRow({{goodsText(goods.name) + QLatin1Char('/') + goodsText(goods.barcode), 2},
+                                           {goodsText(goods.categoryName), 1},
+                                           {goodsText(goods.unit), 1},
+                                           {goodsText(goods.spec), 1},
+                                           {number(goods.sellPrice), 1},
+                                           {number(goods.inventoryNum), 1}},
+                                          textColor, units(80), new TickBox(chosen)),
+                                 whileAlive(this, [i](_MultiChoiceGoodsDialogState* self) { self->tapShownGoods(i); }));
         row->setObjectName(QStringLiteral("shown%1").arg(i));
         rows->addWidget(row);
         rows->addWidget(CommonDivider::ofSize(1));

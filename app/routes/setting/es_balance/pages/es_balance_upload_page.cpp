@@ -116,7 +116,7 @@ QWidget* _EsBalanceUploadGoodsPageState::buildContentWidget(QWidget*)
     column->addWidget(EsBalanceCommonWidget::buildTable(
         {trKey(QStringLiteral("str_xuhao")), trKey(QStringLiteral("str_shangpinmingchen")),
          trKey(QStringLiteral("str_tiaoma2")), trKey(QStringLiteral("str_shoujia3"))},
-        rows, QStringLiteral("scaleGoodsLine")));
+        rows, QStringLiteral("scaleGoodsLine"), -1, QString(), {2, 3}));
     column->addStretch(1);
     return withBottomBar(body, trKey(QStringLiteral("str_chuancheng")),
                          whileAlive(this, &_EsBalanceUploadGoodsPageState::uploadGoods),

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 
@@ -143,8 +144,17 @@ QWidget* EsBalanceCommonWidget::buildCard(const QList<QWidget*>& rows, const QSt
 }
 
 QWidget* EsBalanceCommonWidget::buildTable(const QStringList& headings, const std::vector<QStringList>& rows,
-                                           const QString& rowName, int accentColumn, const QString& accentText)
+                                           const QString& rowName, int accentColumn, const QString& accentText,
+                                           const QList<int>& figureColumns)
 {
+    // The widest figure a goods row shows, measured in the cells' own font;
+    // every row (the headings too) gives those columns the same room so the
+    // columns stay in line.
+    int figureWidth = 0;
+    if (!figureColumns.isEmpty()) {
+        const TextStyle style = CommonTextStyle::customStyle(26, {.textColor = kScaleLabelText});
+        figureWidth = qCeil(boundingTextSize(QStringLiteral("00000000000.00"), style).width()) + scaledPx(16);
+    }
     const auto line = [&](const QStringList& cells, bool heading, const QString& name) {
         // 72 high, taller for a goods name of two lines.
         auto* row = new QWidget();
@@ -155,12 +165,13 @@ QWidget* EsBalanceCommonWidget::buildTable(const QStringList& headings, const st
         layout->setContentsMargins(scaledPx(24), scaledPx(8), scaledPx(24), scaledPx(8));
         for (int c = 0; c < cells.size(); ++c) {
             const bool accent = !heading && c == accentColumn && cells[c].isEmpty();
-            layout->addWidget(CommonText::of(accent ? accentText : cells[c], heading ? 24 : 26,
-                                             heading  ? QColor(0xFF999999)
-                                             : accent ? kScaleAccent
-                                                      : kScaleLabelText,
-                                             CommonTextOptions{.maxLines = 2}),
-                              c == 1 ? 2 : 1, Qt::AlignVCenter);
+            QWidget* cell = CommonText::of(accent ? accentText : cells[c], heading ? 24 : 26,
+                                           heading  ? QColor(0xFF999999)
+                                           : accent ? kScaleAccent
+                                                    : kScaleLabelText,
+                                           CommonTextOptions{.maxLines = 2});
+            if (figureColumns.contains(c)) cell->setMinimumWidth(figureWidth);
+            layout->addWidget(cell, c == 1 ? 2 : 1, Qt::AlignVCenter);
         }
         return row;
     };

@@ -32,9 +32,12 @@ public:
     // A white card holding `rows` with dividers between them.
     static QWidget* buildCard(const QList<QWidget*>& rows, const QString& objectName);
     // A table: the headings and one row a line, each row's accessible name its
-    // cells joined by "|". A cell in `accentColumn` that is empty shows `accentText`.
+    // cells joined by "|". A cell in `accentColumn` that is empty shows `accentText`;
+    // each of `figureColumns` (a barcode, a price) keeps the room of a 13-digit
+    // amount on one line and a gap after it.
     static QWidget* buildTable(const QStringList& headings, const std::vector<QStringList>& rows,
-                               const QString& rowName, int accentColumn = -1, const QString& accentText = QString());
+                               const QString& rowName, int accentColumn = -1, const QString& accentText = QString(),
+                               const QList<int>& figureColumns = {});
     // The white bar at the bottom of an upload page with its one button.
     static QWidget* buildBottomBar(const QString& text, std::function<void()> onTap, const QString& objectName);
     // The 40 x 30 mm sample label and the tip mark, drawn here.
