@@ -223,8 +223,11 @@ TEST_F(TableBoardTest, ATappedTableOfAGroupOrAMergeFillsTheCartWithAllItsTables)
         // The group's own entry heads a linked group.
         EXPECT_EQ(cart->deskModels()[0].isRelationDeskFlag.value_or(false), std::string(c.query) == "relationDesk")
             << c.tapped;
+        // Back on the board, it reloads its page: that request must be in
+        // before the next tap counts what it sends.
+        const size_t shown = countOf(kDeskList);
         ASSERT_TRUE(Nav::back(QVariant(1), RestaurantTablePage::kNavigatorId));
-        ASSERT_TRUE(waitUntil([this] { return cartScreen() == nullptr && !loadingShown(); }));
+        ASSERT_TRUE(waitUntil([&] { return cartScreen() == nullptr && countOf(kDeskList) > shown && !loadingShown(); }));
     }
 
     // A table whose merge or group is not to be found says so, opens no cart
