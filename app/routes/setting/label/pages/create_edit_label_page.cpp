@@ -345,10 +345,11 @@ QWidget* CreateEditLabelState::buildChipCard(const QString& titleKey, const std:
                 whileAlive(this, [id](CreateEditLabelState* self) { self->_addOrEditCustomText(id); });
         const QString caption = item.mLabelAttrMark.value_or(QString());
         // Three chips a row: a longer caption (English) gets smaller, then
-        // takes two lines, never cut.
+        // takes two lines, never cut; down to half its size, as one long word
+        // ("specifications") must still fit a chip on one line.
         auto* face = new CustomClickWidget(
             new FittingTextLabel(caption, CommonTextStyle::setStyle(22, selected ? kDesignerBlue : kDesignerText), 2,
-                                 Qt::AlignCenter),
+                                 Qt::AlignCenter, 0.5),
             options);
         face->setObjectName(QStringLiteral("chip"));
         face->setAccessibleName(caption);
