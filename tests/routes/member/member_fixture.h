@@ -8,6 +8,7 @@
 
 #include "widgets/number_key_board_widget.h"
 #include "framework/installed.h"
+#include "framework/translations.h"
 #include "routes/member/member_links.h"
 #include "routes/member/widget/member_dialog_parts.h"
 #include "widgets/base_center_dialog.h"
@@ -15,6 +16,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+
+#include <vector>
 
 class MemberDialogsTest : public SettlementScreenTest
 {
@@ -97,6 +100,20 @@ protected:
         });
     }
     int routeCount() const { return int(frame->navigator()->routes().size()); }
+    // The two languages of the program, for the cases that look at a dialog in each.
+    static std::vector<LocaleCode> bothLanguages()
+    {
+        return {LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")),
+                LocaleCode(QStringLiteral("en"), QStringLiteral("US"))};
+    }
+    // A window opened anew in `language`.
+    void reopenIn(const LocaleCode& language)
+    {
+        delete frame;
+        frame = nullptr;
+        locale = language;
+        openWindow();
+    }
     bool waitToast(const QString& text)
     {
         return waitUntil([&] { return toast() == text; }, std::chrono::seconds(5), text.toStdString());

@@ -170,12 +170,8 @@ TEST_F(MemberLoginTest, DetailsOfTheTillsMemberLogOut)
 // buttons shows every text whole in both languages.
 TEST_F(MemberLoginTest, TheDetailsOfALoggedInMemberShowEveryTextWhole)
 {
-    for (const LocaleCode& language : {LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")),
-                                       LocaleCode(QStringLiteral("en"), QStringLiteral("US"))}) {
-        delete frame;
-        frame = nullptr;
-        locale = language;
-        openWindow();
+    for (const LocaleCode& language : bothLanguages()) {
+        reopenIn(language);
         ASSERT_TRUE(QCoro::waitFor(member->loginAsync(QStringLiteral("13800000501"))));
         MemberInfoDialog::show(QStringLiteral("13800000501"), openerCart());
         ASSERT_TRUE(waitShown(QStringLiteral("memberLogoutButton")));
@@ -216,12 +212,8 @@ TEST_F(MemberLoginTest, TheDetailsOfALoggedInMemberShowEveryTextWhole)
 
 TEST_F(MemberLoginTest, Screenshots)
 {
-    for (const LocaleCode& language : {LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")),
-                                       LocaleCode(QStringLiteral("en"), QStringLiteral("US"))}) {
-        delete frame;
-        frame = nullptr;
-        locale = language;
-        openWindow();
+    for (const LocaleCode& language : bothLanguages()) {
+        reopenIn(language);
         const QString suffix = QLatin1Char('_') + language.language;
         MemberLoginDialog::show(openerCart());
         ASSERT_TRUE(waitFocusIn(QStringLiteral("memberLoginInput")));

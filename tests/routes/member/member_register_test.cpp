@@ -378,12 +378,8 @@ TEST_F(MemberRegisterFlow, AChoiceFarDownTheFormKeepsItsPlace)
 
 TEST_F(MemberRegisterFlow, Screenshots)
 {
-    for (const LocaleCode& language : {LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")),
-                                       LocaleCode(QStringLiteral("en"), QStringLiteral("US"))}) {
-        delete frame;
-        frame = nullptr;
-        locale = language;
-        openWindow();
+    for (const LocaleCode& language : bothLanguages()) {
+        reopenIn(language);
         control("sample/members/switches", {{"form", "custom"}, {"bonusTime", 2}});
         open(std::nullopt, Mode::register_);
         type(QStringLiteral("phone"), QStringLiteral("13800000603"));
