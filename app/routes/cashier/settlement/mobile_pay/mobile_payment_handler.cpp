@@ -8,6 +8,7 @@
 #include "framework/while_alive.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_card_pay_service.h"
 #include "routes/cashier/settlement/settlement_controller.h"
+#include "routes/member/member_controller.h"
 #include "models/amount.h"
 
 MobilePaymentHandler::MobilePaymentHandler() = default;
