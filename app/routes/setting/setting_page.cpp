@@ -61,6 +61,9 @@ BaseWidgetState* SettingPage::getState()
     return new _SettingPageState();
 }
 
+_SettingPageState::_SettingPageState() = default;
+_SettingPageState::~_SettingPageState() = default;
+
 void _SettingPageState::initState()
 {
     BaseKeepAliveWithNoTitlePageState::initState();

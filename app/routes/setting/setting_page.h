@@ -56,6 +56,11 @@ public:
     // Gone with the session's route, which can go before this page does.
     QPointer<GlobalController> _globalController;
 
+    // Out of line, where the timer's class is complete (the meta type makes
+    // and destroys the state wherever its moc code is compiled).
+    _SettingPageState();
+    ~_SettingPageState() override;
+
     void initState() override;
     void dispose() override;
     QWidget* buildContentWidget() override;
