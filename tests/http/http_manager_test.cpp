@@ -550,7 +550,10 @@ TEST_F(HttpFixture, AChunkedAnswerAboveTheCapFailsWhileItStreams)
         SCOPED_TRACE(logged ? "debug log on" : "debug log off");
         std::optional<MLog::Capture> log;
         if (logged) log.emplace();
-        expectError(call(Method::get, QStringLiteral("api/endless")), "UNKNOWN", unknownText());
+        // A loaded machine can take seconds to stream the first megabyte: wait on the answer, not a short limit.
+        expectError(
+            call(Method::get, QStringLiteral("api/endless"), nullptr, nullptr, std::nullopt, std::chrono::seconds(60)),
+            "UNKNOWN", unknownText());
         expectError(awaitJson(manager().getAsync(QString(), QStringLiteral("api/endless"))), "UNKNOWN", unknownText());
         if (logged) {
             EXPECT_TRUE(log->lines().join(u'\n').contains(tooLarge.arg(limits.maxBytes)));
