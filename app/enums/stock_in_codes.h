@@ -1,8 +1,12 @@
 #pragma once
-// How a stock-in order is submitted (its `status`): the ware-house dialog's
-// buttons give the code.
+// A stock-in order: the kind the back end files it under (its `type`), and
+// how it is submitted (its `status`): the ware-house dialog's buttons give the code.
 
 #include <cstdint>
+
+namespace StockInOrderType {
+inline constexpr int64_t stockIn = 206;
+}  // namespace StockInOrderType
 
 namespace StockInStatus {
 inline constexpr int64_t save = 1;

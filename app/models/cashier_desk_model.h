@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "enums/goods_codes.h"
 #include "models/desk_order_type.h"
 
 // The specifications and associated goods of one goods.
@@ -105,7 +106,7 @@ struct AddCommodityByScanBarCodeParam
     JInt parentId;             // the chosen category
     JInt childId;              // never set
     JReal inventoryNum = 0.0;  // opening stock; 0 when left empty
-    JInt type = 1;
+    JInt type = GoodsType::ordinary;
     JText resUrl;
     JText spec;
     JText unit;

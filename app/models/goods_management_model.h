@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "enums/stock_in_codes.h"
 #include "models/goods_model.h"
 
 // A goods of the shop's weighed goods list (for the scale uploads).
@@ -82,7 +83,7 @@ struct StockGoodsInfoBean
 struct StockMakeOrderParam
 {
     JInt shopId;
-    JInt type = 206;
+    JInt type = StockInOrderType::stockIn;
     JText remarks;
     JList<StockGoodsInfoBean> list;
     JText orderNumber2;  // always absent

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 
+#include "enums/desk_order_codes.h"
 #include "models/common_bean.h"
 #include "models/record_fields.h"
 #include "models/ticket_print_param.h"
@@ -132,7 +133,7 @@ struct GoodsBean : GoodsBaseBean
     JBool newAdd;
     JInt useMemberFoldOrPriceStatus = 0;
     JNumber sumPrice = jsonmap::Number(0);
-    JInt updateType = 1;  // 1 as made, 3 returned
+    JInt updateType = DishUpdateType::asMade;
     JText relationInfoForKitchen;
     std::optional<TicketPrintGoodsInfoBean> relationInfoCommodity;
     JInt serialNumber;

@@ -17,6 +17,8 @@
 #include <functional>
 
 #include "enums/common_enum.h"
+#include "enums/desk_order_codes.h"
+#include "enums/goods_codes.h"
 #include "enums/settle_enum.h"
 #include "models/common_bean.h"
 #include "models/goods_model.h"
@@ -294,9 +296,9 @@ struct OrderInfoGoodsBean
     JText tastes;
     JReal discountPrice;
     JText batch;
-    JInt updateType = 1;
+    JInt updateType = DishUpdateType::asMade;
     JText reason;
-    JInt commodityType = 1;  // 1 main line, 2 add-on line
+    JInt commodityType = GoodsLineKind::main;
     JText sunId;
     JList<OrderInfoGoodsBean> charging;
     JText addMaterialId;
@@ -431,9 +433,9 @@ struct OrderDetailGoodsInfoVO
     JText tastes;
     JReal discountPrice;
     JText batch;
-    JInt updateType = 1;
+    JInt updateType = DishUpdateType::asMade;
     JText reason;
-    JInt commodityType = 1;
+    JInt commodityType = GoodsLineKind::main;
     JText sunId;
     JList<OrderDetailGoodsInfoVO> charging;
     JText addMaterialId;

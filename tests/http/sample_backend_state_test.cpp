@@ -1,7 +1,10 @@
 // The sample shop behaves as a back end would after the station's actions:
 // a paid table is closed, the sample history lies in the last days before the
 // back end's start, a new station receives no take-out orders, every ordered
-// table holds its dishes and its time runs, and a member has one balance.
+// table holds its dishes and its time runs, a member has one balance, a sale
+// paid by card or mobile is listed, the stock query answers the account's own
+// shops and counts a stock-in, a restart keeps what the stations chose, and an
+// awaiting take-out order reads as awaiting until the shop answers it.
 
 #include "support/event_wait.h"
 #include "support/sample_backend_process.h"
@@ -11,6 +14,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -328,4 +333,213 @@ TEST(SampleBackendState, AStoredValueSaleShowsOneBalanceInTheLookUpAndTheArchive
     EXPECT_EQ(row["name"], "陈静");
     EXPECT_EQ(row["balance"], member["balance"]);
     EXPECT_EQ(row["point"], member["point"]);
+}
+
+TEST(SampleBackendState, ASaleByCardOrMobileIsListedOnceItIsPaid)
+{
+    SampleBackendProcess backend;
+    SampleStation station(backend, 101);
+    const auto listed = [&] {
+        std::map<std::string, json> rows;
+        const json list = station.get("/api/order-server/offline/list",
+                                      {{"page", "1"}, {"size", "100"}, {"shopId", "101"}, {"orderType", "1"}});
+        for (const json& row : list["data"]["list"]) rows[row["orderNo"].get<std::string>()] = row;
+        return rows;
+    };
+    const std::size_t before = listed().size();
+
+    // A card sale the cashier confirms, a mobile sale charged to the customer's code, and one never paid.
+    json card = tableSale({}, "", 12.5);
+    card["payWay"] = 4;
+    card["bankName"] = "中国银行";
+    json mobile = tableSale({}, "", 8.0);
+    mobile["payWay"] = 2;
+    mobile["paySoft"] = 0;
+    const json cardOrder = station.post("/api/order-server/offline/noPaid", card)["data"];
+    const json mobileOrder = station.post("/api/order-server/offline/noPaid", mobile)["data"];
+    const json unpaidOrder = station.post("/api/order-server/offline/noPaid", mobile)["data"];
+    ASSERT_TRUE(cardOrder.contains("orderNo") && mobileOrder.contains("orderNo") && unpaidOrder.contains("orderNo"));
+    EXPECT_EQ(listed().size(), before) << "an order not yet paid is no sale";
+    ASSERT_EQ(station.get("/api/order-server/offline/phonePaid",
+                          {{"id", std::to_string(cardOrder["id"].get<int>())}})["code"],
+              0);
+    ASSERT_EQ(station.post("/api/pay-server/pay/passiveSweepPay",
+                           {{"authCode", "134567890123456789"}, {"ordId", mobileOrder["id"]}})["code"],
+              0);
+
+    const auto rows = listed();
+    EXPECT_EQ(rows.size(), before + 2);
+    EXPECT_EQ(rows.count(unpaidOrder["orderNo"].get<std::string>()), 0u);
+    struct Case
+    {
+        const char* what;
+        json order;
+        int payWay;
+        double paid;
+    };
+    for (const Case& c : {Case{"card", cardOrder, 4, 12.5}, Case{"mobile", mobileOrder, 2, 8.0}}) {
+        SCOPED_TRACE(c.what);
+        const std::string orderNo = c.order["orderNo"].get<std::string>();
+        ASSERT_EQ(rows.count(orderNo), 1u);
+        const json& row = rows.at(orderNo);
+        EXPECT_EQ(row["payWay"], c.payWay);
+        EXPECT_EQ(row["isPay"], 1);
+        EXPECT_EQ(row["paidAmount"], c.paid);
+        // Its details, with the goods, for a reprint or a return; a return is held to what was paid.
+        const json details =
+            station.get("/api/order-server/offline/id/" + std::to_string(row["orderId"].get<long long>()))["data"];
+        EXPECT_EQ(details["orderNo"], orderNo);
+        EXPECT_EQ(details["orderOfflineDetail"][0]["name"], "宫保鸡丁");
+        json refund = {{"originalOrderNo", orderNo},
+                       {"refundAmount", c.paid + 0.01},
+                       {"payWay", c.payWay},
+                       {"refundDetails", json::array()}};
+        EXPECT_EQ(station.post("/api/order-server/offline/refund", refund)["code"], 4103);
+        refund["refundAmount"] = c.paid;
+        EXPECT_EQ(station.post("/api/order-server/offline/refund", refund)["code"], 0);
+    }
+}
+
+TEST(SampleBackendState, TheStockQueryNamesTheAccountsShopsAndCountsAnApprovedStockIn)
+{
+    SampleBackendProcess backend;
+    SampleStation station(backend, 101);
+    const auto stock = [&](const std::string& barcode) {
+        std::vector<std::pair<std::string, double>> rows;
+        const json answer = station.get("/api/commodity-server/sPcommodity/queryInventory",
+                                        {{"hqId", "100"}, {"barcode", barcode}, {"page", "1"}, {"size", "1000"}});
+        for (const json& row : answer["data"]["list"])
+            rows.emplace_back(row["shopName"].get<std::string>(), row["inventoryNum"].get<double>());
+        return rows;
+    };
+    using Rows = std::vector<std::pair<std::string, double>>;
+    const std::string tea = "6921168558032";
+    // The shops of the sample account that sell it, with the stock of their goods.
+    EXPECT_EQ(stock(tea), (Rows{{"晓林便利文三路店", 48.0}, {"晓林小馆文二路店", 24.0}}));
+    EXPECT_EQ(stock("6901236341582"), (Rows{{"晓林便利湖墅店", 120.0}}));
+    EXPECT_EQ(stock("0000000000000"), Rows{});
+
+    const auto stockIn = [&](int status, double qty) {
+        return station.post(
+            "/api/commodity-server/shopInventory/inBound",
+            {{"shopId", 101},
+             {"type", 206},
+             {"status", status},
+             {"list", {{{"commodityId", 200001}, {"barcode", tea}, {"shopId", 101}, {"qty", qty}}}}})["code"];
+    };
+    // Saved only, the order awaits approval; approved, its goods are in the shop's stock.
+    ASSERT_EQ(stockIn(1, 10.0), 0);
+    EXPECT_EQ(stock(tea), (Rows{{"晓林便利文三路店", 48.0}, {"晓林小馆文二路店", 24.0}}));
+    ASSERT_EQ(stockIn(2, 12.5), 0);
+    EXPECT_EQ(stock(tea), (Rows{{"晓林便利文三路店", 60.5}, {"晓林小馆文二路店", 24.0}}));
+    // The reset of the stock side forgets it.
+    station.post("/sample/stock/reset", json::object());
+    EXPECT_EQ(stock(tea), (Rows{{"晓林便利文三路店", 48.0}, {"晓林小馆文二路店", 24.0}}));
+}
+
+TEST(SampleBackendState, ARestartKeepsTheStationsBindingsAndReceivingChoicesAndNothingElse)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString kept = folder.filePath(QStringLiteral("stations.json"));
+    const std::string macNo = "a2VwdC1zdGF0aW9u";
+    const auto choices = [&](SampleStation& station) {
+        return station.get("/api/es-server/shop/mac/set/findPosSetting", {{"macNo", macNo}})["data"];
+    };
+    std::string paidOrderNo;
+    {
+        SampleBackendProcess backend(QString{}, QString{}, kept);
+        SampleStation station(backend, 103);
+        ASSERT_EQ(station.post("/api/es-server/shop/mac/bind", {{"shopId", 103}, {"macNo", macNo}})["code"], 0);
+        ASSERT_EQ(
+            station.post(
+                "/api/es-server/shop/mac/set/add",
+                {{"macNo", macNo},
+                 {"list",
+                  {{{"type", 0}, {"status", 1}}, {{"type", 1}, {"status", 0}}, {{"type", 2}, {"status", 0}}}}})["code"],
+            0);
+        const json paid = station.post("/api/order-server/offline/cashPaid", tableSale({}, "", 5.0));
+        paidOrderNo = paid["data"]["orderNo"].get<std::string>();
+    }
+    {
+        SampleBackendProcess backend(QString{}, QString{}, kept);
+        SampleStation station(backend, 103);
+        // The station is still bound to its shop and still receives take-out orders.
+        EXPECT_EQ(station.get("/api/es-server/shop/mac/bindInfo", {{"macNo", macNo}})["data"]["shop_id"], 103);
+        const json received = choices(station);
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0]["type"], 0);
+        // What it sold is gone: the sample starts afresh.
+        const json list = station.get("/api/order-server/offline/list",
+                                      {{"page", "1"}, {"size", "100"}, {"shopId", "103"}, {"orderType", "0"}});
+        for (const json& row : list["data"]["list"]) EXPECT_NE(row["orderNo"], paidOrderNo);
+        // Unbound and switched off, it stays so after the next restart.
+        ASSERT_EQ(
+            station.post(
+                "/api/es-server/shop/mac/set/add",
+                {{"macNo", macNo},
+                 {"list",
+                  {{{"type", 0}, {"status", 0}}, {{"type", 1}, {"status", 0}}, {{"type", 2}, {"status", 0}}}}})["code"],
+            0);
+        httplib::Client client("127.0.0.1", backend.port());
+        client.Patch("/api/es-server/shop/mac/unbundled",
+                     {{"access-token", SampleBackendProcess::tokenOf(1001).toStdString()}},
+                     json({{"macNo", macNo}}).dump(), "application/json");
+    }
+    {
+        SampleBackendProcess backend(QString{}, QString{}, kept);
+        SampleStation station(backend, 103);
+        EXPECT_TRUE(station.get("/api/es-server/shop/mac/bindInfo", {{"macNo", macNo}})["data"].is_null());
+        EXPECT_EQ(choices(station), json::array());
+    }
+
+    // A kept file that is no JSON object is reported and left as it is; the back end starts afresh.
+    QFile bad(kept);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bad.write("not json");
+    bad.close();
+    {
+        SampleBackendProcess backend(QString{}, QString{}, kept);
+        SampleStation station(backend, 103);
+        ASSERT_EQ(station.post("/api/es-server/shop/mac/bind", {{"shopId", 103}, {"macNo", macNo}})["code"], 0);
+        EXPECT_EQ(station.get("/api/es-server/shop/mac/bindInfo", {{"macNo", macNo}})["data"]["shop_id"], 103);
+    }
+    ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bad.readAll(), QByteArray("not json"));
+}
+
+TEST(SampleBackendState, AnAwaitingTakeOutOrderOpensAsAwaitingAndTheShopsAnswerShows)
+{
+    SampleBackendProcess backend;
+    SampleStation station(backend, 101);
+    const std::string details = "/api/order-server/takeOutOrder/get-take-out-food-order-info";
+    const auto listedStatus = [&](const std::string& orderNo, const char* status) {
+        httplib::Params query{{"page", "1"}, {"size", "200"}};
+        if (*status) query.emplace("status", status);
+        const json list = station.get("/api/order-server/takeOutOrder/list-take-out-food-order", query);
+        for (const json& row : list["data"]["list"])
+            if (row["orderNo"] == orderNo) return row["status"];
+        return json();
+    };
+    const std::string first = "TO20261215000001";
+    const std::string second = "TO20261215000002";
+    for (const std::string& orderNo : {first, second}) {
+        EXPECT_EQ(listedStatus(orderNo, ""), 2);
+        EXPECT_EQ(station.get(details, {{"orderNo", orderNo}})["data"]["status"], 2) << orderNo;
+    }
+
+    // Accepted and refused, each leaves the awaiting list and shows its new status.
+    const std::string decide = "/api/order-server/takeOutOrder/take-out-food-order-accept-or-refuse";
+    ASSERT_EQ(station.get(decide, {{"orderNo", first}, {"optState", "1"}})["code"], 0);
+    ASSERT_EQ(station.get(decide, {{"orderNo", second}, {"optState", "2"}})["code"], 0);
+    EXPECT_EQ(station.get(details, {{"orderNo", first}})["data"]["status"], 5);
+    EXPECT_EQ(station.get(details, {{"orderNo", second}})["data"]["status"], 4);
+    EXPECT_EQ(listedStatus(first, ""), 5);
+    EXPECT_EQ(listedStatus(second, "4"), 4);
+    EXPECT_TRUE(listedStatus(first, "2").is_null());
+    EXPECT_EQ(station.get(decide, {{"orderNo", first}, {"optState", "1"}})["code"], 5006);
+
+    // Where the back end accepts orders by itself, the details say it did.
+    station.post("/sample/takeout/switches", {{"receipt", 1}});
+    EXPECT_EQ(station.get(details, {{"orderNo", "TO20261215000003"}})["data"]["status"], 10);
 }

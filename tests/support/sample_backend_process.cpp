@@ -8,13 +8,14 @@
 #include <stdexcept>
 #include "support/test_paths.h"
 
-SampleBackendProcess::SampleBackendProcess(const QString& now, const QString& fixturesDir)
+SampleBackendProcess::SampleBackendProcess(const QString& now, const QString& fixturesDir, const QString& keepFile)
     : m_port(ScriptedServer::unusedPort())
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     QStringList arguments{QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--fixtures"),
                           fixturesDir.isEmpty() ? testFixturesDir() : fixturesDir};
     if (!now.isEmpty()) arguments << QStringLiteral("--now") << now;
+    if (!keepFile.isEmpty()) arguments << QStringLiteral("--keep") << keepFile;
     m_process.start(testBinDir() + QStringLiteral("/zarvek-sample-backend"), arguments);
     if (!m_process.waitForStarted()) throw std::runtime_error("zarvek-sample-backend did not start");
     QByteArray output;

@@ -15,9 +15,10 @@ public:
     static constexpr const char* kTestClock = "2026-03-05 14:07:09";
 
     // Serving when the constructor returns (or throws); `now` empty: the back end's clock runs from its start;
-    // no folder: tests/support/fixtures.
+    // no folder: tests/support/fixtures; `keepFile`: the file the stations' settings are kept in across
+    // restarts (--keep), none by default.
     explicit SampleBackendProcess(const QString& now = QString::fromLatin1(kTestClock),
-                                  const QString& fixturesDir = QString());
+                                  const QString& fixturesDir = QString(), const QString& keepFile = QString());
     ~SampleBackendProcess();
     SampleBackendProcess(const SampleBackendProcess&) = delete;
     SampleBackendProcess& operator=(const SampleBackendProcess&) = delete;

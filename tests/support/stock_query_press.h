@@ -28,10 +28,10 @@
 
 namespace StockQueryPress {
 
-// The sample shop's goods with stock rows: two shops holding 0.1 and 0.2.
+// The sample shop's goods with stock rows: the two shops of the account that sell it hold 48 and 24.
 inline const std::string kStockedBarcode = "6921168558032";
-inline const std::vector<QString> kShopStocks = {QStringLiteral("0.1"), QStringLiteral("0.2")};
-inline const QString kTotalStock = QStringLiteral("0.3");
+inline const std::vector<QString> kShopStocks = {QStringLiteral("48"), QStringLiteral("24")};
+inline const QString kTotalStock = QStringLiteral("72");
 
 // The tile of the stocked goods in the grid's tiles made so far, or none.
 inline QWidget* stockedTile(GoodsGridWidget* grid)

@@ -2,11 +2,13 @@
 // loopback port, so that the cashier has a real back end to talk to when it is
 // started by scripts/run.
 //
-//   zarvek-sample-backend --port N --fixtures DIR [--now "yyyy-MM-dd HH:mm:ss"]
+//   zarvek-sample-backend --port N --fixtures DIR [--now "yyyy-MM-dd HH:mm:ss"] [--keep FILE]
 //
 // The sample history is dated back from the moment the program starts; --now
 // names that moment instead and stops the back end's clock there (tests pin
-// the station's clock the same way).
+// the station's clock the same way). --keep keeps the stations' bindings and
+// the orders they receive in FILE across restarts (scripts/run's), as a real
+// back end keeps them; everything else starts afresh at each start.
 
 #include "sample_backend/sample_shop.h"
 
@@ -38,7 +40,7 @@ std::string asciiLower(std::string text)
 
 int usage()
 {
-    std::cerr << "usage: zarvek-sample-backend --port N --fixtures DIR [--now \"yyyy-MM-dd HH:mm:ss\"]\n";
+    std::cerr << "usage: zarvek-sample-backend --port N --fixtures DIR [--now \"yyyy-MM-dd HH:mm:ss\"] [--keep FILE]\n";
     return 2;
 }
 
@@ -49,12 +51,15 @@ int main(int argc, char** argv)
     int port = 18080;
     std::string fixtures;
     std::optional<long long> now;
+    std::string keep;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
             port = std::atoi(argv[++i]);
         } else if (arg == "--fixtures" && i + 1 < argc) {
             fixtures = argv[++i];
+        } else if (arg == "--keep" && i + 1 < argc) {
+            keep = argv[++i];
         } else if (arg == "--now" && i + 1 < argc) {
             now = SampleClock::parseLocal(argv[++i]);
             if (!now) return usage();
@@ -65,7 +70,7 @@ int main(int argc, char** argv)
     if (fixtures.empty() || port <= 0 || port > 65535) return usage();
 
     try {
-        SampleShop shop(fixtures, now ? SampleClock(*now) : SampleClock());
+        SampleShop shop(fixtures, now ? SampleClock(*now) : SampleClock(), keep);
         httplib::Server server;
         // Answers on a kept-alive connection leave at once instead of waiting
         // out the client's delayed acknowledgement.

@@ -135,11 +135,15 @@ std::optional<SampleAnswer> SampleGoodsDetails::answer(const SampleRequest& requ
         return generatedPage(request);
 
     if (name == "findListByBarcode") {
+        // The goods of the shop asked for: another shop of the chain may sell the same bar code.
+        const std::optional<long long> shopId = detailsInteger(request.param("shopId"));
         Json list = Json::array();
         const auto range = request.query.equal_range("barcodes");
         for (auto it = range.first; it != range.second; ++it)
             for (const Json& item : goods)
-                if (detailsText(item, "barcode") == it->second) list.push_back(item);
+                if (detailsText(item, "barcode") == it->second &&
+                    (!shopId || detailsMemberId(item, "shopId") == *shopId))
+                    list.push_back(item);
         return detailsOk(std::move(list));
     }
     const Json specGoods = m_details.value("specGoods", Json::object());
@@ -222,16 +226,6 @@ std::optional<SampleAnswer> SampleGoodsDetails::answer(const SampleRequest& requ
                 if (const Json* found = findGoods(goods, variants[specs].get<long long>())) list.push_back(*found);
         }
         return detailsOk(std::move(list));
-    }
-    if (name == "queryInventory") {
-        const std::string barcode = request.param("barcode").value_or("");
-        const Json stock = m_details.value("inventory", Json::object());
-        Json list = stock.contains(barcode) ? stock[barcode] : Json::array();
-        Json data = Json::object();
-        data["total"] = list.size();
-        data["pages"] = 1;
-        data["list"] = std::move(list);
-        return detailsOk(std::move(data));
     }
     return std::nullopt;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The goods pages' part of the sample shop: the goods of recognised bar codes,
 // the specifications, add-on goods and specification variants of a goods
-// (fixture goods_details.json), the stock of a goods per shop, and a
+// (fixture goods_details.json), and a
 // generated catalogue for the benchmark: ZARVEK_SAMPLE_CATALOGUE=N in the
 // environment adds a first category of N goods to shop 101, each with its own
 // picture served under "images/goods/". A scan of goods with specifications

@@ -374,6 +374,22 @@ SampleAnswer SampleOrders::pay(const SampleRequest&, const Json& body, const std
         (*member)["balance"] = ordersYuan(ordersCents(*member, "balance") + paid + ordersCents(body, "givenBalance"));
 
     const std::string orderNo = (kind == "credit" ? "QD" : "XS") + std::to_string(100000 + m_nextOrder++);
+    const Json order = paidOrder(body, orderNo, kind, member);
+    if (member)
+        (*member)["point"] = ordersValue(*member, "point").is_number()
+                                 ? Json(ordersValue(*member, "point").get<double>() + double(paid / 100))
+                                 : Json(double(paid / 100));
+    m_orders[orderNo] = order;
+    keepOrder(keptSale(body, order, kind));
+    // The table the order came from is closed.
+    if (ordersValue(body, "tableId").is_number_integer() && m_tablePaid) m_tablePaid(body);
+    return ordersOk(order);
+}
+
+nlohmann::ordered_json SampleOrders::paidOrder(const Json& body, const std::string& orderNo, const std::string& kind,
+                                               const Json* member) const
+{
+    const long long paid = ordersCents(body, "paidAmount");
     Json order = Json::object();
     order["orderNo"] = orderNo;
     order["createTime"] = ordersValue(body, "createTime");
@@ -383,7 +399,7 @@ SampleAnswer SampleOrders::pay(const SampleRequest&, const Json& body, const std
     order["discount"] = ordersValue(body, "discount");
     order["collection"] = ordersValue(body, "collection");
     order["changes"] = ordersValue(body, "changes");
-    order["memberId"] = member ? memberId : Json();
+    order["memberId"] = member ? ordersValue(body, "memberId") : Json();
     order["customerPhone"] = member ? ordersValue(*member, "phone") : Json();
     order["point"] = member ? Json(paid / 100) : Json();
     order["pointDeduction"] = ordersValue(body, "pointDeduction");
@@ -393,41 +409,53 @@ SampleAnswer SampleOrders::pay(const SampleRequest&, const Json& body, const std
     order["deskName"] = ordersValue(body, "deskName");
     order["number"] = ordersValue(body, "number");
     Json lines = Json::array();
-    for (const Json& detail : body.at("details")) {
+    for (const Json& detail : ordersValue(body, "details")) {
         Json line = Json::object();
         for (const char* key : {"name", "type", "count", "price", "note", "tastes", "commodityId", "sumPrice"})
             line[key] = ordersValue(detail, key);
         lines.push_back(line);
     }
     order[kind == "credit" ? "orderCreditDetail" : "orderOfflineDetail"] = lines;
-    if (member)
-        (*member)["point"] = ordersValue(*member, "point").is_number()
-                                 ? Json(ordersValue(*member, "point").get<double>() + double(paid / 100))
-                                 : Json(double(paid / 100));
-    m_orders[orderNo] = order;
+    return order;
+}
 
+nlohmann::ordered_json SampleOrders::keptSale(const Json& body, const Json& order, const std::string& kind) const
+{
     // The order as the order tab reads it back.
     Json kept = order;
     kept.erase(kind == "credit" ? "orderCreditDetail" : "orderOfflineDetail");
     if (kind == "credit") kept["orderType"] = 4;
-    kept["orderOfflineDetail"] = ordersLines(body.at("details"));
+    kept["orderOfflineDetail"] = ordersLines(ordersValue(body, "details"));
     kept["isPay"] = kind == "credit" ? 0 : 1;
-    for (const char* key :
-         {"paySoft", "priceReduce", "pointDeductionAmount", "wipeZero", "tableId", "salesman", "salesmanId"})
+    for (const char* key : {"paySoft", "priceReduce", "pointDeductionAmount", "wipeZero", "tableId", "salesman",
+                            "salesmanId", "bankName"})
         kept[key] = ordersValue(body, key);
-    // The order keeps the table it came from; the table is closed.
+    // The order keeps the table it came from.
     if (ordersValue(body, "tableId").is_number_integer()) {
         kept["tableNumber"] = ordersValue(body, "deskName");
         kept["dinnerType"] = 0;
-        if (m_tablePaid) m_tablePaid(body);
     }
     if (kind == "credit") {
         const Json creditId = ordersValue(body, "creditId");
         for (const Json& signer : m_fixture.value("signers", Json::array()))
             if (ordersValue(signer, "id") == creditId) kept["signatureClerk"] = ordersValue(signer, "name");
     }
-    keepOrder(std::move(kept));
-    return ordersOk(order);
+    return kept;
+}
+
+void SampleOrders::keepDeskSale(const Json& body, const std::string& orderNo)
+{
+    if (!body.is_object() || !ordersValue(body, "details").is_array()) return;
+    std::lock_guard lock(m_mutex);
+    const Json memberId = ordersValue(body, "memberId");
+    Json* member = nullptr;
+    if (memberId.is_number_integer()) {
+        const auto it = m_members.find(memberId.get<long long>());
+        if (it != m_members.end()) member = &it->second;
+    }
+    const Json order = paidOrder(body, orderNo, "desk", member);
+    m_orders[orderNo] = order;
+    keepOrder(keptSale(body, order, "desk"));
 }
 
 SampleAnswer SampleOrders::refund(const Json& body)

@@ -16,7 +16,8 @@
 // The shop's in-store orders: those of the fixture (`offlineOrders`, every
 // type: sales with add-ons, a table and a member, a return, a recharge, a sign
 // bill, a self-service order; and `fillerSales` plain sales for paging), and
-// every order, recharge, sign bill and refund paid here since the last reset.
+// every order, recharge, sign bill and refund paid here since the last reset,
+// the sales paid by mobile or card at the pay desk among them (keepDeskSale).
 //   GET  api/order-server/offline/list                  page, size, shopId, orderType (list codes: 0 all,
 //        1 sales, 2 returns, 3 recharges, 4 sign bills, 8 self-service), orderNoOrName, startDate, endDate
 //   GET  api/order-server/offline/id/{id}               an order with its lines
@@ -48,6 +49,10 @@ public:
     // Told of every paid order that names a table (`tableId`), with the order as the request sent it.
     void onTablePaid(std::function<void(const nlohmann::ordered_json&)> paid) { m_tablePaid = std::move(paid); }
 
+    // Keeps a sale the pay desk was paid for (mobile or card), under the pay desk's order number, for the
+    // order tab and its refunds, as the order request `body` sent it.
+    void keepDeskSale(const nlohmann::ordered_json& body, const std::string& orderNo);
+
     // The answer of a settlement path; none for any other path.
     std::optional<SampleAnswer> handle(const SampleRequest& request);
     // A member's {balance, point} as the payments left them; null for another id.
@@ -57,6 +62,10 @@ private:
     using Json = nlohmann::ordered_json;
 
     SampleAnswer pay(const SampleRequest& request, const Json& body, const std::string& kind);
+    // The paid order as the payment answers it, with its lines; `kind` "credit" keeps them as a sign bill's.
+    Json paidOrder(const Json& body, const std::string& orderNo, const std::string& kind, const Json* member) const;
+    // The paid order as the order tab lists and opens it.
+    Json keptSale(const Json& body, const Json& order, const std::string& kind) const;
     SampleAnswer refund(const Json& body);
     SampleAnswer recorded() const;
     void reset();

@@ -219,6 +219,7 @@ void SamplePayDesk::markPaid(Order& order)
 {
     if (order.paid) return;
     order.paid = true;
+    if (m_paid) m_paid(order.request, order.orderNo);
     if (m_tablePaid && order.request.is_object() && order.request.value("tableId", Json()).is_number_integer())
         m_tablePaid(order.request);
 }

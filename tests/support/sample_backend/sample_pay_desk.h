@@ -39,6 +39,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -51,6 +52,11 @@ public:
     std::optional<SampleAnswer> handle(const SampleRequest& request);
     // Told of every order that turns paid and names a table (`tableId`), with its order request.
     void onTablePaid(std::function<void(const nlohmann::ordered_json&)> paid) { m_tablePaid = std::move(paid); }
+    // Told of every order that turns paid, with its order request and its number.
+    void onPaid(std::function<void(const nlohmann::ordered_json&, const std::string&)> paid)
+    {
+        m_paid = std::move(paid);
+    }
 
 private:
     using Json = nlohmann::ordered_json;
@@ -81,7 +87,7 @@ private:
     void holdPolling();
     Order* orderByNo(const std::string& orderNo);
     void record(const SampleRequest& request);
-    // The order paid; a table it names is closed.
+    // The order paid: the order list shows it, and a table it names is closed.
     void markPaid(Order& order);
 
     static Json defaultSwitches();
@@ -89,6 +95,7 @@ private:
     std::string text(const char* key) const;
 
     std::function<void(const Json&)> m_tablePaid;
+    std::function<void(const Json&, const std::string&)> m_paid;
     std::mutex m_mutex;
     Json m_switches;
     Json m_journal = Json::array();

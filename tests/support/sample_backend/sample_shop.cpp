@@ -16,8 +16,10 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -157,6 +159,52 @@ std::string SampleClock::movedByDays(const std::string& text, long long days)
     return moved;
 }
 
+SampleKept::SampleKept(std::filesystem::path file) : m_file(std::move(file))
+{
+    if (m_file.empty()) return;
+    std::error_code error;
+    if (!std::filesystem::exists(m_file, error)) {
+        m_writable = true;
+        return;
+    }
+    std::ifstream in(m_file);
+    const Json read = in ? Json::parse(in, nullptr, false) : Json();
+    if (!read.is_object()) {
+        std::cerr << "zarvek-sample-backend: " << m_file.string()
+                  << " is not a JSON object; the stations start afresh and the file is left as it is\n";
+        return;
+    }
+    m_sections = read;
+    m_writable = true;
+}
+
+nlohmann::ordered_json SampleKept::section(const std::string& name) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sections.contains(name) ? m_sections.at(name) : Json();
+}
+
+void SampleKept::store(const std::string& name, nlohmann::ordered_json value)
+{
+    std::lock_guard lock(m_mutex);
+    m_sections[name] = std::move(value);
+    if (!m_writable) return;
+    // Written beside it and renamed over it, so that a stop half-way leaves the file whole.
+    const std::filesystem::path written = m_file.string() + ".new";
+    {
+        std::ofstream out(written, std::ios::trunc);
+        out << m_sections.dump(2) << '\n';
+        if (!out) {
+            std::cerr << "zarvek-sample-backend: cannot write " << written.string() << '\n';
+            return;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(written, m_file, error);
+    if (error)
+        std::cerr << "zarvek-sample-backend: cannot write " << m_file.string() << ": " << error.message() << '\n';
+}
+
 std::optional<std::string> SampleRequest::param(const std::string& key) const
 {
     const auto it = query.find(key);
@@ -171,8 +219,8 @@ std::optional<std::string> SampleRequest::header(const std::string& name) const
     return it->second;
 }
 
-SampleShop::SampleShop(std::filesystem::path fixtures, SampleClock clock)
-    : m_fixtures(std::move(fixtures)), m_payDesk(std::make_unique<SamplePayDesk>()),
+SampleShop::SampleShop(std::filesystem::path fixtures, SampleClock clock, std::filesystem::path keep)
+    : m_fixtures(std::move(fixtures)), m_kept(std::move(keep)), m_payDesk(std::make_unique<SamplePayDesk>()),
       m_adverts(std::make_unique<SampleAdverts>(m_fixtures / "adverts"))
 {
     m_accounts = readJsonFile(m_fixtures / "accounts.json");
@@ -190,13 +238,20 @@ SampleShop::SampleShop(std::filesystem::path fixtures, SampleClock clock)
     m_members = std::make_unique<SampleMembers>(
         m_fixtures, [orders = m_orders.get()](long long memberId) { return orders->memberFigures(memberId); });
     m_labels = std::make_unique<SampleLabels>(m_fixtures);
-    m_takeOut = std::make_unique<SampleTakeOut>(m_fixtures);
-    m_stock = std::make_unique<SampleStock>();
+    m_takeOut = std::make_unique<SampleTakeOut>(m_fixtures, &m_kept);
+    const Json bindings = m_kept.section("bindings");
+    for (const auto& [macNo, shopId] : bindings.items())
+        if (shopId.is_number_integer()) m_bindings[macNo] = shopId.get<long long>();
+    m_stock = std::make_unique<SampleStock>(m_goods, m_shops);
     m_tables = std::make_unique<SampleTables>(m_fixtures, clock);
     // A paid table order closes its table, as the back end does after payment.
     const auto closeTable = [tables = m_tables.get()](const Json& order) { tables->closePaid(order); };
     m_orders->onTablePaid(closeTable);
     m_payDesk->onTablePaid(closeTable);
+    // A sale paid by mobile or card is an order of the order tab like any other.
+    m_payDesk->onPaid([orders = m_orders.get()](const Json& order, const std::string& orderNo) {
+        orders->keepDeskSale(order, orderNo);
+    });
 }
 
 SampleShop::~SampleShop() = default;
@@ -316,6 +371,7 @@ SampleAnswer SampleShop::bind(const SampleRequest& request)
     if (!shopId || macNo.empty() || !shopById(*shopId)) return envelope(1101, nullptr, "店铺或设备号不正确");
     std::lock_guard lock(m_mutex);
     m_bindings[macNo] = *shopId;
+    keepBindings();
     return ok();
 }
 
@@ -325,7 +381,15 @@ SampleAnswer SampleShop::unbind(const SampleRequest& request)
     const std::string macNo = textMember(body, "macNo");
     std::lock_guard lock(m_mutex);
     m_bindings.erase(macNo);
+    keepBindings();
     return ok();
+}
+
+void SampleShop::keepBindings()
+{
+    Json bindings = Json::object();
+    for (const auto& [macNo, shopId] : m_bindings) bindings[macNo] = shopId;
+    m_kept.store("bindings", std::move(bindings));
 }
 
 SampleAnswer SampleShop::shopList(const SampleRequest& request)

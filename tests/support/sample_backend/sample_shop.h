@@ -63,6 +63,27 @@ private:
     bool m_frozen = false;
 };
 
+// What the back end keeps of its stations across its restarts (their shop
+// bindings and the orders they receive), in a JSON file of named sections that
+// is read at the start and written whole at each change. Without a file (the
+// tests) nothing outlives the process. A file that cannot be read is reported
+// and left as it is: the back end starts afresh and writes nothing to it.
+class SampleKept
+{
+public:
+    explicit SampleKept(std::filesystem::path file = {});
+
+    // A section as last stored; null when it never was.
+    nlohmann::ordered_json section(const std::string& name) const;
+    void store(const std::string& name, nlohmann::ordered_json value);
+
+private:
+    std::filesystem::path m_file;
+    bool m_writable = false;
+    mutable std::mutex m_mutex;
+    nlohmann::ordered_json m_sections = nlohmann::ordered_json::object();
+};
+
 class SampleGoodsDetails;
 class SamplePayDesk;
 class SampleAdverts;
@@ -76,8 +97,10 @@ class SampleStock;
 class SampleShop
 {
 public:
-    // Reads the fixtures; throws std::runtime_error naming the file at fault.
-    explicit SampleShop(std::filesystem::path fixtures, SampleClock clock = SampleClock());
+    // Reads the fixtures; throws std::runtime_error naming the file at fault. `keep` names the file
+    // the stations' bindings and receiving choices are kept in across restarts (none: kept in memory).
+    explicit SampleShop(std::filesystem::path fixtures, SampleClock clock = SampleClock(),
+                        std::filesystem::path keep = {});
     ~SampleShop();
 
     SampleAnswer handle(const SampleRequest& request);
@@ -89,6 +112,8 @@ private:
     SampleAnswer bindInfo(const SampleRequest& request);
     SampleAnswer bind(const SampleRequest& request);
     SampleAnswer unbind(const SampleRequest& request);
+    // Stores the bindings in the kept file (m_mutex held).
+    void keepBindings();
     SampleAnswer shopList(const SampleRequest& request);
     SampleAnswer shopInfo(const SampleRequest& request);
     SampleAnswer categories(const SampleRequest& request);
@@ -109,6 +134,7 @@ private:
     static Json page(const std::vector<Json>& items, long long page, long long size);
 
     std::filesystem::path m_fixtures;
+    SampleKept m_kept;
     Json m_accounts;       // array of accounts (login name, password, profile)
     Json m_shops;          // array of ShopInfoModel objects, each with the user_id it belongs to
     Json m_categories;     // array of GoodsCategoryBean objects

@@ -135,13 +135,23 @@ const char* const kTakeOutPaths[] = {
 
 }  // namespace
 
-SampleTakeOut::SampleTakeOut(const std::filesystem::path& fixtures)
+SampleTakeOut::SampleTakeOut(const std::filesystem::path& fixtures, SampleKept* kept) : m_kept(kept)
 {
     std::ifstream in(fixtures / "takeout.json");
     if (!in) throw std::runtime_error("cannot read fixture " + (fixtures / "takeout.json").string());
     m_fixture = Json::parse(in, nullptr, false);
     if (!m_fixture.is_object()) throw std::runtime_error("fixture is not a JSON object: takeout.json");
     reset();
+    const Json receiving = m_kept->section("receiving");
+    for (const auto& [macNo, types] : receiving.items())
+        if (types.is_array()) m_posSettings[macNo] = types;
+}
+
+void SampleTakeOut::keepStations()
+{
+    Json stations = Json::object();
+    for (const auto& [macNo, types] : m_posSettings) stations[macNo] = types;
+    m_kept->store("receiving", std::move(stations));
 }
 
 void SampleTakeOut::reset()
@@ -193,6 +203,7 @@ std::optional<SampleAnswer> SampleTakeOut::handle(const SampleRequest& request)
     }
     if (method == "POST" && path == "sample/takeout/reset") {
         reset();
+        keepStations();
         return takeOutOk();
     }
     if (method == "POST" && path == "sample/takeout/release") {
@@ -207,6 +218,7 @@ std::optional<SampleAnswer> SampleTakeOut::handle(const SampleRequest& request)
         if (path == "sample/takeout/stations") {
             for (const auto& [macNo, types] : body.items())
                 m_posSettings[macNo] = types.is_array() ? types : Json::array();
+            keepStations();
             return takeOutOk();
         }
         if (path == "sample/takeout/switches") {
@@ -371,10 +383,33 @@ SampleAnswer SampleTakeOut::orderList(const SampleRequest& request, bool live)
     return waitingOrders(request);
 }
 
+std::optional<long long> SampleTakeOut::generatedIndex(const std::string& orderNo) const
+{
+    static const std::string prefix = "TO2026121500";
+    const bool ownList = m_switches.contains("waitingOrders") && m_switches.at("waitingOrders").is_array();
+    if (ownList || orderNo.size() != prefix.size() + 4 || orderNo.rfind(prefix, 0) != 0) return std::nullopt;
+    const std::optional<long long> index = sampleInteger(orderNo.substr(prefix.size()));
+    if (!index || *index < 1 || *index > m_fixture.value("waitingCount", 0LL)) return std::nullopt;
+    return index;
+}
+
+SampleTakeOut::Json SampleTakeOut::generatedOrder(const std::string& orderNo, long long index) const
+{
+    Json order = m_fixture.value("order", Json::object());
+    order["orderNo"] = orderNo;
+    order["id"] = 9000 + index - 1;
+    // It awaits the shop, unless the back end accepts orders by itself (the settings' receipt 1).
+    Json settings = m_fixture.value("settings", Json::object());
+    if (m_switches.contains("receipt")) settings["receipt"] = m_switches.at("receipt");
+    if (settings.value("receipt", Json()) != Json(1)) order["status"] = 2;
+    return order;
+}
+
 SampleAnswer SampleTakeOut::waitingOrders(const SampleRequest& request)
 {
     std::vector<std::string> numbers;
-    if (m_switches.contains("waitingOrders") && m_switches.at("waitingOrders").is_array()) {
+    const bool generated = !m_switches.contains("waitingOrders") || !m_switches.at("waitingOrders").is_array();
+    if (!generated) {
         for (const Json& number : m_switches.at("waitingOrders")) numbers.push_back(number.get<std::string>());
     } else {
         const long long count = m_fixture.value("waitingCount", 0LL);
@@ -387,24 +422,37 @@ SampleAnswer SampleTakeOut::waitingOrders(const SampleRequest& request)
     const long long status = takeOutNumberParam(request, "status", 0);
     const long long page = std::max(1LL, takeOutNumberParam(request, "page", 1));
     const long long size = std::max(1LL, takeOutNumberParam(request, "size", 10));
-    Json list = Json::array();
-    if (status == 2 || status == 0) {
-        const long long first = (page - 1) * size;
-        for (long long i = first; i < static_cast<long long>(numbers.size()) && i < first + size; ++i) {
-            Json order = Json::object();
-            order["id"] = 9000 + i;
-            order["status"] = 2;
-            order["orderNo"] = numbers[static_cast<std::size_t>(i)];
-            order["amount"] = 39.5;
-            order["createTime"] = "2026-12-15 11:20:05";
-            order["memberPhone"] = "13800138000";
-            order["readStatus"] = 0;
-            list.push_back(order);
-        }
+    // A listed order: awaiting acceptance, or (of the generated ones) the status an action left it in.
+    struct Row
+    {
+        std::size_t index;
+        long long status;
+    };
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const Json* stored = generated ? storedOrder(numbers[i]) : nullptr;
+        const long long own = stored ? takeOutStatus(*stored) : 2;
+        if (generated ? (status == 0 || status == own) : (status == 0 || status == 2)) rows.push_back({i, own});
     }
+    Json list = Json::array();
+    const long long first = (page - 1) * size;
+    for (long long i = first; i < static_cast<long long>(rows.size()) && i < first + size; ++i) {
+        const Row& row = rows[static_cast<std::size_t>(i)];
+        Json order = Json::object();
+        order["id"] = 9000 + static_cast<long long>(row.index);
+        order["status"] = row.status;
+        order["orderNo"] = numbers[row.index];
+        order["amount"] = 39.5;
+        order["createTime"] = "2026-12-15 11:20:05";
+        order["memberPhone"] = "13800138000";
+        order["readStatus"] = 0;
+        list.push_back(order);
+    }
+    // The tests' own lists count every number whatever the status asked.
+    const std::size_t total = generated ? rows.size() : numbers.size();
     Json data = Json::object();
-    data["total"] = numbers.size();
-    data["pages"] = (static_cast<long long>(numbers.size()) + size - 1) / size;
+    data["total"] = total;
+    data["pages"] = (static_cast<long long>(total) + size - 1) / size;
     data["list"] = list;
     return takeOutOk(data);
 }
@@ -468,7 +516,8 @@ SampleAnswer SampleTakeOut::details(const SampleRequest& request)
             (*stored)["status"] = takeOutAcceptedStatus(*stored);
         return takeOutOk(*stored);
     }
-    Json order = m_fixture.value("order", Json::object());
+    const std::optional<long long> index = generatedIndex(orderNo);
+    Json order = index ? generatedOrder(orderNo, *index) : m_fixture.value("order", Json::object());
     order["orderNo"] = orderNo;
     for (const char* key : {"orderStatus", "originalOrderNo"}) {
         if (!m_switches.contains(key)) continue;
@@ -480,7 +529,12 @@ SampleAnswer SampleTakeOut::details(const SampleRequest& request)
 SampleAnswer SampleTakeOut::acceptOrRefuse(const SampleRequest& request)
 {
     if (takeOutUseOne(m_switches, "actionFails")) return takeOutEnvelope(5007, nullptr, "接单操作失败");
-    Json* order = storedOrder(request.param("orderNo").value_or(""));
+    const std::string orderNo = request.param("orderNo").value_or("");
+    // A generated order awaiting the shop is stored once the shop acts on it, so that a reload shows the outcome.
+    if (!storedOrder(orderNo))
+        if (const std::optional<long long> index = generatedIndex(orderNo))
+            m_orders[orderNo] = generatedOrder(orderNo, *index);
+    Json* order = storedOrder(orderNo);
     if (!order) return takeOutEnvelope(5005, nullptr, "订单不存在");
     const long long optState = takeOutNumberParam(request, "optState", 0);
     if (optState != 1 && optState != 2) return takeOutEnvelope(1402, nullptr, "参数错误");
@@ -575,5 +629,6 @@ SampleAnswer SampleTakeOut::addPosSetting(const Json& body)
     for (const Json& item : body.at("list"))
         if (item.is_object() && item.value("status", Json()) == Json(1)) types.push_back(item.value("type", Json()));
     m_posSettings[macNo] = types;
+    keepStations();
     return takeOutOk();
 }

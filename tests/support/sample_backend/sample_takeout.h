@@ -4,7 +4,8 @@
 // for (more than one page of them), an order's details with its add-on lines,
 // the shop's stored take-out orders with the statuses the station's actions
 // leave them in, and the order-receiving setting of each station (none for a
-// station that never saved one). Every
+// station that never saved one; kept across restarts in the kept file, see
+// SampleKept). Every
 // request is recorded:
 //   GET  sample/takeout/recorded  -> {"requests": [{"method", "path", "query", "body"}, ...]}
 //   GET  sample/takeout/stored?orderNo=...  -> the stored order as it is now
@@ -81,7 +82,8 @@
 class SampleTakeOut
 {
 public:
-    explicit SampleTakeOut(const std::filesystem::path& fixtures);
+    // The stations' receiving choices are read from `kept` and stored there at each change.
+    SampleTakeOut(const std::filesystem::path& fixtures, SampleKept* kept);
 
     // The answer of a take-out path; none for any other path.
     std::optional<SampleAnswer> handle(const SampleRequest& request);
@@ -102,6 +104,11 @@ private:
     SampleAnswer settings(bool live);
     SampleAnswer orderList(const SampleRequest& request, bool live);
     SampleAnswer waitingOrders(const SampleRequest& request);
+    // The place (from 1) of a number in the fixture's generated awaiting list; none for
+    // another number, or while a list of the tests' own is served.
+    std::optional<long long> generatedIndex(const std::string& orderNo) const;
+    // The details of a generated order as it awaits the shop.
+    Json generatedOrder(const std::string& orderNo, long long index) const;
     // The stored orders of the live shop (live) or of the others, filtered and paged.
     SampleAnswer storedOrders(const SampleRequest& request, bool live);
     bool isLive(const SampleRequest& request) const;
@@ -119,12 +126,15 @@ private:
     SampleAnswer findPosSetting(const SampleRequest& request);
     SampleAnswer addPosSetting(const Json& body);
     void reset();
+    // Stores the stations' receiving choices in the kept file.
+    void keepStations();
     bool isTakeOutRefund(const SampleRequest& request) const;
     Json* storedOrder(const std::string& orderNo);
     // Waits (with the lock given up) until the gate is open.
     void passGate(std::unique_lock<std::mutex>& lock);
 
     Json m_fixture;
+    SampleKept* m_kept;
     std::mutex m_mutex;
     std::condition_variable m_gateOpened;
     bool m_gateOpen = true;

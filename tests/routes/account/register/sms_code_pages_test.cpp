@@ -393,5 +393,9 @@ TEST_F(SmsCodePagesTest, RegistrationLinksAndKeyboardInset)
 
     tap(find(QStringLiteral("registerLoginLink")));
     EXPECT_TRUE(waitUntil([&] { return onLoginPage(); }));
-    EXPECT_EQ(server.requestCount(), 1u);  // the terms document only
+    // The terms document only: the agreement page asked for it as it opened, and on a busy
+    // machine it may reach the server after all the rest.
+    EXPECT_TRUE(waitUntil([&] { return server.requestCount() >= 1u; }));
+    waitForAnswers();
+    EXPECT_EQ(server.requestCount(), 1u);
 }

@@ -73,6 +73,8 @@ protected:
     {
         RetailPageTest::SetUp();
         SpUtil::putString(QStringLiteral("accessToken"), SampleBackendProcess::tokenOf(1001));
+        // The sample account's chain (its stock query answers the shops of the chain asked for).
+        SpUtil::putInt(QStringLiteral("hqId"), 100);
         HttpManager::instance().init(backend->baseUrl());
     }
     static SampleBackendProcess* backend;

@@ -405,7 +405,7 @@ bool DeskCartForRetailController::addGoodsToOrderList(GoodsBean dish)
     if (refuseDish(dish)) return false;
     dish.tableId = current->desk.id;
     dish.tableName = current->desk.deskName;
-    dish.orderStatus = -1;
+    dish.orderStatus = DeskDishState::notSent;
     current->addDish(std::move(dish));
     update();
     return true;
@@ -892,11 +892,11 @@ std::vector<MakeDeskOrderParam> DeskCartForRetailController::unOrderParams(std::
         for (DeskModel& desk : desks) {
             if (deskIsGroupEntry(desk)) continue;
             params.push_back(createMakeOrderParams(desk, 2, DeskDishState::sent));
-            params.push_back(createMakeOrderParams(desk, 2, -1, shared));
+            params.push_back(createMakeOrderParams(desk, 2, DeskDishState::notSent, shared));
         }
     } else {
         params.push_back(createMakeOrderParams(desks[current], 2, DeskDishState::sent));
-        params.push_back(createMakeOrderParams(desks[current], 2, -1));
+        params.push_back(createMakeOrderParams(desks[current], 2, DeskDishState::notSent));
     }
     return params;
 }
@@ -978,7 +978,7 @@ QCoro::Task<DeskOrderSubmission> DeskCartForRetailController::commitOrder()
     if (desks[current].isRelation == DeskRelation::linked) {
         const std::vector<GoodsBean> shared = deskRelationGoods(desks);
         for (DeskModel& desk : desks)
-            if (!deskIsGroupEntry(desk)) params.push_back(createMakeOrderParams(desk, 1, 0, shared));
+            if (!deskIsGroupEntry(desk)) params.push_back(createMakeOrderParams(desk, 1, DeskDishState::sent, shared));
     } else {
         params.push_back(createMakeOrderParams(desks[current], 1, DeskDishState::sent));
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/global.h"
+#include "enums/stock_in_codes.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/setting/management/service/stock_in_lines.h"
 #include "utils/date_util.h"
@@ -99,7 +100,7 @@ StockMakeOrderParam StockCartBaseService::createStockParam(const std::vector<Goo
 {
     StockMakeOrderParam order;
     order.shopId = Global::getShopId();
-    order.type = kStockInOrderType;
+    order.type = StockInOrderType::stockIn;
     order.remarks = remark.toStdString();
     const int64_t mainLines = lineCount();
     std::vector<StockGoodsInfoBean> list;

@@ -24,9 +24,6 @@
 class StockCartBaseService
 {
 public:
-    // The stock-in order's kind of the back end.
-    static constexpr int64_t kStockInOrderType = 206;
-
     // The main lines, newest first, with their keys and change events.
     const ShopCart& lines() const { return m_lines; }
     ShopCart::Lines goodsLines() const { return m_lines.lines(); }
