@@ -281,7 +281,8 @@ void SmartRefreshListWidget::applyWaiting()
 void SmartRefreshListWidget::applyWaitingLater()
 {
     // After the release has been delivered (and its tap has run).
-    if (m_waitingForRelease) QMetaObject::invokeMethod(this, &SmartRefreshListWidget::applyWaiting, Qt::QueuedConnection);
+    if (m_waitingForRelease)
+        QMetaObject::invokeMethod(this, &SmartRefreshListWidget::applyWaiting, Qt::QueuedConnection);
 }
 
 void SmartRefreshListWidget::hideEvent(QHideEvent* event)

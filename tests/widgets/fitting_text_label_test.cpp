@@ -13,8 +13,7 @@
 namespace {
 
 class FittingTextLabelTest : public UiKitTest
-{
-};
+{};
 
 // The width of `text` in `font` at `size` pixels, rounded up.
 int widthAt(QFont font, const QString& text, int size)
@@ -27,8 +26,8 @@ TEST_F(FittingTextLabelTest, OneLineShrinksDownToItsMinimumShareAndNoFurther)
 {
     const QString price = QStringLiteral("¥12345678901.25");
     const double share = 0.75;
-    auto label = std::make_unique<FittingTextLabel>(
-        price, CommonTextStyle::customStyle(24, {.fontWeight = 600}), 1, Qt::AlignLeft, share);
+    auto label = std::make_unique<FittingTextLabel>(price, CommonTextStyle::customStyle(24, {.fontWeight = 600}), 1,
+                                                    Qt::AlignLeft, share);
     const QFont base = label->font();
     const int smallest = int(std::ceil(base.pixelSize() * share));
     ASSERT_LT(smallest, int(std::ceil(base.pixelSize() * 0.8))) << "the sizes must reach below the first shrink";

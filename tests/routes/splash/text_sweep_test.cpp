@@ -358,8 +358,8 @@ protected:
         for (QWidget* one : shownStartingWith(itemName))
             if (one->accessibleName() == trKey(textKey)) item = one;
         tap(item);
-        ASSERT_TRUE(waitUntil([&] { return shown(readyName) != nullptr; }, std::chrono::seconds(10),
-                              readyName.toStdString()));
+        ASSERT_TRUE(
+            waitUntil([&] { return shown(readyName) != nullptr; }, std::chrono::seconds(10), readyName.toStdString()));
     }
 
     // The label designer of a new label and of the built-in one, from the
@@ -389,8 +389,8 @@ protected:
     {
         const int depth = frame->navigator()->depth();
         tapShown(button);
-        ASSERT_TRUE(waitUntil([&] { return shown(readyName) != nullptr; }, std::chrono::seconds(10),
-                              readyName.toStdString()));
+        ASSERT_TRUE(
+            waitUntil([&] { return shown(readyName) != nullptr; }, std::chrono::seconds(10), readyName.toStdString()));
         sweep(screen);
         backTo(depth);
     }
@@ -414,7 +414,8 @@ protected:
             std::chrono::seconds(10), "the code's count-down"));
         sweep(QStringLiteral("forget_password_count_down"));
         backTo(depth);
-        sweepPage(QStringLiteral("register"), QStringLiteral("registerButton"), QStringLiteral("registerConfirmButton"));
+        sweepPage(QStringLiteral("register"), QStringLiteral("registerButton"),
+                  QStringLiteral("registerConfirmButton"));
     }
 
     // A goods of the sample shop as the till holds it.
@@ -432,14 +433,14 @@ protected:
     {
         // No-code goods from its button on the till; the rest are opened as their flows open them.
         sweepDialog(QStringLiteral("no_code_goods"), [this] { tapShown(QStringLiteral("noCodeButton")); });
-        sweepDialog(QStringLiteral("new_goods"), [this] {
-            keep(AddNewGoodsDialog::open(true, std::string("6901234567892"), std::nullopt));
-        });
+        sweepDialog(QStringLiteral("new_goods"),
+                    [this] { keep(AddNewGoodsDialog::open(true, std::string("6901234567892"), std::nullopt)); });
         sweepDialog(QStringLiteral("combined_goods"), [this] { keep(CombinedGoodsDialog::confirm(200031)); });
         sweepDialog(QStringLiteral("stock_query"),
                     [this] { (void)GetDialog::show(new GoodsInventoryQueryDialog(sampleGoods(200001))); });
         sweepDialog(QStringLiteral("number_plate"), [] { (void)GetDialog::show(new NumberPlateDialog()); });
-        sweepDialog(QStringLiteral("weight"), [this] { keep(StockGoodsWeightDialog::ask(sampleGoods(200025), false)); });
+        sweepDialog(QStringLiteral("weight"),
+                    [this] { keep(StockGoodsWeightDialog::ask(sampleGoods(200025), false)); });
         sweepDialog(QStringLiteral("weight_stock_in"),
                     [this] { keep(StockGoodsWeightDialog::ask(sampleGoods(200025), true)); });
         sweepDialog(QStringLiteral("stock_in_confirmation"), [] {
@@ -460,8 +461,9 @@ protected:
                                                         trKey(QStringLiteral("str_chedan")),
                                                         trKey(QStringLiteral("str_cdyybcgersgz"))));
         });
-        sweepDialog(QStringLiteral("date_range"),
-                    [] { (void)GetDialog::show(new CommonDateRangePickerDialog(CommonDateRangePickerDialog::Mode::range)); });
+        sweepDialog(QStringLiteral("date_range"), [] {
+            (void)GetDialog::show(new CommonDateRangePickerDialog(CommonDateRangePickerDialog::Mode::range));
+        });
         sweepDialog(QStringLiteral("date_single"), [] {
             (void)GetDialog::show(new CommonDateRangePickerDialog(CommonDateRangePickerDialog::Mode::single));
         });
@@ -474,8 +476,8 @@ protected:
         sweepDialog(QStringLiteral("more_select"), [&] {
             QList<CommonMoreSelectDialog::Entry> entries;
             for (int i = 0; i < longChoices.size(); ++i)
-                entries << std::make_shared<CommonMoreSelectBean>(CommonMoreSelectBean::create(
-                    i, longChoices.at(i).toStdString(), std::to_string(i), i % 2 == 0));
+                entries << std::make_shared<CommonMoreSelectBean>(
+                    CommonMoreSelectBean::create(i, longChoices.at(i).toStdString(), std::to_string(i), i % 2 == 0));
             (void)GetDialog::show(new CommonMoreSelectDialog(trKey(QStringLiteral("str_xznydyddj")), entries));
         });
         sweepDialog(QStringLiteral("category_select"),
@@ -491,8 +493,7 @@ protected:
         QStringList items;
         const QString longName = QString::fromStdString(kLongShopName);
         for (int i = 0; i < 24; ++i)
-            items << trArgs(QStringLiteral("str_dzcspjgcc"),
-                            {longName.left(4 + i), QStringLiteral("12345.00")});
+            items << trArgs(QStringLiteral("str_dzcspjgcc"), {longName.left(4 + i), QStringLiteral("12345.00")});
         sweepDialog(
             QStringLiteral("long_report"),
             [&] { (void)GetDialog::show(new ReportDialog(trKey(QStringLiteral("str_bqdytgbt")), items)); },
@@ -554,8 +555,8 @@ protected:
             scale.brand = brand;
             scale.ipAddress = "192.168.100.200";
             scale.createOrUpdateTime = "2026-05-01 08:00:00";
-            const QString prefix = brand == EsBalanceBrand::daHua ? QStringLiteral("scale_dahua")
-                                                                  : QStringLiteral("scale_dingjian");
+            const QString prefix =
+                brand == EsBalanceBrand::daHua ? QStringLiteral("scale_dahua") : QStringLiteral("scale_dingjian");
             pushed(prefix, new EsBalanceOperationPage(scale));
             const EsBalanceBrandPages* pages = EsBalanceBrands::of(brand);
             ASSERT_NE(pages, nullptr);
@@ -569,7 +570,8 @@ protected:
     // entry: its first step with a code asked for, then the second.
     void sweepPhoneChange()
     {
-        openEntry(QStringLiteral("menuItem"), QStringLiteral("str_shoujihao"), QStringLiteral("phoneStepOneNextButton"));
+        openEntry(QStringLiteral("menuItem"), QStringLiteral("str_shoujihao"),
+                  QStringLiteral("phoneStepOneNextButton"));
         tapShown(QStringLiteral("verifyCodeButton"));
         waitForAnswers();
         sweep(QStringLiteral("user_phone_count_down"));
@@ -590,28 +592,27 @@ protected:
     void sweepDisplay()
     {
         frame->hide();
-        const nlohmann::json cart = {
-            {"memberPhone", "13800001234"},
-            {"point", 1234567890123},
-            {"waiterName", kLongCashierName},
-            {"cardNumber", "1234"},
-            {"deskNumber", "A03"},
-            {"commodities",
-             {{{"name", "宫保鸡丁（特大份家庭装精选）Kung Pao chicken, family size"},
-               {"price", kLongAmount},
-               {"count", 1},
-               {"totalPrice", kLongAmount},
-               {"type", 1}},
-              {{"name", "富士苹果（特大份家庭装精选）"},
-               {"price", 7.8},
-               {"count", 1234.567},
-               {"totalPrice", 9629.62},
-               {"type", 2}}}},
-            {"totalAmount", kLongAmount}};
+        const nlohmann::json cart = {{"memberPhone", "13800001234"},
+                                     {"point", 1234567890123},
+                                     {"waiterName", kLongCashierName},
+                                     {"cardNumber", "1234"},
+                                     {"deskNumber", "A03"},
+                                     {"commodities",
+                                      {{{"name", "宫保鸡丁（特大份家庭装精选）Kung Pao chicken, family size"},
+                                        {"price", kLongAmount},
+                                        {"count", 1},
+                                        {"totalPrice", kLongAmount},
+                                        {"type", 1}},
+                                       {{"name", "富士苹果（特大份家庭装精选）"},
+                                        {"price", 7.8},
+                                        {"count", 1234.567},
+                                        {"totalPrice", 9629.62},
+                                        {"type", 2}}}},
+                                     {"totalAmount", kLongAmount}};
         const nlohmann::json settle = {{"memberPhone", "13800001234"}, {"point", 1234567890123},
-                                       {"collection", kLongAmount},   {"change", kLongAmount},
-                                       {"totalAmount", kLongAmount},  {"paidAmount", kLongAmount},
-                                       {"preferential", kLongAmount}, {"payType", 1},
+                                       {"collection", kLongAmount},    {"change", kLongAmount},
+                                       {"totalAmount", kLongAmount},   {"paidAmount", kLongAmount},
+                                       {"preferential", kLongAmount},  {"payType", 1},
                                        {"isAdShowSettleView", true}};
         struct Screen
         {
@@ -678,7 +679,8 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
     sweep(QStringLiteral("shop_list"));
     // The shop list offers it to an account that may create shops; the sample's may not.
     sweepDialog(
-        QStringLiteral("create_shop"), [] { (void)Nav::to(new CreateShopPage()); }, QStringLiteral("createShopSaveButton"));
+        QStringLiteral("create_shop"), [] { (void)Nav::to(new CreateShopPage()); },
+        QStringLiteral("createShopSaveButton"));
     // The restaurant shop: the table board, the retail till, take-out.
     tapShown(QStringLiteral("shopCard2"));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("alertPanel")) != nullptr; }));

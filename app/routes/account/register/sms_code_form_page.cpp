@@ -80,10 +80,10 @@ QWidget* SmsCodeFormPageState::codeRow(double width)
 {
     auto* button = new VerifyCodeButton(countDown, whileAlive(this, &SmsCodeFormPageState::requestCode),
                                         VerifyCodeButton::Style::Bordered);
-    QWidget* field = SmsFormWidget::field(m_fieldPrefix + QStringLiteral("CodeField"), codeController, codeFocusNode,
-                                          trKey(QStringLiteral("str_qsudxyzm")), SmsFormWidget::Kind::code,
-                                          width - VerifyCodeButton::designWidth(VerifyCodeButton::Style::Bordered) -
-                                              kCodeGap);
+    QWidget* field =
+        SmsFormWidget::field(m_fieldPrefix + QStringLiteral("CodeField"), codeController, codeFocusNode,
+                             trKey(QStringLiteral("str_qsudxyzm")), SmsFormWidget::Kind::code,
+                             width - VerifyCodeButton::designWidth(VerifyCodeButton::Style::Bordered) - kCodeGap);
     return SmsFormWidget::codeRow(field, button, kCodeGap);
 }
 

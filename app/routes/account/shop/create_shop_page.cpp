@@ -194,8 +194,8 @@ double _CreateShopPageState::panelWidth() const
     double widest = 680;
     for (const ShopInfoAttrBean& bean : attrBeans) {
         const bool isAddress = shopText(bean.key) == QStringLiteral("address");
-        const bool typed = isAddress || bean.textType == 1 || (bean.textType != 2 && bean.textType != 3 &&
-                                                               bean.textType != 4 && bean.textType != 5);
+        const bool typed = isAddress || bean.textType == 1 ||
+                           (bean.textType != 2 && bean.textType != 3 && bean.textType != 4 && bean.textType != 5);
         if (!typed) continue;
         const QString caption = isAddress ? shopText(bean.name) : shopText(bean.showName);
         const QString hint = isAddress ? trKey(QStringLiteral("str_srxxdz")) : ShopAttrInfoHandler::hintOf(bean);

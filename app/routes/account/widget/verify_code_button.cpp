@@ -58,8 +58,9 @@ double VerifyCodeButton::designWidth(Style style)
 {
     const int fontSize = style == Style::Bordered ? 24 : 26;
     // The count-down's caption at two digits is its longest.
-    const double caption = std::max(TextFit::designWidth(trKey(QStringLiteral("str_hqyzm")), fontSize),
-                                    TextFit::designWidth(trArgs(QStringLiteral("str_mhkcf"), {QStringLiteral("60")}), fontSize));
+    const double caption =
+        std::max(TextFit::designWidth(trKey(QStringLiteral("str_hqyzm")), fontSize),
+                 TextFit::designWidth(trArgs(QStringLiteral("str_mhkcf"), {QStringLiteral("60")}), fontSize));
     return std::max(style == Style::Bordered ? 200.0 : 220.0, caption + 32);
 }
 

@@ -52,8 +52,8 @@ CommonTextLabel* subScreenLine(const QString& text, int size, const QColor& colo
 CommonTextLabel* subScreenFigure(const QString& text, int size, const QColor& color, const QString& name,
                                  Qt::Alignment align = Qt::AlignRight, int weight = 400)
 {
-    auto* label = new FittingTextLabel(text, CommonTextStyle::customStyle(size, {.textColor = color, .fontWeight = weight}),
-                                       1, align, 0.7);
+    auto* label = new FittingTextLabel(
+        text, CommonTextStyle::customStyle(size, {.textColor = color, .fontWeight = weight}), 1, align, 0.7);
     label->setObjectName(name);
     return label;
 }
@@ -188,12 +188,11 @@ QWidget* _SettleInfoPageState::buildGoodsRow(const SettleOrderGoodsInfo& goods)
         layout->setContentsMargins(subScreenPx(20), subScreenPx(10), subScreenPx(20), subScreenPx(10));
         layout->setSpacing(subScreenPx(4));
         layout->addWidget(subScreenLine(name, 18, kDisplayText, QStringLiteral("goodsName"), Qt::AlignLeft, 400, 2));
-        layout->addLayout(figureColumns(
-            subScreenFigure(SettleInfoHandler::formatAmount(goods.price).mid(1), 18, kDisplayText,
-                            QStringLiteral("goodsPrice")),
-            subScreenFigure(count, 18, kDisplayText, QStringLiteral("goodsCount")),
-            subScreenFigure(SettleInfoHandler::formatAmount(goods.totalPrice).mid(1), 18, kDisplayText,
-                            QStringLiteral("goodsTotal"))));
+        layout->addLayout(figureColumns(subScreenFigure(SettleInfoHandler::formatAmount(goods.price).mid(1), 18,
+                                                        kDisplayText, QStringLiteral("goodsPrice")),
+                                        subScreenFigure(count, 18, kDisplayText, QStringLiteral("goodsCount")),
+                                        subScreenFigure(SettleInfoHandler::formatAmount(goods.totalPrice).mid(1), 18,
+                                                        kDisplayText, QStringLiteral("goodsTotal"))));
         return row;
     }
     QWidget* card = subScreenPanel(Qt::white, QStringLiteral("goodsRow"));

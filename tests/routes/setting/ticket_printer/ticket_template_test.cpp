@@ -247,8 +247,8 @@ RefundOrderTicketPrintParam takeOutRefundRecord()
     shopHeader(p);
     p.orderNo = "WM202612150011";
     p.settleDate = "2026-12-15 15:10:00";
-    p.commodities =
-        std::vector<TicketPrintGoodsInfoBean>{goods("黄焖鸡米饭", "1", "22.00", "22.00", "多放辣"), sausageWithCheese()};
+    p.commodities = std::vector<TicketPrintGoodsInfoBean>{goods("黄焖鸡米饭", "1", "22.00", "22.00", "多放辣"),
+                                                          sausageWithCheese()};
     p.backAmount = "42.50";
     p.sendAmount = "3.00";
     p.isTakeOutOrder = true;
@@ -262,8 +262,8 @@ TicketPrintParam takeOutRecord()
     p.orderNo = "WM202612150012";
     p.settleDate = "2026-12-15 11:42:10";
     p.settleType = "微信支付";
-    p.goodsBeans =
-        std::vector<TicketPrintGoodsInfoBean>{goods("黄焖鸡米饭", "2", "22.00", "44.00", "多放辣"), sausageWithCheese()};
+    p.goodsBeans = std::vector<TicketPrintGoodsInfoBean>{goods("黄焖鸡米饭", "2", "22.00", "44.00", "多放辣"),
+                                                         sausageWithCheese()};
     p.shouldReceiveAmount = "64.50";
     p.sendAmount = "3.00";
     p.preferentialAmount = "5.00";

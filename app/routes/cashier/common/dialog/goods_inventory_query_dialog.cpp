@@ -28,7 +28,7 @@ QHBoxLayout* stockColumns(const QList<QWidget*>& cells)
 }
 
 CommonTextLabel* stockCell(const QString& text, int size, const QColor& color, Qt::Alignment align = Qt::AlignLeft,
-                          int maxLines = 1)
+                           int maxLines = 1)
 {
     return CommonText::of(text, size, color, {.maxLines = maxLines, .textAlign = align});
 }

@@ -46,7 +46,7 @@ QWidget* SecurityFormWidgets::card(QWidget* firstRow, QWidget* secondRow)
     layout->addWidget(firstRow);
     // The inputs of both rows start under each other.
     const auto captionOf = [](QWidget* row) { return row->findChild<QWidget*>(QStringLiteral("securityCaption")); };
-    if (QWidget *first = captionOf(firstRow), *second = captionOf(secondRow); first && second) {
+    if (QWidget* first = captionOf(firstRow), *second = captionOf(secondRow); first && second) {
         const int width = std::max(first->minimumWidth(), second->minimumWidth());
         first->setFixedWidth(width);
         second->setFixedWidth(width);
