@@ -148,9 +148,11 @@ QWidget* _GoodsInventoryQueryDialogState::buildChildWidget()
         auto* stock = stockCell(GoodsInventoryQueryDialog::stockText(Amount::fromReal(row.inventoryNum)), 22,
                                 inStock ? QColor(0xFFF5222D) : kStockGrey, Qt::AlignRight);
         stock->setObjectName(QStringLiteral("shopStock"));
+        // A chain's long shop names and goods names wrap in their columns; the row grows with them.
         listLayout->addLayout(
-            stockColumns({stockCell(row.shopName, 22, kStockText), stockCell(row.name, 22, kStockText),
-                          stockCell(row.spec, 22, kStockText), stockCell(row.unit, 22, kStockText), stock}));
+            stockColumns({stockCell(row.shopName, 22, kStockText, Qt::AlignLeft, 3),
+                          stockCell(row.name, 22, kStockText, Qt::AlignLeft, 3), stockCell(row.spec, 22, kStockText),
+                          stockCell(row.unit, 22, kStockText), stock}));
     }
     listLayout->addStretch(1);
     body->addWidget(SelectDialogFrame::scrollColumn(list, QStringLiteral("stockList")), 1);
