@@ -4,6 +4,10 @@
 // the widget there, the press moves the focus, a scroller's press delay holds
 // it back, and what the press brings (a rebuild, a focus change) runs before
 // the release, as with a finger on the screen.
+#include "framework/ui/app_frame.h"
+#include "framework/ui/overlay_slot.h"
+#include "support/event_wait.h"
+
 #include <QCoreApplication>
 #include <QPoint>
 #include <QPointer>
@@ -13,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -38,6 +43,15 @@ inline void runWhileFingerDown()
     }
 }
 
+// A cashier lifts no finger at a spinner: the window swallows every tap while
+// the loading overlay of the frame is shown, so the finger waits for it to go
+// (it taps all the same after a while, and the tap is lost).
+inline void waitForTheLoadingOverlay(const QPointer<AppFrame>& frame)
+{
+    const auto loading = [&frame] { return frame && frame->overlay()->kind() == OverlaySlot::Kind::loading; };
+    holdsWithin([&] { return !loading(); }, std::chrono::seconds(5));
+}
+
 // A press at a point of the widget (its centre when none) held while
 // `whileHeld` runs, then released where it was pressed: the finger lifts
 // whatever the hold changed under it.
@@ -48,7 +62,16 @@ inline void holdPress(QWidget* widget, const std::function<void()>& whileHeld, Q
     const auto [window, point] = fingerAt(widget, at);
     ASSERT_NE(window, nullptr);
     const QPointer<QWindow> target = window;
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, point);
+    QPointer<AppFrame> frame;
+    for (QWidget* w = widget; w && !frame; w = w->parentWidget()) frame = qobject_cast<AppFrame*>(w);
+    // The finger aims at the point where the widget is seen and lands there
+    // on the screen as drawn: after the spinner, and after the rebuilds
+    // already queued (nothing is read from the network meanwhile).
+    waitForTheLoadingOverlay(frame);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(target.isNull()) << "the window went before the finger landed";
+    QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, point);
     whileHeld();
     if (target) QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, point);
 }

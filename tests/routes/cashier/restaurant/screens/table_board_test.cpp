@@ -7,6 +7,7 @@
 #include "routes/cashier/restaurant/screens/restaurant_screens_fixture.h"
 
 #include "routes/cashier/restaurant/widget/desk_num_key_board_widget.h"
+#include "support/http_wait.h"
 #include "widgets/smart_refresh_list_widget.h"
 
 using nlohmann::json;
@@ -227,7 +228,10 @@ TEST_F(TableBoardTest, ATappedTableOfAGroupOrAMergeFillsTheCartWithAllItsTables)
         // before the next tap counts what it sends.
         const size_t shown = countOf(kDeskList);
         ASSERT_TRUE(Nav::back(QVariant(1), RestaurantTablePage::kNavigatorId));
-        ASSERT_TRUE(waitUntil([&] { return cartScreen() == nullptr && countOf(kDeskList) > shown && !loadingShown(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return cartScreen() == nullptr && countOf(kDeskList) > shown && !loadingShown(); }));
+        // The next tap lands on the reloaded board, not on the tiles it replaces.
+        ASSERT_TRUE(waitForAnswers());
     }
 
     // A table whose merge or group is not to be found says so, opens no cart
@@ -240,9 +244,8 @@ TEST_F(TableBoardTest, ATappedTableOfAGroupOrAMergeFillsTheCartWithAllItsTables)
         std::optional<int64_t> relationDesk;
         const char* asked;  // the group query sent first, or none
     };
-    const Lost lost[] = {{"merge host", 3, {}, nullptr},
-                         {"no relation", {}, {}, nullptr},
-                         {"linked group gone", 1, 9999, "9999"}};
+    const Lost lost[] = {
+        {"merge host", 3, {}, nullptr}, {"no relation", {}, {}, nullptr}, {"linked group gone", 1, 9999, "9999"}};
     for (const Lost& c : lost) {
         SCOPED_TRACE(c.what);
         DeskModel table = board()->tableList->tables[10];
@@ -251,7 +254,8 @@ TEST_F(TableBoardTest, ATappedTableOfAGroupOrAMergeFillsTheCartWithAllItsTables)
         table.relationDesk = c.relationDesk;
         const size_t before = countOf(kDeskList);
         board()->onTileTapped(table);
-        ASSERT_TRUE(waitUntil([&] { return toast() == trArgs(QStringLiteral("str_zbdbthlt"), {QStringLiteral("A11")}); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return toast() == trArgs(QStringLiteral("str_zbdbthlt"), {QStringLiteral("A11")}); }));
         ASSERT_TRUE(waitUntil([&] { return countOf(kDeskList) == before + (c.asked ? 2 : 1) && !loadingShown(); }));
         flushEvents();
         EXPECT_EQ(cartScreen(), nullptr);
