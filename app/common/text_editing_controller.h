@@ -22,10 +22,17 @@ public:
     }
     void clear() { setText(QString()); }
 
+    // The text the box last reported as typed (or cleared), not what the
+    // creator wrote: a box that a page's rebuild makes anew for the same
+    // controller goes on from it, so its clear button still shows.
+    const QString& lastReported() const { return m_lastReported; }
+    void setLastReported(const QString& text) { m_lastReported = text; }
+
 signals:
     // After every change, typed or written.
     void textChanged(const QString& text);
 
 private:
     QString m_text;
+    QString m_lastReported;
 };

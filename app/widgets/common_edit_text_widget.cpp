@@ -43,6 +43,7 @@ CommonEditTextWidget::CommonEditTextWidget(TextEditingController* controller, do
     m_editor = new QLineEdit(this);
     m_editor->setFrame(false);
     m_editor->setText(controller ? controller->text() : QString());
+    if (controller) m_lastText = controller->lastReported();
     m_editor->setPlaceholderText(m_options.hintText);
     m_editor->setAlignment(m_options.textAlign | Qt::AlignVCenter);
     m_editor->setInputMethodHints(m_options.keyboardType);
@@ -56,6 +57,11 @@ CommonEditTextWidget::CommonEditTextWidget(TextEditingController* controller, do
         QStringLiteral("QLineEdit { background: transparent; border: none; selection-background-color: %1; }")
             .arg(kCursor.name()));
     m_focusNode->attach(m_editor);
+    // A press on the box's own parts (the clear button, the eye, the margins)
+    // leaves the focus on the editor: without this the press walks up to the
+    // first widget that takes a click's focus (the program's view), the field
+    // loses it, the clear button hides and its release is lost.
+    setFocusProxy(m_editor);
 
     m_clear = iconButton(this, scaledHeight);
     const int clearIcon = qRound(SizeAdapter::width(26));
@@ -108,6 +114,7 @@ CommonEditTextWidget::CommonEditTextWidget(TextEditingController* controller, do
 void CommonEditTextWidget::onTextChanged(const QString& text)
 {
     m_lastText = text;
+    if (m_controller) m_controller->setLastReported(text);
     // Neither the text nor a part of it: it may be a password, a code or a phone number.
     MLog::d(QStringLiteral("CommonEditTextWidget changed: length %1, focus %2")
                 .arg(text.size())

@@ -11,6 +11,7 @@
 #include "widgets/show_sheet_dialog.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -153,7 +154,12 @@ TEST_F(Dialogs, SheetItemsCancelAndTheDimmedArea)
     EXPECT_LE(sheet->itemList()->height(), 810 / 2);
     auto* cancel = sheet->findChild<QWidget*>(QStringLiteral("cancel"));
     EXPECT_LE(cancel->mapTo(frame.get(), QPoint(0, cancel->height())).y(), 810);
-    tap(sheet->findChild<QWidget*>(QStringLiteral("item25")));
+    // The cashier scrolls the list to an item below its fold, then taps it.
+    auto* item = sheet->findChild<QWidget*>(QStringLiteral("item25"));
+    ASSERT_NE(item, nullptr);
+    qobject_cast<QScrollArea*>(sheet->itemList())->ensureWidgetVisible(item);
+    pump();
+    tap(item);
     pump();
     EXPECT_EQ(chosen, QList<int>{5});
     EXPECT_EQ(depth(), 1);

@@ -22,6 +22,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "framework/route_future.h"
+#include "support/finger.h"
 #include "support/screenshot.h"
 #include "support/test_paths.h"
 
@@ -95,38 +96,6 @@ inline std::shared_ptr<RouteAnswer> watchRoute(RouteFuture future)
     auto answer = std::make_shared<RouteAnswer>();
     awaitRouteInto(std::move(future), answer);
     return answer;
-}
-
-// Where a finger at a point of the widget (its centre when none) lands: the
-// innermost child there, and the point in that child's coordinates.
-inline std::pair<QWidget*, QPoint> touchedAt(QWidget* widget, QPoint at)
-{
-    if (at == QPoint(-1, -1)) at = widget->rect().center();
-    QWidget* target = widget->childAt(at);
-    if (!target) target = widget;
-    return {target, target->mapFrom(widget, at)};
-}
-
-// A left-button tap at a point of the widget (its centre when none), given to
-// the innermost child there, as a real tap would be.
-inline void tap(QWidget* widget, QPoint at = QPoint(-1, -1))
-{
-    ASSERT_NE(widget, nullptr);
-    const auto [target, point] = touchedAt(widget, at);
-    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, point);
-}
-
-// A press landing as tap()'s does, held while `whileHeld` runs (it moves the
-// manual clock on and waits for what the hold brings), then released where it
-// was pressed, unless the pressed widget went meanwhile.
-inline void holdPress(QWidget* widget, const std::function<void()>& whileHeld, QPoint at = QPoint(-1, -1))
-{
-    ASSERT_NE(widget, nullptr);
-    const auto [target, point] = touchedAt(widget, at);
-    const QPointer<QWidget> pressed = target;
-    QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, point);
-    whileHeld();
-    if (pressed) QTest::mouseRelease(pressed, Qt::LeftButton, Qt::NoModifier, point);
 }
 
 // The widget under a window point, as a real tap there would find it.

@@ -167,6 +167,8 @@ inline void expectLongPressShowsStock(ManualClock& clock, QWidget* window, const
                                       const SampleBackendProcess& backend, const std::function<QString()>& cart,
                                       const std::function<void()>& completeAdd = {})
 {
+    // The grid as the cashier sees it: what it queued (a rebuild) runs before a finger lands.
+    flushEvents();
     expectStockOnHold(clock, window, tile(), backend, cart);
     if (::testing::Test::HasFatalFailure()) return;
     closeStock(window);

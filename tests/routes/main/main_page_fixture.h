@@ -15,6 +15,7 @@
 #include "routes/main/mainpage_fixture.h"
 #include "routes/main/recording_speech_engine.h"
 #include "routes/common/global_controller.h"
+#include "support/finger.h"
 #include "support/installed_links.h"
 #include "routes/main/main_page.h"
 #include "support/screenshot.h"
@@ -114,10 +115,10 @@ protected:
     // Whether the widget is shown on the screen now.
     static bool onScreen(const QWidget* widget) { return widget && widget->isVisible(); }
 
+    // A finger's tap at the widget's centre, through the window.
     void tap(QWidget* widget)
     {
-        ASSERT_NE(widget, nullptr);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        ::tap(widget);
         flushEvents();
     }
 

@@ -13,6 +13,7 @@
 #include "routes/member/widget/member_dialog_parts.h"
 #include "widgets/base_center_dialog.h"
 #include "widgets/raw_keyboard_box_widget.h"
+#include "support/finger.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -136,7 +137,7 @@ protected:
                                                            : QString(key);
             QWidget* button = keyboard->keyButton(name);
             ASSERT_NE(button, nullptr);
-            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            ::tap(button);
             flushEvents();
         }
     }

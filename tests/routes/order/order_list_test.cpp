@@ -4,6 +4,9 @@
 
 #include "order_tab_fixture.h"
 
+#include "support/finger.h"
+#include "support/program_view.h"
+
 #include "widgets/smart_refresh_list_widget.h"
 
 #include <QScrollBar>
@@ -147,11 +150,65 @@ TEST_F(OrderTabTest, ASearchOverridesTypeAndDatesUntilItIsCleared)
     tapNamed(QStringLiteral("orderSearchButton"));
     ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(listQueries().back()["orderNoOrName"], "XS2");
-    static_cast<CommonEditTextWidget*>(shownChild(frame, QStringLiteral("orderSearchField")))->onCleanText();
-    listState()->clearSearch();
+    // The search took the focus off the field, which hides its clear button:
+    // the cashier taps into the field first.
+    field = static_cast<CommonEditTextWidget*>(shownChild(frame, QStringLiteral("orderSearchField")));
+    tap(field->editor());
+    tap(field->clearButton());
     ASSERT_TRUE(waitForAnswers());
     EXPECT_FALSE(listQueries().back().contains("orderNoOrName"));
     EXPECT_EQ(listQueries().back()["orderType"], "8");
+}
+
+// The clear button at the field's right, tapped as a finger does in the
+// program's view (which takes a click's focus): the field empties and the
+// list asks again from page 1 without a text and without the loading overlay,
+// whether the text was only typed or searched for.
+TEST_F(OrderTabTest, TheClearButtonTappedInTheProgramsViewEmptiesTheFieldAndReloads)
+{
+    openTab();
+    const ProgramView view(frame, QSize(1440, 810));
+    flushEvents();
+    const nlohmann::json unsearched = listQueries().back();
+    const auto field = [&] {
+        return static_cast<CommonEditTextWidget*>(shownChild(frame, QStringLiteral("orderSearchField")));
+    };
+    ASSERT_NE(field(), nullptr);
+    // Pressed and released through the window, as a finger taps.
+    const auto fingerTap = [](QWidget* widget) {
+        ::tap(widget);
+        flushEvents();
+    };
+
+    // Typed, not searched.
+    fingerTap(field()->editor());
+    QTest::keyClicks(field()->editor(), QStringLiteral("200004"));
+    flushEvents();
+    ASSERT_TRUE(field()->clearButton()->isVisible());
+    const size_t typed = listQueries().size();
+    fingerTap(field()->clearButton());
+    EXPECT_FALSE(loadingShown());
+    ASSERT_TRUE(waitForAnswers());
+    ASSERT_EQ(listQueries().size(), typed + 1);
+    EXPECT_EQ(listQueries().back(), unsearched);
+    EXPECT_EQ(field()->editor()->text(), QString());
+    EXPECT_EQ(listState()->searchController->text(), QString());
+    EXPECT_FALSE(field()->clearButton()->isVisible());
+
+    // Searched: the search takes the focus off the field, so the cashier taps
+    // into it to bring the clear button back.
+    QTest::keyClicks(field()->editor(), QStringLiteral("200004"));
+    tapNamed(QStringLiteral("orderSearchButton"));
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(rowNumbers(), std::vector<std::string>{"QD200004"});
+    fingerTap(field()->editor());
+    ASSERT_TRUE(field()->clearButton()->isVisible());
+    fingerTap(field()->clearButton());
+    EXPECT_FALSE(loadingShown());
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(listQueries().back(), unsearched);
+    EXPECT_EQ(field()->editor()->text(), QString());
+    EXPECT_GT(rowNumbers().size(), 1u);
 }
 
 TEST_F(OrderTabTest, PagesLoadToTheEndAndLateOrEmptyAnswersChangeNothing)

@@ -4,6 +4,8 @@
 #include "take_out_screens_fixture.h"
 
 #include "routes/takeout/handler/take_out_event_handler.h"
+#include "support/finger.h"
+#include "support/program_view.h"
 #include "widgets/common_date_range_picker_dialog.h"
 #include "widgets/common_edit_text_widget.h"
 #include "widgets/drop_down_filter_widget.h"
@@ -116,9 +118,12 @@ TEST_F(TakeOutListTest, FirstQuerySearchAndClearButton)
     EXPECT_EQ(shownOrders(), QStringList{"WM202612140004"});
 
     // The clear button brings the dates back.
+    // The search took the focus off the field, which hides its clear button:
+    // the cashier taps into the field first.
     auto* field = shown<CommonEditTextWidget>(QStringLiteral("takeOutSearchField"));
     ASSERT_NE(field, nullptr);
-    field->clearButton()->click();
+    tap(field->editor());
+    tap(field->clearButton());
     waitForRows(kOrdersInTheYear);
     queries = listQueries();
     EXPECT_EQ(queries.back()["query"], queries.front()["query"]);
@@ -131,6 +136,53 @@ TEST_F(TakeOutListTest, FirstQuerySearchAndClearButton)
     flushEvents();
     EXPECT_EQ(shownOrders(), kOrdersInTheYear);
     EXPECT_NE(row(QStringLiteral("WM202612150001")), nullptr);
+}
+
+// The clear button at the field's right, tapped as a finger does in the
+// program's view (which takes a click's focus): the field empties and the
+// list asks again from page 1 without a keyword and without the loading
+// overlay, whether the text was only typed or searched for.
+TEST_F(TakeOutListTest, TheClearButtonTappedInTheProgramsViewEmptiesTheFieldAndReloads)
+{
+    openTab();
+    const ProgramView view(frame.get(), QSize(1440, 810));
+    flushEvents();
+    const nlohmann::json dated = listQueries().front()["query"];
+    const auto field = [&] { return shown<CommonEditTextWidget>(QStringLiteral("takeOutSearchField")); };
+    ASSERT_NE(field(), nullptr);
+    // Pressed and released through the window, as a finger taps.
+    const auto fingerTap = [](QWidget* widget) {
+        ::tap(widget);
+        flushEvents();
+    };
+
+    // Typed, not searched.
+    fingerTap(field()->editor());
+    QTest::keyClicks(field()->editor(), QStringLiteral("WM202612140004"));
+    flushEvents();
+    ASSERT_TRUE(field()->clearButton()->isVisible());
+    const size_t typed = listQueries().size();
+    fingerTap(field()->clearButton());
+    EXPECT_FALSE(loadingShown());
+    ASSERT_TRUE(waitUntil([&] { return listQueries().size() == typed + 1; }));
+    EXPECT_EQ(listQueries().back()["query"], dated);
+    EXPECT_EQ(field()->editor()->text(), QString());
+    EXPECT_EQ(list()->searchController->text(), QString());
+    EXPECT_FALSE(field()->clearButton()->isVisible());
+
+    // Searched: the search takes the focus off the field, so the cashier taps
+    // into it to bring the clear button back.
+    QTest::keyClicks(field()->editor(), QStringLiteral("0004"));
+    tapNamed(QStringLiteral("takeOutSearchButton"));
+    waitForRows(QStringList{"WM202612140004"});
+    fingerTap(field()->editor());
+    ASSERT_TRUE(field()->clearButton()->isVisible());
+    fingerTap(field()->clearButton());
+    EXPECT_FALSE(loadingShown());
+    waitForRows(kOrdersInTheYear);
+    EXPECT_EQ(listQueries().back()["query"], dated);
+    EXPECT_EQ(field()->editor()->text(), QString());
+    EXPECT_FALSE(list()->keyword.has_value());
 }
 
 TEST_F(TakeOutListTest, TheStatusFilterOffersPickUpOnlyWhereTheShopDoes)

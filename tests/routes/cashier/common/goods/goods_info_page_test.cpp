@@ -259,6 +259,8 @@ TEST_F(GoodsInfoPageTest, AScannedGoodsWithSpecificationsOpensThePageAndEndsAsIt
         *flag = true;
     }(&scanned);
     ASSERT_TRUE(waitUntil([&] { return state() && !state()->controller->allSpecGroups.empty(); }));
+    // The page as the cashier sees it, rebuilt with the loaded specifications.
+    pump();
     // Price 0, quantity 1, and OK refused until a value of each group is chosen.
     EXPECT_EQ(state()->controller->goodsPrice, Amount(0));
     EXPECT_EQ(state()->controller->goodsNumber, Amount(1));

@@ -7,6 +7,7 @@
 #include "routes/cashier/restaurant/screens/restaurant_screens_fixture.h"
 
 #include "routes/cashier/restaurant/widget/desk_num_key_board_widget.h"
+#include "support/http_wait.h"
 #include "widgets/smart_refresh_list_widget.h"
 
 using nlohmann::json;
@@ -229,6 +230,8 @@ TEST_F(TableBoardTest, ATappedTableOfAGroupOrAMergeFillsTheCartWithAllItsTables)
         ASSERT_TRUE(Nav::back(QVariant(1), RestaurantTablePage::kNavigatorId));
         ASSERT_TRUE(
             waitUntil([&] { return cartScreen() == nullptr && countOf(kDeskList) > shown && !loadingShown(); }));
+        // The next tap lands on the reloaded board, not on the tiles it replaces.
+        ASSERT_TRUE(waitForAnswers());
     }
 
     // A table whose merge or group is not to be found says so, opens no cart

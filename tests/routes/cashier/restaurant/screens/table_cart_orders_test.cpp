@@ -11,6 +11,7 @@
 #include "routes/cashier/settlement/pages/settlement_main_page.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "support/amount_literal.h"
+#include "support/http_wait.h"
 #include "support/screenshot.h"
 
 using nlohmann::json;
@@ -193,6 +194,8 @@ TEST_F(TableCartOrdersTest, AMemberWhoLogsInAfterTheOrderGetsHerPricesOnEveryDis
 
     // Reopened with both sent; a cola comes in unsent, and the settlement opens.
     ASSERT_TRUE(waitUntil([this] { return !loadingShown() && tileOf(QStringLiteral("A02")) != nullptr; }));
+    // The tap lands on the reloaded board, not on the tiles it replaces.
+    ASSERT_TRUE(waitForAnswers());
     openCartOf(QStringLiteral("A02"));
     ASSERT_TRUE(waitUntil([this] { return cart->sentCount == 2; }));
     (void)cart->add(ordersDish(300103, "可乐", 5));

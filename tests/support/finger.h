@@ -1,0 +1,83 @@
+#pragma once
+// Taps and presses as the window system delivers them: a press and a release
+// given to the widget's window at a window point, so that the window finds
+// the widget there, the press moves the focus, a scroller's press delay holds
+// it back, and what the press brings (a rebuild, a focus change) runs before
+// the release, as with a finger on the screen.
+#include "framework/ui/app_frame.h"
+#include "framework/ui/overlay_slot.h"
+#include "support/event_wait.h"
+
+#include <QCoreApplication>
+#include <QPoint>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <utility>
+
+// Where a finger at a point of the widget (its centre when none) touches the
+// screen: the widget's window and the point in that window's coordinates.
+inline std::pair<QWindow*, QPoint> fingerAt(QWidget* widget, QPoint at = QPoint(-1, -1))
+{
+    if (at == QPoint(-1, -1)) at = widget->rect().center();
+    QWidget* top = widget->window();
+    QPoint point = widget->mapTo(top, at);
+    // QTest reads a window's origin as "no point given" and takes its centre.
+    if (point.isNull()) point = QPoint(1, 1);
+    return {top->windowHandle(), point};
+}
+
+// What a finger's press brings before it lifts: queued work and deletions.
+inline void runWhileFingerDown()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// A cashier lifts no finger at a spinner: the window swallows every tap while
+// the loading overlay of the frame is shown, so the finger waits for it to go
+// (it taps all the same after a while, and the tap is lost).
+inline void waitForTheLoadingOverlay(const QPointer<AppFrame>& frame)
+{
+    const auto loading = [&frame] { return frame && frame->overlay()->kind() == OverlaySlot::Kind::loading; };
+    holdsWithin([&] { return !loading(); }, std::chrono::seconds(5));
+}
+
+// A press at a point of the widget (its centre when none) held while
+// `whileHeld` runs, then released where it was pressed: the finger lifts
+// whatever the hold changed under it.
+inline void holdPress(QWidget* widget, const std::function<void()>& whileHeld, QPoint at = QPoint(-1, -1))
+{
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->isVisible()) << "a finger cannot press a hidden widget";
+    const auto [window, point] = fingerAt(widget, at);
+    ASSERT_NE(window, nullptr);
+    const QPointer<QWindow> target = window;
+    QPointer<AppFrame> frame;
+    for (QWidget* w = widget; w && !frame; w = w->parentWidget()) frame = qobject_cast<AppFrame*>(w);
+    // The finger aims at the point where the widget is seen and lands there
+    // on the screen as drawn: after the spinner, and after the rebuilds
+    // already queued (nothing is read from the network meanwhile).
+    waitForTheLoadingOverlay(frame);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(target.isNull()) << "the window went before the finger landed";
+    QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, point);
+    whileHeld();
+    if (target) QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, point);
+}
+
+// A left-button tap at a point of the widget (its centre when none).
+inline void tap(QWidget* widget, QPoint at = QPoint(-1, -1))
+{
+    holdPress(widget, runWhileFingerDown, at);
+}
