@@ -74,16 +74,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Polish &&
-            (qobject_cast<QAbstractItemView*>(watched) != nullptr || qobject_cast<QScrollArea*>(watched) != nullptr)) {
-            QWidget* viewport = static_cast<QAbstractScrollArea*>(watched)->viewport();
-            if (QScroller::hasScroller(viewport)) return false;
-            const DesktopScrollBehavior behavior;
-            for (const auto device : behavior.dragDevices()) {
-                QScroller::grabGesture(viewport, device == DesktopScrollBehavior::DragDevice::mouse
-                                                     ? QScroller::LeftMouseButtonGesture
-                                                     : QScroller::TouchGesture);
-            }
-        }
+            (qobject_cast<QAbstractItemView*>(watched) != nullptr || qobject_cast<QScrollArea*>(watched) != nullptr))
+            DesktopScrollBehavior::grab(static_cast<QAbstractScrollArea*>(watched));
         return false;
     }
 };
@@ -292,6 +284,18 @@ void DesktopScrollBehavior::install()
     installer = new ScrollDragInstaller;
     installer->setParent(qApp);
     qApp->installEventFilter(installer);
+}
+
+void DesktopScrollBehavior::grab(QAbstractScrollArea* area)
+{
+    QWidget* viewport = area->viewport();
+    if (QScroller::hasScroller(viewport)) return;
+    const DesktopScrollBehavior behavior;
+    for (const auto device : behavior.dragDevices()) {
+        QScroller::grabGesture(viewport, device == DesktopScrollBehavior::DragDevice::mouse
+                                             ? QScroller::LeftMouseButtonGesture
+                                             : QScroller::TouchGesture);
+    }
 }
 
 QString MainWindowOptions::titleFor(const QLocale& locale)

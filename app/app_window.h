@@ -14,6 +14,8 @@
 
 #include <set>
 
+class QAbstractScrollArea;
+
 // Routes of the main window's application frame.
 class App
 {
@@ -57,6 +59,9 @@ public:
 
     // Applies the behaviour to every list and scroll pane of the application.
     static void install();
+    // Applies it to one list or scroll pane (what install() does to each as it
+    // is first polished).
+    static void grab(QAbstractScrollArea* area);
 };
 
 // What the main window becomes: its size, placement, limits and title.

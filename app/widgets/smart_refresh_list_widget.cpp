@@ -15,6 +15,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 
 namespace {
 const QColor kTextColor(0xFFA0A0A0);
@@ -262,7 +263,7 @@ void SmartRefreshListWidget::holdTopRow()
 
 void SmartRefreshListWidget::applyWhenReleased(std::function<void()> apply)
 {
-    if (!m_pressed) {
+    if (!isPressDown()) {
         m_waitingForRelease = nullptr;
         if (apply) apply();
         return;
@@ -272,7 +273,7 @@ void SmartRefreshListWidget::applyWhenReleased(std::function<void()> apply)
 
 void SmartRefreshListWidget::applyWaiting()
 {
-    if (m_pressed || !m_waitingForRelease) return;
+    if (isPressDown() || !m_waitingForRelease) return;
     std::function<void()> apply = std::move(m_waitingForRelease);
     m_waitingForRelease = nullptr;
     apply();
@@ -289,10 +290,32 @@ void SmartRefreshListWidget::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     // A hidden list gets no release; its rows may change now.
-    if (!m_pressed) return;
+    if (!isPressDown()) return;
     m_pressed = false;
+    m_pressedInWindow = false;
     m_dragging = false;
     applyWaitingLater();
+}
+
+void SmartRefreshListWidget::notePress(QWindow* window, const QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    if (event->type() == QEvent::MouseButtonRelease) {
+        // Any release ends the press: the row's own (perhaps held back) tap is
+        // delivered within it, and the waiting change comes after that.
+        if (!m_pressedInWindow) return;
+        m_pressedInWindow = false;
+        applyWaitingLater();
+        return;
+    }
+    QWidget* top = window == nullptr || !isVisible() ? nullptr : m_scroll->viewport()->window();
+    if (top == nullptr || top->windowHandle() != window) return;
+    // The drag scroller takes the press and passes it to the row only some
+    // time later (or at the release): the list counts it as pressed from now.
+    if (!isInside(top->childAt(top->mapFromGlobal(event->globalPosition().toPoint())))) return;
+    m_pressedInWindow = true;
+    // The cashier has the list again, also when the press becomes a drag.
+    if (m_controller) m_controller->heldRow.reset();
 }
 
 void SmartRefreshListWidget::keepHeldRow()
@@ -324,6 +347,8 @@ bool SmartRefreshListWidget::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) && watched->isWindowType())
+        notePress(static_cast<QWindow*>(watched), static_cast<QMouseEvent*>(event));
     if (type == QEvent::MouseButtonRelease && m_pressed && !m_cancelling &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         applyWaitingLater();

@@ -21,8 +21,10 @@
 
 class ClockTimer;
 class QLabel;
+class QMouseEvent;
 class QScrollArea;
 class QStackedLayout;
+class QWindow;
 
 struct SmartRefreshListOptions
 {
@@ -61,8 +63,10 @@ public:
     // Runs `apply` (a change of the list's rows) once no press is down on the
     // list: at once, or right after the release has reached the row it was
     // pressed on, so that a tap lands on the rows the finger came down on and
-    // no pressed row is rebuilt under it. A newer call replaces one that still
-    // waits (its answer is newer). Hiding the list ends the wait.
+    // no pressed row is rebuilt under it. A press counts from the moment the
+    // window receives it, also while the drag scroller still holds it back
+    // from the row. A newer call replaces one that still waits (its answer is
+    // newer). Hiding the list ends the wait.
     void applyWhenReleased(std::function<void()> apply);
     bool isWaitingForRelease() const { return bool(m_waitingForRelease); }
 
@@ -84,6 +88,9 @@ private:
     bool atTop() const;
     bool atEnd() const;
     bool isInside(QObject* object) const;
+    // A press or release of the left button as the window received it.
+    void notePress(QWindow* window, const QMouseEvent* event);
+    bool isPressDown() const { return m_pressed || m_pressedInWindow; }
     // Puts the held row back where it stood, once it has been laid out.
     void keepHeldRow();
     // The change that waited for the release, unless a press is down again.
@@ -110,6 +117,9 @@ private:
     QPoint m_pressPos;
     int m_pressScroll = 0;
     bool m_pressed = false;
+    // The left button went down on the list's rows and is not up yet (the row
+    // itself may see the press only later, or never if it becomes a drag).
+    bool m_pressedInWindow = false;
     bool m_dragging = false;
     bool m_cancelling = false;  // sending the pressed control its cancelled release
     std::unique_ptr<ClockTimer> m_completedTimer;

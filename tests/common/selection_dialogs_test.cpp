@@ -12,6 +12,10 @@
 #include "widgets/common_edit_text_widget.h"
 #include "widgets/wrap_tags_widget.h"
 #include "support/amount_literal.h"
+#include "support/window_tap.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 using nlohmann::ordered_json;
 
@@ -275,6 +279,56 @@ TEST_F(CategoryDialog, AFailedQueryToastsAndLeavesAnEmptyTree)
     ASSERT_TRUE(answer->done);
     ASSERT_TRUE(answer->value.isValid());
     EXPECT_TRUE(answer->value.value<SingleChoiceGoodsCategoryDialog::Result>().isEmpty());
+}
+
+// A tick and an opened category low in a long tree, through the window: each
+// shows on its own row and the tree stays where it was.
+TEST_F(CategoryDialog, ATickLowInALongTreeKeepsItsPlace)
+{
+    ordered_json list = ordered_json::array();
+    for (int i = 1; i <= 16; ++i) {
+        const std::string name = "分类" + std::to_string(i);
+        list.push_back({{"level", 1}, {"id", i}, {"shopId", kShopId}, {"categoryName", name}, {"parentId", 0}});
+        list.push_back(
+            {{"level", 2}, {"id", 100 + i}, {"shopId", kShopId}, {"categoryName", name + "-1"}, {"parentId", i}});
+    }
+    server.on("GET", kPath, ScriptedAnswer::ok({{"total", list.size()}, {"list", list}}));
+    std::shared_ptr<Awaited> answer;
+    auto* state = open(false, std::nullopt, answer);
+    ASSERT_EQ(state->firstLevel.size(), 16u);
+    const auto bar = [&] { return dialog->findChild<QScrollArea*>(QStringLiteral("tree"))->verticalScrollBar(); };
+    ASSERT_GT(bar()->maximum(), 0);
+    bar()->setValue(bar()->maximum() / 2);
+    pump();
+    const int place = bar()->value();
+    ASSERT_GT(place, 0);
+    // The category shown lowest in the view.
+    QWidget* view = dialog->findChild<QScrollArea*>(QStringLiteral("tree"))->viewport();
+    int low = -1;
+    for (int i = 0; i < 16; ++i) {
+        const int bottom = block(i)->mapTo(view, QPoint(0, block(i)->height())).y();
+        if (bottom <= view->height()) low = i;
+    }
+    ASSERT_GT(low, 0);
+
+    tapThroughWindow(block(low)->findChild<QWidget*>(QStringLiteral("tickButton")));
+    ASSERT_TRUE(waitUntil([&] { return state->firstLevel[std::size_t(low)].selectState.value_or(0) == 1; }));
+    pump();
+    EXPECT_EQ(bar()->value(), place);
+    EXPECT_EQ(tickShown(low), kTicked);
+
+    QWidget* row = block(low - 1)->findChild<QWidget*>(QStringLiteral("row"));
+    tapThroughWindow(row, QPoint(row->width() / 3, row->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return tags(low - 1) != nullptr; }));
+    pump();
+    EXPECT_EQ(bar()->value(), place);
+    EXPECT_EQ(tickShown(low), kTicked);
+
+    tapNamed(dialog, QStringLiteral("confirmButton"));
+    ASSERT_TRUE(answer->done);
+    const auto result = answer->value.value<SingleChoiceGoodsCategoryDialog::Result>();
+    ASSERT_EQ(result.size(), 1);
+    EXPECT_EQ(result.front().id, low + 1);
 }
 
 class GoodsDialog : public SelectionDialogs

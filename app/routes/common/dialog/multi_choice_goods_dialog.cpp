@@ -12,10 +12,12 @@
 #include "widgets/common_edit_text_widget.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
+#include "widgets/scroll_place.h"
 #include "widgets/text_fit.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QtMath>
 
@@ -232,7 +234,10 @@ void _MultiChoiceGoodsDialogState::runQuery(std::optional<QString> key)
                            ToastMan::show(answer.failure);
                            return;
                        }
-                       setState([&] { shownGoods = std::move(answer.value); });
+                       setState([&] {
+                           shownGoods = std::move(answer.value);
+                           m_shownPlace = 0;
+                       });
                    });
 }
 
@@ -334,7 +339,9 @@ QWidget* _MultiChoiceGoodsDialogState::buildChosenTable()
         rows->addWidget(CommonDivider::ofSize(1));
     }
     rows->addStretch(1);
-    layout->addWidget(SelectDialogFrame::scrollColumn(column, QStringLiteral("chosenGoods")), 1);
+    auto* scroll = static_cast<QScrollArea*>(SelectDialogFrame::scrollColumn(column, QStringLiteral("chosenGoods")));
+    ScrollPlace::keep(scroll, this, &m_chosenPlace);
+    layout->addWidget(scroll, 1);
     return side;
 }
 
@@ -374,7 +381,9 @@ QWidget* _MultiChoiceGoodsDialogState::buildShownTable()
         rows->addWidget(CommonDivider::ofSize(1));
     }
     rows->addStretch(1);
-    layout->addWidget(SelectDialogFrame::scrollColumn(column, QStringLiteral("shownGoods")), 1);
+    auto* scroll = static_cast<QScrollArea*>(SelectDialogFrame::scrollColumn(column, QStringLiteral("shownGoods")));
+    ScrollPlace::keep(scroll, this, &m_shownPlace);
+    layout->addWidget(scroll, 1);
     return side;
 }
 

@@ -65,4 +65,7 @@ private:
     QWidget* buildShownTable();
     // The answer is taken only while the dialog is there.
     void runQuery(std::optional<QString> key);
+    // A tick redraws both lists where they stood; new shown goods start at the top.
+    int m_chosenPlace = 0;
+    int m_shownPlace = 0;
 };

@@ -9,9 +9,11 @@
 #include "widgets/common_divider.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
+#include "widgets/scroll_place.h"
 #include "widgets/wrap_tags_widget.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -277,7 +279,9 @@ QWidget* _SingleChoiceGoodsCategoryDialogState::buildChildWidget()
     treeLayout->setSpacing(0);
     for (int i = 0; i < int(firstLevel.size()); ++i) treeLayout->addWidget(buildCategoryBlock(i));
     treeLayout->addStretch(1);
-    column->addWidget(SelectDialogFrame::scrollColumn(tree, QStringLiteral("tree")), 1);
+    auto* scroll = static_cast<QScrollArea*>(SelectDialogFrame::scrollColumn(tree, QStringLiteral("tree")));
+    ScrollPlace::keep(scroll, this, &m_treePlace);
+    column->addWidget(scroll, 1);
 
     column->addWidget(SelectDialogFrame::bottomBar(
         whileAlive(this, [](_SingleChoiceGoodsCategoryDialogState* self) { self->closeDialog(); }),

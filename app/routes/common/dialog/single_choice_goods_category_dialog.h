@@ -67,4 +67,5 @@ public:
 private:
     bool singleChoice() const { return widgetAs<SingleChoiceGoodsCategoryDialog>()->singleChoice; }
     QWidget* buildCategoryBlock(int index);
+    int m_treePlace = 0;  // a tick or an opened category redraws the tree where it stood
 };

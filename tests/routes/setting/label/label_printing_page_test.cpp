@@ -12,8 +12,14 @@
 #include "routes/common/dialog/multi_choice_goods_dialog.h"
 #include "routes/common/dialog/single_choice_goods_category_dialog.h"
 #include "routes/setting/label/widget/label_design_card_widget.h"
+#include "support/window_tap.h"
 #include "widgets/common_confirm_dialog.h"
 #include "widgets/common_text.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <vector>
 
 namespace {
 
@@ -196,6 +202,90 @@ TEST_F(LabelPrintingPage, ScopesCopiesAndThePrintConfirmation)
     EXPECT_EQ(labels[1], labels[3]);
     EXPECT_NE(labels[0], labels[1]);
     EXPECT_TRUE(labels[0].contains(QByteArray::fromStdString(two[0].barcode.value_or(""))));
+}
+
+// Goods ticked lower in the picker, through the window: each tick marks its
+// row and joins the chosen table, and the list stays where it was, so that the
+// next tap ticks the goods the cashier sees under the finger.
+TEST_F(LabelPrintingPage, TheGoodsPickerKeepsItsPlaceWhenAGoodsIsTicked)
+{
+    openPrintingPage();
+    tapThroughWindow(find(QStringLiteral("scopeRow3")));
+    auto* picker = dialog<MultiChoiceGoodsDialog>();
+    ASSERT_NE(picker, nullptr);
+    auto* state = static_cast<_MultiChoiceGoodsDialogState*>(picker->state());
+    ASSERT_EQ(state->shownGoods.size(), 33u);
+    flushEvents();
+    const auto list = [&] { return picker->findChild<QScrollArea*>(QStringLiteral("shownGoods")); };
+    ASSERT_GT(list()->verticalScrollBar()->maximum(), 0);
+    list()->verticalScrollBar()->setValue(list()->verticalScrollBar()->maximum() / 2);
+    flushEvents();
+    const int place = list()->verticalScrollBar()->value();
+    ASSERT_GT(place, 0);
+
+    // The goods row under a point of the list's view (its height share from the top).
+    const auto fingerAt = [&](double share) {
+        QWidget* view = list()->viewport();
+        return view->mapTo(frame.get(), QPoint(view->width() / 2, int(view->height() * share)));
+    };
+    const auto rowAt = [&](QPoint finger) -> QWidget* {
+        for (QWidget* widget = frame->childAt(finger); widget; widget = widget->parentWidget())
+            if (widget->objectName().startsWith(QStringLiteral("shown"))) return widget;
+        return nullptr;
+    };
+    const auto tickedAt = [&](QPoint finger) {
+        QWidget* row = rowAt(finger);
+        return row && row->findChild<QWidget*>(QStringLiteral("ticked")) != nullptr;
+    };
+
+    struct Tick
+    {
+        const char* name;
+        double share;
+    };
+    const auto ids = [](const std::vector<GoodsBean>& goods) {
+        std::vector<int64_t> list;
+        for (const GoodsBean& each : goods) list.push_back(each.id.value_or(0));
+        return list;
+    };
+    std::vector<GoodsBean> ticked;
+    std::vector<QPoint> fingers;
+    for (const Tick& tick : {Tick{"low in the view", 0.85}, Tick{"high in the view", 0.15}, Tick{"midway", 0.5}}) {
+        SCOPED_TRACE(tick.name);
+        const QPoint finger = fingerAt(tick.share);
+        QWidget* row = rowAt(finger);
+        ASSERT_NE(row, nullptr);
+        const QString rowName = row->objectName();  // the row is rebuilt by the tick
+        const int index = rowName.mid(5).toInt();
+        const GoodsBean goods = state->shownGoods[std::size_t(index)];
+        ASSERT_FALSE(tickedAt(finger));
+        tapWindowAt(frame.get(), finger);
+        ASSERT_TRUE(waitUntil([&] { return state->chosenGoods.size() == ticked.size() + 1; }));
+        flushEvents();
+        ticked.push_back(goods);
+        fingers.push_back(finger);
+        EXPECT_EQ(ids(state->chosenGoods), ids(ticked));
+        EXPECT_EQ(list()->verticalScrollBar()->value(), place);
+        ASSERT_NE(rowAt(finger), nullptr);
+        EXPECT_EQ(rowAt(finger)->objectName(), rowName);
+        EXPECT_TRUE(tickedAt(finger));
+    }
+
+    // The first one taken off the chosen table: its mark goes, the list stays.
+    tapThroughWindow(picker->findChild<QWidget*>(QStringLiteral("chosen0")));
+    ASSERT_TRUE(waitUntil([&] { return state->chosenGoods.size() == 2; }));
+    flushEvents();
+    EXPECT_EQ(list()->verticalScrollBar()->value(), place);
+    EXPECT_FALSE(tickedAt(fingers[0]));
+    EXPECT_TRUE(tickedAt(fingers[1]));
+    EXPECT_TRUE(tickedAt(fingers[2]));
+
+    // Back on the page: the two goods left are the ones to print.
+    tapThroughWindow(picker->findChild<QWidget*>(QStringLiteral("backButton")));
+    ASSERT_TRUE(waitUntil([&] { return !dialogShown<MultiChoiceGoodsDialog>(); }));
+    flushEvents();
+    EXPECT_EQ(ids(page()->chosenGoods), ids({ticked[1], ticked[2]}));
+    EXPECT_EQ(countText(3), QStringLiteral("已选中2个商品"));
 }
 
 TEST_F(LabelPrintingPage, TheCategoriesScopeWaitsForEveryCategoryAndAFailureStopsIt)

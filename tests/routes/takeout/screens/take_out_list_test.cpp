@@ -9,10 +9,13 @@
 #include "widgets/common_date_range_picker_dialog.h"
 #include "widgets/common_edit_text_widget.h"
 #include "widgets/drop_down_filter_widget.h"
+#include "support/window_tap.h"
 #include "widgets/smart_refresh_list_widget.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QScroller>
 
 #include <algorithm>
 #include <functional>
@@ -358,6 +361,9 @@ TEST_F(TakeOutListTest, ANewOrderComesInAboveTheRowsInViewOfAScrolledList)
     EXPECT_EQ(rowAt(viewport->mapTo(frame.get(), QPoint(viewport->width() / 2, 2))), added);
 }
 
+// The press comes 0.1 s before the answer, through the window and the
+// program's drag scrolling, which passes it to the row only 0.25 s later or
+// at the release: the list must count it from the window's press.
 TEST_F(TakeOutListTest, ATapWhosePressComesBeforeAReloadOpensThePressedRow)
 {
     struct Case
@@ -373,6 +379,9 @@ TEST_F(TakeOutListTest, ATapWhosePressComesBeforeAReloadOpensThePressedRow)
         openTab();
         auto* refreshList = shown<SmartRefreshListWidget>(QStringLiteral("takeOutOrderList"));
         ASSERT_NE(refreshList, nullptr);
+        grabDragScrolling(frame.get());
+        QWidget* viewport = refreshList->scrollArea()->viewport();
+        ASSERT_TRUE(QScroller::hasScroller(viewport));
         QScrollBar* bar = refreshList->scrollArea()->verticalScrollBar();
         if (c.scrolled) {
             bar->setValue(bar->maximum() / 2);
@@ -384,9 +393,14 @@ TEST_F(TakeOutListTest, ATapWhosePressComesBeforeAReloadOpensThePressedRow)
         const QString orderNo = pressed->accessibleName();
         const QPoint rowAtBefore = pressed->mapTo(frame.get(), QPoint(0, 0));
 
-        // The finger comes down; the poll brings two new orders above and the list reloads.
+        // The finger comes down; 0.1 s later the poll brings two new orders above and the list reloads.
+        placeOnScreen(frame.get(), finger);
         QTest::mousePress(frame->windowHandle(), Qt::LeftButton, {}, finger);
-        flushEvents();
+        QElapsedTimer sincePress;
+        sincePress.start();
+        ASSERT_TRUE(waitUntil([&] { return sincePress.elapsed() >= 100; }));
+        // The press went to the drag scroller, which has not passed it on yet.
+        ASSERT_EQ(QScroller::scroller(viewport)->state(), QScroller::Pressed);
         std::string newest;
         for (int reload = 0; reload < c.reloads; ++reload) {
             nlohmann::json orders = nlohmann::json::object();
