@@ -86,12 +86,14 @@ void CommonTextLabel::setText(const QString& text)
 
 double CommonTextLabel::lineHeight() const
 {
-    const QFontMetricsF metrics(font());
-    return m_heightFactor > 0 ? font().pixelSize() * m_heightFactor : metrics.height();
+    if (m_heightFactor > 0) return font().pixelSize() * m_heightFactor;
+    if (m_drawnLineHeight < 0) m_drawnLineHeight = drawnLineHeight(m_text, font());
+    return m_drawnLineHeight;
 }
 
 void CommonTextLabel::forgetLayout()
 {
+    m_drawnLineHeight = -1;
     m_lines.clear();
     m_painted.clear();
     m_paintedWidth = -1;
@@ -227,6 +229,24 @@ CommonTextLabel* CommonText::ofMedium(const std::optional<QString>& text, int fo
 {
     return new CommonTextLabel(text.value_or(QString()), CommonTextStyle::setMediumStyle(fontSize, color), 2, true,
                                Qt::AlignLeft);
+}
+
+double drawnLineHeight(const QString& text, const QFont& font)
+{
+    double height = QFontMetricsF(font).height();
+    if (text.isEmpty()) return height;
+    // A line of a text layout rises and falls as far as the fonts its glyphs came from.
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setNumColumns(int(text.size()) + 1);
+        height = std::max(height, line.ascent() + line.descent());
+    }
+    layout.endLayout();
+    return height;
 }
 
 QSizeF boundingTextSize(const QString& text, const TextStyle& style)

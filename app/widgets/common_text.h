@@ -71,6 +71,8 @@ public:
     QColor color() const { return m_color; }
     int maxLines() const { return m_maxLines; }
     Qt::Alignment textAlignment() const { return m_align; }
+    // The style's line-height factor; 0 where a line is as tall as its fonts draw it.
+    double lineHeightFactor() const { return m_heightFactor; }
     // The lines as shown at the given width (the last one cut when needed).
     QStringList shownLines(int width) const;
 
@@ -92,8 +94,10 @@ private:
     void forgetLayout();
 
     // The lines broken at each width asked for (a layout asks at a few), and
-    // the shaped lines of the width last painted; both go with the text or font.
+    // the shaped lines of the width last painted, and the height of a line as
+    // drawn; all go with the text or font.
     mutable QHash<int, QStringList> m_lines;
+    mutable double m_drawnLineHeight = -1;
     mutable int m_layoutsBuilt = 0;
     int m_paintedWidth = -1;
     std::vector<QStaticText> m_painted;
@@ -115,6 +119,11 @@ public:
     // In setMediumStyle, at most 2 lines, ellipsis at the end.
     static CommonTextLabel* ofMedium(const std::optional<QString>& text, int fontSize, const QColor& color);
 };
+
+// The height of the tallest line of `text` as drawn in `font`: a character
+// the font lacks is drawn in a fallback font (Chinese in a Latin font), whose
+// ascent and descent may be larger. Never less than the font's own height.
+double drawnLineHeight(const QString& text, const QFont& font);
 
 // The size the text takes in the style laid out on one unbounded line (at
 // most 29 lines where it holds line breaks); the empty text is 0 x 0.

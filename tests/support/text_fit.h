@@ -18,11 +18,36 @@
 #include <QString>
 #include <QStyle>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <algorithm>
 #include <optional>
 #include <string>
+
+// The height the shown lines of `label` take as drawn at its width: each line
+// as tall as the fonts its glyphs are drawn in (a Chinese text in a Latin
+// font falls back to a taller one), or the style's own line height.
+inline double drawnHeightOf(const CommonTextLabel* label)
+{
+    const QStringList lines = label->shownLines(label->width());
+    if (label->lineHeightFactor() > 0)
+        return double(lines.size()) * label->font().pixelSize() * label->lineHeightFactor();
+    const double fontHeight = QFontMetricsF(label->font()).height();
+    double total = 0;
+    for (const QString& shown : lines) {
+        double tallest = fontHeight;
+        QTextLayout layout(shown, label->font());
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setNumColumns(int(shown.size()) + 1);
+            tallest = std::max(tallest, line.ascent() + line.descent());
+        }
+        layout.endLayout();
+        total += tallest;
+    }
+    return total;
+}
 
 // Empty when `widget` (a CommonTextLabel) shows its text whole in at most
 // `maxLines` lines; otherwise what is wrong, for the failure message.
@@ -41,7 +66,8 @@ inline std::string textCutIn(const QWidget* widget, int maxLines = 2)
         "\"" + text.toStdString() + "\" shown as \"" + lines.join(QStringLiteral(" / ")).toStdString() + "\"";
     if (shown != whole) return what + " (cut)";
     if (lines.size() > maxLines) return what + " (more than " + std::to_string(maxLines) + " lines)";
-    if (label->height() < label->heightForWidth(label->width())) return what + " (lines below its box)";
+    // A fraction of a pixel over is the metrics' rounding.
+    if (label->height() + 1.0 < drawnHeightOf(label)) return what + " (lines below its box)";
     const QWidget* window = label->window();
     const QRect inWindow(label->mapTo(window, QPoint(0, 0)), label->size());
     if (!window->rect().contains(inWindow)) return what + " (outside the window)";
@@ -105,7 +131,7 @@ inline DrawnText drawnTextOf(const QWidget* widget)
         double widest = 0;
         for (const QString& line : label->shownLines(label->width()))
             widest = std::max(widest, metrics.horizontalAdvance(line));
-        const double tall = label->heightForWidth(label->width());
+        const double tall = drawnHeightOf(label);
         drawn.box = alignedIn(QRectF(label->rect()), QSizeF(widest, tall), label->textAlignment());
         if (widest > label->width() + kSlack) drawn.fault = "wider than its box";
         return drawn;

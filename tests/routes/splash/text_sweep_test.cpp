@@ -40,6 +40,10 @@
 #include "widgets/common_date_range_picker_dialog.h"
 #include "widgets/report_dialog.h"
 #include "routes/cashier/common/dialog/shopping_guide_dialog.h"
+#include "enums/goods_codes.h"
+#include "models/member_model.h"
+#include "routes/cashier/common/goods/widget/goods_item_builder.h"
+#include "routes/member/member_controller.h"
 #include "routes/cashier/restaurant/widget/desk_tile_widget.h"
 #include "routes/cashier/retail/dialog/hang_order_dialog.h"
 #include "routes/common/global_controller.h"
@@ -566,6 +570,45 @@ protected:
         }
     }
 
+    // The table's cart with a dish at a 13-digit price among its ordinary
+    // dishes, then with a member logged in (one of everyday values: the
+    // member's long values are the member screens' own), who leaves after.
+    void sweepTableCartAtLongValues()
+    {
+        const auto dishRows = [this] { return shownStartingWith(QStringLiteral("dishRow")).size(); };
+        const qsizetype ordinary = dishRows();
+        ASSERT_GT(ordinary, 0);
+        // A dish sold by the piece (a weighed one would open the scale first), in the table's goods pane.
+        QWidget* tile = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (GoodsItemBuilder* one : frame->findChildren<GoodsItemBuilder*>())
+                    if (!tile && one->isVisible() && one->goods().type == GoodsType::ordinary)
+                        tile = one->findChild<QWidget*>(QStringLiteral("goodsTileTap"));
+                return tile != nullptr;
+            },
+            std::chrono::seconds(10), "a goods tile of the table"));
+        tap(tile);
+        ASSERT_TRUE(
+            waitUntil([&] { return dishRows() > ordinary; }, std::chrono::seconds(10), "the dish at a 13-digit price"));
+        sweep(QStringLiteral("table_cart_long"));
+        auto* member = Di::find<MemberController>();
+        ASSERT_NE(member, nullptr);
+        MemberInfoBean someone;
+        someone.id = 501;
+        someone.name = "林晓";
+        someone.phone = "13800000501";
+        someone.balance = 120.5;
+        someone.point = 1560;
+        someone.status = 1;
+        someone.emlId = 2;
+        someone.memberLevelName = "金卡";
+        member->setMember(someone);
+        sweep(QStringLiteral("table_cart_member"));
+        member->logout();
+        waitForAnswers(std::chrono::seconds(10));
+    }
+
     // The second step of changing the phone number, from the user centre's
     // entry: its first step with a code asked for, then the second.
     void sweepPhoneChange()
@@ -703,6 +746,7 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("deskCartPane")) != nullptr; }, std::chrono::seconds(10),
                           "the table's cart"));
     sweep(QStringLiteral("table_cart"));
+    sweepTableCartAtLongValues();
 
     // The retail till with its goods.
     showTab(1);

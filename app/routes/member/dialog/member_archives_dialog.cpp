@@ -41,7 +41,8 @@ constexpr double kArchiveWidth = 1200;
 QWidget* archiveLine(const std::vector<QWidget*>& cells, double height)
 {
     auto* line = new QWidget();
-    line->setFixedHeight(MemberUi::units(height));
+    // Taller where a name's two lines need it in a taller (Chinese) font.
+    line->setMinimumHeight(MemberUi::units(height));
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(MemberUi::units(48), 0, MemberUi::units(48), 0);
     layout->setSpacing(0);

@@ -5,6 +5,9 @@
 
 #include "routes/cashier/retail/retail_page_fixture.h"
 
+#include <QApplication>
+#include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
 
@@ -173,8 +176,9 @@ TEST_P(TillLongValues, TheCartGivesThirteenDigitAmountsTheirRoomAndKeepsEveryday
     }
 }
 
-// The catalogue's tiles beside the cart: a name of two lines keeps both lines
-// above the size line, and a 13-digit price shows whole, as do everyday tiles.
+// The catalogue's tiles beside the cart: a name of two lines, Chinese or
+// Latin, keeps both lines above the size line in the font of the language's
+// system, and a 13-digit price shows whole, as do everyday tiles.
 TEST_P(TillLongValues, GoodsTilesShowATwoLineNameAboveItsSizeAndAThirteenDigitPrice)
 {
     installedRetailLinks().goodsPane = {};
@@ -194,10 +198,11 @@ TEST_P(TillLongValues, GoodsTilesShowATwoLineNameAboveItsSizeAndAThirteenDigitPr
         {"可口可乐", "330ml", 3.5},
         {"可口可乐（特大份家庭装精选）", "500ml*15瓶", 12345678901.25},
         {"Oreo Original Sandwich Cookies", "116g", 12345678901.25},
+        {"Vitamin Energy Drink Original", "250ml", 6},
         {"农夫山泉（特大份家庭装精选）", "", 12345678901.25},
     };
     nlohmann::ordered_json goods = nlohmann::ordered_json::array();
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         goods.push_back({{"id", 1000 + i},
                          {"name", tiles[i].name},
                          {"spec", tiles[i].spec},
@@ -206,13 +211,28 @@ TEST_P(TillLongValues, GoodsTilesShowATwoLineNameAboveItsSizeAndAThirteenDigitPr
                          {"barcode", "X" + std::to_string(i)},
                          {"parentId", 10}});
     server.on("GET", "/api/commodity-server/sPcommodity/findList",
-              ScriptedAnswer::ok(nlohmann::ordered_json{{"total", 4}, {"pages", 1}, {"list", goods}}));
+              ScriptedAnswer::ok(nlohmann::ordered_json{{"total", 5}, {"pages", 1}, {"list", goods}}));
+    // In Chinese, the font a Chinese system gives the program (its Latin
+    // letters too are taller than the Latin font's): each line of a name as
+    // tall as it draws.
+    const QFont ownFont = QApplication::font();
+    struct FontBack
+    {
+        QFont font;
+        ~FontBack() { QApplication::setFont(font); }
+    } fontBack{ownFont};
+    if (language() == "zh") {
+        QFont chinese = ownFont;
+        chinese.setFamilies({QStringLiteral("Noto Sans CJK SC")});
+        QApplication::setFont(chinese);
+    }
+    const std::string fontName = QFontInfo(QApplication::font()).family().toStdString();
     openPage(QSize(1440, 810), localeOf(language()));
-    ASSERT_TRUE(waitUntil([&] { return frame->findChildren<GoodsItemBuilder*>().size() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return frame->findChildren<GoodsItemBuilder*>().size() == 5; }));
     flushEvents();
     saveShot(frame.get(), QStringLiteral("long_values_tiles_%1").arg(QString::fromStdString(language())));
     for (GoodsItemBuilder* tile : frame->findChildren<GoodsItemBuilder*>()) {
-        const std::string where = tile->goods().name.value_or("");
+        const std::string where = tile->goods().name.value_or("") + " in " + fontName;
         const auto rectOf = [&](const QWidget* part) { return QRect(part->mapTo(tile, QPoint()), part->size()); };
         auto* name = tile->findChild<CommonTextLabel*>(QStringLiteral("goodsName"));
         auto* spec = tile->findChild<CommonTextLabel*>(QStringLiteral("goodsSpec"));
@@ -228,6 +248,8 @@ TEST_P(TillLongValues, GoodsTilesShowATwoLineNameAboveItsSizeAndAThirteenDigitPr
         EXPECT_LE(rectOf(name).bottom(), rectOf(spec).top()) << where;
         EXPECT_LE(rectOf(spec).bottom(), rectOf(price).top()) << where;
     }
+    frame.reset();
+    pump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TillLongValues, ::testing::Values("zh", "en"));

@@ -344,7 +344,7 @@ QWidget* _DeskShopCarPageState::buildCartList()
     std::vector<QPointer<CommonTextLabel>> texts;
     QWidget* totals =
         CartColumn::summary(QStringLiteral("deskCartTotals"),
-                            {{{QStringLiteral("totalCount"), 24, kCartPaneText, Qt::AlignLeft, 500},
+                            {{{QStringLiteral("totalCount"), 24, kCartPaneText, Qt::AlignLeft, 500, 2},
                               {QStringLiteral("totalAmount"), 28, QColor(0xFFF5222D), Qt::AlignRight, 600, 1, true}},
                              {{QStringLiteral("totalDiscount"), 20, QColor(0xFF999999), Qt::AlignRight, 400}}},
                             texts);

@@ -208,7 +208,9 @@ ShopCartGoodsItemWidget::ShopCartGoodsItemWidget(GoodsBean line, std::function<v
     m_content = buildContent();
     m_content->setParent(this);
     m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As high as its width needs (a wrapped name, figures on two lines); a
+    // fixed policy would hold a layout's row to its one-line height.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     place();
@@ -218,6 +220,11 @@ QSize ShopCartGoodsItemWidget::sizeHint() const
 {
     const QSize content = m_content->sizeHint();
     return QSize(content.width(), qMax(scaledPx(108), content.height() + 1));
+}
+
+QSize ShopCartGoodsItemWidget::minimumSizeHint() const
+{
+    return QSize(m_content->minimumSizeHint().width(), sizeHint().height());
 }
 
 int ShopCartGoodsItemWidget::heightForWidth(int width) const
@@ -260,8 +267,12 @@ QWidget* ShopCartGoodsItemWidget::buildContent()
     if (m_look.leading) first->addWidget(m_look.leading, 0, Qt::AlignVCenter);
     // A long name with its size wraps to a second line rather than lose its end.
     first->addWidget(rowText(title, 24, kRowText, QStringLiteral("rowName"), Qt::AlignLeft, 2), 1);
-    first->addWidget(rowText(quantityText(m_line), 24, kRowText, QStringLiteral("rowQuantity"), Qt::AlignRight), 0,
-                     Qt::AlignTop);
+    // The count gives way to nothing: the name wraps first.
+    auto* quantity = rowText(quantityText(m_line), 24, kRowText, QStringLiteral("rowQuantity"), Qt::AlignRight);
+    QSizePolicy whole = quantity->sizePolicy();
+    whole.setHorizontalPolicy(QSizePolicy::Minimum);
+    quantity->setSizePolicy(whole);
+    first->addWidget(quantity, 0, Qt::AlignTop);
     column->addLayout(first);
 
     const Amount sell = m_line.sellPrice.value_or(0);

@@ -70,7 +70,8 @@ public:
     void tapRow();
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // As narrow as its content may get: a long name wraps and 13-digit figures take two lines.
+    QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 

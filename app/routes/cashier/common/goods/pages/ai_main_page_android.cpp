@@ -24,9 +24,11 @@ namespace {
 
 GoodsGridWidget::Layout aiGridLayout(bool recognition)
 {
+    // A recognised goods has a tall tile of its own; the others are ordinary tiles.
+    if (!recognition) return GoodsItemBuilder::gridLayout();
     GoodsGridWidget::Layout layout;
-    layout.columns = recognition ? 4 : 3;
-    layout.aspect = recognition ? 0.73 : GoodsGridWidget::kGoodsTileAspect;
+    layout.columns = 4;
+    layout.aspect = 0.73;
     return layout;
 }
 

@@ -112,7 +112,7 @@ QWidget* _GoodsListPageState::buildContentWidget(QWidget*)
     goodsColumn->setContentsMargins(0, 0, 0, 0);
     goodsColumn->setSpacing(0);
 
-    m_grid = new GoodsGridWidget({}, [this](int index) -> QWidget* {
+    m_grid = new GoodsGridWidget(GoodsItemBuilder::gridLayout(), [this](int index) -> QWidget* {
         const std::vector<GoodsBean>* goods = controller->currentGoods();
         if (!goods || std::size_t(index) >= goods->size()) return nullptr;
         const GoodsBean& item = (*goods)[std::size_t(index)];

@@ -47,7 +47,7 @@ QWidget* _GoodsSearchPageState::buildContentWidget(QWidget*)
     auto* area = new QWidget;
     auto* stack = new QGridLayout(area);
     stack->setContentsMargins(0, 0, 0, 0);
-    m_grid = new GoodsGridWidget({}, [this](int index) -> QWidget* {
+    m_grid = new GoodsGridWidget(GoodsItemBuilder::gridLayout(), [this](int index) -> QWidget* {
         if (std::size_t(index) >= controller->goodsBeans.size()) return nullptr;
         const GoodsBean& item = controller->goodsBeans[std::size_t(index)];
         return new GoodsItemBuilder(

@@ -3,12 +3,14 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "framework/size_adapter.h"
 
 GoodsGridWidget::GoodsGridWidget(Layout layout, TileFactory factory, QWidget* parent)
-    : QWidget(parent), m_layout(layout), m_factory(std::move(factory))
+    : QWidget(parent), m_layout(std::move(layout)), m_factory(std::move(factory))
 {
     setObjectName(QStringLiteral("goodsGrid"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -29,7 +31,8 @@ void GoodsGridWidget::setCount(int count, bool reset)
 
 void GoodsGridWidget::setGridLayout(Layout layout)
 {
-    m_layout = layout;
+    m_layout = std::move(layout);
+    m_leastHeightWidth = -1;
     dropAll();
     updateHeight();
     placeTiles();
@@ -54,9 +57,22 @@ double GoodsGridWidget::tileWidth() const
     return std::max(1.0, (width() - gap * (columns + 1)) / columns);
 }
 
+double GoodsGridWidget::tileHeight() const
+{
+    const double w = tileWidth();
+    const double byAspect = w / std::max(0.1, m_layout.aspect);
+    if (!m_layout.leastTileHeight) return byAspect;
+    const int whole = qRound(w);
+    if (whole != m_leastHeightWidth) {
+        m_leastHeight = m_layout.leastTileHeight(whole);
+        m_leastHeightWidth = whole;
+    }
+    return std::max(byAspect, double(m_leastHeight));
+}
+
 double GoodsGridWidget::rowPitch() const
 {
-    return tileWidth() / std::max(0.1, m_layout.aspect) + SizeAdapter::width(m_layout.spacing);
+    return tileHeight() + SizeAdapter::width(m_layout.spacing);
 }
 
 QRect GoodsGridWidget::itemRect(int index) const
@@ -66,7 +82,7 @@ QRect GoodsGridWidget::itemRect(int index) const
     const int row = index / columns;
     const int column = index % columns;
     const double w = tileWidth();
-    const double h = w / std::max(0.1, m_layout.aspect);
+    const double h = tileHeight();
     const double x = gap + column * (w + gap);
     const double y = gap + row * rowPitch();
     return QRect(QPoint(qRound(x), qRound(y)), QPoint(qRound(x + w) - 1, qRound(y + h) - 1));

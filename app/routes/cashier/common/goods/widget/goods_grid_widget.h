@@ -29,6 +29,9 @@ public:
         // size and a 13-digit price beside its picture.
         double aspect = kGoodsTileAspect;
         double spacing = 16;  // design units, between tiles and around them
+        // The least height of a tile of a width, in pixels, where its texts
+        // need more than the aspect gives; none: the aspect alone.
+        std::function<int(int tileWidth)> leastTileHeight;
     };
 
     GoodsGridWidget(Layout layout, TileFactory factory, QWidget* parent = nullptr);
@@ -54,6 +57,7 @@ private:
     void updateHeight();
     void placeTiles();
     double tileWidth() const;
+    double tileHeight() const;
     double rowPitch() const;
 
     Layout m_layout;
@@ -61,4 +65,7 @@ private:
     int m_count = 0;
     std::map<int, QWidget*> m_tiles;
     QPointer<QScrollArea> m_scroll;
+    // The least tile height, for the width it was asked at.
+    mutable int m_leastHeightWidth = -1;
+    mutable int m_leastHeight = 0;
 };

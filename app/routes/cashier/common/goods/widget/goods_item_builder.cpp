@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
+#include <QString>
 #include <QVBoxLayout>
 
 #include "enums/goods_codes.h"
@@ -71,6 +73,27 @@ QString GoodsItemBuilder::priceText() const
 QString GoodsItemBuilder::totalText() const
 {
     return m_total ? m_total->text() : QString();
+}
+
+int GoodsItemBuilder::leastHeight(int width)
+{
+    // A tile of a name that takes two lines at any width, in both scripts,
+    // with a size: its layout tells the height its texts need.
+    GoodsBean probe;
+    probe.name = QString(QStringLiteral("国").repeated(40) + QStringLiteral("Ag")).toStdString();
+    probe.spec = "国Ag";
+    probe.type = GoodsType::ordinary;
+    GoodsItemBuilder tile(std::move(probe), {}, {});
+    const auto* box = tile.findChild<TapBox*>();
+    if (!box || !box->child() || !box->child()->layout()) return 0;
+    return box->child()->layout()->totalHeightForWidth(width);
+}
+
+GoodsGridWidget::Layout GoodsItemBuilder::gridLayout()
+{
+    GoodsGridWidget::Layout layout;
+    layout.leastTileHeight = &GoodsItemBuilder::leastHeight;
+    return layout;
 }
 
 QWidget* GoodsItemBuilder::buildOrdinary()

@@ -12,6 +12,7 @@
 #include "framework/rx.h"
 #include "models/amount.h"
 #include "models/goods_model.h"
+#include "routes/cashier/common/goods/widget/goods_grid_widget.h"
 
 class CommonTextLabel;
 
@@ -27,6 +28,13 @@ public:
     QString priceText() const;
     // The AI tile's total at the current weight ("¥3.75"); empty on an ordinary tile.
     QString totalText() const;
+
+    // The least height of an ordinary tile of that width: its picture, or a
+    // name of two lines over its size and its price, each line as tall as its
+    // fonts draw it (a Chinese font is taller than a Latin one).
+    static int leastHeight(int width);
+    // The grid of ordinary tiles: at the tiles' aspect, taller where their texts need it.
+    static GoodsGridWidget::Layout gridLayout();
 
 private:
     QWidget* buildOrdinary();
