@@ -1,10 +1,12 @@
 #include "routes/cashier/common/widget/cashier_common_widget.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 #include "common/global.h"
 #include "framework/size_adapter.h"
@@ -17,6 +19,7 @@
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/network_image_widget.h"
+#include "widgets/text_fit.h"
 
 const QColor CashierCommonWidget::kButtonColor(0xFF3A3D4F);
 const QColor CashierCommonWidget::kMemberColor(0xFFFF7A45);
@@ -115,9 +118,61 @@ QWidget* memberFigure(const QString& icon, const QString& text)
         new AssetImageView(AssetImage::pixmap(icon), QSizeF(SizeAdapter::width(26), SizeAdapter::width(26)));
     picture->assetName = icon;
     row->addWidget(picture, 0, Qt::AlignVCenter);
-    row->addWidget(CommonText::of(text, 22, Qt::white, {.maxLines = 1}), 0, Qt::AlignVCenter);
+    // A long figure gets smaller rather than cut.
+    auto* shown =
+        new FittingTextLabel(text, CommonTextStyle::setStyle(22, Qt::white), 1, Qt::AlignLeft | Qt::AlignVCenter, 0.6);
+    row->addWidget(shown, 1, Qt::AlignVCenter);
     return figure;
 }
+
+// The member's points and balance: side by side where the bar has room for
+// them beside the member's name, else one over the other. It asks for no
+// more than the second form, so that the name beside it keeps its width.
+class MemberFigures : public QWidget
+{
+public:
+    MemberFigures(QWidget* point, QWidget* balance)
+    {
+        m_layout = new QBoxLayout(QBoxLayout::LeftToRight, this);
+        m_layout->setSizeConstraint(QLayout::SetNoConstraint);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(scaledPx(12));
+        m_layout->addWidget(point);
+        m_layout->addWidget(balance);
+        m_figures = {point, balance};
+    }
+
+    QSize sizeHint() const override
+    {
+        return QSize(besideWidth(), qMax(m_figures[0]->sizeHint().height(), m_figures[1]->sizeHint().height()));
+    }
+    QSize minimumSizeHint() const override
+    {
+        return QSize(qMax(m_figures[0]->minimumSizeHint().width(), m_figures[1]->minimumSizeHint().width()),
+                     m_figures[0]->minimumSizeHint().height() + m_figures[1]->minimumSizeHint().height());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        const bool stacked = width() < besideWidth();
+        const auto direction = stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+        if (m_layout->direction() != direction) {
+            m_layout->setSpacing(stacked ? 0 : scaledPx(12));
+            m_layout->setDirection(direction);
+        }
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    int besideWidth() const
+    {
+        return m_figures[0]->sizeHint().width() + scaledPx(12) + m_figures[1]->sizeHint().width();
+    }
+
+    QBoxLayout* m_layout;
+    std::array<QWidget*, 2> m_figures{};
+};
 
 QWidget* memberBar(const MemberInfoBean& info, MemberController* member,
                    const std::function<void(const QString& phone)>& openDetails)
@@ -138,18 +193,25 @@ QWidget* memberBar(const MemberInfoBean& info, MemberController* member,
 
     auto* names = new QVBoxLayout();
     names->setSpacing(scaledPx(2));
-    names->addWidget(CommonText::of(QString::fromStdString(info.name.value_or("")), 24, Qt::white, {.maxLines = 1}));
-    names->addWidget(CommonText::of(QString::fromStdString(info.memberLevelName.value_or("")), 18,
-                                    QColor::fromRgba(0xDDFFFFFF), {.maxLines = 1}));
+    // Who is logged in shows whole: the figures beside give way first.
+    auto* name = CommonText::of(QString::fromStdString(info.name.value_or("")), 24, Qt::white, {.maxLines = 1});
+    name->setObjectName(QStringLiteral("memberBarName"));
+    name->setMinimumWidth(name->sizeHint().width());
+    names->addWidget(name);
+    auto* level = CommonText::of(QString::fromStdString(info.memberLevelName.value_or("")), 18,
+                                 QColor::fromRgba(0xDDFFFFFF), {.maxLines = 1});
+    level->setObjectName(QStringLiteral("memberBarLevel"));
+    level->setMinimumWidth(level->sizeHint().width());
+    names->addWidget(level);
     names->setAlignment(Qt::AlignVCenter);
     row->addLayout(names, 1);
 
     const auto whole = [](const std::optional<double>& value) {
         return (value ? Amount::fromReal(*value) : Amount()).toFixed(0);
     };
-    row->addWidget(memberFigure(QStringLiteral("images/icon_member_point.png"), whole(info.point)));
-    row->addWidget(
-        memberFigure(QStringLiteral("images/icon_member_balance.png"), QStringLiteral("¥ ") + whole(info.balance)));
+    row->addWidget(new MemberFigures(
+        memberFigure(QStringLiteral("images/icon_member_point.png"), whole(info.point)),
+        memberFigure(QStringLiteral("images/icon_member_balance.png"), QStringLiteral("¥ ") + whole(info.balance))));
 
     auto* logoutIcon = new AssetImageView(AssetImage::pixmap(QStringLiteral("images/icon_member_delete.png")),
                                           QSizeF(SizeAdapter::width(32), SizeAdapter::width(32)));
@@ -159,6 +221,7 @@ QWidget* memberBar(const MemberInfoBean& info, MemberController* member,
     logoutOptions.onTapCallback = [member] { member->logout(); };
     auto* logout = new CustomClickWidget(logoutIcon, logoutOptions);
     logout->setObjectName(QStringLiteral("memberLogoutButton"));
+    logout->setMinimumSize(logout->sizeHint());
     row->addWidget(logout, 0, Qt::AlignVCenter);
 
     CustomClickOptions barOptions;
