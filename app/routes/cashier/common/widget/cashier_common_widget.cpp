@@ -1,12 +1,10 @@
 #include "routes/cashier/common/widget/cashier_common_widget.h"
 
-#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
 
 #include "common/global.h"
 #include "framework/size_adapter.h"
@@ -15,6 +13,7 @@
 #include "routes/member/member_controller.h"
 #include "models/amount.h"
 #include "widgets/asset_image.h"
+#include "widgets/beside_or_above.h"
 #include "widgets/common_space.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
@@ -125,55 +124,6 @@ QWidget* memberFigure(const QString& icon, const QString& text)
     return figure;
 }
 
-// The member's points and balance: side by side where the bar has room for
-// them beside the member's name, else one over the other. It asks for no
-// more than the second form, so that the name beside it keeps its width.
-class MemberFigures : public QWidget
-{
-public:
-    MemberFigures(QWidget* point, QWidget* balance)
-    {
-        m_layout = new QBoxLayout(QBoxLayout::LeftToRight, this);
-        m_layout->setSizeConstraint(QLayout::SetNoConstraint);
-        m_layout->setContentsMargins(0, 0, 0, 0);
-        m_layout->setSpacing(scaledPx(12));
-        m_layout->addWidget(point);
-        m_layout->addWidget(balance);
-        m_figures = {point, balance};
-    }
-
-    QSize sizeHint() const override
-    {
-        return QSize(besideWidth(), qMax(m_figures[0]->sizeHint().height(), m_figures[1]->sizeHint().height()));
-    }
-    QSize minimumSizeHint() const override
-    {
-        return QSize(qMax(m_figures[0]->minimumSizeHint().width(), m_figures[1]->minimumSizeHint().width()),
-                     m_figures[0]->minimumSizeHint().height() + m_figures[1]->minimumSizeHint().height());
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        const bool stacked = width() < besideWidth();
-        const auto direction = stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
-        if (m_layout->direction() != direction) {
-            m_layout->setSpacing(stacked ? 0 : scaledPx(12));
-            m_layout->setDirection(direction);
-        }
-        QWidget::resizeEvent(event);
-    }
-
-private:
-    int besideWidth() const
-    {
-        return m_figures[0]->sizeHint().width() + scaledPx(12) + m_figures[1]->sizeHint().width();
-    }
-
-    QBoxLayout* m_layout;
-    std::array<QWidget*, 2> m_figures{};
-};
-
 QWidget* memberBar(const MemberInfoBean& info, MemberController* member,
                    const std::function<void(const QString& phone)>& openDetails)
 {
@@ -209,9 +159,12 @@ QWidget* memberBar(const MemberInfoBean& info, MemberController* member,
     const auto whole = [](const std::optional<double>& value) {
         return (value ? Amount::fromReal(*value) : Amount()).toFixed(0);
     };
-    row->addWidget(new MemberFigures(
+    // Points and balance side by side where the bar has room for them beside
+    // the name, else one over the other.
+    row->addWidget(new BesideOrAbove(
         memberFigure(QStringLiteral("images/icon_member_point.png"), whole(info.point)),
-        memberFigure(QStringLiteral("images/icon_member_balance.png"), QStringLiteral("¥ ") + whole(info.balance))));
+        memberFigure(QStringLiteral("images/icon_member_balance.png"), QStringLiteral("¥ ") + whole(info.balance)),
+        scaledPx(12)));
 
     auto* logoutIcon = new AssetImageView(AssetImage::pixmap(QStringLiteral("images/icon_member_delete.png")),
                                           QSizeF(SizeAdapter::width(32), SizeAdapter::width(32)));
