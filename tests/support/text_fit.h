@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QString>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -93,6 +94,17 @@ inline QRectF alignedIn(const QRectF& within, QSizeF size, Qt::Alignment align)
     return QRectF(QPointF(x, y), size);
 }
 
+// The style option a line edit paints itself with (its own, protected).
+struct LineEditOption : QLineEdit
+{
+    static QStyleOptionFrame of(const QLineEdit* edit)
+    {
+        QStyleOptionFrame option;
+        (edit->*(&LineEditOption::initStyleOption))(&option);
+        return option;
+    }
+};
+
 inline DrawnText drawnTextOf(const QWidget* widget)
 {
     // A fraction of a pixel over is the metrics' rounding, not a cut glyph.
@@ -112,8 +124,7 @@ inline DrawnText drawnTextOf(const QWidget* widget)
     }
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         drawn.text = label->text();
-        if (drawn.text.trimmed().isEmpty() || Qt::mightBeRichText(drawn.text) ||
-            label->textFormat() == Qt::RichText)
+        if (drawn.text.trimmed().isEmpty() || Qt::mightBeRichText(drawn.text) || label->textFormat() == Qt::RichText)
             return drawn;
         const QRectF room = label->contentsRect().marginsRemoved(
             QMargins(label->margin(), label->margin(), label->margin(), label->margin()));
@@ -125,8 +136,10 @@ inline DrawnText drawnTextOf(const QWidget* widget)
             if (size.height() > label->height() + kSlack) drawn.fault = "lines below its box";
         } else {
             size = metrics.boundingRect(QRectF(), int(label->alignment()), drawn.text).size();
-            if (size.width() > room.width() + kSlack) drawn.fault = "wider than its box";
-            else if (size.height() > room.height() + kSlack) drawn.fault = "taller than its box";
+            if (size.width() > room.width() + kSlack)
+                drawn.fault = "wider than its box";
+            else if (size.height() > room.height() + kSlack)
+                drawn.fault = "taller than its box";
         }
         drawn.box = alignedIn(room, size, label->alignment());
         return drawn;
@@ -138,8 +151,7 @@ inline DrawnText drawnTextOf(const QWidget* widget)
         const QFontMetricsF metrics(button->font());
         const double icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
         // A caption may hold line breaks: its widest line counts.
-        const QSizeF size =
-            metrics.boundingRect(QRectF(), Qt::AlignCenter, drawn.text).size() + QSizeF(icon, 0);
+        const QSizeF size = metrics.boundingRect(QRectF(), Qt::AlignCenter, drawn.text).size() + QSizeF(icon, 0);
         // A push button keeps its frame's margins; a check box or radio button its mark.
         const int margin = qobject_cast<const QPushButton*>(button)
                                ? button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
@@ -156,11 +168,12 @@ inline DrawnText drawnTextOf(const QWidget* widget)
         drawn.text = edit->placeholderText();
         if (!edit->text().isEmpty() || drawn.text.trimmed().isEmpty()) return drawn;
         const QFontMetricsF metrics(edit->font());
-        const QMargins text = edit->textMargins();
-        const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
-        // QLineEdit keeps two pixels of its own on each side of its text.
-        const QRectF room = QRectF(edit->contentsRect()).adjusted(text.left() + frame + 2, 0,
-                                                                  -(text.right() + frame + 2), 0);
+        // Where the edit draws its text: the style's contents (a style sheet's
+        // padding and the frame taken off), less its text margins and the two
+        // pixels QLineEdit keeps on each side.
+        const QStyleOptionFrame option = LineEditOption::of(edit);
+        const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        const QRectF room = QRectF(contents.marginsRemoved(edit->textMargins())).adjusted(2, 0, -2, 0);
         const QSizeF size(metrics.horizontalAdvance(drawn.text), metrics.height());
         if (size.width() > room.width() + kSlack) drawn.fault = "hint wider than its field";
         drawn.box = alignedIn(room, QSizeF(std::min(size.width(), room.width()), size.height()),
@@ -210,8 +223,8 @@ inline std::string textClippedIn(const QWidget* widget)
             }
         }
         if (!room.contains(box)) {
-            const std::string name = up->objectName().isEmpty() ? up->metaObject()->className()
-                                                                 : up->objectName().toStdString();
+            const std::string name =
+                up->objectName().isEmpty() ? up->metaObject()->className() : up->objectName().toStdString();
             return what + " (clipped by " + (up->isWindow() ? "the window " : "") + name + ")";
         }
         if (up->isWindow()) break;

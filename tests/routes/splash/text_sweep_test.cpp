@@ -36,6 +36,8 @@
 #include "routes/setting/es_balance/pages/es_balance_operation_page.h"
 #include "routes/setting/upgrade/app_upgrade_handler.h"
 #include "routes/setting/upgrade/dialog/app_update_dialog.h"
+#include "routes/cashier/settlement/widget/settle_amount_text_field.h"
+#include "routes/member/member_controller.h"
 #include "routes/subscreen/pages/settle_info_page.h"
 #include "widgets/common_date_range_picker_dialog.h"
 #include "widgets/report_dialog.h"
@@ -56,6 +58,7 @@
 #include "support/screenshot.h"
 #include "support/test_paths.h"
 #include "support/text_fit.h"
+#include "widgets/asset_image.h"
 #include "widgets/base_center_dialog.h"
 #include "widgets/common_edit_text_widget.h"
 #include "widgets/common_text.h"
@@ -87,6 +90,7 @@ const std::string kLongMemberName = "欧阳慕容司马晓林雪梅";
 const std::string kLongSpec = "500克*2份/盒";
 // 13 digits.
 constexpr double kLongAmount = 12345678901.25;
+constexpr long long kLongPoints = 1234567890123;
 
 json readJson(const QString& path)
 {
@@ -147,7 +151,7 @@ void lengthenValues(const QString& dir)
         for (json& member : members["archive"]) {
             member["name"] = kLongMemberName;
             member["balance"] = kLongAmount;
-            member["point"] = 1234567890123;
+            member["point"] = kLongPoints;
         }
     });
     const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
@@ -155,6 +159,7 @@ void lengthenValues(const QString& dir)
         for (json& member : orders["members"]) {
             member["name"] = kLongMemberName;
             member["balance"] = kLongAmount;
+            member["point"] = kLongPoints;
         }
         for (json& order : orders["offlineOrders"]) {
             for (const char* field : {"totalPrice", "paidAmount", "collection"})
@@ -200,6 +205,27 @@ bool inView(const QWidget* widget)
         if (scrollsAlong(area, Qt::Vertical) && (box.top() < 0 || box.bottom() > up->height() - 1)) return false;
     }
     return true;
+}
+
+// What is wrong with a settlement amount field, which paints its caption and
+// its amount: a caption cut with "…", an amount wider than its room (cut on
+// the left), or shrunk below half its size; empty for any other widget.
+std::string amountFieldFault(const QWidget* widget)
+{
+    const auto* field = qobject_cast<const SettleAmountTextField*>(widget);
+    if (!field) return {};
+    const SettleAmountTextField::Layout parts = field->layout();
+    const std::string what = "\"" + parts.title.toStdString() + "\" beside \"" + parts.value.toStdString() + "\"";
+    if (parts.title != field->title()) return what + " (caption cut)";
+    if (QFontMetricsF(parts.titleFont).horizontalAdvance(parts.title) > parts.titleRect.width() + 1)
+        return what + " (caption wider than its room)";
+    if (QFontMetricsF(parts.valueFont).horizontalAdvance(parts.value) > parts.valueRect.width() + 1)
+        return what + " (amount wider than its room)";
+    if (parts.valueShare < 0.5) return what + " (amount shrunk to " + std::to_string(parts.valueShare) + ")";
+    const QRectF box = QRectF(field->rect()).adjusted(-1, -1, 1, 1);
+    for (const QRectF& part : {parts.titleRect, parts.valueRect})
+        if (!box.contains(part)) return what + " (drawn past its box)";
+    return {};
 }
 
 template <class T>
@@ -294,6 +320,7 @@ protected:
                 if (fault.empty()) fault = wordSplitIn(label);
             }
             if (fault.empty()) fault = textClippedIn(widget);
+            if (fault.empty()) fault = amountFieldFault(widget);
             if (!fault.empty())
                 ADD_FAILURE() << "cut text on " << screen.toStdString() << " (" << widget->metaObject()->className()
                               << " " << widget->objectName().toStdString() << "): " << fault << " at "
@@ -358,8 +385,8 @@ protected:
         for (QWidget* one : shownStartingWith(itemName))
             if (one->accessibleName() == trKey(textKey)) item = one;
         tap(item);
-        ASSERT_TRUE(waitUntil([&] { return shown(readyName) != nullptr; }, std::chrono::seconds(10),
-                              readyName.toStdString()));
+        ASSERT_TRUE(
+            waitUntil([&] { return shown(readyName) != nullptr; }, std::chrono::seconds(10), readyName.toStdString()));
     }
 
     // The label designer of a new label and of the built-in one, from the
@@ -389,8 +416,8 @@ protected:
     {
         const int depth = frame->navigator()->depth();
         tapShown(button);
-        ASSERT_TRUE(waitUntil([&] { return shown(readyName) != nullptr; }, std::chrono::seconds(10),
-                              readyName.toStdString()));
+        ASSERT_TRUE(
+            waitUntil([&] { return shown(readyName) != nullptr; }, std::chrono::seconds(10), readyName.toStdString()));
         sweep(screen);
         backTo(depth);
     }
@@ -414,7 +441,8 @@ protected:
             std::chrono::seconds(10), "the code's count-down"));
         sweep(QStringLiteral("forget_password_count_down"));
         backTo(depth);
-        sweepPage(QStringLiteral("register"), QStringLiteral("registerButton"), QStringLiteral("registerConfirmButton"));
+        sweepPage(QStringLiteral("register"), QStringLiteral("registerButton"),
+                  QStringLiteral("registerConfirmButton"));
     }
 
     // A goods of the sample shop as the till holds it.
@@ -432,14 +460,14 @@ protected:
     {
         // No-code goods from its button on the till; the rest are opened as their flows open them.
         sweepDialog(QStringLiteral("no_code_goods"), [this] { tapShown(QStringLiteral("noCodeButton")); });
-        sweepDialog(QStringLiteral("new_goods"), [this] {
-            keep(AddNewGoodsDialog::open(true, std::string("6901234567892"), std::nullopt));
-        });
+        sweepDialog(QStringLiteral("new_goods"),
+                    [this] { keep(AddNewGoodsDialog::open(true, std::string("6901234567892"), std::nullopt)); });
         sweepDialog(QStringLiteral("combined_goods"), [this] { keep(CombinedGoodsDialog::confirm(200031)); });
         sweepDialog(QStringLiteral("stock_query"),
                     [this] { (void)GetDialog::show(new GoodsInventoryQueryDialog(sampleGoods(200001))); });
         sweepDialog(QStringLiteral("number_plate"), [] { (void)GetDialog::show(new NumberPlateDialog()); });
-        sweepDialog(QStringLiteral("weight"), [this] { keep(StockGoodsWeightDialog::ask(sampleGoods(200025), false)); });
+        sweepDialog(QStringLiteral("weight"),
+                    [this] { keep(StockGoodsWeightDialog::ask(sampleGoods(200025), false)); });
         sweepDialog(QStringLiteral("weight_stock_in"),
                     [this] { keep(StockGoodsWeightDialog::ask(sampleGoods(200025), true)); });
         sweepDialog(QStringLiteral("stock_in_confirmation"), [] {
@@ -460,8 +488,9 @@ protected:
                                                         trKey(QStringLiteral("str_chedan")),
                                                         trKey(QStringLiteral("str_cdyybcgersgz"))));
         });
-        sweepDialog(QStringLiteral("date_range"),
-                    [] { (void)GetDialog::show(new CommonDateRangePickerDialog(CommonDateRangePickerDialog::Mode::range)); });
+        sweepDialog(QStringLiteral("date_range"), [] {
+            (void)GetDialog::show(new CommonDateRangePickerDialog(CommonDateRangePickerDialog::Mode::range));
+        });
         sweepDialog(QStringLiteral("date_single"), [] {
             (void)GetDialog::show(new CommonDateRangePickerDialog(CommonDateRangePickerDialog::Mode::single));
         });
@@ -474,8 +503,8 @@ protected:
         sweepDialog(QStringLiteral("more_select"), [&] {
             QList<CommonMoreSelectDialog::Entry> entries;
             for (int i = 0; i < longChoices.size(); ++i)
-                entries << std::make_shared<CommonMoreSelectBean>(CommonMoreSelectBean::create(
-                    i, longChoices.at(i).toStdString(), std::to_string(i), i % 2 == 0));
+                entries << std::make_shared<CommonMoreSelectBean>(
+                    CommonMoreSelectBean::create(i, longChoices.at(i).toStdString(), std::to_string(i), i % 2 == 0));
             (void)GetDialog::show(new CommonMoreSelectDialog(trKey(QStringLiteral("str_xznydyddj")), entries));
         });
         sweepDialog(QStringLiteral("category_select"),
@@ -491,8 +520,7 @@ protected:
         QStringList items;
         const QString longName = QString::fromStdString(kLongShopName);
         for (int i = 0; i < 24; ++i)
-            items << trArgs(QStringLiteral("str_dzcspjgcc"),
-                            {longName.left(4 + i), QStringLiteral("12345.00")});
+            items << trArgs(QStringLiteral("str_dzcspjgcc"), {longName.left(4 + i), QStringLiteral("12345.00")});
         sweepDialog(
             QStringLiteral("long_report"),
             [&] { (void)GetDialog::show(new ReportDialog(trKey(QStringLiteral("str_bqdytgbt")), items)); },
@@ -554,8 +582,8 @@ protected:
             scale.brand = brand;
             scale.ipAddress = "192.168.100.200";
             scale.createOrUpdateTime = "2026-05-01 08:00:00";
-            const QString prefix = brand == EsBalanceBrand::daHua ? QStringLiteral("scale_dahua")
-                                                                  : QStringLiteral("scale_dingjian");
+            const QString prefix =
+                brand == EsBalanceBrand::daHua ? QStringLiteral("scale_dahua") : QStringLiteral("scale_dingjian");
             pushed(prefix, new EsBalanceOperationPage(scale));
             const EsBalanceBrandPages* pages = EsBalanceBrands::of(brand);
             ASSERT_NE(pages, nullptr);
@@ -569,7 +597,8 @@ protected:
     // entry: its first step with a code asked for, then the second.
     void sweepPhoneChange()
     {
-        openEntry(QStringLiteral("menuItem"), QStringLiteral("str_shoujihao"), QStringLiteral("phoneStepOneNextButton"));
+        openEntry(QStringLiteral("menuItem"), QStringLiteral("str_shoujihao"),
+                  QStringLiteral("phoneStepOneNextButton"));
         tapShown(QStringLiteral("verifyCodeButton"));
         waitForAnswers();
         sweep(QStringLiteral("user_phone_count_down"));
@@ -590,28 +619,27 @@ protected:
     void sweepDisplay()
     {
         frame->hide();
-        const nlohmann::json cart = {
-            {"memberPhone", "13800001234"},
-            {"point", 1234567890123},
-            {"waiterName", kLongCashierName},
-            {"cardNumber", "1234"},
-            {"deskNumber", "A03"},
-            {"commodities",
-             {{{"name", "宫保鸡丁（特大份家庭装精选）Kung Pao chicken, family size"},
-               {"price", kLongAmount},
-               {"count", 1},
-               {"totalPrice", kLongAmount},
-               {"type", 1}},
-              {{"name", "富士苹果（特大份家庭装精选）"},
-               {"price", 7.8},
-               {"count", 1234.567},
-               {"totalPrice", 9629.62},
-               {"type", 2}}}},
-            {"totalAmount", kLongAmount}};
+        const nlohmann::json cart = {{"memberPhone", "13800001234"},
+                                     {"point", 1234567890123},
+                                     {"waiterName", kLongCashierName},
+                                     {"cardNumber", "1234"},
+                                     {"deskNumber", "A03"},
+                                     {"commodities",
+                                      {{{"name", "宫保鸡丁（特大份家庭装精选）Kung Pao chicken, family size"},
+                                        {"price", kLongAmount},
+                                        {"count", 1},
+                                        {"totalPrice", kLongAmount},
+                                        {"type", 1}},
+                                       {{"name", "富士苹果（特大份家庭装精选）"},
+                                        {"price", 7.8},
+                                        {"count", 1234.567},
+                                        {"totalPrice", 9629.62},
+                                        {"type", 2}}}},
+                                     {"totalAmount", kLongAmount}};
         const nlohmann::json settle = {{"memberPhone", "13800001234"}, {"point", 1234567890123},
-                                       {"collection", kLongAmount},   {"change", kLongAmount},
-                                       {"totalAmount", kLongAmount},  {"paidAmount", kLongAmount},
-                                       {"preferential", kLongAmount}, {"payType", 1},
+                                       {"collection", kLongAmount},    {"change", kLongAmount},
+                                       {"totalAmount", kLongAmount},   {"paidAmount", kLongAmount},
+                                       {"preferential", kLongAmount},  {"payType", 1},
                                        {"isAdShowSettleView", true}};
         struct Screen
         {
@@ -657,6 +685,88 @@ protected:
         }
     }
 
+    // ---- a member of long name and figures, and the settlement at long amounts ----
+
+    // The settlement screen opened by `button`, swept in each payment mode
+    // but the first (it opens in the mode last used), then left.
+    void sweepSettlementModes(const QString& prefix, const QString& button)
+    {
+        const int depth = frame->navigator()->depth();
+        tapShown(button);
+        ASSERT_TRUE(waitUntil([&] { return !shownStartingWith(QStringLiteral("settleMode_")).isEmpty(); },
+                              std::chrono::seconds(10), "the settlement screen"));
+        const int settleDepth = frame->navigator()->depth();
+        const int modes = int(shownStartingWith(QStringLiteral("settleMode_")).size());
+        for (int i = 1; i < modes; ++i) {
+            tap(shownStartingWith(QStringLiteral("settleMode_")).at(i));
+            sweep(QStringLiteral("%1_mode_%2").arg(prefix).arg(i));
+            backTo(settleDepth);
+        }
+        backTo(depth);
+    }
+
+    // The cart's member bar keeps the member's name and level whole and its
+    // log-out inside it: a squeezed label or icon may have no room to show at
+    // all, which the text checks alone would pass over.
+    void checkMemberBar(const QString& screen)
+    {
+        SCOPED_TRACE(screen.toStdString());
+        QWidget* bar = shown(QStringLiteral("memberInfoLabel"));
+        ASSERT_NE(bar, nullptr);
+        const auto whole = [&](const QWidget* part) {
+            if (!part || !part->isVisible() || part->width() <= 0 || part->height() <= 0) return false;
+            for (const QWidget* up = part->parentWidget(); up; up = up->parentWidget()) {
+                if (!up->rect().contains(QRect(part->mapTo(up, QPoint()), part->size()))) return false;
+                if (up == bar) break;
+            }
+            return true;
+        };
+        for (const QString& text : {QString::fromStdString(kLongMemberName), QStringLiteral("金卡会员")}) {
+            CommonTextLabel* found = nullptr;
+            for (CommonTextLabel* label : bar->findChildren<CommonTextLabel*>())
+                if (label->text() == text) found = label;
+            ASSERT_NE(found, nullptr) << text.toStdString();
+            EXPECT_TRUE(whole(found)) << "\"" << text.toStdString() << "\" has no room in the member bar, "
+                                      << found->width() << " px";
+            EXPECT_EQ(textCutIn(found, found->maxLines()), "");
+        }
+        QWidget* logout = bar->findChild<QWidget*>(QStringLiteral("memberLogoutButton"));
+        ASSERT_NE(logout, nullptr);
+        auto* icon = logout->findChild<AssetImageView*>();
+        EXPECT_TRUE(whole(logout) && whole(icon))
+            << "the log-out icon is clipped: " << logout->width() << " px for " << (icon ? icon->width() : 0);
+    }
+
+    // A member with a long name and 13-digit balance and points logged in at
+    // the till: the cart's member bar, her details, the settlement beside her
+    // panel in each payment mode at 14 digits (nine of a 13-digit goods), and
+    // the table's settlement at 13.
+    void sweepLongMember()
+    {
+        auto* member = Di::find<MemberController>();
+        ASSERT_NE(member, nullptr);
+        showTab(1);
+        ASSERT_TRUE(QCoro::waitFor(member->loginAsync(QStringLiteral("13800000501"))));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberInfoLabel")) != nullptr; },
+                              std::chrono::seconds(10), "the member bar"));
+        sweep(QStringLiteral("retail_cart_member"));
+        checkMemberBar(QStringLiteral("retail_cart_member"));
+        sweepDialog(QStringLiteral("member_details_logged_in"),
+                    [] { MemberInfoDialog::show(QStringLiteral("13800000501"), {}); });
+        for (int i = 0; i < 8; ++i) tap(shown(QStringLiteral("goodsTileTap")));
+        sweepSettlementModes(QStringLiteral("settlement_member"), QStringLiteral("collectButton"));
+
+        // The table's cart, left open on the board: one more dish at a 13-digit price.
+        showTab(0);
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("goodsTileTap")) != nullptr; },
+                              std::chrono::seconds(10), "the table's goods"));
+        tap(shown(QStringLiteral("goodsTileTap")));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberInfoLabel")) != nullptr; },
+                              std::chrono::seconds(10), "the member bar at the table"));
+        checkMemberBar(QStringLiteral("table_cart_member"));
+        sweepSettlementModes(QStringLiteral("table_settlement_member"), QStringLiteral("opSettle"));
+    }
+
     SampleBackendProcess backend{QString(), fixturesCopy()};
     std::vector<QCoro::Task<>> flows;
     int screens = 0;
@@ -678,7 +788,8 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
     sweep(QStringLiteral("shop_list"));
     // The shop list offers it to an account that may create shops; the sample's may not.
     sweepDialog(
-        QStringLiteral("create_shop"), [] { (void)Nav::to(new CreateShopPage()); }, QStringLiteral("createShopSaveButton"));
+        QStringLiteral("create_shop"), [] { (void)Nav::to(new CreateShopPage()); },
+        QStringLiteral("createShopSaveButton"));
     // The restaurant shop: the table board, the retail till, take-out.
     tapShown(QStringLiteral("shopCard2"));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("alertPanel")) != nullptr; }));
@@ -806,6 +917,8 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
 
     showTab(7);
     sweep(QStringLiteral("stock_in"));
+
+    sweepLongMember();
 
     // Last, as it is left open: the retail till's goods search.
     showTab(1);
