@@ -765,6 +765,10 @@ protected:
                               std::chrono::seconds(10), "the member bar at the table"));
         checkMemberBar(QStringLiteral("table_cart_member"));
         sweepSettlementModes(QStringLiteral("table_settlement_member"), QStringLiteral("opSettle"));
+        // The table picker of a transfer: its tiles, six to a row.
+        sweepDialog(
+            QStringLiteral("table_picker"), [this] { tapShown(QStringLiteral("opTransfer")); },
+            QStringLiteral("selectorTile0"));
     }
 
     SampleBackendProcess backend{QString(), fixturesCopy()};
