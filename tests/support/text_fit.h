@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QString>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QWidget>
@@ -119,6 +120,17 @@ inline QRectF alignedIn(const QRectF& within, QSizeF size, Qt::Alignment align)
     return QRectF(QPointF(x, y), size);
 }
 
+// The style option a line edit paints itself with (its own, protected).
+struct LineEditOption : QLineEdit
+{
+    static QStyleOptionFrame of(const QLineEdit* edit)
+    {
+        QStyleOptionFrame option;
+        (edit->*(&LineEditOption::initStyleOption))(&option);
+        return option;
+    }
+};
+
 inline DrawnText drawnTextOf(const QWidget* widget)
 {
     // A fraction of a pixel over is the metrics' rounding, not a cut glyph.
@@ -182,12 +194,12 @@ inline DrawnText drawnTextOf(const QWidget* widget)
         drawn.text = edit->placeholderText();
         if (!edit->text().isEmpty() || drawn.text.trimmed().isEmpty()) return drawn;
         const QFontMetricsF metrics(edit->font());
-        const QMargins text = edit->textMargins();
-        const int frame =
-            edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
-        // QLineEdit keeps two pixels of its own on each side of its text.
-        const QRectF room =
-            QRectF(edit->contentsRect()).adjusted(text.left() + frame + 2, 0, -(text.right() + frame + 2), 0);
+        // Where the edit draws its text: the style's contents (a style sheet's
+        // padding and the frame taken off), less its text margins and the two
+        // pixels QLineEdit keeps on each side.
+        const QStyleOptionFrame option = LineEditOption::of(edit);
+        const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        const QRectF room = QRectF(contents.marginsRemoved(edit->textMargins())).adjusted(2, 0, -2, 0);
         const QSizeF size(metrics.horizontalAdvance(drawn.text), metrics.height());
         if (size.width() > room.width() + kSlack) drawn.fault = "hint wider than its field";
         drawn.box = alignedIn(room, QSizeF(std::min(size.width(), room.width()), size.height()),

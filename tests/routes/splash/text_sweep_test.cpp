@@ -36,6 +36,8 @@
 #include "routes/setting/es_balance/pages/es_balance_operation_page.h"
 #include "routes/setting/upgrade/app_upgrade_handler.h"
 #include "routes/setting/upgrade/dialog/app_update_dialog.h"
+#include "routes/cashier/settlement/widget/settle_amount_text_field.h"
+#include "routes/member/member_controller.h"
 #include "routes/subscreen/pages/settle_info_page.h"
 #include "widgets/common_date_range_picker_dialog.h"
 #include "widgets/report_dialog.h"
@@ -60,6 +62,7 @@
 #include "support/screenshot.h"
 #include "support/test_paths.h"
 #include "support/text_fit.h"
+#include "widgets/asset_image.h"
 #include "widgets/base_center_dialog.h"
 #include "widgets/common_edit_text_widget.h"
 #include "widgets/common_text.h"
@@ -91,6 +94,7 @@ const std::string kLongMemberName = "欧阳慕容司马晓林雪梅";
 const std::string kLongSpec = "500克*2份/盒";
 // 13 digits.
 constexpr double kLongAmount = 12345678901.25;
+constexpr long long kLongPoints = 1234567890123;
 
 json readJson(const QString& path)
 {
@@ -151,7 +155,7 @@ void lengthenValues(const QString& dir)
         for (json& member : members["archive"]) {
             member["name"] = kLongMemberName;
             member["balance"] = kLongAmount;
-            member["point"] = 1234567890123;
+            member["point"] = kLongPoints;
         }
     });
     const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
@@ -159,6 +163,7 @@ void lengthenValues(const QString& dir)
         for (json& member : orders["members"]) {
             member["name"] = kLongMemberName;
             member["balance"] = kLongAmount;
+            member["point"] = kLongPoints;
         }
         for (json& order : orders["offlineOrders"]) {
             for (const char* field : {"totalPrice", "paidAmount", "collection"})
@@ -204,6 +209,27 @@ bool inView(const QWidget* widget)
         if (scrollsAlong(area, Qt::Vertical) && (box.top() < 0 || box.bottom() > up->height() - 1)) return false;
     }
     return true;
+}
+
+// What is wrong with a settlement amount field, which paints its caption and
+// its amount: a caption cut with "…", an amount wider than its room (cut on
+// the left), or shrunk below half its size; empty for any other widget.
+std::string amountFieldFault(const QWidget* widget)
+{
+    const auto* field = qobject_cast<const SettleAmountTextField*>(widget);
+    if (!field) return {};
+    const SettleAmountTextField::Layout parts = field->layout();
+    const std::string what = "\"" + parts.title.toStdString() + "\" beside \"" + parts.value.toStdString() + "\"";
+    if (parts.title != field->title()) return what + " (caption cut)";
+    if (QFontMetricsF(parts.titleFont).horizontalAdvance(parts.title) > parts.titleRect.width() + 1)
+        return what + " (caption wider than its room)";
+    if (QFontMetricsF(parts.valueFont).horizontalAdvance(parts.value) > parts.valueRect.width() + 1)
+        return what + " (amount wider than its room)";
+    if (parts.valueShare < 0.5) return what + " (amount shrunk to " + std::to_string(parts.valueShare) + ")";
+    const QRectF box = QRectF(field->rect()).adjusted(-1, -1, 1, 1);
+    for (const QRectF& part : {parts.titleRect, parts.valueRect})
+        if (!box.contains(part)) return what + " (drawn past its box)";
+    return {};
 }
 
 template <class T>
@@ -298,6 +324,7 @@ protected:
                 if (fault.empty()) fault = wordSplitIn(label);
             }
             if (fault.empty()) fault = textClippedIn(widget);
+            if (fault.empty()) fault = amountFieldFault(widget);
             if (!fault.empty())
                 ADD_FAILURE() << "cut text on " << screen.toStdString() << " (" << widget->metaObject()->className()
                               << " " << widget->objectName().toStdString() << "): " << fault << " at "
@@ -701,6 +728,92 @@ protected:
         }
     }
 
+    // ---- a member of long name and figures, and the settlement at long amounts ----
+
+    // The settlement screen opened by `button`, swept in each payment mode
+    // but the first (it opens in the mode last used), then left.
+    void sweepSettlementModes(const QString& prefix, const QString& button)
+    {
+        const int depth = frame->navigator()->depth();
+        tapShown(button);
+        ASSERT_TRUE(waitUntil([&] { return !shownStartingWith(QStringLiteral("settleMode_")).isEmpty(); },
+                              std::chrono::seconds(10), "the settlement screen"));
+        const int settleDepth = frame->navigator()->depth();
+        const int modes = int(shownStartingWith(QStringLiteral("settleMode_")).size());
+        for (int i = 1; i < modes; ++i) {
+            tap(shownStartingWith(QStringLiteral("settleMode_")).at(i));
+            sweep(QStringLiteral("%1_mode_%2").arg(prefix).arg(i));
+            backTo(settleDepth);
+        }
+        backTo(depth);
+    }
+
+    // The cart's member bar keeps the member's name and level whole and its
+    // log-out inside it: a squeezed label or icon may have no room to show at
+    // all, which the text checks alone would pass over.
+    void checkMemberBar(const QString& screen)
+    {
+        SCOPED_TRACE(screen.toStdString());
+        QWidget* bar = shown(QStringLiteral("memberInfoLabel"));
+        ASSERT_NE(bar, nullptr);
+        const auto whole = [&](const QWidget* part) {
+            if (!part || !part->isVisible() || part->width() <= 0 || part->height() <= 0) return false;
+            for (const QWidget* up = part->parentWidget(); up; up = up->parentWidget()) {
+                if (!up->rect().contains(QRect(part->mapTo(up, QPoint()), part->size()))) return false;
+                if (up == bar) break;
+            }
+            return true;
+        };
+        for (const QString& text : {QString::fromStdString(kLongMemberName), QStringLiteral("金卡会员")}) {
+            CommonTextLabel* found = nullptr;
+            for (CommonTextLabel* label : bar->findChildren<CommonTextLabel*>())
+                if (label->text() == text) found = label;
+            ASSERT_NE(found, nullptr) << text.toStdString();
+            EXPECT_TRUE(whole(found)) << "\"" << text.toStdString() << "\" has no room in the member bar, "
+                                      << found->width() << " px";
+            EXPECT_EQ(textCutIn(found, found->maxLines()), "");
+        }
+        QWidget* logout = bar->findChild<QWidget*>(QStringLiteral("memberLogoutButton"));
+        ASSERT_NE(logout, nullptr);
+        auto* icon = logout->findChild<AssetImageView*>();
+        EXPECT_TRUE(whole(logout) && whole(icon))
+            << "the log-out icon is clipped: " << logout->width() << " px for " << (icon ? icon->width() : 0);
+    }
+
+    // A member with a long name and 13-digit balance and points logged in at
+    // the till: the cart's member bar, her details, the settlement beside her
+    // panel in each payment mode at 14 digits (nine of a 13-digit goods), and
+    // the table's settlement at 13.
+    void sweepLongMember()
+    {
+        auto* member = Di::find<MemberController>();
+        ASSERT_NE(member, nullptr);
+        showTab(1);
+        ASSERT_TRUE(QCoro::waitFor(member->loginAsync(QStringLiteral("13800000501"))));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberInfoLabel")) != nullptr; },
+                              std::chrono::seconds(10), "the member bar"));
+        sweep(QStringLiteral("retail_cart_member"));
+        checkMemberBar(QStringLiteral("retail_cart_member"));
+        sweepDialog(QStringLiteral("member_details_logged_in"),
+                    [] { MemberInfoDialog::show(QStringLiteral("13800000501"), {}); });
+        for (int i = 0; i < 8; ++i) tap(shown(QStringLiteral("goodsTileTap")));
+        sweepSettlementModes(QStringLiteral("settlement_member"), QStringLiteral("collectButton"));
+
+        // The table's cart, left open on the board: one more dish at a 13-digit price.
+        showTab(0);
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("goodsTileTap")) != nullptr; },
+                              std::chrono::seconds(10), "the table's goods"));
+        tap(shown(QStringLiteral("goodsTileTap")));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberInfoLabel")) != nullptr; },
+                              std::chrono::seconds(10), "the member bar at the table"));
+        checkMemberBar(QStringLiteral("table_cart_member"));
+        sweepSettlementModes(QStringLiteral("table_settlement_member"), QStringLiteral("opSettle"));
+        // The table picker of a transfer: its tiles, six to a row.
+        sweepDialog(
+            QStringLiteral("table_picker"), [this] { tapShown(QStringLiteral("opTransfer")); },
+            QStringLiteral("selectorTile0"));
+    }
+
     SampleBackendProcess backend{QString(), fixturesCopy()};
     std::vector<QCoro::Task<>> flows;
     int screens = 0;
@@ -852,6 +965,8 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
 
     showTab(7);
     sweep(QStringLiteral("stock_in"));
+
+    sweepLongMember();
 
     // Last, as it is left open: the retail till's goods search.
     showTab(1);

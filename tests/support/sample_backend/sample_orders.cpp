@@ -318,9 +318,10 @@ std::optional<SampleAnswer> SampleOrders::handle(const SampleRequest& request)
         const Json statistics = m_fixture.value("memberStatistics", Json::object()).value(id, Json());
         if (statistics.is_null()) return ordersOk(nullptr);
         Json data = Json::object();
-        if (path.find("Recharge") != std::string::npos)
+        if (path.find("Recharge") != std::string::npos) {
             data["recharge"] = ordersValue(statistics, "recharge");
-        else {
+            data["integral"] = ordersValue(statistics, "integral");
+        } else {
             data["amount"] = ordersValue(statistics, "amount");
             data["count"] = ordersValue(statistics, "count");
         }

@@ -62,11 +62,12 @@ QWidget* filled(QWidget* widget, QRgb color)
     return widget;
 }
 
-QWidget* cell(const QString& value, QRgb color, bool heading)
+QWidget* cell(const QString& value, QRgb color, bool heading, bool figure = false)
 {
     // A heading (English in a column sized for Chinese) gets smaller rather
-    // than break a word; goods texts wrap and show whole, the row growing.
-    if (heading)
+    // than break a word, and so does a figure (a 13-digit price) rather than
+    // break inside it; goods texts wrap and show whole, the row growing.
+    if (heading || figure)
         return new FittingTextLabel(value, CommonTextStyle::setStyle(24, QColor::fromRgba(color)), 2, Qt::AlignCenter);
     return CommonText::of(value, 24, QColor::fromRgba(color), {.maxLines = 1000, .textAlign = Qt::AlignCenter});
 }
@@ -84,6 +85,7 @@ struct Column
     QString text;
     int stretch = 1;
     int width = 0;
+    bool figure = false;  // a price or a count: one line, never broken
 };
 
 // A row of cells; `lead` (optional) sits before them. A goods row is at least
@@ -101,7 +103,7 @@ QWidget* tableRow(const QList<Column>& cells, QRgb color, int height, QWidget* l
     layout->setSpacing(0);
     if (lead) layout->addWidget(lead, 0, Qt::AlignVCenter);
     for (const Column& column : cells) {
-        QWidget* shown = cell(column.text, color, heading);
+        QWidget* shown = cell(column.text, color, heading, column.figure);
         if (column.width > 0) shown->setFixedWidth(column.width);
         layout->addWidget(shown, column.width > 0 ? 0 : column.stretch);
     }
@@ -372,8 +374,8 @@ QWidget* _MultiChoiceGoodsDialogState::buildShownTable()
                                            {goodsText(goods.categoryName), 1},
                                            {goodsText(goods.unit), 1},
                                            {goodsText(goods.spec), 1},
-                                           {number(goods.sellPrice), 1},
-                                           {number(goods.inventoryNum), 1}},
+                                           {number(goods.sellPrice), 1, 0, true},
+                                           {number(goods.inventoryNum), 1, 0, true}},
                                           textColor, units(80), new TickBox(chosen)),
                                  whileAlive(this, [i](_MultiChoiceGoodsDialogState* self) { self->tapShownGoods(i); }));
         row->setObjectName(QStringLiteral("shown%1").arg(i));

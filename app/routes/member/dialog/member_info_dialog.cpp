@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include "framework/dependency_container.h"
 #include "framework/task_outcome.h"
@@ -29,6 +30,7 @@
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/network_image_widget.h"
+#include "widgets/text_fit.h"
 
 namespace MemberUi = MemberDialogParts;
 
@@ -45,10 +47,17 @@ QWidget* statisticsCell(const QString& label, const QString& figure, const QStri
     auto* cell = new QWidget();
     auto* row = new QHBoxLayout(cell);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    row->setSpacing(MemberUi::units(8));
     CommonTextOptions wrapping;
     wrapping.maxLines = 2;
-    row->addWidget(CommonText::of(label, 20, QColor::fromRgba(MemberUi::kGrey), wrapping), 1);
+    auto* caption = CommonText::of(label, 20, QColor::fromRgba(MemberUi::kGrey), wrapping);
+    // At least its longest word wide: a caption breaks between words, never inside one.
+    const QFontMetrics metrics(caption->font());
+    int longestWord = 0;
+    for (const QString& word : label.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        longestWord = std::max(longestWord, metrics.horizontalAdvance(word) + 1);
+    caption->setMinimumWidth(longestWord);
+    row->addWidget(caption, 1);
     auto* value = MemberUi::text(figure, 22, MemberUi::kText, 500);
     value->setMinimumWidth(value->sizeHint().width());
     value->setObjectName(name);
@@ -234,6 +243,10 @@ QWidget* _MemberInfoDialogState::buildHeader()
     name->setObjectName(QStringLiteral("memberInfoName"));
     // The name takes its line's free width (two lines for a long one), the
     // edit button at its end; the gender follows the phone.
+    // Never cut: at least half its width and a character, so that two lines hold it.
+    const QFontMetrics nameMetrics(name->font());
+    name->setMinimumWidth(qCeil(nameMetrics.horizontalAdvance(name->text()) / 2.0) +
+                          nameMetrics.horizontalAdvance(QChar(0x5B57)));
     nameRow->addWidget(name, 1);
     if (!loggedIn) {
         auto* edit = MemberUi::outlinedButton(trKey(QStringLiteral("str_bianji")), 88, 40,
@@ -271,14 +284,17 @@ QWidget* _MemberInfoDialogState::buildHeader()
         auto* box = new QWidget();
         auto* boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(0, 0, 0, 0);
-        auto* shown = MemberUi::text(value, 32, MemberUi::kAccent, 600, Qt::AlignCenter);
+        // A long figure (13 digits) gets smaller rather than take the name's room or be cut.
+        auto* shown = new FittingTextLabel(
+            value,
+            CommonTextStyle::customStyle(32, {.textColor = QColor::fromRgba(MemberUi::kAccent), .fontWeight = 600}), 1,
+            Qt::AlignCenter, 0.6);
         shown->setObjectName(objectName);
         boxColumn->addWidget(shown);
         boxColumn->addWidget(MemberUi::text(label, 22, MemberUi::kGrey, 400, Qt::AlignCenter));
-        // At least 140 wide, wider for a long balance, shown whole: the name beside gives way.
-        shown->setMinimumWidth(shown->sizeHint().width());
+        // At least 140 wide, as wide as the figure where there is room.
+        shown->setMinimumWidth(qCeil(shown->sizeHint().width() * 0.6));
         box->setMinimumWidth(MemberUi::units(140));
-        box->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
         return box;
     };
     row->addWidget(figure(QStringLiteral("¥") + NumberUtil::formatDoubleNumber(member.balance.value_or(0.0), 2, true),

@@ -61,6 +61,37 @@ TEST_P(LabelLongValues, TheGoodsPickersHeadingsShowWhole)
     EXPECT_EQ(checked, 8) << where;
 }
 
+// A 13-digit price and stock keep one line in their column, never broken
+// inside the figure ("98765432 / 109.87").
+TEST_P(LabelLongValues, TheGoodsPickerShowsALongPriceOnOneLine)
+{
+    makeFrame(
+        QSize(1440, 810), [] { return new QWidget; }, labelLocaleOf(language()));
+    GoodsBean goods;
+    goods.id = 1;
+    goods.name = "可口可乐";
+    goods.barcode = "6901234567890";
+    goods.unit = "瓶";
+    goods.sellPrice = Amount::fromText(QStringLiteral("98765432109.87"));
+    goods.inventoryNum = 98765432109.87;
+    auto* dialog = new MultiChoiceGoodsDialog({goods}, {});
+    (void)GetDialog::show(dialog);
+    flushEvents();
+    QWidget* row = dialog->findChild<QWidget*>(QStringLiteral("shown0"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("shown0"),
+                              QStringLiteral("label_long_price_") + QString::fromStdString(language()))
+                     .isNull());
+    int figures = 0;
+    for (CommonTextLabel* label : row->findChildren<CommonTextLabel*>()) {
+        if (!label->isVisible() || !label->text().startsWith(QStringLiteral("98765432109.87"))) continue;
+        ++figures;
+        EXPECT_EQ(label->shownLines(label->width()).size(), 1) << label->text().toStdString();
+        EXPECT_EQ(textCutIn(label, 1), "");
+    }
+    EXPECT_EQ(figures, 2);
+}
+
 TEST_P(LabelLongValues, TheDesignersFieldChipsShowTheirCaptionsWhole)
 {
     // A new label: its fields' captions are in the language of the till.

@@ -1,5 +1,6 @@
 #include "routes/cashier/common/dialog/refund_order_dialog.h"
 
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -11,9 +12,9 @@
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/dialog_button_row.h"
-#include "widgets/text_fit.h"
 
 #include <algorithm>
+#include <cmath>
 
 BaseCenterDialogState* RefundOrderDialog::buildState()
 {
@@ -34,9 +35,14 @@ void _RefundOrderDialogState::onBuildFinish()
 QWidget* _RefundOrderDialogState::buildChildWidget()
 {
     const auto* dialog = widgetAs<RefundOrderDialog>();
+    QFont font;
+    font.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(22))));
     // The field 450 wide, or as wide as its hint where that is longer (English),
-    // with its padding of 12 a side; the card 100 wider than the field.
-    const double fieldWidth = std::max(450.0, TextFit::designWidth(dialog->hintText, 22) + 2 * 12 + 8);
+    // with its padding of 12 a side, its border and the edit's own margins; the
+    // card 100 wider than the field. The hint is measured in the font the
+    // field has, its size rounded to whole pixels.
+    const double hintWidth = QFontMetricsF(font).horizontalAdvance(dialog->hintText) / SizeAdapter::width(1);
+    const double fieldWidth = std::max(450.0, std::ceil(hintWidth) + 2 * 12 + 12);
     auto* content = new QWidget;
     content->setFixedSize(SelectDialogFrame::units(std::max(650.0, fieldWidth + 100)), SelectDialogFrame::units(350));
     auto* column = new QVBoxLayout(content);
@@ -50,8 +56,6 @@ QWidget* _RefundOrderDialogState::buildChildWidget()
     field->setMaxLength(RefundOrderDialog::kMaxReasonLength);
     field->setPlaceholderText(dialog->hintText);
     field->setFixedSize(SelectDialogFrame::units(fieldWidth), SelectDialogFrame::units(64));
-    QFont font = field->font();
-    font.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(22))));
     field->setFont(font);
     field->setStyleSheet(
         QStringLiteral(

@@ -13,10 +13,12 @@
 #include "routes/member/member_controller.h"
 #include "models/amount.h"
 #include "widgets/asset_image.h"
+#include "widgets/beside_or_above.h"
 #include "widgets/common_space.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/network_image_widget.h"
+#include "widgets/text_fit.h"
 
 const QColor CashierCommonWidget::kButtonColor(0xFF3A3D4F);
 const QColor CashierCommonWidget::kMemberColor(0xFFFF7A45);
@@ -115,7 +117,10 @@ QWidget* memberFigure(const QString& icon, const QString& text)
         new AssetImageView(AssetImage::pixmap(icon), QSizeF(SizeAdapter::width(26), SizeAdapter::width(26)));
     picture->assetName = icon;
     row->addWidget(picture, 0, Qt::AlignVCenter);
-    row->addWidget(CommonText::of(text, 22, Qt::white, {.maxLines = 1}), 0, Qt::AlignVCenter);
+    // A long figure gets smaller rather than cut.
+    auto* shown =
+        new FittingTextLabel(text, CommonTextStyle::setStyle(22, Qt::white), 1, Qt::AlignLeft | Qt::AlignVCenter, 0.6);
+    row->addWidget(shown, 1, Qt::AlignVCenter);
     return figure;
 }
 
@@ -138,18 +143,28 @@ QWidget* memberBar(const MemberInfoBean& info, MemberController* member,
 
     auto* names = new QVBoxLayout();
     names->setSpacing(scaledPx(2));
-    names->addWidget(CommonText::of(QString::fromStdString(info.name.value_or("")), 24, Qt::white, {.maxLines = 1}));
-    names->addWidget(CommonText::of(QString::fromStdString(info.memberLevelName.value_or("")), 18,
-                                    QColor::fromRgba(0xDDFFFFFF), {.maxLines = 1}));
+    // Who is logged in shows whole: the figures beside give way first.
+    auto* name = CommonText::of(QString::fromStdString(info.name.value_or("")), 24, Qt::white, {.maxLines = 1});
+    name->setObjectName(QStringLiteral("memberBarName"));
+    name->setMinimumWidth(name->sizeHint().width());
+    names->addWidget(name);
+    auto* level = CommonText::of(QString::fromStdString(info.memberLevelName.value_or("")), 18,
+                                 QColor::fromRgba(0xDDFFFFFF), {.maxLines = 1});
+    level->setObjectName(QStringLiteral("memberBarLevel"));
+    level->setMinimumWidth(level->sizeHint().width());
+    names->addWidget(level);
     names->setAlignment(Qt::AlignVCenter);
     row->addLayout(names, 1);
 
     const auto whole = [](const std::optional<double>& value) {
         return (value ? Amount::fromReal(*value) : Amount()).toFixed(0);
     };
-    row->addWidget(memberFigure(QStringLiteral("images/icon_member_point.png"), whole(info.point)));
-    row->addWidget(
-        memberFigure(QStringLiteral("images/icon_member_balance.png"), QStringLiteral("¥ ") + whole(info.balance)));
+    // Points and balance side by side where the bar has room for them beside
+    // the name, else one over the other.
+    row->addWidget(new BesideOrAbove(
+        memberFigure(QStringLiteral("images/icon_member_point.png"), whole(info.point)),
+        memberFigure(QStringLiteral("images/icon_member_balance.png"), QStringLiteral("¥ ") + whole(info.balance)),
+        scaledPx(12)));
 
     auto* logoutIcon = new AssetImageView(AssetImage::pixmap(QStringLiteral("images/icon_member_delete.png")),
                                           QSizeF(SizeAdapter::width(32), SizeAdapter::width(32)));
@@ -159,6 +174,7 @@ QWidget* memberBar(const MemberInfoBean& info, MemberController* member,
     logoutOptions.onTapCallback = [member] { member->logout(); };
     auto* logout = new CustomClickWidget(logoutIcon, logoutOptions);
     logout->setObjectName(QStringLiteral("memberLogoutButton"));
+    logout->setMinimumSize(logout->sizeHint());
     row->addWidget(logout, 0, Qt::AlignVCenter);
 
     CustomClickOptions barOptions;

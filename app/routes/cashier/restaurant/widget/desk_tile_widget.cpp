@@ -14,6 +14,7 @@
 #include "widgets/asset_image.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
+#include "widgets/text_fit.h"
 
 namespace {
 
@@ -49,7 +50,9 @@ DeskTileWidget::DeskTileWidget(const DeskModel& table, Options options, QWidget*
 
     auto* column = new QVBoxLayout(this);
     const int pad = qRound(SizeAdapter::width(16));
-    column->setContentsMargins(pad, pad, pad, pad);
+    // The picker's tiles, six to a row, keep less at their sides for their texts.
+    const int side = options.boardTile ? pad : qRound(SizeAdapter::width(12));
+    column->setContentsMargins(side, pad, side, pad);
     column->setSpacing(qRound(SizeAdapter::height(4)));
 
     // First row: the name and, on the board, the corner button.
@@ -109,7 +112,8 @@ DeskTileWidget::DeskTileWidget(const DeskModel& table, Options options, QWidget*
     bottom->addWidget(picture, 0, Qt::AlignVCenter);
     const QString last = free ? trArgs(QStringLiteral("str_renzhuo"), {QString::number(table.capacity.value_or(0))})
                               : DeskCommonHandler::getUsedTime(table.useTime);
-    auto* lastText = CommonText::of(last, 18, soft, tileLine());
+    // The picker's tiles are narrow: a long English line ("10 person table") gets smaller rather than cut.
+    auto* lastText = new FittingTextLabel(last, CommonTextStyle::setStyle(18, soft), 1, Qt::AlignLeft, 0.6);
     lastText->setObjectName(QStringLiteral("tileLast"));
     bottom->addWidget(lastText, 1);
     column->addLayout(bottom);

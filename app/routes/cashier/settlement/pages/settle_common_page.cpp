@@ -16,6 +16,7 @@
 #include "widgets/text_fit.h"
 
 #include <QFontMetrics>
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -42,52 +43,34 @@ QString settleFieldText(const std::optional<Amount>& amount)
 }
 
 // A framed card with a light background.
+void paintSettleCard(QWidget* card)
+{
+    QPainter painter(card);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor::fromRgba(0xFFE0E0E0), 1));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(card->rect()).adjusted(0.5, 0.5, -0.5, -0.5), SizeAdapter::width(8),
+                            SizeAdapter::width(8));
+}
+
 class SettleCard : public QWidget
 {
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor::fromRgba(0xFFE0E0E0), 1));
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), SizeAdapter::width(8),
-                                SizeAdapter::width(8));
-    }
+    void paintEvent(QPaintEvent*) override { paintSettleCard(this); }
 };
 
-// A text of an amount box whose font shrinks, down to `minimumShare` of its
-// size, where the box is narrower than the text (English labels beside
-// five-digit amounts), so that it shows whole.
-class SettleFittingLabel : public QLabel
+// A box of a caption and an amount (change, balance), framed as a card.
+class SettleAmountBox : public SettleCaptionedAmount
 {
 public:
-    SettleFittingLabel(const QString& text, double minimumShare) : QLabel(text), m_minimumShare(minimumShare) {}
-
-    // Measured in the label's own size, so that a shrunk font never asks for less room.
-    QSize sizeHint() const override
+    SettleAmountBox(QLabel* caption, QWidget* value)
+        : SettleCaptionedAmount(caption, value, qRound(SizeAdapter::width(20)), qRound(SizeAdapter::width(12)))
     {
-        const QFontMetrics metrics(m_base.value_or(font()));
-        return QSize(metrics.horizontalAdvance(text()) + 2, QLabel::sizeHint().height());
-    }
-    QSize minimumSizeHint() const override
-    {
-        const QSize whole = sizeHint();
-        return QSize(qCeil(whole.width() * m_minimumShare), whole.height());
+        setMinimumHeight(qRound(SizeAdapter::width(80)));
     }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QLabel::resizeEvent(event);
-        if (!m_base) m_base = font();
-        const QFont fitted = TextFit::fitted(*m_base, text(), width(), m_minimumShare);
-        if (fitted != font()) setFont(fitted);
-    }
-
-private:
-    double m_minimumShare;
-    std::optional<QFont> m_base;
+    void paintEvent(QPaintEvent*) override { paintSettleCard(this); }
 };
 
 // `label` with the page's text size and colour.
@@ -368,20 +351,12 @@ QCoro::Task<void> _SettleCommonPageState::createOrder()
 
 QWidget* _SettleCommonPageState::buildAmountWidget(const std::optional<Amount>& amount, const QString& label)
 {
-    auto* box = new SettleCard();
-    box->setMinimumHeight(qRound(SizeAdapter::width(80)));
-    auto* layout = new QHBoxLayout(box);
-    const int padding = qRound(SizeAdapter::width(20));
-    layout->setContentsMargins(padding, 0, padding, 0);
-    layout->setSpacing(qRound(SizeAdapter::width(12)));
-    layout->addWidget(settlePageLabel(new SettleFittingLabel(label, 0.6), 24, 0xFF666666));
-    // The amount takes the rest of the box, right-aligned.
-    QLabel* value =
-        settlePageLabel(new SettleFittingLabel(amount.value_or(Amount()).toMoneyText(), 0.6), 30, 0xFF222222);
+    QLabel* caption = settlePageLabel(new QLabel(label), 24, 0xFF666666);
+    auto* value = new SettleFittingLabel(amount.value_or(Amount()).toMoneyText(), 0.6);
+    settlePageLabel(value, 30, 0xFF222222);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setObjectName(QStringLiteral("settleAmountBoxValue"));
-    layout->addWidget(value, 1);
-    return box;
+    return new SettleAmountBox(caption, value);
 }
 
 QWidget* _SettleCommonPageState::buildField(SettleTextFieldController* field, const char* title, bool enable,

@@ -82,6 +82,9 @@ SettleAmountTextField::Layout SettleAmountTextField::layout() const
     parts.valueFont.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(32))));
     parts.valueFont.setWeight(QFont::Medium);
     parts.value = formatValue();
+    const QFont titleBase = parts.titleFont;
+    const QFont valueBase = parts.valueFont;
+    const auto shareOf = [&](const QFont& font) { return double(font.pixelSize()) / valueBase.pixelSize(); };
 
     const QFontMetricsF titleMetrics(parts.titleFont);
     const double suffixWidth =
@@ -119,11 +122,32 @@ SettleAmountTextField::Layout SettleAmountTextField::layout() const
     }
     titleWidth = qMax(0.0, qMin(titleWidth, titleRoom));
     parts.title = QFontMetricsF(parts.titleFont).elidedText(m_options.title, Qt::ElideRight, titleWidth);
-    parts.titleRect = QRectF(box.left() + padding, box.top(), titleWidth, box.height());
+    parts.valueShare = shareOf(parts.valueFont);
     const double valueRight = box.right() - padding - suffixWidth;
-    const double valueLeft = qMax(parts.titleRect.right() + spacing, valueRight - qMax(valueWidth, 0.0));
-    parts.valueRect = QRectF(valueLeft, box.top(), valueRight - valueLeft, box.height());
-    parts.suffixRect = QRectF(valueRight, box.top(), suffixWidth, box.height());
+    const bool besideFits = parts.title == m_options.title && valueWidth <= inner - spacing - titleWidth + 0.5 &&
+                            parts.valueShare >= kLeastBesideShare;
+    // A long amount (13 digits and more) takes a line of its own under the
+    // label, where the box is tall enough for both: each shows whole.
+    const QFont stackedTitle = TextFit::fitted(titleBase, m_options.title, int(box.width() - 2 * padding), 0.75);
+    const QFont stackedValue = TextFit::fitted(valueBase, parts.value, int(inner), 0.5);
+    const double titleHeight = QFontMetricsF(stackedTitle).height();
+    const double valueHeight = QFontMetricsF(stackedValue).height();
+    const double gap = SizeAdapter::width(4);
+    if (besideFits || titleHeight + gap + valueHeight > box.height()) {
+        parts.titleRect = QRectF(box.left() + padding, box.top(), titleWidth, box.height());
+        const double valueLeft = qMax(parts.titleRect.right() + spacing, valueRight - qMax(valueWidth, 0.0));
+        parts.valueRect = QRectF(valueLeft, box.top(), valueRight - valueLeft, box.height());
+        parts.suffixRect = QRectF(valueRight, box.top(), suffixWidth, box.height());
+        return parts;
+    }
+    parts.titleFont = stackedTitle;
+    parts.valueFont = stackedValue;
+    parts.valueShare = shareOf(stackedValue);
+    parts.title = QFontMetricsF(stackedTitle).elidedText(m_options.title, Qt::ElideRight, box.width() - 2 * padding);
+    const double top = box.center().y() - (titleHeight + gap + valueHeight) / 2;
+    parts.titleRect = QRectF(box.left() + padding, top, box.width() - 2 * padding, titleHeight);
+    parts.valueRect = QRectF(box.left() + padding, top + titleHeight + gap, inner, valueHeight);
+    parts.suffixRect = QRectF(valueRight, parts.valueRect.top(), suffixWidth, valueHeight);
     return parts;
 }
 

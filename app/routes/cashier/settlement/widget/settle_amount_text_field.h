@@ -30,6 +30,7 @@ public:
     // The text when not empty, else the hint when not empty, else "0".
     static QString formatValue(const QString& text, const QString& hintText);
     QString formatValue() const;
+    QString title() const { return m_options.title; }
 
     // Where the label, the amount and the suffix are drawn, and with which fonts.
     struct Layout
@@ -42,8 +43,11 @@ public:
         QRectF titleRect;
         QRectF valueRect;
         QRectF suffixRect;
+        double valueShare = 1;  // of the amount's full font size
     };
     Layout layout() const;
+    // Below this share of its size, an amount beside its label goes under it instead.
+    static constexpr double kLeastBesideShare = 0.6;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

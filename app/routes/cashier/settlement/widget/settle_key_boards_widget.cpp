@@ -3,7 +3,9 @@
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "routes/cashier/settlement/settlement_controller.h"
+#include "widgets/text_fit.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -11,6 +13,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 
@@ -47,9 +50,8 @@ QVBoxLayout* settleKeyColumn(QWidget* owner)
     return column;
 }
 
-QLabel* settleLabel(const QString& text, double size, QRgb color, bool medium = false)
+QLabel* settleLabel(QLabel* label, double size, QRgb color, bool medium = false)
 {
-    auto* label = new QLabel(text);
     QFont font = label->font();
     font.setPixelSize(qMax(1, qRound(SizeAdapter::textSize(size))));
     if (medium) font.setWeight(QFont::Medium);
@@ -58,6 +60,11 @@ QLabel* settleLabel(const QString& text, double size, QRgb color, bool medium = 
     palette.setColor(QPalette::WindowText, QColor::fromRgba(color));
     label->setPalette(palette);
     return label;
+}
+
+QLabel* settleLabel(const QString& text, double size, QRgb color, bool medium = false)
+{
+    return settleLabel(new QLabel(text), size, color, medium);
 }
 
 // Our own hint mark: a small ring with an "i".
@@ -202,6 +209,65 @@ QPushButton* SettleMoLingKeyBoard::buildKeyButton(int index, const Amount& wipeO
 
 // ---- display pieces -------------------------------------------------------------------
 
+QSize SettleFittingLabel::sizeHint() const
+{
+    const QFontMetrics metrics(m_base.value_or(font()));
+    return QSize(metrics.horizontalAdvance(text()) + 2, QLabel::sizeHint().height());
+}
+
+QSize SettleFittingLabel::minimumSizeHint() const
+{
+    const QSize whole = sizeHint();
+    return QSize(qCeil(whole.width() * m_minimumShare), whole.height());
+}
+
+void SettleFittingLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    if (!m_base) m_base = font();
+    const QFont fitted = TextFit::fitted(*m_base, text(), width(), m_minimumShare);
+    if (fitted != font()) setFont(fitted);
+}
+
+SettleCaptionedAmount::SettleCaptionedAmount(QLabel* caption, QWidget* value, int padding, int stackedPadding)
+    : m_caption(caption), m_value(value), m_padding(padding), m_stackedPadding(stackedPadding)
+{
+    m_layout = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    m_layout->setSizeConstraint(QLayout::SetNoConstraint);
+    m_layout->setSpacing(qRound(SizeAdapter::width(12)));
+    m_layout->addWidget(caption);
+    m_layout->addWidget(value, 1);
+    arrange(false);
+}
+
+QSize SettleCaptionedAmount::minimumSizeHint() const
+{
+    const int inner = qMax(m_caption->sizeHint().width(), m_value->minimumSizeHint().width());
+    return QSize(inner + 2 * m_padding, m_layout->minimumSize().height());
+}
+
+bool SettleCaptionedAmount::stacked() const
+{
+    return m_layout->direction() == QBoxLayout::TopToBottom;
+}
+
+void SettleCaptionedAmount::resizeEvent(QResizeEvent* event)
+{
+    const int inner = width() - 2 * m_padding;
+    arrange(m_caption->sizeHint().width() + m_layout->spacing() + m_value->minimumSizeHint().width() > inner);
+    QWidget::resizeEvent(event);
+}
+
+void SettleCaptionedAmount::arrange(bool stacked)
+{
+    if (stacked == this->stacked() && m_layout->contentsMargins().left() == m_padding) return;
+    const int vertical = stacked ? m_stackedPadding : 0;
+    m_layout->setContentsMargins(m_padding, vertical, m_padding, vertical);
+    m_layout->setSpacing(stacked ? qRound(SizeAdapter::width(4)) : qRound(SizeAdapter::width(12)));
+    m_layout->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    updateGeometry();
+}
+
 QString SettleCommonWidget::moneyText(const std::optional<Amount>& amount)
 {
     return QStringLiteral("¥") + amount.value_or(Amount()).toMoneyText();
@@ -209,7 +275,8 @@ QString SettleCommonWidget::moneyText(const std::optional<Amount>& amount)
 
 QWidget* SettleCommonWidget::buildPaidAmount(const std::optional<Amount>& amount)
 {
-    QLabel* label = settleLabel(moneyText(amount), 56, 0xFFFF5A3C, true);
+    // A long amount gets smaller rather than widen its card over the fields beside it.
+    QLabel* label = settleLabel(new SettleFittingLabel(moneyText(amount), 0.5), 56, 0xFFFF5A3C, true);
     label->setObjectName(QStringLiteral("settlePaidAmount"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
@@ -217,37 +284,28 @@ QWidget* SettleCommonWidget::buildPaidAmount(const std::optional<Amount>& amount
 
 QWidget* SettleCommonWidget::buildOrderTotalAmount(const std::optional<Amount>& amount, const QString& label)
 {
-    auto* row = new QWidget();
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(settleLabel(label, 22, 0xFF666666));
-    layout->addStretch(1);
-    QLabel* value = settleLabel(moneyText(amount), 22, 0xFF999999);
+    QLabel* value = settleLabel(new SettleFittingLabel(moneyText(amount), 0.75), 22, 0xFF999999);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setObjectName(QStringLiteral("settleTotalAmount"));
     QFont font = value->font();
     font.setStrikeOut(true);
     value->setFont(font);
-    layout->addWidget(value);
-    return row;
+    return new SettleCaptionedAmount(settleLabel(label, 22, 0xFF666666), value);
 }
 
 QWidget* SettleCommonWidget::buildDiscountAmount(const std::optional<Amount>& amount, const QString& label,
                                                  std::function<void()> onTap)
 {
-    auto* row = new QWidget();
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(settleLabel(label, 22, 0xFF666666));
-    layout->addStretch(1);
     auto* tap = new TapArea(std::move(onTap));
     tap->setObjectName(QStringLiteral("settleDiscountAmount"));
     auto* tapLayout = new QHBoxLayout(tap);
     tapLayout->setContentsMargins(0, 0, 0, 0);
     tapLayout->setSpacing(qRound(SizeAdapter::width(8)));
-    tapLayout->addWidget(settleLabel(moneyText(amount), 22, 0xFF222222));
+    QLabel* value = settleLabel(new SettleFittingLabel(moneyText(amount), 0.75), 22, 0xFF222222);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    tapLayout->addWidget(value, 1);
     tapLayout->addWidget(new TipsMark());
-    layout->addWidget(tap);
-    return row;
+    return new SettleCaptionedAmount(settleLabel(label, 22, 0xFF666666), tap);
 }
 
 QWidget* SettleCommonWidget::discountAmountDetailInfo(std::function<void()> onClose, SettlementController* controller)

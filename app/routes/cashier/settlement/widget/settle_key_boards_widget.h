@@ -7,6 +7,8 @@
 //   SettleCommonWidget     paid, receivable and discount amounts, discount detail bubble
 #include "models/amount.h"
 
+#include <QFont>
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 
@@ -14,8 +16,54 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
 class QPushButton;
 class SettlementController;
+
+// A text of an amount box whose font shrinks, down to `minimumShare` of its
+// size, where the box is narrower than the text (English labels beside long
+// amounts), so that it shows whole.
+class SettleFittingLabel : public QLabel
+{
+public:
+    SettleFittingLabel(const QString& text, double minimumShare) : QLabel(text), m_minimumShare(minimumShare) {}
+
+    // Measured in the label's own size, so that a shrunk font never asks for less room.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    double m_minimumShare;
+    std::optional<QFont> m_base;
+};
+
+// A caption and its amount: side by side where both fit (the amount
+// shrinking a little), else the caption over the amount, which then has the
+// whole width. Its least width is that of the stacked form, so that a long
+// amount never takes the room of what stands beside it.
+class SettleCaptionedAmount : public QWidget
+{
+public:
+    // `padding`: left and right; `stackedPadding`: above and below when stacked.
+    SettleCaptionedAmount(QLabel* caption, QWidget* value, int padding = 0, int stackedPadding = 0);
+    QSize minimumSizeHint() const override;
+    bool stacked() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void arrange(bool stacked);
+
+    QLabel* m_caption;
+    QWidget* m_value;
+    QBoxLayout* m_layout;
+    int m_padding;
+    int m_stackedPadding;
+};
 
 class SettleAmountKeyBoard : public QWidget
 {

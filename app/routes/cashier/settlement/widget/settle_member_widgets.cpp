@@ -11,6 +11,7 @@
 #include "routes/cashier/settlement/widget/settle_text_field_controller.h"
 #include "models/amount.h"
 #include "utils/string_util.h"
+#include "widgets/beside_or_above.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/custom_text_button_widget.h"
@@ -68,8 +69,9 @@ QWidget* memberFigure(const QString& value, const char* labelKey, const char* na
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(roundPx(SizeAdapter::width(4)));
-    auto* figure =
-        CommonText::of(value, 28, QColor::fromRgba(0xFF222222), {.maxLines = 1, .textAlign = Qt::AlignHCenter});
+    // A long figure (13 digits) gets smaller rather than cut.
+    auto* figure = new FittingTextLabel(value, CommonTextStyle::setStyle(28, QColor::fromRgba(0xFF222222)), 1,
+                                        Qt::AlignHCenter, 0.6);
     figure->setObjectName(QLatin1String(name));
     column->addWidget(figure);
     column->addWidget(CommonText::of(trKey(QLatin1String(labelKey)), 20, QColor::fromRgba(0xFF8B95AA),
@@ -189,7 +191,7 @@ QWidget* _MemberInfoState::build()
     picture.placeholder = QStringLiteral("images/icon_account_default.jpg");
     headerColumn->addWidget(new NetworkImageWidget(picture), 0, Qt::AlignHCenter);
     auto* name = CommonText::of(QString::fromStdString(member.name.value_or("")), 26, Qt::white,
-                                {.maxLines = 1, .textAlign = Qt::AlignHCenter});
+                                {.maxLines = 2, .textAlign = Qt::AlignHCenter});
     name->setObjectName(QStringLiteral("memberName"));
     headerColumn->addWidget(name);
     auto* phoneRow = new QHBoxLayout;
@@ -212,10 +214,11 @@ QWidget* _MemberInfoState::build()
     auto* figures = new QWidget;
     auto* figureRow = new QHBoxLayout(figures);
     figureRow->setContentsMargins(pad, pad, pad, pad);
-    figureRow->addWidget(
-        memberFigure(Amount::fromReal(member.balance.value_or(0.0)).toMoneyText(), "str_yuee", "memberBalance"));
-    figureRow->addWidget(
-        memberFigure(QString::number(std::llround(member.point.value_or(0.0))), "str_jifen", "memberPoint"));
+    // Side by side, or the points under the balance where long figures need the room.
+    figureRow->addWidget(new BesideOrAbove(
+        memberFigure(Amount::fromReal(member.balance.value_or(0.0)).toMoneyText(), "str_yuee", "memberBalance"),
+        memberFigure(QString::number(std::llround(member.point.value_or(0.0))), "str_jifen", "memberPoint"),
+        figureRow->spacing(), roundPx(SizeAdapter::width(8))));
     column->addWidget(figures);
 
     auto* buttons = new QWidget;
@@ -241,8 +244,14 @@ QWidget* _MemberInfoState::build()
                                  CommonTextStyle::setStyle(18, QColor::fromRgba(0xFF8B95AA)), 2, Qt::AlignLeft);
         label->setObjectName(QStringLiteral("memberRowLabel"));
         layout->addWidget(label, 1);
-        auto* value = CommonText::of(QString::fromStdString(row.value.value_or("")), 18, QColor::fromRgba(0xFF222222),
-                                     {.maxLines = 2});
+        // A text wraps between its words; one without a space (a mail address)
+        // shrinks before it is broken.
+        const QString text = QString::fromStdString(row.value.value_or(""));
+        CommonTextLabel* value =
+            text.contains(QLatin1Char(' '))
+                ? CommonText::of(text, 18, QColor::fromRgba(0xFF222222), {.maxLines = 2})
+                : new FittingTextLabel(text, CommonTextStyle::setStyle(18, QColor::fromRgba(0xFF222222)), 2,
+                                       Qt::AlignLeft);
         value->setObjectName(QStringLiteral("memberRowValue"));
         layout->addWidget(value, 2);
         rowColumn->addWidget(line);
