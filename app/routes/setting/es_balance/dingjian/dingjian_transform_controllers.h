@@ -2,7 +2,10 @@
 // The two DingJian uploads over UDP: goods as 128-byte PLU frames, and a label
 // format as its fixed frame list. Both bind the local port, greet the scale and
 // send one frame per answer. Only datagrams from the scale's own address count;
-// every answer is awaited at most the reply time-out; the socket is closed once
+// every answer is awaited at most the reply time-out; a scale that sends more
+// answers than were asked for (sending without end) ends the upload, named;
+// datagrams are read a few at a time, so a flood never holds the window; the
+// socket is closed once
 // when the upload ends, and nothing received after that is looked at. A
 // controller serves one upload, ending it in exactly one of its callbacks, and
 // belongs to the page that started it: deleted before the end (the page
