@@ -788,6 +788,8 @@ TEST_F(ScalePagesTest, AScaleThatSendsWithoutEndIsStoppedNamedAndCostsTheWindowN
         EXPECT_LT(probe.longestStallMs(), 250 * kSlowdown) << "the longest the window stood still, ms";
         EXPECT_LT(probe.peakGrowthKb(), 64 * 1024) << "the most the window's memory rose, kB";
         EXPECT_EQ(lastToast(), trArgs(QStringLiteral("str_dzcsjgd"), {QStringLiteral("127.0.0.1")}));
+        // The upload's flow ends with it, whatever it waited for.
+        flushEvents();
     };
 
     {

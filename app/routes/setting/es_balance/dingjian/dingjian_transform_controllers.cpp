@@ -10,9 +10,6 @@
 #include <QTimer>
 #include <QUdpSocket>
 
-#include <chrono>
-#include <qcoro/qcorotimer.h>
-
 namespace {
 
 const QByteArray kDingJianGreeting("ACLAS\0", 6);
@@ -40,6 +37,7 @@ DingJianUdpConversation::~DingJianUdpConversation()
 {
     delete m_socket.data();
     if (m_waiting) m_waiting->complete(std::nullopt);
+    if (m_pause) m_pause->complete(false);
 }
 
 bool DingJianUdpConversation::open()
@@ -118,12 +116,18 @@ QCoro::Task<std::optional<QByteArray>> DingJianUdpConversation::nextReply(int ti
 
 QCoro::Task<> DingJianUdpConversation::wait(int ms)
 {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(ms));
+    if (m_ended) co_return;
+    const auto done = std::make_shared<Completer<bool>>();
+    m_pause = done;
+    QTimer::singleShot(ms, this, [done] { done->complete(true); });
+    co_await *done;
 }
 
 void DingJianUdpConversation::_close()
 {
     m_ended = true;
+    // A pause of the flow ends with the upload (it resumes from the event loop and finds it ended).
+    if (m_pause) m_pause->complete(false);
     if (m_closed) return;
     m_closed = true;
     // Closed at once, so that the local port is free for the next upload;
