@@ -241,7 +241,7 @@ TEST_F(UpgradeTest, RefusesAPlainHttpAddress)
 // however the client reported it: the chunked case and the gzip one are ones
 // the client reports as whole every time. The download asks for no range, so
 // only a 200 under one readable length is the whole file: a part answered
-// 206 and an answer with two lengths are refused as well.
+// 206, an answer with two lengths and one with none are refused as well.
 TEST_F(UpgradeTest, RefusesATruncatedInstaller)
 {
     std::string installer;
@@ -260,6 +260,8 @@ TEST_F(UpgradeTest, RefusesATruncatedInstaller)
         {"wholeGzipThoughAskedPlain", ScriptedAnswer::gzipped(installer, "application/octet-stream"), std::nullopt},
         {"unaskedPartialContentUnderItsOwnLength", unaskedPart(installer, 4096), std::to_string(installer.size())},
         {"twoLengthsTheFirstTheCut", twoLengthsTheFirstTheCut(installer, 4096), std::nullopt},
+        // Ended by the server with no length to meet: whole or cut, none can tell.
+        {"noLengthAtAll", ScriptedAnswer::chunked(installer, 1, "application/octet-stream"), std::nullopt},
     };
     for (const Case& c : cases) {
         phases.clear();
