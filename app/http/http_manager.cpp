@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <qcoro/qcoronetworkreply.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "http/cancel_token.h"
@@ -353,27 +354,41 @@ FinishedReply readFinishedReply(QNetworkReply* reply, ReplyWatch& watch, QSaveFi
     return answer;
 }
 
-// The bytes the answer announced for its body. A download asks for its file
+// The bytes the answer announced for its body: its one Content-Length head,
+// digits only. None when it has none, more than one (a reply joins repeated
+// heads with commas) or one that is no length. A download asks for its file
 // uncoded and takes no coded answer, so the file holds the body as it was sent.
 std::optional<qint64> announcedLength(QNetworkReply* reply)
 {
-    if (!reply->hasRawHeader("Content-Length")) return std::nullopt;
+    const QByteArray head = reply->rawHeader("Content-Length").trimmed();
+    if (head.isEmpty() || !std::all_of(head.begin(), head.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
     bool readable = false;
-    const qint64 length = reply->rawHeader("Content-Length").trimmed().toLongLong(&readable);
-    return readable && length >= 0 ? std::optional<qint64>(length) : std::nullopt;
+    const qint64 length = head.toLongLong(&readable);
+    return readable ? std::optional<qint64>(length) : std::nullopt;
 }
 
-// A download is whole only when an answer arrived, in the plain form asked
-// for, and every byte it announced is in the file, whatever the client
-// reported of the transfer. A coded answer (a server that compresses despite
-// the request) would leave the coded bytes in the file, and a coded stream cut
-// short decodes without complaint: it is refused either way.
+// A download is whole only when the whole file was answered (200: the
+// download asks for no range, so a part of it, 206, is not the file), in the
+// plain form asked for, under one readable length, and every byte of that
+// length is in the file, whatever the client reported of the transfer. A coded
+// answer (a server that compresses despite the request) would leave the coded
+// bytes in the file, and a coded stream cut short decodes without complaint:
+// it is refused either way. Without a length, or with two, a cut transfer
+// cannot be told from a whole one.
 void checkDownloadWhole(QNetworkReply* reply, QSaveFile& file, FinishedReply& answer, const QUrl& url)
 {
     if (answer.failure) return;
-    if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
         answer.failure = transportFailure(TransportFailureKind::connectionError,
                                           QStringLiteral("The download ended without an answer"), url);
+        return;
+    }
+    if (status.toInt() != 200) {
+        answer.failure = transportFailure(
+            TransportFailureKind::unknown,
+            QStringLiteral("The download was answered %1, not with the whole file").arg(status.toInt()), url);
         return;
     }
     const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
@@ -386,7 +401,15 @@ void checkDownloadWhole(QNetworkReply* reply, QSaveFile& file, FinishedReply& an
         return;
     }
     const std::optional<qint64> announced = announcedLength(reply);
-    if (announced && file.size() != *announced)
+    if (!announced) {
+        answer.failure =
+            transportFailure(TransportFailureKind::unknown,
+                             QStringLiteral("The download announced no single length (Content-Length: \"%1\")")
+                                 .arg(QString::fromLatin1(reply->rawHeader("Content-Length").left(64))),
+                             url);
+        return;
+    }
+    if (file.size() != *announced)
         answer.failure = transportFailure(
             TransportFailureKind::connectionError,
             QStringLiteral("The download ended after %1 of %2 bytes").arg(file.size()).arg(*announced), url);

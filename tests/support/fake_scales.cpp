@@ -7,8 +7,10 @@
 #include <QUdpSocket>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -178,6 +180,80 @@ FullTcpListener::~FullTcpListener()
 {
     for (const int filler : m_fillers) ::close(filler);
     if (m_listener >= 0) ::close(m_listener);
+}
+
+FloodingTcpPeer::FloodingTcpPeer(QByteArray piece, qint64 limit)
+{
+    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    ::listen(m_listener, 1);
+    socklen_t length = sizeof(address);
+    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this, piece = std::move(piece), limit] { run(piece, limit); });
+}
+
+FloodingTcpPeer::~FloodingTcpPeer()
+{
+    m_stop = true;
+    m_thread.join();
+    ::close(m_listener);
+}
+
+void FloodingTcpPeer::run(QByteArray piece, qint64 limit)
+{
+    // Every wait is short, so that the destructor is never kept waiting.
+    pollfd listening{m_listener, POLLIN, 0};
+    while (!m_stop && ::poll(&listening, 1, 20) <= 0) {}
+    if (m_stop) return;
+    const int station = ::accept(m_listener, nullptr, nullptr);
+    if (station < 0) return;
+    qsizetype offset = 0;
+    while (!m_stop && m_sent < limit) {
+        pollfd writable{station, POLLOUT, 0};
+        if (::poll(&writable, 1, 20) <= 0) continue;
+        const ssize_t written =
+            ::send(station, piece.constData() + offset, size_t(piece.size() - offset), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (written < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
+            m_stationClosed = true;
+            break;
+        }
+        m_sent += written;
+        offset = (offset + written) % piece.size();
+    }
+    ::close(station);
+}
+
+FloodingUdpPeer::FloodingUdpPeer(const QHostAddress& from, quint16 stationPort, QByteArray piece, qint64 limit)
+{
+    m_socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    source.sin_addr.s_addr = htonl(from.toIPv4Address());
+    ::bind(m_socket, reinterpret_cast<sockaddr*>(&source), sizeof(source));
+    m_thread = std::thread([this, piece = std::move(piece), limit, stationPort] {
+        sockaddr_in station{};
+        station.sin_family = AF_INET;
+        station.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        station.sin_port = htons(stationPort);
+        while (!m_stop && m_sent < limit) {
+            const ssize_t written = ::sendto(m_socket, piece.constData(), size_t(piece.size()), 0,
+                                             reinterpret_cast<sockaddr*>(&station), sizeof(station));
+            // A port nobody listens on yet refuses; the flood goes on.
+            if (written > 0) m_sent += written;
+        }
+    });
+}
+
+FloodingUdpPeer::~FloodingUdpPeer()
+{
+    m_stop = true;
+    m_thread.join();
+    ::close(m_socket);
 }
 
 quint16 freeUdpPort()

@@ -15,6 +15,10 @@
 //
 // FullTcpListener: a loopback port that takes no more connections (its accept
 // queue is full), so a connection attempt hangs as to an unreachable scale.
+//
+// FloodingTcpPeer, FloodingUdpPeer: peers that send without end, on a thread
+// of their own (so the flood does not wait for the station's event loop), as
+// fast as the station's side takes it.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -22,9 +26,11 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class QTcpServer;
@@ -110,6 +116,53 @@ private:
     int m_listener = -1;
     std::vector<int> m_fillers;
     quint16 m_port = 0;
+};
+
+// Listens on a loopback port; the first station that connects gets `piece`
+// again and again until `limit` bytes went, the station closes, or the peer is
+// destroyed.
+class FloodingTcpPeer
+{
+public:
+    explicit FloodingTcpPeer(QByteArray piece, qint64 limit);
+    ~FloodingTcpPeer();
+    FloodingTcpPeer(const FloodingTcpPeer&) = delete;
+    FloodingTcpPeer& operator=(const FloodingTcpPeer&) = delete;
+
+    quint16 port() const { return m_port; }
+    qint64 sent() const { return m_sent; }
+    // The station ended the connection while the flood went on.
+    bool stationClosed() const { return m_stationClosed; }
+
+private:
+    void run(QByteArray piece, qint64 limit);
+
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<qint64> m_sent{0};
+    std::atomic<bool> m_stationClosed{false};
+    std::thread m_thread;
+};
+
+// Sends datagrams of `piece` from `from` (a loopback address) to the station's
+// port on 127.0.0.1 until `limit` bytes went or the peer is destroyed; what
+// the station does not read in time its system drops.
+class FloodingUdpPeer
+{
+public:
+    FloodingUdpPeer(const QHostAddress& from, quint16 stationPort, QByteArray piece, qint64 limit);
+    ~FloodingUdpPeer();
+    FloodingUdpPeer(const FloodingUdpPeer&) = delete;
+    FloodingUdpPeer& operator=(const FloodingUdpPeer&) = delete;
+
+    qint64 sent() const { return m_sent; }
+
+private:
+    int m_socket = -1;
+    std::atomic<bool> m_stop{false};
+    std::atomic<qint64> m_sent{0};
+    std::thread m_thread;
 };
 
 // A UDP port that is free on loopback now.

@@ -2,6 +2,7 @@
 // logs in, logs out or is replaced, against the scripted back end.
 
 #include "routes/cashier/cart_fixture.h"
+#include "routes/cashier/parked_damage.h"
 
 #include "enums/goods_codes.h"
 #include "framework/translations.h"
@@ -436,11 +437,7 @@ TEST_F(CartChecks, APickedUpOrderWithALineAddingRefusesStaysParked)
 TEST_F(CartChecks, APickedUpOrderWithAnUnreadableLineIsRefusedAndNamed)
 {
     const ParkedOrderStore store;
-    GoodsBean tea = parkedLine(3, "奶茶", 12, 1);
-    GoodsBean addOn = parkedLine(4, "珍珠", 2, 1);
-    addOn.commodityExtraType = GoodsLineKind::addOn;
-    tea.chargings = std::vector<GoodsBean>{addOn};
-    GoodsCommonHandler::updateRelationChargingItems(tea);
+    const GoodsBean tea = withAddOn(parkedLine(3, "奶茶", 12, 1), parkedLine(4, "珍珠", 2, 1));
     const GoodsBean& pearls = tea.chargings->front();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
@@ -465,14 +462,7 @@ TEST_F(CartChecks, APickedUpOrderWithAnUnreadableLineIsRefusedAndNamed)
         HangOrderCart parked;
         parked.settleGoods = {parkedLine(1, "矿泉水", 2, 1), parkedLine(2, "坏酸奶", 5, 1), tea, pearls};
         parked.numberPlate = QStringLiteral("A8");
-        QCoro::waitFor(HangOrderService().hangOrder(parked));
-        int damaged = 0;
-        for (const auto& record : DataBaseManager::getInstance().hangOrderGoodsBox().values())
-            if (record->commodityName == QString::fromUtf8(c.damaged)) {
-                c.damage(*record);
-                ++damaged;
-            }
-        ASSERT_EQ(damaged, 1);
+        ASSERT_NO_FATAL_FAILURE(parkWithDamagedLine(parked, c.damaged, c.damage));
 
         for (int attempt = 0; attempt < 2; ++attempt) {
             const std::vector<HangOrderInfo> stored = HangOrderService().queryOrdersByUserId(7);

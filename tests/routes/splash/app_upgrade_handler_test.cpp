@@ -110,6 +110,25 @@ protected:
         answer.dropConnection = true;
         return answer;
     }
+    // The first `part` bytes as a part of the file nobody asked for, under
+    // their own length and the range they cover.
+    static ScriptedAnswer unaskedPart(const std::string& bytes, std::size_t part)
+    {
+        ScriptedAnswer answer = ScriptedAnswer::text(bytes.substr(0, part), 206, "application/octet-stream");
+        answer.headers.emplace_back("Content-Range",
+                                    "bytes 0-" + std::to_string(part - 1) + "/" + std::to_string(bytes.size()));
+        return answer;
+    }
+    // `bytes` announced under two lengths, the first of them the `cut` that
+    // is sent before the connection closes.
+    static ScriptedAnswer twoLengthsTheFirstTheCut(const std::string& bytes, std::size_t cut)
+    {
+        ScriptedAnswer answer = ScriptedAnswer::text(bytes, 200, "application/octet-stream");
+        answer.headers.emplace_back("Content-Length", std::to_string(cut));
+        // The server adds the whole length after it.
+        answer.cutAt(cut);
+        return answer;
+    }
     // `bytes` gzip-coded, cut at half the coded length the head announces.
     static ScriptedAnswer gzipInstallerCutAtHalf(const std::string& bytes)
     {
@@ -220,7 +239,9 @@ TEST_F(UpgradeTest, RefusesAPlainHttpAddress)
 
 // A transfer that ended short of the bytes its head announced is refused
 // however the client reported it: the chunked case and the gzip one are ones
-// the client reports as whole every time.
+// the client reports as whole every time. The download asks for no range, so
+// only a 200 under one readable length is the whole file: a part answered
+// 206, an answer with two lengths and one with none are refused as well.
 TEST_F(UpgradeTest, RefusesATruncatedInstaller)
 {
     std::string installer;
@@ -237,6 +258,10 @@ TEST_F(UpgradeTest, RefusesATruncatedInstaller)
         {"chunkedShortOfItsAnnouncedLength", chunkedInstaller(std::string(4096, 'y'), "8192"), std::nullopt},
         {"gzipCutAtHalfItsLength", gzipInstallerCutAtHalf(installer), std::to_string(installer.size())},
         {"wholeGzipThoughAskedPlain", ScriptedAnswer::gzipped(installer, "application/octet-stream"), std::nullopt},
+        {"unaskedPartialContentUnderItsOwnLength", unaskedPart(installer, 4096), std::to_string(installer.size())},
+        {"twoLengthsTheFirstTheCut", twoLengthsTheFirstTheCut(installer, 4096), std::nullopt},
+        // Ended by the server with no length to meet: whole or cut, none can tell.
+        {"noLengthAtAll", ScriptedAnswer::chunked(installer, 1, "application/octet-stream"), std::nullopt},
     };
     for (const Case& c : cases) {
         phases.clear();

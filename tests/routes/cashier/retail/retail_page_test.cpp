@@ -4,6 +4,7 @@
 // with a full cart in both languages and two window sizes.
 
 #include "routes/cashier/retail/retail_page_fixture.h"
+#include "routes/cashier/parked_damage.h"
 
 #include <QAbstractAnimation>
 #include <QFontMetricsF>
@@ -14,6 +15,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "framework/toast_man.h"
@@ -24,6 +26,8 @@
 #include "routes/cashier/common/dialog/goods_with_no_code_dialog.h"
 #include "routes/cashier/common/dialog/number_entry.h"
 #include "routes/cashier/retail/dialog/hang_order_dialog.h"
+#include "enums/goods_codes.h"
+#include "routes/common/database/hang_order_goods_entity.h"
 #include "routes/common/service/hang_order_service.h"
 #include "routes/common/service/number_plate_service.h"
 #include "support/amount_literal.h"
@@ -453,6 +457,84 @@ TEST_F(RetailPageScriptedTest, ParkTwoSalesAndPickOneUpWithItsAddOnsGuidePlateAn
     EXPECT_EQ(textOf(QStringLiteral("plateText")), trKey(QStringLiteral("str_haomapaim")) + QStringLiteral("A8"));
     EXPECT_EQ(textOf(QStringLiteral("guideText")), trKey(QStringLiteral("str_daogouyuanm")) + QStringLiteral("小王"));
     ASSERT_NE(named(QStringLiteral("memberInfoLabel")), nullptr);
+}
+
+// A parked order whose store was damaged (a figure that is no number) is
+// taken back as the cashier does, through the pick-up list: the list shows it
+// with each damaged figure marked unreadable, and picking it, by a tap or by
+// Enter, is refused with the line named; the order stays parked and nothing
+// enters the cart.
+TEST_F(RetailPageScriptedTest, ADamagedParkedOrderIsListedAndRefusedWhenPicked)
+{
+    openPage();
+    const GoodsBean tea = withAddOn(retailLine(3, "奶茶", 12, 1), retailLine(4, "珍珠", 2, 1));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* what;
+        const char* damaged;  // the stored line written over
+        std::function<void(HangOrderGoodsEntity&)> damage;
+        int marked;  // the figures the card shows as unreadable: the line's own and its total
+        const char* named;
+    };
+    const Case cases[] = {
+        {"a price that is NaN", "坏酸奶", [&](HangOrderGoodsEntity& e) { e.commoditySalesPrice = nan; }, 2, "坏酸奶"},
+        {"an infinite quantity", "坏酸奶", [&](HangOrderGoodsEntity& e) { e.commodityNumber = infinity; }, 2, "坏酸奶"},
+        {"a member price that is NaN", "坏酸奶", [&](HangOrderGoodsEntity& e) { e.memberPrice = nan; }, 0, "坏酸奶"},
+        {"a buying price that is NaN", "坏酸奶", [&](HangOrderGoodsEntity& e) { e.commodityBuyingPrice = nan; }, 0,
+         "坏酸奶"},
+        {"an original price of minus infinity", "坏酸奶", [&](HangOrderGoodsEntity& e) { e.originalPrice = -infinity; },
+         0, "坏酸奶"},
+        {"a fold that is NaN", "坏酸奶", [&](HangOrderGoodsEntity& e) { e.fold = nan; }, 0, "坏酸奶"},
+        {"an add-on's price that is NaN", "珍珠", [&](HangOrderGoodsEntity& e) { e.commoditySalesPrice = nan; }, 2,
+         "奶茶"},
+    };
+    const auto unreadableShown = [&] {
+        int shown = 0;
+        for (QWidget* mark : frame->findChildren<QWidget*>(QStringLiteral("hangOrderUnreadableFigure")))
+            if (mark->isVisible()) ++shown;
+        return shown;
+    };
+    const auto dialog = [&] { return frame->findChild<HangOrderDialog*>(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HangOrderCart parked;
+        parked.settleGoods = {retailLine(1, "矿泉水", 2, 1), retailLine(2, "坏酸奶", 5, 1), tea,
+                              tea.chargings->front()};
+        parked.numberPlate = QStringLiteral("A8");
+        ASSERT_NO_FATAL_FAILURE(parkWithDamagedLine(parked, c.damaged, c.damage));
+
+        // Picked twice: by a tap on the card through the window, then by Enter.
+        for (const bool byTap : {true, false}) {
+            SCOPED_TRACE(byTap ? "tapped" : "Enter");
+            ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr && scannerHasFocus(); }));
+            frame->overlay()->dismiss();
+            pressKey(Qt::Key_F5);
+            ASSERT_TRUE(waitUntil([&] { return named(QStringLiteral("hangOrderCard")) != nullptr; }));
+            pump();
+            EXPECT_EQ(unreadableShown(), c.marked);
+            for (QWidget* mark : frame->findChildren<QWidget*>(QStringLiteral("hangOrderUnreadableFigure"))) {
+                EXPECT_EQ(qobject_cast<CommonTextLabel*>(mark)->text(), trKey(QStringLiteral("str_wfdq")));
+                EXPECT_EQ(textClippedIn(mark), "");
+            }
+            if (byTap) {
+                QWidget* card = named(QStringLiteral("hangOrderCard"));
+                const QPoint at = card->mapTo(frame.get(), QPoint(card->width() / 2, card->height() / 8));
+                QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+                pump();
+            } else {
+                pressKey(Qt::Key_Return);
+            }
+            const QString refusal = trArgs(QStringLiteral("str_spjgjebzq"), {QString::fromUtf8(c.named)});
+            ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr && toast() == refusal; })) << toast().toStdString();
+            pump();
+            EXPECT_TRUE(cart->isEmpty());
+            EXPECT_EQ(cart->numberPlate.peek(), QString());
+            EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 1);
+        }
+        HangOrderService().deleteOrderByUserId(11);
+    }
 }
 
 TEST_F(RetailPageScriptedTest, ASwipeRevealsTheDeleteButtonOfThatVeryLine)

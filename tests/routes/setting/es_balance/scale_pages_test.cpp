@@ -5,6 +5,7 @@
 
 #include "scale_fixture.h"
 
+#include "support/event_loop_probe.h"
 #include "support/fake_scales.h"
 #include "support/sample_backend_process.h"
 #include "support/screenshot.h"
@@ -758,4 +759,59 @@ TEST_F(ScalePagesTest, DingJianPagesUploadLabelsAndLeaveOutGoodsThatDoNotFit)
     ASSERT_TRUE(waitToast(trKey("str_scbqcg")));
     EXPECT_FALSE(overlay.loading);
     EXPECT_EQ(dingJian->receivedAt(dingJian->labelPort()).size(), 78u);
+}
+
+// A peer on a scale's port that sends without end (up to 1 GiB of bytes that
+// are no text) while an upload waits for the scale: the upload ends with the
+// scale named, and meanwhile the window never stands still for long and its
+// memory hardly rises. DaHua over TCP once connected; DingJian over UDP from
+// the scale's own address while the upload waits to greet it.
+TEST_F(ScalePagesTest, AScaleThatSendsWithoutEndIsStoppedNamedAndCostsTheWindowNothing)
+{
+    constexpr qint64 kGiB = qint64(1) << 30;
+#ifdef __SANITIZE_ADDRESS__
+    constexpr qint64 kSlowdown = 4;
+#else
+    constexpr qint64 kSlowdown = 1;
+#endif
+    ASSERT_NO_FATAL_FAILURE(openScaleList());
+    // Taps upload on a goods page under a flood: the toast names the scale,
+    // and the window neither stood still nor took up memory meanwhile.
+    const auto expectStoppedNamedAndCheap = [&](auto* page) {
+        push(page);
+        ASSERT_TRUE(waitUntil([&] { return !lines(QStringLiteral("scaleGoodsLine")).isEmpty(); }));
+        overlay.toasts.clear();
+        const EventLoopProbe probe;
+        tapNamed(QStringLiteral("uploadGoodsButton"));
+        ASSERT_TRUE(waitUntil([&] { return !overlay.toasts.isEmpty() && !overlay.loading; }, std::chrono::seconds(60),
+                              "the upload's end"));
+        EXPECT_LT(probe.longestStallMs(), 250 * kSlowdown) << "the longest the window stood still, ms";
+        EXPECT_LT(probe.peakGrowthKb(), 64 * 1024) << "the most the window's memory rose, kB";
+        EXPECT_EQ(lastToast(), trArgs(QStringLiteral("str_dzcsjgd"), {QStringLiteral("127.0.0.1")}));
+        // The upload's flow ends with it, whatever it waited for.
+        flushEvents();
+    };
+
+    {
+        SCOPED_TRACE("DaHua over TCP");
+        FloodingTcpPeer peer(QByteArray(64 * 1024, char(0xFE)), kGiB);
+        setSettings([&](EsBalanceSettings& s) { s.daHuaPort = peer.port(); });
+        ASSERT_NO_FATAL_FAILURE(expectStoppedNamedAndCheap(
+            new DaHuaUploadGoodsPage(config(1, "前台秤", EsBalanceBrand::daHua, "2024-05-01 08:00:00"))));
+        // The station hung up long before the flood's end.
+        EXPECT_TRUE(waitUntil([&] { return peer.stationClosed(); }));
+        EXPECT_LT(peer.sent(), kGiB / 8);
+        EXPECT_FALSE(DaHuaEsBalanceConnectController::instance()->isConnected());
+    }
+    {
+        SCOPED_TRACE("DingJian over UDP");
+        // The scale's usual pause before its greeting, in which the flood comes.
+        setSettings([](EsBalanceSettings& s) { s.dingJianBeforeGreetingMs = 1000; });
+        FloodingUdpPeer peer(QHostAddress::LocalHost, EsBalanceSettings::current().dingJianLocalPort,
+                             QByteArray(8 * 1024, char(0xFE)), kGiB);
+        ASSERT_NO_FATAL_FAILURE(expectStoppedNamedAndCheap(
+            new DingJianUploadGoodsPage(config(2, "生鲜秤", EsBalanceBrand::dingJian, "2024-05-01 08:00:00"))));
+        // Nothing was sent to a scale that would not stop.
+        EXPECT_TRUE(dingJian->received().empty());
+    }
 }

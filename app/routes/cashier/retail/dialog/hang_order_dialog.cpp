@@ -6,13 +6,15 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "common/global.h"
 #include "framework/route_future.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "framework/while_alive.h"
-#include "models/json_mapping.h"
+#include "models/record_fields.h"
 #include "routes/cashier/common/dialog/dialog_keys.h"
 #include "routes/common/dialog/select_dialog_frame.h"
 #include "routes/common/service/hang_order_service.h"
@@ -23,6 +25,7 @@
 #include "widgets/custom_click_widget.h"
 #include "widgets/rounded_panel.h"
 #include "widgets/show_alert_dialog.h"
+#include "widgets/text_fit.h"
 
 // The cards side by side: each half as wide as the carousel, the current one
 // in the middle, the others scaled to 0.8. A horizontal drag moves it.
@@ -99,9 +102,53 @@ protected:
     }
 };
 
+const QColor kCardRed(0xFFF5222D);
+
 CommonTextLabel* cardText(const QString& text, int size, const QColor& color, Qt::Alignment align = Qt::AlignLeft)
 {
     return CommonText::of(text, size, color, {.maxLines = 1, .textAlign = align});
+}
+
+// A stored real as an amount; none where the store holds no number (a
+// damaged record: NaN or infinite).
+std::optional<Amount> storedFigure(const JReal& value)
+{
+    const double real = value.value_or(0);
+    if (!std::isfinite(real)) return std::nullopt;
+    return Amount::fromReal(real);
+}
+
+std::optional<QString> priceFigure(const HangOrderGoodsInfo& line)
+{
+    const std::optional<Amount> price = storedFigure(line.commoditySalesPrice);
+    return price ? std::optional(price->toMoneyText()) : std::nullopt;
+}
+
+std::optional<QString> quantityFigure(const HangOrderGoodsInfo& line)
+{
+    // A piece goods may hold 1.5 as well: cutting its decimals would show a
+    // quantity that does not give the line's total.
+    const std::optional<Amount> number = storedFigure(line.commodityNumber);
+    return number ? std::optional(QStringLiteral("x") + number->roundedWeight().toShortestText()) : std::nullopt;
+}
+
+std::optional<QString> totalFigure(const HangOrderGoodsInfo& line)
+{
+    const std::optional<Amount> number = storedFigure(line.commodityNumber);
+    const std::optional<Amount> price = storedFigure(line.commoditySalesPrice);
+    if (!number || !price) return std::nullopt;
+    return QStringLiteral("¥") + (*number * *price).toMoneyText();
+}
+
+// A figure of a line, or in its place the unreadable mark in red, made
+// smaller where a narrow column needs it so that it shows whole.
+QWidget* figureText(const std::optional<QString>& figure, const QColor& color, Qt::Alignment align)
+{
+    if (figure) return cardText(*figure, 20, color, align);
+    auto* mark = new FittingTextLabel(HangOrderDialog::unreadableText(),
+                                      CommonTextStyle::customStyle(20, {.textColor = kCardRed}), 1, align);
+    mark->setObjectName(QStringLiteral("hangOrderUnreadableFigure"));
+    return mark;
 }
 
 }  // namespace
@@ -114,22 +161,23 @@ BaseCenterDialogState* HangOrderDialog::buildState()
 QCoro::Task<std::optional<HangOrderInfo>> HangOrderDialog::pick()
 {
     const QVariant answer = co_await GetDialog::show(new HangOrderDialog());
-    if (!answer.isValid()) co_return std::nullopt;
-    co_return HangOrderInfo::fromJson(JsonText::parse(answer.toString().toStdString()));
+    if (!answer.canConvert<HangOrderInfo>()) co_return std::nullopt;
+    co_return answer.value<HangOrderInfo>();
 }
 
 QString HangOrderDialog::quantityText(const HangOrderGoodsInfo& line)
 {
-    // A piece goods may hold 1.5 as well: cutting its decimals would show a
-    // quantity that does not give the line's total.
-    return QStringLiteral("x") + Amount::fromReal(line.commodityNumber.value_or(0)).roundedWeight().toShortestText();
+    return quantityFigure(line).value_or(unreadableText());
 }
 
 QString HangOrderDialog::totalText(const HangOrderGoodsInfo& line)
 {
-    const Amount total =
-        Amount::fromReal(line.commodityNumber.value_or(0)) * Amount::fromReal(line.commoditySalesPrice.value_or(0));
-    return QStringLiteral("¥") + total.toMoneyText();
+    return totalFigure(line).value_or(unreadableText());
+}
+
+QString HangOrderDialog::unreadableText()
+{
+    return trKey(QStringLiteral("str_wfdq"));
 }
 
 void _HangOrderDialogState::initState()
@@ -239,10 +287,9 @@ QWidget* _HangOrderDialogState::buildCard(int index)
         auto* entry = new QVBoxLayout;
         entry->setSpacing(SelectDialogFrame::units(4));
         entry->addWidget(cardText(QString::fromStdString(line.commodityName.value_or("")), 22, kCardText));
-        auto* figures = columns(
-            new QWidget, cardText(Amount::fromReal(line.commoditySalesPrice.value_or(0)).toMoneyText(), 20, kCardGrey),
-            cardText(HangOrderDialog::quantityText(line), 20, kCardGrey, Qt::AlignHCenter),
-            cardText(HangOrderDialog::totalText(line), 20, QColor(0xFFF5222D), Qt::AlignRight));
+        auto* figures = columns(new QWidget, figureText(priceFigure(line), kCardGrey, Qt::AlignLeft),
+                                figureText(quantityFigure(line), kCardGrey, Qt::AlignHCenter),
+                                figureText(totalFigure(line), kCardRed, Qt::AlignRight));
         entry->addLayout(figures);
         linesLayout->addLayout(entry);
     }
@@ -273,7 +320,7 @@ void _HangOrderDialogState::move(int step)
 void _HangOrderDialogState::pickUp(int index)
 {
     if (index < 0 || index >= int(orders.size())) return;
-    closeDialog(QString::fromStdString(JsonText::dump(orders[size_t(index)].toJson())));
+    closeDialog(QVariant::fromValue(orders[size_t(index)]));
 }
 
 void _HangOrderDialogState::deleteOrder(int index)

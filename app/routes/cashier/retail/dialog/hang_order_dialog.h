@@ -5,11 +5,16 @@
 // picks that order up; the card's close icon (or Delete) removes the parked
 // order after a confirmation. Left and Right (or a swipe) move the carousel.
 //
-// Completes with the chosen order, which is still in the store: the opener
-// removes it once its sale stands in the cart, so a failure on the way loses
-// nothing. No value when closed (a tap outside, Escape, or the last order
-// deleted).
+// Completes with the chosen order as the store holds it, which is still in
+// the store: the opener removes it once its sale stands in the cart, so a
+// failure on the way loses nothing. No value when closed (a tap outside,
+// Escape, or the last order deleted).
+//
+// A damaged order (a stored figure that is no number) is listed all the same,
+// each such figure shown as unreadable; picking it hands it on unchanged, so
+// the opener's check sees the damage and refuses it.
 
+#include <QMetaType>
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -19,6 +24,10 @@
 #include "widgets/base_center_dialog.h"
 
 class HangOrderCarousel;
+
+// The chosen order travels as it is held: a text form would turn a figure
+// that is no number into none and hide the damage from the opener.
+Q_DECLARE_METATYPE(HangOrderInfo)
 
 class HangOrderDialog : public BaseCenterDialog
 {
@@ -34,6 +43,8 @@ public:
     static QString quantityText(const HangOrderGoodsInfo& line);
     // "¥" and quantity x unit price with 2 decimals.
     static QString totalText(const HangOrderGoodsInfo& line);
+    // What the card shows in place of a figure that is no number.
+    static QString unreadableText();
 };
 
 class _HangOrderDialogState : public BaseCenterDialogState

@@ -13,6 +13,12 @@ namespace {
 
 enum class ConnectOutcome { connected, timedOut, failed, closed };
 
+// What one reply of the scale may hold. Its acknowledgement is three bytes and
+// what it says beside it a line or two: a peer that sends more without a
+// record to answer sends without end. The socket reads no more than this
+// ahead of us, so one chunk is never larger.
+constexpr qint64 kMaxReplyBytes = 64 * 1024;
+
 }  // namespace
 
 DaHuaEsBalanceConnectController::DaHuaEsBalanceConnectController(QObject* parent) : QObject(parent)
@@ -51,7 +57,9 @@ QCoro::Task<bool> DaHuaEsBalanceConnectController::connect(QString ipAddress)
     closeConnect();
     const EsBalanceSettings settings = EsBalanceSettings::current();
     auto* socket = new QTcpSocket(this);
+    socket->setReadBufferSize(kMaxReplyBytes);
     m_socket = socket;
+    m_address = ipAddress;
     const quint64 connection = ++m_connection;
 
     Completer<ConnectOutcome> outcome;
@@ -83,6 +91,7 @@ QCoro::Task<bool> DaHuaEsBalanceConnectController::connect(QString ipAddress)
     }
 
     m_tail.clear();
+    m_replyBytes = 0;
     QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { _onReceivedMsg(socket->readAll()); });
     QObject::connect(socket, &QAbstractSocket::errorOccurred, this, [this] { _onError(); });
     QObject::connect(socket, &QTcpSocket::disconnected, this, [this] { _onDone(); });
@@ -106,6 +115,7 @@ QCoro::Task<> DaHuaEsBalanceConnectController::sendData(QString record)
         co_return;
     }
     m_tail.clear();
+    m_replyBytes = 0;
     m_acknowledgementTimer.start(EsBalanceSettings::current().daHuaAcknowledgementTimeoutMs);
     auto after = pause(around);
     co_await after;
@@ -126,6 +136,7 @@ void DaHuaEsBalanceConnectController::closeConnect()
 {
     m_acknowledgementTimer.stop();
     m_tail.clear();
+    m_replyBytes = 0;
     // The flow's wait ends (it resumes from the event loop, and finds the connection closed).
     if (std::function<void()> endWait = std::move(m_endWait)) {
         m_endWait = nullptr;
@@ -146,14 +157,30 @@ void DaHuaEsBalanceConnectController::_onReceivedMsg(const QByteArray& chunk)
     if (chunk.isEmpty()) return;
     // Replies are logged as text when they are UTF-8, else as hexadecimal:
     // what the scale says beside the acknowledgement is not ours to judge.
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(chunk);
-    MLog::d(QStringLiteral("DaHua scale replied: ") +
-            (decoder.hasError() ? HexUtil::formatBytesAsHexString(chunk) : text));
+    // The text is made only for a log that is on.
+    if (MLog::isEnabled()) {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString text = decoder.decode(chunk);
+        MLog::d(QStringLiteral("DaHua scale replied: ") +
+                (decoder.hasError() ? HexUtil::formatBytesAsHexString(chunk) : text));
+    }
+    m_replyBytes += chunk.size();
+    if (m_replyBytes > kMaxReplyBytes) {
+        // A peer that sends without end: the transfer ends here, named, before it costs more.
+        MLog::d(QStringLiteral("DaHua scale %1 sent more than %2 bytes without an acknowledgement")
+                    .arg(m_address)
+                    .arg(kMaxReplyBytes));
+        const QString address = m_address;
+        closeConnect();
+        const std::function<void(const QString&)> callback = failureCallback;
+        if (callback) callback(trArgs(QStringLiteral("str_dzcsjgd"), {address}));
+        return;
+    }
     m_tail += chunk;
     if (m_tail.size() > 3) m_tail = m_tail.right(3);
     if (m_tail != QByteArray("\r\n\x03", 3)) return;
     m_tail.clear();
+    m_replyBytes = 0;
     m_acknowledgementTimer.stop();
     const std::function<void()> callback = acknowledgementCallback;
     if (callback) callback();

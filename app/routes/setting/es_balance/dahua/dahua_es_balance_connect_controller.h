@@ -4,7 +4,8 @@
 // acknowledges it with a reply ending 0D 0A 03, which may come in pieces.
 // A transfer installs its own pair of callbacks before it connects. Every
 // failure closes the socket first and then reports once, translated.
-// A record left unacknowledged, or a scale that ends the stream, fails the
+// A record left unacknowledged, a scale that ends the stream, or one that
+// sends more than a reply may hold (a peer sending without end) fails the
 // transfer, so that the page waiting on it is always told. Closing the
 // connection (a transfer gone) ends at once whatever its flow waits for:
 // the connection, the pause after it or around a write.
@@ -50,6 +51,11 @@ private:
     // The last bytes received since the last acknowledgement, so that one
     // split over chunks is still seen.
     QByteArray m_tail;
+    // The bytes received since the last record went out or was acknowledged:
+    // bounded, so that a peer sending without end is stopped.
+    qint64 m_replyBytes = 0;
+    // The scale's address, to name it.
+    QString m_address;
     QTimer m_acknowledgementTimer;
     quint64 m_connection = 0;  // grows with every socket, so that late steps of a closed one stop
     // Ends the wait of the flow on the connection; set while it waits.

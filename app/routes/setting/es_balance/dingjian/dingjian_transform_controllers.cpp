@@ -10,13 +10,17 @@
 #include <QTimer>
 #include <QUdpSocket>
 
-#include <chrono>
-#include <qcoro/qcorotimer.h>
-
 namespace {
 
 const QByteArray kDingJianGreeting("ACLAS\0", 6);
 const QByteArray kDingJianStepTwo("\x03\x05\x01\x04\x0C\x04\x03\x04\x01\x04\x00", 11);
+
+// Datagrams read in one turn of the event loop; the rest are read in the next
+// turns, so that a peer sending without end never holds the window.
+constexpr int kDatagramsPerTurn = 32;
+// The scale answers each datagram we send once: more answers than this held
+// unread are a scale sending without end.
+constexpr std::size_t kMaxHeldReplies = 16;
 
 }  // namespace
 
@@ -33,6 +37,7 @@ DingJianUdpConversation::~DingJianUdpConversation()
 {
     delete m_socket.data();
     if (m_waiting) m_waiting->complete(std::nullopt);
+    if (m_pause) m_pause->complete(false);
 }
 
 bool DingJianUdpConversation::open()
@@ -52,12 +57,14 @@ bool DingJianUdpConversation::open()
 
 void DingJianUdpConversation::onReadyRead()
 {
-    while (m_socket && m_socket->hasPendingDatagrams()) {
+    for (int read = 0; read < kDatagramsPerTurn && m_socket && m_socket->hasPendingDatagrams(); ++read) {
         const QNetworkDatagram datagram = m_socket->receiveDatagram();
         if (m_ended) continue;
         const QByteArray data = datagram.data();
-        MLog::d(QStringLiteral("DingJian scale %1 sent: %2")
-                    .arg(datagram.senderAddress().toString(), HexUtil::formatBytesAsHexString(data)));
+        // The text is made only for a log that is on.
+        if (MLog::isEnabled())
+            MLog::d(QStringLiteral("DingJian scale %1 sent: %2")
+                        .arg(datagram.senderAddress().toString(), HexUtil::formatBytesAsHexString(data)));
         // Only the configured scale speaks here.
         if (!datagram.senderAddress().isEqual(m_scale, QHostAddress::ConvertV4MappedToIPv4)) continue;
         if (data.isEmpty()) continue;
@@ -65,8 +72,15 @@ void DingJianUdpConversation::onReadyRead()
             const auto waiting = std::move(m_waiting);
             m_waiting.reset();
             waiting->complete(data);
-        } else {
+        } else if (m_replies.size() < kMaxHeldReplies) {
             m_replies.push_back(data);
+        } else {
+            MLog::d(QStringLiteral("DingJian scale %1 sent more than %2 answers unasked")
+                        .arg(ipAddress)
+                        .arg(kMaxHeldReplies));
+            m_replies.clear();
+            fail(trArgs(QStringLiteral("str_dzcsjgd"), {ipAddress}));
+            return;
         }
     }
 }
@@ -102,12 +116,18 @@ QCoro::Task<std::optional<QByteArray>> DingJianUdpConversation::nextReply(int ti
 
 QCoro::Task<> DingJianUdpConversation::wait(int ms)
 {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(ms));
+    if (m_ended) co_return;
+    const auto done = std::make_shared<Completer<bool>>();
+    m_pause = done;
+    QTimer::singleShot(ms, this, [done] { done->complete(true); });
+    co_await *done;
 }
 
 void DingJianUdpConversation::_close()
 {
     m_ended = true;
+    // A pause of the flow ends with the upload (it resumes from the event loop and finds it ended).
+    if (m_pause) m_pause->complete(false);
     if (m_closed) return;
     m_closed = true;
     // Closed at once, so that the local port is free for the next upload;

@@ -2,12 +2,15 @@
 // The two DingJian uploads over UDP: goods as 128-byte PLU frames, and a label
 // format as its fixed frame list. Both bind the local port, greet the scale and
 // send one frame per answer. Only datagrams from the scale's own address count;
-// every answer is awaited at most the reply time-out; the socket is closed once
+// every answer is awaited at most the reply time-out; a scale that sends more
+// answers than were asked for (sending without end) ends the upload, named;
+// datagrams are read a few at a time, so a flood never holds the window; the
+// socket is closed once
 // when the upload ends, and nothing received after that is looked at. A
 // controller serves one upload, ending it in exactly one of its callbacks, and
 // belongs to the page that started it: deleted before the end (the page
 // closed), it closes the socket, calls neither callback and its flow stops at
-// the next step.
+// the next step; a pause of the flow ends with the upload.
 
 #include "routes/setting/es_balance/dingjian/data_convert_handler.h"
 #include "routes/setting/es_balance/dingjian/label_data_creator.h"
@@ -48,6 +51,7 @@ protected:
     bool send(const QByteArray& bytes, quint16 port);
     // The next datagram from the scale, or none after `timeoutMs`.
     QCoro::Task<std::optional<QByteArray>> nextReply(int timeoutMs);
+    // Waits `ms`, or less when the upload ends or the controller goes meanwhile.
     QCoro::Task<> wait(int ms);
     // Binds the port, greets the scale and returns its first answer; none
     // once the upload failed (`socketFailure` when the socket cannot be used,
@@ -68,6 +72,8 @@ private:
     QPointer<QUdpSocket> m_socket;
     std::deque<QByteArray> m_replies;
     std::shared_ptr<Completer<std::optional<QByteArray>>> m_waiting;
+    // The pause the flow is in, if any: it ends when the upload ends.
+    std::shared_ptr<Completer<bool>> m_pause;
     bool m_ended = false;
     bool m_closed = false;
 };

@@ -234,7 +234,7 @@ TEST_F(HangOrderDialogTest, OrdersShowNewestFirstAndAPickedOrderStaysStoredForIt
     tap(named(frame.get(), QStringLiteral("hangOrderCarousel")));
     pump();
     ASSERT_TRUE(answer->done);
-    const HangOrderInfo picked = HangOrderInfo::fromJson(JsonText::parse(answer->value.toString().toStdString()));
+    const HangOrderInfo picked = answer->value.value<HangOrderInfo>();
     EXPECT_EQ(picked.detail->at(0).commodityName, std::optional<std::string>("蛋糕"));
     EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 2);
 }
