@@ -188,6 +188,7 @@ std::vector<DeskModel> DeskCartForRetailController::deskModels() const
 void DeskCartForRetailController::setDeskModels(std::vector<DeskModel> desks)
 {
     m_tables.clear();
+    ++m_tablesHeld;
     m_loadFailed = false;
     m_orderedSinceLoad = false;
     appendDeskModels(std::move(desks));
@@ -235,6 +236,7 @@ void DeskCartForRetailController::screenOpened(CommonLoadingProxy proxy)
 {
     loadingProxy = std::move(proxy);
     m_screenOpen = true;
+    ++m_tablesHeld;
     m_pricedLogin = memberLogin();
 }
 
@@ -243,6 +245,7 @@ void DeskCartForRetailController::screenClosed()
     // Nothing that follows may reach the closed page's overlay.
     loadingProxy.reset();
     m_screenOpen = false;
+    ++m_tablesHeld;
     isBatchMode = false;
     if (memberLogin()) {
         m_repriceOnLogout = true;
@@ -725,6 +728,18 @@ bool DeskCartForRetailController::memberLogin() const
     return m_member && m_member->isMemberLogin();
 }
 
+DeskCartForRetailController::MemberPricing DeskCartForRetailController::pricingNow() const
+{
+    const MemberInfoBean* member = m_member ? m_member->loggedInMember() : nullptr;
+    return MemberPricing{memberLogin(), member ? member->id : std::nullopt, m_tablesHeld};
+}
+
+bool DeskCartForRetailController::stillPricing(const MemberPricing& asked) const
+{
+    const MemberPricing now = pricingNow();
+    return now.login == asked.login && now.member == asked.member && now.tables == asked.tables;
+}
+
 void DeskCartForRetailController::onMemberChanged()
 {
     const bool login = memberLogin();
@@ -744,18 +759,22 @@ QCoro::Task<> DeskCartForRetailController::repriceForMember(bool login)
     if (findSettleGoodsList().empty()) co_return;
     // The cart may go while it waits (its tab torn down with the window).
     const QPointer<DeskCartForRetailController> alive(this);
+    // A member change or other tables meanwhile make this pricing stale: the
+    // re-pricing they started leaves the table at the prices of whoever is there.
+    const MemberPricing asked = pricingNow();
     if (m_orderedSinceLoad) {
         // The dishes held are those from before the order: saved from them, the
         // dishes just sent would go back as unsent. What was saved is read first.
         auto reading = loadDeskOrder(std::nullopt, true);
         const bool loaded = co_await std::move(reading);
-        if (!alive || !loaded) co_return;
+        if (!alive || !loaded || !stillPricing(asked)) co_return;
     }
     showLoading();
     if (login) {
-        auto pricing = continueWhileAlive(this, applyMemberPrices(), [](DeskCartForRetailController*, bool) {});
-        co_await std::move(pricing);
-        if (!alive) co_return;
+        auto pricing = continueWhileAlive(this, applyMemberPrices(asked),
+                                          [](DeskCartForRetailController*, bool current) { return current; });
+        const bool current = co_await std::move(pricing);
+        if (!alive || !current) co_return;
     } else {
         cleanGoodsMemberDiscountInfo();
     }
@@ -775,7 +794,7 @@ QCoro::Task<> DeskCartForRetailController::repriceForMember(bool login)
     co_await std::move(checking);
 }
 
-QCoro::Task<bool> DeskCartForRetailController::applyMemberPrices()
+QCoro::Task<bool> DeskCartForRetailController::applyMemberPrices(MemberPricing asked)
 {
     std::vector<GoodsBean> lines = findSettleGoodsList();
     if (lines.empty()) co_return true;
@@ -784,10 +803,13 @@ QCoro::Task<bool> DeskCartForRetailController::applyMemberPrices()
                                                        member ? member->emlId : std::nullopt, lines);
     auto checking = continueWhileAlive(
         this, outcomeOf(ShopCartCheckService::checkMemberPrices(std::move(param))),
-        [](DeskCartForRetailController* self, TaskOutcome<std::vector<CheckGoodsAfterMemberLoginBean>> answer) {
+        [asked](DeskCartForRetailController* self, TaskOutcome<std::vector<CheckGoodsAfterMemberLoginBean>> answer) {
+            // She left (or another member came, or the screen holds other
+            // tables) meanwhile: these prices are for no one at the table now.
+            if (!self->stillPricing(asked)) return false;
             if (answer.failure) {
                 ToastMan::showErrorMessage(answer.failure);
-                return false;
+                return true;
             }
             for (const CheckGoodsAfterMemberLoginBean& result : answer.value)
                 self->editSettledDishes([&result](GoodsBean& dish) {
@@ -1349,6 +1371,7 @@ QCoro::Task<> DeskCartForRetailController::orderPay(std::vector<GoodsBean> dishe
 void DeskCartForRetailController::paySuccess()
 {
     m_tables.clear();
+    ++m_tablesHeld;
     m_orderedSinceLoad = false;
     curDeskIndex.update([](int& index) { index = 0; });
     update();

@@ -272,9 +272,20 @@ private:
     // Marks the dishes returned in the live tables as `desks` (saved) hold them.
     void takeReturnedDishes(const std::vector<DeskModel>& desks);
 
+    // Whom the dishes are being priced for, and on which tables.
+    struct MemberPricing
+    {
+        bool login = false;
+        std::optional<int64_t> member;
+        std::uint64_t tables = 0;
+    };
+    MemberPricing pricingNow() const;
+    // The member and the tables are still those `asked` was started for.
+    bool stillPricing(const MemberPricing& asked) const;
     void onMemberChanged();
     QCoro::Task<> repriceForMember(bool login);
-    QCoro::Task<bool> applyMemberPrices();
+    // False when the answer came for a member or tables no longer here: nothing changed.
+    QCoro::Task<bool> applyMemberPrices(MemberPricing asked);
     void cleanGoodsMemberDiscountInfo();
     bool memberLogin() const;
     std::vector<GoodsBean> checkGoodsActivityInfo(const std::vector<CheckActivityResult>& results);
@@ -296,6 +307,9 @@ private:
     bool m_repriceOnLogout = false;
     bool m_submitting = false;
     bool m_loadFailed = false;
+    // Counts the screen's openings and closings and each new set of tables: an
+    // answer asked for before belongs to tables no longer on screen.
+    std::uint64_t m_tablesHeld = 0;
     // Ordered since the batches were read: they still show the dishes sent as unsent.
     bool m_orderedSinceLoad = false;
     std::vector<RxSubscription> m_watches;

@@ -1,8 +1,9 @@
 // Ordering on the table cart screen against the sample shop: a member at the
 // table (her log-in and log-out re-price every dish, sent or not, and nothing
 // goes to the kitchen twice), her prices on a dish's add-on through the
-// settlement, also for an add-on chosen while she is logged in, the diners
-// carried by a transfer, and an order button tapped on a table without a dish.
+// settlement, also for an add-on chosen while she is logged in, her prices
+// never coming after she left, the diners carried by a transfer, and an order
+// button tapped on a table without a dish.
 
 #include "routes/cashier/restaurant/screens/restaurant_screens_fixture.h"
 
@@ -119,6 +120,7 @@ protected:
 
     static constexpr const char* kSave = "api/order-server/preOrder/save";
     static constexpr const char* kFind = "api/order-server/preOrder/find";
+    static constexpr const char* kMemberPrices = "api/order-server/shop/memAct/addPostMacParam";
 };
 
 TEST_F(TableCartOrdersTest, AMemberAtTheTableOrdersEachDishOnceAtHerPricesAndHerLogOutSendsNothingBack)
@@ -319,6 +321,59 @@ TEST_F(TableCartOrdersTest, AnAddOnChosenWhileAMemberIsLoggedInComesAtHerPrice)
     EXPECT_FALSE(
         shootShowing(frame.get(), QStringLiteral("memberInfo"), QStringLiteral("table_member_add_on_settlement_en"))
             .isNull());
+}
+
+// Her prices are asked for at her log-in, and the answer comes only after she
+// left: logged out at once, or by the order, which closes the screen. The
+// answer changes nothing: the table stays at the list prices her log-out saved.
+TEST_F(TableCartOrdersTest, AMemberPriceAnswerThatComesAfterSheLeftChangesNothing)
+{
+    struct Case
+    {
+        const char* what;
+        bool order;
+        int state;  // of the dish the back end holds
+        size_t saves;
+    };
+    const std::vector<Case> cases = {
+        {"she logs out again", false, -1, 1},
+        {"the order logs her out", true, 0, 2},
+    };
+    for (const Case& c : cases) {
+        sample("/sample/tables/reset");
+        sample("/sample/tables/memberPrices", {{"list", {{{"commodityId", 300104}, {"memberDiscount", 90}}}}});
+        switches({{"hold", {"memberPrices"}}});
+        openBoard();
+        openCartOf(QStringLiteral("A02"));
+        (void)cart->add(ordersDish(300104, "拍黄瓜", 8, 90));
+        ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 1u && !loadingShown(); })) << c.what;
+
+        member->setMember(ordersMember());
+        ASSERT_TRUE(waitUntil([] { return countOf(kMemberPrices) == 1u; }, std::chrono::seconds(5), "her prices asked"))
+            << c.what;
+        if (c.order)
+            tapNamed(QStringLiteral("opPlaceOrder"));
+        else
+            member->logout();
+        ASSERT_TRUE(waitUntil([&] { return countOf(kSave) == c.saves && !cart->isSubmitting() && !loadingShown(); },
+                              std::chrono::seconds(5), "the log-out's save"))
+            << c.what;
+        EXPECT_FALSE(member->isMemberLogin()) << c.what;
+
+        // Her answer arrives now.
+        sample("/sample/tables/release");
+        ASSERT_TRUE(waitUntil([this] { return HttpManager::instance().inFlight() == 0 && !cart->isSubmitting(); },
+                              std::chrono::seconds(5), "the answer taken"))
+            << c.what;
+        flushEvents();
+        EXPECT_EQ(countOf(kSave), c.saves) << c.what;
+        EXPECT_EQ(pricesHeld(1102, c.state), (std::map<std::string, double>{{"拍黄瓜", 8.0}})) << c.what;
+        EXPECT_EQ(preOrdersOf(1102).size(), 1u) << c.what;
+        EXPECT_EQ(cart->getPaidAmount(), 8) << c.what;
+        frame.reset();
+        pump();
+        Di::reset();
+    }
 }
 
 TEST_F(TableCartOrdersTest, ATransferCarriesTheTablesDinersIntoTheNextOrder)
