@@ -257,8 +257,16 @@ void DeskCartForRetailController::screenClosed()
 
 QCoro::Task<bool> DeskCartForRetailController::getDeskOrder(std::optional<DeskModel> desk)
 {
+    const QPointer<DeskCartForRetailController> alive(this);
     auto loading = loadDeskOrder(std::move(desk), false);
-    co_return co_await std::move(loading);
+    const bool loaded = co_await std::move(loading);
+    // Dishes that arrive while a member is logged in are priced for her, as her
+    // log-in prices them (she may have logged in while they had not loaded).
+    if (alive && loaded && m_screenOpen && memberLogin()) {
+        auto pricing = repriceForMember(true);
+        co_await std::move(pricing);
+    }
+    co_return loaded;
 }
 
 QCoro::Task<bool> DeskCartForRetailController::loadDeskOrder(std::optional<DeskModel> desk, bool emptyClears)

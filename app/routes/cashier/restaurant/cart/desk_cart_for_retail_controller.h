@@ -128,6 +128,7 @@ public:
 
     // Loads the order of `desk` (the current table when none) from the back
     // end into the batches of the tables; false (told by a toast) on failure.
+    // With a member logged in, what arrives is then re-priced for her.
     QCoro::Task<bool> getDeskOrder(std::optional<DeskModel> desk = std::nullopt);
     // Gives each table of the order the batches of its own pre-orders.
     void orderGroupRelation(const std::vector<DeskOrderModel>& preOrders);

@@ -2,8 +2,9 @@
 // table (her log-in and log-out re-price every dish, sent or not, and nothing
 // goes to the kitchen twice), her prices on a dish's add-on through the
 // settlement, also for an add-on chosen while she is logged in, her prices
-// never coming after she left, the diners carried by a transfer, and an order
-// button tapped on a table without a dish.
+// never coming after she left and always reaching dishes that load while she is
+// there, the diners carried by a transfer, and an order button tapped on a
+// table without a dish.
 
 #include "routes/cashier/restaurant/screens/restaurant_screens_fixture.h"
 
@@ -374,6 +375,33 @@ TEST_F(TableCartOrdersTest, AMemberPriceAnswerThatComesAfterSheLeftChangesNothin
         pump();
         Di::reset();
     }
+}
+
+// The table's dishes did not load; a member logs in, and the cashier loads
+// them again: they arrive at her prices, saved so and still sent.
+TEST_F(TableCartOrdersTest, DishesLoadedAgainWhileAMemberIsLoggedInComeAtHerPrices)
+{
+    sample("/sample/tables/memberPrices",
+           {{"list",
+             {{{"commodityId", 300001}, {"memberDiscount", 90}}, {{"commodityId", 300002}, {"memberDiscount", 90}}}}});
+    openBoard();
+    switches({{"findFailures", 1}});
+    openCartOf(QStringLiteral("A03"));  // 宫保鸡丁 38.00 and five 米饭 at 2.00, sent
+    ASSERT_TRUE(waitUntil([this] { return named(QStringLiteral("reloadDishes")) != nullptr; }));
+    member->setMember(ordersMember());
+    ASSERT_TRUE(waitUntil([this] { return !loadingShown(); }));
+
+    tapNamed(QStringLiteral("reloadDishes"));
+    ASSERT_TRUE(waitUntil(
+        [this] { return cart->dishesLoaded() && countOf(kSave) == 1u && !cart->isSubmitting() && !loadingShown(); },
+        std::chrono::seconds(5), "the dishes loaded and saved at her prices"));
+    EXPECT_EQ(cart->getPaidAmount(), 43.2_amt);
+    EXPECT_EQ(pricesHeld(1103, 0), (std::map<std::string, double>{{"宫保鸡丁", 34.2}, {"米饭", 1.8}}));
+    EXPECT_EQ(preOrdersOf(1103).size(), 1u);
+    EXPECT_EQ(cart->sentCount, 2);
+    EXPECT_EQ(cart->unsentCount, 0);
+    flushEvents();
+    EXPECT_EQ(TablePrinters::bytesTo(kitchenPrinter).size(), 0);
 }
 
 TEST_F(TableCartOrdersTest, ATransferCarriesTheTablesDinersIntoTheNextOrder)
