@@ -368,9 +368,13 @@ QCoro::Task<bool> DeskCartForRetailController::addScanCode(GoodsBean goods)
 QCoro::Task<bool> DeskCartForRetailController::addCopy(GoodsBean copy)
 {
     // Add-on lines chosen while a member is logged in come at her prices.
-    auto adding = continueWhileAlive(
-        this, addOnsAtMemberPrices(std::move(copy)),
-        [](DeskCartForRetailController* self, GoodsBean priced) { return self->placeCopy(std::move(priced)); });
+    const std::uint64_t tables = m_tablesHeld;
+    auto adding = continueWhileAlive(this, addOnsAtMemberPrices(std::move(copy)),
+                                     [tables](DeskCartForRetailController* self, GoodsBean priced) {
+                                         // Chosen for a table the screen has left meanwhile: it goes on none.
+                                         if (self->m_tablesHeld != tables) return deskAnswer(false);
+                                         return self->placeCopy(std::move(priced));
+                                     });
     co_return co_await std::move(adding);
 }
 

@@ -2,9 +2,9 @@
 // table (her log-in and log-out re-price every dish, sent or not, and nothing
 // goes to the kitchen twice), her prices on a dish's add-on through the
 // settlement, also for an add-on chosen while she is logged in, her prices
-// never coming after she left and always reaching dishes that load while she is
-// there, the diners carried by a transfer, and an order button tapped on a
-// table without a dish.
+// never coming after she left or to a table she left, always reaching dishes
+// that load while she is there, the diners carried by a transfer, and an order
+// button tapped on a table without a dish.
 
 #include "routes/cashier/restaurant/screens/restaurant_screens_fixture.h"
 
@@ -375,6 +375,33 @@ TEST_F(TableCartOrdersTest, AMemberPriceAnswerThatComesAfterSheLeftChangesNothin
         pump();
         Di::reset();
     }
+}
+
+// A sausage with cheese is chosen while she is logged in, and her price for the
+// cheese comes only after the cashier left the table and opened another: the
+// dish goes on neither table.
+TEST_F(TableCartOrdersTest, ADishWhoseAddOnPriceComesAfterItsTableWasLeftGoesOnNoTable)
+{
+    sample("/sample/tables/memberPrices", {{"list", {{{"commodityId", 300201}, {"memberDiscount", 90}}}}});
+    switches({{"hold", {"memberPrices"}}});
+    openBoard();
+    openCartOf(QStringLiteral("A02"));
+    member->setMember(ordersMember());
+    (void)cart->add(ordersSausageWithCheese());
+    ASSERT_TRUE(waitUntil([] { return countOf(kMemberPrices) == 1u; }, std::chrono::seconds(5), "her prices asked"));
+    leaveCart();
+    ASSERT_TRUE(waitUntil([this] { return tileOf(QStringLiteral("A03")) != nullptr && !loadingShown(); }));
+    openCartOf(QStringLiteral("A03"));  // 宫保鸡丁 and 米饭, sent
+
+    sample("/sample/tables/release");
+    ASSERT_TRUE(
+        waitUntil([] { return HttpManager::instance().inFlight() == 0; }, std::chrono::seconds(5), "the answer taken"));
+    flushEvents();
+    std::vector<std::string> names;
+    for (const GoodsBean& dish : dishesOfTable()) names.push_back(dish.name.value_or(""));
+    EXPECT_EQ(names, (std::vector<std::string>{"宫保鸡丁", "米饭"}));
+    EXPECT_EQ(cart->unsentCount, 0);
+    EXPECT_EQ(countOf(kSave), 0u);
 }
 
 // The table's dishes did not load; a member logs in, and the cashier loads
