@@ -146,7 +146,10 @@ public:
     explicit Submission(DeskCartForRetailController* cart) : m_cart(cart) { m_cart->m_submitting = true; }
     ~Submission()
     {
-        if (DeskCartForRetailController* cart = m_cart.data()) cart->m_submitting = false;
+        DeskCartForRetailController* cart = m_cart.data();
+        if (!cart) return;
+        cart->m_submitting = false;
+        cart->repriceLater();
     }
     Submission(const Submission&) = delete;
     Submission& operator=(const Submission&) = delete;
@@ -310,6 +313,7 @@ bool DeskCartForRetailController::takeDeskOrder(std::optional<DeskModel> desk, b
     // own save: then the last dish of the order was just deleted.
     if (!answer.value.empty() || emptyClears) {
         m_orderedSinceLoad = false;
+        ++m_loadsTaken;
         if (desk && desk->isRelation == DeskRelation::linked) {
             orderGroupRelation(answer.value);
         } else if (DeskTableCart* current = currentTable()) {
@@ -790,13 +794,19 @@ QCoro::Task<> DeskCartForRetailController::repriceForMember(bool login)
     } else {
         cleanGoodsMemberDiscountInfo();
     }
+    const std::uint64_t loads = m_loadsTaken;
     // Every dish of the order, sent or not, is priced for whoever pays now; the
     // save keeps each in its batch, so nothing goes to the kitchen again.
     auto checking = continueWhileAlive(
         this, queryGoodsActivityInfo(findSettleGoodsList()),
-        [](DeskCartForRetailController* self, std::optional<std::vector<GoodsBean>>) -> QCoro::Task<bool> {
-            if (self->isSubmitting()) {
-                MLog::d(QStringLiteral("DeskCartForRetailController: re-priced dishes wait for the next save"));
+        [loads](DeskCartForRetailController* self, std::optional<std::vector<GoodsBean>>) -> QCoro::Task<bool> {
+            // Another step saves now, or read the table back since the dishes
+            // were priced (which put them back at the prices saved): they are
+            // priced again once no step saves.
+            if (self->isSubmitting() || self->m_loadsTaken != loads) {
+                MLog::d(QStringLiteral("DeskCartForRetailController: re-priced dishes wait for the running save"));
+                self->m_repriceAfterSave = true;
+                if (!self->isSubmitting()) self->repriceLater();
                 self->hideLoading();
                 self->update();
                 return deskAnswer(false);
@@ -804,6 +814,14 @@ QCoro::Task<> DeskCartForRetailController::repriceForMember(bool login)
             return self->makeUnOrder(self->deskModels());
         });
     co_await std::move(checking);
+}
+
+void DeskCartForRetailController::repriceLater()
+{
+    if (!std::exchange(m_repriceAfterSave, false)) return;
+    QTimer::singleShot(0, this, [this] {
+        if (m_screenOpen) repriceForMember(memberLogin());
+    });
 }
 
 QCoro::Task<bool> DeskCartForRetailController::applyMemberPrices(MemberPricing asked)

@@ -285,6 +285,8 @@ private:
     bool stillPricing(const MemberPricing& asked) const;
     void onMemberChanged();
     QCoro::Task<> repriceForMember(bool login);
+    // Starts the re-pricing that waited for a save, on the next turn.
+    void repriceLater();
     // False when the answer came for a member or tables no longer here: nothing changed.
     QCoro::Task<bool> applyMemberPrices(MemberPricing asked);
     void cleanGoodsMemberDiscountInfo();
@@ -307,6 +309,11 @@ private:
     bool m_screenOpen = false;
     bool m_repriceOnLogout = false;
     bool m_submitting = false;
+    // A re-pricing found a step saving, or the dishes read back since it
+    // priced them: it runs again once no step saves.
+    bool m_repriceAfterSave = false;
+    // Counts the reads of the order that replaced the dishes held.
+    std::uint64_t m_loadsTaken = 0;
     bool m_loadFailed = false;
     // Counts the screen's openings and closings and each new set of tables: an
     // answer asked for before belongs to tables no longer on screen.

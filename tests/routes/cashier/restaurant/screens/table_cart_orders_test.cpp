@@ -377,6 +377,39 @@ TEST_F(TableCartOrdersTest, AMemberPriceAnswerThatComesAfterSheLeftChangesNothin
     }
 }
 
+// One member leaves and the next comes while the first one's log-out is still
+// being saved: the table ends at the prices of the one logged in.
+TEST_F(TableCartOrdersTest, AMemberWhoComesWhileTheLastOnesLogOutIsSavedGetsHerPrices)
+{
+    sample("/sample/tables/memberPrices", {{"list", {{{"commodityId", 300104}, {"memberDiscount", 90}}}}});
+    openBoard();
+    openCartOf(QStringLiteral("A02"));
+    (void)cart->add(ordersDish(300104, "拍黄瓜", 8, 90));
+    ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 1u && !loadingShown(); }));
+    memberComesOrGoes(true, "the first member");
+    if (HasFatalFailure()) return;
+
+    switches({{"hold", {"save"}}});
+    member->logout();
+    ASSERT_TRUE(waitUntil([] { return countOf(kSave) == 2u; }, std::chrono::seconds(5), "the log-out's save"));
+    MemberInfoBean next = ordersMember();
+    next.id = 8;
+    next.phone = "13800000008";
+    member->setMember(next);
+    ASSERT_TRUE(waitUntil([] { return countOf(kMemberPrices) == 2u; }, std::chrono::seconds(5), "her prices asked"));
+    // Her prices are saved once the log-out's save and read are done.
+    switches({{"hold", json::array()}});
+    ASSERT_TRUE(waitUntil(
+        [this] {
+            return countOf(kSave) == 3u && HttpManager::instance().inFlight() == 0 && !cart->isSubmitting() &&
+                   !loadingShown();
+        },
+        std::chrono::seconds(5), "her prices saved"));
+    flushEvents();
+    EXPECT_EQ(cart->getPaidAmount(), 7.2_amt);
+    EXPECT_EQ(pricesHeld(1102, -1), (std::map<std::string, double>{{"拍黄瓜", 7.2}}));
+}
+
 // A sausage with cheese is chosen while she is logged in, and her price for the
 // cheese comes only after the cashier left the table and opened another: the
 // dish goes on neither table.
