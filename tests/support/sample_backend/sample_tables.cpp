@@ -248,7 +248,10 @@ std::optional<SampleAnswer> SampleTables::handle(const SampleRequest& request)
         return tablesOk(*m_activities);
     }
     if (request.method == "POST" && request.path == "api/order-server/shop/memAct/addPostMacParam") {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
+        if (!m_memberPrices) return std::nullopt;
+        record(request);
+        waitWhileHeld(lock, "memberPrices");
         if (!m_memberPrices) return std::nullopt;
         return tablesOk(*m_memberPrices);
     }

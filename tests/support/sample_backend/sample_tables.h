@@ -29,8 +29,8 @@
 //   POST sample/tables/switches  with any of
 //     {"saveFailures": 1, "statusFailures": 1, "findFailures": 1, "deleteFailures": 1,
 //      "transferFailures": 1, "listFailures": 1, "areaFailures": 1   (the next n such requests fail),
-//      "hold": ["save", "status", "find", "delete", "transfer"]   (those requests wait, after being
-//                                recorded, until POST sample/tables/release, 10 s at most)}
+//      "hold": ["save", "status", "find", "delete", "transfer", "memberPrices"]   (those requests wait,
+//                                after being recorded, until POST sample/tables/release, 10 s at most)}
 //     Switches given replace those set before.
 //   POST sample/tables/release   -> lets every held request answer
 //   POST sample/tables/preorders {"shopId", "tableId", "preOrders": [...]} -> the table holds these
@@ -39,7 +39,8 @@
 //   POST sample/tables/activities {"list": [...]} -> POST api/es-server/activity/makeUpActivityPos
 //                                answers this list from now on (until a reset; unanswered before)
 //   POST sample/tables/memberPrices {"list": [...]} -> POST api/order-server/shop/memAct/addPostMacParam
-//                                answers this list from now on (until a reset; unanswered before)
+//                                answers this list from now on (until a reset; unanswered before);
+//                                the member price checks it answers are recorded
 
 #include "sample_backend/sample_shop.h"
 

@@ -146,7 +146,10 @@ public:
     explicit Submission(DeskCartForRetailController* cart) : m_cart(cart) { m_cart->m_submitting = true; }
     ~Submission()
     {
-        if (DeskCartForRetailController* cart = m_cart.data()) cart->m_submitting = false;
+        DeskCartForRetailController* cart = m_cart.data();
+        if (!cart) return;
+        cart->m_submitting = false;
+        cart->repriceLater();
     }
     Submission(const Submission&) = delete;
     Submission& operator=(const Submission&) = delete;
@@ -188,6 +191,7 @@ std::vector<DeskModel> DeskCartForRetailController::deskModels() const
 void DeskCartForRetailController::setDeskModels(std::vector<DeskModel> desks)
 {
     m_tables.clear();
+    ++m_tablesHeld;
     m_loadFailed = false;
     m_orderedSinceLoad = false;
     appendDeskModels(std::move(desks));
@@ -235,6 +239,7 @@ void DeskCartForRetailController::screenOpened(CommonLoadingProxy proxy)
 {
     loadingProxy = std::move(proxy);
     m_screenOpen = true;
+    ++m_tablesHeld;
     m_pricedLogin = memberLogin();
 }
 
@@ -243,6 +248,7 @@ void DeskCartForRetailController::screenClosed()
     // Nothing that follows may reach the closed page's overlay.
     loadingProxy.reset();
     m_screenOpen = false;
+    ++m_tablesHeld;
     isBatchMode = false;
     if (memberLogin()) {
         m_repriceOnLogout = true;
@@ -254,8 +260,16 @@ void DeskCartForRetailController::screenClosed()
 
 QCoro::Task<bool> DeskCartForRetailController::getDeskOrder(std::optional<DeskModel> desk)
 {
+    const QPointer<DeskCartForRetailController> alive(this);
     auto loading = loadDeskOrder(std::move(desk), false);
-    co_return co_await std::move(loading);
+    const bool loaded = co_await std::move(loading);
+    // Dishes that arrive while a member is logged in are priced for her, as her
+    // log-in prices them (she may have logged in while they had not loaded).
+    if (alive && loaded && m_screenOpen && memberLogin()) {
+        auto pricing = repriceForMember(true);
+        co_await std::move(pricing);
+    }
+    co_return loaded;
 }
 
 QCoro::Task<bool> DeskCartForRetailController::loadDeskOrder(std::optional<DeskModel> desk, bool emptyClears)
@@ -299,6 +313,7 @@ bool DeskCartForRetailController::takeDeskOrder(std::optional<DeskModel> desk, b
     // own save: then the last dish of the order was just deleted.
     if (!answer.value.empty() || emptyClears) {
         m_orderedSinceLoad = false;
+        ++m_loadsTaken;
         if (desk && desk->isRelation == DeskRelation::linked) {
             orderGroupRelation(answer.value);
         } else if (DeskTableCart* current = currentTable()) {
@@ -357,9 +372,13 @@ QCoro::Task<bool> DeskCartForRetailController::addScanCode(GoodsBean goods)
 QCoro::Task<bool> DeskCartForRetailController::addCopy(GoodsBean copy)
 {
     // Add-on lines chosen while a member is logged in come at her prices.
-    auto adding = continueWhileAlive(
-        this, addOnsAtMemberPrices(std::move(copy)),
-        [](DeskCartForRetailController* self, GoodsBean priced) { return self->placeCopy(std::move(priced)); });
+    const std::uint64_t tables = m_tablesHeld;
+    auto adding = continueWhileAlive(this, addOnsAtMemberPrices(std::move(copy)),
+                                     [tables](DeskCartForRetailController* self, GoodsBean priced) {
+                                         // Chosen for a table the screen has left meanwhile: it goes on none.
+                                         if (self->m_tablesHeld != tables) return deskAnswer(false);
+                                         return self->placeCopy(std::move(priced));
+                                     });
     co_return co_await std::move(adding);
 }
 
@@ -725,6 +744,18 @@ bool DeskCartForRetailController::memberLogin() const
     return m_member && m_member->isMemberLogin();
 }
 
+DeskCartForRetailController::MemberPricing DeskCartForRetailController::pricingNow() const
+{
+    const MemberInfoBean* member = m_member ? m_member->loggedInMember() : nullptr;
+    return MemberPricing{memberLogin(), member ? member->id : std::nullopt, m_tablesHeld};
+}
+
+bool DeskCartForRetailController::stillPricing(const MemberPricing& asked) const
+{
+    const MemberPricing now = pricingNow();
+    return now.login == asked.login && now.member == asked.member && now.tables == asked.tables;
+}
+
 void DeskCartForRetailController::onMemberChanged()
 {
     const bool login = memberLogin();
@@ -744,28 +775,38 @@ QCoro::Task<> DeskCartForRetailController::repriceForMember(bool login)
     if (findSettleGoodsList().empty()) co_return;
     // The cart may go while it waits (its tab torn down with the window).
     const QPointer<DeskCartForRetailController> alive(this);
+    // A member change or other tables meanwhile make this pricing stale: the
+    // re-pricing they started leaves the table at the prices of whoever is there.
+    const MemberPricing asked = pricingNow();
     if (m_orderedSinceLoad) {
         // The dishes held are those from before the order: saved from them, the
         // dishes just sent would go back as unsent. What was saved is read first.
         auto reading = loadDeskOrder(std::nullopt, true);
         const bool loaded = co_await std::move(reading);
-        if (!alive || !loaded) co_return;
+        if (!alive || !loaded || !stillPricing(asked)) co_return;
     }
     showLoading();
     if (login) {
-        auto pricing = continueWhileAlive(this, applyMemberPrices(), [](DeskCartForRetailController*, bool) {});
-        co_await std::move(pricing);
-        if (!alive) co_return;
+        auto pricing = continueWhileAlive(this, applyMemberPrices(asked),
+                                          [](DeskCartForRetailController*, bool current) { return current; });
+        const bool current = co_await std::move(pricing);
+        if (!alive || !current) co_return;
     } else {
         cleanGoodsMemberDiscountInfo();
     }
+    const std::uint64_t loads = m_loadsTaken;
     // Every dish of the order, sent or not, is priced for whoever pays now; the
     // save keeps each in its batch, so nothing goes to the kitchen again.
     auto checking = continueWhileAlive(
         this, queryGoodsActivityInfo(findSettleGoodsList()),
-        [](DeskCartForRetailController* self, std::optional<std::vector<GoodsBean>>) -> QCoro::Task<bool> {
-            if (self->isSubmitting()) {
-                MLog::d(QStringLiteral("DeskCartForRetailController: re-priced dishes wait for the next save"));
+        [loads](DeskCartForRetailController* self, std::optional<std::vector<GoodsBean>>) -> QCoro::Task<bool> {
+            // Another step saves now, or read the table back since the dishes
+            // were priced (which put them back at the prices saved): they are
+            // priced again once no step saves.
+            if (self->isSubmitting() || self->m_loadsTaken != loads) {
+                MLog::d(QStringLiteral("DeskCartForRetailController: re-priced dishes wait for the running save"));
+                self->m_repriceAfterSave = true;
+                if (!self->isSubmitting()) self->repriceLater();
                 self->hideLoading();
                 self->update();
                 return deskAnswer(false);
@@ -775,7 +816,15 @@ QCoro::Task<> DeskCartForRetailController::repriceForMember(bool login)
     co_await std::move(checking);
 }
 
-QCoro::Task<bool> DeskCartForRetailController::applyMemberPrices()
+void DeskCartForRetailController::repriceLater()
+{
+    if (!std::exchange(m_repriceAfterSave, false)) return;
+    QTimer::singleShot(0, this, [this] {
+        if (m_screenOpen) repriceForMember(memberLogin());
+    });
+}
+
+QCoro::Task<bool> DeskCartForRetailController::applyMemberPrices(MemberPricing asked)
 {
     std::vector<GoodsBean> lines = findSettleGoodsList();
     if (lines.empty()) co_return true;
@@ -784,10 +833,13 @@ QCoro::Task<bool> DeskCartForRetailController::applyMemberPrices()
                                                        member ? member->emlId : std::nullopt, lines);
     auto checking = continueWhileAlive(
         this, outcomeOf(ShopCartCheckService::checkMemberPrices(std::move(param))),
-        [](DeskCartForRetailController* self, TaskOutcome<std::vector<CheckGoodsAfterMemberLoginBean>> answer) {
+        [asked](DeskCartForRetailController* self, TaskOutcome<std::vector<CheckGoodsAfterMemberLoginBean>> answer) {
+            // She left (or another member came, or the screen holds other
+            // tables) meanwhile: these prices are for no one at the table now.
+            if (!self->stillPricing(asked)) return false;
             if (answer.failure) {
                 ToastMan::showErrorMessage(answer.failure);
-                return false;
+                return true;
             }
             for (const CheckGoodsAfterMemberLoginBean& result : answer.value)
                 self->editSettledDishes([&result](GoodsBean& dish) {
@@ -1349,6 +1401,7 @@ QCoro::Task<> DeskCartForRetailController::orderPay(std::vector<GoodsBean> dishe
 void DeskCartForRetailController::paySuccess()
 {
     m_tables.clear();
+    ++m_tablesHeld;
     m_orderedSinceLoad = false;
     curDeskIndex.update([](int& index) { index = 0; });
     update();

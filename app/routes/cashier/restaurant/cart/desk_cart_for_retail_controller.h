@@ -128,6 +128,7 @@ public:
 
     // Loads the order of `desk` (the current table when none) from the back
     // end into the batches of the tables; false (told by a toast) on failure.
+    // With a member logged in, what arrives is then re-priced for her.
     QCoro::Task<bool> getDeskOrder(std::optional<DeskModel> desk = std::nullopt);
     // Gives each table of the order the batches of its own pre-orders.
     void orderGroupRelation(const std::vector<DeskOrderModel>& preOrders);
@@ -272,9 +273,22 @@ private:
     // Marks the dishes returned in the live tables as `desks` (saved) hold them.
     void takeReturnedDishes(const std::vector<DeskModel>& desks);
 
+    // Whom the dishes are being priced for, and on which tables.
+    struct MemberPricing
+    {
+        bool login = false;
+        std::optional<int64_t> member;
+        std::uint64_t tables = 0;
+    };
+    MemberPricing pricingNow() const;
+    // The member and the tables are still those `asked` was started for.
+    bool stillPricing(const MemberPricing& asked) const;
     void onMemberChanged();
     QCoro::Task<> repriceForMember(bool login);
-    QCoro::Task<bool> applyMemberPrices();
+    // Starts the re-pricing that waited for a save, on the next turn.
+    void repriceLater();
+    // False when the answer came for a member or tables no longer here: nothing changed.
+    QCoro::Task<bool> applyMemberPrices(MemberPricing asked);
     void cleanGoodsMemberDiscountInfo();
     bool memberLogin() const;
     std::vector<GoodsBean> checkGoodsActivityInfo(const std::vector<CheckActivityResult>& results);
@@ -295,7 +309,15 @@ private:
     bool m_screenOpen = false;
     bool m_repriceOnLogout = false;
     bool m_submitting = false;
+    // A re-pricing found a step saving, or the dishes read back since it
+    // priced them: it runs again once no step saves.
+    bool m_repriceAfterSave = false;
+    // Counts the reads of the order that replaced the dishes held.
+    std::uint64_t m_loadsTaken = 0;
     bool m_loadFailed = false;
+    // Counts the screen's openings and closings and each new set of tables: an
+    // answer asked for before belongs to tables no longer on screen.
+    std::uint64_t m_tablesHeld = 0;
     // Ordered since the batches were read: they still show the dishes sent as unsent.
     bool m_orderedSinceLoad = false;
     std::vector<RxSubscription> m_watches;

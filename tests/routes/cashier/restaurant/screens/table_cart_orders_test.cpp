@@ -1,8 +1,10 @@
 // Ordering on the table cart screen against the sample shop: a member at the
 // table (her log-in and log-out re-price every dish, sent or not, and nothing
 // goes to the kitchen twice), her prices on a dish's add-on through the
-// settlement, also for an add-on chosen while she is logged in, the diners
-// carried by a transfer, and an order button tapped on a table without a dish.
+// settlement, also for an add-on chosen while she is logged in, her prices
+// never coming after she left or to a table she left, always reaching dishes
+// that load while she is there, the diners carried by a transfer, and an order
+// button tapped on a table without a dish.
 
 #include "routes/cashier/restaurant/screens/restaurant_screens_fixture.h"
 
@@ -120,6 +122,7 @@ protected:
 
     static constexpr const char* kSave = "api/order-server/preOrder/save";
     static constexpr const char* kFind = "api/order-server/preOrder/find";
+    static constexpr const char* kMemberPrices = "api/order-server/shop/memAct/addPostMacParam";
 };
 
 TEST_F(TableCartOrdersTest, AMemberAtTheTableOrdersEachDishOnceAtHerPricesAndHerLogOutSendsNothingBack)
@@ -322,6 +325,146 @@ TEST_F(TableCartOrdersTest, AnAddOnChosenWhileAMemberIsLoggedInComesAtHerPrice)
     EXPECT_FALSE(
         shootShowing(frame.get(), QStringLiteral("memberInfo"), QStringLiteral("table_member_add_on_settlement_en"))
             .isNull());
+}
+
+// Her prices are asked for at her log-in, and the answer comes only after she
+// left: logged out at once, or by the order, which closes the screen. The
+// answer changes nothing: the table stays at the list prices her log-out saved.
+TEST_F(TableCartOrdersTest, AMemberPriceAnswerThatComesAfterSheLeftChangesNothing)
+{
+    struct Case
+    {
+        const char* what;
+        bool order;
+        int state;  // of the dish the back end holds
+        size_t saves;
+    };
+    const std::vector<Case> cases = {
+        {"she logs out again", false, -1, 1},
+        {"the order logs her out", true, 0, 2},
+    };
+    for (const Case& c : cases) {
+        sample("/sample/tables/reset");
+        sample("/sample/tables/memberPrices", {{"list", {{{"commodityId", 300104}, {"memberDiscount", 90}}}}});
+        switches({{"hold", {"memberPrices"}}});
+        openBoard();
+        openCartOf(QStringLiteral("A02"));
+        (void)cart->add(ordersDish(300104, "拍黄瓜", 8, 90));
+        ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 1u && !loadingShown(); })) << c.what;
+
+        member->setMember(ordersMember());
+        ASSERT_TRUE(waitUntil([] { return countOf(kMemberPrices) == 1u; }, std::chrono::seconds(5), "her prices asked"))
+            << c.what;
+        if (c.order)
+            tapNamed(QStringLiteral("opPlaceOrder"));
+        else
+            member->logout();
+        ASSERT_TRUE(waitUntil([&] { return countOf(kSave) == c.saves && !cart->isSubmitting() && !loadingShown(); },
+                              std::chrono::seconds(5), "the log-out's save"))
+            << c.what;
+        EXPECT_FALSE(member->isMemberLogin()) << c.what;
+
+        // Her answer arrives now.
+        sample("/sample/tables/release");
+        ASSERT_TRUE(waitUntil([this] { return HttpManager::instance().inFlight() == 0 && !cart->isSubmitting(); },
+                              std::chrono::seconds(5), "the answer taken"))
+            << c.what;
+        flushEvents();
+        EXPECT_EQ(countOf(kSave), c.saves) << c.what;
+        EXPECT_EQ(pricesHeld(1102, c.state), (std::map<std::string, double>{{"拍黄瓜", 8.0}})) << c.what;
+        EXPECT_EQ(preOrdersOf(1102).size(), 1u) << c.what;
+        EXPECT_EQ(cart->getPaidAmount(), 8) << c.what;
+        frame.reset();
+        pump();
+        Di::reset();
+    }
+}
+
+// One member leaves and the next comes while the first one's log-out is still
+// being saved: the table ends at the prices of the one logged in.
+TEST_F(TableCartOrdersTest, AMemberWhoComesWhileTheLastOnesLogOutIsSavedGetsHerPrices)
+{
+    sample("/sample/tables/memberPrices", {{"list", {{{"commodityId", 300104}, {"memberDiscount", 90}}}}});
+    openBoard();
+    openCartOf(QStringLiteral("A02"));
+    (void)cart->add(ordersDish(300104, "拍黄瓜", 8, 90));
+    ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 1u && !loadingShown(); }));
+    memberComesOrGoes(true, "the first member");
+    if (HasFatalFailure()) return;
+
+    switches({{"hold", {"save"}}});
+    member->logout();
+    ASSERT_TRUE(waitUntil([] { return countOf(kSave) == 2u; }, std::chrono::seconds(5), "the log-out's save"));
+    MemberInfoBean next = ordersMember();
+    next.id = 8;
+    next.phone = "13800000008";
+    member->setMember(next);
+    ASSERT_TRUE(waitUntil([] { return countOf(kMemberPrices) == 2u; }, std::chrono::seconds(5), "her prices asked"));
+    // Her prices are saved once the log-out's save and read are done.
+    switches({{"hold", json::array()}});
+    ASSERT_TRUE(waitUntil(
+        [this] {
+            return countOf(kSave) == 3u && HttpManager::instance().inFlight() == 0 && !cart->isSubmitting() &&
+                   !loadingShown();
+        },
+        std::chrono::seconds(5), "her prices saved"));
+    flushEvents();
+    EXPECT_EQ(cart->getPaidAmount(), 7.2_amt);
+    EXPECT_EQ(pricesHeld(1102, -1), (std::map<std::string, double>{{"拍黄瓜", 7.2}}));
+}
+
+// A sausage with cheese is chosen while she is logged in, and her price for the
+// cheese comes only after the cashier left the table and opened another: the
+// dish goes on neither table.
+TEST_F(TableCartOrdersTest, ADishWhoseAddOnPriceComesAfterItsTableWasLeftGoesOnNoTable)
+{
+    sample("/sample/tables/memberPrices", {{"list", {{{"commodityId", 300201}, {"memberDiscount", 90}}}}});
+    switches({{"hold", {"memberPrices"}}});
+    openBoard();
+    openCartOf(QStringLiteral("A02"));
+    member->setMember(ordersMember());
+    (void)cart->add(ordersSausageWithCheese());
+    ASSERT_TRUE(waitUntil([] { return countOf(kMemberPrices) == 1u; }, std::chrono::seconds(5), "her prices asked"));
+    leaveCart();
+    ASSERT_TRUE(waitUntil([this] { return tileOf(QStringLiteral("A03")) != nullptr && !loadingShown(); }));
+    openCartOf(QStringLiteral("A03"));  // 宫保鸡丁 and 米饭, sent
+
+    sample("/sample/tables/release");
+    ASSERT_TRUE(
+        waitUntil([] { return HttpManager::instance().inFlight() == 0; }, std::chrono::seconds(5), "the answer taken"));
+    flushEvents();
+    std::vector<std::string> names;
+    for (const GoodsBean& dish : dishesOfTable()) names.push_back(dish.name.value_or(""));
+    EXPECT_EQ(names, (std::vector<std::string>{"宫保鸡丁", "米饭"}));
+    EXPECT_EQ(cart->unsentCount, 0);
+    EXPECT_EQ(countOf(kSave), 0u);
+}
+
+// The table's dishes did not load; a member logs in, and the cashier loads
+// them again: they arrive at her prices, saved so and still sent.
+TEST_F(TableCartOrdersTest, DishesLoadedAgainWhileAMemberIsLoggedInComeAtHerPrices)
+{
+    sample("/sample/tables/memberPrices",
+           {{"list",
+             {{{"commodityId", 300001}, {"memberDiscount", 90}}, {{"commodityId", 300002}, {"memberDiscount", 90}}}}});
+    openBoard();
+    switches({{"findFailures", 1}});
+    openCartOf(QStringLiteral("A03"));  // 宫保鸡丁 38.00 and five 米饭 at 2.00, sent
+    ASSERT_TRUE(waitUntil([this] { return named(QStringLiteral("reloadDishes")) != nullptr; }));
+    member->setMember(ordersMember());
+    ASSERT_TRUE(waitUntil([this] { return !loadingShown(); }));
+
+    tapNamed(QStringLiteral("reloadDishes"));
+    ASSERT_TRUE(waitUntil(
+        [this] { return cart->dishesLoaded() && countOf(kSave) == 1u && !cart->isSubmitting() && !loadingShown(); },
+        std::chrono::seconds(5), "the dishes loaded and saved at her prices"));
+    EXPECT_EQ(cart->getPaidAmount(), 43.2_amt);
+    EXPECT_EQ(pricesHeld(1103, 0), (std::map<std::string, double>{{"宫保鸡丁", 34.2}, {"米饭", 1.8}}));
+    EXPECT_EQ(preOrdersOf(1103).size(), 1u);
+    EXPECT_EQ(cart->sentCount, 2);
+    EXPECT_EQ(cart->unsentCount, 0);
+    flushEvents();
+    EXPECT_EQ(TablePrinters::bytesTo(kitchenPrinter).size(), 0);
 }
 
 TEST_F(TableCartOrdersTest, ATransferCarriesTheTablesDinersIntoTheNextOrder)
