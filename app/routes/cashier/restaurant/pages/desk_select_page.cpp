@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "enums/desk_status_codes.h"
 #include "framework/dependency_container.h"
 #include "framework/size_adapter.h"
 #include "framework/task_outcome.h"
@@ -252,6 +253,17 @@ QWidget* _DeskSelectPageState::buildGrid()
     layout.columns = 6;
     layout.aspect = 1.2;
     layout.spacing = 24;
+    // A tile is at least as tall as its lines need in the fonts that draw them
+    // (a Chinese system font's lines are taller than the aspect allows).
+    layout.leastTileHeight = [](int) {
+        DeskModel probe;
+        probe.deskName = std::string("A01");
+        probe.status = DeskStatus::free;
+        probe.capacity = 10;
+        DeskTileWidget::Options options;
+        options.boardTile = false;
+        return DeskTileWidget(probe, options).minimumSizeHint().height();
+    };
     auto* grid = new GoodsGridWidget(layout, [self = QPointer<_DeskSelectPageState>(this)](int index) -> QWidget* {
         // A tile only for a table the list still holds.
         if (!self || index < 0 || index >= int(self->tableList->tables.size())) return nullptr;
