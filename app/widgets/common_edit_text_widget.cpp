@@ -104,11 +104,20 @@ CommonEditTextWidget::CommonEditTextWidget(TextEditingController* controller, do
         if (m_options.cleanButtonClicked) m_options.cleanButtonClicked();
     });
     connect(m_eye, &QToolButton::clicked, this, [this] { onChangePasswordStatus(); });
-    connect(m_focusNode, &FocusNode::focusChanged, this, [this](bool focus) {
+    m_focusWatch = connect(m_focusNode, &FocusNode::focusChanged, this, [this](bool focus) {
         m_focus = focus;
         refresh();
     });
     refresh();
+}
+
+CommonEditTextWidget::~CommonEditTextWidget()
+{
+    // The base class takes the focus from the editor (this box's focus proxy)
+    // as it is torn down; the box is no longer whole to hear of it. The focus
+    // node may be the caller's and outlive the box, so the watch is ended by
+    // its handle.
+    disconnect(m_focusWatch);
 }
 
 void CommonEditTextWidget::onTextChanged(const QString& text)

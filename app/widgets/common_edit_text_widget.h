@@ -46,6 +46,7 @@ class CommonEditTextWidget : public QWidget
 public:
     CommonEditTextWidget(TextEditingController* controller, double height, QColor borderColor, QMarginsF contentPadding,
                          CommonEditTextWidgetOptions options = {}, QWidget* parent = nullptr);
+    ~CommonEditTextWidget() override;
 
     // A change typed by the user (or the clear button): remembered as the last
     // reported text, logged without the text itself, handed to onChanged.
@@ -74,6 +75,7 @@ private:
     CommonEditTextWidgetOptions m_options;
     QColor m_borderColor;
     FocusNode* m_focusNode;
+    QMetaObject::Connection m_focusWatch;
     QLineEdit* m_editor;
     QToolButton* m_clear;
     QToolButton* m_eye;
