@@ -27,11 +27,13 @@
 #include "routes/takeout/pages/take_out_order_refund_page.h"
 #include "routes/takeout/take_out_order_page.h"
 #include "routes/takeout/widget/take_out_order_refund_goods_item_widget.h"
+#include "support/finger.h"
 #include "support/screenshot.h"
 #include "utils/date_util.h"
 #include "widgets/common_text.h"
 
 #include <QDateTime>
+#include <QScrollArea>
 #include <QTest>
 
 #include <memory>
@@ -167,11 +169,7 @@ protected:
 
     void tap(QWidget* widget, QPoint at = QPoint(-1, -1))
     {
-        ASSERT_NE(widget, nullptr);
-        if (at == QPoint(-1, -1)) at = widget->rect().center();
-        QWidget* target = widget->childAt(at);
-        if (!target) target = widget;
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, at));
+        ::tap(widget, at);
         flushEvents();
     }
     void tapNamed(const QString& name) { tap(shown(name)); }
@@ -181,6 +179,13 @@ protected:
     {
         QWidget* orderRow = row(orderNo);
         ASSERT_NE(orderRow, nullptr) << orderNo.toStdString();
+        // The finger scrolls a row below the fold into view before it taps it.
+        for (QWidget* up = orderRow->parentWidget(); up; up = up->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(up)) {
+                area->ensureWidgetVisible(orderRow, 0, 0);
+                break;
+            }
+        flushEvents();
         tap(orderRow);
         ASSERT_TRUE(waitUntil([&] {
             TakeOutOrderDetailsController* controller = detailsController();
