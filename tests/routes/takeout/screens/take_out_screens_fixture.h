@@ -33,7 +33,6 @@
 #include "widgets/common_text.h"
 
 #include <QDateTime>
-#include <QScrollArea>
 #include <QTest>
 
 #include <memory>
@@ -180,11 +179,7 @@ protected:
         QWidget* orderRow = row(orderNo);
         ASSERT_NE(orderRow, nullptr) << orderNo.toStdString();
         // The finger scrolls a row below the fold into view before it taps it.
-        for (QWidget* up = orderRow->parentWidget(); up; up = up->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(up)) {
-                area->ensureWidgetVisible(orderRow, 0, 0);
-                break;
-            }
+        scrollIntoView(orderRow);
         flushEvents();
         tap(orderRow);
         ASSERT_TRUE(waitUntil([&] {
