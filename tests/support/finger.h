@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QPoint>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -41,6 +42,19 @@ inline void runWhileFingerDown()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+// A finger drags a list until the widget is in view before it taps it: each
+// scroll pane around the widget, the innermost first, brings it into view.
+inline void scrollIntoView(QWidget* widget)
+{
+    QWidget* inner = widget;
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            area->ensureWidgetVisible(inner, 0, 0);
+            inner = area;
+        }
+    QCoreApplication::sendPostedEvents();
 }
 
 // A cashier lifts no finger at a spinner: the window swallows every tap while

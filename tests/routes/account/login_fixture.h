@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -16,9 +17,11 @@
 #include "framework/overlay_presenter.h"
 #include "framework/ui/app_frame.h"
 #include "framework/ui/nav.h"
+#include "framework/ui/overlay_slot.h"
 #include "framework/ui/transitions.h"
 #include "http/http_manager.h"
 #include "routes/account/login/login_page.h"
+#include "support/finger.h"
 #include "support/http_wait.h"
 #include "support/scripted_server.h"
 #include "utils/log_util.h"
@@ -43,6 +46,10 @@ inline const std::string kCreateShop = "/api/es-server/shop/add";
 inline const std::string kUpload = "/api/upload";
 }  // namespace account_paths
 
+// Records what the pages show; the window (when it has one) shows the spinner
+// too, so that it takes the taps as the program's does. A toast replaces the
+// spinner there as in the program, but is only recorded: its timer would run
+// on the tests' clock.
 class ToastRecorder : public OverlayPresenter
 {
 public:
@@ -50,12 +57,27 @@ public:
     {
         toasts << text;
         loading = false;
+        if (window) window->dismissLoading();
     }
-    void showLoading() override { loading = true; }
-    void dismiss() override { loading = false; }
+    void showLoading() override
+    {
+        loading = true;
+        if (window) window->showLoading();
+    }
+    void dismiss() override
+    {
+        loading = false;
+        if (window) window->dismiss();
+    }
+    void dismissLoading() override
+    {
+        loading = false;
+        if (window) window->dismissLoading();
+    }
 
     QStringList toasts;
     bool loading = false;
+    QPointer<OverlaySlot> window;
 };
 
 class AccountFixture : public ::testing::Test
@@ -126,6 +148,7 @@ protected:
         frame->activateWindow();
         QApplication::setActiveWindow(frame);
         (void)QTest::qWaitForWindowActive(frame, 1000);
+        overlay.window = frame->overlay();
         OverlayPresenter::install(&overlay);
         flushEvents();
     }
@@ -173,7 +196,7 @@ protected:
     void tap(QWidget* widget)
     {
         ASSERT_NE(widget, nullptr);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        ::tap(widget);
         flushEvents();
     }
     void typeInto(const QString& fieldName, const QString& text)

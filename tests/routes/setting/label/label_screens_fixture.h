@@ -22,6 +22,7 @@
 #include "routes/setting/setting_page.h"
 #include "routes/setting/ticket_printer/usb/libusb_library.h"
 #include "support/event_wait.h"
+#include "support/finger.h"
 #include "support/sample_backend_process.h"
 #include "utils/sp_util.h"
 
@@ -157,7 +158,9 @@ protected:
     void click(QWidget* widget, QPoint at = {})
     {
         ASSERT_NE(widget, nullptr);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
+        scrollIntoView(widget);
+        flushEvents();
+        ::tap(widget, at.isNull() ? QPoint(-1, -1) : at);
         flushEvents();
     }
     void clickNamed(const QString& name)

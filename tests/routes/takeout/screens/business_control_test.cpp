@@ -42,6 +42,8 @@ protected:
             frame->resize(1440, 810);
             frame->show();
             ASSERT_TRUE(waitUntil([&] { return menuItem("str_yewukongzhi") != nullptr; }));
+            // The finger aims at the menu as it is drawn: after its first layout.
+            flushEvents();
         }
         const std::size_t reads = requestsTo(kFindPath).size();
         tap(menuItem("str_yewukongzhi"));

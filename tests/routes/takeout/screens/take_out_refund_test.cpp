@@ -67,8 +67,7 @@ protected:
                           : QString::fromLatin1(part) == QStringLiteral("plus") ? row->stepper()->plusKey()
                                                                                 : row->stepper()->minusKey();
         const QPoint at = target->mapTo(row, target->rect().center());
-        QTest::mouseClick(row, Qt::LeftButton, {}, at);
-        flushEvents();
+        tap(row, at);
     }
     QString bottomAmount() const { return shownText(QStringLiteral("refundAmount")); }
     void confirmReturn()

@@ -27,6 +27,7 @@
 #include "routes/takeout/pages/take_out_order_refund_page.h"
 #include "routes/takeout/take_out_order_page.h"
 #include "routes/takeout/widget/take_out_order_refund_goods_item_widget.h"
+#include "support/finger.h"
 #include "support/screenshot.h"
 #include "utils/date_util.h"
 #include "widgets/common_text.h"
@@ -167,11 +168,7 @@ protected:
 
     void tap(QWidget* widget, QPoint at = QPoint(-1, -1))
     {
-        ASSERT_NE(widget, nullptr);
-        if (at == QPoint(-1, -1)) at = widget->rect().center();
-        QWidget* target = widget->childAt(at);
-        if (!target) target = widget;
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, at));
+        ::tap(widget, at);
         flushEvents();
     }
     void tapNamed(const QString& name) { tap(shown(name)); }
@@ -181,6 +178,9 @@ protected:
     {
         QWidget* orderRow = row(orderNo);
         ASSERT_NE(orderRow, nullptr) << orderNo.toStdString();
+        // The finger scrolls a row below the fold into view before it taps it.
+        scrollIntoView(orderRow);
+        flushEvents();
         tap(orderRow);
         ASSERT_TRUE(waitUntil([&] {
             TakeOutOrderDetailsController* controller = detailsController();
