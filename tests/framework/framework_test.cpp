@@ -3,6 +3,7 @@
 #include "uikit_fixture.h"
 
 #include "framework/common_loading.h"
+#include "framework/toast_man.h"
 #include "framework/rx.h"
 #include "framework/size_adapter.h"
 #include "framework/ui/base_widget.h"
@@ -280,6 +281,34 @@ TEST_F(Pages, LoadingFlagsFollowTheFirstFrameAndTheOwner)
     EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::loading);
     state->hideLoading(true);
     EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::none);
+}
+
+TEST_F(Pages, APageOnItsWayOutPutsUpNoLoadingOverTheMessageThatSentItAway)
+{
+    // A session ends: its message is shown and every route goes; a page of an
+    // old route that has not yet been deleted starts a load before it goes.
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "a page inside the leaving page" : "the leaving page");
+        makeFrame(QSize(960, 540), [] { return new ProbePage(QStringLiteral("home")); });
+        auto* leaving = new ProbePage(QStringLiteral("main"));
+        (void)Nav::to(leaving);
+        pump();
+        auto* inner = new ProbePage(QStringLiteral("tab"));
+        inner->setParent(leaving->button);
+        inner->show();
+        pump();
+        BaseWidgetState* state = nested ? inner->state() : leaving->state();
+        ASSERT_TRUE(state->isBuildFinish);
+        ToastMan::show(QStringLiteral("登录已失效，请重新登录"));
+        (void)Nav::offAll(new ProbePage(QStringLiteral("login")));
+        state->showLoading();
+        EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::toast);
+        pump();
+        EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::toast);
+        EXPECT_EQ(frame->overlay()->toastText(), QStringLiteral("登录已失效，请重新登录"));
+        frame.reset();
+        pump();
+    }
 }
 
 QCoro::Task<> awaitInto(RouteFuture future, QVariant* out, bool* done)

@@ -73,18 +73,22 @@ inline void holdPress(QWidget* widget, const std::function<void()>& whileHeld, Q
 {
     ASSERT_NE(widget, nullptr);
     ASSERT_TRUE(widget->isVisible()) << "a finger cannot press a hidden widget";
-    const auto [window, point] = fingerAt(widget, at);
+    auto [window, point] = fingerAt(widget, at);
     ASSERT_NE(window, nullptr);
     const QPointer<QWindow> target = window;
+    const QPointer<QWidget> aimed = widget;
     QPointer<AppFrame> frame;
     for (QWidget* w = widget; w && !frame; w = w->parentWidget()) frame = qobject_cast<AppFrame*>(w);
     // The finger aims at the point where the widget is seen and lands there
-    // on the screen as drawn: after the spinner, and after the rebuilds
-    // already queued (nothing is read from the network meanwhile).
+    // on the screen as drawn: after the spinner, and after the rebuilds and
+    // layouts already queued (nothing is read from the network meanwhile). A
+    // widget the layout moved is pressed where it now is; one a rebuild
+    // replaced, where it was.
     waitForTheLoadingOverlay(frame);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(target.isNull()) << "the window went before the finger landed";
+    if (aimed && aimed->isVisible() && aimed->window()->windowHandle() == target) point = fingerAt(aimed, at).second;
     QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, point);
     whileHeld();
     if (target) QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, point);

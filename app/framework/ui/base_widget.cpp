@@ -1,6 +1,7 @@
 #include "framework/ui/base_widget.h"
 
 #include "framework/common_loading.h"
+#include "framework/ui/navigator.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -28,6 +29,9 @@ void BaseWidgetState::onPause()
 void BaseWidgetState::showLoading()
 {
     if (!isBuildFinish || isShowLoading) return;
+    // A page of a removed route is about to go: its spinner would replace the
+    // message that sent it away, and go with it.
+    if (Route::isLeaving(m_widget)) return;
     isShowLoading = true;
     CommonLoading::show();
 }

@@ -81,7 +81,7 @@ public:
 
     void layoutPage()
     {
-        QWidget* page = m_route->page();
+        QWidget* page = m_route ? m_route->page() : nullptr;
         if (!page) return;
         const auto& options = m_route->options();
         if (options.contentAlignment & Qt::AlignBottom) {
@@ -98,6 +98,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (!m_route) return;
         const QColor color = m_route->options().barrierColor;
         if (color.alpha() == 0) return;
         QPainter(this).fillRect(rect(), color);
@@ -107,12 +108,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         event->accept();
-        if (!m_route->options().barrierDismissible || !m_route->isCurrent()) return;
+        if (!m_route || !m_route->options().barrierDismissible || !m_route->isCurrent()) return;
         if (auto* navigator = m_route->navigator()) navigator->removeRoute(m_route);
     }
 
 private:
-    Route* m_route;
+    // A route's children go before its navigator's widgets: the host can outlive it.
+    QPointer<Route> m_route;
 };
 
 Route::Route(Navigator* navigator, QWidget* page, RouteOptions options)
@@ -137,6 +139,15 @@ Route* Route::of(const QWidget* widget)
         if (auto* host = dynamic_cast<const RouteHost*>(w)) return host->route();
     }
     return nullptr;
+}
+
+bool Route::isLeaving(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const auto* host = dynamic_cast<const RouteHost*>(w);
+        if (host && (!host->route() || !host->route()->isActive())) return true;
+    }
+    return false;
 }
 
 RouteAwareObserver& RouteAwareObserver::program()

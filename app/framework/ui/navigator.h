@@ -64,6 +64,8 @@ public:
 
     // The route that holds the widget (the innermost one), or nullptr.
     static Route* of(const QWidget* widget);
+    // The widget lies in a route that has been removed and waits to be deleted.
+    static bool isLeaving(const QWidget* widget);
 
 private:
     friend class Navigator;

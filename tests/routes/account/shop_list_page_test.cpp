@@ -331,6 +331,8 @@ TEST_F(ShopListPageTest, RefusingAsksFirstAndOnlyConfirmationSends)
     ASSERT_TRUE(waitUntil([&] { return requestsTo(kShops) == 1 && requestsTo(kInvitations) == 1; }));
     EXPECT_EQ(server.requests().front().jsonBody()["status"], "EMPLOYEE_STATUS_REFUSED");
     EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("拒绝完成")});
+    // The finger taps again once the reloaded list is on screen.
+    ASSERT_TRUE(waitForAnswers());
 
     // A failed answer shows the message and reloads nothing.
     server.on("PATCH", kInvitationAnswer, ScriptedAnswer::failure(500, "操作失败"));

@@ -157,8 +157,10 @@ TEST_F(HomePageTest, TheExpiredSessionsMessageIsShown)
 {
     server.on("POST", kCurrentShop, ScriptedAnswer::envelope(-1, nullptr, "登录已失效，请重新登录"));
     openMainPage();
-    ASSERT_TRUE(waitUntil([&] { return topRouteName() == MainPage::kLoginRouteName; }));
-    EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::toast);
+    // The way back to the login page and the message need not land in one turn.
+    ASSERT_TRUE(waitUntil([&] {
+        return topRouteName() == MainPage::kLoginRouteName && frame->overlay()->kind() == OverlaySlot::Kind::toast;
+    }));
     EXPECT_EQ(frame->overlay()->toastText(), QStringLiteral("登录已失效，请重新登录"));
 }
 

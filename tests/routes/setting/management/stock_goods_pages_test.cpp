@@ -15,6 +15,7 @@
 #include "engine/method_channel.h"
 #include "framework/ui/navigator.h"
 #include "support/amount_literal.h"
+#include "support/http_wait.h"
 #include "support/stock_query_press.h"
 #include "routes/cashier/common/dialog/combined_goods_dialog.h"
 #include "routes/cashier/common/dialog/number_entry.h"
@@ -296,6 +297,9 @@ TEST_F(StockGoodsPagesTest, AHeldTileOfTheCatalogueTheSearchOrTheAiPageShowsTheS
              auto* keyboard = frame->findChild<GoodsSearchKeyBoardWidget*>();
              ASSERT_NE(keyboard, nullptr);
              for (const QChar key : QStringLiteral("8558032")) tap(keyboard->key(QString(key)));
+             // An earlier key's answer shows the goods too; the last one rebuilds the grid.
+             ASSERT_TRUE(waitUntil([&] { return !search()->controller->isSearching && httpIdle(); }));
+             flushEvents();
          },
          [&] { return search() ? stockedTile(search()->grid()) : nullptr; }},
         {"AI page",

@@ -11,6 +11,7 @@
 #include "routes/cashier/common/goods/pages/goods_list_page.h"
 #include "routes/cashier/common/goods/pages/goods_search_page.h"
 #include "routes/cashier/common/goods/widget/goods_search_key_board_widget.h"
+#include "support/http_wait.h"
 #include "support/stock_query_press.h"
 #include "widgets/nested_route_navigator.h"
 
@@ -72,6 +73,11 @@ TEST_P(GoodsStockQueryTest, AHeldTileShowsTheStockOfItsGoodsAndATapAddsIt)
         auto* keyboard = frame->findChild<GoodsSearchKeyBoardWidget*>();
         ASSERT_NE(keyboard, nullptr);
         for (const QChar key : QStringLiteral("8558032")) tap(keyboard->key(QString(key)));
+        // The finger presses once the whole key's goods are shown: an earlier
+        // key's answer shows the goods too, and the last answer rebuilds the grid.
+        auto* search = static_cast<_GoodsSearchPageState*>(frame->findChild<GoodsSearchPage*>()->state());
+        ASSERT_TRUE(waitUntil([&] { return !search->controller->isSearching && httpIdle(); }));
+        flushEvents();
     }
     ASSERT_TRUE(waitUntil([&] { return stockedTile() != nullptr; }));
 
