@@ -85,10 +85,20 @@ inline void holdPress(QWidget* widget, const std::function<void()>& whileHeld, Q
     // widget the layout moved is pressed where it now is; one a rebuild
     // replaced, where it was.
     waitForTheLoadingOverlay(frame);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A rebuild posts the layout and showing of the widgets it makes: rounds
+    // until they are placed.
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     ASSERT_FALSE(target.isNull()) << "the window went before the finger landed";
-    if (aimed && aimed->isVisible() && aimed->window()->windowHandle() == target) point = fingerAt(aimed, at).second;
+    if (aimed && aimed->isVisible() && aimed->window()->windowHandle() == target) {
+        // A point a scroll pane clips is out of the finger's reach: it drags
+        // the list until the widget is in view, as a cashier would.
+        const QPoint local = at == QPoint(-1, -1) ? aimed->rect().center() : at;
+        if (!aimed->visibleRegion().contains(local)) scrollIntoView(aimed);
+        point = fingerAt(aimed, at).second;
+    }
     QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, point);
     whileHeld();
     if (target) QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, point);
