@@ -10,6 +10,8 @@ check="$root/scripts/check-areas"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# Reports are searched from here-strings: under pipefail a `grep -q` that
+# stops at the first match can fail the `echo` feeding it (SIGPIPE).
 fail() {
   echo "FAIL: $*" >&2
   exit 1
@@ -30,26 +32,26 @@ touch "$tree/app/routes/main/main_page.h"
 echo '#include "routes/main/main_page.h"' >"$tree/app/app_window.cpp"
 
 out=$("$check" --root "$tree" 2>&1) || fail "a tree that follows the order fails: $out"
-echo "$out" | grep -q "0 includes against the order" || fail "unexpected report: $out"
+grep -q "0 includes against the order" <<<"$out" || fail "unexpected report: $out"
 
 # A lower area that includes a higher one.
 cp -r "$tree" "$work/upward"
 echo '#include "routes/main/main_page.h"' >>"$work/upward/app/routes/cashier/service/sale.cpp"
 out=$("$check" --root "$work/upward" 2>&1) && fail "an include of routes/main from routes/cashier passes: $out"
-echo "$out" | grep -q "app/routes/cashier/service/sale.cpp: routes/cashier includes routes/main" ||
+grep -q "app/routes/cashier/service/sale.cpp: routes/cashier includes routes/main" <<<"$out" ||
   fail "the planted include is not named: $out"
 
 # The records including the utilities: models stands below utils.
 cp -r "$tree" "$work/models"
 echo '#include "utils/util.h"' >"$work/models/app/models/record.cpp"
 out=$("$check" --root "$work/models" 2>&1) && fail "models including utils passes: $out"
-echo "$out" | grep -q "1 area pairs that include each other: models<->utils" || fail "the pair is not counted: $out"
+grep -q "1 area pairs that include each other: models<->utils" <<<"$out" || fail "the pair is not counted: $out"
 
 # A core source that includes a page.
 cp -r "$tree" "$work/core"
 echo '#include "routes/cashier/pages/sale_page.h"' >>"$work/core/app/routes/cashier/service/sale.cpp"
 out=$("$check" --root "$work/core" 2>&1) && fail "a core source including a page passes: $out"
-echo "$out" | grep -q "app/routes/cashier/service/sale.cpp: a core source includes a UI header" ||
+grep -q "app/routes/cashier/service/sale.cpp: a core source includes a UI header" <<<"$out" ||
   fail "the core include is not named: $out"
 
 # The checkout itself, with one include against the order planted in a copy of its app/.
@@ -57,6 +59,6 @@ mkdir -p "$work/checkout"
 cp -r "$root/app" "$work/checkout/app"
 echo '#include "routes/setting/setting_page.h"' >>"$work/checkout/app/models/goods_model.cpp"
 out=$("$check" --root "$work/checkout" 2>&1) && fail "the checkout with a planted include passes"
-echo "$out" | grep -q "app/models/goods_model.cpp: models includes routes/setting" ||
+grep -q "app/models/goods_model.cpp: models includes routes/setting" <<<"$out" ||
   fail "the include planted in the checkout is not named: $out"
 echo "check-areas: all cases passed"

@@ -181,7 +181,9 @@ protected:
         // The finger scrolls a row below the fold into view before it taps it.
         scrollIntoView(orderRow);
         flushEvents();
-        tap(orderRow);
+        // A reload that landed meanwhile rebuilt the rows: the finger taps the row now shown.
+        ASSERT_TRUE(waitUntil([&] { return row(orderNo) != nullptr; })) << orderNo.toStdString();
+        tap(row(orderNo));
         ASSERT_TRUE(waitUntil([&] {
             TakeOutOrderDetailsController* controller = detailsController();
             return controller && controller->order && controller->order->orderNo == orderNo.toStdString() &&
