@@ -89,6 +89,47 @@ TEST_F(Dialogs, OutsideTapAnswersNothingOrIsIgnoredWhenForbidden)
     }
 }
 
+// While a dialog zooms in, the screen shows a picture of it over the
+// barrier: a tap then (a cashier's second tap on the key that opened it)
+// reaches no barrier, so a dialog that refuses outside taps, such as the
+// payment success dialog, stays open, and so does one that takes them.
+TEST_F(Dialogs, ATapWhileADialogZoomsInLeavesItOpen)
+{
+    Transitions::setEnabled(true);
+    struct Restore
+    {
+        ~Restore() { Transitions::setEnabled(false); }
+    } restore;
+    for (const std::optional<bool> flag : {std::optional<bool>(false), std::optional<bool>()}) {
+        SCOPED_TRACE(flag ? "refuses outside taps" : "takes outside taps");
+        auto* dialog = new SampleDialog(flag);
+        DialogOptions zoom;
+        zoom.transition = RouteTransition::zoom;
+        zoom.durationMs = 1500;
+        auto answer = watchRoute(Nav::dialog(dialog, zoom));
+        pump();
+        ASSERT_EQ(depth(), 2);
+        ASSERT_FALSE(dialog->isVisible()) << "the zoom has already ended";
+        tap(frame.get(), QPoint(20, 20));
+        tap(frame.get(), QPoint(720, 405));
+        pump();
+        EXPECT_EQ(depth(), 2);
+        EXPECT_FALSE(answer->done);
+        // Once it stands, its panel and the dimmed area answer as always.
+        ASSERT_TRUE(waitUntil([&] { return dialog->isVisible(); }));
+        tap(frame.get(), QPoint(20, 20));
+        pump();
+        EXPECT_EQ(depth(), flag ? 2 : 1);
+        if (depth() == 2) {
+            tap(dialog->findChild<QWidget*>(QStringLiteral("ok")));
+            pump();
+            EXPECT_EQ(depth(), 1);
+            EXPECT_EQ(answer->value, QVariant(7));
+        }
+        ASSERT_TRUE(answer->done);
+    }
+}
+
 TEST_F(Dialogs, ConfirmReportsTheFirstButtonWithThePressedText)
 {
     QList<int> pressed;

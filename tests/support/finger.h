@@ -109,3 +109,17 @@ inline void tap(QWidget* widget, QPoint at = QPoint(-1, -1))
 {
     holdPress(widget, runWhileFingerDown, at);
 }
+
+// A tap meant to race an answer that the back end holds: the finger lands at
+// once, spinner or not, and the window gives it to whatever lies on top there.
+inline void tapAtOnce(QWidget* widget, QPoint at = QPoint(-1, -1))
+{
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->isVisible()) << "a finger cannot press a hidden widget";
+    auto [window, point] = fingerAt(widget, at);
+    ASSERT_NE(window, nullptr);
+    const QPointer<QWindow> target = window;
+    QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, point);
+    runWhileFingerDown();
+    if (target) QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, point);
+}

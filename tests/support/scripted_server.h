@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -148,6 +149,33 @@ private:
     bool m_stopped = false;
     std::map<std::pair<std::string, std::string>, Handler> m_handlers;
     std::vector<RecordedRequest> m_requests;
+};
+
+// An answer the server holds back until the test lets it go (or the holder
+// goes): for a step that must meet a request still on its way.
+class HeldAnswer
+{
+public:
+    HeldAnswer(ScriptedServer& server, const std::string& method, const std::string& path, ScriptedAnswer answer)
+    {
+        std::shared_future<void> released = m_release.get_future().share();
+        server.on(method, path, [released, answer](const RecordedRequest&) {
+            released.wait_for(std::chrono::seconds(20));
+            return answer;
+        });
+    }
+    ~HeldAnswer() { release(); }
+    HeldAnswer(const HeldAnswer&) = delete;
+    HeldAnswer& operator=(const HeldAnswer&) = delete;
+    void release()
+    {
+        if (!m_released) m_release.set_value();
+        m_released = true;
+    }
+
+private:
+    std::promise<void> m_release;
+    bool m_released = false;
 };
 
 // A loopback port that takes no new connection: its accept queue is full and it

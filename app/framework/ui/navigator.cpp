@@ -27,7 +27,10 @@ struct BuildingScope
 
 bool transitionsEnabled = true;
 
-// Paints a picture of the page scaled around the centre while the page is hidden.
+// Paints a picture of the page scaled around the centre while the page is
+// hidden. It takes the taps meant for the page that is not there yet: left
+// to the barrier below, a second tap on the key that opened a dialog would
+// close it, even one that refuses taps outside its panel.
 class ZoomSnapshot : public QWidget
 {
 public:
@@ -39,6 +42,9 @@ public:
     }
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
     void paintEvent(QPaintEvent*) override
     {
         if (m_scale <= 0) return;

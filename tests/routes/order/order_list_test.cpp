@@ -64,9 +64,7 @@ TEST_F(OrderTabTest, TheFirstQueryShowsTheLastSevenDaysAndEachTypeSendsItsCode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        tapNamed(QStringLiteral("orderTypeSelector"));
-        ASSERT_TRUE(
-            waitUntil([&] { return shownChild(frame, QStringLiteral("orderTypeRow%1").arg(c.row)) != nullptr; }));
+        openTypePanel();
         const size_t before = listQueries().size();
         tapNamed(QStringLiteral("orderTypeRow%1").arg(c.row));
         ASSERT_TRUE(waitForAnswers());
@@ -115,8 +113,7 @@ TEST_F(OrderTabTest, ASearchOverridesTypeAndDatesUntilItIsCleared)
     EXPECT_EQ(rowNumbers(), std::vector<std::string>{"QD200004"});
 
     // Another type or range while searching: still the search, the chips show the choice.
-    tapNamed(QStringLiteral("orderTypeSelector"));
-    ASSERT_TRUE(waitUntil([&] { return shownChild(frame, QStringLiteral("orderTypeRow5")) != nullptr; }));
+    openTypePanel();
     tapNamed(QStringLiteral("orderTypeRow5"));
     ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(listQueries().back()["orderType"], "0");

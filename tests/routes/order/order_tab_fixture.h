@@ -17,6 +17,7 @@
 #include "routes/setting/ticket_printer/service/order_reprint_printing.h"
 #include "support/http_wait.h"
 #include "widgets/common_edit_text_widget.h"
+#include "widgets/drop_down_filter_widget.h"
 #include "widgets/number_key_board_widget.h"
 
 class OrderTabTest : public SettlementScreenTest
@@ -60,6 +61,17 @@ protected:
     {
         auto* page = frame->findChild<OrderRefundPage*>();
         return page && page->isVisible() ? static_cast<_OrderRefundPageState*>(page->state()) : nullptr;
+    }
+
+    // Taps the type selector and waits until its panel has dropped down whole:
+    // while it drops, the rows lower down are not yet under the finger.
+    void openTypePanel()
+    {
+        tapNamed(QStringLiteral("orderTypeSelector"));
+        ASSERT_TRUE(waitUntil([&] {
+            auto* filter = qobject_cast<DropDownFilterWidget*>(shownChild(frame, QStringLiteral("orderTypeFilter")));
+            return filter && filter->isExpanded() && filter->animationValue() >= 1;
+        }));
     }
 
     // The order numbers of the list's rows, in order.

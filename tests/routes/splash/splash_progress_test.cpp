@@ -5,39 +5,14 @@
 #include <QWidget>
 
 #include "support/event_wait.h"
+#include "support/scripted_server.h"
 #include "widgets/linear_percent_indicator.h"
-
-#include <future>
 
 namespace {
 
-// A release answer that waits until the test lets it go.
-class HeldRelease
-{
-public:
-    explicit HeldRelease(ScriptedServer& server, ScriptedAnswer answer)
-    {
-        std::shared_future<void> released = m_release.get_future().share();
-        server.on("GET", kReleasePath, [released, answer](const RecordedRequest&) {
-            released.wait_for(std::chrono::seconds(20));
-            return answer;
-        });
-    }
-    ~HeldRelease() { release(); }
-    void release()
-    {
-        if (!m_released) m_release.set_value();
-        m_released = true;
-    }
-
-private:
-    std::promise<void> m_release;
-    bool m_released = false;
-};
-
 TEST_F(StartTest, BarClimbsSlowlyWhileTheCheckRunsHoldsAtNinetyAndRoutesOneTickAfterAHundred)
 {
-    HeldRelease release(server, ScriptedAnswer::ok({{"versionNo", "2"}}));
+    HeldAnswer release(server, "GET", kReleasePath, ScriptedAnswer::ok({{"versionNo", "2"}}));
     startApp();
     ASSERT_TRUE(tickUntil([&] { return splash()->initStatus == 1; }));
     const int start = splash()->progressValue;
@@ -76,7 +51,7 @@ TEST_F(StartTest, BarClimbsSlowlyWhileTheCheckRunsHoldsAtNinetyAndRoutesOneTickA
 
 TEST_F(StartTest, TicksFollowTheStatusOfTheStart)
 {
-    HeldRelease release(server, ScriptedAnswer::ok(nullptr));
+    HeldAnswer release(server, "GET", kReleasePath, ScriptedAnswer::ok(nullptr));
     startApp();
     ASSERT_TRUE(tickUntil([&] { return splash()->initStatus == 1; }));
     _SplashPageState* state = splash();

@@ -85,7 +85,9 @@ TEST_F(SettlementMemberAreaTest, LoginIsRefusedOnReturnsAndLogoutWhilePaymentPag
     tapNamed(QStringLiteral("memberLoginButton"));
     EXPECT_EQ(toast(), trKey(QStringLiteral("str_qsrsjh")));
     logInChen();
-    ASSERT_TRUE(waitUntil([&] { return shownChild(frame, QStringLiteral("memberLogout")) != nullptr; }));
+    // Her figures come a moment after the log-in and rebuild the column,
+    // log-out included: the cashier taps the column they have settled.
+    ASSERT_TRUE(waitUntil([&] { return rowValues().size() == 9; }));
     settlement->memberChangeEnabled.set(false);
     tapNamed(QStringLiteral("memberLogout"));
     EXPECT_EQ(toast(), trKey(QStringLiteral("str_dqztjzdchycz")));

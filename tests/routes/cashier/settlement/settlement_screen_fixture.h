@@ -22,12 +22,14 @@
 #include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
 #include "routes/setting/ticket_printer/usb/libusb_library.h"
 #include "support/event_wait.h"
+#include "support/finger.h"
 #include "support/sample_backend_process.h"
 #include "support/scripted_server.h"
 #include "support/screenshot.h"
 #include "utils/date_util.h"
 #include "utils/sp_util.h"
 #include "widgets/common_text.h"
+#include "widgets/number_key_board_widget.h"
 
 #include <httplib.h>
 
@@ -247,15 +249,11 @@ protected:
     bool screenOpen() const { return shownChild(frame, QStringLiteral("settleCard")) != nullptr; }
     QString toast() const { return frame->overlay()->toastText(); }
 
-    // A click where the cashier would put it: on the innermost widget under
-    // the centre of `widget`.
+    // A finger's tap at the centre of `widget`, through the window (which
+    // finds what is under the finger there), and what the tap set going.
     void tap(QWidget* widget)
     {
-        ASSERT_NE(widget, nullptr);
-        const QPoint centre = widget->rect().center();
-        QWidget* target = widget->childAt(centre);
-        if (!target) target = widget;
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, centre));
+        ::tap(widget);
         flushEvents();
     }
     void tapNamed(const QString& name) { tap(shownChild(frame, name)); }
@@ -264,10 +262,15 @@ protected:
     {
         QWidget* layer = shownChild(frame, QStringLiteral("settleLayer"));
         ASSERT_NE(layer, nullptr);
-        QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
+        ::tap(layer, QPoint(5, 5));
         flushEvents();
     }
-    // The confirm key of the amount page's keypad.
+    // The confirm key of the amount page's keypad, and a tap on it.
+    QWidget* okKey() const
+    {
+        auto* keyboard = static_cast<NumberKeyBoardWidget*>(shownChild(frame, QStringLiteral("settleKeyBoard")));
+        return keyboard ? keyboard->keyButton(QStringLiteral("OK")) : nullptr;
+    }
     void confirm();
     // Keys of the amount page's keypad, "D" for delete.
     void padKeys(const QString& keys);

@@ -30,8 +30,7 @@ void SettlementScreenTest::padKeys(const QString& keys)
         ASSERT_NE(keyboard, nullptr);
         QWidget* button = keyboard->keyButton(key == QLatin1Char('D') ? QStringLiteral("DEL") : QString(key));
         ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        flushEvents();
+        tap(button);
     }
 }
 
@@ -103,16 +102,47 @@ TEST_F(SettlementScreenTest, ARefusedModeIsToastedByTheScreenAndTheModeStays)
 TEST_F(SettlementScreenTest, ADoubleConfirmDuringASlowAnswerSendsOneOrder)
 {
     useScriptedServer();
-    scripted.on("POST", "api/order-server/offline/cashPaid",
-                ScriptedAnswer::ok(paidOrder("XS9", 12.0)).after(std::chrono::milliseconds(600)));
+    HeldAnswer held(scripted, "POST", kCashPaid, ScriptedAnswer::ok(paidOrder("XS9", 12.0)));
     openSale({line(1, "可乐", "12", "1")});
     confirm();
-    confirm();
-    ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
+    ASSERT_TRUE(waitUntil([&] { return scriptedCount(kCashPaid) == 1 && loadingShown(); }));
+    // The second tap on the key while the order's answer is held.
+    tapAtOnce(okKey());
+    flushEvents();
+    EXPECT_FALSE(holdsWithin([&] { return scriptedCount(kCashPaid) > 1; }, std::chrono::milliseconds(300)));
+    held.release();
+    ASSERT_TRUE(waitUntil([&] { return successDialogShown() && transitionsDone(); }));
     confirm();  // behind the dialog: nothing happens
+    EXPECT_TRUE(successDialogShown());
     EXPECT_EQ(scriptedCount(kCashPaid), 1u);
     tapNamed(QStringLiteral("successCloseButton"));
     ASSERT_TRUE(waitUntil([&] { return !screenOpen(); }));
+    EXPECT_EQ(scriptedCount(kCashPaid), 1u);
+    EXPECT_TRUE(cart->isEmpty());
+}
+
+// The cashier's second tap on the key comes just after the answer, as the
+// success dialog zooms in: the dialog stays, with the change to hand back,
+// until its count-down or its button closes it.
+TEST_F(SettlementScreenTest, ASecondConfirmAsTheSuccessDialogOpensLeavesItOpen)
+{
+    CountDownTimerService::setTickMs(10000);
+    useScriptedServer();
+    HeldAnswer held(scripted, "POST", kCashPaid, ScriptedAnswer::ok(paidOrder("XS9", 12.0)));
+    openSale({line(1, "可乐", "12", "1")});
+    confirm();
+    ASSERT_TRUE(waitUntil([&] { return scriptedCount(kCashPaid) == 1 && loadingShown(); }));
+    QWidget* key = okKey();
+    held.release();
+    ASSERT_TRUE(waitUntil([&] {
+        Route* top = frame->navigator()->topRoute();
+        return top && qobject_cast<BasePaySuccessDialog*>(top->page());
+    }));
+    tap(key);
+    ASSERT_TRUE(waitUntil([&] { return successDialogShown() && transitionsDone(); }));
+    EXPECT_TRUE(screenOpen());
+    EXPECT_EQ(scriptedCount(kCashPaid), 1u);
+    closeSuccessDialog();
     EXPECT_EQ(scriptedCount(kCashPaid), 1u);
     EXPECT_TRUE(cart->isEmpty());
 }
