@@ -271,6 +271,16 @@ void SmartRefreshListWidget::applyWhenReleased(std::function<void()> apply)
     m_waitingForRelease = std::move(apply);
 }
 
+std::function<void(std::function<void()> apply)> SmartRefreshListWidget::changeGate()
+{
+    return [list = QPointer<SmartRefreshListWidget>(this)](std::function<void()> apply) {
+        if (list)
+            list->applyWhenReleased(std::move(apply));
+        else if (apply)
+            apply();
+    };
+}
+
 void SmartRefreshListWidget::applyWaiting()
 {
     if (isPressDown() || !m_waitingForRelease) return;

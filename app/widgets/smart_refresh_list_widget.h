@@ -69,6 +69,9 @@ public:
     // newer). Hiding the list ends the wait.
     void applyWhenReleased(std::function<void()> apply);
     bool isWaitingForRelease() const { return bool(m_waitingForRelease); }
+    // applyWhenReleased on this list for a model that outlives it: once the
+    // list is gone, a change runs at once.
+    std::function<void(std::function<void()> apply)> changeGate();
 
     QScrollArea* scrollArea() const { return m_scroll; }
     // The texts shown now (empty while an indicator or nothing shows).

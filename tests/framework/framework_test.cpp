@@ -283,6 +283,32 @@ TEST_F(Pages, LoadingFlagsFollowTheFirstFrameAndTheOwner)
     EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::none);
 }
 
+TEST_F(Pages, TheLoadingOverlayStaysWhileAnyPageThatShowedItStillWaits)
+{
+    // A pane inside a screen loads for itself while the screen waits for its
+    // own answer: whichever ends first leaves the overlay to the other.
+    for (const bool paneGoes : {false, true}) {
+        SCOPED_TRACE(paneGoes ? "the pane is torn down" : "the pane hides its overlay");
+        auto* screen = new ProbePage(QStringLiteral("screen"));
+        makeFrame(QSize(960, 540), [screen] { return screen; });
+        auto* pane = new ProbePage(QStringLiteral("pane"));
+        pane->setParent(screen->button);
+        pane->show();
+        pump();
+        screen->state()->showLoading();
+        pane->state()->showLoading();
+        if (paneGoes) {
+            delete pane;
+        } else {
+            pane->state()->hideLoading();
+        }
+        EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::loading);
+        screen->state()->hideLoading();
+        EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::none);
+        frame.reset();
+    }
+}
+
 TEST_F(Pages, APageOnItsWayOutPutsUpNoLoadingOverTheMessageThatSentItAway)
 {
     // A session ends: its message is shown and every route goes; a page of an

@@ -52,7 +52,8 @@ public:
     // Shows the window's loading overlay once the first frame is drawn and the
     // page is not already loading; otherwise does nothing.
     virtual void showLoading();
-    // Hides the overlay when forced, or when this page showed it.
+    // Hides the overlay when forced, or when this page showed it and no other
+    // page that showed it still waits under it.
     virtual void hideLoading(bool forceHide = false);
     // Rebuilds the page from its current state (on the next event-loop turn).
     virtual void onRefreshState();

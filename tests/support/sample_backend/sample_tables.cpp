@@ -253,6 +253,7 @@ std::optional<SampleAnswer> SampleTables::handle(const SampleRequest& request)
         record(request);
         waitWhileHeld(lock, "memberPrices");
         if (!m_memberPrices) return std::nullopt;
+        if (failsNow("memberPrices")) return tablesEnvelope(5108, nullptr, "会员价查询失败");
         return tablesOk(*m_memberPrices);
     }
     const char* kind = tablesKindOf(request.method, request.path);

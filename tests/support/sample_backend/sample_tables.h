@@ -28,8 +28,9 @@
 //   POST sample/tables/reset     -> the fixture's tables and pre-orders again; record and switches cleared
 //   POST sample/tables/switches  with any of
 //     {"saveFailures": 1, "statusFailures": 1, "findFailures": 1, "deleteFailures": 1,
-//      "transferFailures": 1, "listFailures": 1, "areaFailures": 1   (the next n such requests fail),
-//      "hold": ["save", "status", "find", "delete", "transfer", "memberPrices"]   (those requests wait,
+//      "transferFailures": 1, "listFailures": 1, "areaFailures": 1, "memberPricesFailures": 1
+//                                (the next n such requests fail),
+//      "hold": ["save", "status", "find", "delete", "transfer", "memberPrices", "list"]   (those requests wait,
 //                                after being recorded, until POST sample/tables/release, 10 s at most)}
 //     Switches given replace those set before.
 //   POST sample/tables/release   -> lets every held request answer

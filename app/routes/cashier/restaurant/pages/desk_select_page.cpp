@@ -275,6 +275,7 @@ QWidget* _DeskSelectPageState::buildGrid()
         tableList->refreshController,
         whileAlive(this, [](_DeskSelectPageState* self) { self->tableList->pager->onLoadMore(); }),
         whileAlive(this, [](_DeskSelectPageState* self) { self->tableList->pager->onRefresh(); }), grid);
+    tableList->applyChangesWith(list->changeGate());
     list->setObjectName(QStringLiteral("selectorList"));
     return list;
 }

@@ -398,6 +398,7 @@ QWidget* _RestaurantTablePageState::buildGrid()
         tableList->refreshController,
         whileAlive(this, [](_RestaurantTablePageState* self) { self->tableList->pager->onLoadMore(); }),
         whileAlive(this, [](_RestaurantTablePageState* self) { self->tableList->pager->onRefresh(); }), grid);
+    tableList->applyChangesWith(list->changeGate());
     list->setObjectName(QStringLiteral("deskList"));
     return list;
 }

@@ -32,13 +32,15 @@ void DeskTableList::loadAreas()
                            ToastMan::showErrorMessage(answer.failure);
                            return;
                        }
-                       m_areasFailed = false;
-                       areas = std::move(answer.value);
-                       m_noAreas = areas.empty();
-                       for (DeskCategoryModel& area : areas) area.isChosen = false;
-                       if (!areas.empty()) areas.front().isChosen = true;
-                       if (m_changed) m_changed();
-                       reload(true);
+                       whenReleased(whileAlive(this, [found = std::move(answer.value)](DeskTableList* self) {
+                           self->m_areasFailed = false;
+                           self->areas = found;
+                           self->m_noAreas = self->areas.empty();
+                           for (DeskCategoryModel& area : self->areas) area.isChosen = false;
+                           if (!self->areas.empty()) self->areas.front().isChosen = true;
+                           if (self->m_changed) self->m_changed();
+                           self->reload(true);
+                       }));
                    });
 }
 
@@ -66,14 +68,27 @@ void DeskTableList::loadPage(bool showLoading)
                        if (showLoading) m_loading.hideLoading();
                        if (answer.failure) {
                            ToastMan::showErrorMessage(answer.failure);
-                           if (pager->onLoadFailure(ticket) && m_changed) m_changed();
+                           whenReleased(whileAlive(this, [ticket](DeskTableList* self) {
+                               if (self->pager->onLoadFailure(ticket) && self->m_changed) self->m_changed();
+                           }));
                            return;
                        }
-                       pager->onLoadSuccess(ticket, answer.value, [&](bool firstPage) {
-                           if (firstPage) tables.clear();
-                           for (DeskModel& table : answer.value.items<DeskModel>()) tables.push_back(std::move(table));
-                       });
+                       whenReleased(whileAlive(this, [ticket, page = std::move(answer.value)](DeskTableList* self) {
+                           self->pager->onLoadSuccess(ticket, page, [&](bool firstPage) {
+                               if (firstPage) self->tables.clear();
+                               for (DeskModel& table : page.items<DeskModel>())
+                                   self->tables.push_back(std::move(table));
+                           });
+                       }));
                    });
+}
+
+void DeskTableList::whenReleased(std::function<void()> change)
+{
+    if (m_gate)
+        m_gate(std::move(change));
+    else
+        change();
 }
 
 const DeskCategoryModel* DeskTableList::chosenArea() const

@@ -44,11 +44,21 @@ public:
     // Chooses another area and loads its first page; false for the chosen one.
     bool chooseArea(int index);
 
+    // How an answer's change of the areas or tables reaches the screen: the
+    // list the tiles are shown in runs it once no finger is down on it, so that
+    // a tap whose press came before the answer opens the table it pressed. At
+    // once when none is given.
+    using ChangeGate = std::function<void(std::function<void()> change)>;
+    void applyChangesWith(ChangeGate gate) { m_gate = std::move(gate); }
+
     bool areasFailed() const { return m_areasFailed; }
     bool noAreas() const { return m_noAreas; }
 
 private:
+    void whenReleased(std::function<void()> change);
+
     Query m_query;
+    ChangeGate m_gate;
     CommonLoadingProxy m_loading;
     std::function<void()> m_changed;
     bool m_areasFailed = false;

@@ -191,6 +191,35 @@ TEST_F(TableBoardTest, AFreeTableOpensOnceForItsSeatsAndTheCartScreenAsksForTheD
     ASSERT_TRUE(waitUntil([] { return countOf(kDeskList) == 2u; }));
 }
 
+// The cashier comes back to the board and taps a table at once: its press
+// lands before the board's reload answers, its release after. The answer waits
+// for the release, and the pressed table opens.
+TEST_F(TableBoardTest, ATapWhoseReloadAnswersWhileTheFingerIsDownOpensThePressedTable)
+{
+    openBoard();
+    openCartOf(QStringLiteral("A02"));
+    switches({{"hold", json::array({"list"})}});
+    const size_t lists = countOf(kDeskList);
+    leaveCart();
+    ASSERT_TRUE(waitUntil([&] { return countOf(kDeskList) == lists + 1; }, std::chrono::seconds(5), "the reload"));
+
+    DeskTileWidget* tile = tileOf(QStringLiteral("A03"));
+    ASSERT_NE(tile, nullptr);
+    holdPress(
+        tile,
+        [this] {
+            sample("/sample/tables/release");
+            ASSERT_TRUE(waitUntil([] { return HttpManager::instance().inFlight() == 0; }, std::chrono::seconds(5),
+                                  "the reload answered"));
+            runWhileFingerDown();
+        },
+        QPoint(tile->width() / 2, tile->height() - 8));
+    ASSERT_TRUE(waitUntil([this] { return cartScreen() != nullptr && !loadingShown(); }, std::chrono::seconds(5),
+                          "the pressed table's cart"));
+    EXPECT_EQ(cart->getCurDesk().deskName, std::optional<std::string>("A03"));
+    EXPECT_EQ(cartScreens(), 1);
+}
+
 TEST_F(TableBoardTest, ATappedTableOfAGroupOrAMergeFillsTheCartWithAllItsTables)
 {
     openBoard();

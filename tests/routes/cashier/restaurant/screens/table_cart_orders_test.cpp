@@ -15,6 +15,7 @@
 #include "support/amount_literal.h"
 #include "support/http_wait.h"
 #include "support/screenshot.h"
+#include "support/window_tap.h"
 
 using nlohmann::json;
 
@@ -355,8 +356,10 @@ TEST_F(TableCartOrdersTest, AMemberPriceAnswerThatComesAfterSheLeftChangesNothin
         member->setMember(ordersMember());
         ASSERT_TRUE(waitUntil([] { return countOf(kMemberPrices) == 1u; }, std::chrono::seconds(5), "her prices asked"))
             << c.what;
+        // The overlay of her check holds the finger off the screen: the order
+        // (or her log-out) is started directly, as another path to it would.
         if (c.order)
-            tapNamed(QStringLiteral("opPlaceOrder"));
+            cartScreen()->placeOrder();
         else
             member->logout();
         ASSERT_TRUE(waitUntil([&] { return countOf(kSave) == c.saves && !cart->isSubmitting() && !loadingShown(); },
@@ -374,6 +377,68 @@ TEST_F(TableCartOrdersTest, AMemberPriceAnswerThatComesAfterSheLeftChangesNothin
         EXPECT_EQ(pricesHeld(1102, c.state), (std::map<std::string, double>{{"拍黄瓜", 8.0}})) << c.what;
         EXPECT_EQ(preOrdersOf(1102).size(), 1u) << c.what;
         EXPECT_EQ(cart->getPaidAmount(), 8) << c.what;
+        frame.reset();
+        pump();
+        Di::reset();
+    }
+}
+
+// While her prices are asked, the loading overlay stays over the screen (also
+// when the goods pane reloads for her and hides its own): a tap on her log-out
+// or on the order button reaches neither. The overlay goes when the check ends,
+// with her prices or with the failure's message.
+TEST_F(TableCartOrdersTest, TheOverlayOfAMembersPriceCheckStaysUntilTheCheckEnds)
+{
+    struct Case
+    {
+        const char* what;
+        bool fails;
+        Amount paid;
+    };
+    const std::vector<Case> cases = {
+        {"her prices come", false, 7.2_amt},
+        {"the check fails", true, 8},
+    };
+    for (const Case& c : cases) {
+        sample("/sample/tables/reset");
+        sample("/sample/tables/memberPrices", {{"list", {{{"commodityId", 300104}, {"memberDiscount", 90}}}}});
+        switches({{"hold", {"memberPrices"}}, {"memberPricesFailures", c.fails ? 1 : 0}});
+        openBoard();
+        openCartOf(QStringLiteral("A02"));
+        (void)cart->add(ordersDish(300104, "拍黄瓜", 8, 90));
+        ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 1u && !loadingShown(); })) << c.what;
+
+        member->setMember(ordersMember());
+        // Her check is out, and every other answer (the goods pane's for her) is in.
+        ASSERT_TRUE(waitUntil([] { return countOf(kMemberPrices) == 1u && HttpManager::instance().inFlight() == 1; },
+                              std::chrono::seconds(5), "her prices asked"))
+            << c.what;
+        flushEvents();
+        EXPECT_TRUE(loadingShown()) << c.what;
+        for (const char* name : {"memberLogoutButton", "opPlaceOrder"}) {
+            QWidget* button = named(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << c.what << ": " << name;
+            tapThroughWindow(button);
+            flushEvents();
+        }
+        EXPECT_TRUE(member->isMemberLogin()) << c.what;
+        EXPECT_EQ(countOf(kSave), 0u) << c.what;
+        EXPECT_TRUE(loadingShown()) << c.what;
+
+        sample("/sample/tables/release");
+        if (c.fails) {
+            EXPECT_TRUE(waitUntil([this] { return toast() == QStringLiteral("会员价查询失败"); },
+                                  std::chrono::seconds(3), "the failure told"))
+                << c.what;
+        }
+        ASSERT_TRUE(waitUntil(
+            [this] { return countOf(kSave) == 1u && HttpManager::instance().inFlight() == 0 && !cart->isSubmitting(); },
+            std::chrono::seconds(5), "the table saved"))
+            << c.what;
+        ASSERT_TRUE(waitUntil([this] { return !loadingShown(); }, std::chrono::seconds(3), "the overlay gone"))
+            << c.what;
+        EXPECT_EQ(cart->getPaidAmount(), c.paid) << c.what;
+        EXPECT_TRUE(member->isMemberLogin()) << c.what;
         frame.reset();
         pump();
         Di::reset();
