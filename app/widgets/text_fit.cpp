@@ -131,6 +131,17 @@ FittingTextLabel::FittingTextLabel(const QString& text, const TextStyle& style, 
     m_baseFont = font();
 }
 
+QSize FittingTextLabel::sizeHint() const
+{
+    const QSize shown = CommonTextLabel::sizeHint();
+    if (font() == m_baseFont) return shown;
+    const QFontMetricsF metrics(m_baseFont);
+    double widest = 0;
+    for (const QString& paragraph : text().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(paragraph));
+    return QSize(std::max(shown.width(), int(std::ceil(widest))), shown.height());
+}
+
 void FittingTextLabel::resizeEvent(QResizeEvent* event)
 {
     CommonTextLabel::resizeEvent(event);

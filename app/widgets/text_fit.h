@@ -44,6 +44,10 @@ public:
     FittingTextLabel(const QString& text, const TextStyle& style, int maxLines, Qt::Alignment align,
                      double minimumShare = 0.6, QWidget* parent = nullptr);
 
+    // What the text needs at its own size: a label shrunk to fit still asks
+    // for that room, so a layout gives it back when it can.
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
