@@ -10,6 +10,8 @@
 #include "support/png_answer.h"
 #include "widgets/network_image_widget.h"
 
+#include <future>
+
 using namespace account_paths;
 
 namespace {
@@ -303,6 +305,61 @@ TEST_F(ShopListPageTest, CancellingTheBindingQuestionSendsNothing)
     EXPECT_EQ(server.requestCount(), 0u);
     ASSERT_NE(state(), nullptr);
     EXPECT_EQ(state()->selectedShop->shop_id, 102);
+}
+
+// A cashier taps a shop card as soon as the shops show, while the invitations
+// are still on their way: the back end holds their answer until the card is
+// pressed and gives it before the release, so the answer rebuilds the list
+// between the two. The tap opens the shop the finger came down on, and the
+// list shows the answer once the finger is up.
+TEST_F(ShopListPageTest, ATapOnAShopCardOpensItWhenTheInvitationsAnswerWhileItIsPressed)
+{
+    struct Case
+    {
+        const char* name;
+        ScriptedAnswer invitations;
+        int card;
+        int64_t shopId;
+        bool invitationShown;
+    };
+    const Case cases[] = {
+        {"nothing new to show", ScriptedAnswer::failure(1007, "无邀请"), 0, 101, false},
+        // The invitations come above the shops and push the cards down: the
+        // finger is then over another card, or none.
+        {"an invitation above the shops", ScriptedAnswer::ok(OJson::array({invitation(300, "晨光书店")})), 1, 102,
+         true},
+    };
+    for (const Case& check : cases) {
+        SCOPED_TRACE(check.name);
+        std::promise<void> letGo;
+        const std::shared_future<void> given = letGo.get_future().share();
+        server.on("GET", kInvitations, [given, answer = check.invitations](const RecordedRequest&) {
+            (void)given.wait_for(std::chrono::seconds(10));
+            return answer;
+        });
+        openWindow([] { return new QLabel(QStringLiteral("login")); });
+        (void)frame->navigator()->push(new ShopListPage());
+        const QString card = QStringLiteral("shopCard%1").arg(check.card);
+        ASSERT_TRUE(waitUntil([&] { return find(card) != nullptr && requestsTo(kInvitations) == 1; }));
+        holdPress(find(card), [&] {
+            letGo.set_value();
+            EXPECT_TRUE(waitForAnswers());
+        });
+        flushEvents();
+        ASSERT_TRUE(
+            waitUntil([&] { return alertButton(1) != nullptr; }, std::chrono::seconds(5), "the binding question"));
+        // The question is over the list: its page is below the top.
+        auto* page = frame->findChild<ShopListPage*>();
+        ASSERT_NE(page, nullptr);
+        const auto* list = static_cast<_ShopListPageState*>(page->state());
+        ASSERT_TRUE(list->selectedShop.has_value());
+        EXPECT_EQ(list->selectedShop->shop_id, check.shopId);
+        EXPECT_TRUE(waitUntil([&] {
+            return (page->findChild<QWidget*>(QStringLiteral("invitationCard0")) != nullptr) == check.invitationShown;
+        }));
+        TearDown();
+        server.clearRequests();
+    }
 }
 
 TEST_F(ShopListPageTest, AcceptingAnInvitationAnswersAtOnceAndReloadsBothLists)

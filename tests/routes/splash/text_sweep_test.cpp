@@ -855,7 +855,7 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
     for (DeskTileWidget* tile : frame->findChildren<DeskTileWidget*>())
         if (tile->isVisible() && tile->textOf(QStringLiteral("Name")) == QLatin1String("A03")) ordered = tile;
     ASSERT_NE(ordered, nullptr);
-    QTest::mouseClick(ordered, Qt::LeftButton, {}, QPoint(ordered->width() / 2, ordered->height() - 8));
+    tap(ordered, QPoint(ordered->width() / 2, ordered->height() - 8));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("deskCartPane")) != nullptr; }, std::chrono::seconds(10),
                           "the table's cart"));
     sweep(QStringLiteral("table_cart"));

@@ -1,10 +1,12 @@
 // The start tests that walk the whole program as a cashier would: the shown
-// widgets looked up by name, taps and typing on them.
+// widgets looked up by name, taps (through the window, as a finger gives
+// them) and typing on them.
 #pragma once
 
 #include "routes/splash/start_fixture.h"
 
 #include "support/event_wait.h"
+#include "support/finger.h"
 #include "widgets/common_edit_text_widget.h"
 
 #include <QTest>
@@ -20,16 +22,6 @@ protected:
         return nullptr;
     }
 
-    // A click at the widget's centre, on the child drawn there as a finger's would be.
-    void tap(QWidget* widget)
-    {
-        ASSERT_NE(widget, nullptr);
-        const QPoint at = widget->rect().center();
-        QWidget* target = widget->childAt(at);
-        if (!target) target = widget;
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, at));
-        flushEvents();
-    }
     void tapShown(const QString& name)
     {
         QWidget* widget = shown(name);

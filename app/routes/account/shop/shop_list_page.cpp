@@ -14,6 +14,7 @@
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
+#include "framework/ui/release_gate.h"
 #include "framework/request_step.h"
 #include "framework/while_alive.h"
 #include "http/http_answer.h"
@@ -162,6 +163,22 @@ QWidget* cardHead(const QString& name, const QString& address, const QString& pi
 BaseWidgetState* ShopListPage::getState()
 {
     return new _ShopListPageState();
+}
+
+void _ShopListPageState::initState()
+{
+    m_fingerUp = new ReleaseGate(widget(), this);
+}
+
+void _ShopListPageState::onRefreshState()
+{
+    // The shops and the invitations answer apart, and each answer rebuilds
+    // the page: the second one may come while the cashier's finger is on a
+    // card. The gate has already waited for the next turn, so the page is
+    // rebuilt at once when no press is down.
+    m_fingerUp->whenReleased(whileAlive(this, [](_ShopListPageState* self) {
+        if (self->mounted()) self->widget()->rebuildNow();
+    }));
 }
 
 QWidget* _ShopListPageState::build()
@@ -336,11 +353,14 @@ void _ShopListPageState::queryInvitationInfo()
     showLoading();
     QCoro::connect(answerOf(ShopBindingService::queryInvitations()), this, [this](const HttpAnswer& answer) {
         hideLoading();
+        // No invitation shown and none now: the page stays as it is, and no
+        // rebuild takes a card from under the cashier's finger.
+        const bool noneShown = invitationList.empty();
         if (answer.error) {
             MLog::d(QStringLiteral("查询邀请失败 ") + answer.error->toString());
             if (answer.error->code == ShopBindingService::kNoInvitationCode) {
                 invitationList.clear();
-                onRefreshState();
+                if (!noneShown) onRefreshState();
                 return;
             }
             ToastMan::show(answer.error->message);
@@ -352,7 +372,7 @@ void _ShopListPageState::queryInvitationInfo()
             MLog::d(QStringLiteral("邀请列表解析失败 ") + QString::fromUtf8(error.what()));
             invitationList.clear();
         }
-        onRefreshState();
+        if (!noneShown || !invitationList.empty()) onRefreshState();
     });
 }
 

@@ -24,6 +24,8 @@ public:
     static constexpr int kAccept = 2;
 };
 
+class ReleaseGate;
+
 class _ShopListPageState : public BaseWidgetState
 {
     Q_OBJECT
@@ -33,8 +35,13 @@ public:
     std::optional<ShopInfoModel> selectedShop;
     bool canCreateShop = false;
 
+    void initState() override;
     QWidget* build() override;
     void onBuildFinish() override;
+    // The lists are rebuilt once no finger is down on the page: the card a
+    // press went to stays until its release, so a tap whose press came before
+    // an answer opens the shop it pressed.
+    void onRefreshState() override;
 
     void queryShopList();
     void queryInvitationInfo();
@@ -61,4 +68,6 @@ private:
     // Asks in the kit's confirmation dialog with "str_cancel" and "str_queren";
     // true only for "str_queren".
     QCoro::Task<bool> confirm(const QString& question);
+
+    ReleaseGate* m_fingerUp = nullptr;
 };
