@@ -7,6 +7,11 @@ class CommonLoading
 public:
     static void show();
     // Removes the loading overlay. A toast that replaced it (a failure's
-    // message, as a rule) stays for its full time.
+    // message, as a rule) stays for its full time. Nobody holds it after.
     static void dismiss();
+
+    // Pages that wait under the overlay: one page's release leaves it up
+    // while another still holds it (a forced release takes it down).
+    static void showHeldBy(const void* holder);
+    static void release(const void* holder, bool force = false);
 };

@@ -309,6 +309,28 @@ TEST_F(Pages, TheLoadingOverlayStaysWhileAnyPageThatShowedItStillWaits)
     }
 }
 
+TEST_F(Pages, AnOverlayTakenDownByAFailedRequestLeavesNoPageHoldingTheNextOne)
+{
+    // A failed request's handler takes the overlay down under a waiting page;
+    // another page's later load then ends: its overlay goes, the window takes
+    // taps again.
+    auto* screen = new ProbePage(QStringLiteral("screen"));
+    makeFrame(QSize(960, 540), [screen] { return screen; });
+    auto* pane = new ProbePage(QStringLiteral("pane"));
+    pane->setParent(screen->button);
+    pane->show();
+    pump();
+    screen->state()->showLoading();
+    CommonLoading::dismiss();
+    EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::none);
+    pane->state()->showLoading();
+    EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::loading);
+    pane->state()->hideLoading();
+    EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::none);
+    screen->state()->hideLoading();
+    EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::none);
+}
+
 TEST_F(Pages, APageOnItsWayOutPutsUpNoLoadingOverTheMessageThatSentItAway)
 {
     // A session ends: its message is shown and every route goes; a page of an

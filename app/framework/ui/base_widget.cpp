@@ -6,28 +6,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <set>
-
-namespace {
-
-// The pages that count the window's loading overlay shown: one page's hide
-// leaves it up while another page still waits under it (the overlay itself
-// keeps no count).
-std::set<const BaseWidgetState*>& overlayHolders()
-{
-    static std::set<const BaseWidgetState*> holders;
-    return holders;
-}
-
-// This page no longer holds the overlay; it goes unless another page does.
-void releaseOverlay(const BaseWidgetState* state, bool force)
-{
-    overlayHolders().erase(state);
-    if (force || overlayHolders().empty()) CommonLoading::dismiss();
-}
-
-}  // namespace
-
 QWidget* BaseWidgetState::context() const
 {
     return m_widget;
@@ -55,15 +33,14 @@ void BaseWidgetState::showLoading()
     // message that sent it away, and go with it.
     if (Route::isLeaving(m_widget)) return;
     isShowLoading = true;
-    overlayHolders().insert(this);
-    CommonLoading::show();
+    CommonLoading::showHeldBy(this);
 }
 
 void BaseWidgetState::hideLoading(bool forceHide)
 {
     if (!forceHide && !(isBuildFinish && isShowLoading)) return;
     isShowLoading = false;
-    releaseOverlay(this, forceHide);
+    CommonLoading::release(this, forceHide);
 }
 
 void BaseWidgetState::onRefreshState()
@@ -99,7 +76,7 @@ BaseWidget::~BaseWidget()
         // up, it would block every tap in the window with nobody to hide it.
         if (m_state->isShowLoading) {
             m_state->isShowLoading = false;
-            releaseOverlay(m_state, false);
+            CommonLoading::release(m_state);
         }
         m_state->dispose();
         delete m_state;
