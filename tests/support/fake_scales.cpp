@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <random>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -258,6 +259,14 @@ FloodingUdpPeer::~FloodingUdpPeer()
 
 quint16 freeUdpPort()
 {
+    // Linux hands out 32768 and up to a socket bound to port 0.
+    static std::mt19937 draw(std::random_device{}());
+    std::uniform_int_distribution<int> below(20000, 32000);
+    for (int tries = 0; tries < 200; ++tries) {
+        const auto port = quint16(below(draw));
+        QUdpSocket probe;
+        if (probe.bind(QHostAddress::AnyIPv4, port)) return port;
+    }
     QUdpSocket probe;
     probe.bind(QHostAddress::AnyIPv4, 0);
     return probe.localPort();

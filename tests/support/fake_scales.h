@@ -165,5 +165,7 @@ private:
     std::thread m_thread;
 };
 
-// A UDP port that is free on loopback now.
+// A UDP port that is free on loopback now, taken below the system's range
+// of ports it hands out on its own: a test program running beside this one
+// cannot be given it by chance between this check and the station's bind.
 quint16 freeUdpPort();
