@@ -236,7 +236,18 @@ TEST_F(Container, ARoutesObjectsOutliveEveryPageOfItsNavigator)
 }
 
 class Pages : public UiKitTest
-{};
+{
+protected:
+    // A page of its own shown inside `page` (a pane of a screen), built.
+    static ProbePage* paneInside(ProbePage* page, const QString& text)
+    {
+        auto* pane = new ProbePage(text);
+        pane->setParent(page->button);
+        pane->show();
+        pump();
+        return pane;
+    }
+};
 
 TEST_F(Pages, FirstFrameRunsOnceAfterTheBuildAndObservablesRebuild)
 {
@@ -291,10 +302,7 @@ TEST_F(Pages, TheLoadingOverlayStaysWhileAnyPageThatShowedItStillWaits)
         SCOPED_TRACE(paneGoes ? "the pane is torn down" : "the pane hides its overlay");
         auto* screen = new ProbePage(QStringLiteral("screen"));
         makeFrame(QSize(960, 540), [screen] { return screen; });
-        auto* pane = new ProbePage(QStringLiteral("pane"));
-        pane->setParent(screen->button);
-        pane->show();
-        pump();
+        auto* pane = paneInside(screen, QStringLiteral("pane"));
         screen->state()->showLoading();
         pane->state()->showLoading();
         if (paneGoes) {
@@ -316,10 +324,7 @@ TEST_F(Pages, AnOverlayTakenDownByAFailedRequestLeavesNoPageHoldingTheNextOne)
     // taps again.
     auto* screen = new ProbePage(QStringLiteral("screen"));
     makeFrame(QSize(960, 540), [screen] { return screen; });
-    auto* pane = new ProbePage(QStringLiteral("pane"));
-    pane->setParent(screen->button);
-    pane->show();
-    pump();
+    auto* pane = paneInside(screen, QStringLiteral("pane"));
     screen->state()->showLoading();
     CommonLoading::dismiss();
     EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::none);
@@ -341,10 +346,7 @@ TEST_F(Pages, APageOnItsWayOutPutsUpNoLoadingOverTheMessageThatSentItAway)
         auto* leaving = new ProbePage(QStringLiteral("main"));
         (void)Nav::to(leaving);
         pump();
-        auto* inner = new ProbePage(QStringLiteral("tab"));
-        inner->setParent(leaving->button);
-        inner->show();
-        pump();
+        auto* inner = paneInside(leaving, QStringLiteral("tab"));
         BaseWidgetState* state = nested ? inner->state() : leaving->state();
         ASSERT_TRUE(state->isBuildFinish);
         ToastMan::show(QStringLiteral("登录已失效，请重新登录"));
