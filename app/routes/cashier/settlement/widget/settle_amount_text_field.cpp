@@ -1,6 +1,7 @@
 #include "routes/cashier/settlement/widget/settle_amount_text_field.h"
 
 #include "framework/size_adapter.h"
+#include "widgets/common_text.h"
 #include "widgets/text_fit.h"
 
 #include <QFontMetricsF>
@@ -130,8 +131,8 @@ SettleAmountTextField::Layout SettleAmountTextField::layout() const
     // label, where the box is tall enough for both: each shows whole.
     const QFont stackedTitle = TextFit::fitted(titleBase, m_options.title, int(box.width() - 2 * padding), 0.75);
     const QFont stackedValue = TextFit::fitted(valueBase, parts.value, int(inner), 0.5);
-    const double titleHeight = QFontMetricsF(stackedTitle).height();
-    const double valueHeight = QFontMetricsF(stackedValue).height();
+    const double titleHeight = drawnLineHeight(m_options.title, stackedTitle);
+    const double valueHeight = drawnLineHeight(parts.value, stackedValue);
     const double gap = SizeAdapter::width(4);
     if (besideFits || titleHeight + gap + valueHeight > box.height()) {
         parts.titleRect = QRectF(box.left() + padding, box.top(), titleWidth, box.height());

@@ -367,7 +367,7 @@ void SettleMemberLoginTextField::paintEvent(QPaintEvent*)
     QFont twoLines = TextFit::fittedLines(font, shown, int(room.width()), 2, 0.5);
     // Both lines within the box's height.
     const double lineRoom = room.height() / 2.0;
-    while (twoLines.pixelSize() > 1 && QFontMetricsF(twoLines).height() > lineRoom)
+    while (twoLines.pixelSize() > 1 && drawnLineHeight(shown, twoLines) > lineRoom)
         twoLines.setPixelSize(twoLines.pixelSize() - 1);
     painter.setFont(twoLines);
     painter.drawText(room, Qt::AlignCenter | Qt::TextWordWrap, shown);
