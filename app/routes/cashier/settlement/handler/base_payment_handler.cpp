@@ -125,6 +125,8 @@ QCoro::Task<bool> BasePaymentHandler::onPaySuccess(jsonmap::Json data)
             updateMemberPoints(*order);
             afterMemberPoints();
         });
+    // Before the till's cart is emptied: the display keeps the figures paid.
+    if (settlementController) settlementController->settlementPaid();
     PaidSale sale;
     runPaidStep(QStringLiteral("sale"), [&] { sale = paidSale(*order); });
     const SaleSteps& installed = steps ? *steps : SaleSteps::active();
