@@ -24,15 +24,14 @@ void ScrollPlace::keep(QScrollArea* area, QObject* owner, int* offset)
         int placed = 0;
     };
     auto restore = std::make_shared<Restore>();
-    restore->connection =
-        QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar, start, restore](int, int max) {
-            // Read before the bar brings its value into the new range.
-            if (bar->value() != restore->placed) {
-                QObject::disconnect(restore->connection);
-                return;
-            }
-            restore->placed = std::clamp(start, 0, std::max(max, 0));
-            bar->setValue(restore->placed);
-            if (max >= start) QObject::disconnect(restore->connection);
-        });
+    restore->connection = QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar, start, restore](int, int max) {
+        // Read before the bar brings its value into the new range.
+        if (bar->value() != restore->placed) {
+            QObject::disconnect(restore->connection);
+            return;
+        }
+        restore->placed = std::clamp(start, 0, std::max(max, 0));
+        bar->setValue(restore->placed);
+        if (max >= start) QObject::disconnect(restore->connection);
+    });
 }

@@ -81,8 +81,7 @@ TEST(ScrollPlace, ANewListStandsAtTheOldPlaceOrAsNearAsItsLengthAllows)
         {"as long as before", 10, {}, 300},
         {"one row shorter", 9, {}, kFoot},
         {"short first, its rows then loaded", 5, [](PlacedList& list) { list.growTo(10); }, 300},
-        {"shorter, then scrolled up by the cashier before it grows",
-         7,
+        {"shorter, then scrolled up by the cashier before it grows", 7,
          [](PlacedList& list) {
              list.area.verticalScrollBar()->setValue(20);
              list.growTo(12);

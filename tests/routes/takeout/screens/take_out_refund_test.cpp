@@ -516,14 +516,27 @@ TEST_F(TakeOutRefundTest, TheRefundTicketAddsUpAndItsCopyAgrees)
                        {"sendAmount", 5.0},
                        {"pointDeductionAmount", 0.0},
                        {"originalOrderNo", "WM202612140003"},
-                       {"takeOutFoodOrderCommodityInfoVOS",
-                        nlohmann::json::array(
-                            {{{"id", 41}, {"commodityName", "黄焖鸡米饭"}, {"price", 22.0}, {"totalPrice", 22.0},
-                              {"count", 1}, {"commodityType", 1}, {"sunId", ""}},
-                             {{"id", 42}, {"commodityName", "台湾风味烤肠"}, {"price", 15.5}, {"totalPrice", 15.5},
-                              {"count", 2}, {"commodityType", 1}, {"sunId", R"([{"id":901}])"}},
-                             {{"id", 43}, {"commodityName", "加芝士"}, {"price", 2.0}, {"totalPrice", 2.0},
-                              {"count", 1}, {"commodityType", 2}, {"addMaterialId", "901"}}})}}}});
+                       {"takeOutFoodOrderCommodityInfoVOS", nlohmann::json::array({{{"id", 41},
+                                                                                    {"commodityName", "黄焖鸡米饭"},
+                                                                                    {"price", 22.0},
+                                                                                    {"totalPrice", 22.0},
+                                                                                    {"count", 1},
+                                                                                    {"commodityType", 1},
+                                                                                    {"sunId", ""}},
+                                                                                   {{"id", 42},
+                                                                                    {"commodityName", "台湾风味烤肠"},
+                                                                                    {"price", 15.5},
+                                                                                    {"totalPrice", 15.5},
+                                                                                    {"count", 2},
+                                                                                    {"commodityType", 1},
+                                                                                    {"sunId", R"([{"id":901}])"}},
+                                                                                   {{"id", 43},
+                                                                                    {"commodityName", "加芝士"},
+                                                                                    {"price", 2.0},
+                                                                                    {"totalPrice", 2.0},
+                                                                                    {"count", 1},
+                                                                                    {"commodityType", 2},
+                                                                                    {"addMaterialId", "901"}}})}}}});
         const qsizetype before = bytesTo(cashierDevice).size();
         openTab();
         openRefundPage(QStringLiteral("WM202612140003"));
