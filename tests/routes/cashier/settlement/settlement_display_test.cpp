@@ -12,6 +12,7 @@
 #include "engine/app_binding.h"
 #include "engine/engine_api.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
