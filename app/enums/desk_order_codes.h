@@ -36,7 +36,7 @@ inline constexpr std::array<DeskRelationRow, 4> kDeskRelations = {{
     {DeskRelation::single, false, false, false, 1, DeskOrderTables::itself},
     {DeskRelation::linked, true, false, true, 2, DeskOrderTables::linkedGroup},
     {DeskRelation::mergedAway, false, true, true, 3, DeskOrderTables::merged},
-    {DeskRelation::mergeHost, true, false, true, 0, DeskOrderTables::none},
+    {DeskRelation::mergeHost, true, false, true, 0, DeskOrderTables::merged},
 }};
 
 namespace DeskRelations {

@@ -9,7 +9,8 @@ namespace ScrollPlace {
 
 // Every move of `area` is written to *offset (owned by the page's state and
 // alive as long as `owner`); the area starts at the offset written before
-// it, as soon as its content is tall enough to stand there.
+// it, or as near to it as its content lets it stand (the foot of a list that
+// got shorter).
 void keep(QScrollArea* area, QObject* owner, int* offset);
 
 }  // namespace ScrollPlace

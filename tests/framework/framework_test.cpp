@@ -187,6 +187,7 @@ public:
         QWidget* build() override { return new QLabel(QStringLiteral("user")); }
         void initState() override
         {
+            if (widgetAs<UserPage>()->own) Di::put(new Counter);
             seen = Di::find<Counter>();
             log = widgetAs<UserPage>()->log;
         }
@@ -196,10 +197,50 @@ public:
             BaseWidgetState::dispose();
         }
     };
-    explicit UserPage(QStringList* log) : log(log) {}
+    explicit UserPage(QStringList* log, bool own = false) : log(log), own(own) {}
     BaseWidgetState* getState() override { return new State; }
     QStringList* log;
+    // The page puts the controller itself, in its own route.
+    bool own;
 };
+
+// A page still reaches the objects it put in its own route while it is
+// disposed, however the route goes (a settlement screen telling the customer
+// display that its panel goes).
+TEST_F(Container, APageReachesTheObjectsOfItsOwnRouteWhileItIsDisposed)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Route*)> remove;
+    };
+    const std::vector<Case> cases = {
+        {"popped", [](Route*) { Nav::back(); }},
+        {"removed under another page",
+         [](Route* route) {
+             (void)Nav::to(new ProbePage(QStringLiteral("above")));
+             route->navigator()->removeRoute(route);
+         }},
+        {"every route replaced", [](Route*) { (void)Nav::offAll(new ProbePage(QStringLiteral("login"))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Counter::closed = 0;
+        QStringList log;
+        makeFrame(QSize(960, 540), [] { return new ProbePage(QStringLiteral("home")); });
+        auto* page = new UserPage(&log, true);
+        (void)Nav::to(page);
+        pump();
+        ASSERT_NE(Di::find<Counter>(), nullptr);
+        c.remove(Route::of(page));
+        pump();
+        EXPECT_EQ(log, QStringList{QStringLiteral("reached")});
+        EXPECT_EQ(Counter::closed, 1);
+        EXPECT_EQ(Di::find<Counter>(), nullptr);
+        frame.reset();
+        pump();
+    }
+}
 
 TEST_F(Container, ARoutesObjectsOutliveEveryPageOfItsNavigator)
 {

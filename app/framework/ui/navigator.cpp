@@ -82,6 +82,19 @@ public:
     {
         setAttribute(Qt::WA_NoSystemBackground, route->options().barrierColor.alpha() == 0 && !route->options().opaque);
     }
+    ~RouteHost() override
+    {
+        // Qt tells of a widget's end before it deletes the widgets inside it:
+        // the page goes first here, so that it is disposed while the objects
+        // of its route are still there.
+        QList<QPointer<QWidget>> inside;
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) inside.append(child);
+        for (const QPointer<QWidget>& child : inside) delete child.data();
+        if (afterPages) afterPages();
+    }
+
+    // Run once the page has gone with the host.
+    std::function<void()> afterPages;
 
     Route* route() const { return m_route; }
 
@@ -342,7 +355,7 @@ void Navigator::detachRoute(Route* route)
     route->deleteLater();
     // The route's objects go with its page, not before: the page uses them
     // until it is disposed.
-    QObject::connect(route->m_host, &QObject::destroyed, [id = route->id()] { Di::onRouteRemoved(id); });
+    route->m_host->afterPages = [id = route->id()] { Di::onRouteRemoved(id); };
     updateVisibility();
 }
 

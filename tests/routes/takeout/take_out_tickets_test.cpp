@@ -183,10 +183,12 @@ TEST_F(TakeOutTicketsTest, ARefundTicketShowsWhatTheRefundHandedInAndAMakeUpCopy
     EXPECT_EQ(after.commodities->at(0).number, "1");
     EXPECT_EQ(after.commodities->at(0).totalAmount, "4.00");
     EXPECT_EQ(after.isTakeOutOrder, true);
-    EXPECT_EQ(after.sendAmount, "3.00");
+    // Part of the order: its delivery fee did not go back.
+    EXPECT_EQ(after.sendAmount, "0.00");
 
     const RefundOrderTicketPrintParam copy = handler.refundTicket(std::nullopt);
     EXPECT_EQ(copy.backAmount, "12.30");
+    EXPECT_EQ(copy.sendAmount, "0.00");
     ASSERT_TRUE(copy.commodities.has_value());
     EXPECT_EQ(copy.commodities->size(), 2u);
 

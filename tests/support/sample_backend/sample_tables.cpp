@@ -465,7 +465,8 @@ SampleAnswer SampleTables::editStatus(const SampleRequest& request)
                 (*table)["relationDesk"] = groupId;
                 (*table)["relationName"] = tables.front()->value("deskName", "") + "联台";
             } else {
-                (*table)["isRelation"] = 2;
+                const bool host = table == tables.front() && m_switches.value("markMergeHost", false);
+                (*table)["isRelation"] = host ? 3 : 2;
                 (*table)["spellIds"] = ids;
             }
         }

@@ -32,6 +32,8 @@
 //                                (the next n such requests fail),
 //      "hold": ["save", "status", "find", "delete", "transfer", "memberPrices", "list"]   (those requests wait,
 //                                after being recorded, until POST sample/tables/release, 10 s at most)}
+//     {"markMergeHost": true}    (a merge lists its first table as the merge's host, isRelation 3,
+//                                naming the merge in its spellIds like the others)
 //     Switches given replace those set before.
 //   POST sample/tables/release   -> lets every held request answer
 //   POST sample/tables/preorders {"shopId", "tableId", "preOrders": [...]} -> the table holds these

@@ -173,6 +173,8 @@ std::optional<QString> SettlementController::payModeRefusal(PaymentMode mode) co
 void SettlementController::onClose()
 {
     m_cartWorker.cancel();
+    // Whoever ends the settlement, its panel does not outlive it.
+    hideFromSubScreen();
 }
 
 // ---- amounts -----------------------------------------------------------------------
@@ -436,6 +438,31 @@ SettleInfoMessage SettlementController::settleInfoMessage(const SubScreenArgs& a
 }
 
 void SettlementController::sendMessage2SubScreen(const SubScreenArgs& args) const
+{
+    if (m_paid || m_subScreenHidden) return;
+    dispatchToSubScreen(args);
+}
+
+void SettlementController::settlementPaid()
+{
+    if (m_paid) return;
+    m_cartWorker.cancel();
+    // The figures of the sale as it was paid, without the code to pay with.
+    sendMessage2SubScreen();
+    m_paid = true;
+}
+
+void SettlementController::hideFromSubScreen()
+{
+    if (m_subScreenHidden) return;
+    m_subScreenHidden = true;
+    m_cartWorker.cancel();
+    SubScreenArgs args;
+    args.showSettleInfo = false;
+    dispatchToSubScreen(args);
+}
+
+void SettlementController::dispatchToSubScreen(const SubScreenArgs& args) const
 {
     const SubScreenMessage message =
         SubScreenMessage::of(SubScreenMessageCode::settleInfoChanged, settleInfoMessage(args));

@@ -164,14 +164,25 @@ public:
     // ---- customer display -----------------------------------------------------
 
     SettleInfoMessage settleInfoMessage(const SubScreenArgs& args = {}) const;
-    // Sends the settlement message (902) without waiting for it.
+    // Sends the settlement message (902) without waiting for it; nothing once
+    // the settlement is paid or its panel is gone.
     void sendMessage2SubScreen(const SubScreenArgs& args = {}) const;
+    // The payment went through: the display shows the paid figures (no pay
+    // code) until the screen closes, and the till's cart, emptied for the
+    // next customer, is no longer settled.
+    void settlementPaid();
+    // The screen is closing: the display's settlement panel goes, once, and
+    // this settlement sends nothing more.
+    void hideFromSubScreen();
 
     void onClose() override;
 
 private:
     const std::vector<GoodsBean>& goodsLines() const;
     void onCartChanged();
+    void dispatchToSubScreen(const SubScreenArgs& args) const;
 
     RxSubscription m_cartWorker;
+    bool m_paid = false;
+    bool m_subScreenHidden = false;
 };

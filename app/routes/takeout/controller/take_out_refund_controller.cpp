@@ -273,6 +273,8 @@ TakeOutRefundTicketContent TakeOutRefundController::refundTicketContent() const
     TakeOutRefundTicketContent content;
     content.refundAmount = computeTotalAmount().toReal();
     content.lines = getSelectedRefundGoodsList();
+    // The fee goes back only with the whole order, as the amount says.
+    if (isWholeOrderRefund()) content.sendAmount = orderDetailBean.sendAmount.value_or(0.0);
     return content;
 }
 

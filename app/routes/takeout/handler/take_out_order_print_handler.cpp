@@ -177,16 +177,19 @@ RefundOrderTicketPrintParam TakeOutOrderPrintHandler::refundTicket(
         for (const TakeOutCommodityVOS& line : takeOutPrintedLines(refunded))
             lines.push_back(ticketLine(line, refund->lines));
         ticket.backAmount = takeOutMoney(Amount::fromReal(refund->refundAmount));
+        ticket.sendAmount = takeOutMoney(Amount::fromReal(refund->sendAmount));
     } else {
         for (const TakeOutCommodityVOS& line : takeOutPrintedLines(order))
             lines.push_back(ticketLine(line, *order.takeOutFoodOrderCommodityInfoVOS));
         // A copy of a refund shows what was refunded; an order without that
-        // figure was refunded whole.
-        ticket.backAmount =
-            takeOutMoney(takeOutPrintAmount(order.refundAmount ? order.refundAmount : order.paidAmount));
+        // figure was refunded whole. The delivery fee went back only with a
+        // whole refund, as the ticket printed after the refund says.
+        const Amount paid = takeOutPrintAmount(order.paidAmount);
+        const Amount refunded = order.refundAmount ? takeOutPrintAmount(order.refundAmount) : paid;
+        ticket.backAmount = takeOutMoney(refunded);
+        ticket.sendAmount = refunded < paid ? takeOutMoney(Amount()) : takeOutMoneyOrNone(order.sendAmount);
     }
     ticket.commodities = std::move(lines);
-    ticket.sendAmount = takeOutMoneyOrNone(order.sendAmount);
     ticket.isTakeOutOrder = true;
     return ticket;
 }

@@ -18,12 +18,14 @@
 #include "models/ticket_print_param.h"
 #include "models/ticket_printer_configuration.h"
 
-// What a refund hands to its ticket: the amount refunded and the lines
-// refunded, each with the quantity refunded.
+// What a refund hands to its ticket: the amount refunded, the lines
+// refunded, each with the quantity refunded, and the delivery fee refunded
+// (all of it with a whole-order refund, nothing with a part).
 struct TakeOutRefundTicketContent
 {
     double refundAmount = 0.0;
     std::vector<TakeOutCommodityVOS> lines;
+    double sendAmount = 0.0;
 };
 
 // What the ticket printing asks of the pages: the printer of a make-up copy.

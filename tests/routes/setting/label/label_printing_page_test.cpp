@@ -288,6 +288,61 @@ TEST_F(LabelPrintingPage, TheGoodsPickerKeepsItsPlaceWhenAGoodsIsTicked)
     EXPECT_EQ(countText(3), QStringLiteral("已选中2个商品"));
 }
 
+// Eleven goods ticked, so that the chosen table scrolls; scrolled to its foot,
+// its last goods is taken off through the window: the table stays at its new
+// foot instead of going back to its top, so that the goods now under the
+// finger is the one the next tap takes off.
+TEST_F(LabelPrintingPage, TheChosenTableKeepsItsPlaceWhenItGetsShorter)
+{
+    openPrintingPage();
+    tapThroughWindow(find(QStringLiteral("scopeRow3")));
+    auto* picker = dialog<MultiChoiceGoodsDialog>();
+    ASSERT_NE(picker, nullptr);
+    auto* state = static_cast<_MultiChoiceGoodsDialogState*>(picker->state());
+    flushEvents();
+    const auto table = [&](const char* name) { return picker->findChild<QScrollArea*>(QLatin1String(name)); };
+    for (int i = 0; i < 11; ++i) {
+        QWidget* row = picker->findChild<QWidget*>(QStringLiteral("shown%1").arg(i));
+        ASSERT_NE(row, nullptr);
+        table("shownGoods")->ensureWidgetVisible(row);
+        flushEvents();
+        tapThroughWindow(row);
+        ASSERT_TRUE(waitUntil([&] { return state->chosenGoods.size() == std::size_t(i + 1); }));
+        flushEvents();
+    }
+    QScrollBar* bar = table("chosenGoods")->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "eleven chosen goods scroll";
+    bar->setValue(bar->maximum());
+    flushEvents();
+
+    // The chosen row under a point of the chosen table's view.
+    const auto rowAt = [&](QPoint finger) -> QString {
+        for (QWidget* widget = frame->childAt(finger); widget; widget = widget->parentWidget())
+            if (widget->objectName().startsWith(QStringLiteral("chosen"))) return widget->objectName();
+        return QString();
+    };
+    QWidget* last = picker->findChild<QWidget*>(QStringLiteral("chosen10"));
+    ASSERT_NE(last, nullptr);
+    const QPoint finger = last->mapTo(frame.get(), last->rect().center());
+    ASSERT_EQ(rowAt(finger), QStringLiteral("chosen10"));
+    const GoodsBean next = state->chosenGoods[9];
+
+    tapWindowAt(frame.get(), finger);
+    ASSERT_TRUE(waitUntil([&] { return state->chosenGoods.size() == 10u; }));
+    flushEvents();
+    bar = table("chosenGoods")->verticalScrollBar();
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    // What the finger rests on now is the goods before it, at the table's foot.
+    EXPECT_EQ(rowAt(finger), QStringLiteral("chosen9"));
+    tapWindowAt(frame.get(), finger);
+    ASSERT_TRUE(waitUntil([&] { return state->chosenGoods.size() == 9u; }));
+    flushEvents();
+    EXPECT_EQ(std::find(state->chosenGoods.begin(), state->chosenGoods.end(), next), state->chosenGoods.end());
+    bar = table("chosenGoods")->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
 TEST_F(LabelPrintingPage, TheCategoriesScopeWaitsForEveryCategoryAndAFailureStopsIt)
 {
     const int device = plug(7);

@@ -8,7 +8,11 @@
 #include "widgets/number_key_board_widget.h"
 #include "widgets/number_setting_widget.h"
 
+#include <QRegularExpression>
+#include <QStringDecoder>
+
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -431,4 +435,156 @@ TEST_F(TakeOutRefundTest, AnOrderWithAmountsNoRequestCarriesOpensButRefundsNothi
         refund->toggleLine(0);
         EXPECT_EQ(refund->refundStep(), TakeOutRefundController::RefundStep::chooseWay);
     }
+}
+
+namespace {
+
+// The refund tickets the till printer took, in order, as the cashier reads
+// each: the sum of the figures that end its goods lines (add-on lines
+// included), its delivery fee and the amount refunded.
+struct RefundTicketRead
+{
+    Amount lines;
+    QString fee;
+    QString refunded;
+};
+
+std::vector<RefundTicketRead> readRefundTickets(const QByteArray& printed)
+{
+    std::vector<RefundTicketRead> tickets;
+    const QString feeLabel = keyText("str_peisongfei8");
+    const QString refundedLabel = keyText("str_tuihuojine8");
+    const QRegularExpression trailingFigure(QStringLiteral("(\\d+\\.\\d{2})\\s*$"));
+    // Each print job starts with the printer's reset.
+    QList<QByteArray> jobs;
+    const QByteArray reset("\x1b\x40", 2);
+    for (qsizetype at = printed.indexOf(reset); at >= 0;) {
+        const qsizetype next = printed.indexOf(reset, at + reset.size());
+        jobs.append(printed.mid(at, next < 0 ? -1 : next - at));
+        at = next;
+    }
+    for (const QByteArray& job : jobs) {
+        QStringDecoder gbk("GB18030");
+        const QString text = gbk(job);
+        if (!text.contains(refundedLabel)) continue;
+        RefundTicketRead ticket;
+        bool inGoods = false;
+        for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+            const QRegularExpressionMatch figure = trailingFigure.match(line);
+            const QString value = figure.hasMatch() ? figure.captured(1) : QString();
+            if (line.contains(keyText("str_xiaopiaoleixin"))) {
+                inGoods = true;
+            } else if (line.contains(feeLabel)) {
+                ticket.fee = value;
+                inGoods = false;
+            } else if (line.contains(refundedLabel)) {
+                ticket.refunded = value;
+            } else if (inGoods && !value.isEmpty()) {
+                ticket.lines += Amount::fromText(value);
+            }
+        }
+        tickets.push_back(ticket);
+    }
+    return tickets;
+}
+
+}  // namespace
+
+// A take-out order with a delivery fee, its goods paid wholly in money,
+// refunded the original way in part (one of two sausages) and in whole: the
+// ticket's goods lines and its delivery fee add up to the amount refunded,
+// the fee going back only with the whole order; the make-up copy of the
+// refund prints the same fee and amount.
+TEST_F(TakeOutRefundTest, TheRefundTicketAddsUpAndItsCopyAgrees)
+{
+    struct Case
+    {
+        const char* name;
+        int sausagesKept;
+        const char* refunded;
+        const char* fee;
+    };
+    const Case cases[] = {{"part", 1, "39.50", "0.00"}, {"whole", 0, "60.00", "5.00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sample("/sample/takeout/reset");
+        switches({{"storeList", true}});
+        // As the back end shows a refunded order, with the number it was refunded from.
+        patchOrders({{"WM202612140003",
+                      {{"totalPrice", 60.0},
+                       {"paidAmount", 60.0},
+                       {"sendAmount", 5.0},
+                       {"pointDeductionAmount", 0.0},
+                       {"originalOrderNo", "WM202612140003"},
+                       {"takeOutFoodOrderCommodityInfoVOS", nlohmann::json::array({{{"id", 41},
+                                                                                    {"commodityName", "黄焖鸡米饭"},
+                                                                                    {"price", 22.0},
+                                                                                    {"totalPrice", 22.0},
+                                                                                    {"count", 1},
+                                                                                    {"commodityType", 1},
+                                                                                    {"sunId", ""}},
+                                                                                   {{"id", 42},
+                                                                                    {"commodityName", "台湾风味烤肠"},
+                                                                                    {"price", 15.5},
+                                                                                    {"totalPrice", 15.5},
+                                                                                    {"count", 2},
+                                                                                    {"commodityType", 1},
+                                                                                    {"sunId", R"([{"id":901}])"}},
+                                                                                   {{"id", 43},
+                                                                                    {"commodityName", "加芝士"},
+                                                                                    {"price", 2.0},
+                                                                                    {"totalPrice", 2.0},
+                                                                                    {"count", 1},
+                                                                                    {"commodityType", 2},
+                                                                                    {"addMaterialId", "901"}}})}}}});
+        const qsizetype before = bytesTo(cashierDevice).size();
+        openTab();
+        openRefundPage(QStringLiteral("WM202612140003"));
+        for (int i = 0; i < c.sausagesKept; ++i) tapRow(1, "minus");
+        confirmReturn();
+        chooseWay(RefundType::originalWay);
+        waitForDetailsStatus(6);
+        ASSERT_TRUE(waitUntil([&] { return readRefundTickets(bytesTo(cashierDevice).mid(before)).size() == 1; }));
+
+        // The make-up copy from the details' print key.
+        tapNamed(QStringLiteral("takeOutPrintButton"));
+        ASSERT_TRUE(waitUntil([&] { return readRefundTickets(bytesTo(cashierDevice).mid(before)).size() == 2; }));
+        const std::vector<RefundTicketRead> tickets = readRefundTickets(bytesTo(cashierDevice).mid(before));
+        const RefundTicketRead& ticket = tickets[0];
+        EXPECT_EQ(ticket.refunded, QString::fromLatin1(c.refunded));
+        EXPECT_EQ(ticket.fee, QString::fromLatin1(c.fee));
+        EXPECT_EQ((ticket.lines + Amount::fromText(ticket.fee)).toMoneyText(), ticket.refunded);
+        const RefundTicketRead& copy = tickets[1];
+        EXPECT_EQ(copy.fee, ticket.fee);
+        EXPECT_EQ(copy.refunded, ticket.refunded);
+        frame.reset();
+        flushEvents();
+    }
+}
+
+// Part of an order refunded in cash on the settlement screen: the till's
+// ticket is a take-out refund ticket like the one of the original way, with
+// no delivery fee given back.
+TEST_F(TakeOutRefundTest, PartOfAnOrderRefundedInCashPrintsNoDeliveryFee)
+{
+    SettlementController::updatePrintTicketSwitch(true);
+    openTab();
+    openRefundPage(QStringLiteral("WM202612140003"));
+    tapRow(0, "minus");
+    EXPECT_EQ(bottomAmount(), QStringLiteral("¥70.00"));
+    confirmReturn();
+    chooseWay(RefundType::cash);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("settleKeyBoard")) != nullptr && !loadingShown(); }));
+    flushEvents();
+    auto* keyboard = shown<NumberKeyBoardWidget>(QStringLiteral("settleKeyBoard"));
+    ASSERT_NE(keyboard, nullptr);
+    tap(keyboard->keyButton(QStringLiteral("OK")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("successCloseButton")) != nullptr; }));
+    tapNamed(QStringLiteral("successCloseButton"));
+    waitForDetailsStatus(7);
+    ASSERT_TRUE(waitUntil([&] { return readRefundTickets(bytesTo(cashierDevice)).size() == 1; }));
+    const RefundTicketRead ticket = readRefundTickets(bytesTo(cashierDevice))[0];
+    EXPECT_TRUE(bytesTo(cashierDevice).contains(takeOutGbk(keyText("str_xiaopiaoleixin"))));
+    EXPECT_EQ(ticket.refunded, QStringLiteral("70.00"));
+    EXPECT_EQ(ticket.fee, QStringLiteral("0.00"));
 }

@@ -205,8 +205,8 @@ void _RestaurantTablePageState::setupDeskGetOrder(const DeskModel& table)
     case DeskOrderTables::linkedGroup: relationDeskGetOrder(table); return;
     case DeskOrderTables::merged: mergeDeskGetOrder(table); return;
     case DeskOrderTables::none:
-        // A merge host or a table of no known relation: the back end names no
-        // tables to open with it, so the cashier is told rather than left with a dead tap.
+        // A table of no known relation: the back end names no tables to open
+        // with it, so the cashier is told rather than left with a dead tap.
         tablesNotFound(table);
         return;
     }
@@ -250,6 +250,12 @@ void _RestaurantTablePageState::loadTablesThenOrder(const DeskModel& tapped,
 
 void _RestaurantTablePageState::mergeDeskGetOrder(const DeskModel& table)
 {
+    // A merged table or a merge's host names its merge; one that names none
+    // has no merge to be found (a query without it would list every table).
+    if (!table.spellIds || table.spellIds->empty()) {
+        tablesNotFound(table);
+        return;
+    }
     if (!beginTableRequest()) return;
     loadTablesThenOrder(table, RestaurantTableService::mergedTables(table));
 }

@@ -125,6 +125,8 @@ QCoro::Task<bool> BasePaymentHandler::onPaySuccess(jsonmap::Json data)
             updateMemberPoints(*order);
             afterMemberPoints();
         });
+    // Before the till's cart is emptied: the display keeps the figures paid.
+    if (settlementController) settlementController->settlementPaid();
     PaidSale sale;
     runPaidStep(QStringLiteral("sale"), [&] { sale = paidSale(*order); });
     const SaleSteps& installed = steps ? *steps : SaleSteps::active();
@@ -167,7 +169,9 @@ PaidSale BasePaymentHandler::paidSale(const SettleOrderInfoBean& order) const
         sale.refund = settlement.isRefund;
         sale.signer = settlement.signBillPerson;
         if (param.goodsBeans) sale.lines = *param.goodsBeans;
-        if (isRefundFlow()) sale.sendAmount = param.sendAmount;
+        // A take-out refund's ticket names the delivery fee it gave back:
+        // nothing when only part of the order went back.
+        if (isRefundFlow() && param.isTakeOutOrder.value_or(false)) sale.sendAmount = param.sendAmount.value_or(0.0);
     }
     runPaidStep(QStringLiteral("sentence"), [&] { sale.sentence = successSentence(); });
     return sale;

@@ -50,7 +50,8 @@ struct PaidSale
     std::optional<MemberInfoBean> member;
     // The settlement's own goods lines (the kitchen ticket's source).
     std::vector<GoodsBean> lines;
-    // A take-out refund's delivery fee.
+    // The delivery fee a take-out refund gave back (0 for part of the
+    // order); none for anything but a take-out refund.
     std::optional<double> sendAmount;
     // The sentence to announce, if any.
     std::optional<QString> sentence;

@@ -202,11 +202,7 @@ void _SettlementMainPageState::dispose()
     m_finishedWatch.cancel();
     m_activityWatch.cancel();
     // The display's settlement panel goes away with the screen.
-    if (settlementController) {
-        SettlementController::SubScreenArgs args;
-        args.showSettleInfo = false;
-        settlementController->sendMessage2SubScreen(args);
-    }
+    if (settlementController) settlementController->hideFromSubScreen();
     BaseNoTitlePageState::dispose();
 }
 

@@ -264,8 +264,9 @@ TEST_F(TableBoardTest, ATappedTableOfAGroupOrAMergeFillsTheCartWithAllItsTables)
     }
 
     // A table whose merge or group is not to be found says so, opens no cart
-    // and reloads the board: a merge host as only the station marks it, a table
-    // of no relation, a linked group of which the back end lists no table.
+    // and reloads the board: a merge host or a merged table that names no
+    // merge (asked for without one, the back end would list every table), a
+    // table of no relation, a linked group of which the back end lists no table.
     struct Lost
     {
         const char* what;
@@ -273,14 +274,17 @@ TEST_F(TableBoardTest, ATappedTableOfAGroupOrAMergeFillsTheCartWithAllItsTables)
         std::optional<int64_t> relationDesk;
         const char* asked;  // the group query sent first, or none
     };
-    const Lost lost[] = {
-        {"merge host", 3, {}, nullptr}, {"no relation", {}, {}, nullptr}, {"linked group gone", 1, 9999, "9999"}};
+    const Lost lost[] = {{"merge host naming no merge", 3, {}, nullptr},
+                         {"merged table naming no merge", 2, {}, nullptr},
+                         {"no relation", {}, {}, nullptr},
+                         {"linked group gone", 1, 9999, "9999"}};
     for (const Lost& c : lost) {
         SCOPED_TRACE(c.what);
         DeskModel table = board()->tableList->tables[10];
         ASSERT_EQ(table.deskName, std::optional<std::string>("A11"));
         table.isRelation = c.isRelation;
         table.relationDesk = c.relationDesk;
+        table.spellIds.reset();
         const size_t before = countOf(kDeskList);
         board()->onTileTapped(table);
         ASSERT_TRUE(

@@ -1,10 +1,14 @@
 // The table selector reached from the table cart screen: a transfer (only the
 // last tile picked is sent), a merge (picks kept across areas, in picking
-// order), a link (the cart rebuilt as the group), undoing a link; failures
+// order) and its host opening it again from the board, a link (the cart
+// rebuilt as the group), undoing a link; failures
 // that keep the selector open with the cart unchanged, a confirm tapped
 // again while the request is out, nothing picked, and a shop without areas.
 
 #include "routes/cashier/restaurant/screens/restaurant_screens_fixture.h"
+
+#include "framework/translations.h"
+#include "support/http_wait.h"
 
 using nlohmann::json;
 
@@ -126,6 +130,51 @@ TEST_F(TableMovesTest, AMergeSendsTheCurrentTableThenThePicksAcrossAreasAndAppen
     EXPECT_EQ(cart->deskModels()[0].isRelation, std::optional<int64_t>(3));
     EXPECT_EQ(cart->deskModels()[1].isRelation, std::optional<int64_t>(2));
     EXPECT_EQ(cart->curDeskIndex.peek(), 0);
+}
+
+// A merge made here and ordered, with a back end that lists its host as the
+// host of the merge (naming the merge like the table merged into it): back on
+// the board, a tap on the host opens the merge as a tap on the other table does.
+TEST_F(TableMovesTest, TheHostOfAMergeMadeHereOpensItAsItsOtherTableDoes)
+{
+    switches({{"markMergeHost", true}});
+    openBoard();
+    openSelectorFrom(QStringLiteral("A02"), QStringLiteral("opMerge"));
+    tapTile(QStringLiteral("A01"));
+    tapNamed(QStringLiteral("selectorConfirm"));
+    ASSERT_TRUE(waitUntil([this] { return selector() == nullptr && !loadingShown(); }));
+    ASSERT_EQ(cartIds(), (std::vector<std::optional<int64_t>>{1102, 1101}));
+
+    GoodsBean dish;
+    dish.id = 300101;
+    dish.name = std::string("红烧肉");
+    dish.sellPrice = 38;
+    dish.type = 1;
+    dish.barcode = "69300101";
+    (void)cart->add(dish);
+    ASSERT_TRUE(waitUntil([this] { return cart->unsentCount == 1 && !loadingShown(); }));
+    tapNamed(QStringLiteral("opPlaceOrder"));
+    ASSERT_TRUE(waitUntil([this] { return cartScreen() == nullptr && !cart->isSubmitting() && !loadingShown(); },
+                          std::chrono::seconds(5), "the order placed"));
+    ASSERT_TRUE(waitForAnswers());
+    pump();
+    for (const DeskModel& table : board()->tableList->tables)
+        if (table.id == 1102) EXPECT_EQ(table.isRelation, std::optional<int64_t>(3)) << "the host as listed";
+
+    for (const char* tapped : {"A02", "A01"}) {
+        SCOPED_TRACE(tapped);
+        const size_t before = countOf(kDeskList);
+        tapTile(QString::fromLatin1(tapped));
+        ASSERT_TRUE(waitUntil([this] { return cartScreen() != nullptr && !loadingShown(); }, std::chrono::seconds(5),
+                              "the merge's cart"));
+        EXPECT_NE(toast(), trArgs(QStringLiteral("str_zbdbthlt"), {QString::fromLatin1(tapped)}));
+        EXPECT_EQ(movesQuery(requestsTo(kDeskList)[before], "spellIds"), "1102,1101");
+        EXPECT_EQ(cartIds(), (std::vector<std::optional<int64_t>>{1101, 1102}));
+        EXPECT_EQ(cart->curDeskIndex.peek(), 0);
+        leaveCart();
+        ASSERT_TRUE(waitForAnswers());
+        pump();
+    }
 }
 
 TEST_F(TableMovesTest, ALinkRebuildsTheCartAsTheGroupAndUndoingItLeavesTheScreen)
