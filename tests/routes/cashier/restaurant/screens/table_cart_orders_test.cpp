@@ -2,9 +2,11 @@
 // table (her log-in and log-out re-price every dish, sent or not, and nothing
 // goes to the kitchen twice), her prices on a dish's add-on through the
 // settlement, also for an add-on chosen while she is logged in, her prices
-// never coming after she left or to a table she left, always reaching dishes
-// that load while she is there, the diners carried by a transfer, and an order
-// button tapped on a table without a dish.
+// never coming after she left or to a table she left (a dish whose add-on
+// price comes after she left lands at the list prices), always reaching dishes
+// that load while she is there, an order that waits for an add-on's price, a
+// price answer no dish may hold refused, the diners carried by a transfer, and
+// an order button tapped on a table without a dish.
 
 #include "routes/cashier/restaurant/screens/restaurant_screens_fixture.h"
 
