@@ -373,4 +373,19 @@ TEST_F(CartOperations, EditedLineGoesBackIntoItsPlace)
     awaitTask(GoodsEditAfterService::doEditAfter(*cart, gone));
     EXPECT_EQ(changes, before + 2);
     ASSERT_EQ(overlayCheck.toasts.size(), 1);
+
+    // An add-on whose member discount no line may hold: refused as adding
+    // refuses it, and the line stays as it was.
+    GoodsBean damaged = cart->goodsLines()[1];
+    damaged.beforeEditSpecMaterialId = damaged.addMaterialId;
+    GoodsBean broken = addOn(52, 2, 1);
+    broken.memberDiscount = -50;
+    damaged.chargings = std::vector<GoodsBean>{broken};
+    damaged.number = 9;
+    awaitTask(GoodsEditAfterService::doEditAfter(*cart, damaged));
+    EXPECT_EQ(changes, before + 2);
+    ASSERT_EQ(overlayCheck.toasts.size(), 2);
+    EXPECT_EQ(overlayCheck.toasts.back(), GoodsCommonHandler::saleLineRefusal(damaged).value_or(QString()));
+    EXPECT_EQ(cart->goodsLines()[1].number, Amount(1));
+    EXPECT_FALSE(cart->goodsLines()[1].chargings && !cart->goodsLines()[1].chargings->empty());
 }

@@ -388,18 +388,24 @@ ShopCartForRetailController::ActivityCheck ShopCartForRetailController::takeActi
     });
     const bool member = memberLogin();
     std::vector<GoodsBean> changed;
+    std::vector<std::string> refused;
     for (const CheckActivityResult& result : *results) {
         if (!result.id) continue;
         const auto found = newestOfGoods.find(*result.id);
         if (found == newestOfGoods.end()) continue;
         const CartLineKey key = found->second;
         if (!result.differsFrom(*m_lines.line(key))) continue;
-        GoodsBean* line = m_lines.edit(key);
-        result.applyTo(*line);
-        GoodsCommonHandler::updateCommoditySalePrice(*line, member);
-        GoodsCommonHandler::updateCommodityDisscountAmount(*line);
-        changed.push_back(*line);
+        // A promotion that would give the line a figure it may not hold leaves it as it is.
+        GoodsBean taken = *m_lines.line(key);
+        if (!GoodsCommonHandler::takeActivity(taken, result, member)) {
+            refused.push_back(taken.name.value_or(std::string()));
+            continue;
+        }
+        *m_lines.edit(key) = taken;
+        changed.push_back(std::move(taken));
     }
+    if (const std::optional<QString> refusal = GoodsCommonHandler::priceAnswerRefusal(refused))
+        ToastMan::show(*refusal);
     check.changed = std::move(changed);
     return check;
 }
@@ -489,12 +495,15 @@ bool ShopCartForRetailController::takeMemberPrices(const std::unordered_set<std:
     std::unordered_map<int64_t, const CheckGoodsAfterMemberLoginBean*> byGoods;
     for (const CheckGoodsAfterMemberLoginBean& result : results)
         if (result.commodityId) byGoods[*result.commodityId] = &result;  // a later answer for the goods wins
+    // Terms that would give a line a figure it may not hold leave it as it is, told once.
+    std::vector<std::string> refused;
     const auto apply = [&](GoodsBean& line) {
         if (!line.id || !line.addMaterialId || !asked.count(*line.addMaterialId)) return false;
         const auto found = byGoods.find(*line.id);
         if (found == byGoods.end()) return false;
-        GoodsCommonHandler::setCommodityDisscountInfo(line, *found->second, true);
-        return true;
+        if (GoodsCommonHandler::setCommodityDisscountInfo(line, *found->second, true)) return true;
+        refused.push_back(line.name.value_or(std::string()));
+        return false;
     };
     m_lines.editEach([&](GoodsBean& line) {
         bool changed = apply(line);
@@ -502,6 +511,8 @@ bool ShopCartForRetailController::takeMemberPrices(const std::unordered_set<std:
             for (GoodsBean& addOn : *line.chargings) changed = apply(addOn) || changed;
         return changed;
     });
+    if (const std::optional<QString> refusal = GoodsCommonHandler::priceAnswerRefusal(refused))
+        ToastMan::show(*refusal);
     return true;
 }
 

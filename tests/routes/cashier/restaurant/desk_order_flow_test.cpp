@@ -494,6 +494,14 @@ TEST_F(DeskOrderFlow, AnAddOnIsSavedWithItsDishPrintedReloadedAndCharged)
     cheese.originalSellPrice = cheese.sellPrice;
     cheese.number = 1;
     cheese.commodityExtraType = 2;
+    // One whose member discount no line may hold is refused, as adding refuses it.
+    GoodsBean broken = cheese;
+    broken.memberDiscount = 150;
+    edited.chargings = std::vector<GoodsBean>{broken};
+    awaitTask(DeskScanAction::applyEditedGoods(cart, edited));
+    EXPECT_EQ(cart->getPaidAmount(), 28.61_amt);
+    const GoodsBean kept = cart->table(0)->dishes().lines()[0];
+    EXPECT_FALSE(kept.chargings && !kept.chargings->empty());
     edited.chargings = std::vector<GoodsBean>{cheese};
     awaitTask(DeskScanAction::applyEditedGoods(cart, edited));
     EXPECT_EQ(cart->getPaidAmount(), 30.61_amt);

@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <httplib.h>
+
 #include <functional>
 #include <limits>
 #include <map>
@@ -22,6 +24,8 @@
 #include "framework/translations.h"
 #include "framework/ui/navigator.h"
 #include "routes/cashier/common/goods/pages/goods_list_page.h"
+#include "routes/cashier/common/goods/widget/goods_grid_widget.h"
+#include "routes/cashier/common/goods/widget/goods_item_builder.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/common/dialog/goods_with_no_code_dialog.h"
 #include "routes/cashier/common/dialog/number_entry.h"
@@ -31,6 +35,7 @@
 #include "routes/common/service/hang_order_service.h"
 #include "routes/common/service/number_plate_service.h"
 #include "support/amount_literal.h"
+#include "support/http_wait.h"
 #include "support/await_task.h"
 #include "support/sample_backend_process.h"
 #include "support/scripted_server.h"
@@ -152,6 +157,102 @@ TEST_F(RetailSaleTest, AScannedSaleOfThreeGoodsWithAnEditedQuantityAndPriceShows
     ASSERT_TRUE(waitUntil([&] { return rows().size() == 2; }));
     EXPECT_EQ(rowOf(top), nullptr);
     EXPECT_TRUE(scannerHasFocus());
+}
+
+// A member price or promotion answer with a figure no line may hold, for
+// goods tapped on the goods pane before the member came: the line keeps the
+// price it had, one message names the goods, the amount to pay is what the
+// lines show, and the same goods scanned again join the line.
+TEST_F(RetailSaleTest, ADamagedPriceAnswerLeavesTheLineAtItsPrice)
+{
+    struct Case
+    {
+        const char* what;
+        int64_t goods;
+        const char* code;
+        const char* name;
+        ordered_json memberPrice;
+        ordered_json activity;  // none: no promotion
+        Amount price;
+    };
+    const ordered_json none;
+    const Case tea{"", 200001, "6921168558032", "东方树叶茉莉花茶 500ml", none, none, 5};
+    const Case milk{"", 200010, "6907992100272", "伊利纯牛奶 250ml", none, none, 3};  // priced by member price
+    const auto with = [](Case c, const char* what, ordered_json memberPrice, ordered_json activity = {},
+                         std::optional<Amount> price = std::nullopt) {
+        c.what = what;
+        c.memberPrice = std::move(memberPrice);
+        c.activity = std::move(activity);
+        if (price) c.price = *price;
+        return c;
+    };
+    const std::vector<Case> cases = {
+        with(tea, "a member discount of -50", {{"memberDiscount", -50}}),
+        with(tea, "a member discount of 150", {{"memberDiscount", 150}}),
+        with(milk, "a member price of -3", {{"memberPrice", -3}}),
+        with(milk, "a member price of 1e20", {{"memberPrice", 1e20}}),
+        with(tea, "a fold of -50 stacked on her 90 %", {{"memberDiscount", 90}},
+             {{"activityId", 9}, {"activityName", "坏折扣"}, {"fold", -50}, {"foldUpFold", 1}}, 4.5_amt),
+    };
+    const std::string base = backend->baseUrl().toStdString();
+    httplib::Client sample(base.substr(0, base.size() - 1));
+    const auto post = [&sample](const std::string& path, const ordered_json& body) {
+        ASSERT_TRUE(sample.Post(path, body.dump(), "application/json"));
+    };
+    MemberInfoBean someone;
+    someone.id = 7;
+    someone.phone = "13800000007";
+    someone.emlId = 2;
+    someone.status = 1;
+    installedRetailLinks().goodsPane = {};
+    openPage();
+    auto* pane = frame->findChild<GoodsListPage*>();
+    ASSERT_NE(pane, nullptr);
+    const auto tileOf = [pane](const char* code) -> QWidget* {
+        GoodsGridWidget* grid = static_cast<_GoodsListPageState*>(pane->state())->grid();
+        for (int i = 0; grid && i < grid->count(); ++i)
+            if (auto* tile = qobject_cast<GoodsItemBuilder*>(grid->tileAt(i)); tile && tile->goods().barcode == code)
+                return tile;
+        return nullptr;
+    };
+    for (const Case& c : cases) {
+        post("/sample/tables/reset", ordered_json::object());
+        ordered_json answer = c.memberPrice;
+        answer["commodityId"] = c.goods;
+        post("/sample/tables/memberPrices", {{"list", ordered_json::array({answer})}});
+        ordered_json promotions = ordered_json::array();
+        if (!c.activity.is_null()) {
+            ordered_json promotion = c.activity;
+            promotion["id"] = c.goods;
+            promotions.push_back(promotion);
+        }
+        post("/sample/tables/activities", {{"list", promotions}});
+        ASSERT_TRUE(waitUntil([&] { return tileOf(c.code) != nullptr && httpIdle(); })) << c.what;
+        tap(tileOf(c.code));
+        ASSERT_TRUE(waitUntil([&] { return rows().size() == 1; })) << c.what;
+
+        member->setMember(someone);
+        ASSERT_TRUE(waitUntil([&] { return httpIdle() && !loadingShown(); })) << c.what;
+        EXPECT_EQ(toast(), trArgs(QStringLiteral("str_hyjhdjbzq"), {QString::fromUtf8(c.name)})) << c.what;
+        ASSERT_EQ(rows().size(), 1) << c.what;
+        EXPECT_EQ(rowText(rows()[0], QStringLiteral("rowPrice")), QStringLiteral("¥") + c.price.toMoneyText())
+            << c.what;
+        EXPECT_EQ(cart->getOrderPaidAmount(), c.price) << c.what;
+
+        // The scanner field has its focus back once the tap is over.
+        tickKeeper();
+        ASSERT_TRUE(waitUntil([&] { return scannerHasFocus(); })) << c.what;
+        scan(QString::fromLatin1(c.code));
+        ASSERT_TRUE(waitUntil([&] { return rows().size() == 1 && cart->getGoodsNumber() == Amount(2); })) << c.what;
+        EXPECT_EQ(textOf(QStringLiteral("sumText")), trKey(QStringLiteral("str_hejim")) + (c.price * 2).toMoneyText())
+            << c.what;
+        EXPECT_EQ(cart->getOrderPaidAmount(), c.price * 2) << c.what;
+
+        member->logout();
+        ASSERT_TRUE(waitUntil([&] { return httpIdle() && !loadingShown(); })) << c.what;
+        cart->clean();
+        pump();
+    }
 }
 
 // A held goods tile of the till's own catalogue, in both languages, with a

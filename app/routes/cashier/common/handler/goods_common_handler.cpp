@@ -2,6 +2,7 @@
 #include "routes/cashier/common/handler/goods_common_handler.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 #include "enums/goods_codes.h"
 #include "framework/dependency_container.h"
@@ -54,11 +55,17 @@ bool saleFieldUsable(const JAmount& value)
     return !value || (value->sign() >= 0 && *value <= largestOrderAmount());
 }
 
+// A percent rate: a member discount or a promotion fold.
+bool saleRateUsable(const JAmount& value)
+{
+    return !value || (value->sign() >= 0 && *value <= kPercentBase);
+}
+
 bool saleLineUsable(const GoodsBean& line)
 {
     if (!saleFieldUsable(line.sellPrice) || !saleFieldUsable(line.originalSellPrice) ||
-        !saleFieldUsable(line.memberPrice) || !saleFieldUsable(line.number) || !saleFieldUsable(line.fold) ||
-        !saleFieldUsable(line.memberDiscount))
+        !saleFieldUsable(line.memberPrice) || !saleFieldUsable(line.number) || !saleRateUsable(line.fold) ||
+        !saleRateUsable(line.memberDiscount))
         return false;
     if (line.sellPrice && line.number && *line.sellPrice * *line.number > largestOrderAmount()) return false;
     if (line.chargings)
@@ -139,13 +146,49 @@ void GoodsCommonHandler::updateCommodityDisscountAmount(GoodsBean& line)
     line.disscountAmount = (listPrice(line) - line.sellPrice.value_or(0)) * line.number.value_or(0);
 }
 
-void GoodsCommonHandler::setCommodityDisscountInfo(GoodsBean& line, const CheckGoodsAfterMemberLoginBean& result,
+namespace {
+
+// The line as `take` changes it, when that leaves nothing adding the line
+// would refuse; else the line stays as it was: false.
+template <class Take>
+bool takePriceAnswer(GoodsBean& line, Take&& take)
+{
+    GoodsBean taken = line;
+    take(taken);
+    if (GoodsCommonHandler::saleLineRefusal(taken)) return false;
+    line = std::move(taken);
+    return true;
+}
+
+}  // namespace
+
+bool GoodsCommonHandler::setCommodityDisscountInfo(GoodsBean& line, const CheckGoodsAfterMemberLoginBean& result,
                                                    bool memberLogin)
 {
-    if (line.isPriceEdit.value_or(false)) return;
-    result.applyTo(line);
-    updateCommoditySalePrice(line, memberLogin);
-    updateCommodityDisscountAmount(line);
+    if (line.isPriceEdit.value_or(false)) return true;
+    return takePriceAnswer(line, [&](GoodsBean& taken) {
+        result.applyTo(taken);
+        updateCommoditySalePrice(taken, memberLogin);
+        updateCommodityDisscountAmount(taken);
+    });
+}
+
+bool GoodsCommonHandler::takeActivity(GoodsBean& line, const CheckActivityResult& result, bool memberLogin)
+{
+    return takePriceAnswer(line, [&](GoodsBean& taken) {
+        result.applyTo(taken);
+        updateCommoditySalePrice(taken, memberLogin);
+        updateCommodityDisscountAmount(taken);
+    });
+}
+
+std::optional<QString> GoodsCommonHandler::priceAnswerRefusal(const std::vector<std::string>& names)
+{
+    QStringList named;
+    for (const std::string& name : names)
+        if (!named.contains(QString::fromStdString(name))) named.push_back(QString::fromStdString(name));
+    if (named.isEmpty()) return std::nullopt;
+    return trArgs(QStringLiteral("str_hyjhdjbzq"), {named.join(trKey(QStringLiteral("str_mcfgf")))});
 }
 
 GoodsBean* GoodsCommonHandler::findGoodsById(std::vector<GoodsBean>& lines, std::optional<int64_t> id,

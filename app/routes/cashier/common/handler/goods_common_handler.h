@@ -41,8 +41,9 @@ public:
 
     // Why a line may not be sold (translated, naming the goods); none when it
     // may. A price or quantity of the line or of an add-on line that is
-    // negative or not finite is refused, and so is a price or line amount
-    // beyond what an order request carries to the cent.
+    // negative or not finite is refused, and so is a member discount or a
+    // promotion fold outside 0..100, and a price or line amount beyond what an
+    // order request carries to the cent.
     static std::optional<QString> saleLineRefusal(const GoodsBean& line);
     // The refusal's text, naming the line.
     static QString lineRefusal(const std::optional<std::string>& name);
@@ -72,13 +73,22 @@ public:
     // disscountAmount := (list price - sellPrice) x number.
     static void updateCommodityDisscountAmount(GoodsBean& line);
     // Takes over the member terms of the member price check and prices the line
-    // again; a price-edited line is left untouched.
-    static void setCommodityDisscountInfo(GoodsBean& line, const CheckGoodsAfterMemberLoginBean& result,
+    // again; a price-edited line is left untouched. Terms that would leave the
+    // line, or one of its add-on lines, with a figure that adding it refuses
+    // (saleLineRefusal) are not taken: the line keeps its terms and its price,
+    // and the answer is false.
+    static bool setCommodityDisscountInfo(GoodsBean& line, const CheckGoodsAfterMemberLoginBean& result,
                                           bool memberLogin);
-    static void setCommodityDisscountInfo(GoodsBean& line, const CheckGoodsAfterMemberLoginBean& result)
+    static bool setCommodityDisscountInfo(GoodsBean& line, const CheckGoodsAfterMemberLoginBean& result)
     {
-        setCommodityDisscountInfo(line, result, isMemberLogin());
+        return setCommodityDisscountInfo(line, result, isMemberLogin());
     }
+    // Takes over a promotion of the promotion check and prices the line again
+    // (discount amount included); refused as the member terms are.
+    static bool takeActivity(GoodsBean& line, const CheckActivityResult& result, bool memberLogin);
+    // The one message (translated) for the goods whose member or promotion
+    // price was not taken, each named once; none when there are none.
+    static std::optional<QString> priceAnswerRefusal(const std::vector<std::string>& names);
 
     // ---- line helpers of the carts -------------------------------------------
 

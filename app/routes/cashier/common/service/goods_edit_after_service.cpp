@@ -29,13 +29,21 @@ QCoro::Task<> GoodsEditAfterService::doEditAfter(ShopCartForRetailController& ca
         ToastMan::show(trKey(QStringLiteral("str_xgspfsyc")));
         co_return;
     }
-    line->sellPrice = edited.sellPrice;
-    line->number = edited.number;
-    line->tastes = edited.tastes;
-    line->remark = edited.remark;
-    line->isPriceEdit = edited.isPriceEdit;
-    line->chargings = edited.chargings;
-    line->chargingRelationItems = edited.chargingRelationItems;
-    GoodsCommonHandler::updateCommoditySalePrice(*line);
+    GoodsBean changed = *line;
+    changed.sellPrice = edited.sellPrice;
+    changed.number = edited.number;
+    changed.tastes = edited.tastes;
+    changed.remark = edited.remark;
+    changed.isPriceEdit = edited.isPriceEdit;
+    changed.chargings = edited.chargings;
+    changed.chargingRelationItems = edited.chargingRelationItems;
+    GoodsCommonHandler::updateCommoditySalePrice(changed);
+    // Checked as adding checks a line: the add-on lines come with the member
+    // terms the goods page was answered with.
+    if (const std::optional<QString> refusal = GoodsCommonHandler::saleLineRefusal(changed)) {
+        ToastMan::show(*refusal);
+        co_return;
+    }
+    *line = std::move(changed);
     cart.update();
 }

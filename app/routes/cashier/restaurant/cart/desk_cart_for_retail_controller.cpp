@@ -118,13 +118,61 @@ void deskClearTickets(std::vector<DeskModel>& desks)
     }
 }
 
-// A line of the goods the member check answered for takes her terms and is priced by them.
-bool deskTakeMemberPrice(GoodsBean& line, const CheckGoodsAfterMemberLoginBean& result)
+// A line of the goods the member check answered for takes her terms and is
+// priced by them. Terms that give it a figure it may not hold are not taken:
+// the line stays as it was, and its name goes to `refused`.
+bool deskTakeMemberPrice(GoodsBean& line, const CheckGoodsAfterMemberLoginBean& result,
+                         std::vector<std::string>& refused)
 {
     if (!line.id || line.id != result.commodityId) return false;
-    GoodsCommonHandler::setCommodityDisscountInfo(line, result, true);
+    if (GoodsCommonHandler::setCommodityDisscountInfo(line, result, true)) return true;
+    refused.push_back(line.name.value_or(std::string()));
+    return false;
+}
+
+// Tells in one message which goods kept their prices against the answer.
+void deskTellRefused(const std::vector<std::string>& refused)
+{
+    if (const std::optional<QString> refusal = GoodsCommonHandler::priceAnswerRefusal(refused))
+        ToastMan::show(*refusal);
+}
+
+// The dish and its add-on lines without member terms, priced for `member`, as
+// a member's log-out leaves them; a dish without barcode keeps its price.
+bool deskCleanMemberTerms(GoodsBean& dish, bool member)
+{
+    if (dish.isNoCode.value_or(false)) return false;
+    const auto clean = [](GoodsBean& line) {
+        line.memberDiscount = 100;
+        line.memberPrice = line.originalSellPrice;
+    };
+    clean(dish);
+    if (dish.chargings)
+        for (GoodsBean& addOn : *dish.chargings) clean(addOn);
+    // Prices the dish and its add-on lines.
+    GoodsCommonHandler::updateCommoditySalePrice(dish, member);
+    GoodsCommonHandler::updateCommodityDisscountAmount(dish);
+    if (dish.chargings)
+        for (GoodsBean& addOn : *dish.chargings) GoodsCommonHandler::updateCommodityDisscountAmount(addOn);
     return true;
 }
+
+// Counts a running step of `owner` in `count` for as long as it lives.
+class DeskStepCount
+{
+public:
+    DeskStepCount(QObject* owner, int& count) : m_owner(owner), m_count(&count) { ++count; }
+    ~DeskStepCount()
+    {
+        if (m_owner) --*m_count;
+    }
+    DeskStepCount(const DeskStepCount&) = delete;
+    DeskStepCount& operator=(const DeskStepCount&) = delete;
+
+private:
+    QPointer<QObject> m_owner;
+    int* m_count;
+};
 
 void deskMarkReturned(GoodsBean& dish, const QString& reason)
 {
@@ -432,7 +480,9 @@ bool DeskCartForRetailController::addGoodsToOrderList(GoodsBean dish)
 
 void DeskCartForRetailController::updateOneBylocalId(const GoodsBean& edited)
 {
-    if (!edited.addMaterialId) return;
+    // Checked as adding checks a dish: its add-on lines come with the member
+    // terms the goods page was answered with.
+    if (!edited.addMaterialId || refuseDish(edited)) return;
     GoodsBean dish = edited;
     deskLinkAddOns(dish);
     for (const auto& own : m_tables) {
@@ -717,6 +767,7 @@ std::vector<GoodsBean> DeskCartForRetailController::checkGoodsActivityInfo(
     const std::vector<CheckActivityResult>& results)
 {
     std::vector<GoodsBean> changed;
+    std::vector<std::string> refused;
     const bool member = memberLogin();
     for (const auto& own : m_tables) {
         own->dishes().editEach([&](GoodsBean& dish) {
@@ -729,13 +780,15 @@ std::vector<GoodsBean> DeskCartForRetailController::checkGoodsActivityInfo(
             const bool readBack = dish.deskOrderId && !dish.activityId;
             if (!readBack && !result->differsFrom(dish)) return false;
             const JAmount price = dish.sellPrice;
-            result->applyTo(dish);
-            GoodsCommonHandler::updateCommoditySalePrice(dish, member);
-            GoodsCommonHandler::updateCommodityDisscountAmount(dish);
+            if (!GoodsCommonHandler::takeActivity(dish, *result, member)) {
+                refused.push_back(dish.name.value_or(std::string()));
+                return false;
+            }
             if (!readBack || dish.sellPrice != price) changed.push_back(dish);
             return true;
         });
     }
+    deskTellRefused(refused);
     return changed;
 }
 
@@ -775,6 +828,7 @@ QCoro::Task<> DeskCartForRetailController::repriceForMember(bool login)
     if (findSettleGoodsList().empty()) co_return;
     // The cart may go while it waits (its tab torn down with the window).
     const QPointer<DeskCartForRetailController> alive(this);
+    const DeskStepCount running(this, m_repricing);
     // A member change or other tables meanwhile make this pricing stale: the
     // re-pricing they started leaves the table at the prices of whoever is there.
     const MemberPricing asked = pricingNow();
@@ -841,15 +895,17 @@ QCoro::Task<bool> DeskCartForRetailController::applyMemberPrices(MemberPricing a
                 ToastMan::showErrorMessage(answer.failure);
                 return true;
             }
+            std::vector<std::string> refused;
             for (const CheckGoodsAfterMemberLoginBean& result : answer.value)
-                self->editSettledDishes([&result](GoodsBean& dish) {
+                self->editSettledDishes([&result, &refused](GoodsBean& dish) {
                     // As in the retail cart: the dish and each of its add-on lines.
-                    bool changed = deskTakeMemberPrice(dish, result);
+                    bool changed = deskTakeMemberPrice(dish, result, refused);
                     if (dish.chargings)
                         for (GoodsBean& addOn : *dish.chargings)
-                            changed = deskTakeMemberPrice(addOn, result) || changed;
+                            changed = deskTakeMemberPrice(addOn, result, refused) || changed;
                     return changed;
                 });
+            deskTellRefused(refused);
             return true;
         });
     co_return co_await std::move(checking);
@@ -857,48 +913,75 @@ QCoro::Task<bool> DeskCartForRetailController::applyMemberPrices(MemberPricing a
 
 QCoro::Task<GoodsBean> DeskCartForRetailController::addOnsAtMemberPrices(GoodsBean dish)
 {
-    const MemberInfoBean* member = m_member ? m_member->loggedInMember() : nullptr;
-    if (!memberLogin() || !member || !dish.chargings || dish.chargings->empty()) co_return dish;
-    GoodsCheckParam param =
-        GoodsCheckParam::fromLines(Global::getHqId(), Global::getShopId(), member->emlId, *dish.chargings);
-    const std::optional<int64_t> askedFor = member->id;
-    auto checking =
-        continueWhileAlive(this, outcomeOf(ShopCartCheckService::checkMemberPrices(std::move(param))),
-                           [dish, askedFor](DeskCartForRetailController* self,
-                                            TaskOutcome<std::vector<CheckGoodsAfterMemberLoginBean>> answer) mutable {
-                               if (answer.failure) {
-                                   ToastMan::showErrorMessage(answer.failure);
-                                   return dish;
-                               }
-                               // She left (or another member came) meanwhile: these prices are not for the table now.
-                               const MemberInfoBean* now = self->m_member ? self->m_member->loggedInMember() : nullptr;
-                               if (!self->memberLogin() || !now || now->id != askedFor) return dish;
-                               for (const CheckGoodsAfterMemberLoginBean& result : answer.value)
-                                   for (GoodsBean& addOn : *dish.chargings) deskTakeMemberPrice(addOn, result);
-                               return dish;
-                           });
-    co_return co_await std::move(checking);
+    // The cart may go while it waits (its tab torn down with the window).
+    const QPointer<DeskCartForRetailController> alive(this);
+    // The dish comes priced for whoever is logged in; at first only its
+    // add-on lines wait for her prices.
+    bool wholeDish = false;
+    for (;;) {
+        const MemberInfoBean* member = m_member ? m_member->loggedInMember() : nullptr;
+        if (!memberLogin() || !member) {
+            // She left while her prices were asked: the dish lands at the list
+            // prices, as her log-out left the dishes on the table.
+            if (wholeDish) deskCleanMemberTerms(dish, false);
+            co_return dish;
+        }
+        if (!wholeDish && (!dish.chargings || dish.chargings->empty())) co_return dish;
+        std::vector<const GoodsBean*> lines;
+        if (wholeDish) lines.push_back(&dish);
+        if (dish.chargings)
+            for (const GoodsBean& addOn : *dish.chargings) lines.push_back(&addOn);
+        GoodsCheckParam param =
+            GoodsCheckParam::fromLines(Global::getHqId(), Global::getShopId(), member->emlId, lines);
+        const std::optional<int64_t> askedFor = member->id;
+        // Under the overlay, as her log-in's check: the cashier neither logs
+        // her out nor sends the order before the dish has its prices.
+        ++m_dishesPricing;
+        showLoading();
+        auto checking = outcomeOf(ShopCartCheckService::checkMemberPrices(std::move(param)));
+        TaskOutcome<std::vector<CheckGoodsAfterMemberLoginBean>> answer = co_await std::move(checking);
+        if (!alive) co_return dish;
+        --m_dishesPricing;
+        endDishPricing();
+        const MemberInfoBean* now = m_member ? m_member->loggedInMember() : nullptr;
+        if (!memberLogin() || !now || now->id != askedFor) {
+            // She left (or another member came) meanwhile: these prices are
+            // for no one at the table now; the dish is priced for who is.
+            wholeDish = true;
+            continue;
+        }
+        if (answer.failure) {
+            ToastMan::showErrorMessage(answer.failure);
+            co_return dish;
+        }
+        std::vector<std::string> refused;
+        for (const CheckGoodsAfterMemberLoginBean& result : answer.value) {
+            if (wholeDish) deskTakeMemberPrice(dish, result, refused);
+            if (dish.chargings)
+                for (GoodsBean& addOn : *dish.chargings) deskTakeMemberPrice(addOn, result, refused);
+        }
+        deskTellRefused(refused);
+        co_return dish;
+    }
+}
+
+void DeskCartForRetailController::endDishPricing()
+{
+    // A save or a member re-pricing running takes the overlay down at its own end.
+    if (m_dishesPricing == 0 && m_repricing == 0 && !m_submitting) hideLoading();
+}
+
+bool DeskCartForRetailController::refusePricingDish() const
+{
+    if (!isPricingDish()) return false;
+    ToastMan::show(trKey(QStringLiteral("str_cpjgcxz")));
+    return true;
 }
 
 void DeskCartForRetailController::cleanGoodsMemberDiscountInfo()
 {
     const bool member = memberLogin();
-    editSettledDishes([member](GoodsBean& dish) {
-        if (dish.isNoCode.value_or(false)) return false;
-        const auto clean = [](GoodsBean& line) {
-            line.memberDiscount = 100;
-            line.memberPrice = line.originalSellPrice;
-        };
-        clean(dish);
-        if (dish.chargings)
-            for (GoodsBean& addOn : *dish.chargings) clean(addOn);
-        // Prices the dish and its add-on lines.
-        GoodsCommonHandler::updateCommoditySalePrice(dish, member);
-        GoodsCommonHandler::updateCommodityDisscountAmount(dish);
-        if (dish.chargings)
-            for (GoodsBean& addOn : *dish.chargings) GoodsCommonHandler::updateCommodityDisscountAmount(addOn);
-        return true;
-    });
+    editSettledDishes([member](GoodsBean& dish) { return deskCleanMemberTerms(dish, member); });
 }
 
 // ---- writing the order --------------------------------------------------------------
@@ -1014,7 +1097,7 @@ QCoro::Task<bool> DeskCartForRetailController::makeUnOrder(std::vector<DeskModel
 
 QCoro::Task<DeskOrderSubmission> DeskCartForRetailController::commitOrder()
 {
-    if (m_submitting || !currentTable() || refuseUnloaded()) co_return DeskOrderSubmission{};
+    if (m_submitting || !currentTable() || refuseUnloaded() || refusePricingDish()) co_return DeskOrderSubmission{};
     // With no dish on the order there is nothing to send, and the tables stay as they are.
     bool anyDish = false;
     for (const std::size_t index : orderTables())
@@ -1111,7 +1194,7 @@ QCoro::Task<bool> DeskCartForRetailController::editeDeskStaut(bool showOverlay, 
 
 QCoro::Task<bool> DeskCartForRetailController::goBackCheck(bool isBack)
 {
-    if (m_submitting) co_return false;
+    if (m_submitting || refusePricingDish()) co_return false;
     bool neverSaved = false;
     for (const std::size_t index : orderTables())
         for (const GoodsBean& dish : m_tables[index]->dishes().lines()) neverSaved = neverSaved || !dish.deskOrderId;

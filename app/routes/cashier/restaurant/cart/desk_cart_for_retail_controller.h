@@ -26,7 +26,10 @@
 // sent or not, and their add-on lines, only while the table cart screen is
 // open (screenOpened .. screenClosed), and once more for the member's log-out
 // when it closes; the save keeps each dish in its batch. Add-on lines of a
-// dish added or edited while she is logged in take her prices as well.
+// dish added or edited while she is logged in take her prices as well, under
+// the overlay; a dish whose prices come after she left (or another member
+// came) is priced for whoever is logged in when it lands, and nothing saves or
+// leaves the screen while they are asked.
 
 #include <QString>
 #include <QStringList>
@@ -141,7 +144,8 @@ public:
     // Puts a dish into the current table's unsent batch; false (toasted) when
     // no table is open or the dish may not be sold (its price or quantity).
     bool addGoodsToOrderList(GoodsBean dish);
-    // Replaces the dish with the same local id, wherever it is.
+    // Replaces the dish with the same local id, wherever it is; a dish that
+    // may not be sold (its price or quantity) is refused, told by a toast.
     void updateOneBylocalId(const GoodsBean& dish);
 
     // Ticks one dish: in the current table's batch `index` (dish `dishIndex`,
@@ -177,8 +181,12 @@ public:
     QCoro::Task<std::optional<std::vector<GoodsBean>>> queryGoodsActivityInfo(std::vector<GoodsBean> dishes);
     // The dish with its add-on lines at the logged-in member's prices, as the
     // member price check answers for them; as it was without a member, without
-    // add-ons, or when the check failed (toasted).
+    // add-ons, or when the check failed (toasted). When the member changed
+    // while they were asked, the whole dish is priced for whoever is logged in
+    // now: the list prices when no one is, else her prices asked again.
     QCoro::Task<GoodsBean> addOnsAtMemberPrices(GoodsBean dish);
+    // True while the add-on prices of a dish not yet placed are asked.
+    bool isPricingDish() const { return m_dishesPricing > 0; }
 
     // The customer-display message of the order as it stands.
     ShopCartOrderInfoMessage subScreenMessage() const;
@@ -236,6 +244,9 @@ public:
     void paySuccess();
 
     bool isSubmitting() const { return m_submitting; }
+    // Tells why and answers true while the prices of a dish not yet placed are
+    // asked: a save or a leave then would go without it.
+    bool refusePricingDish() const;
     // The names of the dishes of the order never saved.
     QStringList unsavedDishNames() const;
 
@@ -287,6 +298,8 @@ private:
     QCoro::Task<> repriceForMember(bool login);
     // Starts the re-pricing that waited for a save, on the next turn.
     void repriceLater();
+    // The overlay shown for a dish's add-on prices goes once no other step holds it.
+    void endDishPricing();
     // False when the answer came for a member or tables no longer here: nothing changed.
     QCoro::Task<bool> applyMemberPrices(MemberPricing asked);
     void cleanGoodsMemberDiscountInfo();
@@ -309,6 +322,9 @@ private:
     bool m_screenOpen = false;
     bool m_repriceOnLogout = false;
     bool m_submitting = false;
+    // The member re-pricings running, and the dishes whose add-on prices are asked.
+    int m_repricing = 0;
+    int m_dishesPricing = 0;
     // A re-pricing found a step saving, or the dishes read back since it
     // priced them: it runs again once no step saves.
     bool m_repriceAfterSave = false;

@@ -2,9 +2,11 @@
 // table (her log-in and log-out re-price every dish, sent or not, and nothing
 // goes to the kitchen twice), her prices on a dish's add-on through the
 // settlement, also for an add-on chosen while she is logged in, her prices
-// never coming after she left or to a table she left, always reaching dishes
-// that load while she is there, the diners carried by a transfer, and an order
-// button tapped on a table without a dish.
+// never coming after she left or to a table she left (a dish whose add-on
+// price comes after she left lands at the list prices), always reaching dishes
+// that load while she is there, an order that waits for an add-on's price, a
+// price answer no dish may hold refused, the diners carried by a transfer, and
+// an order button tapped on a table without a dish.
 
 #include "routes/cashier/restaurant/screens/restaurant_screens_fixture.h"
 
@@ -119,6 +121,22 @@ protected:
     SettlementController* settlement() const
     {
         return frame->findChild<SettlementMainPage*>() ? Di::find<SettlementController>() : nullptr;
+    }
+    _GoodsInfoPageState* infoPage() const
+    {
+        auto* page = frame->findChild<GoodsInfoPage*>();
+        return page && page->state() ? static_cast<_GoodsInfoPageState*>(page->state()) : nullptr;
+    }
+    // The goods page of the table's only dish, opened by a tap on its row, with
+    // one portion of its first add-on chosen; the confirmation is the caller's.
+    void chooseAnAddOnOfTheDish()
+    {
+        pump();
+        tapNamed(QStringLiteral("dishRow"));
+        ASSERT_TRUE(waitUntil([&] { return infoPage() && !infoPage()->controller->relationGoodsBeans.empty(); },
+                              std::chrono::seconds(5), "the goods page"));
+        infoPage()->controller->stepRelation(0, 1);
+        pump();
     }
 
     static constexpr const char* kSave = "api/order-server/preOrder/save";
@@ -292,17 +310,10 @@ TEST_F(TableCartOrdersTest, AnAddOnChosenWhileAMemberIsLoggedInComesAtHerPrice)
     ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 1u && !loadingShown(); }));
 
     // The tea's row opens its goods page: one pearl (2.00).
-    pump();
-    tapNamed(QStringLiteral("dishRow"));
-    const auto infoPage = [this]() -> _GoodsInfoPageState* {
-        auto* page = frame->findChild<GoodsInfoPage*>();
-        return page && page->state() ? static_cast<_GoodsInfoPageState*>(page->state()) : nullptr;
-    };
-    ASSERT_TRUE(waitUntil([&] { return infoPage() && infoPage()->controller->relationGoodsBeans.size() == 2; },
-                          std::chrono::seconds(5), "the goods page"));
+    chooseAnAddOnOfTheDish();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(infoPage()->controller->relationGoodsBeans.size(), 2u);
     EXPECT_EQ(infoPage()->controller->relationGoodsBeans[0].sellPrice, std::optional<Amount>(2));
-    infoPage()->controller->stepRelation(0, 1);
-    pump();
     tapNamed(QStringLiteral("confirmButton"));
     ASSERT_TRUE(waitUntil([&] {
         const std::vector<GoodsBean> dishes = dishesOfTable();
@@ -604,4 +615,226 @@ TEST_F(TableCartOrdersTest, TheOrderButtonOnATableWithoutADishSendsNothing)
     ASSERT_EQ(statuses.size(), 1u);
     EXPECT_EQ(statuses[0]["body"]["id"], 1103);
     EXPECT_EQ(tableHeld(1102)["status"], 2);
+}
+
+// Her prices for an add-on are asked while she is logged in, and come only
+// after she left: the dish, new or edited on its goods page, lands at the list
+// prices her log-out left on the table, and is ordered at them.
+TEST_F(TableCartOrdersTest, ADishWhoseAddOnPriceComesAfterSheLeftLandsAtTheListPrices)
+{
+    struct Case
+    {
+        const char* what;
+        bool edit;
+        size_t saves;  // by her log-out
+        std::map<std::string, double> ordered;
+    };
+    const std::vector<Case> cases = {
+        {"a new dish with its add-on", false, 0, {{"烤肠", 28.0}, {"加芝士", 2.0}}},
+        {"an add-on chosen for a dish on the table", true, 1, {{"东方树叶茉莉花茶 500ml", 5.0}, {"珍珠", 2.0}}},
+    };
+    for (const Case& c : cases) {
+        sample("/sample/tables/reset");
+        sample("/sample/tables/memberPrices", {{"list",
+                                                {{{"commodityId", 300200}, {"memberDiscount", 90}},
+                                                 {{"commodityId", 300201}, {"memberDiscount", 90}},
+                                                 {{"commodityId", 200041}, {"memberDiscount", 90}}}}});
+        sample("/sample/tables/activities", {{"list", json::array()}});
+        openBoard();
+        openCartOf(QStringLiteral("A02"));
+        member->setMember(ordersMember());
+        if (c.edit) {
+            // The tea at her 90 % when added; a pearl chosen on its goods page.
+            GoodsBean tea = ordersDish(200001, "东方树叶茉莉花茶 500ml", 5, 90);
+            tea.barcode = "6921168558032";
+            (void)cart->add(tea);
+            ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 1u && !loadingShown(); })) << c.what;
+            ASSERT_EQ(cart->getPaidAmount(), 4.5_amt) << c.what;
+            chooseAnAddOnOfTheDish();
+            if (HasFatalFailure()) return;
+            switches({{"hold", {"memberPrices"}}});
+            tapNamed(QStringLiteral("confirmButton"));
+        } else {
+            // The sausage at her 90 %, with cheese.
+            GoodsBean sausage = ordersSausageWithCheese();
+            sausage.memberDiscount = 90;
+            switches({{"hold", {"memberPrices"}}});
+            (void)cart->add(sausage);
+        }
+        ASSERT_TRUE(waitUntil([] { return countOf(kMemberPrices) == 1u; }, std::chrono::seconds(5), "her prices asked"))
+            << c.what;
+        // Her check holds the overlay: she is logged out by another path.
+        member->logout();
+        ASSERT_TRUE(waitUntil([&] { return countOf(kSave) == c.saves && !cart->isSubmitting(); },
+                              std::chrono::seconds(5), "her log-out taken"))
+            << c.what;
+
+        sample("/sample/tables/release");
+        ASSERT_TRUE(waitUntil(
+            [this] {
+                const std::vector<GoodsBean> dishes = dishesOfTable();
+                return HttpManager::instance().inFlight() == 0 && dishes.size() == 1u && dishes[0].chargings &&
+                       dishes[0].chargings->size() == 1u && !loadingShown();
+            },
+            std::chrono::seconds(5), "the dish landed"))
+            << c.what;
+        Amount listed;
+        for (const auto& [name, price] : c.ordered) listed += Amount::fromReal(price);
+        EXPECT_EQ(cart->getPaidAmount(), listed) << c.what;
+
+        tapNamed(QStringLiteral("opPlaceOrder"));
+        ASSERT_TRUE(waitUntil([this] { return cartScreen() == nullptr && !cart->isSubmitting(); },
+                              std::chrono::seconds(5), "ordered"))
+            << c.what;
+        EXPECT_EQ(pricesHeld(1102, 0), c.ordered) << c.what;
+        frame.reset();
+        pump();
+        Di::reset();
+    }
+}
+
+// An add-on is chosen for a dish on the table while a member is logged in,
+// and the order is asked for before her price for it comes: by a tap, which
+// the overlay of her check holds off, or by another path, which is refused
+// with a word. Nothing goes to the kitchen until the add-on is on the dish;
+// then it is ordered and printed with it.
+TEST_F(TableCartOrdersTest, AnOrderAskedForWhileAnAddOnsPriceIsAskedWaitsForTheAddOn)
+{
+    struct Case
+    {
+        const char* what;
+        bool tapped;
+    };
+    const std::vector<Case> cases = {
+        {"the order button tapped", true},
+        {"the order started by another path", false},
+    };
+    for (const Case& c : cases) {
+        sample("/sample/tables/reset");
+        sample("/sample/tables/memberPrices", {{"list", {{{"commodityId", 200041}, {"memberDiscount", 90}}}}});
+        sample("/sample/tables/activities", {{"list", json::array()}});
+        openBoard();
+        openCartOf(QStringLiteral("A02"));
+        member->setMember(ordersMember());
+        GoodsBean tea = ordersDish(200001, "东方树叶茉莉花茶 500ml", 5);
+        tea.barcode = "6921168558032";
+        (void)cart->add(tea);
+        ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 1u && !loadingShown(); })) << c.what;
+        chooseAnAddOnOfTheDish();
+        if (HasFatalFailure()) return;
+        switches({{"hold", {"memberPrices"}}});
+        tapNamed(QStringLiteral("confirmButton"));
+        ASSERT_TRUE(waitUntil([] { return countOf(kMemberPrices) == 1u; }, std::chrono::seconds(5), "her prices asked"))
+            << c.what;
+
+        if (c.tapped) {
+            QWidget* button = named(QStringLiteral("opPlaceOrder"));
+            ASSERT_NE(button, nullptr) << c.what;
+            EXPECT_TRUE(loadingShown()) << c.what;
+            tapAtOnce(button);
+        } else {
+            cartScreen()->placeOrder();
+            EXPECT_EQ(toast(), trKey(QStringLiteral("str_cpjgcxz"))) << c.what;
+        }
+        // Nothing was started: no save is out, none was made.
+        EXPECT_FALSE(cart->isSubmitting()) << c.what;
+        flushEvents();
+        EXPECT_EQ(countOf(kSave), 0u) << c.what;
+        EXPECT_NE(cartScreen(), nullptr) << c.what;
+
+        sample("/sample/tables/release");
+        ASSERT_TRUE(waitUntil(
+            [this] {
+                const std::vector<GoodsBean> dishes = dishesOfTable();
+                return HttpManager::instance().inFlight() == 0 && dishes.size() == 1u && dishes[0].chargings &&
+                       dishes[0].chargings->size() == 1u && !loadingShown();
+            },
+            std::chrono::seconds(5), "the add-on on the dish"))
+            << c.what;
+        tapNamed(QStringLiteral("opPlaceOrder"));
+        ASSERT_TRUE(waitUntil([this] { return cartScreen() == nullptr && !cart->isSubmitting(); },
+                              std::chrono::seconds(5), "ordered"))
+            << c.what;
+        EXPECT_EQ(pricesHeld(1102, 0), (std::map<std::string, double>{{"东方树叶茉莉花茶 500ml", 5.0}, {"珍珠", 1.8}}))
+            << c.what;
+        const QByteArray pearl = TablePrinters::gbk(QStringLiteral("珍珠"));
+        EXPECT_TRUE(waitUntil([&] { return TablePrinters::bytesTo(kitchenPrinter).contains(pearl); },
+                              std::chrono::seconds(5), "the pearl on the kitchen ticket"))
+            << c.what;
+        frame.reset();
+        pump();
+        Di::reset();
+        fakeusb_reset();
+        kitchenPrinter = TablePrinters::plugPrinter(22305, "SN-KITCHEN");
+    }
+}
+
+// A member price or promotion answer with a figure no dish may hold, for a
+// dish on the table when she logs in, or for the add-on of a dish added while
+// she is there: the dish keeps the price it had, one message names the goods,
+// the table is saved so, and the settlement charges what the dish shows.
+TEST_F(TableCartOrdersTest, ADamagedPriceAnswerLeavesTheDishAtItsPrice)
+{
+    struct Case
+    {
+        const char* what;
+        json memberPrice;
+        json activity;  // none: no promotion
+        int64_t discountType;
+        Amount price;
+        bool addOn = false;  // the answer is for the cheese of a sausage added after her log-in
+    };
+    const json noPromotion;
+    const std::vector<Case> cases = {
+        {"a member discount of -50", {{"memberDiscount", -50}}, noPromotion, 1, 8},
+        {"a member discount of 150", {{"memberDiscount", 150}}, noPromotion, 1, 8},
+        {"a member price of -3", {{"memberPrice", -3}}, noPromotion, 2, 8},
+        {"a member price of 1e20", {{"memberPrice", 1e20}}, noPromotion, 2, 8},
+        {"a fold of -50 stacked on her 90 %",
+         {{"memberDiscount", 90}},
+         {{"activityId", 9}, {"activityName", "坏折扣"}, {"fold", -50}, {"foldUpFold", 1}},
+         1,
+         7.2_amt},
+        {"an add-on's member discount of -50", {{"memberDiscount", -50}}, noPromotion, 1, 30, true},
+    };
+    for (const Case& c : cases) {
+        sample("/sample/tables/reset");
+        json answer = c.memberPrice;
+        answer["commodityId"] = c.addOn ? 300201 : 300104;
+        sample("/sample/tables/memberPrices", {{"list", json::array({answer})}});
+        json promotions = json::array();
+        if (!c.activity.is_null()) {
+            json promotion = c.activity;
+            promotion["id"] = 300104;
+            promotions.push_back(promotion);
+        }
+        sample("/sample/tables/activities", {{"list", promotions}});
+        openBoard();
+        openCartOf(QStringLiteral("A02"));
+        const char* name = c.addOn ? "加芝士" : "拍黄瓜";
+        if (c.addOn) {
+            member->setMember(ordersMember());
+            (void)cart->add(ordersSausageWithCheese());
+            ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 1u && !loadingShown(); })) << c.what;
+            ASSERT_EQ(countOf(kMemberPrices), 1u) << c.what;
+        } else {
+            GoodsBean cucumber = ordersDish(300104, "拍黄瓜", 8);
+            cucumber.discountType = c.discountType;
+            cucumber.memberPrice = 7;
+            (void)cart->add(cucumber);
+            ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 1u && !loadingShown(); })) << c.what;
+            memberComesOrGoes(true, c.what);
+            if (HasFatalFailure()) return;
+            EXPECT_EQ(pricesHeld(1102, -1), (std::map<std::string, double>{{name, c.price.toReal()}})) << c.what;
+        }
+        EXPECT_EQ(toast(), trArgs(QStringLiteral("str_hyjhdjbzq"), {QString::fromUtf8(name)})) << c.what;
+        EXPECT_EQ(cart->getPaidAmount(), c.price) << c.what;
+
+        openSettlement();
+        if (HasFatalFailure()) return;
+        settlementCharges(c.price, c.what);
+        frame.reset();
+        pump();
+        Di::reset();
+    }
 }
