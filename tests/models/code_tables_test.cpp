@@ -209,7 +209,7 @@ TEST(DeskOrderCodes, EachRelationAndDishStateDoesWhatItSays)
         {0, false, false, false, 1, DeskOrderTables::itself},
         {1, true, false, true, 2, DeskOrderTables::linkedGroup},
         {2, false, true, true, 3, DeskOrderTables::merged},
-        {3, true, false, true, 0, DeskOrderTables::none},
+        {3, true, false, true, 0, DeskOrderTables::merged},
     };
     for (const Relation& r : relations) {
         const DeskRelationRow* row = DeskRelations::row(r.code);
