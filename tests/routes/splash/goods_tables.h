@@ -44,7 +44,8 @@ inline void writeFixture(const QString& path, const nlohmann::json& value)
 }
 
 // The sample's first sale and every take-out order get a line of a long name
-// and a line at a 13-digit price after their own; the first shop a long address.
+// and a line at a 13-digit price after their own; the first shop of the list a
+// long address.
 inline void lengthenLines(const QString& dir)
 {
     const QString ordersPath = dir + QStringLiteral("/sample_orders.json");
@@ -113,7 +114,8 @@ inline void lengthenLines(const QString& dir)
 
     const QString shopsPath = dir + QStringLiteral("/shops.json");
     nlohmann::json shops = readFixture(shopsPath);
-    if (shops.is_array() && !shops.empty()) shops[0]["address"] = kLongAddress;
+    for (nlohmann::json& shop : shops)
+        if (shop.value("shop_id", 0) == 101) shop["address"] = kLongAddress;
     writeFixture(shopsPath, shops);
 }
 
