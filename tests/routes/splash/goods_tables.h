@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-namespace goods_tables {
+namespace GoodsTables {
 
 // Goods names are at most 30 characters.
 inline const std::string kLongLineName = "招牌秘制红烧肉配时令蔬菜（特大份家庭装精选）";
@@ -256,4 +256,4 @@ private:
     std::vector<std::pair<QPointer<QScrollBar>, int>> m_moved;
 };
 
-}  // namespace goods_tables
+}  // namespace GoodsTables

@@ -250,7 +250,7 @@ protected:
         if (!made) {
             made = copyTree(testFixturesDir(), dir.path());
             lengthenValues(dir.path());
-            goods_tables::lengthenLines(dir.path());
+            GoodsTables::lengthenLines(dir.path());
         }
         return dir.path();
     }
@@ -312,10 +312,10 @@ protected:
         QWidget* within = frame.get();
         if (Route* top = topRoute(); top && top->page() && frame->navigator()->depth() > 1) within = top->page();
         checkTexts(within, screen);
-        for (const std::string& fault : goods_tables::columnFaults(within))
+        for (const std::string& fault : GoodsTables::columnFaults(within))
             ADD_FAILURE() << "columns on " << screen.toStdString() << ": " << fault;
         // A goods table's last lines, scrolled into view.
-        if (const goods_tables::TableEnds ends(within); !ends.empty()) {
+        if (const GoodsTables::TableEnds ends(within); !ends.empty()) {
             flushEvents();
             frame->grab().save(dir + QStringLiteral("/sweep_%1_end_%2.png").arg(screen, language()));
             checkTexts(within, screen + QStringLiteral("_end"));
