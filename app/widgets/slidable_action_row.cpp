@@ -2,6 +2,7 @@
 
 #include "widgets/common_text.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 
@@ -39,6 +40,24 @@ void SlidableActionRow::setContent(QWidget* content)
     m_content->setParent(this);
     m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_content->raise();
+    updateGeometry();
+}
+
+bool SlidableActionRow::event(QEvent* event)
+{
+    // The face asks for another size (a line of more lines): the list hears of it.
+    if (event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QWidget::event(event);
+}
+
+bool SlidableActionRow::hasHeightForWidth() const
+{
+    return m_content && m_content->hasHeightForWidth();
+}
+
+int SlidableActionRow::heightForWidth(int width) const
+{
+    return hasHeightForWidth() ? m_content->heightForWidth(width) : QWidget::heightForWidth(width);
 }
 
 int SlidableActionRow::actionsWidth() const

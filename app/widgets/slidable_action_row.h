@@ -36,10 +36,15 @@ public:
     QWidget* action(int index) const { return m_actionWidgets.at(static_cast<size_t>(index)); }
     QWidget* content() const { return m_content; }
 
+    // As high as its face needs at its width.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
 protected:
     // The row's face, drawn above the actions; it takes no mouse events itself.
     void setContent(QWidget* content);
 
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -47,6 +47,9 @@ public:
     // What the text needs at its own size: a label shrunk to fit still asks
     // for that room, so a layout gives it back when it can.
     QSize sizeHint() const override;
+    // The font at its own size, and the least share of that size it shrinks to.
+    QFont baseFont() const { return m_baseFont; }
+    double minimumShare() const { return m_minimumShare; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -3,8 +3,9 @@
 // back end's start, a new station receives no take-out orders, every ordered
 // table holds its dishes and its time runs, a member has one balance, a sale
 // paid by card or mobile is listed, the stock query answers the account's own
-// shops and counts a stock-in, a restart keeps what the stations chose, and an
-// awaiting take-out order reads as awaiting until the shop answers it.
+// shops and counts a stock-in, a restart keeps what the stations chose and
+// the live take-out shop's numbers go on after it, and an awaiting take-out
+// order reads as awaiting until the shop answers it.
 
 #include "support/event_wait.h"
 #include "support/sample_backend_process.h"
@@ -506,6 +507,54 @@ TEST(SampleBackendState, ARestartKeepsTheStationsBindingsAndReceivingChoicesAndN
     }
     ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
     EXPECT_EQ(bad.readAll(), QByteArray("not json"));
+}
+
+TEST(SampleBackendState, TheLiveShopsTakeOutNumbersGoOnAfterARestart)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString kept = folder.filePath(QStringLiteral("stations.json"));
+    const std::string settings = "/api/es-server/wechat/getMiniproparmSetting";
+    const std::string list = "/api/order-server/takeOutOrder/list-take-out-food-order";
+    const std::string decide = "/api/order-server/takeOutOrder/take-out-food-order-accept-or-refuse";
+    // Every number the live shop lists, with its status.
+    const auto listed = [&](SampleStation& station) {
+        std::map<std::string, json> numbers;
+        const json answer = station.get(list, {{"page", "1"}, {"size", "200"}});
+        for (const json& row : answer["data"]["list"]) numbers[row["orderNo"].get<std::string>()] = row["status"];
+        return numbers;
+    };
+    std::map<std::string, json> before;
+    std::string accepted;
+    {
+        SampleBackendProcess backend(QString{}, QString{}, kept);
+        SampleStation station(backend, 103);
+        station.post("/sample/takeout/switches", {{"liveEveryMs", 0}});
+        // Two arrivals, the first accepted by the shop.
+        for (int poll = 0; poll < 2; ++poll) station.get(settings);
+        before = listed(station);
+        for (const auto& [number, status] : before)
+            if (number.size() > 4 && number.compare(number.size() - 4, 4, "9001") == 0) accepted = number;
+        ASSERT_FALSE(accepted.empty());
+        ASSERT_EQ(station.get(decide, {{"orderNo", accepted}, {"optState", "1"}})["code"], 0);
+        before = listed(station);
+    }
+    {
+        SampleBackendProcess backend(QString{}, QString{}, kept);
+        SampleStation station(backend, 103);
+        // What the station saw is there as it left it.
+        EXPECT_EQ(listed(station), before);
+        // The next arrival comes under a number never handed out before.
+        station.post("/sample/takeout/switches", {{"liveEveryMs", 0}});
+        station.get(settings);
+        const std::map<std::string, json> after = listed(station);
+        std::vector<std::string> fresh;
+        for (const auto& [number, status] : after)
+            if (!before.contains(number)) fresh.push_back(number);
+        ASSERT_EQ(fresh.size(), 1u);
+        EXPECT_EQ(after.at(fresh[0]), 2) << fresh[0];
+        EXPECT_EQ(fresh[0].substr(fresh[0].size() - 4), "9003");
+    }
 }
 
 TEST(SampleBackendState, AnAwaitingTakeOutOrderOpensAsAwaitingAndTheShopsAnswerShows)

@@ -19,6 +19,7 @@
 #include "widgets/common_text.h"
 #include "widgets/raw_keyboard_text_field_controller.h"
 #include "support/amount_literal.h"
+#include "support/text_fit.h"
 
 using nlohmann::ordered_json;
 
@@ -292,4 +293,27 @@ TEST_F(ScanDialogs, TheNewGoodsDialogWithABarcodeAloneAsksForTheName)
     ASSERT_TRUE(answer->done);
     EXPECT_FALSE(answer->value.isValid());
     EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(ScanDialogs, TheNewGoodsDialogsCategoryHintStandsInLineWithTheOtherHints)
+{
+    auto* dialog = new AddNewGoodsDialog(true, std::string("6900000009999"), std::nullopt);
+    auto answer = awaitRoute(GetDialog::show(dialog));
+    pump();
+    // Where a widget draws its text (a field's hint), from the window's left.
+    const auto textLeft = [&](const QWidget* widget) {
+        const DrawnText drawn = drawnTextOf(widget);
+        return drawn.box ? widget->mapTo(widget->window(), drawn.box->topLeft()).x() : -1.0;
+    };
+    auto* category = named<CommonTextLabel>(dialog, QStringLiteral("categoryName"));
+    ASSERT_NE(category, nullptr);
+    ASSERT_EQ(category->text(), trKey(QStringLiteral("str_qxzspfl")));
+    for (const char* field : {"nameField", "sellPriceField", "buyPriceField", "stockField"}) {
+        auto* edit = named<QLineEdit>(dialog, QLatin1String(field));
+        ASSERT_NE(edit, nullptr) << field;
+        ASSERT_TRUE(edit->text().isEmpty()) << field;
+        EXPECT_NEAR(textLeft(category), textLeft(edit), 1.0) << field;
+    }
+    tapNamed(dialog, QStringLiteral("cancelButton"));
+    ASSERT_TRUE(answer->done);
 }

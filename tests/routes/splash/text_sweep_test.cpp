@@ -7,6 +7,8 @@
 // dialogs of the tills and the members.
 #include "routes/splash/walk_fixture.h"
 
+#include "routes/splash/goods_tables.h"
+
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
 #include "framework/ui/overlay_slot.h"
@@ -248,6 +250,7 @@ protected:
         if (!made) {
             made = copyTree(testFixturesDir(), dir.path());
             lengthenValues(dir.path());
+            GoodsTables::lengthenLines(dir.path());
         }
         return dir.path();
     }
@@ -309,6 +312,14 @@ protected:
         QWidget* within = frame.get();
         if (Route* top = topRoute(); top && top->page() && frame->navigator()->depth() > 1) within = top->page();
         checkTexts(within, screen);
+        for (const std::string& fault : GoodsTables::columnFaults(within))
+            ADD_FAILURE() << "columns on " << screen.toStdString() << ": " << fault;
+        // A goods table's last lines, scrolled into view.
+        if (const GoodsTables::TableEnds ends(within); !ends.empty()) {
+            flushEvents();
+            frame->grab().save(dir + QStringLiteral("/sweep_%1_end_%2.png").arg(screen, language()));
+            checkTexts(within, screen + QStringLiteral("_end"));
+        }
     }
 
     // Every shown text under `within`: a label's text whole, no word split

@@ -6,9 +6,10 @@
 //
 // The sample history is dated back from the moment the program starts; --now
 // names that moment instead and stops the back end's clock there (tests pin
-// the station's clock the same way). --keep keeps the stations' bindings and
-// the orders they receive in FILE across restarts (scripts/run's), as a real
-// back end keeps them; everything else starts afresh at each start.
+// the station's clock the same way). --keep keeps the stations' bindings, the
+// orders they receive and the live take-out shop's orders (whose numbers go on
+// from there) in FILE across restarts (scripts/run's), as a real back end
+// keeps them; everything else starts afresh at each start.
 
 #include "sample_backend/sample_shop.h"
 

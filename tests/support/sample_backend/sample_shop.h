@@ -64,7 +64,8 @@ private:
 };
 
 // What the back end keeps of its stations across its restarts (their shop
-// bindings and the orders they receive), in a JSON file of named sections that
+// bindings, the orders they receive, and the live take-out shop's orders and
+// the count of their numbers), in a JSON file of named sections that
 // is read at the start and written whole at each change. Without a file (the
 // tests) nothing outlives the process. A file that cannot be read is reported
 // and left as it is: the back end starts afresh and writes nothing to it.

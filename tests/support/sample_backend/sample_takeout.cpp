@@ -145,6 +145,56 @@ SampleTakeOut::SampleTakeOut(const std::filesystem::path& fixtures, SampleKept* 
     const Json receiving = m_kept->section("receiving");
     for (const auto& [macNo, types] : receiving.items())
         if (types.is_array()) m_posSettings[macNo] = types;
+    restoreLive(m_kept->section("liveTakeOut"));
+    m_keptLive = liveState();
+}
+
+void SampleTakeOut::restoreLive(const Json& kept)
+{
+    if (!kept.is_object()) return;
+    for (const Json& order : kept.value("orders", Json::array())) {
+        const std::string number = takeOutText(order, "orderNo");
+        if (number.empty()) continue;
+        m_orders[number] = order;
+        m_live.numbers.insert(number);
+    }
+    m_live.seeded = kept.value("seeded", false);
+    m_live.arrivals = kept.value("arrivals", 0LL);
+    m_live.lastArrivalMs = kept.value("lastArrivalMs", 0LL);
+    const Json awaiting = kept.value("awaitingAuto", Json::object());
+    for (const auto& [number, at] : awaiting.items())
+        if (at.is_number_integer()) m_live.awaitingAuto[number] = at.get<long long>();
+    const Json refunded = kept.value("refundedCents", Json::object());
+    for (const auto& [number, cents] : refunded.items())
+        if (cents.is_number_integer()) m_refundedCents[number] = cents.get<long long>();
+}
+
+SampleTakeOut::Json SampleTakeOut::liveState() const
+{
+    Json state = Json::object();
+    state["seeded"] = m_live.seeded;
+    state["arrivals"] = m_live.arrivals;
+    state["lastArrivalMs"] = m_live.lastArrivalMs;
+    Json orders = Json::array();
+    Json refunded = Json::object();
+    for (const std::string& number : m_live.numbers) {
+        if (const auto it = m_orders.find(number); it != m_orders.end()) orders.push_back(it->second);
+        if (const auto it = m_refundedCents.find(number); it != m_refundedCents.end()) refunded[number] = it->second;
+    }
+    state["orders"] = std::move(orders);
+    state["refundedCents"] = std::move(refunded);
+    Json awaiting = Json::object();
+    for (const auto& [number, at] : m_live.awaitingAuto) awaiting[number] = at;
+    state["awaitingAuto"] = std::move(awaiting);
+    return state;
+}
+
+void SampleTakeOut::keepLive()
+{
+    Json state = liveState();
+    if (state == m_keptLive) return;
+    m_keptLive = state;
+    m_kept->store("liveTakeOut", std::move(state));
 }
 
 void SampleTakeOut::keepStations()
@@ -189,9 +239,17 @@ bool SampleTakeOut::isTakeOutRefund(const SampleRequest& request) const
 
 std::optional<SampleAnswer> SampleTakeOut::handle(const SampleRequest& request)
 {
+    std::unique_lock lock(m_mutex);
+    std::optional<SampleAnswer> answer = respond(request, lock);
+    // Whatever the request did to the live shop's counter outlives a restart.
+    if (answer) keepLive();
+    return answer;
+}
+
+std::optional<SampleAnswer> SampleTakeOut::respond(const SampleRequest& request, std::unique_lock<std::mutex>& lock)
+{
     const std::string path = takeOutPath(request.path);
     const std::string& method = request.method;
-    std::unique_lock lock(m_mutex);
     if (method == "GET" && path == "sample/takeout/recorded") {
         Json data = Json::object();
         data["requests"] = m_recorded;
@@ -342,8 +400,9 @@ void SampleTakeOut::liveArrival(long long nowMs)
     ++m_live.arrivals;
     m_live.lastArrivalMs = nowMs;
     order["createTime"] = takeOutLocalText(static_cast<std::time_t>(nowMs / 1000));
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "9%03lld", m_live.arrivals % 1000);
+    // The count runs on across restarts (it is kept) and past 999: no number comes twice.
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "9%03lld", m_live.arrivals);
     const std::string number = "WM" + takeOutDateDigits(order["createTime"].get<std::string>()) + suffix;
     order["orderNo"] = number;
     order["id"] = 8600 + m_live.arrivals;

@@ -56,7 +56,10 @@
 // it awaits, so that the station that polls prints it, and it counts as
 // accepted once its details were asked for or a period has passed). Orders stop
 // arriving while `live.awaitingLimit` of its orders await acceptance. Switches
-// that serve a list of their own apply to it as to any shop.
+// that serve a list of their own apply to it as to any shop. Its orders as the
+// station's actions left them and the count of its arrivals are kept across
+// restarts (SampleKept): an arrival after a restart comes under a number the
+// station has never seen.
 //
 // What the station's actions do to a stored order: accepting (optState 1)
 // an order awaiting acceptance makes it done (awaiting pick-up when the
@@ -90,6 +93,8 @@ public:
 
 private:
     using Json = nlohmann::ordered_json;
+
+    std::optional<SampleAnswer> respond(const SampleRequest& request, std::unique_lock<std::mutex>& lock);
 
     // The state of the live shop's counter.
     struct Live
@@ -128,6 +133,11 @@ private:
     void reset();
     // Stores the stations' receiving choices in the kept file.
     void keepStations();
+    // The live shop's counter as the kept file holds it: its orders as they
+    // are now, the count of arrivals and what awaits; stored when it changed.
+    Json liveState() const;
+    void restoreLive(const Json& kept);
+    void keepLive();
     bool isTakeOutRefund(const SampleRequest& request) const;
     Json* storedOrder(const std::string& orderNo);
     // Waits (with the lock given up) until the gate is open.
@@ -144,4 +154,5 @@ private:
     std::map<std::string, long long> m_refundedCents;
     std::map<std::string, Json> m_posSettings;  // macNo -> the kinds it receives
     Live m_live;
+    Json m_keptLive;  // the live state as last stored
 };

@@ -127,6 +127,16 @@ QWidget* thirdOfCard(QWidget* part)
     return part;
 }
 
+// A text of a card in the page's own sizes (design pixels).
+TextStyle cardTextStyle(double size, QRgb colour, int weight)
+{
+    TextStyle style;
+    style.fontSize = designPx(size);
+    style.color = QColor::fromRgba(colour);
+    style.fontWeight = weight;
+    return style;
+}
+
 // Logo, name and address: the upper part of both card kinds.
 QWidget* cardHead(const QString& name, const QString& address, const QString& pictureUrl)
 {
@@ -144,12 +154,13 @@ QWidget* cardHead(const QString& name, const QString& address, const QString& pi
     row->addWidget(image, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(designPx(6));
-    auto* title = AccountWidgets::text(name, 26, QColor::fromRgba(AccountWidgets::kTextDark), 500);
+    // The name on its line and the address on two, each ending in "…" where
+    // the card is too narrow for it, never cut through a character.
+    auto* title = new CommonTextLabel(name, cardTextStyle(26, AccountWidgets::kTextDark, 500), 1, true, Qt::AlignLeft);
     title->setObjectName(QStringLiteral("cardTitle"));
-    auto* place = AccountWidgets::text(address, 20, QColor::fromRgba(AccountWidgets::kTextGrey));
+    auto* place =
+        new CommonTextLabel(address, cardTextStyle(20, AccountWidgets::kTextGrey, 400), 2, true, Qt::AlignLeft);
     place->setObjectName(QStringLiteral("cardAddress"));
-    title->setMinimumWidth(1);
-    place->setMinimumWidth(1);
     texts->addStretch(1);
     texts->addWidget(title);
     texts->addWidget(place);

@@ -24,6 +24,7 @@
 #include "widgets/common_divider.h"
 #include "widgets/common_text.h"
 #include "widgets/network_image_widget.h"
+#include "widgets/table_columns.h"
 
 namespace {
 
@@ -385,12 +386,15 @@ QWidget* _OrderDetailsPageState::buildMemberAndGoodsInfo()
         row->addLayout(lines, 1);
         column->addWidget(memberBlock);
     }
-    column->addWidget(OrderGoodsItemWidget::buildHeader(isReturn));
-    for (const OrderInfoGoodsBean& line : goodsList) column->addWidget(buildGoodsItem(line));
+    // The heading row and the lines share their columns.
+    const std::shared_ptr<TableColumns> columns = OrderGoodsItemWidget::columns(isReturn);
+    column->addWidget(OrderGoodsItemWidget::buildHeader(isReturn, columns));
+    for (const OrderInfoGoodsBean& line : goodsList) column->addWidget(buildGoodsItem(line, columns));
     return detailsCard(content, QStringLiteral("orderGoodsCard"));
 }
 
-QWidget* _OrderDetailsPageState::buildGoodsItem(const OrderInfoGoodsBean& line)
+QWidget* _OrderDetailsPageState::buildGoodsItem(const OrderInfoGoodsBean& line,
+                                                const std::shared_ptr<TableColumns>& columns)
 {
-    return new OrderGoodsItemWidget(line, OrderDetailsHandler::isReturn(*order));
+    return new OrderGoodsItemWidget(line, OrderDetailsHandler::isReturn(*order), columns);
 }

@@ -8,12 +8,15 @@
 
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "models/member_model.h"
 #include "models/order_model.h"
 #include "routes/base/base_no_title_page.h"
+
+class TableColumns;
 
 class OrderDetailsPage : public BaseNoTitlePage
 {
@@ -50,7 +53,8 @@ public:
     QWidget* buildTableInfo();
     QWidget* buildAutoCashierInfo();
     QWidget* buildMemberAndGoodsInfo();
-    QWidget* buildGoodsItem(const OrderInfoGoodsBean& line);
+    // A goods line in the columns it shares with the heading row.
+    QWidget* buildGoodsItem(const OrderInfoGoodsBean& line, const std::shared_ptr<TableColumns>& columns);
 
     std::optional<OrderDetailBean> order;
     std::optional<MemberInfoBean> member;

@@ -18,6 +18,7 @@
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/selctor_widgets.h"
+#include "widgets/table_columns.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ QWidget* _OrderRefundPageState::buildContentWidget(QWidget*)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(buildTitle());
+    columns = OrderRefundGoodsItemWidget::columns();
 
     auto* card = new QWidget();
     card->setObjectName(QStringLiteral("refundCard"));
@@ -144,9 +146,11 @@ QWidget* _OrderRefundPageState::buildGoodsListTitle()
     // A caption longer than its column wraps between its words.
     for (size_t i = 0; i < std::size(keys); ++i)
         cells.emplace_back(OrderUi::text(trKey(QLatin1String(keys[i])), 20, OrderUi::kGrey, 500,
-                                         i == 0 ? Qt::AlignLeft : Qt::AlignCenter, 2),
+                                         i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter, 4),
                            stretch[i + 1]);
-    return OrderUi::cellRow(cells, 64, OrderUi::kHeader);
+    QWidget* header = OrderUi::cellRow(columns, cells, 64, OrderUi::kHeader);
+    header->setObjectName(QStringLiteral("refundGoodsHeader"));
+    return header;
 }
 
 QWidget* _OrderRefundPageState::buildGoodsList()
@@ -170,7 +174,7 @@ QWidget* _OrderRefundPageState::buildGoodsList()
         });
         actions.editCount = whileAlive(this, [i](_OrderRefundPageState* self) { self->editCount(i); });
         actions.remove = whileAlive(this, [i](_OrderRefundPageState* self) { self->onLineDeleted(i); });
-        auto* row = new OrderRefundGoodsItemWidget(model->goodsList()[i], actions);
+        auto* row = new OrderRefundGoodsItemWidget(model->goodsList()[i], actions, columns);
         rows.push_back(row);
         layout->addWidget(row);
     }

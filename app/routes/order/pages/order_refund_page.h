@@ -12,6 +12,8 @@
 #include "routes/base/base_no_title_page.h"
 #include "routes/order/handler/order_refund_handler.h"
 
+class TableColumns;
+
 class OrderRefundPage : public BaseNoTitlePage
 {
     Q_OBJECT
@@ -55,5 +57,7 @@ public:
     QWidget* buildBottomInfo();
 
     std::unique_ptr<OrderRefundHandler> model;
+    // The columns the heading row and the lines of the page share.
+    std::shared_ptr<TableColumns> columns;
     bool isSelectAll = true;
 };

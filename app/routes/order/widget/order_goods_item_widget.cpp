@@ -1,9 +1,6 @@
 #include "routes/order/widget/order_goods_item_widget.h"
 
-#include <QFontMetrics>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 #include "framework/translations.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
@@ -13,20 +10,7 @@
 #include "widgets/common_divider.h"
 #include "widgets/common_text.h"
 #include "widgets/dash_line.h"
-
-namespace {
-
-// A column is never narrower than its text's longest word, which would break it.
-void keepWordsWhole(CommonTextLabel* label)
-{
-    const QFontMetrics metrics(label->font());
-    int widest = 0;
-    for (const QString& word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        widest = std::max(widest, metrics.horizontalAdvance(word) + 1);
-    label->setMinimumWidth(widest);
-}
-
-}  // namespace
+#include "widgets/table_columns.h"
 
 const std::vector<int>& OrderGoodsItemWidget::columnStretch()
 {
@@ -62,7 +46,14 @@ std::vector<QString> OrderGoodsItemWidget::cellTexts(const OrderInfoGoodsBean& l
     return cells;
 }
 
-QWidget* OrderGoodsItemWidget::buildHeader(bool isRefund)
+std::shared_ptr<TableColumns> OrderGoodsItemWidget::columns(bool isRefund)
+{
+    std::vector<int> stretch = columnStretch();
+    if (isRefund) stretch.back() = 0;
+    return OrderUi::tableColumns(stretch);
+}
+
+QWidget* OrderGoodsItemWidget::buildHeader(bool isRefund, const std::shared_ptr<TableColumns>& columns)
 {
     const char* keys[] = {"str_shangpinming",
                           "str_guige",
@@ -74,16 +65,14 @@ QWidget* OrderGoodsItemWidget::buildHeader(bool isRefund)
                           isRefund ? "str_zdyhpt" : "str_zhekoujinem2",
                           "str_shishouxiaoji"};
     std::vector<std::pair<QWidget*, int>> cells;
-    std::vector<CommonTextLabel*> captions;
     for (size_t i = 0; i < std::size(keys); ++i) {
         const int stretch = isRefund && i == 8 ? 0 : columnStretch()[i];
-        captions.push_back(OrderUi::text(trKey(QLatin1String(keys[i])), 20, OrderUi::kGrey, 500,
-                                         i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter, 3));
-        cells.emplace_back(captions.back(), stretch);
+        // A caption wraps between its words, on as many lines as its column needs.
+        cells.emplace_back(OrderUi::text(trKey(QLatin1String(keys[i])), 20, OrderUi::kGrey, 500,
+                                         i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter, 4),
+                           stretch);
     }
-    // High enough for a caption on three lines (English).
-    auto* header = OrderUi::cellRow(cells, 84, OrderUi::kHeader);
-    for (CommonTextLabel* caption : captions) keepWordsWhole(caption);
+    auto* header = OrderUi::cellRow(columns, cells, 84, OrderUi::kHeader);
     header->setObjectName(QStringLiteral("orderGoodsHeader"));
     return header;
 }
@@ -93,7 +82,8 @@ QWidget* OrderGoodsItemWidget::buildDashLine()
     return new DashLine(1, QColor::fromRgba(OrderUi::kLine), 4);
 }
 
-OrderGoodsItemWidget::OrderGoodsItemWidget(const OrderInfoGoodsBean& line, bool isRefund, QWidget* parent)
+OrderGoodsItemWidget::OrderGoodsItemWidget(const OrderInfoGoodsBean& line, bool isRefund,
+                                           const std::shared_ptr<TableColumns>& columns, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("orderGoodsItem"));
@@ -102,18 +92,19 @@ OrderGoodsItemWidget::OrderGoodsItemWidget(const OrderInfoGoodsBean& line, bool 
     layout->setSpacing(0);
     const std::vector<QString> texts = cellTexts(line, isRefund);
     std::vector<std::pair<QWidget*, int>> cells;
-    std::vector<CommonTextLabel*> made;
     for (size_t i = 0; i < texts.size(); ++i) {
-        auto* cell = OrderUi::text(texts[i], 20, i == 8 ? OrderUi::kPrice : OrderUi::kText, i == 0 ? 500 : 400,
-                                   i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter,
-                                   // The name and the discount type ("Membership price") may take two lines.
-                                   i == 0 || i == 6 ? 2 : 1);
+        // The name wraps in its column on as many lines as it needs, the size
+        // and the discount type ("Membership price") on two; the figures keep
+        // one line, a little smaller in a narrow column.
+        const bool wraps = i <= 1 || i == 6;
+        CommonTextLabel* cell =
+            wraps ? OrderUi::text(texts[i], 20, OrderUi::kText, i == 0 ? 500 : 400,
+                                  i == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter, i == 0 ? 8 : 2)
+                  : OrderUi::figure(texts[i], 20, i == 8 ? OrderUi::kPrice : OrderUi::kText);
         cell->setObjectName(QStringLiteral("orderGoodsCell%1").arg(i));
-        made.push_back(cell);
         cells.emplace_back(cell, isRefund && i == 8 ? 0 : columnStretch()[i]);
     }
-    layout->addWidget(OrderUi::cellRow(cells, 80));
-    for (CommonTextLabel* cell : made) keepWordsWhole(cell);
+    layout->addWidget(OrderUi::cellRow(columns, cells, 80));
     if (QWidget* extra = OrderUi::goodsExtraBlock(line, 24)) layout->addWidget(extra);
     layout->addWidget(CommonDivider::ofSize(1));
 }

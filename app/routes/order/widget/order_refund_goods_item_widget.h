@@ -4,9 +4,12 @@
 // it; swiped aside it uncovers "delete".
 
 #include <functional>
+#include <memory>
 
 #include "models/order_model.h"
 #include "widgets/slidable_action_row.h"
+
+class TableColumns;
 
 class OrderRefundGoodsItemWidget : public SlidableActionRow
 {
@@ -20,9 +23,13 @@ public:
         std::function<void()> editCount;
         std::function<void()> remove;
     };
-    OrderRefundGoodsItemWidget(const OrderInfoGoodsBean& line, Actions actions, QWidget* parent = nullptr);
+    // A line in the columns it shares with the page's heading row and other lines.
+    OrderRefundGoodsItemWidget(const OrderInfoGoodsBean& line, Actions actions,
+                               const std::shared_ptr<TableColumns>& columns, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
     // The stretch of the header's and the rows' columns.
     static const std::vector<int>& columnStretch();
+    // The columns of a return page's table.
+    static std::shared_ptr<TableColumns> columns();
 };

@@ -16,6 +16,8 @@
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/dash_line.h"
+#include "widgets/table_columns.h"
+#include "widgets/text_fit.h"
 
 namespace OrderUi {
 
@@ -110,17 +112,25 @@ QWidget* backButton(std::function<void()> onTap, const QString& objectName)
     return widget;
 }
 
-QWidget* cellRow(const std::vector<std::pair<QWidget*, int>>& cells, double height, QRgb background)
+std::shared_ptr<TableColumns> tableColumns(const std::vector<int>& stretch)
+{
+    std::vector<int> shown;
+    for (const int one : stretch)
+        if (one > 0) shown.push_back(one);
+    return std::make_shared<TableColumns>(shown, units(8));
+}
+
+QWidget* cellRow(const std::shared_ptr<TableColumns>& columns, const std::vector<std::pair<QWidget*, int>>& cells,
+                 double height, QRgb background)
 {
     auto* row = new QWidget();
-    row->setFixedHeight(units(height));
+    row->setMinimumHeight(units(height));
     row->setAutoFillBackground(true);
     QPalette palette = row->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(background));
     row->setPalette(palette);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(units(24), 0, units(24), 0);
-    layout->setSpacing(units(8));
+    auto* layout = new TableRowLayout(columns, row);
+    layout->setContentsMargins(units(24), units(4), units(24), units(4));
     for (const auto& [cell, stretch] : cells) {
         if (stretch == 0) {
             // A column left out: the row still owns its cell, which stays hidden.
@@ -128,10 +138,16 @@ QWidget* cellRow(const std::vector<std::pair<QWidget*, int>>& cells, double heig
             cell->hide();
             continue;
         }
-        cell->setMinimumWidth(0);
-        layout->addWidget(cell, stretch);
+        layout->addWidget(cell);
     }
     return row;
+}
+
+CommonTextLabel* figure(const QString& value, int fontSize, QRgb color, int weight, Qt::Alignment align)
+{
+    TextStyle style =
+        CommonTextStyle::customStyle(fontSize, {.textColor = QColor::fromRgba(color), .fontWeight = weight});
+    return new FittingTextLabel(value, style, 1, align);
 }
 
 QWidget* goodsExtraBlock(const OrderInfoGoodsBean& line, double leftPadding)

@@ -8,9 +8,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CommonTextLabel;
+class TableColumns;
 struct OrderInfoGoodsBean;
 
 namespace OrderUi {
@@ -33,8 +35,18 @@ QWidget* button(const QString& label, double width, double height, bool filled, 
 QWidget* titleBar(const QString& title, QWidget* left, QWidget* right);
 // A back arrow and "str_back".
 QWidget* backButton(std::function<void()> onTap, const QString& objectName);
-// Cells side by side, each with its stretch; `height` in design units.
-QWidget* cellRow(const std::vector<std::pair<QWidget*, int>>& cells, double height, QRgb background = 0xFFFFFFFF);
+// The columns of a goods table whose cells have these stretches; a column of
+// stretch 0 is left out.
+std::shared_ptr<TableColumns> tableColumns(const std::vector<int>& stretch);
+// A row of a goods table: the cells in the columns they share with the
+// heading row and the other rows, each with the stretch its column was made
+// with (a cell of stretch 0 is left out: the row owns it, hidden). The row is
+// `height` high (design units), and higher where a cell's lines need it.
+QWidget* cellRow(const std::shared_ptr<TableColumns>& columns, const std::vector<std::pair<QWidget*, int>>& cells,
+                 double height, QRgb background = 0xFFFFFFFF);
+// A figure of a goods table: one line, a little smaller where its column is narrow.
+CommonTextLabel* figure(const QString& value, int fontSize, QRgb color = kText, int weight = 400,
+                        Qt::Alignment align = Qt::AlignCenter);
 // The lines under a goods row ("Feeding:", "Remarks:", "Reason:"), after a
 // dashed line; null when all three are empty.
 QWidget* goodsExtraBlock(const OrderInfoGoodsBean& line, double leftPadding);

@@ -25,6 +25,8 @@
 #include "widgets/common_divider.h"
 #include "widgets/common_text.h"
 #include "widgets/show_alert_dialog.h"
+#include "widgets/table_columns.h"
+#include "widgets/text_fit.h"
 
 namespace Parts = TakeOutParts;
 
@@ -83,17 +85,33 @@ constexpr TakeOutGoodsColumn kTakeOutGoodsColumns[] = {{22, Qt::AlignLeft},  {14
                                                        {11, Qt::AlignRight}, {11, Qt::AlignRight}, {12, Qt::AlignRight},
                                                        {11, Qt::AlignRight}, {12, Qt::AlignRight}};
 
-QWidget* takeOutGoodsLine(const QStringList& cells, QColor colour, int weight, const QString& name, int maxLines = 2)
+// The columns of the goods table, shared by its heading row and its lines.
+std::shared_ptr<TableColumns> takeOutGoodsColumns()
+{
+    std::vector<int> stretch;
+    for (const TakeOutGoodsColumn& column : kTakeOutGoodsColumns) stretch.push_back(column.stretch);
+    return std::make_shared<TableColumns>(stretch, Parts::units(8));
+}
+
+// A row of the goods table: the headings wrap on as many lines as their
+// columns need; of a line, the name wraps likewise, the size on two lines,
+// and the figures keep one line, a little smaller in a narrow column.
+QWidget* takeOutGoodsLine(const std::shared_ptr<TableColumns>& columns, const QStringList& cells, QColor colour,
+                          int weight, const QString& name, bool headings)
 {
     auto* row = new QWidget();
     row->setObjectName(name);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(Parts::units(8));
+    auto* line = new TableRowLayout(columns, row);
     for (int i = 0; i < cells.size(); ++i) {
-        auto* cell = Parts::text(cells[i], 20, colour, weight, maxLines, kTakeOutGoodsColumns[i].align);
+        const Qt::Alignment align = kTakeOutGoodsColumns[i].align;
+        QWidget* cell = nullptr;
+        if (headings || i <= 1)
+            cell = Parts::text(cells[i], 20, colour, weight, headings ? 4 : (i == 0 ? 8 : 2), align);
+        else
+            cell = new FittingTextLabel(
+                cells[i], CommonTextStyle::customStyle(20, {.textColor = colour, .fontWeight = weight}), 1, align);
         cell->setObjectName(QStringLiteral("goodsCell_%1").arg(i));
-        line->addWidget(cell, kTakeOutGoodsColumns[i].stretch);
+        line->addWidget(cell);
     }
     return row;
 }
@@ -435,13 +453,15 @@ QWidget* _TakeOutOrderDetailsPageState::buildMemberAndGoodsInfo()
         header << trKey(QStringLiteral("str_yuanjia")) << trKey(QStringLiteral("str_shoujia3"))
                << trKey(QStringLiteral("str_zhekoujine")) << trKey(QStringLiteral("str_xiaoshoujine"))
                << trKey(QStringLiteral("str_shishouxiaoji"));
-    // A third line for the long English column names.
-    rows->addWidget(takeOutGoodsLine(header, grey, 400, QStringLiteral("takeOutGoodsHeader"), 3));
-    for (const TakeOutCommodityVOS& line : controller->lines) rows->addWidget(buildGoodsItem(line, refundColumns));
+    const std::shared_ptr<TableColumns> columns = takeOutGoodsColumns();
+    rows->addWidget(takeOutGoodsLine(columns, header, grey, 400, QStringLiteral("takeOutGoodsHeader"), true));
+    for (const TakeOutCommodityVOS& line : controller->lines)
+        rows->addWidget(buildGoodsItem(line, refundColumns, columns));
     return takeOutDetailCard(QStringLiteral("takeOutGoodsCard"), rows);
 }
 
-QWidget* _TakeOutOrderDetailsPageState::buildGoodsItem(const TakeOutCommodityVOS& line, bool refundColumns)
+QWidget* _TakeOutOrderDetailsPageState::buildGoodsItem(const TakeOutCommodityVOS& line, bool refundColumns,
+                                                       const std::shared_ptr<TableColumns>& columns)
 {
     const Amount count = takeOutDetailAmount(line.count);
     const Amount price = takeOutDetailAmount(line.price);
@@ -464,7 +484,8 @@ QWidget* _TakeOutOrderDetailsPageState::buildGoodsItem(const TakeOutCommodityVOS
     auto* column = new QVBoxLayout(item);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(Parts::units(4));
-    column->addWidget(takeOutGoodsLine(cells, QColor::fromRgba(Parts::kText), 400, QStringLiteral("takeOutGoodsLine")));
+    column->addWidget(takeOutGoodsLine(columns, cells, QColor::fromRgba(Parts::kText), 400,
+                                       QStringLiteral("takeOutGoodsLine"), false));
     if (line.sunId && !line.sunId->empty() && *line.sunId != "[]") {
         auto* addOns = Parts::text(getRelationInfo(line), 18, QColor::fromRgba(Parts::kGrey), 400, 2);
         addOns->setObjectName(QStringLiteral("takeOutGoodsAddOns"));

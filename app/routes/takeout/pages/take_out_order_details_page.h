@@ -7,9 +7,12 @@
 
 #include <QPointer>
 
+#include <memory>
+
 #include "models/take_out_model.h"
 #include "routes/base/base_no_title_page.h"
 
+class TableColumns;
 class TakeOutOrderDetailsController;
 
 class TakeOutOrderDetailsPage : public BaseNoTitlePage
@@ -50,7 +53,9 @@ public:
     QWidget* buildReceiveInfo();
     QWidget* buildRefundInfo();
     QWidget* buildMemberAndGoodsInfo();
-    QWidget* buildGoodsItem(const TakeOutCommodityVOS& line, bool refundColumns);
+    // A goods line in the columns it shares with the table's heading row.
+    QWidget* buildGoodsItem(const TakeOutCommodityVOS& line, bool refundColumns,
+                            const std::shared_ptr<TableColumns>& columns);
     // The add-on text under a goods row: "Feeding:" and each add-on line.
     static QString getRelationInfo(const TakeOutCommodityVOS& line);
 

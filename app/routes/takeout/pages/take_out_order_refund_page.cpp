@@ -22,6 +22,7 @@
 #include "widgets/asset_image.h"
 #include "widgets/common_divider.h"
 #include "widgets/custom_click_widget.h"
+#include "widgets/table_columns.h"
 
 namespace Parts = TakeOutParts;
 
@@ -122,6 +123,7 @@ QWidget* _TakeOutOrderRefundPageeState::buildContentWidget(QWidget*)
                           QStringLiteral("refundBackButton")),
         trKey(QStringLiteral("str_tuihuo")), nullptr));
     column->addWidget(CommonDivider::ofSize(1));
+    m_columns = RefundRow::columns();
     column->addWidget(buildHeader());
     column->addWidget(CommonDivider::ofSize(1));
     column->addWidget(SettingHeadingPage::clearScrollArea(buildRows(), this, &m_scrollY), 1);
@@ -136,9 +138,8 @@ QWidget* _TakeOutOrderRefundPageeState::buildHeader()
     header->setObjectName(QStringLiteral("refundHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
     header->setStyleSheet(QStringLiteral("#refundHeader { background: #F7F8FA; }"));
-    auto* line = new QHBoxLayout(header);
+    auto* line = new TableRowLayout(m_columns, header);
     line->setContentsMargins(Parts::units(24), Parts::units(12), Parts::units(24), Parts::units(12));
-    line->setSpacing(Parts::units(8));
     const QColor grey = QColor::fromRgba(Parts::kGrey);
 
     CustomClickOptions tap;
@@ -146,19 +147,19 @@ QWidget* _TakeOutOrderRefundPageeState::buildHeader()
     tap.onTapCallback = whileAlive(this, &_TakeOutOrderRefundPageeState::selectAll);
     auto* selectAll = new CustomClickWidget(takeOutRefundMark(controller->selectAllMark), tap);
     selectAll->setObjectName(QStringLiteral("refundSelectAll"));
-    line->addWidget(selectAll, RefundRow::kColumnStretch[0]);
+    line->addWidget(selectAll);
 
+    // The headings wrap between their words, on as many lines as their columns need.
     auto* names = new QWidget();
     auto* nameColumn = new QVBoxLayout(names);
     nameColumn->setContentsMargins(0, 0, 0, 0);
     nameColumn->setSpacing(Parts::units(2));
-    nameColumn->addWidget(Parts::text(trKey(QStringLiteral("str_shangpinming")), 20, grey));
-    nameColumn->addWidget(Parts::text(trKey(QStringLiteral("str_guige")), 18, grey));
-    line->addWidget(names, RefundRow::kColumnStretch[1]);
+    nameColumn->addWidget(Parts::text(trKey(QStringLiteral("str_shangpinming")), 20, grey, 400, 2));
+    nameColumn->addWidget(Parts::text(trKey(QStringLiteral("str_guige")), 18, grey, 400, 2));
+    line->addWidget(names);
     const char* const keys[] = {"str_yuanjia", "str_zhekoujine", "str_shoujia3", "str_shuliang", "str_jine"};
     for (int i = 0; i < 5; ++i)
-        line->addWidget(Parts::text(trKey(QLatin1String(keys[i])), 20, grey, 400, 2, Qt::AlignCenter),
-                        RefundRow::kColumnStretch[i + 2]);
+        line->addWidget(Parts::text(trKey(QLatin1String(keys[i])), 20, grey, 400, 4, Qt::AlignCenter));
     return header;
 }
 
@@ -179,7 +180,7 @@ QWidget* _TakeOutOrderRefundPageeState::buildRows()
             whileAlive(this, [i](_TakeOutOrderRefundPageeState* self) { self->controller->decreaseCount(i); });
         actions.onDelete =
             whileAlive(this, [i](_TakeOutOrderRefundPageeState* self) { self->controller->deleteLine(i); });
-        auto* row = new RefundRow(controller->refundLines[i], std::move(actions));
+        auto* row = new RefundRow(controller->refundLines[i], std::move(actions), m_columns);
         row->setObjectName(QStringLiteral("refundGoodsItem_%1").arg(i));
         // One row at a time shows its delete action.
         row->onActionOpened = [rows, row] {

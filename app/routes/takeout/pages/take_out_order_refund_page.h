@@ -8,9 +8,12 @@
 
 #include <QPointer>
 
+#include <memory>
+
 #include "models/take_out_model.h"
 #include "routes/base/base_no_title_page.h"
 
+class TableColumns;
 class TakeOutRefundController;
 
 class TakeOutOrderRefundPage : public BaseNoTitlePage
@@ -51,4 +54,6 @@ private:
     QWidget* buildRows();
     QWidget* buildBottomBar();
     int m_scrollY = 0;
+    // The columns the heading row and the lines share.
+    std::shared_ptr<TableColumns> m_columns;
 };

@@ -13,10 +13,19 @@
 #include "widgets/asset_image.h"
 #include "widgets/dash_line.h"
 #include "widgets/number_setting_widget.h"
+#include "widgets/table_columns.h"
+#include "widgets/text_fit.h"
 
 namespace Parts = TakeOutParts;
 
+std::shared_ptr<TableColumns> TakeOutOrderRefundGoodsItemWidget::columns()
+{
+    return std::make_shared<TableColumns>(std::vector<int>(std::begin(kColumnStretch), std::end(kColumnStretch)),
+                                          Parts::units(8));
+}
+
 TakeOutOrderRefundGoodsItemWidget::TakeOutOrderRefundGoodsItemWidget(const TakeOutCommodityVOS& line, Actions actions,
+                                                                     const std::shared_ptr<TableColumns>& columns,
                                                                      QWidget* parent)
     : SlidableActionRow(
           {SlideAction{trKey(QStringLiteral("str_shanchu")), QColor::fromRgba(Parts::kRed), actions.onDelete,
@@ -27,7 +36,8 @@ TakeOutOrderRefundGoodsItemWidget::TakeOutOrderRefundGoodsItemWidget(const TakeO
     setObjectName(QStringLiteral("refundGoodsItem"));
     setAccessibleName(QString::fromStdString(line.commodityName.value_or(std::string())));
     const std::optional<QString> addOns = TakeOutOrderCommonHandler::formatChargingRelationGoodsString(line.charging);
-    setFixedHeight(Parts::units(addOns ? 150 : 104));
+    // Higher where a long name takes more lines.
+    setMinimumHeight(Parts::units(addOns ? 150 : 104));
 
     auto* face = new QWidget();
     face->setObjectName(QStringLiteral("refundRowFace"));
@@ -38,8 +48,9 @@ TakeOutOrderRefundGoodsItemWidget::TakeOutOrderRefundGoodsItemWidget(const TakeO
     column->setSpacing(Parts::units(8));
 
     const QColor text = QColor::fromRgba(Parts::kText);
-    auto* row = new QHBoxLayout();
-    row->setSpacing(Parts::units(8));
+    auto* cells = new QWidget();
+    cells->setObjectName(QStringLiteral("refundLineCells"));
+    auto* row = new TableRowLayout(columns, cells);
     const bool selected = line.refundSelected.value_or(false);
     const QString markName =
         selected ? QStringLiteral("images/icon_batch_select.png") : QStringLiteral("images/icon_batch_un_select.png");
@@ -51,26 +62,29 @@ TakeOutOrderRefundGoodsItemWidget::TakeOutOrderRefundGoodsItemWidget(const TakeO
     mark->setObjectName(QStringLiteral("refundLineMark"));
     markLine->addWidget(mark, 0, Qt::AlignLeft | Qt::AlignVCenter);
     m_mark = markCell;
-    row->addWidget(markCell, kColumnStretch[0]);
+    row->addWidget(markCell);
 
     auto* names = new QWidget();
     auto* nameColumn = new QVBoxLayout(names);
     nameColumn->setContentsMargins(0, 0, 0, 0);
     nameColumn->setSpacing(Parts::units(4));
+    // The name wraps in its column on as many lines as it needs, the size on
+    // two; the figures keep one line, a little smaller in a narrow column.
     nameColumn->addWidget(
-        Parts::text(QString::fromStdString(line.commodityName.value_or(std::string())), 22, text, 500));
+        Parts::text(QString::fromStdString(line.commodityName.value_or(std::string())), 22, text, 500, 8));
     nameColumn->addWidget(Parts::text(QString::fromStdString(line.specification.value_or(std::string())), 18,
-                                      QColor::fromRgba(Parts::kGrey)));
-    row->addWidget(names, kColumnStretch[1]);
+                                      QColor::fromRgba(Parts::kGrey), 400, 2));
+    row->addWidget(names);
 
-    const auto moneyCell = [&](const QString& value, const QString& name, int column) {
-        auto* cell = Parts::text(value, 20, text, 400, 1, Qt::AlignCenter);
+    const auto moneyCell = [&](const QString& value, const QString& name) {
+        auto* cell =
+            new FittingTextLabel(value, CommonTextStyle::customStyle(20, {.textColor = text}), 1, Qt::AlignCenter);
         cell->setObjectName(name);
-        row->addWidget(cell, kColumnStretch[column]);
+        row->addWidget(cell);
     };
-    moneyCell(Parts::money(line.totalPrice), QStringLiteral("refundLineOriginalPrice"), 2);
-    moneyCell(Parts::money(line.refundDiscountAmount), QStringLiteral("refundLineDiscount"), 3);
-    moneyCell(Parts::money(line.price), QStringLiteral("refundLinePrice"), 4);
+    moneyCell(Parts::money(line.totalPrice), QStringLiteral("refundLineOriginalPrice"));
+    moneyCell(Parts::money(line.refundDiscountAmount), QStringLiteral("refundLineDiscount"));
+    moneyCell(Parts::money(line.price), QStringLiteral("refundLinePrice"));
 
     const Amount count = Amount::fromReal(line.count.value_or(0.0));
     m_stepper = new NumberSettingWidget(m_actions.onIncrease, count > Amount(1),
@@ -81,11 +95,11 @@ TakeOutOrderRefundGoodsItemWidget::TakeOutOrderRefundGoodsItemWidget(const TakeO
     auto* stepperLine = new QHBoxLayout(stepperCell);
     stepperLine->setContentsMargins(0, 0, 0, 0);
     stepperLine->addWidget(m_stepper, 0, Qt::AlignCenter);
-    row->addWidget(stepperCell, kColumnStretch[5]);
+    row->addWidget(stepperCell);
 
     const Amount refund = Amount::fromReal(line.refundUnitPrice.value_or(0.0)) * count;
-    moneyCell(refund.toMoneyText(), QStringLiteral("refundLineMoney"), 6);
-    column->addLayout(row, 1);
+    moneyCell(refund.toMoneyText(), QStringLiteral("refundLineMoney"));
+    column->addWidget(cells, 1);
 
     if (addOns) {
         column->addWidget(new DashLine(1, QColor::fromRgba(Parts::kLine), 6));

@@ -9,11 +9,13 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 #include "models/take_out_model.h"
 #include "widgets/slidable_action_row.h"
 
 class NumberSettingWidget;
+class TableColumns;
 
 class TakeOutOrderRefundGoodsItemWidget : public SlidableActionRow
 {
@@ -29,8 +31,11 @@ public:
 
     // The table's columns, shared with the page's header: their shares of the width.
     static constexpr int kColumnStretch[] = {6, 24, 12, 12, 12, 20, 12};
+    static std::shared_ptr<TableColumns> columns();
 
-    TakeOutOrderRefundGoodsItemWidget(const TakeOutCommodityVOS& line, Actions actions, QWidget* parent = nullptr);
+    // A line in the columns it shares with the page's heading row and other lines.
+    TakeOutOrderRefundGoodsItemWidget(const TakeOutCommodityVOS& line, Actions actions,
+                                      const std::shared_ptr<TableColumns>& columns, QWidget* parent = nullptr);
 
     QWidget* selectionMark() const { return m_mark; }
     NumberSettingWidget* stepper() const { return m_stepper; }

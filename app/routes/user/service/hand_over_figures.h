@@ -22,8 +22,7 @@
 struct HandOverPayRow
 {
     PaymentMode mode;
-    const char* labelKey;  // null: `fixedLabel`, the same in every language
-    const char* fixedLabel;
+    const char* labelKey;
     JReal HandOverInfoModel::*amount;
 };
 
@@ -31,16 +30,15 @@ struct HandOverPayRow
 // split by channel. Each mode's figures are named fields of the record, so a
 // new mode needs its rows here: the check below fails the build without them.
 inline constexpr std::array<HandOverPayRow, 9> kHandOverPayRows = {{
-    {PaymentMode::cash, "str_xianjinzhifu", nullptr, &HandOverInfoModel::cashPayAmount},
-    {PaymentMode::storedValue, "str_chuzhizhifu", nullptr, &HandOverInfoModel::balancePayAmount},
-    {PaymentMode::signBill, "str_qiandanzhifu", nullptr, &HandOverInfoModel::creditPayAmount},
-    {PaymentMode::card, "str_shuakazhifu", nullptr, &HandOverInfoModel::cardPayAmount},
-    {PaymentMode::mobile, "str_shoujizhifuwx", nullptr, &HandOverInfoModel::phoneWeChatPayAmount},
-    // No entry in the language pack: the same text in both languages.
-    {PaymentMode::mobile, nullptr, "手机支付(支付宝)", &HandOverInfoModel::phoneAliPayAmount},
-    {PaymentMode::mobile, "str_shoujizhifugr", nullptr, &HandOverInfoModel::personalAmount},
-    {PaymentMode::mobile, "str_slzfwx", nullptr, &HandOverInfoModel::facePayAmount},
-    {PaymentMode::mobile, "str_shualianzhifuzfb", nullptr, &HandOverInfoModel::faceAliPayAmount},
+    {PaymentMode::cash, "str_xianjinzhifu", &HandOverInfoModel::cashPayAmount},
+    {PaymentMode::storedValue, "str_chuzhizhifu", &HandOverInfoModel::balancePayAmount},
+    {PaymentMode::signBill, "str_qiandanzhifu", &HandOverInfoModel::creditPayAmount},
+    {PaymentMode::card, "str_shuakazhifu", &HandOverInfoModel::cardPayAmount},
+    {PaymentMode::mobile, "str_shoujizhifuwx", &HandOverInfoModel::phoneWeChatPayAmount},
+    {PaymentMode::mobile, "str_sjzfzfb", &HandOverInfoModel::phoneAliPayAmount},
+    {PaymentMode::mobile, "str_shoujizhifugr", &HandOverInfoModel::personalAmount},
+    {PaymentMode::mobile, "str_slzfwx", &HandOverInfoModel::facePayAmount},
+    {PaymentMode::mobile, "str_shualianzhifuzfb", &HandOverInfoModel::faceAliPayAmount},
 }};
 
 // Every payment mode has at least one figure.

@@ -75,9 +75,7 @@ OverviewRow countRow(QString label, JInt HandOverInfoModel::*member)
 std::vector<OverviewRow> payRows()
 {
     std::vector<OverviewRow> rows;
-    for (const HandOverPayRow& row : kHandOverPayRows)
-        rows.push_back(
-            amountRow(row.labelKey ? benchText(row.labelKey) : QString::fromUtf8(row.fixedLabel), row.amount));
+    for (const HandOverPayRow& row : kHandOverPayRows) rows.push_back(amountRow(benchText(row.labelKey), row.amount));
     return rows;
 }
 

@@ -16,6 +16,7 @@
 #include "widgets/show_alert_dialog.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include "support/test_paths.h"
 
 using namespace security_paths;
@@ -192,6 +193,11 @@ TEST_F(WorkBenchTest, ShowsTheShiftFiguresOfTheBackEnd)
         return text(QStringLiteral("workBenchPettyCash")) == QLatin1String("200.00") &&
                overview().front().first == QLatin1String("Sales receivables");
     }));
+    // Every label is the language's own, the Alipay payments' too.
+    EXPECT_EQ(overview().at(14).first, QStringLiteral("Mobile payment (Alipay)"));
+    for (const auto& [label, value] : overview())
+        EXPECT_FALSE(label.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))))
+            << label.toStdString();
     EXPECT_FALSE(shootShowing(frame, QStringLiteral("handOverButton"), QStringLiteral("work_bench_en")).isNull());
     Translations::setLocale(LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")));
     flushEvents();

@@ -35,6 +35,11 @@ constexpr double kSide = 32;
 constexpr double kGap = 16;
 constexpr double kField = 408;
 constexpr double kWidestField = 560;
+// A field's text (and hint) starts this far into its box: its style sheet's
+// padding and the two pixels QLineEdit keeps beside its text. The category
+// choice, no line edit, puts its text there too.
+constexpr int kFieldPaddingPx = 12;
+constexpr int kFieldTextInsetPx = kFieldPaddingPx + 2;
 
 QString priceText(std::optional<double> value)
 {
@@ -103,7 +108,8 @@ QLineEdit* _AddNewGoodsDialogState::buildEdit(const QString& objectName, const Q
     QFont font = edit->font();
     font.setPixelSize(SelectDialogFrame::units(26));
     edit->setFont(font);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: #F5F6FA; border-radius: 6px; padding: 0 12px; }"));
+    edit->setStyleSheet(
+        QStringLiteral("QLineEdit { background: #F5F6FA; border-radius: 6px; padding: 0 %1px; }").arg(kFieldPaddingPx));
     // A hint longer than its field (English) shows whole in a smaller font.
     TextFit::keepHintWhole(edit);
     return edit;
@@ -188,14 +194,17 @@ QWidget* _AddNewGoodsDialogState::buildChildWidget()
     m_category = CommonText::of(categoryName.isEmpty() ? trKey(QStringLiteral("str_qxzspfl")) : categoryName, 26,
                                 QColor::fromRgba(0xFF999999), {.maxLines = 1});
     m_category->setObjectName(QStringLiteral("categoryName"));
-    m_category->setContentsMargins(SelectDialogFrame::units(12), 0, 0, 0);
+    auto* categoryText = new QWidget;
+    auto* categoryLine = new QHBoxLayout(categoryText);
+    categoryLine->setContentsMargins(kFieldTextInsetPx, 0, kFieldTextInsetPx, 0);
+    categoryLine->addWidget(m_category);
     CustomClickOptions categoryTap;
     categoryTap.height = 60;
     categoryTap.radius = 6;
     categoryTap.backgroundColor = QColor::fromRgba(0xFFF5F6FA);
     categoryTap.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     categoryTap.onTapCallback = whileAlive(this, [](_AddNewGoodsDialogState* self) { self->chooseCategory(); });
-    auto* categoryRow = new CustomClickWidget(m_category, categoryTap);
+    auto* categoryRow = new CustomClickWidget(categoryText, categoryTap);
     categoryRow->setObjectName(QStringLiteral("categoryRow"));
     rows->addWidget(formRow(captions[2], captionWidth, categoryRow));
 

@@ -3,6 +3,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <vector>
+
 #include "framework/task_outcome.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
@@ -12,18 +15,26 @@
 #include "routes/common/dialog/select_dialog_frame.h"
 #include "widgets/common_text.h"
 #include "widgets/network_image_widget.h"
+#include "widgets/table_columns.h"
+#include "widgets/text_fit.h"
 
 namespace {
 
 const QColor kStockText(0xFF333333);
 const QColor kStockGrey(0xFF999999);
 
-QHBoxLayout* stockColumns(const QList<QWidget*>& cells)
+// The columns of the shops' list, shared by its heading row and its rows.
+std::shared_ptr<TableColumns> stockTable()
 {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(SelectDialogFrame::units(12));
-    const int stretch[] = {3, 3, 2, 1, 2};
-    for (int i = 0; i < cells.size(); ++i) row->addWidget(cells[i], stretch[i]);
+    return std::make_shared<TableColumns>(std::vector<int>{3, 3, 2, 1, 2}, SelectDialogFrame::units(12));
+}
+
+QWidget* stockColumns(const std::shared_ptr<TableColumns>& columns, const QList<QWidget*>& cells, const QString& name)
+{
+    auto* row = new QWidget;
+    row->setObjectName(name);
+    auto* layout = new TableRowLayout(columns, row);
+    for (QWidget* cell : cells) layout->addWidget(cell);
     return row;
 }
 
@@ -128,15 +139,19 @@ QWidget* _GoodsInventoryQueryDialogState::buildChildWidget()
     QPalette grey = titles->palette();
     grey.setColor(QPalette::Window, QColor(SelectDialogFrame::barColor));
     titles->setPalette(grey);
-    auto* titleRow = stockColumns(
-        {stockCell(trKey(QStringLiteral("str_median")), 22, kStockGrey),
-         stockCell(trKey(QStringLiteral("str_name")), 22, kStockGrey),
-         stockCell(trKey(QStringLiteral("str_space")), 22, kStockGrey),
-         stockCell(trKey(QStringLiteral("str_danwei")), 22, kStockGrey),
-         stockCell(trKey(QStringLiteral("str_kucun")).remove(QLatin1Char(' ')), 22, kStockGrey, Qt::AlignRight)});
+    // The heading row and the shops' rows share their columns.
+    const std::shared_ptr<TableColumns> columns = stockTable();
+    auto* titleRow = new QVBoxLayout(titles);
     titleRow->setContentsMargins(SelectDialogFrame::units(12), SelectDialogFrame::units(12),
                                  SelectDialogFrame::units(12), SelectDialogFrame::units(12));
-    titles->setLayout(titleRow);
+    titleRow->addWidget(stockColumns(
+        columns,
+        {stockCell(trKey(QStringLiteral("str_median")), 22, kStockGrey, Qt::AlignLeft, 2),
+         stockCell(trKey(QStringLiteral("str_name")), 22, kStockGrey, Qt::AlignLeft, 2),
+         stockCell(trKey(QStringLiteral("str_space")), 22, kStockGrey, Qt::AlignLeft, 2),
+         stockCell(trKey(QStringLiteral("str_danwei")), 22, kStockGrey, Qt::AlignLeft, 2),
+         stockCell(trKey(QStringLiteral("str_kucun")).remove(QLatin1Char(' ')), 22, kStockGrey, Qt::AlignRight, 2)},
+        QStringLiteral("stockHeader")));
     body->addWidget(titles);
 
     auto* list = new QWidget;
@@ -145,14 +160,19 @@ QWidget* _GoodsInventoryQueryDialogState::buildChildWidget()
     listLayout->setSpacing(SelectDialogFrame::units(16));
     for (const ShopGoodsInventoryBean& row : rows) {
         const bool inStock = row.inventoryNum > 0;
-        auto* stock = stockCell(GoodsInventoryQueryDialog::stockText(Amount::fromReal(row.inventoryNum)), 22,
-                                inStock ? QColor(0xFFF5222D) : kStockGrey, Qt::AlignRight);
+        // A long stock keeps its line, a little smaller.
+        auto* stock = new FittingTextLabel(GoodsInventoryQueryDialog::stockText(Amount::fromReal(row.inventoryNum)),
+                                           CommonTextStyle::setStyle(22, inStock ? QColor(0xFFF5222D) : kStockGrey), 1,
+                                           Qt::AlignRight);
         stock->setObjectName(QStringLiteral("shopStock"));
-        // A chain's long shop names and goods names wrap in their columns; the row grows with them.
-        listLayout->addLayout(
-            stockColumns({stockCell(row.shopName, 22, kStockText, Qt::AlignLeft, 3),
-                          stockCell(row.name, 22, kStockText, Qt::AlignLeft, 3), stockCell(row.spec, 22, kStockText),
-                          stockCell(row.unit, 22, kStockText), stock}));
+        // A chain's long shop names and goods names wrap in their columns, the
+        // size and unit on two lines; the row grows with them.
+        listLayout->addWidget(stockColumns(columns,
+                                           {stockCell(row.shopName, 22, kStockText, Qt::AlignLeft, 3),
+                                            stockCell(row.name, 22, kStockText, Qt::AlignLeft, 3),
+                                            stockCell(row.spec, 22, kStockText, Qt::AlignLeft, 2),
+                                            stockCell(row.unit, 22, kStockText, Qt::AlignLeft, 2), stock},
+                                           QStringLiteral("stockRow")));
     }
     listLayout->addStretch(1);
     body->addWidget(SelectDialogFrame::scrollColumn(list, QStringLiteral("stockList")), 1);
