@@ -246,8 +246,7 @@ TEST_F(CategoryDialog, SingleChoiceKeepsOneTick)
     // A tag of the other category: only that category shows the dot.
     expand(1);
     ASSERT_NE(tags(1), nullptr);
-    tags(1)->tapTag(0);
-    pump();
+    tapNamed(tags(1), QStringLiteral("tag0"));
     EXPECT_EQ(tickShown(0), kUnticked);
     EXPECT_EQ(tickShown(1), kDot);
     // Tapping the dotted category's tick clears every tick and ticks nothing.
@@ -261,8 +260,7 @@ TEST_F(CategoryDialog, SingleChoiceKeepsOneTick)
     std::shared_ptr<Awaited> second;
     open(true, std::nullopt, second);
     expand(1);
-    tags(1)->tapTag(0);
-    pump();
+    tapNamed(tags(1), QStringLiteral("tag0"));
     tapNamed(dialog, QStringLiteral("confirmButton"));
     ASSERT_TRUE(second->done);
     EXPECT_EQ(second->value.value<GoodsCategoryBean>().id, 21);

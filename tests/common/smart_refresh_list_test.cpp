@@ -5,6 +5,7 @@
 #include "widgets/smart_refresh_list_widget.h"
 #include "framework/clock.h"
 #include "framework/translations.h"
+#include "support/finger.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -121,7 +122,7 @@ TEST_F(RefreshList, PullUpAtTheEndLoadsAndAFailedFooterTapRetries)
     pager.onLoadFailure();
     EXPECT_EQ(list->footerText(), Translations::text(QStringLiteral("str_jzsbdjcs")));
     QWidget* footer = list->scrollArea()->widget()->findChildren<QLabel*>().last()->parentWidget();
-    QTest::mouseClick(footer, Qt::LeftButton);
+    tap(footer);
     EXPECT_EQ(asked, (std::vector<int>{1, 2, 2}));
     addRows(20);
     pager.onLoadSuccess(listPage(20, 3));

@@ -69,16 +69,15 @@ TEST_F(Controls, TapWrapperRunsEveryTapAndOnlyGesturesWithActions)
     auto* pressOnly =
         show(new CustomClickWidget(nullptr, {.height = 48, .onLongPress = [&longPresses] { ++longPresses; }}));
     EXPECT_TRUE(pressOnly->showsFeedback());
-    QTest::mousePress(pressOnly, Qt::LeftButton, Qt::NoModifier, pressOnly->rect().center());
-    EXPECT_TRUE(pressOnly->isHeld());
-    clock.advance(TapBox::longPressMs);
-    QTest::mouseRelease(pressOnly, Qt::LeftButton, Qt::NoModifier, pressOnly->rect().center());
+    holdPress(pressOnly, [&] {
+        EXPECT_TRUE(pressOnly->isHeld());
+        clock.advance(TapBox::longPressMs);
+    });
     EXPECT_EQ(longPresses, 1);
 
     auto* inert = show(new CustomClickWidget(nullptr, {.height = 48}));
     EXPECT_FALSE(inert->showsFeedback());
-    QTest::mousePress(inert, Qt::LeftButton, Qt::NoModifier, inert->rect().center());
-    EXPECT_FALSE(inert->isHeld());
+    holdPress(inert, [&] { EXPECT_FALSE(inert->isHeld()); });
 }
 
 TEST_F(Controls, TapWrapperBorderDefaults)

@@ -46,11 +46,10 @@ protected:
         UiKitTest::SetUp();
         makeFrame(QSize(1440, 810), [] { return new QLabel(QStringLiteral("home")); });
     }
-    // Taps the window where a person would: the topmost widget at that point.
+    // A finger's tap at a point of the window: the window finds what lies there.
     void tapWindowAt(QPoint at)
     {
-        QWidget* hit = widgetAt(frame.get(), at);
-        QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFrom(frame.get(), at));
+        tap(frame.get(), at);
         pump();
     }
     int depth() const { return Nav::root()->depth(); }

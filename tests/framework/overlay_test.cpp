@@ -44,9 +44,10 @@ protected:
         });
     }
     OverlaySlot::Kind kind() const { return frame->overlay()->kind(); }
-    // A tap as the window system gives it to the window: the window finds the
-    // widget under it.
-    void tapWindow(QPoint at) { QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, Qt::NoModifier, at); }
+    // A tap through the window, which finds the widget under it. At once,
+    // spinner or not: these taps are meant for the overlay, which the
+    // finger's `tap` would wait out.
+    void tapWindow(QPoint at) { tapAtOnce(frame.get(), at); }
     void tapButton() { tapWindow(frame->rect().center()); }
 
     QPushButton* button = nullptr;
@@ -202,7 +203,7 @@ TEST_F(Overlay, LoadingTakesTheWindowsTapsNotThoseOfADialogAboveIt)
     ASSERT_TRUE(waitUntil([&] { return dialog->windowHandle() && dialog->windowHandle()->isExposed(); },
                           std::chrono::seconds(5), "the dialog shown"));
     CommonLoading::show();
-    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
+    tapAtOnce(dialog, QPoint(100, 40));
     EXPECT_EQ(oks, 1);
     tapButton();
     EXPECT_EQ(taps, 0);

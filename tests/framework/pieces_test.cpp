@@ -155,12 +155,12 @@ TEST_F(Pieces, DropDownFilterOpensClosesAndBuildsItsPanelOnlyWhenNeeded)
     EXPECT_EQ(filter->backgroundColor().alpha(), 66);
 
     // A tap on the dimmed background closes it.
-    QTest::mouseClick(filter, Qt::LeftButton, Qt::NoModifier, QPoint(300, 350));
+    tap(filter, QPoint(300, 350));
     EXPECT_EQ(heard, (QList<bool>{true, false}));
     EXPECT_TRUE(filter->isClosed());
     EXPECT_FALSE(filter->isShown());
     EXPECT_TRUE(filter->testAttribute(Qt::WA_TransparentForMouseEvents));
-    QTest::mouseClick(filter, Qt::LeftButton, Qt::NoModifier, QPoint(300, 350));
+    tap(filter, QPoint(300, 350));
     EXPECT_EQ(heard.size(), 2);
 }
 

@@ -98,13 +98,6 @@ inline std::shared_ptr<RouteAnswer> watchRoute(RouteFuture future)
     return answer;
 }
 
-// The widget under a window point, as a real tap there would find it.
-inline QWidget* widgetAt(QWidget* window, QPoint at)
-{
-    QWidget* hit = window->childAt(at);
-    return hit ? hit : window;
-}
-
 // Saves a picture of the widget under build/screenshots for a look by eye.
 inline QString saveShot(QWidget* widget, const QString& name)
 {

@@ -1,4 +1,5 @@
 // The typed-text box: clear button, password eye, change and submit actions.
+#include "support/finger.h"
 #include "utils/log_util.h"
 #include "widgets/common_edit_text_widget.h"
 #include "widgets/focus_node.h"
@@ -65,7 +66,7 @@ TEST_F(EditText, ClearButtonShowsOnlyWithFocusAndTypedText)
     ASSERT_TRUE(box->clearButton()->isVisible());
 
     events.clear();
-    QTest::mouseClick(box->clearButton(), Qt::LeftButton);
+    tap(box->clearButton());
     EXPECT_EQ(controller.text(), QString());
     EXPECT_EQ(box->editor()->text(), QString());
     EXPECT_EQ(events, (QStringList{QStringLiteral("changed:"), QStringLiteral("clean")}));
@@ -79,9 +80,9 @@ TEST_F(EditText, PasswordEyeShowsAndHidesTheText)
     make(options);
     EXPECT_EQ(box->editor()->echoMode(), QLineEdit::Password);
     ASSERT_TRUE(box->eyeButton()->isVisible());
-    QTest::mouseClick(box->eyeButton(), Qt::LeftButton);
+    tap(box->eyeButton());
     EXPECT_EQ(box->editor()->echoMode(), QLineEdit::Normal);
-    QTest::mouseClick(box->eyeButton(), Qt::LeftButton);
+    tap(box->eyeButton());
     EXPECT_EQ(box->editor()->echoMode(), QLineEdit::Password);
 }
 

@@ -38,7 +38,7 @@ TEST_F(RemarkInput, PastingMoreThanTheLimitKeepsTheFirstHundred)
     EXPECT_EQ(state->editor()->textCursor().position(), 100);
     EXPECT_EQ(state->counter()->text(), QStringLiteral("0"));
 
-    QTest::mouseClick(buttonOf(state, QStringLiteral("str_wancheng")), Qt::LeftButton);
+    tap(buttonOf(state, QStringLiteral("str_wancheng")));
     pump();
     ASSERT_TRUE(result->done);
     ASSERT_TRUE(result->value.canConvert<TextInputResult>());
@@ -49,15 +49,15 @@ TEST_F(RemarkInput, ClearThenDoneGivesAnEmptyResultAndCancelGivesNone)
 {
     auto* state = open(QStringLiteral("少辣"));
     EXPECT_EQ(state->counter()->text(), QStringLiteral("98"));
-    QTest::mouseClick(buttonOf(state, QStringLiteral("str_qingkong")), Qt::LeftButton);
+    tap(buttonOf(state, QStringLiteral("str_qingkong")));
     EXPECT_EQ(state->counter()->text(), QStringLiteral("100"));
-    QTest::mouseClick(buttonOf(state, QStringLiteral("str_wancheng")), Qt::LeftButton);
+    tap(buttonOf(state, QStringLiteral("str_wancheng")));
     pump();
     ASSERT_TRUE(result->done);
     EXPECT_EQ(result->value.value<TextInputResult>().text, QString());
 
     state = open(QStringLiteral("少辣"));
-    QTest::mouseClick(buttonOf(state, QStringLiteral("str_cancel")), Qt::LeftButton);
+    tap(buttonOf(state, QStringLiteral("str_cancel")));
     pump();
     ASSERT_TRUE(result->done);
     EXPECT_FALSE(result->value.isValid());
@@ -75,7 +75,7 @@ TEST_F(RemarkInput, LongInitialTextCountsZeroUntilTheFirstChangeCutsIt)
 TEST_F(RemarkInput, TapOnTheDimmedAreaClosesWithoutResult)
 {
     auto* state = open(std::nullopt);
-    QTest::mouseClick(state->widget(), Qt::LeftButton, {}, QPoint(960, 1000));
+    tap(state->widget(), QPoint(960, 1000));
     pump();
     ASSERT_TRUE(result->done);
     EXPECT_FALSE(result->value.isValid());

@@ -1,6 +1,7 @@
 // The two raw-keyboard fields on a real window: key events as a keyboard or a
 // scanner sends them, focus by tap, and what the debug log may see.
 #include "widgets/raw_keyboard_text_field.h"
+#include "support/finger.h"
 #include "utils/log_util.h"
 #include "widgets/common_raw_keyboard_text_field.h"
 
@@ -105,7 +106,7 @@ TEST_F(ScannerField, HasFocusFollowsTheFocusAndATapTakesItBack)
 {
     ui.other->setFocus();
     EXPECT_FALSE(controller.hasFocus.peek());
-    QTest::mouseClick(field, Qt::LeftButton);
+    tap(field);
     EXPECT_TRUE(controller.hasFocus.peek());
 }
 
@@ -186,7 +187,7 @@ TEST_F(NumberField, FocusMovesAwayAndComesBackByTap)
     focusChanges.clear();
     ui.other->setFocus();
     EXPECT_FALSE(controller.hasFocus.peek());
-    QTest::mouseClick(field->display(), Qt::LeftButton);
+    tap(field->display());
     EXPECT_TRUE(controller.hasFocus.peek());
     EXPECT_EQ(QApplication::focusWidget(), field->display());
     ASSERT_FALSE(focusChanges.isEmpty());

@@ -125,18 +125,18 @@ TEST_F(VerifyCodeCountDownTest, ButtonFollowsTheCountDownAndIsInertWhileItRuns)
         return label ? label->text() : QString();
     };
     EXPECT_EQ(caption(), QStringLiteral("获取验证码"));
-    QTest::mouseClick(&button, Qt::LeftButton);
+    tap(&button);
     EXPECT_EQ(taps, 1);
 
     countDown.startCountTimer();
     clock.advance(1'000);
     EXPECT_EQ(caption(), QStringLiteral("59秒后可重发"));
-    QTest::mouseClick(&button, Qt::LeftButton);
+    tap(&button);
     EXPECT_EQ(taps, 1);
 
     clock.advance(59'000);
     EXPECT_EQ(caption(), QStringLiteral("获取验证码"));
-    QTest::mouseClick(&button, Qt::LeftButton);
+    tap(&button);
     EXPECT_EQ(taps, 2);
 }
 

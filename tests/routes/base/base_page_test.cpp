@@ -5,6 +5,7 @@
 #include "eventbus/event_bus.h"
 #include "eventbus/event_bus_bean.h"
 #include "routes/base/base_title_page.h"
+#include "support/finger.h"
 
 #include <QLabel>
 
@@ -81,7 +82,7 @@ TEST_F(BasePages, TappingTheBackRowClosesTheTopRoute)
     ASSERT_EQ(topRoute()->settings().name, "titled");
     auto* back = page->findChild<QWidget*>(QStringLiteral("backRow"));
     ASSERT_NE(back, nullptr);
-    QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+    tap(back);
     pumpEvents();
     EXPECT_NE(topRoute()->settings().name, "titled");
 }
@@ -97,7 +98,7 @@ TEST_F(BasePages, AClickOnTheBackRowIsNotTakenByTheTitle)
     QWidget* hit = window->childAt(at);
     ASSERT_NE(hit, nullptr);
     EXPECT_TRUE(hit == back || back->isAncestorOf(hit)) << hit->metaObject()->className();
-    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window, at));
+    tap(back);
     pumpEvents();
     EXPECT_NE(topRoute()->settings().name, "titled");
 }

@@ -11,6 +11,7 @@
 #include "framework/size_adapter.h"
 #include "routes/member/member_controller.h"
 #include "routes/cashier/common/widget/cashier_common_widget.h"
+#include "support/finger.h"
 #include "support/screenshot.h"
 #include "utils/sp_util.h"
 #include "widgets/custom_click_widget.h"
@@ -92,15 +93,15 @@ TEST_F(CartColumnWidgets, ButtonsBadgesAndMemberLabel)
 
     QWidget* badgedButton = badged->findChild<TapBox*>();
     ASSERT_TRUE(badgedButton);
-    QTest::mouseClick(badgedButton, Qt::LeftButton);
+    tap(badgedButton);
     EXPECT_EQ(taps, 1);
     for (TapBox* box : column.findChildren<TapBox*>())
-        if (!box->hasTapAction()) QTest::mouseClick(box, Qt::LeftButton);
+        if (!box->hasTapAction() && box->isVisible()) tap(box);
     EXPECT_EQ(disabledTaps, 0) << "a disabled table button takes no tap";
 
     QWidget* logout = shownChild(&column, QStringLiteral("memberLogoutButton"));
     ASSERT_TRUE(logout);
-    QTest::mouseClick(logout, Qt::LeftButton);
+    tap(logout);
     EXPECT_FALSE(member.isMemberLogin());
     EXPECT_TRUE(waitUntil([&] { return !shownChild(&column, QStringLiteral("memberInfoLabel")); }));
 }

@@ -154,8 +154,8 @@ TEST_F(PettyCashDialogTest, TheFieldKeepsTheKeyboardWhateverIsTapped)
 
 TEST_F(PettyCashDialogTest, ATapOutsideThePanelDoesNothing)
 {
-    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(1430, 800));
+    ::tap(frame, QPoint(5, 5));
+    ::tap(frame, QPoint(1430, 800));
     flushEvents();
     EXPECT_NE(panel(), nullptr);
     EXPECT_FALSE(result->has_value());

@@ -9,6 +9,7 @@
 #include "routes/setting/speech/speech_tts_handler.h"
 #include "routes/setting/speech/pages/voice_speech_page.h"
 #include "support/event_wait.h"
+#include "support/finger.h"
 #include "utils/sp_util.h"
 
 namespace {
@@ -37,7 +38,7 @@ protected:
     {
         QWidget* target = voiceSwitch();
         ASSERT_NE(target, nullptr);
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        tap(target);
         flushEvents();
     }
 

@@ -88,7 +88,7 @@ TEST_F(MemberRechargeTest, ASettlementClosedUnpaidKeepsTheAmounts)
     padKeys(QStringLiteral("rechargeKeyBoard"), QStringLiteral("K"));
     ASSERT_TRUE(waitShown(QStringLiteral("settleLayer")));
     ASSERT_TRUE(waitUntil([&] { return !loadingShown() && transitionsDone(); }));
-    QTest::mouseClick(shown(QStringLiteral("settleLayer")), Qt::LeftButton, {}, QPoint(5, 5));
+    tapBesideCard();
     ASSERT_TRUE(waitGone(QStringLiteral("settleLayer")));
     EXPECT_TRUE(shown(QStringLiteral("memberRechargePanel"))) << "back to the recharge, unpaid";
     EXPECT_EQ(static_cast<RawKeyboardBoxWidget*>(shown(QStringLiteral("rechargeAmountField")))->display()->text(),

@@ -102,14 +102,25 @@ protected:
             if (auto* state = qobject_cast<State*>(dialog->state()); state && dialog->isVisible()) return state;
         return nullptr;
     }
+    // A tap on the part of the shown dialog of that state that has the name.
+    template <class State>
+    void tapInDialog(const QString& name)
+    {
+        State* state = topState<State>();
+        ASSERT_NE(state, nullptr);
+        QWidget* part = nullptr;
+        for (QWidget* widget : state->widget()->template findChildren<QWidget*>(name))
+            if (widget->isVisible()) part = widget;
+        ASSERT_NE(part, nullptr) << name.toStdString();
+        tap(part);
+    }
     // Taps a chooser row, then answers the single chooser with its entry `index`.
     void chooseSingle(const QString& name, int index)
     {
         tap(row(name)->findChild<QWidget*>(QStringLiteral("attrChooser")));
         ASSERT_TRUE(waitUntil([&] { return topState<_CommonSingleSelectDialogState>() != nullptr; }))
             << name.toStdString();
-        topState<_CommonSingleSelectDialogState>()->tapItem(index);
-        flushEvents();
+        tapInDialog<_CommonSingleSelectDialogState>(QStringLiteral("row%1").arg(index));
     }
     void pickDate(const QString& name, const QDate& date)
     {
@@ -119,8 +130,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return topState<_CommonDateRangePickerDialogState>() != nullptr; }));
         auto* picker = topState<_CommonDateRangePickerDialogState>();
         picker->pickDay(date);
-        picker->confirm();
-        flushEvents();
+        tapInDialog<_CommonDateRangePickerDialogState>(QStringLiteral("confirm"));
     }
 };
 
@@ -214,15 +224,13 @@ TEST_F(MemberRegisterFlow, CustomRowsOfEveryKindAndARefusalKeepsWhatWasTyped)
     // The multiple chooser confirmed with nothing ticked stores "[]", which fails.
     tap(row(QStringLiteral("hobby"))->findChild<QWidget*>(QStringLiteral("attrChooser")));
     ASSERT_TRUE(waitUntil([&] { return topState<_CommonMoreSelectDialogState>() != nullptr; }));
-    topState<_CommonMoreSelectDialogState>()->confirm();
-    flushEvents();
+    tapInDialog<_CommonMoreSelectDialogState>(QStringLiteral("confirmButton"));
     submitExpecting(required("str_check", QStringLiteral("爱好")));
     tap(row(QStringLiteral("hobby"))->findChild<QWidget*>(QStringLiteral("attrChooser")));
     ASSERT_TRUE(waitUntil([&] { return topState<_CommonMoreSelectDialogState>() != nullptr; }));
-    topState<_CommonMoreSelectDialogState>()->tapItem(0);
-    topState<_CommonMoreSelectDialogState>()->tapItem(2);
-    topState<_CommonMoreSelectDialogState>()->confirm();
-    flushEvents();
+    tapInDialog<_CommonMoreSelectDialogState>(QStringLiteral("row0"));
+    tapInDialog<_CommonMoreSelectDialogState>(QStringLiteral("row2"));
+    tapInDialog<_CommonMoreSelectDialogState>(QStringLiteral("confirmButton"));
     chooseSingle(QStringLiteral("educationBackground"), 1);
     type(QStringLiteral("plate"), QStringLiteral("浙A12345"));
 

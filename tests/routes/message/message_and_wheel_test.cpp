@@ -150,8 +150,8 @@ TEST_F(DateWheelTest, TurnsByTheKeyboardInTheColumnLastTouched)
     QTest::keyClick(&wheel, Qt::Key_PageDown);
     EXPECT_EQ(wheel.date(), QDate(2001, 1, 20));
     // A tap on the middle row of the month column makes it the keyboard's.
-    QTest::mouseClick(&wheel, Qt::LeftButton, Qt::NoModifier,
-                      QPoint(wheel.columnRect(1).center().x(), wheel.chosenRowRect().center().y()));
+    wheel.show();
+    tap(&wheel, QPoint(wheel.columnRect(1).center().x(), wheel.chosenRowRect().center().y()));
     EXPECT_EQ(wheel.date(), QDate(2001, 1, 20));
     QTest::keyClick(&wheel, Qt::Key_Up);  // January is the first month: no change
     QTest::keyClick(&wheel, Qt::Key_Down);

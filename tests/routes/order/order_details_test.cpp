@@ -375,7 +375,7 @@ TEST_F(OrderTabTest, WithoutAPrinterTheReprintSaysSoAndWithTwoTheCashierChooses)
             if (dialog->isVisible()) chooser = qobject_cast<_CommonSingleSelectDialogState*>(dialog->state());
         return chooser != nullptr;
     }));
-    chooser->tapItem(1);
+    tap(chooser->widget()->findChild<QWidget*>(QStringLiteral("row1")));
     ASSERT_TRUE(waitUntil([&] { return printedSince(from, printer).contains(QByteArray::fromHex("1b6d")); }));
     ASSERT_TRUE(waitUntil([&] { return fakeusb_open_handles() == 0; }));
     EXPECT_TRUE(printedSince(from, second).isEmpty()) << "the second printer of the name is never used";

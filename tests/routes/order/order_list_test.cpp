@@ -292,9 +292,8 @@ TEST_F(OrderTabTest, ATappedRowFarDownTheListKeepsItsPlace)
     flushEvents();
     EXPECT_EQ(list()->scrollArea()->verticalScrollBar()->value(), place);
     // The next tap lands on the row that was under the finger.
-    QWidget* under = frame->childAt(nextAt);
-    ASSERT_NE(under, nullptr);
-    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(frame, nextAt));
+    ::tap(frame, nextAt);
+    flushEvents();
     ASSERT_TRUE(waitUntil([&] {
         return detailsState() && detailsState()->loaded && detailsState()->order &&
                detailsState()->order->orderNo == std::optional<std::string>("XS39101");

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "support/event_wait.h"
+#include "support/finger.h"
 #include "support/scripted_server.h"
 #include "widgets/linear_percent_indicator.h"
 
@@ -107,7 +108,7 @@ TEST_F(StartTest, FailedStepShowsItsErrorAndRunsAgainOnRetry)
 
     QFile::remove(documents);
     QDir().mkpath(documents);
-    QTest::mouseClick(retry, Qt::LeftButton);
+    tap(retry);
     ASSERT_TRUE(tickUntil([&] { return splash() == nullptr || splash()->hasNavigated(); }));
     EXPECT_TRUE(DataBaseManager::getInstance().isOpen());
     EXPECT_EQ(topRoute()->settings().name, "/login");
@@ -122,7 +123,7 @@ TEST_F(StartTest, ClosingAnUpdateThatIsNotForcedLetsTheStartGoOn)
     ASSERT_TRUE(tickUntil([&] { return splash()->progressValue == 100 && !splash()->progressTimer; }));
     QWidget* close = topRoute()->page()->findChild<QWidget*>(QStringLiteral("closeIcon"));
     ASSERT_NE(close, nullptr);
-    QTest::mouseClick(close, Qt::LeftButton);
+    tap(close);
     ASSERT_TRUE(tickUntil([&] { return splash() == nullptr || splash()->hasNavigated(); }, 20));
     pumpEvents();
     EXPECT_EQ(topRoute()->settings().name, "/login");

@@ -11,6 +11,7 @@
 #include "widgets/custom_switch.h"
 
 #include "support/event_wait.h"
+#include "support/finger.h"
 #include "support/screenshot.h"
 
 #include "engine/app_binding.h"
@@ -149,7 +150,7 @@ TEST_F(AdScreenSwitch, TouchingTheSwitchOnlySaysTheSystemCannot)
     zv::MethodChannel(messenger.get(), NativeMethodChannel::kChannelName).setMethodCallHandler({});
     open();
     ASSERT_NE(toggle(), nullptr);
-    QTest::mouseClick(toggle(), Qt::LeftButton, {}, toggle()->rect().center());
+    tap(toggle());
     flushEvents();
     EXPECT_EQ(toasts.toasts, QStringList{trKey(QStringLiteral("str_dqxtbzcggn"))});
     EXPECT_FALSE(toggle()->value());

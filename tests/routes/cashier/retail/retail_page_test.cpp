@@ -621,8 +621,7 @@ TEST_F(RetailPageScriptedTest, ADamagedParkedOrderIsListedAndRefusedWhenPicked)
             }
             if (byTap) {
                 QWidget* card = named(QStringLiteral("hangOrderCard"));
-                const QPoint at = card->mapTo(frame.get(), QPoint(card->width() / 2, card->height() / 8));
-                QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+                tap(card, QPoint(card->width() / 2, card->height() / 8));
                 pump();
             } else {
                 pressKey(Qt::Key_Return);

@@ -12,6 +12,7 @@
 #include "routes/cashier/settlement/widget/settle_key_boards_widget.h"
 #include "routes/cashier/settlement/widget/settle_text_field_controller.h"
 #include "support/event_wait.h"
+#include "support/finger.h"
 #include "support/screenshot.h"
 
 #include <QFontMetricsF>
@@ -76,10 +77,11 @@ protected:
     }
     QString fieldText(SettleTextFieldController* controller) const { return controller->text.peek(); }
 
+    // A finger's tap at the widget's centre, through the window.
     void tap(QWidget* widget)
     {
         ASSERT_NE(widget, nullptr);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        ::tap(widget);
         flushEvents();
     }
     void focus(const char* title)

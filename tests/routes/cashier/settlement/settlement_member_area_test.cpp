@@ -170,7 +170,7 @@ TEST_F(SettlementMemberAreaTest, SuccessDialogsCountDownAndIgnoreTapsOutside)
     // A tap beside the panel leaves it open.
     QWidget* surface = shownChild(frame, QStringLiteral("dialogSurface"));
     ASSERT_NE(surface, nullptr);
-    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(5, 5));
+    ::tap(surface, QPoint(5, 5));
     flushEvents();
     EXPECT_FALSE(closed.isCompleted());
     EXPECT_TRUE(successDialogShown());

@@ -7,6 +7,7 @@
 
 #include "support/event_loop_probe.h"
 #include "support/fake_scales.h"
+#include "support/finger.h"
 #include "support/sample_backend_process.h"
 #include "support/screenshot.h"
 #include "support/text_fit.h"
@@ -115,6 +116,8 @@ protected:
         frame = new AppFrame(options);
         frame->resize(1440, 810);
         frame->show();
+        // On the screen before a finger aims at it: the hub's first frame rebuilds its menu.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
         OverlayPresenter::install(&overlay);
         QWidget* item = nullptr;
         ASSERT_TRUE(waitUntil([&] {
@@ -164,13 +167,24 @@ protected:
             if (row->isVisible()) out << row->accessibleName();
         return out;
     }
-    void tap(QWidget* widget, QPoint at = {})
+    // A finger's tap at a point of the widget (its centre when none), through the window.
+    void tap(QWidget* widget, QPoint at = QPoint(-1, -1))
     {
         ASSERT_NE(widget, nullptr);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
+        ::tap(widget, at);
         flushEvents();
     }
     void tapNamed(const QString& name) { tap(find(name)); }
+    // A tap on the shown child of the dialog that has the name ("item0", "button1", "cancel").
+    void tapIn(QWidget* dialog, const QString& name)
+    {
+        ASSERT_NE(dialog, nullptr);
+        QWidget* target = nullptr;
+        for (QWidget* widget : dialog->findChildren<QWidget*>(name))
+            if (widget->isVisible()) target = widget;
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        tap(target);
+    }
     void type(const QString& fieldName, const QString& text)
     {
         auto* field = find<QLineEdit>(fieldName);
@@ -197,8 +211,7 @@ protected:
         ASSERT_TRUE(
             waitUntil([&] { return (sheet = frame->findChild<ShowSheetDialog*>()) != nullptr && sheet->isVisible(); }));
         EXPECT_EQ(sheet->items, offered);
-        sheet->pressItem(index);
-        flushEvents();
+        tapIn(sheet, QStringLiteral("item%1").arg(index));
     }
     // Adds a scale through the form: its name, the brand at `brandIndex` of
     // the sheet, which offers `offered`, and its address; back on the list.
@@ -310,8 +323,7 @@ TEST_F(ScalePagesTest, TheBrandSheetShowsEveryBrandWhole)
         EXPECT_FALSE(
             shootShowing(frame, QStringLiteral("item1"), QStringLiteral("scale_brand_sheet_%1").arg(locale.language))
                 .isNull());
-        sheet->pressCancel();
-        flushEvents();
+        tapIn(sheet, QStringLiteral("cancel"));
         OverlayPresenter::remove(&overlay);
         delete frame;
         frame = nullptr;
@@ -365,8 +377,7 @@ TEST_F(ScalePagesTest, ListOrderEditOnACopyAndDelete)
         ShowAlertDialog* confirm = alert();
         ASSERT_NE(confirm, nullptr);
         EXPECT_EQ(confirm->message, trKey("str_qdscm"));
-        confirm->pressButton(button);
-        flushEvents();
+        tapIn(confirm, QStringLiteral("button%1").arg(button));
     }
     ASSERT_TRUE(waitUntil([&] { return cards().size() == 1; }));
     EXPECT_EQ(cardNames(), QStringList{QStringLiteral("生鲜秤")});

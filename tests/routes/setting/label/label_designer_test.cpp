@@ -55,8 +55,7 @@ protected:
         clickNamed(opener);
         auto* choice = dialog<LabelSettingDialog>();
         ASSERT_NE(choice, nullptr);
-        static_cast<_LabelSettingDialogState*>(choice->state())->tapItem(index);
-        flushEvents();
+        click(choice->findChild<QWidget*>(QStringLiteral("row%1").arg(index)));
     }
     // Types into the text dialog that the tap opened and completes it.
     void typeText(const QString& opener, const QString& text)
@@ -162,8 +161,7 @@ TEST_F(LabelDesigner, MarksAreOfferedUntilNoneIsLeftAndCustomTextsKeepTheirMarkR
         ASSERT_NE(choice, nullptr);
         ASSERT_EQ(choice->texts.size(), qsizetype(marks.size() - added));
         EXPECT_EQ(choice->texts.front(), marks[added].first) << "offered in the map's order, without those on the card";
-        static_cast<_LabelSettingDialogState*>(choice->state())->tapItem(0);
-        flushEvents();
+        click(choice->findChild<QWidget*>(QStringLiteral("row0")));
         const SubLabelItem& made = designer()->design.labelData.back();
         EXPECT_EQ(made.mLabelAttrValue, marks[added].second);
         EXPECT_EQ(designer()->selectedField, made.id) << "a new field is selected";

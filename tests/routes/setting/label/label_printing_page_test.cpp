@@ -72,7 +72,7 @@ protected:
         EXPECT_NE(confirm, nullptr);
         if (!confirm) return {};
         EXPECT_EQ(confirm->title, trKey(QStringLiteral("str_dayintishi")));
-        static_cast<_CommonConfirmDialogState*>(confirm->state())->pressButton(1);
+        click(confirm->findChild<QWidget*>(QStringLiteral("button1")));
         EXPECT_TRUE(runUntil([&] { return fakeusbTransfersTo(device).size() >= expected; }))
             << fakeusbTransfersTo(device).size()
             << " labels; toasts: " << overlay.toasts.join(QStringLiteral(" | ")).toStdString();
@@ -148,7 +148,7 @@ TEST_F(LabelPrintingPage, TheDeviceChoiceStoresThePrinterAndTheStatusTellsWhethe
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->items, (QStringList{QStringLiteral("Label-58(4611:7)"), QStringLiteral("Label-80(4611:8)")}));
     EXPECT_FALSE(chooser->selectedItem.has_value());
-    static_cast<_CommonSingleSelectDialogState*>(chooser->state())->tapItem(1);
+    click(chooser->findChild<QWidget*>(QStringLiteral("row1")));
     ASSERT_TRUE(runUntil([&] { return page()->printerStatus.endsWith(QStringLiteral("（已连接）")); }));
     EXPECT_EQ(page()->printerStatus, QStringLiteral("Label-80(4611:8)（已连接）"));
     const PriceLabelPrinter stored = PriceLabelPrinter::fromLocalCache();
@@ -363,7 +363,7 @@ TEST_F(LabelPrintingPage, TheCategoriesScopeWaitsForEveryCategoryAndAFailureStop
     EXPECT_EQ(page()->categoryGoods.size(), 7u);
     // In the order the categories were chosen, though tea answered last.
     EXPECT_EQ(page()->categoryGoods.front().childId, 11);
-    static_cast<_CommonConfirmDialogState*>(confirm->state())->pressButton(1);
+    click(confirm->findChild<QWidget*>(QStringLiteral("button1")));
     EXPECT_TRUE(runUntil([&] { return fakeusbTransfersTo(device).size() == 7; }));
 
     // Snacks (20) fail: shown, and nothing prints until the categories are chosen again.

@@ -196,7 +196,7 @@ TEST_F(StockPageTest, TheConfirmationDialogApprovesTheStockInAndTheCancelEmpties
     for (const int button : {0, 1}) {
         tap(shownChild(frame.get(), QStringLiteral("cancelStockInButton")));
         ASSERT_TRUE(waitUntil([&] { return frame->findChild<ShowAlertDialog*>() != nullptr; }));
-        frame->findChild<ShowAlertDialog*>()->pressButton(button);
+        tap(frame->findChild<ShowAlertDialog*>()->findChild<QWidget*>(QStringLiteral("button%1").arg(button)));
         ASSERT_TRUE(waitUntil([&] { return frame->findChild<ShowAlertDialog*>() == nullptr; }));
         pump();
         EXPECT_EQ(cart->lineCount(), button == 0 ? 3 : 0);

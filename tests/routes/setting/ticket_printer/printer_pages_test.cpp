@@ -6,6 +6,7 @@
 #include "ticket_printer_fixture.h"
 
 #include "support/event_wait.h"
+#include "support/finger.h"
 #include "support/screenshot.h"
 
 #include "framework/ui/app_frame.h"
@@ -62,6 +63,8 @@ protected:
         frame = new AppFrame(options);
         frame->resize(1440, 810);
         frame->show();
+        // On the screen before a finger aims at it: the hub's first frame rebuilds its menu.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
         OverlayPresenter::remove(&toastLog);
         OverlayPresenter::install(&toastLog);
         ASSERT_TRUE(waitUntil([&] { return menuItem() != nullptr; }));
@@ -103,12 +106,24 @@ protected:
         waitUntil([&] { return (found = frame->findChild<D*>()) != nullptr && found->isVisible(); });
         return found;
     }
-    void tap(QWidget* widget, QPoint at = {})
+    // A finger's tap at a point of the widget (its centre when none), through the window.
+    void tap(QWidget* widget, QPoint at = QPoint(-1, -1))
     {
         ASSERT_NE(widget, nullptr);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
+        ::tap(widget, at);
         flushEvents();
     }
+    // A tap on the shown child of the dialog that has the name ("row1", "button0", "confirmButton").
+    void tapIn(QWidget* dialog, const QString& name)
+    {
+        ASSERT_NE(dialog, nullptr);
+        QWidget* target = nullptr;
+        for (QWidget* widget : dialog->findChildren<QWidget*>(name))
+            if (widget->isVisible()) target = widget;
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        tap(target);
+    }
+    static QString rowNamed(int index) { return QStringLiteral("row%1").arg(index); }
     void typeName(const QString& text)
     {
         auto* field = find<QLineEdit>(QStringLiteral("printerNameField"));
@@ -125,18 +140,15 @@ protected:
         tap(row);
         auto* chooser = dialog<CommonSingleSelectDialog>();
         ASSERT_NE(chooser, nullptr);
-        static_cast<_CommonSingleSelectDialogState*>(chooser->state())->tapItem(index);
-        flushEvents();
+        tapIn(chooser, rowNamed(index));
     }
     void pickPrintItems(std::initializer_list<int> taps)
     {
         tap(find(QStringLiteral("editPrintItemsButton")));
         auto* chooser = dialog<CommonMoreSelectDialog>();
         ASSERT_NE(chooser, nullptr);
-        auto* state = static_cast<_CommonMoreSelectDialogState*>(chooser->state());
-        for (int index : taps) state->tapItem(index);
-        state->confirm();
-        flushEvents();
+        for (int index : taps) tapIn(chooser, rowNamed(index));
+        tapIn(chooser, QStringLiteral("confirmButton"));
     }
     QStringList printCountRows() const
     {
@@ -189,7 +201,7 @@ TEST_F(PrinterPagesTest, AddChangeDisableAndDeleteAPrinterThroughTheHub)
     auto* sheet = dialog<ShowSheetDialog>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->items, (QStringList{trKey("str_USBdayinji"), trKey("str_wldyj"), trKey("str_ladyj")}));
-    sheet->pressItem(0);
+    tapIn(sheet, QStringLiteral("item0"));
     ASSERT_TRUE(waitUntil([&] { return editState() && editState()->isBuildFinish; }));
     flushEvents();
     typeName(QStringLiteral("收银台"));
@@ -250,8 +262,7 @@ TEST_F(PrinterPagesTest, AddChangeDisableAndDeleteAPrinterThroughTheHub)
     auto* alert = dialog<ShowAlertDialog>();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->message, trKey("str_qdyscgpzm"));
-    alert->pressButton(0);
-    flushEvents();
+    tapIn(alert, QStringLiteral("button0"));
     EXPECT_EQ(rows().size(), 2);
     EXPECT_EQ(PrinterConfigurationHandler::queryConfigurations().size(), 2u);
     changed = rows()[1];
@@ -259,7 +270,7 @@ TEST_F(PrinterPagesTest, AddChangeDisableAndDeleteAPrinterThroughTheHub)
     tap(changed, QPoint(changed->width() - 10, changed->height() / 2));
     alert = dialog<ShowAlertDialog>();
     ASSERT_NE(alert, nullptr);
-    alert->pressButton(1);
+    tapIn(alert, QStringLiteral("button1"));
     ASSERT_TRUE(waitUntil([&] { return rows().size() == 1; }));
     stored = reopenedStore();
     ASSERT_EQ(stored.size(), 1u);
@@ -421,8 +432,7 @@ TEST_F(PrinterPagesTest, TwoIdenticalPrintersAreListedAndTheFirstIsTheOneUsed)
     auto* chooser = dialog<CommonSingleSelectDialog>();
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->items, (QStringList{QStringLiteral("POS-80(1155:20)"), QStringLiteral("POS-80(1155:20)")}));
-    static_cast<_CommonSingleSelectDialogState*>(chooser->state())->tapItem(1);
-    flushEvents();
+    tapIn(chooser, rowNamed(1));
     EXPECT_EQ(lastToast(), trKey(QStringLiteral("str_dtxtxhdyj")));
     EXPECT_EQ(editState()->configuration->usbProductId, std::optional<int64_t>(20));
     toastLog.toasts.clear();
@@ -451,10 +461,8 @@ TEST_F(PrinterPagesTest, PrintItemsKeepTheirCountsAndTheSteppersStayInBounds)
     auto* chooser = dialog<CommonMoreSelectDialog>();
     ASSERT_NE(chooser, nullptr);
     ASSERT_EQ(chooser->items.size(), 6);
-    auto* state = static_cast<_CommonMoreSelectDialogState*>(chooser->state());
-    state->tapItem(1);
-    state->confirm();
-    flushEvents();
+    tapIn(chooser, rowNamed(1));
+    tapIn(chooser, QStringLiteral("confirmButton"));
     EXPECT_EQ(printCountRows(), (QStringList{trKey("str_jiezhangdan"), trKey("str_xiadan2")}));
     EXPECT_EQ(editState()->configuration->printCountBean->offlineOrderCount, std::optional<int64_t>(2));
     EXPECT_EQ(editState()->configuration->printCountBean->placeOrderCount, std::optional<int64_t>(1));

@@ -27,8 +27,7 @@ protected:
     {
         ShowAlertDialog* alert = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (alert = dialog<ShowAlertDialog>()) != nullptr; }));
-        alert->pressButton(button);
-        flushEvents();
+        tap(alert->findChild<QWidget*>(QStringLiteral("button%1").arg(button)));
     }
     // Waits until the shown order has the status (and its page has redrawn).
     void waitForStatus(int64_t status)

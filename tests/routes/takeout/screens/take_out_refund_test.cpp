@@ -85,8 +85,7 @@ protected:
         TakeOutRefundGuideDialog* guide = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (guide = dialog<TakeOutRefundGuideDialog>()) != nullptr; }));
         tapNamed(QStringLiteral("refundWay_%1").arg(way));
-        static_cast<_TakeOutRefundGuideDialogState*>(guide->state())->confirm();
-        flushEvents();
+        tap(shown(QStringLiteral("button1"), guide));
     }
     std::vector<nlohmann::json> refundBodies() const
     {
@@ -352,8 +351,7 @@ TEST_F(TakeOutRefundTest, AFailedRefundIsEndedOnceAndNothingIsPrinted)
         TakeOutRefundConvertCashDialog* convert = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (convert = dialog<TakeOutRefundConvertCashDialog>()) != nullptr; }));
         EXPECT_EQ(shownText(QStringLiteral("refundDialogAmount")), QStringLiteral("¥90.00"));
-        static_cast<BaseCenterDialogState*>(convert->state())->closeDialog(QVariant(true));
-        flushEvents();
+        tap(shown(QStringLiteral("button1"), convert));
         ASSERT_TRUE(waitUntil([&] { return requestsTo(kStopPath).size() == 1; }));
     }
     EXPECT_EQ(requestsTo(kStopPath)[0]["query"], (nlohmann::json{{"refundOrderNo", "WM202612140003"}}));

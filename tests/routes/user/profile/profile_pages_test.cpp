@@ -172,7 +172,7 @@ TEST_F(ProfileFixture, SavingTheThirdOfMarch2001SendsItWithTheRestUnchanged)
     EXPECT_EQ(wheel->date(), QDate(2001, 5, 17));
     const int row = wheel->rowHeightPx();
     const QPoint monthUp(wheel->columnRect(1).center().x(), wheel->chosenRowRect().center().y() - 2 * row);
-    QTest::mouseClick(wheel, Qt::LeftButton, Qt::NoModifier, monthUp);
+    tap(wheel, monthUp);
     EXPECT_EQ(wheel->date(), QDate(2001, 3, 17));
     const auto drag = [wheel](int column, int rows) {
         const QPoint from(wheel->columnRect(column).center().x(), wheel->chosenRowRect().center().y());

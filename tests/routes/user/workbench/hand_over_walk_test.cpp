@@ -14,6 +14,7 @@
 #include "routes/setting/ticket_printer/service/ticket_printer_service.h"
 #include "routes/user/service/hand_over_figures.h"
 #include "support/event_wait.h"
+#include "support/finger.h"
 #include "routes/user/fake_printer.h"
 #include "routes/user/hang_order_parking.h"
 #include "utils/gbk_codec.h"
@@ -81,7 +82,7 @@ protected:
     {
         QWidget* widget = shown(name);
         ASSERT_NE(widget, nullptr) << name.toStdString();
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        tap(widget);
         pumpEvents();
     }
     QString shownText(const QString& name) const
@@ -115,7 +116,7 @@ protected:
     {
         tapShown(QStringLiteral("handOverButton"));
         ASSERT_TRUE(waitUntil([&] { return confirmButton() != nullptr; }));
-        QTest::mouseClick(confirmButton(), Qt::LeftButton, {}, confirmButton()->rect().center());
+        tap(confirmButton());
         pumpEvents();
     }
 

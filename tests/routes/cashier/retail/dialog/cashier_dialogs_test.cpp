@@ -219,12 +219,12 @@ TEST_F(HangOrderDialogTest, OrdersShowNewestFirstAndAPickedOrderStaysStoredForIt
     // Delete the current card: cancelled first, then confirmed.
     pressKey(Qt::Key_Delete);
     ASSERT_TRUE(waitUntil([&] { return frame->findChild<ShowAlertDialog*>() != nullptr; }));
-    frame->findChild<ShowAlertDialog*>()->pressButton(0);
+    tap(frame->findChild<ShowAlertDialog*>()->findChild<QWidget*>(QStringLiteral("button0")));
     pump();
     EXPECT_EQ(state->orders.size(), 3u);
     pressKey(Qt::Key_Delete);
     ASSERT_TRUE(waitUntil([&] { return frame->findChild<ShowAlertDialog*>() != nullptr; }));
-    frame->findChild<ShowAlertDialog*>()->pressButton(1);
+    tap(frame->findChild<ShowAlertDialog*>()->findChild<QWidget*>(QStringLiteral("button1")));
     ASSERT_TRUE(waitUntil([&] { return state->orders.size() == 2; }));
     EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 2);
 
@@ -246,7 +246,7 @@ TEST_F(HangOrderDialogTest, DeletingTheLastOrderClosesTheDialogWithoutAnOrder)
     ASSERT_TRUE(waitUntil([&] { return named(frame.get(), QStringLiteral("deleteHangOrderButton")) != nullptr; }));
     tap(named(frame.get(), QStringLiteral("deleteHangOrderButton")));
     ASSERT_TRUE(waitUntil([&] { return frame->findChild<ShowAlertDialog*>() != nullptr; }));
-    frame->findChild<ShowAlertDialog*>()->pressButton(1);
+    tap(frame->findChild<ShowAlertDialog*>()->findChild<QWidget*>(QStringLiteral("button1")));
     ASSERT_TRUE(waitUntil([&] { return answer->done; }));
     EXPECT_FALSE(answer->value.isValid());
     EXPECT_EQ(HangOrderService().getHangOrderCountWithCurrentUser(), 0);

@@ -13,6 +13,7 @@
 #include "routes/cashier/settlement/mobile_pay/mobile_pay_scan_code_flow.h"
 #include "routes/cashier/settlement/mobile_pay/pages/mobile_pay_scan_code_page.h"
 #include "widgets/text_field_controller.h"
+#include "support/finger.h"
 #include "support/screenshot.h"
 #include "utils/log_util.h"
 #include "widgets/common_text.h"
@@ -78,10 +79,11 @@ protected:
 
     int paneDepth() const { return Nav::byId(kPayPane) ? Nav::byId(kPayPane)->depth() : 0; }
 
+    // A finger's tap at the widget's centre, through the window.
     void tap(QWidget* widget)
     {
         ASSERT_NE(widget, nullptr);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        ::tap(widget);
         flushEvents();
     }
 
@@ -94,7 +96,11 @@ protected:
         setSwitches({{"phonePaidDelayMs", 300}});
         ASSERT_TRUE(waitUntil([&] { return shownChild(frame, key) != nullptr; }));
         tap(shownChild(frame, key));
-        tap(shownChild(frame, key));
+        // The second races the held answer on purpose: it lands at once, on
+        // whatever lies on top there (the finger's `tap` would wait for the
+        // spinner to go).
+        tapAtOnce(shownChild(frame, key));
+        flushEvents();
         ASSERT_TRUE(waitUntil([&] { return paid == 1 && httpIdle(); }));
         settle();
         EXPECT_EQ(requestsTo("api/order-server/offline/phonePaid"), 1);
@@ -204,8 +210,7 @@ TEST_F(MobilePayPagesTest, ARefusedCustomerCodeEndsInTheAlertThatClosesTheSettle
     EXPECT_EQ(alert->buttonTexts, QStringList{trKey(QStringLiteral("str_queren"))});
     EXPECT_EQ(toast(), QStringLiteral("付款码已失效，请刷新后重试"));
     EXPECT_FALSE(settlement->settleFinished.peek());
-    alert->pressButton(0);
-    flushEvents();
+    tap(alert->findChild<QWidget*>(QStringLiteral("button0")));
     EXPECT_TRUE(settlement->settleFinished.peek());
     EXPECT_EQ(paid, 0);
 }

@@ -351,9 +351,7 @@ TEST_F(MobilePaymentScreenTest, ACustomerWhoPaidAsTheScreenClosedGetsACompletedS
     // The customer pays while the cashier taps beside the screen, which closes
     // it. (New switches start a new journal.)
     setSwitches({{"statuses", {1}}});
-    QWidget* layer = shownChild(frame, QStringLiteral("settleLayer"));
-    ASSERT_NE(layer, nullptr);
-    QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(4, 4));
+    tapBesideCard();
     ASSERT_TRUE(waitUntil([&] { return !screenOpen(); }));
 
     // The last look at the pay status finds the order paid: ticket, cart, order
@@ -410,10 +408,18 @@ TEST_F(MobilePaymentScreenTest, ACustomerCodeChargedAsTheScreenClosedCompletesTh
     ASSERT_NE(scanner, nullptr);
     ASSERT_TRUE(waitUntil([&] { return scanner->hasFocus() || scanner->isAncestorOf(QApplication::focusWidget()); }));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("134567890123456789"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return requestsTo("api/pay-server/pay/passiveSweepPay") == 1; }));
-
-    QTest::mouseClick(shownChild(frame, QStringLiteral("settleLayer")), Qt::LeftButton, {}, QPoint(4, 4));
+    // The cashier's finger comes down beside the card as the scanner ends the
+    // code, and lifts while the charge is out: the spinner the charge put up
+    // takes no release of a press it did not take, so the tap closes the screen.
+    QWidget* layer = shownChild(frame, QStringLiteral("settleLayer"));
+    ASSERT_NE(layer, nullptr);
+    holdPress(
+        layer,
+        [&] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_TRUE(waitUntil([&] { return requestsTo("api/pay-server/pay/passiveSweepPay") == 1; }));
+        },
+        QPoint(5, 5));
     ASSERT_TRUE(waitUntil([&] { return !screenOpen(); }));
 
     // The paid answer still completes the sale: ticket, cart, order list, dialog.
@@ -434,7 +440,7 @@ TEST_F(MobilePaymentScreenTest, AClosedScreenWhoseOrderStayedUnpaidCompletesNoth
     openSaleIn(PaymentMode::mobile);
     confirmToMobilePage();
     advance(3000);
-    QTest::mouseClick(shownChild(frame, QStringLiteral("settleLayer")), Qt::LeftButton, {}, QPoint(4, 4));
+    tapBesideCard();
     ASSERT_TRUE(waitUntil([&] { return !screenOpen(); }));
     // The page goes a moment after the screen: then the last look at the status.
     ASSERT_TRUE(waitUntil([&] { return requestsTo("api/order-server/offline/getOrderPayStatus") == 2; }));
