@@ -167,9 +167,10 @@ TEST_F(HandOverWalk, HandOverClosesTheShiftPrintsTheTicketAndReturnsToLogin)
     // Every payment mode's line prints against the sample's ticket lines, with
     // the sample shift's figure.
     for (const HandOverTicketPayLine& line : kHandOverTicketPayLines) {
-        EXPECT_FALSE((expected.*line.amount).value_or(std::string()).empty()) << line.labelKey << ": no figure";
+        EXPECT_FALSE((expected.*line.amount).value_or(std::string()).empty())
+            << line.labelKey << ": no figure (handover.json, HandOverFigures::ticketParam)";
         EXPECT_TRUE(ticket.contains(GbkCodec::encode(trKey(QLatin1String(line.labelKey))).bytes))
-            << line.labelKey << ": not printed";
+            << line.labelKey << ": not printed (the sample's ticket/list.json and ticketTemplate/list.json)";
     }
 
     handOver();
