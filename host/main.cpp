@@ -1,10 +1,11 @@
 // The host program: creates the main window, starts the engine with the
 // application logic in it, registers the native plug-ins and runs the message
-// loop until the main window is closed.
+// loop until the main window is closed or a signal ends the program.
 #include "host_platform.h"
 #include "host_window.h"
 #include "host_window_platform.h"
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,12 @@ int main(int argc, char** argv)
     host::platform::initialiseComApartment();
     if (!host::platform::initialiseUserInterface(argc, argv)) return 1;
 
-    return host::runMainWindow(entryArguments(argc, argv));
+    const int code = host::runMainWindow(entryArguments(argc, argv));
+    // Ended by a signal, the program ends by it too once everything is let
+    // go, so that whoever started it sees why it ended.
+    if (const int signal = host::platform::loopEndingSignal()) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+    return code;
 }

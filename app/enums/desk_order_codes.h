@@ -1,7 +1,8 @@
 #pragma once
 // The codes of a table order: how a table stands with others (a table's
 // `isRelation`), the state of a dish and of its batch (`orderStatus`,
-// `isDelete`) and a dish's change (`updateType`). Every comparison with one
+// `isDelete`; the retail cart's lines keep theirs in `orderStatus` too) and a
+// dish's change (`updateType`). Every comparison with one
 // of these codes reads this file; why a table's next ticket prints
 // (`handleType`) is a ticket kind (ticket_kind_codes.h).
 
@@ -67,6 +68,13 @@ inline constexpr int64_t notSent = -1;
 inline constexpr int64_t sent = 0;
 inline constexpr int64_t checkedOut = 1;
 }  // namespace DeskDishState
+
+// The state of a retail cart's line (`orderStatus` outside a table): a line
+// rung up at the till, and one already checked out, which cannot be edited.
+namespace RetailLineState {
+inline constexpr int64_t rungUp = 1;
+inline constexpr int64_t checkedOut = 3;
+}  // namespace RetailLineState
 
 struct DeskDishStateRow
 {

@@ -3,7 +3,8 @@
 // the returned order's pay way of a return), one row each: the text naming it,
 // the mode a return of such an order starts in and is limited to, the
 // `paySoft` that return sends and the text of a return paid back that way.
-// Every comparison with a pay-way code reads this table.
+// Every comparison with a pay-way code reads this table. The codes (`PayWay`)
+// are declared with the payment modes (settle_enum.h), whose rows name them.
 
 #include "enums/settle_enum.h"
 
@@ -13,19 +14,6 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-
-namespace PayWay {
-inline constexpr int64_t none = 0;  // the order request of a sign-bill payment
-inline constexpr int64_t cash = 1;
-inline constexpr int64_t mobile = 2;  // its channel in `paySoft` (MobilePaySoft)
-inline constexpr int64_t storedValue = 3;
-inline constexpr int64_t card = 4;
-inline constexpr int64_t signBill = 5;
-inline constexpr int64_t faceWeChat = 9;
-inline constexpr int64_t weChat = 10;
-inline constexpr int64_t storedValueOther = 11;
-inline constexpr int64_t faceAlipay = 12;
-}  // namespace PayWay
 
 // The channel of a mobile payment (`paySoft` with pay way 2); absent: the
 // shop's personal pay code.

@@ -18,6 +18,22 @@ ZARVEK_NAMED_ENUM(OrderType, cashier, refundByGoods, refundByOrder, memberRechar
 // (and in the handler factory's table): the build fails until it has them.
 ZARVEK_NAMED_ENUM(PaymentMode, cash, mobile, storedValue, card, signBill);
 
+// The pay ways of an order as the back end records them (an order's `payWay`,
+// the returned order's pay way of a return); what each means to a return is
+// its row in kPayWays (pay_way_codes.h).
+namespace PayWay {
+inline constexpr int64_t none = 0;  // the order request of a sign-bill payment
+inline constexpr int64_t cash = 1;
+inline constexpr int64_t mobile = 2;  // its channel in `paySoft` (MobilePaySoft)
+inline constexpr int64_t storedValue = 3;
+inline constexpr int64_t card = 4;
+inline constexpr int64_t signBill = 5;
+inline constexpr int64_t faceWeChat = 9;
+inline constexpr int64_t weChat = 10;
+inline constexpr int64_t storedValueOther = 11;
+inline constexpr int64_t faceAlipay = 12;
+}  // namespace PayWay
+
 // How a mode takes the money.
 enum class PaymentFlow {
     oneRequest,       // the order request pays (cash, stored value)
@@ -41,11 +57,16 @@ struct PaymentModeRow
 
 // One row per mode, in the enumeration's order.
 inline constexpr std::array<PaymentModeRow, 5> kPaymentModes = {{
-    {PaymentMode::cash, 1, 1, PaymentFlow::oneRequest, true, true, false, "str_xianjinzhifu", "str_xianjinzhifu"},
-    {PaymentMode::mobile, 2, 2, PaymentFlow::collectedOnPage, false, false, true, "str_shoujizhifu", "str_shoujizhifu"},
-    {PaymentMode::storedValue, 3, 3, PaymentFlow::oneRequest, false, false, true, "str_chuzhizhifu", "str_chuzhizhifu"},
-    {PaymentMode::card, 4, 5, PaymentFlow::collectedOnPage, false, false, false, "str_shuakazhifu", "str_shuakazhifu"},
-    {PaymentMode::signBill, 5, 4, PaymentFlow::ownPage, false, false, false, "str_qiandan", "str_qiandanzhifu"},
+    {PaymentMode::cash, PayWay::cash, 1, PaymentFlow::oneRequest, true, true, false, "str_xianjinzhifu",
+     "str_xianjinzhifu"},
+    {PaymentMode::mobile, PayWay::mobile, 2, PaymentFlow::collectedOnPage, false, false, true, "str_shoujizhifu",
+     "str_shoujizhifu"},
+    {PaymentMode::storedValue, PayWay::storedValue, 3, PaymentFlow::oneRequest, false, false, true, "str_chuzhizhifu",
+     "str_chuzhizhifu"},
+    {PaymentMode::card, PayWay::card, 5, PaymentFlow::collectedOnPage, false, false, false, "str_shuakazhifu",
+     "str_shuakazhifu"},
+    {PaymentMode::signBill, PayWay::signBill, 4, PaymentFlow::ownPage, false, false, false, "str_qiandan",
+     "str_qiandanzhifu"},
 }};
 
 // Every mode has its row, at its own index, and no two share a code.
@@ -90,7 +111,7 @@ constexpr std::optional<int64_t> orderRequestType(OrderType type)
 // `payWay` of the order request; 0 without a mode.
 constexpr int64_t payWay(std::optional<PaymentMode> mode)
 {
-    return mode ? paymentModeRow(*mode).payWay : 0;
+    return mode ? paymentModeRow(*mode).payWay : PayWay::none;
 }
 
 // `payType` of the settlement message to the customer display (another numbering than payWay).

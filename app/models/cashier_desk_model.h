@@ -61,13 +61,13 @@ struct DeskModel
     JInt areaId;
     JText areaName;
     JText deskName;
-    JInt status;  // 1 free, 2 opened, 3 ordered, 4 and 5 checked out
+    JInt status;  // DeskStatus
     JInt capacity;
     JInt dinersNum;
     JText useTime;      // whole seconds as decimal digits
     JInt relationDesk;  // the linked group the table belongs to
     JText spellIds;     // the tables merged with this one
-    JInt isRelation;    // 0 single, 1 linked group member, 2 merged into another, 3 merge host
+    JInt isRelation;    // DeskRelation
     JText relationName;
     JBool select;
     JBool isRelationDeskFlag;  // the linked group's own entry

@@ -49,7 +49,7 @@ struct SettleInfoMessage
     std::optional<double> totalAmount;
     std::optional<double> paidAmount;
     std::optional<double> preferential;
-    // 1 cash, 2 mobile, 3 stored value, 4 sign bill, 5 bank card
+    // the mode's `subScreenPayType` (kPaymentModes)
     std::optional<int64_t> payType;
     // 1 customer shows a pay code, 2 order pay code in wtPayCodeImageUrl, 3 the shop's own pay codes
     std::optional<int64_t> mobilePayType;

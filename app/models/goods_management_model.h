@@ -89,7 +89,7 @@ struct StockMakeOrderParam
     JText orderNumber2;  // always absent
     JInt userId;
     JText userName;
-    JInt status;  // 1 save, 2 save and approve
+    JInt status;  // StockInStatus
     JInt payStatus = 0;
     JText accessTime;  // local time, year-month-day hour:minute:second
     JReal totalPrice;  // purchase total of the cart

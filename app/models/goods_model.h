@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "enums/desk_order_codes.h"
+#include "enums/goods_codes.h"
 #include "models/common_bean.h"
 #include "models/record_fields.h"
 #include "models/ticket_print_param.h"
@@ -46,7 +47,7 @@ struct GoodsFields
     JAmount sellPrice;
     JAmount buyPrice;
     JAmount number;  // quantity; kilograms for weighed goods
-    JInt type;       // 1 ordinary, 2 weighed, 3 combined, 4 with specifications
+    JInt type;       // GoodsType
     JReal inventoryNum;
     JBool isDeleted;
     JInt shopId;
@@ -114,9 +115,9 @@ struct GoodsBean : GoodsBaseBean
     JBool isSelect = false;     // ticked in the table cart
     JBool isNoCode = false;     // no-code line made at the till
     JText remark;
-    JInt orderStatus;             // -1 not yet ordered, 0 ordered, 1 checked out
-    JInt commodityExtraType = 1;  // 1 main line, 2 add-on line
-    JList<GoodsBean> chargings;   // add-on lines of this main line
+    JInt orderStatus;  // DeskDishState at a table, RetailLineState in the retail cart
+    JInt commodityExtraType = GoodsLineKind::main;
+    JList<GoodsBean> chargings;  // add-on lines of this main line
     JList<ChargingRelationItem> chargingRelationItems;
     JInt timesCardId;
     JInt consumeTimes;

@@ -19,7 +19,7 @@ struct MakeDeskOrderParam
     JText createTime;  // local time, year-month-day hour:minute:second
     JList<OrderDetail> details;
     JText number;        // never set
-    JInt isDelete;       // 0 ordered, -1 saved without ordering
+    JInt isDelete;       // DeskDishState: sent, or saved and not sent
     JInt peopleNum;      // dinersNum, or capacity when dinersNum is 0
     JInt fictitiousId;   // the table's relationDesk
     JBool isFictitious;  // the table is a member of a linked group

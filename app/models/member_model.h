@@ -106,10 +106,10 @@ struct MemberInfoStatisticsInfoBean
 struct MemberInfoAttrBean
 {
     JText key;        // label; for a custom attribute also its identity
-    JInt type;        // 1 member field, 2 custom attribute
+    JInt type;        // MemberFieldType
     JText name;       // for type 1: the member field
-    JInt submitType;  // 1 required, 2 optional
-    JInt textType;    // 1 text, 3 single choice, 4 multiple choice
+    JInt submitType;  // MemberFieldSubmit
+    JInt textType;    // MemberFieldInput
     JText textValue;  // options as JSON text
 
     JSON_RECORD_DECLARE(MemberInfoAttrBean)

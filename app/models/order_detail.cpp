@@ -1,5 +1,6 @@
 #include "models/order_detail.h"
 
+#include "enums/desk_order_codes.h"
 #include "models/json_mapping_impl.h"
 
 #include <charconv>
@@ -84,7 +85,7 @@ OrderDetail OrderDetail::convertDetail(const GoodsBean& line)
     detail.memberType = line.discountType;
     detail.editPrice = line.isPriceEdit;
     detail.commodityType = line.commodityExtraType;
-    detail.updateType = line.updateType.value_or(1);
+    detail.updateType = line.updateType.value_or(DishUpdateType::asMade);
     detail.reason = line.returnReason;
     detail.sunId = relationsText(line.chargingRelationItems);
     detail.addMaterialId = line.addMaterialId;

@@ -33,7 +33,7 @@ struct OrderDetail
     JBool editPrice;     // isPriceEdit
     JInt commodityType;  // commodityExtraType
     JText specsIds;      // never set by the station
-    JInt updateType;     // 1 as ordered, 3 returned
+    JInt updateType;     // DishUpdateType
     JText reason;        // returnReason
     JText sunId;         // chargingRelationItems as JSON text, "null" when none
     JText addMaterialId;

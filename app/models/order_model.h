@@ -50,7 +50,7 @@ struct OrderGoodsInfoBean
     JText note;
     JText tastes;        // taste ids joined with ","
     JAny batch;          // never filled
-    JInt commodityType;  // 1 main line, 2 add-on line
+    JInt commodityType;  // GoodsLineKind
     JText sunId;         // add-on relations as JSON text
     JText addMaterialId;
     JInt timesCardId;
@@ -88,8 +88,8 @@ struct SettleInfoParam
     JAny mobilePayCode;  // nothing fills it
 
     // Kept out of the JSON.
-    JInt originalPayWay;  // returns by order: the returned order's pay way
-    JInt refundType;      // set by the settlement on a return: 1 back the way it was paid, 2 cash
+    JInt originalPayWay;                          // returns by order: the returned order's pay way
+    JInt refundType;                              // RefundType, set by the settlement on a return
     std::function<void()> refundSuccessCallback;  // run after a successful refund
 
     JSON_RECORD_DECLARE(SettleInfoParam)
@@ -102,11 +102,11 @@ struct SettleMakeOrderParam
     JInt shopId;
     JInt userId;
     JInt memberId;
-    JInt orderType;  // 1 sale, 2 member recharge, 9 times card purchase, 10 times card use
+    JInt orderType;  // OrderRecordType
     JInt creditId;   // sign bill: the chosen sign-bill person
     JReal totalPrice;
     JReal priceReduce;
-    JInt payWay;  // 1 cash, 2 mobile, 3 stored value, 4 card, 5 sign bill; 0 from the sign-bill page
+    JInt payWay;  // PayWay; none from the sign-bill page
     JReal discount;
     JText userName;
     JReal pointDeduction;
@@ -224,7 +224,7 @@ struct SettleOrderInfoBean
 struct QueryOfflineOrdersParam : QueryPage
 {
     JInt shopId;
-    JInt orderType;  // list types: 0 all, 1 sales, 2 returns, 3 recharges, 4 sign bill, 8 self-service
+    JInt orderType;  // OrderListType
     JText orderNoOrName;
     JText startDate;  // "yyyy-MM-dd 00:00:00"; absent with a search text
     JText endDate;    // "yyyy-MM-dd 23:59:59"; absent with a search text
@@ -517,7 +517,7 @@ struct RefundSettleMakeOrderParam
     JInt salesmanId;
     JText salesman;
     JInt orderSource;
-    JInt refundType;  // 1 back the way the order was paid, 2 cash
+    JInt refundType;  // RefundType
     JInt payWay;      // the returned order's pay way
 
     JSON_RECORD_DECLARE(RefundSettleMakeOrderParam)

@@ -50,7 +50,7 @@ struct TakeOutCommodityVOS
     JReal price;
     JReal totalPrice;
     JText addMaterialId;
-    JInt commodityType;  // 1 main line, 2 add-on line
+    JInt commodityType;  // GoodsLineKind
     JText sunId;         // JSON text of the main line's add-on relations
     JReal originalNumber;
     JList<TakeOutCommodityVOS> charging;
@@ -71,7 +71,7 @@ struct TakeOutOrderDetailModel
     JText orderNo;
     JText orderType;  // arrives as a text and is carried unchanged
     JInt status;
-    JInt paySoft;  // 0 WeChat, 1 stored value, -1 cash
+    JInt paySoft;  // TakeOutPaySoft
     JText createTime;
     JReal discount;
     JInt memberId;

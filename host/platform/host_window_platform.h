@@ -54,8 +54,13 @@ void focusContent(WindowHandle window);
 void setGeometry(WindowHandle window, const WindowPlacement& placement);
 
 void postQuit(int exitCode);
-// Runs the message loop until the quit message.
+// Runs the message loop until the quit message; elsewhere than on Windows
+// also until SIGTERM, SIGINT or SIGHUP.
 void runMessageLoop();
+#if !defined(_WIN32)
+// The signal that ended the message loop; 0 when none did.
+int loopEndingSignal();
+#endif
 
 // Offers a top-level window message to the engine; its result when it took it.
 std::optional<std::intptr_t> offerToEngine(ZvViewControllerRef controller, const WindowMessage& message);

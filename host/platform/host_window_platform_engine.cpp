@@ -2,9 +2,34 @@
 // windows stand in for Win32 windows.
 #include "host_window_platform.h"
 
+#include <QObject>
+#include <QSocketNotifier>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
 namespace host::platform {
 
 namespace {
+
+// The signals that end the program the way its window's close does.
+constexpr std::array<int, 3> kEndingSignals = {SIGTERM, SIGINT, SIGHUP};
+// The handler tells the loop through this pipe: only a write is safe in it.
+int g_signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t g_endingSignal = 0;
+
+extern "C" void onEndingSignal(int signal)
+{
+    const int saved = errno;
+    if (g_endingSignal == 0) g_endingSignal = signal;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    errno = saved;
+}
 
 WindowProcedure g_procedure = nullptr;
 
@@ -105,7 +130,46 @@ void postQuit(int exitCode)
 
 void runMessageLoop()
 {
+    // Ended by a signal (the session ends, Ctrl+C in a terminal, a script
+    // stops the program), the loop ends as after the window's close, so that
+    // what the program holds outside itself goes with it: the customer
+    // display's process and its socket folder. A signal the program was
+    // started ignoring (nohup) stays ignored.
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::array<struct sigaction, kEndingSignals.size()> previous{};
+    std::array<bool, kEndingSignals.size()> handled{};
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, [] {
+            char bytes[16];
+            while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {}
+            ZvPlatformPostQuit(128 + g_endingSignal);
+        });
+        struct sigaction action
+        {};
+        action.sa_handler = onEndingSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+            if (::sigaction(kEndingSignals[i], nullptr, &previous[i]) != 0 || previous[i].sa_handler == SIG_IGN)
+                continue;
+            handled[i] = ::sigaction(kEndingSignals[i], &action, nullptr) == 0;
+        }
+    }
     ZvPlatformRunMessageLoop();
+    // A second signal on the way out ends the program at once.
+    for (std::size_t i = 0; i < kEndingSignals.size(); ++i)
+        if (handled[i]) ::sigaction(kEndingSignals[i], &previous[i], nullptr);
+    notifier.reset();
+    for (int& end : g_signalPipe) {
+        if (end >= 0) ::close(end);
+        end = -1;
+    }
+}
+
+int loopEndingSignal()
+{
+    return g_endingSignal;
 }
 
 std::optional<std::intptr_t> offerToEngine(ZvViewControllerRef controller, const WindowMessage& message)

@@ -82,6 +82,7 @@ TEST(SettleEnum, CodeTablesAndNames)
                         {PaymentMode::storedValue, "storedValue", 3, 3},
                         {PaymentMode::card, "card", 4, 5},
                         {PaymentMode::signBill, "signBill", 5, 4}};
+    ASSERT_EQ(std::size(rows), EnumUtil<PaymentMode>::count) << "a row for every payment mode";
     for (const auto& r : rows) {
         EXPECT_EQ(SettleCodes::payWay(r.mode), r.payWay) << r.name;
         EXPECT_EQ(SettleCodes::subScreenPayType(r.mode), r.payType) << r.name;

@@ -54,6 +54,9 @@ TEST(PayWayCodes, EachCodeRefundsItsWayAndIsNamed)
         {6, PaymentMode::cash, -1, nullptr, "str_tkfssjzf"},
         {std::nullopt, PaymentMode::cash, -1, nullptr, "str_tkfssjzf"},
     };
+    std::size_t known = 0;
+    for (const Row& r : rows) known += PayWays::row(r.code) != nullptr;
+    EXPECT_EQ(known, kPayWays.size()) << "a row here for every pay way of kPayWays";
     for (const Row& r : rows) {
         const std::string code = r.code ? std::to_string(*r.code) : std::string("none");
         EXPECT_EQ(PayWays::refundMode(r.code), r.refundMode) << code;
@@ -372,13 +375,21 @@ TEST(OrderCodes, TheListFilterAndTheRowTexts)
 // its rows out of the enumeration's order, or two modes sharing a code, fails.
 namespace {
 
-constexpr std::array<PaymentModeRow, 4> kModesShortOfOne = {
-    {kPaymentModes[0], kPaymentModes[1], kPaymentModes[2], kPaymentModes[3]}};
-constexpr std::array<PaymentModeRow, 5> kModesOutOfOrder = {
-    {kPaymentModes[1], kPaymentModes[0], kPaymentModes[2], kPaymentModes[3], kPaymentModes[4]}};
-constexpr std::array<PaymentModeRow, 5> kModesSharingAPayWay = [] {
-    std::array<PaymentModeRow, 5> rows = kPaymentModes;
-    rows[4].payWay = rows[0].payWay;
+// Made from the table itself, so that they hold whatever modes it has.
+constexpr std::size_t kModes = kPaymentModes.size();
+constexpr std::array<PaymentModeRow, kModes - 1> kModesShortOfOne = [] {
+    std::array<PaymentModeRow, kModes - 1> rows{};
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = kPaymentModes[i];
+    return rows;
+}();
+constexpr std::array<PaymentModeRow, kModes> kModesOutOfOrder = [] {
+    std::array<PaymentModeRow, kModes> rows = kPaymentModes;
+    std::swap(rows[0], rows[1]);
+    return rows;
+}();
+constexpr std::array<PaymentModeRow, kModes> kModesSharingAPayWay = [] {
+    std::array<PaymentModeRow, kModes> rows = kPaymentModes;
+    rows[kModes - 1].payWay = rows[0].payWay;
     return rows;
 }();
 

@@ -3,7 +3,8 @@
 # (the program and the sample back end) before it exits. The program runs on
 # Qt's offscreen platform, so no display is needed; the display branch of the
 # script ends its children through the same clean-up. Asked for the customer
-# display, the program starts it, and it ends with the script too.
+# display, the program starts it, and it ends with the script too, leaving no
+# socket folder in the temporary directory.
 #   run_signal_test.sh <checkout> <program folder>
 set -uo pipefail
 root=$1
@@ -66,7 +67,7 @@ for round in TERM INT HUP TERM-with-display; do
   mkdir -p "$work/home"
   # A session of its own, so that everything the script starts is in its process
   # group, and SIGINT handled as in a terminal (a background job ignores it).
-  setsid env --default-signal=INT HOME="$work/home" XDG_RUNTIME_DIR="$work" DISPLAY=offscreen QT_QPA_PLATFORM=offscreen \
+  setsid env --default-signal=INT HOME="$work/home" XDG_RUNTIME_DIR="$work" TMPDIR="$work" DISPLAY=offscreen QT_QPA_PLATFORM=offscreen \
     ZARVEK_RUN_NO_BUILD=1 ZARVEK_BIN_DIR="$bin" ZARVEK_SAMPLE_PORT="$(freePort)" ZARVEK_CUSTOMER_DISPLAY="$asked" \
     "$root/scripts/run" >"$work/run.log" 2>&1 &
   script=$!
@@ -80,6 +81,9 @@ for round in TERM INT HUP TERM-with-display; do
   status=$?
   [ "$status" -ge 128 ] || fail "SIG$signal: the script ended with $status"
   waitFor groupGone || fail "SIG$signal: left running: $(pgrep -a -g "$script")"
+  if compgen -G "$work/zarvek-display-*" >/dev/null; then
+    fail "SIG$signal: the customer display's socket folder was left: $(echo "$work"/zarvek-display-*)"
+  fi
   script=
   echo "$round: the program and the back end${asked:+ and the customer display} ended with the script"
 done

@@ -1,7 +1,9 @@
 // A stand-in app for the host program's tests. Its entry writes a report to the
 // file named by ZARVEK_HOST_PROBE_REPORT: the route and arguments it was given,
 // the main window's placement and the update plug-in's answers; then it closes
-// the main window, which ends the host.
+// the main window, which ends the host, unless ZARVEK_HOST_PROBE_STAY is 1
+// (the host then runs until something else ends it). Started as the customer
+// display's app (route "adScreenApp") it does nothing.
 #include "engine/app_binding.h"
 #include "engine/method_channel.h"
 
@@ -56,6 +58,7 @@ struct Probe
         QFile file(qEnvironmentVariable("ZARVEK_HOST_PROBE_REPORT"));
         if (file.open(QIODevice::WriteOnly)) file.write(QJsonDocument(report).toJson());
         file.close();
+        if (qEnvironmentVariable("ZARVEK_HOST_PROBE_STAY") == QLatin1String("1")) return;
         auto* view = static_cast<QWidget*>(ZvViewGetNativeHandle(zv::AppBinding::view()));
         if (view != nullptr) view->window()->close();
     }
@@ -66,6 +69,7 @@ struct Probe
 extern "C" __attribute__((visibility("default"))) int ZvAppMain(const ZvAppLaunchInfo* info)
 {
     zv::AppBinding::bind(info);
+    if (zv::AppBinding::initialRouteName() == "adScreenApp") return 0;
     static Probe probe;
     QJsonArray arguments;
     for (const std::string& argument : zv::AppBinding::entryArguments())

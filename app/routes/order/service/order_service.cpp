@@ -1,5 +1,6 @@
 #include "routes/order/service/order_service.h"
 
+#include "enums/order_codes.h"
 #include "http/http_manager.h"
 #include "routes/cashier/settlement/handler/order_common_handler.h"
 #include "routes/member/service/member_service.h"
@@ -20,7 +21,7 @@ QCoro::Task<std::optional<OrderDetailBean>> OrderService::signBillOrder(int64_t 
 {
     jsonmap::Json params = jsonmap::Json::object();
     params["orderId"] = orderId;
-    params["orderType"] = 4;
+    params["orderType"] = OrderListType::signBill;
     const std::optional<OrderDetailVO> answer = co_await HttpManager::instance().getAsync<std::optional<OrderDetailVO>>(
         QString(), QStringLiteral("api/order-server/orderDetail/offlineOrderDetail"), std::move(params));
     if (!answer) co_return std::nullopt;

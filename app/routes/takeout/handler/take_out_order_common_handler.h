@@ -18,7 +18,7 @@ class TakeOutOrderCommonHandler
 public:
     // The details page's status text; empty for codes without one (0, 9, ...).
     static QString getOrderStatus(std::optional<int64_t> status);
-    // 0 WeChat, 1 stored value, -1 cash; empty for anything else.
+    // The pay way of a take-out order's `paySoft` (TakeOutPaySoft); empty for anything else.
     static QString getTakeOutPayWay(std::optional<int64_t> paySoft);
     // "<caption> hh:mm:ss"; hours may have more than two digits.
     static QString getOrderTimerStr(const QString& caption, int64_t milliseconds);

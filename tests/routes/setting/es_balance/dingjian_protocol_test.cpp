@@ -20,6 +20,7 @@
 #include <QUdpSocket>
 
 #include <cstdlib>
+#include <sched.h>
 
 #include <zlib.h>
 
@@ -97,6 +98,26 @@ QByteArray gunzip(const QByteArray& packed)
     inflateEnd(&stream);
     return result == Z_STREAM_END ? out : QByteArray();
 }
+
+// Holds the calling thread, and the threads it starts, to the core it runs on.
+class OneCore
+{
+public:
+    OneCore()
+    {
+        sched_getaffinity(0, sizeof m_before, &m_before);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneCore() { sched_setaffinity(0, sizeof m_before, &m_before); }
+    OneCore(const OneCore&) = delete;
+    OneCore& operator=(const OneCore&) = delete;
+
+private:
+    cpu_set_t m_before{};
+};
 
 QByteArray unhex(const QString& text)
 {
@@ -547,4 +568,64 @@ TEST_F(DingJianTest, ExtraGreetingAnswersRunPastTheListAndFail)
     ASSERT_TRUE(outcome.wait());
     EXPECT_EQ(outcome.text, trKey(QStringLiteral("str_fsbqsjyc")));
     EXPECT_EQ(scale->receivedAt(labelPort).size(), 46u);
+}
+
+// A peer flooding from the scale's own address ends the upload with the scale
+// named, whichever step the flood meets: taking the place of the scale's
+// answer (its first datagram is then read as a wrong answer) or arriving in
+// a pause after a right one. The flood and the station share one core, as on
+// a busy till, where the station reads a few datagrams at a time.
+TEST_F(DingJianTest, AFloodNamesTheScaleWhicheverStepItMeets)
+{
+    constexpr qint64 kGiB = qint64(1) << 30;
+    const OneCore oneCore;
+    const struct
+    {
+        const char* what;
+        bool labels;
+        int at;         // the datagram the scale receives (from 0) when the flood starts
+        bool answered;  // the scale answers that datagram before the flood
+    } cases[] = {
+        {"goods: in place of the greeting's answer", false, 0, false},
+        {"goods: in place of the second greeting's answer", false, 1, false},
+        {"goods: in place of the first frame's answer", false, 2, false},
+        {"goods: in place of the last frame's answer", false, 3, false},
+        {"goods: after the second greeting's answer", false, 1, true},
+        {"labels: in place of the greeting's answer", true, 0, false},
+        {"labels: in place of a frame's answer", true, 5, false},
+        {"labels: after a frame's answer", true, 5, true},
+    };
+    for (const auto& c : cases) {
+        for (const int piece : {64, 8 * 1024}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", datagrams of " << piece << " bytes");
+            newScale();
+            std::unique_ptr<FloodingUdpPeer> flood;
+            const quint16 labelPort = scale->labelPort();
+            scale->policy = [&, labelPort](int index, const QByteArray& received,
+                                           quint16 port) -> std::optional<QByteArray> {
+                const std::optional<QByteArray> answer = FakeDingJianScale::protocolAnswer(received, port, labelPort);
+                if (index != c.at || flood) return answer;
+                if (c.answered && answer) scale->sendAsScale(*answer, stationPort);
+                flood = std::make_unique<FloodingUdpPeer>(QHostAddress::LocalHost, stationPort,
+                                                          QByteArray(piece, char(0xFE)), kGiB);
+                return std::nullopt;
+            };
+            outcome = UploadOutcome();
+            auto goods = goodsController();
+            auto labels = labelController();
+            auto upload = c.labels
+                              ? labels->transformLabel(LabelDataCreator::create40X30())
+                              : goods->transformGoodsInfo(
+                                    {dingJianGoods(QStringLiteral("苹果"), QStringLiteral("12"), QStringLiteral("1")),
+                                     dingJianGoods(QStringLiteral("梨"), QStringLiteral("13"), QStringLiteral("2"))});
+            ASSERT_TRUE(outcome.wait());
+            flushEvents();
+            EXPECT_TRUE(flood) << "the flood never started";
+            EXPECT_EQ(outcome.failures, 1);
+            EXPECT_EQ(outcome.successes, 0);
+            EXPECT_EQ(outcome.text, trArgs(QStringLiteral("str_dzcsjgd"), {QStringLiteral("127.0.0.1")}));
+            flood.reset();
+            EXPECT_TRUE(stationPortFree());
+        }
+    }
 }

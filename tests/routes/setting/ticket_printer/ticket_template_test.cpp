@@ -14,6 +14,7 @@
 #include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
 #include "routes/setting/ticket_printer/service/ticket_printer_service.h"
 #include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
+#include "routes/setting/ticket_printer/template/hand_over_pay_lines.h"
 #include "routes/setting/ticket_printer/template/print_templates.h"
 #include "support/await_task.h"
 
@@ -331,6 +332,18 @@ HandOverTicketPrintParam handOverRecord()
 
 const int64_t kSaleAttrIds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 38, 41};
 const int64_t kHandOverAttrIds[] = {22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 39, 40, 44, 45};
+
+// Every payment line of the hand-over ticket prints in the golden tickets:
+// its attribute is among those they switch on and their record fills it.
+TEST(HandOverGolden, EveryPaymentLineIsOnAndFilled)
+{
+    for (const HandOverTicketPayLine& line : kHandOverTicketPayLines) {
+        EXPECT_NE(std::find(std::begin(kHandOverAttrIds), std::end(kHandOverAttrIds), int64_t(line.attr)),
+                  std::end(kHandOverAttrIds))
+            << line.labelKey << ": its attribute in kHandOverAttrIds";
+        EXPECT_TRUE((handOverRecord().*line.amount).has_value()) << line.labelKey << ": its figure in handOverRecord()";
+    }
+}
 
 class TicketTemplateTest : public TicketPrinterTest
 {

@@ -11,7 +11,9 @@
 #include "framework/ui/overlay_slot.h"
 #include "routes/common/global_controller.h"
 #include "routes/main/main_page.h"
+#include "framework/translations.h"
 #include "routes/setting/ticket_printer/service/ticket_printer_service.h"
+#include "routes/setting/ticket_printer/template/hand_over_pay_lines.h"
 #include "routes/user/service/hand_over_figures.h"
 #include "support/event_wait.h"
 #include "support/finger.h"
@@ -66,9 +68,11 @@ protected:
         server.on("GET", kFindPath, ScriptedAnswer::ok(fixture(QStringLiteral("handover.json"))));
         server.on("PATCH", kUpdatePath, ScriptedAnswer::ok());
         server.on("POST", kLogoutPath, ScriptedAnswer::ok());
-        // The shop's hand-over ticket lines.
+        // The shop's hand-over ticket lines, and the template that lists those it prints.
         server.on("GET", "/api/es-server/ticket/list",
                   ScriptedAnswer::json(fixture(QStringLiteral("routes/GET/api/es-server/ticket/list.json"))));
+        server.on("GET", "/api/es-server/ticketTemplate/list",
+                  ScriptedAnswer::json(fixture(QStringLiteral("routes/GET/api/es-server/ticketTemplate/list.json"))));
     }
 
     template <class W = QWidget>
@@ -160,6 +164,14 @@ TEST_F(HandOverWalk, HandOverClosesTheShiftPrintsTheTicketAndReturnsToLogin)
                                   .bytes;
     for (const char* line : {"文三路店", "林晓", "200.00", "58.50", "56.00", "2024-03-05 08:30:00"})
         EXPECT_TRUE(ticket.contains(GbkCodec::encode(QString::fromUtf8(line)).bytes)) << line;
+    // Every payment mode's line prints against the sample's ticket lines, with
+    // the sample shift's figure.
+    for (const HandOverTicketPayLine& line : kHandOverTicketPayLines) {
+        EXPECT_FALSE((expected.*line.amount).value_or(std::string()).empty())
+            << line.labelKey << ": no figure (handover.json, HandOverFigures::ticketParam)";
+        EXPECT_TRUE(ticket.contains(GbkCodec::encode(trKey(QLatin1String(line.labelKey))).bytes))
+            << line.labelKey << ": not printed (the sample's ticket/list.json and ticketTemplate/list.json)";
+    }
 
     handOver();
     ASSERT_TRUE(waitUntil([&] { return onlyLoginPage(); }, std::chrono::seconds(10), "the login page alone"));

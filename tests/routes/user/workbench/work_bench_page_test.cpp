@@ -17,6 +17,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
+
+#include <algorithm>
 #include "support/test_paths.h"
 
 using namespace security_paths;
@@ -160,6 +162,7 @@ TEST_F(WorkBenchTest, ShowsTheShiftFiguresOfTheBackEnd)
         {"优惠", "10.00"},
         {"实收", "90.00"},
         {"赠送", "0.00"},
+        // The payment rows, as kHandOverPayRows orders them.
         {"现金支付", "36.00"},
         {"储值支付", "0.00"},
         {"签单支付", "0.00"},
@@ -179,7 +182,8 @@ TEST_F(WorkBenchTest, ShowsTheShiftFiguresOfTheBackEnd)
     EXPECT_EQ(overview(), expected);
     const QColor red(0xFFFF5B3C);
     EXPECT_EQ(overviewColour(6), red) << "the recharge discount";
-    EXPECT_EQ(overviewColour(19), red) << "the refund amount";
+    const auto refund = std::find(expected.begin(), expected.end(), Row{"退款金额", "12.50"});
+    EXPECT_EQ(overviewColour(int(refund - expected.begin())), red) << "the refund amount";
     EXPECT_NE(overviewColour(7), red);
 
     // The window showed its own overlay for the first load before the recorder

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "enums/desk_order_codes.h"
 #include "enums/goods_codes.h"
 #include "framework/dependency_container.h"
 #include "framework/toast_man.h"
@@ -34,8 +35,9 @@ GoodsInfoController::GoodsInfoController(IndustryMode industryMode, std::optiona
         goodsBean.barcode = this->scanCodeResult->barcode;
     }
     goodsBean.number = 1;
-    // At a table state 1 is a checked-out dish: scanned goods there are a new, unsent one.
-    goodsBean.orderStatus = industryMode == IndustryMode::restaurant ? -1 : 1;
+    // A retail line's state would read as a checked-out dish at a table:
+    // scanned goods there are a new, unsent dish.
+    goodsBean.orderStatus = industryMode == IndustryMode::restaurant ? DeskDishState::notSent : RetailLineState::rungUp;
     goodsBean.newAdd = true;
     goodsBean.sellPrice = 0;
     goodsBean.originalSellPrice = 0;
@@ -275,7 +277,8 @@ bool GoodsInfoController::goodsInCart(int64_t id) const
 GoodsInfoController::Confirmed GoodsInfoController::confirm() const
 {
     if (!goodsBean.id) return {QStringLiteral("str_qxzspgg"), std::nullopt};
-    const int64_t closed = industryMode == IndustryMode::retail ? 3 : 1;
+    const int64_t closed =
+        industryMode == IndustryMode::retail ? RetailLineState::checkedOut : DeskDishState::checkedOut;
     if (goodsBean.orderStatus == closed) return {QStringLiteral("str_yjzspbnbj"), std::nullopt};
     // A line edited without a change of specification never collides with itself.
     if ((!openedGoodsId || *openedGoodsId != *goodsBean.id) && goodsInCart(*goodsBean.id))

@@ -263,7 +263,7 @@ GoodsBean GoodsCommonHandler::createNoCodeGoodsBean(const Amount& amount)
     line.sellPrice = amount;
     line.originalSellPrice = amount;
     line.buyPrice = 0;
-    line.type = 1;
+    line.type = GoodsType::ordinary;
     line.discountType = 1;
     line.memberDiscount = 100;
     line.commodityExtraType = GoodsLineKind::main;

@@ -2,9 +2,9 @@
 // One table of the open order: the table record, its dish batches and its
 // dishes. The dishes are the table's own cart (ShopCart, one key per dish
 // while it is there, changes named line by line); a dish belongs to the
-// batch of its state (orderStatus: -1 or none not sent, 0 sent, 1 checked
-// out), and a table holds at most one batch per state, in the order the
-// batches came. Returned dishes (updateType 3) stay in their batch.
+// batch of its state (orderStatus, DeskDishState; none reads as not sent),
+// and a table holds at most one batch per state, in the order the batches
+// came. Returned dishes (DishUpdateType::returned) stay in their batch.
 
 #include <cstddef>
 #include <optional>
@@ -28,7 +28,7 @@ struct DeskBatch
     JInt id;          // the first stored pre-order merged into it; none for a batch made here
     JInt createTime;  // epoch milliseconds of that pre-order
     JText number;     // its order number
-    JInt isDelete;    // the state: -1 not sent, 0 sent, 1 checked out
+    JInt isDelete;    // the state: DeskDishState
     bool isSelectAll = false;
     bool isExpand = true;  // a batch shows expanded until it is collapsed
 };

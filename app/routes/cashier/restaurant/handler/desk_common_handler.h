@@ -12,9 +12,9 @@
 class DeskCommonHandler
 {
 public:
-    // 1 idle, 2 not ordered, 3 ordered, 4 and 5 checked out; "" for any other.
+    // The status's text (DeskStatus); "" for any other code.
     static QString formatDeskStatus(std::optional<int64_t> status);
-    // 2 cancel, 4 turn the table; "" for any other.
+    // The corner action's text of a table in this status (DeskStatuses::corner); "" for none.
     static QString getDestButtonStr(std::optional<int64_t> status);
     // A table's time in use (whole seconds as text): minutes below an hour,
     // else hours and minutes, minutes rounded half up and carried into the

@@ -1,10 +1,11 @@
 #pragma once
 // The tickets of a table order: for one table the ticket, kitchen and front
-// ticket records of the kind the table's handleType names (1 first order,
-// 2 added dishes, 3 returned dishes, 4 cancelled order, 5 table transfer,
-// 8 pre-bill), handed to the print job of the ticket printers: the till
+// ticket records of the kind the table's handleType names (TicketKind: a
+// first order, added or returned dishes, a cancelled order, a table transfer,
+// a pre-bill), handed to the print job of the ticket printers: the till
 // printers print the front ticket, the kitchen printers the kitchen ticket.
-// Kinds 1 to 3 print the table's makeOrderGoods, the others its sent dishes;
+// A first order, added and returned dishes print the table's makeOrderGoods,
+// the others its sent dishes;
 // a table with nothing to print prints nothing. A pre-bill is for the guest
 // only: it has no kitchen ticket. Stateless; the job is not awaited.
 

@@ -20,8 +20,8 @@ public:
     // settlement, where a mobile payment without channel reads plainly "mobile".
     static QString getPayWay(std::optional<int64_t> payWay, std::optional<int64_t> paySoft = std::nullopt,
                              bool isOrderSettle = false);
-    // The order list's type codes: 1, 9, 10 sale, 2 return, 3 recharge, 4 sign
-    // bill, 8 self-service; the empty text for any other code.
+    // The text of an order list's type (OrderListType); the empty text for any
+    // other code.
     static QString getOrderType(int64_t orderType);
     // Paid or refunded (isPay 1), unpaid or not refunded (0); empty for other values.
     static QString getOrderStatus(bool isRefundOrder, std::optional<int64_t> isPay);

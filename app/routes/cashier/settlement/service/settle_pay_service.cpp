@@ -1,6 +1,7 @@
 #include "routes/cashier/settlement/service/settle_pay_service.h"
 
 #include "common/global.h"
+#include "enums/order_codes.h"
 #include "http/http_manager.h"
 #include "models/common_bean.h"
 #include "models/amount.h"
@@ -121,7 +122,7 @@ QCoro::Task<std::optional<jsonmap::Json>> SettlePayService::findOrderOfEarlierTr
     params["page"] = 1;
     params["size"] = 50;
     if (const auto shopId = Global::getShopId()) params["shopId"] = *shopId;
-    params["orderType"] = 0;
+    params["orderType"] = OrderListType::all;
     params["startDate"] = DateUtil::getDateStrByDateTime(firstTry.addSecs(-kClockSlackSeconds)).toStdString();
     params["endDate"] = DateUtil::getDateStrByDateTime(DateUtil::now().addSecs(kClockSlackSeconds)).toStdString();
     auto listCall = HttpManager::instance().getAsync<jsonmap::Json>(

@@ -45,6 +45,10 @@ public:
     static QByteArray transToBcd(qint64 value, int byteCount);
     static QByteArray packDataPlu(const DingjianPlubean& plu);
     // The name's GBK bytes, cut on a character boundary to what the frame holds.
+    // A two-byte character that would start in the name's last byte (frame
+    // byte 45) is left out whole: the scale prints its first byte alone as a
+    // stray glyph, while a zero there ends the name cleanly. Bytes of a long
+    // name never spill into the frame's later fields either.
     static QByteArray nameBytes(const QString& name);
 
     // Why the goods cannot go into a frame (a barcode that is not a number, a

@@ -21,6 +21,9 @@ constexpr int kDatagramsPerTurn = 32;
 // The scale answers each datagram we send once: more answers than this held
 // unread are a scale sending without end.
 constexpr std::size_t kMaxHeldReplies = 16;
+// How long the scale must stay quiet after a wrong answer for the upload to
+// end with the step's own failure rather than as a flood.
+constexpr int kQuietAfterWrongAnswerMs = 250;
 
 }  // namespace
 
@@ -161,6 +164,21 @@ QCoro::Task<std::optional<QByteArray>> DingJianUdpConversation::greet(QString so
     co_return reply;
 }
 
+QCoro::Task<> DingJianUdpConversation::failOnceQuiet(QString text)
+{
+    const QPointer<DingJianUdpConversation> alive(this);
+    std::size_t held = m_replies.size();
+    while (!m_ended) {
+        auto pause = wait(kQuietAfterWrongAnswerMs);
+        co_await pause;
+        // A flood fills the held answers meanwhile and ends the upload itself, named.
+        if (!alive || m_ended) co_return;
+        if (m_replies.size() == held) break;
+        held = m_replies.size();
+    }
+    fail(text);
+}
+
 void DingJianUdpConversation::succeed(const QString& text)
 {
     if (m_ended) return;
@@ -224,7 +242,8 @@ QCoro::Task<> DingJianTransformGoodsController::transformGoodsInfo(std::vector<D
             next = frames[static_cast<size_t>(sentCount++)];
             delay = settings.dingJianBeforeFrameMs;
         } else {
-            fail(failed);
+            auto wrong = failOnceQuiet(failed);
+            co_await wrong;
             co_return;
         }
         auto pause = wait(delay);
@@ -271,7 +290,8 @@ QCoro::Task<> DingJianTransformLabelController::transformLabel(std::vector<SendP
             }
             delay = settings.dingJianLabelNextFrameMs;
         } else {
-            fail(failed);
+            auto wrong = failOnceQuiet(failed);
+            co_await wrong;
             co_return;
         }
         auto pause = wait(delay);
@@ -280,7 +300,8 @@ QCoro::Task<> DingJianTransformLabelController::transformLabel(std::vector<SendP
         // A frame wanted beyond the list (the scale greeted twice) is the scale's fault.
         if (sentCount >= static_cast<int>(frames.size())) {
             MLog::d("DingJian label: no frame left to send");
-            fail(exception);
+            auto beyond = failOnceQuiet(exception);
+            co_await beyond;
             co_return;
         }
         const std::optional<QByteArray> bytes =

@@ -3,7 +3,8 @@
 // format as its fixed frame list. Both bind the local port, greet the scale and
 // send one frame per answer. Only datagrams from the scale's own address count;
 // every answer is awaited at most the reply time-out; a scale that sends more
-// answers than were asked for (sending without end) ends the upload, named;
+// answers than were asked for (sending without end) ends the upload, named,
+// also when its first datagram took the place of an answer;
 // datagrams are read a few at a time, so a flood never holds the window; the
 // socket is closed once
 // when the upload ends, and nothing received after that is looked at. A
@@ -61,6 +62,10 @@ protected:
     // Each ends the upload once, with a translated text.
     void succeed(const QString& text);
     void fail(const QString& text);
+    // Fails with `text` once the scale has been quiet for a moment: an answer
+    // the step did not expect may be the first of a flood, whose own failure
+    // (the scale named) then wins whichever step it met.
+    QCoro::Task<> failOnceQuiet(QString text);
     bool ended() const { return m_ended; }
 
 private:

@@ -1,6 +1,7 @@
 #include "framework/translations.h"
 #include "models/ticket_print_param.h"
 #include "routes/setting/ticket_printer/service/ticket_template_configuration_service.h"
+#include "routes/setting/ticket_printer/template/hand_over_pay_lines.h"
 #include "routes/setting/ticket_printer/template/print_templates.h"
 
 QString MemberRechargeOrderPrintTemplate::createTemplate() const
@@ -39,14 +40,8 @@ QString HandOverPrintTemplate::createTemplate() const
         text += pair("str_chongzhiyouhui0", p.rechargePreferentialAmount);
     }
     text += empty();
-    if (handOverAttr(A::TYPE_CASH_PAY_AMOUNT)) text += pair("str_xianjinzhifu0", p.cashPayAmount);
-    if (handOverAttr(A::TYPE_STORE_VALUE_PAY_AMOUNT)) text += pair("str_cuzhizhifu0", p.storedValuePayAmount);
-    if (handOverAttr(A::TYPE_SIGN_BILL_PAY_AMOUNT)) text += pair("str_qiandanjine0", p.signBillPayAmount);
-    if (handOverAttr(A::TYPE_CARD_PAY_AMOUNT)) text += pair("str_shuakazhifu0", p.cardPayAmount);
-    if (handOverAttr(A::TYPE_MOBILE_PAY_AMOUNT)) {
-        text += pair("str_sjzfwx0", p.phoneWeChatPayAmount);
-        text += pair("str_sjzfzfb0", p.phoneAliPayAmount);
-    }
+    for (const HandOverTicketPayLine& line : kHandOverTicketPayLines)
+        if (handOverAttr(line.attr)) text += pair(line.labelKey, p.*line.amount);
     text += empty();
     if (handOverAttr(A::TYPE_RETURN_GOODS_COUNT)) text += pair("str_tuihuodanshu0", p.returnOrderNumber);
     if (handOverAttr(A::TYPE_RETURN_GOODS_AMOUNT)) text += pair("str_tuhuojine0", p.returnOrderTotalAmount);
