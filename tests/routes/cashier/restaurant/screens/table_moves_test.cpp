@@ -158,8 +158,11 @@ TEST_F(TableMovesTest, TheHostOfAMergeMadeHereOpensItAsItsOtherTableDoes)
                           std::chrono::seconds(5), "the order placed"));
     ASSERT_TRUE(waitForAnswers());
     pump();
-    for (const DeskModel& table : board()->tableList->tables)
-        if (table.id == 1102) EXPECT_EQ(table.isRelation, std::optional<int64_t>(3)) << "the host as listed";
+    for (const DeskModel& table : board()->tableList->tables) {
+        if (table.id == 1102) {
+            EXPECT_EQ(table.isRelation, std::optional<int64_t>(3)) << "the host as listed";
+        }
+    }
 
     for (const char* tapped : {"A02", "A01"}) {
         SCOPED_TRACE(tapped);
