@@ -128,14 +128,20 @@ bool copyTree(const QString& from, const QString& to)
     return true;
 }
 
+// Changes the fixture file `name` of the copy in `dir`.
+void editFixture(const QString& dir, const char* name, const std::function<void(json&)>& change)
+{
+    const QString path = dir + QLatin1Char('/') + QLatin1String(name);
+    json value = readJson(path);
+    change(value);
+    writeJson(path, value);
+}
+
 // The sample shop's fixtures with long names and amounts put in.
 void lengthenValues(const QString& dir)
 {
     const auto edit = [&](const char* name, const std::function<void(json&)>& change) {
-        const QString path = dir + QLatin1Char('/') + QLatin1String(name);
-        json value = readJson(path);
-        change(value);
-        writeJson(path, value);
+        editFixture(dir, name, change);
     };
     edit("shops.json", [](json& shops) {
         for (json& shop : shops) shop["shop_name"] = kLongShopName;
@@ -208,10 +214,7 @@ const QString kComboBarcodePart = QStringLiteral("7860086");
 void addLatinMembersAndCombination(const QString& dir)
 {
     const auto edit = [&](const char* name, const std::function<void(json&)>& change) {
-        const QString path = dir + QLatin1Char('/') + QLatin1String(name);
-        json value = readJson(path);
-        change(value);
-        writeJson(path, value);
+        editFixture(dir, name, change);
     };
     const std::vector<std::tuple<int, QString, double, long long>> members = {
         {591, kLatinMemberPhone, 1000.00, 5300}, {592, kLatinRichMemberPhone, 98765432109.87, 1234567890123}};
@@ -438,6 +441,18 @@ protected:
     void keep(QCoro::Task<T> task)
     {
         flows.push_back(awaitAndDrop(std::move(task)));
+    }
+
+    // The cart of the table of that name, over the board in sight.
+    void openTable(const QString& name)
+    {
+        DeskTileWidget* table = nullptr;
+        for (DeskTileWidget* tile : frame->findChildren<DeskTileWidget*>())
+            if (tile->isVisible() && tile->textOf(QStringLiteral("Name")) == name) table = tile;
+        ASSERT_NE(table, nullptr) << name.toStdString();
+        tap(table, QPoint(table->width() / 2, table->height() - 8));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("deskCartPane")) != nullptr; },
+                              std::chrono::seconds(10), "the table's cart"));
     }
 
     void showTab(int index)
@@ -932,13 +947,7 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
                           "the tables"));
     sweep(QStringLiteral("tables"));
     // A table with its order: the cart screen over the board (left open as the tabs change).
-    DeskTileWidget* ordered = nullptr;
-    for (DeskTileWidget* tile : frame->findChildren<DeskTileWidget*>())
-        if (tile->isVisible() && tile->textOf(QStringLiteral("Name")) == QLatin1String("A03")) ordered = tile;
-    ASSERT_NE(ordered, nullptr);
-    tap(ordered, QPoint(ordered->width() / 2, ordered->height() - 8));
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("deskCartPane")) != nullptr; }, std::chrono::seconds(10),
-                          "the table's cart"));
+    openTable(QStringLiteral("A03"));
     sweep(QStringLiteral("table_cart"));
     sweepTableCartAtLongValues();
 
@@ -1326,13 +1335,7 @@ TEST_P(TextSweepInFonts, ALongLatinMemberCombinedGoodsAndParkedOrdersShowWhole)
     showTab(0);
     ASSERT_TRUE(waitUntil([&] { return !frame->findChildren<DeskTileWidget*>().isEmpty(); }, std::chrono::seconds(10),
                           "the tables"));
-    DeskTileWidget* ordered = nullptr;
-    for (DeskTileWidget* tile : frame->findChildren<DeskTileWidget*>())
-        if (tile->isVisible() && tile->textOf(QStringLiteral("Name")) == QLatin1String("A03")) ordered = tile;
-    ASSERT_NE(ordered, nullptr);
-    tap(ordered, QPoint(ordered->width() / 2, ordered->height() - 8));
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("deskCartPane")) != nullptr; }, std::chrono::seconds(10),
-                          "the table's cart"));
+    openTable(QStringLiteral("A03"));
     showDrinks();
     sweepComboTiles(QStringLiteral("combo_table"));
     showTab(1);
