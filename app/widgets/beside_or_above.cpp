@@ -1,8 +1,12 @@
 #include "widgets/beside_or_above.h"
 
 #include <QBoxLayout>
+#include <QEvent>
+#include <QFontMetrics>
 
 #include <algorithm>
+
+#include "widgets/text_fit.h"
 
 BesideOrAbove::BesideOrAbove(QWidget* first, QWidget* second, int spacing, int stackedSpacing, QWidget* parent)
     : QWidget(parent), m_parts{first, second}, m_spacing(spacing), m_stackedSpacing(stackedSpacing)
@@ -16,14 +20,24 @@ BesideOrAbove::BesideOrAbove(QWidget* first, QWidget* second, int spacing, int s
     m_layout->addWidget(second, 1);
 }
 
+namespace {
+
+// What a layout gives a widget at its wish: its size hint, at least its least size.
+QSize wanted(const QWidget* part)
+{
+    return part->sizeHint().expandedTo(part->minimumSize());
+}
+
+}  // namespace
+
 int BesideOrAbove::besideWidth() const
 {
-    return m_parts[0]->sizeHint().width() + m_spacing + m_parts[1]->sizeHint().width();
+    return wanted(m_parts[0]).width() + m_spacing + wanted(m_parts[1]).width();
 }
 
 QSize BesideOrAbove::sizeHint() const
 {
-    return QSize(besideWidth(), std::max(m_parts[0]->sizeHint().height(), m_parts[1]->sizeHint().height()));
+    return QSize(besideWidth(), std::max(wanted(m_parts[0]).height(), wanted(m_parts[1]).height()));
 }
 
 QSize BesideOrAbove::minimumSizeHint() const
@@ -38,6 +52,18 @@ bool BesideOrAbove::stacked() const
     return m_layout->direction() == QBoxLayout::TopToBottom;
 }
 
+int BesideOrAbove::stackedWidth() const
+{
+    return std::max(wanted(m_parts[0]).width(), wanted(m_parts[1]).width());
+}
+
+int BesideOrAbove::heightAt(int width) const
+{
+    const int first = wanted(m_parts[0]).height();
+    const int second = wanted(m_parts[1]).height();
+    return width < besideWidth() ? first + m_stackedSpacing + second : std::max(first, second);
+}
+
 void BesideOrAbove::resizeEvent(QResizeEvent* event)
 {
     const bool stack = width() < besideWidth();
@@ -47,4 +73,84 @@ void BesideOrAbove::resizeEvent(QResizeEvent* event)
         updateGeometry();
     }
     QWidget::resizeEvent(event);
+}
+
+NameBesideFigures::NameBesideFigures(QWidget* names, FittingTextLabel* name, BesideOrAbove* figures, int spacing,
+                                     QWidget* parent)
+    : QWidget(parent), m_names(names), m_name(name), m_figures(figures), m_spacing(spacing)
+{
+    names->setParent(this);
+    figures->setParent(this);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int NameBesideFigures::namesWidthAt(int width) const
+{
+    const int room = std::max(0, width - m_spacing);
+    const int oneLine = m_names->sizeHint().width();
+    // Where the figures go side by side beside the name on one line, the
+    // name takes what is left over.
+    const int beside = m_figures->sizeHint().width();
+    if (room >= oneLine + beside) return room - beside;
+    const int stacked = m_figures->stackedWidth();
+    if (room >= oneLine + stacked) return room - stacked;
+    // What stands beside the name in its column (an edit button) keeps its room too.
+    const int besideName = std::max(0, oneLine - m_name->sizeHint().width());
+    // The name in its lines at its least size; below that it is cut, but it
+    // keeps some characters.
+    const int whole = m_name->narrowestWholeWidth() + besideName;
+    const int least = std::min(whole, QFontMetrics(m_name->font()).horizontalAdvance(QChar(0x56FD)) * 4 + besideName);
+    return std::clamp(room - stacked, std::min(least, room), room);
+}
+
+int NameBesideFigures::namesHeightAt(int width) const
+{
+    return m_names->hasHeightForWidth() ? m_names->heightForWidth(width) : m_names->sizeHint().height();
+}
+
+QSize NameBesideFigures::sizeHint() const
+{
+    const int width = m_names->sizeHint().width() + m_spacing + m_figures->sizeHint().width();
+    return QSize(width, heightForWidth(width));
+}
+
+QSize NameBesideFigures::minimumSizeHint() const
+{
+    return QSize(0, std::max(m_names->minimumSizeHint().height(), m_figures->minimumSizeHint().height()));
+}
+
+int NameBesideFigures::heightForWidth(int width) const
+{
+    const int names = namesWidthAt(width);
+    const int figures = std::max(0, width - m_spacing - names);
+    return std::max(namesHeightAt(names), m_figures->heightAt(figures));
+}
+
+bool NameBesideFigures::event(QEvent* event)
+{
+    // A part asked for another size (the name took a smaller font): this
+    // widget may want another height, and its parts another place.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        place();
+    }
+    return QWidget::event(event);
+}
+
+void NameBesideFigures::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void NameBesideFigures::place()
+{
+    const int names = namesWidthAt(width());
+    const int figures = std::max(0, width() - m_spacing - names);
+    // Each part the whole height, as a row would give it; they place their
+    // texts in it themselves.
+    m_names->setGeometry(0, 0, names, height());
+    m_figures->setGeometry(width() - figures, 0, figures, height());
 }

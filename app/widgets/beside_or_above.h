@@ -8,6 +8,7 @@
 #include <array>
 
 class QBoxLayout;
+class FittingTextLabel;
 
 class BesideOrAbove : public QWidget
 {
@@ -17,6 +18,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool stacked() const;
+    // The width the two take one over the other at their own sizes.
+    int stackedWidth() const;
+    // The height the two take at that width.
+    int heightAt(int width) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -28,4 +33,38 @@ private:
     QBoxLayout* m_layout;
     int m_spacing;
     int m_stackedSpacing;
+};
+
+// A name (with what stands beside and under it, a level or a phone) beside
+// figures that go side by side or one over the other. Who it names shows
+// first: the name keeps one line where the figures may go one over the
+// other for it; else the figures keep that room and the name takes the rest
+// in its lines, a little smaller where it needs (a FittingTextLabel), and is
+// cut with "…" only where the room left is too narrow for it even so.
+class NameBesideFigures : public QWidget
+{
+public:
+    // `names` holds `name`; both parts become children of this widget.
+    NameBesideFigures(QWidget* names, FittingTextLabel* name, BesideOrAbove* figures, int spacing,
+                      QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place();
+    // The width the names take of the whole `width`; the figures take the rest.
+    int namesWidthAt(int width) const;
+    int namesHeightAt(int width) const;
+
+    QWidget* m_names;
+    FittingTextLabel* m_name;
+    BesideOrAbove* m_figures;
+    int m_spacing;
 };

@@ -35,8 +35,9 @@ bool TextFit::fitsInLines(const QFont& font, const QString& text, double width, 
         QTextLine line = layout.createLine();
         if (!line.isValid()) break;
         line.setLineWidth(width);
-        // A word longer than the line runs past it.
-        fits = ++lines <= maxLines && line.naturalTextWidth() <= width + 0.5;
+        // A word longer than the line runs past it. No slack: a label breaks
+        // and cuts its lines at the width itself.
+        fits = ++lines <= maxLines && line.naturalTextWidth() <= width;
     }
     layout.endLayout();
     return fits;
@@ -52,6 +53,23 @@ QFont TextFit::fittedLines(const QFont& font, const QString& text, int width, in
         if (fitsInLines(result, text, width, std::max(1, maxLines))) return result;
     }
     return result;
+}
+
+int TextFit::narrowestWidth(const QFont& font, const QString& text, int maxLines)
+{
+    if (text.isEmpty()) return 0;
+    const QFontMetricsF metrics(font);
+    int low = 1;
+    int high = int(std::ceil(metrics.horizontalAdvance(text))) + 1;
+    while (!fitsInLines(font, text, high, maxLines)) high *= 2;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (fitsInLines(font, text, middle, maxLines))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
 }
 
 double TextFit::designWidth(const QString& text, double fontSize, int weight)
@@ -142,15 +160,39 @@ QSize FittingTextLabel::sizeHint() const
     return QSize(std::max(shown.width(), int(std::ceil(widest))), shown.height());
 }
 
+QFont FittingTextLabel::fontFor(int width) const
+{
+    // One line is read more easily than two, down to a modest shrink.
+    QFont fitted = TextFit::fittedLines(m_baseFont, text(), width, 1, 0.8);
+    // Where that is not enough, more lines (if it may take them) and the full
+    // shrink down to its minimum share.
+    if (!TextFit::fitsInLines(fitted, text(), width, 1))
+        fitted = TextFit::fittedLines(m_baseFont, text(), width, maxLines(), m_minimumShare);
+    return fitted;
+}
+
+int FittingTextLabel::heightForWidth(int width) const
+{
+    const QFont shown = fontFor(width);
+    if (shown == font()) return CommonTextLabel::heightForWidth(width);
+    int lines = 1;
+    while (lines < maxLines() && !TextFit::fitsInLines(shown, text(), width, lines)) ++lines;
+    const double lineHeight =
+        lineHeightFactor() > 0 ? shown.pixelSize() * lineHeightFactor() : drawnLineHeight(text(), shown);
+    return int(std::ceil(lines * lineHeight));
+}
+
+int FittingTextLabel::narrowestWholeWidth() const
+{
+    QFont least = m_baseFont;
+    least.setPixelSize(std::max(1, int(std::ceil(m_baseFont.pixelSize() * m_minimumShare))));
+    return TextFit::narrowestWidth(least, text(), maxLines());
+}
+
 void FittingTextLabel::resizeEvent(QResizeEvent* event)
 {
     CommonTextLabel::resizeEvent(event);
-    // One line is read more easily than two, down to a modest shrink.
-    QFont fitted = TextFit::fittedLines(m_baseFont, text(), width(), 1, 0.8);
-    // Where that is not enough, more lines (if it may take them) and the full
-    // shrink down to its minimum share.
-    if (!TextFit::fitsInLines(fitted, text(), width(), 1))
-        fitted = TextFit::fittedLines(m_baseFont, text(), width(), maxLines(), m_minimumShare);
+    const QFont fitted = fontFor(width());
     if (fitted == font()) return;
     setFont(fitted);
     updateGeometry();

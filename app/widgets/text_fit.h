@@ -21,6 +21,9 @@ public:
     // Whether `text` wraps at word boundaries into at most `maxLines` lines of
     // at most `width` pixels in `font`, no word broken.
     static bool fitsInLines(const QFont& font, const QString& text, double width, int maxLines);
+    // The narrowest width at which `text` wraps at word boundaries into at
+    // most `maxLines` lines in `font`, no word broken.
+    static int narrowestWidth(const QFont& font, const QString& text, int maxLines);
     // The width in design units of the text at a design font size.
     static double designWidth(const QString& text, double fontSize, int weight = 400);
     // The width in which a line edit draws its text and its hint: its contents
@@ -50,6 +53,12 @@ public:
     // The font at its own size, and the least share of that size it shrinks to.
     QFont baseFont() const { return m_baseFont; }
     double minimumShare() const { return m_minimumShare; }
+    // As tall as its lines in the font it takes at that width.
+    int heightForWidth(int width) const override;
+    // The font it takes at a width.
+    QFont fontFor(int width) const;
+    // The narrowest width at which it shows whole, at its least size.
+    int narrowestWholeWidth() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -9,6 +9,7 @@
 
 #include "routes/splash/goods_tables.h"
 
+#include "common/global.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
 #include "framework/ui/overlay_slot.h"
@@ -50,6 +51,7 @@
 #include "routes/member/member_controller.h"
 #include "routes/cashier/restaurant/widget/desk_tile_widget.h"
 #include "routes/cashier/retail/dialog/hang_order_dialog.h"
+#include "routes/common/service/hang_order_service.h"
 #include "routes/common/global_controller.h"
 #include "routes/member/dialog/member_archives_dialog.h"
 #include "routes/member/dialog/member_info_dialog.h"
@@ -68,8 +70,10 @@
 #include "widgets/base_center_dialog.h"
 #include "widgets/common_edit_text_widget.h"
 #include "widgets/common_text.h"
+#include "widgets/text_fit.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QDir>
 #include <QScrollArea>
@@ -83,6 +87,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -122,14 +128,20 @@ bool copyTree(const QString& from, const QString& to)
     return true;
 }
 
+// Changes the fixture file `name` of the copy in `dir`.
+void editFixture(const QString& dir, const char* name, const std::function<void(json&)>& change)
+{
+    const QString path = dir + QLatin1Char('/') + QLatin1String(name);
+    json value = readJson(path);
+    change(value);
+    writeJson(path, value);
+}
+
 // The sample shop's fixtures with long names and amounts put in.
 void lengthenValues(const QString& dir)
 {
     const auto edit = [&](const char* name, const std::function<void(json&)>& change) {
-        const QString path = dir + QLatin1Char('/') + QLatin1String(name);
-        json value = readJson(path);
-        change(value);
-        writeJson(path, value);
+        editFixture(dir, name, change);
     };
     edit("shops.json", [](json& shops) {
         for (json& shop : shops) shop["shop_name"] = kLongShopName;
@@ -186,6 +198,64 @@ void lengthenValues(const QString& dir)
                 if (order[field].is_number()) order[field] = kLongAmount;
             if (order["sendAmount"].is_number()) order["sendAmount"] = 1234567.25;
         }
+    });
+}
+
+// A member of a long Latin name, once with everyday figures and once with
+// 13-digit ones, and a combination of a two-line name with its parts line
+// beside an ordinary goods of the same name (in the restaurant shop's drinks).
+const std::string kLatinMemberName = "Alexandria Konstantinopoulou-Wellington";
+const QString kLatinMemberPhone = QStringLiteral("13800000591");
+const QString kLatinRichMemberPhone = QStringLiteral("13800000592");
+const std::string kComboName = "零食大礼包（薯片巧克力可乐超值组合装）";
+// Typed on the search keys, it finds the two goods of that name.
+const QString kComboBarcodePart = QStringLiteral("7860086");
+
+void addLatinMembersAndCombination(const QString& dir)
+{
+    const auto edit = [&](const char* name, const std::function<void(json&)>& change) {
+        editFixture(dir, name, change);
+    };
+    const std::vector<std::tuple<int, QString, double, long long>> members = {
+        {591, kLatinMemberPhone, 1000.00, 5300}, {592, kLatinRichMemberPhone, 98765432109.87, 1234567890123}};
+    edit("sample_members.json", [&](json& fixture) {
+        for (const auto& [id, phone, balance, point] : members)
+            fixture["members"].push_back({{"id", id},
+                                          {"shopId", 103},
+                                          {"name", kLatinMemberName},
+                                          {"phone", phone.toStdString()},
+                                          {"gender", "2"},
+                                          {"status", 1},
+                                          {"emlId", 2},
+                                          {"memberLevelName", "金卡会员"},
+                                          {"growthValue", 360},
+                                          {"countAddBalance", 4}});
+    });
+    edit("sample_orders.json", [&](json& fixture) {
+        for (const auto& [id, phone, balance, point] : members)
+            fixture["members"].push_back({{"id", id},
+                                          {"name", kLatinMemberName},
+                                          {"phone", phone.toStdString()},
+                                          {"balance", balance},
+                                          {"point", point}});
+    });
+    edit("goods.json", [&](json& goods) {
+        for (const auto& [id, type] : {std::pair{300020, 3}, std::pair{300021, 1}})
+            goods.push_back({{"id", id},
+                             {"name", kComboName},
+                             {"type", type},
+                             {"spec", "薯片+巧克力+可乐"},
+                             {"sellPrice", 39.9},
+                             {"commodityCost", 25.5},
+                             {"inventoryNum", 20.0},
+                             {"isDeleted", false},
+                             {"shopId", 103},
+                             {"barcode", kComboBarcodePart.toStdString() + std::to_string(id)},
+                             {"parentId", 54},
+                             {"categoryName", "酒水饮料"},
+                             {"memberDiscount", 100.0},
+                             {"discountType", 1},
+                             {"goodsStatus", 1}});
     });
 }
 
@@ -251,6 +321,7 @@ protected:
             made = copyTree(testFixturesDir(), dir.path());
             lengthenValues(dir.path());
             GoodsTables::lengthenLines(dir.path());
+            addLatinMembersAndCombination(dir.path());
         }
         return dir.path();
     }
@@ -330,7 +401,7 @@ protected:
             if (!widget->isVisible() || !inView(widget)) continue;
             std::string fault;
             if (auto* label = qobject_cast<CommonTextLabel*>(widget)) {
-                if (label->text().trimmed().isEmpty()) continue;
+                if (label->text().trimmed().isEmpty() || (cutByDesign && cutByDesign(label))) continue;
                 fault = textCutIn(label, label->maxLines());
                 if (fault.empty()) fault = wordSplitIn(label);
             }
@@ -370,6 +441,18 @@ protected:
     void keep(QCoro::Task<T> task)
     {
         flows.push_back(awaitAndDrop(std::move(task)));
+    }
+
+    // The cart of the table of that name, over the board in sight.
+    void openTable(const QString& name)
+    {
+        DeskTileWidget* table = nullptr;
+        for (DeskTileWidget* tile : frame->findChildren<DeskTileWidget*>())
+            if (tile->isVisible() && tile->textOf(QStringLiteral("Name")) == name) table = tile;
+        ASSERT_NE(table, nullptr) << name.toStdString();
+        tap(table, QPoint(table->width() / 2, table->height() - 8));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("deskCartPane")) != nullptr; },
+                              std::chrono::seconds(10), "the table's cart"));
     }
 
     void showTab(int index)
@@ -828,6 +911,8 @@ protected:
     SampleBackendProcess backend{QString(), fixturesCopy()};
     std::vector<QCoro::Task<>> flows;
     int screens = 0;
+    // A label that this screen shows cut on purpose, checked on its own.
+    std::function<bool(const CommonTextLabel*)> cutByDesign;
 };
 
 TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
@@ -862,13 +947,7 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
                           "the tables"));
     sweep(QStringLiteral("tables"));
     // A table with its order: the cart screen over the board (left open as the tabs change).
-    DeskTileWidget* ordered = nullptr;
-    for (DeskTileWidget* tile : frame->findChildren<DeskTileWidget*>())
-        if (tile->isVisible() && tile->textOf(QStringLiteral("Name")) == QLatin1String("A03")) ordered = tile;
-    ASSERT_NE(ordered, nullptr);
-    tap(ordered, QPoint(ordered->width() / 2, ordered->height() - 8));
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("deskCartPane")) != nullptr; }, std::chrono::seconds(10),
-                          "the table's cart"));
+    openTable(QStringLiteral("A03"));
     sweep(QStringLiteral("table_cart"));
     sweepTableCartAtLongValues();
 
@@ -994,5 +1073,296 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextSweep, ::testing::Values("zh", "en"));
+
+// ---- who is logged in under a long Latin name, the combined-goods tile, the parked-orders card ----
+
+// These screens in Chinese, in English, and in English drawn in the font a
+// Chinese system gives the program, whose Latin letters are wider and taller.
+class TextSweepInFonts : public TextSweep
+{
+protected:
+    void SetUp() override
+    {
+        TextSweep::SetUp();
+        cutByDesign = &tileNameCutByDesign;
+        m_ownFont = QApplication::font();
+        if (QByteArray(GetParam()).endsWith("_cjk")) {
+            QFont chinese = m_ownFont;
+            chinese.setFamilies({QStringLiteral("Noto Sans CJK SC")});
+            QApplication::setFont(chinese);
+        }
+    }
+    void TearDown() override
+    {
+        TextSweep::TearDown();
+        QApplication::setFont(m_ownFont);
+    }
+
+    // Logged in to the restaurant shop, on the main route.
+    void openRestaurantShop()
+    {
+        startApp();
+        frame->resize(1440, 810);
+        const bool english = QByteArray(GetParam()).startsWith("en");
+        frame->relocalise(english ? LocaleCode{QStringLiteral("en"), QStringLiteral("US")}
+                                  : LocaleCode{QStringLiteral("zh"), QStringLiteral("CN")});
+        ASSERT_TRUE(tickUntil([&] { return topPageName() == QLatin1String("LoginPage"); }));
+        typeInto(QStringLiteral("loginPhoneField"), QStringLiteral("13800000000"));
+        typeInto(QStringLiteral("loginPasswordField"), QStringLiteral("123456"));
+        tapShown(QStringLiteral("loginButton"));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("shopCard2")) != nullptr; }, std::chrono::seconds(10),
+                              "the shop list"));
+        tapShown(QStringLiteral("shopCard2"));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("alertPanel")) != nullptr; }));
+        tapShown(QStringLiteral("button1"));
+        ASSERT_TRUE(waitUntil([&] { return topRoute() && topRoute()->settings().name == QLatin1String("/main"); },
+                              std::chrono::seconds(10), "the main route"));
+    }
+
+    // The drinks of the goods pane in sight, where the combination stands.
+    void showDrinks()
+    {
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("oneLevel_4")) != nullptr; }, std::chrono::seconds(10),
+                              "the drinks category"));
+        tapShown(QStringLiteral("oneLevel_4"));
+        ASSERT_TRUE(waitUntil([&] { return comboTiles().size() == 2; }, std::chrono::seconds(10),
+                              "the combination and its namesake"));
+    }
+
+    QList<GoodsItemBuilder*> comboTiles() const
+    {
+        QList<GoodsItemBuilder*> found;
+        for (GoodsItemBuilder* tile : frame->findChildren<GoodsItemBuilder*>())
+            if (tile->isVisible() && tile->goods().name == kComboName) found << tile;
+        return found;
+    }
+
+    // A goods tile cuts a longer name at its second line with "…" (the cart
+    // shows it whole); those two lines show inside the name's box.
+    static bool tileNameCutByDesign(const CommonTextLabel* label)
+    {
+        const QStringList lines = label->shownLines(label->width());
+        return label->objectName() == QLatin1String("goodsName") && label->maxLines() == 2 && lines.size() == 2 &&
+               lines.last().endsWith(QChar(0x2026)) && drawnHeightOf(label) <= label->height() + 1.0 &&
+               textClippedIn(label).empty();
+    }
+
+    // Sweeps the screen, and each tile of the combination's name draws its
+    // name's two lines, its parts and its price one under the other inside it.
+    void sweepComboTiles(const QString& screen)
+    {
+        sweep(screen);
+        SCOPED_TRACE(screen.toStdString());
+        const QList<GoodsItemBuilder*> tiles = comboTiles();
+        ASSERT_EQ(tiles.size(), 2);
+        for (GoodsItemBuilder* tile : tiles) {
+            const std::string kind = GoodsTypes::combined(tile->goods().type) ? "combination" : "ordinary goods";
+            const auto rectOf = [&](const QWidget* part) { return QRect(part->mapTo(tile, QPoint()), part->size()); };
+            auto* name = tile->findChild<CommonTextLabel*>(QStringLiteral("goodsName"));
+            auto* spec = tile->findChild<CommonTextLabel*>(QStringLiteral("goodsSpec"));
+            auto* price = tile->findChild<CommonTextLabel*>(QStringLiteral("goodsPrice"));
+            ASSERT_TRUE(name && spec && price) << kind;
+            EXPECT_EQ(name->shownLines(name->width()).size(), 2) << kind;
+            EXPECT_LE(drawnHeightOf(name), name->height() + 1.0) << kind << ": its second line is drawn below its box";
+            EXPECT_EQ(textCutIn(spec, 1), "") << kind;
+            EXPECT_LE(rectOf(name).bottom(), rectOf(spec).top()) << kind;
+            EXPECT_LE(rectOf(spec).bottom(), rectOf(price).top()) << kind;
+            if (auto* badge = tile->findChild<QWidget*>(QStringLiteral("combinedBadge"))) {
+                EXPECT_TRUE(tile->rect().contains(rectOf(badge))) << kind;
+                EXPECT_FALSE(rectOf(badge).intersects(rectOf(spec)) || rectOf(badge).intersects(rectOf(price))) << kind;
+            }
+        }
+    }
+
+    // The member bar of the cart in sight: her figures and the log-out whole
+    // inside it, her name in at most two lines, whole beside everyday figures.
+    void checkLatinMemberBar(const QString& screen, bool everydayFigures)
+    {
+        SCOPED_TRACE(screen.toStdString());
+        QWidget* bar = shown(QStringLiteral("memberInfoLabel"));
+        ASSERT_NE(bar, nullptr);
+        const auto inBar = [&](const QWidget* part) {
+            return part && part->isVisible() && part->width() > 0 && part->height() > 0 &&
+                   bar->rect().contains(QRect(part->mapTo(bar, QPoint()), part->size()));
+        };
+        auto* name = bar->findChild<CommonTextLabel*>(QStringLiteral("memberBarName"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_TRUE(inBar(name)) << "her name runs past the bar: " << name->width() << " px";
+        EXPECT_LE(name->shownLines(name->width()).size(), 2);
+        EXPECT_LE(drawnHeightOf(name), name->height() + 1.0);
+        if (everydayFigures) {
+            EXPECT_EQ(textCutIn(name, 2), "");
+        }
+        int figures = 0;
+        for (auto* figure : bar->findChildren<FittingTextLabel*>()) {
+            if (figure == name) continue;
+            ++figures;
+            EXPECT_TRUE(inBar(figure)) << figure->text().toStdString() << " has no room in the bar, " << figure->width()
+                                       << " px";
+            EXPECT_EQ(textCutIn(figure, 1), "");
+        }
+        EXPECT_EQ(figures, 2);
+        QWidget* logout = bar->findChild<QWidget*>(QStringLiteral("memberLogoutButton"));
+        ASSERT_NE(logout, nullptr);
+        EXPECT_TRUE(inBar(logout)) << "the log-out is clipped: " << logout->width() << " px";
+        EXPECT_FALSE(QRect(logout->mapTo(bar, QPoint()), logout->size())
+                         .intersects(QRect(name->mapTo(bar, QPoint()), name->size())))
+            << "her name runs under the log-out";
+    }
+
+    // She logs in at the retail till: its member bar, her details, the
+    // settlement beside her panel; then the table's cart and the stock-in
+    // page show her; then she leaves.
+    void sweepLatinMember(const QString& prefix, const QString& phone, bool everydayFigures)
+    {
+        auto* member = Di::find<MemberController>();
+        ASSERT_NE(member, nullptr);
+        showTab(1);
+        ASSERT_TRUE(QCoro::waitFor(member->loginAsync(phone)));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberInfoLabel")) != nullptr; },
+                              std::chrono::seconds(10), "the member bar"));
+        // Beside long figures the bar may cut her name in its second line.
+        if (!everydayFigures)
+            cutByDesign = [](const CommonTextLabel* label) {
+                return tileNameCutByDesign(label) || label->objectName() == QLatin1String("memberBarName");
+            };
+        sweep(prefix + QStringLiteral("_retail_cart"));
+        checkLatinMemberBar(prefix + QStringLiteral("_retail_cart"), everydayFigures);
+        sweepDialog(
+            prefix + QStringLiteral("_details"), [phone] { MemberInfoDialog::show(phone, {}); },
+            QStringLiteral("memberInfoBalance"));
+
+        tap(ordinaryTile());
+        const int depth = frame->navigator()->depth();
+        tapShown(QStringLiteral("collectButton"));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberName")) != nullptr; }, std::chrono::seconds(10),
+                              "the settlement's member panel"));
+        sweep(prefix + QStringLiteral("_settlement"));
+        backTo(depth);
+
+        showTab(0);
+        tap(ordinaryTile());
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberInfoLabel")) != nullptr; },
+                              std::chrono::seconds(10), "the member bar at the table"));
+        sweep(prefix + QStringLiteral("_table_cart"));
+        checkLatinMemberBar(prefix + QStringLiteral("_table_cart"), everydayFigures);
+        // The stock-in page shows her too.
+        showTab(7);
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberInfoLabel")) != nullptr; },
+                              std::chrono::seconds(10), "the member bar of the stock-in page"));
+        sweep(prefix + QStringLiteral("_stock_in"));
+        checkLatinMemberBar(prefix + QStringLiteral("_stock_in"), everydayFigures);
+        cutByDesign = &tileNameCutByDesign;
+        member->logout();
+        waitForAnswers(std::chrono::seconds(10));
+    }
+
+    // A tile of the goods pane in sight that goes to the cart at a tap.
+    QWidget* ordinaryTile() const
+    {
+        for (GoodsItemBuilder* tile : frame->findChildren<GoodsItemBuilder*>())
+            if (tile->isVisible() && tile->goods().type == GoodsType::ordinary)
+                return tile->findChild<QWidget*>(QStringLiteral("goodsTileTap"));
+        return nullptr;
+    }
+
+    // Two orders parked by the cashier, one of everyday values and one of a
+    // long name at 13-digit figures: the card of each, the other beside it.
+    void sweepParkedOrders()
+    {
+        const auto park = [](std::vector<std::tuple<std::string, Amount, Amount>> lines) {
+            HangOrderCart cart;
+            int64_t id = 1;
+            for (const auto& [name, price, number] : lines) {
+                GoodsBean line;
+                line.id = id++;
+                line.name = name;
+                line.sellPrice = price;
+                line.originalSellPrice = price;
+                line.number = number;
+                line.type = 1;
+                line.addMaterialId = name;
+                cart.settleGoods.push_back(line);
+            }
+            QCoro::waitFor(HangOrderService().hangOrder(cart));
+            // Told apart by the time they were parked.
+            const qint64 parked = QDateTime::currentMSecsSinceEpoch();
+            waitUntil([&] { return QDateTime::currentMSecsSinceEpoch() > parked + 2; });
+        };
+        // The record store outlives a test: only these two are parked.
+        HangOrderService().deleteOrderByUserId(Global::getUserId());
+        park({{"可口可乐 330ml", Amount::fromText(QStringLiteral("3.50")), Amount(2)},
+              {"乐事原味薯片 70g", Amount::fromText(QStringLiteral("7.50")), Amount(1)}});
+        park({{kComboName, Amount::fromText(QStringLiteral("12345678901.25")), Amount(1)},
+              {"富士苹果", Amount::fromText(QStringLiteral("12.80")), Amount::fromText(QStringLiteral("1234.567"))}});
+        showTab(1);
+        const int depth = frame->navigator()->depth();
+        keep(HangOrderDialog::pick());
+        ASSERT_TRUE(waitUntil([&] { return shownStartingWith(QStringLiteral("hangOrderCard")).size() == 2; },
+                              std::chrono::seconds(5), "the parked orders"));
+        sweep(QStringLiteral("parked_orders_long"));
+        // A finger swipes the carousel to the left from between the current
+        // card and the next: the next card comes to the middle.
+        auto* carousel = shown(QStringLiteral("hangOrderCarousel"));
+        ASSERT_NE(carousel, nullptr);
+        QList<QWidget*> cards = shownStartingWith(QStringLiteral("hangOrderCard"));
+        std::sort(cards.begin(), cards.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+        const int between = (cards.first()->geometry().right() + cards.last()->x()) / 2;
+        const auto [window, from] = fingerAt(carousel, QPoint(between, carousel->height() / 2));
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        QTest::mouseMove(window, from - QPoint(carousel->width() / 4, 0));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, from - QPoint(carousel->width() / 4, 0));
+        // The first card, now on the left, is the smaller.
+        ASSERT_TRUE(waitUntil([&] {
+            cards = shownStartingWith(QStringLiteral("hangOrderCard"));
+            std::sort(cards.begin(), cards.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+            return cards.size() == 2 && cards.first()->width() < cards.last()->width();
+        }));
+        sweep(QStringLiteral("parked_orders_everyday"));
+        backTo(depth);
+    }
+
+private:
+    QFont m_ownFont;
+};
+
+TEST_P(TextSweepInFonts, ALongLatinMemberCombinedGoodsAndParkedOrdersShowWhole)
+{
+    openRestaurantShop();
+
+    // The combination and an ordinary goods of its name: a table's catalogue,
+    // the retail till, its search and the stock-in list.
+    showTab(0);
+    ASSERT_TRUE(waitUntil([&] { return !frame->findChildren<DeskTileWidget*>().isEmpty(); }, std::chrono::seconds(10),
+                          "the tables"));
+    openTable(QStringLiteral("A03"));
+    showDrinks();
+    sweepComboTiles(QStringLiteral("combo_table"));
+    showTab(1);
+    showDrinks();
+    sweepComboTiles(QStringLiteral("combo_retail"));
+    tapShown(QStringLiteral("searchButton"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("goodsSearchKeyBoard")) != nullptr; },
+                          std::chrono::seconds(10), "the goods search"));
+    for (QChar key : kComboBarcodePart) tapShown(QStringLiteral("searchKey_") + key);
+    ASSERT_TRUE(waitUntil([&] { return comboTiles().size() == 2; }, std::chrono::seconds(10), "the goods found"));
+    sweepComboTiles(QStringLiteral("combo_search"));
+    QWidget* searchBar = shown(QStringLiteral("searchBar"));
+    ASSERT_NE(searchBar, nullptr);
+    tap(searchBar->findChild<QWidget*>(QStringLiteral("backButton")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("goodsSearchKeyBoard")) == nullptr; },
+                          std::chrono::seconds(10), "back from the search"));
+    showTab(7);
+    showDrinks();
+    sweepComboTiles(QStringLiteral("combo_stock_in"));
+
+    sweepLatinMember(QStringLiteral("latin_member"), kLatinMemberPhone, true);
+    sweepLatinMember(QStringLiteral("latin_member_long_figures"), kLatinRichMemberPhone, false);
+
+    sweepParkedOrders();
+    std::printf("the sweep showed %d screens in %s\n", screens, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, TextSweepInFonts, ::testing::Values("zh", "en", "en_cjk"));
 
 }  // namespace

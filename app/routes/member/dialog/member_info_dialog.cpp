@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <QtMath>
 
 #include "framework/dependency_container.h"
 #include "framework/task_outcome.h"
@@ -26,6 +25,7 @@
 #include "utils/log_util.h"
 #include "utils/numer_util.h"
 #include "utils/string_util.h"
+#include "widgets/beside_or_above.h"
 #include "widgets/common_divider.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
@@ -238,15 +238,14 @@ QWidget* _MemberInfoDialogState::buildHeader()
     identityColumn->setSpacing(MemberUi::units(8));
     auto* nameRow = new QHBoxLayout();
     nameRow->setSpacing(MemberUi::units(8));
-    auto* name = CommonText::of(infoText(member.name), 30, QColor::fromRgba(MemberUi::kText),
-                                {.fontWeight = 600, .maxLines = 2, .textAlign = Qt::AlignLeft | Qt::AlignVCenter});
+    // The name takes its line's free width, the edit button at its end; the
+    // gender follows the phone. A long one takes two lines, a little smaller
+    // where a word needs it.
+    auto* name = new FittingTextLabel(
+        infoText(member.name),
+        CommonTextStyle::customStyle(30, {.textColor = QColor::fromRgba(MemberUi::kText), .fontWeight = 600}), 2,
+        Qt::AlignLeft | Qt::AlignVCenter, 0.7);
     name->setObjectName(QStringLiteral("memberInfoName"));
-    // The name takes its line's free width (two lines for a long one), the
-    // edit button at its end; the gender follows the phone.
-    // Never cut: at least half its width and a character, so that two lines hold it.
-    const QFontMetrics nameMetrics(name->font());
-    name->setMinimumWidth(qCeil(nameMetrics.horizontalAdvance(name->text()) / 2.0) +
-                          nameMetrics.horizontalAdvance(QChar(0x5B57)));
     nameRow->addWidget(name, 1);
     if (!loggedIn) {
         auto* edit = MemberUi::outlinedButton(trKey(QStringLiteral("str_bianji")), 88, 40,
@@ -278,13 +277,12 @@ QWidget* _MemberInfoDialogState::buildHeader()
         cardRow->addStretch(1);
         identityColumn->addLayout(cardRow);
     }
-    row->addWidget(identity, 1);
 
     const auto figure = [](const QString& value, const QString& label, const QString& objectName) {
         auto* box = new QWidget();
         auto* boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(0, 0, 0, 0);
-        // A long figure (13 digits) gets smaller rather than take the name's room or be cut.
+        // A long figure (13 digits) gets smaller rather than cut.
         auto* shown = new FittingTextLabel(
             value,
             CommonTextStyle::customStyle(32, {.textColor = QColor::fromRgba(MemberUi::kAccent), .fontWeight = 600}), 1,
@@ -293,14 +291,18 @@ QWidget* _MemberInfoDialogState::buildHeader()
         boxColumn->addWidget(shown);
         boxColumn->addWidget(MemberUi::text(label, 22, MemberUi::kGrey, 400, Qt::AlignCenter));
         // At least 140 wide, as wide as the figure where there is room.
-        shown->setMinimumWidth(qCeil(shown->sizeHint().width() * 0.6));
         box->setMinimumWidth(MemberUi::units(140));
         return box;
     };
-    row->addWidget(figure(QStringLiteral("¥") + NumberUtil::formatDoubleNumber(member.balance.value_or(0.0), 2, true),
-                          trKey(QStringLiteral("str_yuee")), QStringLiteral("memberInfoBalance")));
-    row->addWidget(figure(NumberUtil::formatDoubleNumber(member.point.value_or(0.0), 0, false),
-                          trKey(QStringLiteral("str_jifen")), QStringLiteral("memberInfoPoint")));
+    // Balance and points side by side, or one over the other where her name
+    // needs the room; each keeps the width of its figure.
+    auto* figures = new BesideOrAbove(
+        figure(QStringLiteral("¥") + NumberUtil::formatDoubleNumber(member.balance.value_or(0.0), 2, true),
+               trKey(QStringLiteral("str_yuee")), QStringLiteral("memberInfoBalance")),
+        figure(NumberUtil::formatDoubleNumber(member.point.value_or(0.0), 0, false), trKey(QStringLiteral("str_jifen")),
+               QStringLiteral("memberInfoPoint")),
+        MemberUi::units(24), MemberUi::units(8));
+    row->addWidget(new NameBesideFigures(identity, name, figures, MemberUi::units(24)), 1);
     return header;
 }
 

@@ -124,6 +124,28 @@ QWidget* memberFigure(const QString& icon, const QString& text)
     return figure;
 }
 
+// The member bar's box: 68 high, taller where her name takes two lines.
+class MemberBarBox : public CustomClickWidget
+{
+public:
+    MemberBarBox(QWidget* bar, const CustomClickOptions& options) : CustomClickWidget(bar, options)
+    {
+        setMinimumHeight(roundPx(SizeAdapter::width(68)));
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        // Content taller than the bar gets a margin above and below.
+        const int content = child()->heightForWidth(width);
+        return content <= minimumHeight() ? minimumHeight() : content + 2 * scaledPx(6);
+    }
+    QSize sizeHint() const override
+    {
+        const QSize inner = child()->sizeHint();
+        return QSize(inner.width(), heightForWidth(inner.width()));
+    }
+};
+
 QWidget* memberBar(const MemberInfoBean& info, MemberController* member,
                    const std::function<void(const QString& phone)>& openDetails)
 {
@@ -141,30 +163,34 @@ QWidget* memberBar(const MemberInfoBean& info, MemberController* member,
     pictureOptions.placeholder = QStringLiteral("images/icon_member_default.png");
     row->addWidget(new NetworkImageWidget(pictureOptions), 0, Qt::AlignVCenter);
 
-    auto* names = new QVBoxLayout();
-    names->setSpacing(scaledPx(2));
-    // Who is logged in shows whole: the figures beside give way first.
-    auto* name = CommonText::of(QString::fromStdString(info.name.value_or("")), 24, Qt::white, {.maxLines = 1});
+    auto* names = new QWidget();
+    auto* namesColumn = new QVBoxLayout(names);
+    namesColumn->setContentsMargins(0, 0, 0, 0);
+    namesColumn->setSpacing(scaledPx(2));
+    // Who is logged in: one line, else two (a little smaller where needed),
+    // cut with "…" only where the bar is too narrow even so.
+    auto* name = new FittingTextLabel(QString::fromStdString(info.name.value_or("")),
+                                      CommonTextStyle::setStyle(24, Qt::white), 2, Qt::AlignLeft, 0.8);
     name->setObjectName(QStringLiteral("memberBarName"));
-    name->setMinimumWidth(name->sizeHint().width());
-    names->addWidget(name);
+    // Centred in the bar's height by the room above and below.
+    namesColumn->addStretch(1);
+    namesColumn->addWidget(name);
     auto* level = CommonText::of(QString::fromStdString(info.memberLevelName.value_or("")), 18,
                                  QColor::fromRgba(0xDDFFFFFF), {.maxLines = 1});
     level->setObjectName(QStringLiteral("memberBarLevel"));
-    level->setMinimumWidth(level->sizeHint().width());
-    names->addWidget(level);
-    names->setAlignment(Qt::AlignVCenter);
-    row->addLayout(names, 1);
+    namesColumn->addWidget(level);
+    namesColumn->addStretch(1);
 
     const auto whole = [](const std::optional<double>& value) {
         return (value ? Amount::fromReal(*value) : Amount()).toFixed(0);
     };
     // Points and balance side by side where the bar has room for them beside
     // the name, else one over the other.
-    row->addWidget(new BesideOrAbove(
+    auto* figures = new BesideOrAbove(
         memberFigure(QStringLiteral("images/icon_member_point.png"), whole(info.point)),
         memberFigure(QStringLiteral("images/icon_member_balance.png"), QStringLiteral("¥ ") + whole(info.balance)),
-        scaledPx(12)));
+        scaledPx(12));
+    row->addWidget(new NameBesideFigures(names, name, figures, scaledPx(12)), 1);
 
     auto* logoutIcon = new AssetImageView(AssetImage::pixmap(QStringLiteral("images/icon_member_delete.png")),
                                           QSizeF(SizeAdapter::width(32), SizeAdapter::width(32)));
@@ -178,11 +204,10 @@ QWidget* memberBar(const MemberInfoBean& info, MemberController* member,
     row->addWidget(logout, 0, Qt::AlignVCenter);
 
     CustomClickOptions barOptions;
-    barOptions.height = 68;
     barOptions.backgroundColor = CashierCommonWidget::kMemberColor;
     const QString phone = QString::fromStdString(info.phone.value_or(""));
     if (openDetails) barOptions.onTapCallback = [openDetails, phone] { openDetails(phone); };
-    return new CustomClickWidget(bar, barOptions);
+    return new MemberBarBox(bar, barOptions);
 }
 
 }  // namespace

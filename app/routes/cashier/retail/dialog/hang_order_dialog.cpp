@@ -1,11 +1,13 @@
 #include "routes/cashier/retail/dialog/hang_order_dialog.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -27,12 +29,18 @@
 #include "widgets/show_alert_dialog.h"
 #include "widgets/text_fit.h"
 
-// The cards side by side: each half as wide as the carousel, the current one
-// in the middle, the others scaled to 0.8. A horizontal drag moves it.
+// The cards side by side, the current one in the middle and its neighbours
+// scaled to 0.8 beside it, whole inside the carousel. A horizontal drag moves it.
 class HangOrderCarousel : public QWidget
 {
 public:
-    explicit HangOrderCarousel(std::function<void(int)> onMove) : m_onMove(std::move(onMove)) {}
+    // The room a card of that width takes with a neighbour whole on each side.
+    static int widthFor(int cardWidth) { return int(std::ceil(cardWidth * (1 + 2 * (kSideScale + kGap)))); }
+
+    HangOrderCarousel(int cardWidth, std::function<void(int)> onMove)
+        : m_cardWidth(cardWidth), m_onMove(std::move(onMove))
+    {
+    }
 
     void setCards(std::vector<QWidget*> cards, int current)
     {
@@ -58,21 +66,27 @@ protected:
     }
 
 private:
+    static constexpr double kSideScale = 0.8;
+    // Between the current card and a neighbour, of a card's width.
+    static constexpr double kGap = (1 - (1 + kSideScale) / 2);
+
     void place()
     {
-        const int cardWidth = width() / 2;
-        const int middle = (width() - cardWidth) / 2;
+        const int middle = width() / 2;
         for (int i = 0; i < int(m_cards.size()); ++i) {
-            const double scale = i == m_current ? 1.0 : 0.8;
-            const int w = qRound(cardWidth * scale);
+            const int step = i - m_current;
+            const double scale = step == 0 ? 1.0 : kSideScale;
+            const int w = qRound(m_cardWidth * scale);
             const int h = qRound(height() * scale);
-            const int x = middle + (i - m_current) * cardWidth + (cardWidth - w) / 2;
-            m_cards[size_t(i)]->setGeometry(x, (height() - h) / 2, w, h);
-            m_cards[size_t(i)]->setVisible(std::abs(i - m_current) <= 1);
+            // Centres a card's width apart: a gap between neighbours.
+            const int centre = middle + step * m_cardWidth;
+            m_cards[size_t(i)]->setGeometry(centre - w / 2, (height() - h) / 2, w, h);
+            m_cards[size_t(i)]->setVisible(std::abs(step) <= 1);
         }
         if (m_current < int(m_cards.size())) m_cards[size_t(m_current)]->raise();
     }
 
+    int m_cardWidth;
     std::function<void(int)> m_onMove;
     std::vector<QWidget*> m_cards;
     int m_current = 0;
@@ -103,11 +117,6 @@ protected:
 };
 
 const QColor kCardRed(0xFFF5222D);
-
-CommonTextLabel* cardText(const QString& text, int size, const QColor& color, Qt::Alignment align = Qt::AlignLeft)
-{
-    return CommonText::of(text, size, color, {.maxLines = 1, .textAlign = align});
-}
 
 // A stored real as an amount; none where the store holds no number (a
 // damaged record: NaN or infinite).
@@ -140,15 +149,81 @@ std::optional<QString> totalFigure(const HangOrderGoodsInfo& line)
     return QStringLiteral("¥") + (*number * *price).toMoneyText();
 }
 
+// How small a card's heading or figure may get: a 13-digit order's card
+// beside the current one is 0.8 of its size, its figures already smaller.
+constexpr double kLeastShare = 0.5;
+
 // A figure of a line, or in its place the unreadable mark in red, made
 // smaller where a narrow column needs it so that it shows whole.
 QWidget* figureText(const std::optional<QString>& figure, const QColor& color, Qt::Alignment align)
 {
-    if (figure) return cardText(*figure, 20, color, align);
-    auto* mark = new FittingTextLabel(HangOrderDialog::unreadableText(),
-                                      CommonTextStyle::customStyle(20, {.textColor = kCardRed}), 1, align);
-    mark->setObjectName(QStringLiteral("hangOrderUnreadableFigure"));
-    return mark;
+    auto* shown = new FittingTextLabel(figure.value_or(HangOrderDialog::unreadableText()),
+                                       CommonTextStyle::customStyle(20, {.textColor = figure ? color : kCardRed}), 1,
+                                       align, kLeastShare);
+    if (!figure) shown->setObjectName(QStringLiteral("hangOrderUnreadableFigure"));
+    return shown;
+}
+
+// A heading of the lines: two lines where its column needs them, and a
+// little smaller where a word is wider than the column.
+QWidget* headingText(const QString& text, Qt::Alignment align)
+{
+    return new FittingTextLabel(text, CommonTextStyle::customStyle(20, {.textColor = kCardGrey}), 2, align,
+                                kLeastShare);
+}
+
+// The design width each column of the lines takes in `room`: the goods, the
+// unit price, the quantity and the subtotal at 4 : 2 : 3 : 2; a figure column
+// whose heading or widest figure needs more takes it from the goods column
+// (whose lines hold no figure) down to that column's heading. Where that is
+// still not enough, each heading keeps its room in two lines and the figures
+// share the rest, smaller alike.
+std::array<int, 4> columnWidths(double room, const std::array<QString, 4>& headings,
+                                const std::array<QStringList, 4>& figures)
+{
+    QFont font;
+    font.setPixelSize(20);
+    const QFontMetricsF metrics(font);
+    // A little over the text: the fonts drawn at the window's scale round
+    // their glyphs' widths apart from these.
+    const double slack = 6;
+    std::array<double, 4> heading{};
+    std::array<double, 4> figure{};
+    std::array<double, 4> need{};
+    for (size_t i = 0; i < 4; ++i) {
+        // A Latin heading may take two lines between its words; a Chinese one keeps its line.
+        const bool latin = std::none_of(headings[i].begin(), headings[i].end(),
+                                        [](QChar c) { return c.script() == QChar::Script_Han; });
+        heading[i] =
+            (latin ? TextFit::narrowestWidth(font, headings[i], 2) : metrics.horizontalAdvance(headings[i])) + slack;
+        for (const QString& text : figures[i]) figure[i] = std::max(figure[i], metrics.horizontalAdvance(text) + slack);
+        need[i] = std::max(metrics.horizontalAdvance(headings[i]) + slack, figure[i]);
+    }
+    const std::array<double, 4> shares{4, 2, 3, 2};
+    std::array<double, 4> width{};
+    for (size_t i = 0; i < 4; ++i) width[i] = room * shares[i] / 11;
+    double wanted = 0;
+    for (size_t i = 1; i < 4; ++i) wanted += std::max(0.0, need[i] - width[i]);
+    if (wanted > 0 && wanted <= width[0] - need[0]) {
+        width[0] -= wanted;
+        for (size_t i = 1; i < 4; ++i) width[i] = std::max(width[i], need[i]);
+    } else if (wanted > 0) {
+        // The figures' scale at which the columns fill the room.
+        const auto total = [&](double scale) {
+            double sum = 0;
+            for (size_t i = 0; i < 4; ++i) sum += std::max(heading[i], figure[i] * scale);
+            return sum;
+        };
+        double low = 0;
+        double high = 1;
+        for (int step = 0; step < 30; ++step) (total((low + high) / 2) > room ? high : low) = (low + high) / 2;
+        const double headingsRoom = total(0);
+        for (size_t i = 0; i < 4; ++i)
+            width[i] = headingsRoom > room ? room * heading[i] / headingsRoom : std::max(heading[i], figure[i] * low);
+    }
+    std::array<int, 4> stretch{};
+    for (size_t i = 0; i < 4; ++i) stretch[i] = std::max(1, int(std::lround(width[i])));
+    return stretch;
 }
 
 }  // namespace
@@ -213,9 +288,10 @@ void _HangOrderDialogState::doQuery()
 
 QWidget* _HangOrderDialogState::buildChildWidget()
 {
-    auto* carousel = new HangOrderCarousel(whileAlive(this, &_HangOrderDialogState::move));
+    const int cardWidth = SelectDialogFrame::units(585);
+    auto* carousel = new HangOrderCarousel(cardWidth, whileAlive(this, &_HangOrderDialogState::move));
     carousel->setObjectName(QStringLiteral("hangOrderCarousel"));
-    carousel->setFixedSize(SelectDialogFrame::units(1170), SelectDialogFrame::units(900));
+    carousel->setFixedSize(HangOrderCarousel::widthFor(cardWidth), SelectDialogFrame::units(900));
     std::vector<QWidget*> cards;
     for (int i = 0; i < int(orders.size()); ++i) cards.push_back(buildCard(i));
     if (swiperIndex >= int(orders.size())) swiperIndex = std::max(0, int(orders.size()) - 1);
@@ -236,13 +312,14 @@ QWidget* _HangOrderDialogState::buildCard(int index)
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(SelectDialogFrame::units(6));
-    titles->addWidget(
-        cardText(trKey(QStringLiteral("str_dingdanbianhao")) + QString::fromStdString(order.orderId.value_or("")), 24,
-                 kCardText));
-    titles->addWidget(
-        cardText(trKey(QStringLiteral("str_chuangjianshijian")) +
-                     DateFormatUtil::formatDateTimeFromMilliseconds(order.createTime.value_or(0)).value_or(QString()),
-                 20, kCardGrey));
+    // A little smaller on a neighbour's card rather than cut.
+    titles->addWidget(new FittingTextLabel(
+        trKey(QStringLiteral("str_dingdanbianhao")) + QString::fromStdString(order.orderId.value_or("")),
+        CommonTextStyle::customStyle(24, {.textColor = kCardText}), 1, Qt::AlignLeft, 0.7));
+    titles->addWidget(new FittingTextLabel(
+        trKey(QStringLiteral("str_chuangjianshijian")) +
+            DateFormatUtil::formatDateTimeFromMilliseconds(order.createTime.value_or(0)).value_or(QString()),
+        CommonTextStyle::customStyle(20, {.textColor = kCardGrey}), 1, Qt::AlignLeft, 0.7));
     header->addLayout(titles, 1);
     auto* cross = new HangOrderCross;
     cross->setFixedSize(SelectDialogFrame::units(44), SelectDialogFrame::units(44));
@@ -256,13 +333,31 @@ QWidget* _HangOrderDialogState::buildCard(int index)
     header->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(header);
 
-    const auto columns = [](QWidget* a, QWidget* b, QWidget* c, QWidget* d) {
+    const std::array<QString, 4> headings{trKey(QStringLiteral("str_shangping")), trKey(QStringLiteral("str_danjia")),
+                                          trKey(QStringLiteral("str_shuliangzhongliang")),
+                                          trKey(QStringLiteral("str_xiaojitwo"))};
+    const std::vector<HangOrderGoodsInfo> goods = order.detail.value_or(std::vector<HangOrderGoodsInfo>{});
+    std::array<QStringList, 4> figureTexts;
+    for (const HangOrderGoodsInfo& line : goods) {
+        figureTexts[1] << priceFigure(line).value_or(HangOrderDialog::unreadableText());
+        figureTexts[2] << quantityFigure(line).value_or(HangOrderDialog::unreadableText());
+        figureTexts[3] << totalFigure(line).value_or(HangOrderDialog::unreadableText());
+    }
+    // The columns' room in design units: the card's, less its padding, the
+    // lines' margins and the spacing between the columns.
+    const std::array<int, 4> stretch = columnWidths(585 - 2 * 24 - 2 * 12 - 3 * 8, headings, figureTexts);
+    // Each column by its share alone, whatever its cells ask for: the
+    // headings and every line's figures keep the same columns.
+    const auto columns = [stretch](QWidget* a, QWidget* b, QWidget* c, QWidget* d) {
         auto* row = new QHBoxLayout;
         row->setSpacing(SelectDialogFrame::units(8));
-        row->addWidget(a, 4);
-        row->addWidget(b, 2);
-        row->addWidget(c, 3);
-        row->addWidget(d, 2);
+        const std::array<QWidget*, 4> cells{a, b, c, d};
+        for (size_t i = 0; i < cells.size(); ++i) {
+            QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            policy.setHeightForWidth(cells[i]->sizePolicy().hasHeightForWidth());
+            cells[i]->setSizePolicy(policy);
+            row->addWidget(cells[i], stretch[i]);
+        }
         return row;
     };
     auto* titlesBar = new QWidget;
@@ -270,10 +365,8 @@ QWidget* _HangOrderDialogState::buildCard(int index)
     QPalette grey = titlesBar->palette();
     grey.setColor(QPalette::Window, QColor(0xFFF3F4F7));
     titlesBar->setPalette(grey);
-    auto* titleRow = columns(cardText(trKey(QStringLiteral("str_shangping")), 20, kCardGrey),
-                             cardText(trKey(QStringLiteral("str_danjia")), 20, kCardGrey),
-                             cardText(trKey(QStringLiteral("str_shuliangzhongliang")), 20, kCardGrey, Qt::AlignHCenter),
-                             cardText(trKey(QStringLiteral("str_xiaojitwo")), 20, kCardGrey, Qt::AlignRight));
+    auto* titleRow = columns(headingText(headings[0], Qt::AlignLeft), headingText(headings[1], Qt::AlignLeft),
+                             headingText(headings[2], Qt::AlignHCenter), headingText(headings[3], Qt::AlignRight));
     titleRow->setContentsMargins(SelectDialogFrame::units(12), SelectDialogFrame::units(10),
                                  SelectDialogFrame::units(12), SelectDialogFrame::units(10));
     titlesBar->setLayout(titleRow);
@@ -283,10 +376,11 @@ QWidget* _HangOrderDialogState::buildCard(int index)
     auto* linesLayout = new QVBoxLayout(lines);
     linesLayout->setContentsMargins(SelectDialogFrame::units(12), 0, SelectDialogFrame::units(12), 0);
     linesLayout->setSpacing(SelectDialogFrame::units(14));
-    for (const HangOrderGoodsInfo& line : order.detail.value_or(std::vector<HangOrderGoodsInfo>{})) {
+    for (const HangOrderGoodsInfo& line : goods) {
         auto* entry = new QVBoxLayout;
         entry->setSpacing(SelectDialogFrame::units(4));
-        entry->addWidget(cardText(QString::fromStdString(line.commodityName.value_or("")), 22, kCardText));
+        entry->addWidget(
+            CommonText::of(QString::fromStdString(line.commodityName.value_or("")), 22, kCardText, {.maxLines = 2}));
         auto* figures = columns(new QWidget, figureText(priceFigure(line), kCardGrey, Qt::AlignLeft),
                                 figureText(quantityFigure(line), kCardGrey, Qt::AlignHCenter),
                                 figureText(totalFigure(line), kCardRed, Qt::AlignRight));

@@ -190,8 +190,9 @@ QWidget* _MemberInfoState::build()
     if (member.imageUrl && !member.imageUrl->empty()) picture.url = QString::fromStdString(*member.imageUrl);
     picture.placeholder = QStringLiteral("images/icon_account_default.jpg");
     headerColumn->addWidget(new NetworkImageWidget(picture), 0, Qt::AlignHCenter);
-    auto* name = CommonText::of(QString::fromStdString(member.name.value_or("")), 26, Qt::white,
-                                {.maxLines = 2, .textAlign = Qt::AlignHCenter});
+    // A long name takes two lines, a little smaller where a word needs it.
+    auto* name = new FittingTextLabel(QString::fromStdString(member.name.value_or("")),
+                                      CommonTextStyle::setStyle(26, Qt::white), 2, Qt::AlignHCenter, 0.7);
     name->setObjectName(QStringLiteral("memberName"));
     headerColumn->addWidget(name);
     auto* phoneRow = new QHBoxLayout;

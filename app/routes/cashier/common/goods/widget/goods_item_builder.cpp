@@ -2,10 +2,13 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLayout>
+#include <QPainter>
+#include <QPointer>
 #include <QString>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "enums/goods_codes.h"
 #include "framework/dependency_container.h"
@@ -27,16 +30,75 @@ constexpr QRgb kTileGrey = 0xFF888888;
 constexpr QRgb kTilePrice = 0xFFF04B4B;
 constexpr QRgb kTileBlue = 0xFF6C7DFF;
 
-QWidget* combinedBadge(QWidget* parent)
+// The mark of a combination: its picture, square, in its box.
+class CombinedBadge : public QWidget
 {
-    auto* badge = new QLabel(parent);
-    badge->setObjectName(QStringLiteral("combinedBadge"));
-    const int side = designPx(50);
-    badge->setFixedSize(side, side);
-    badge->setScaledContents(true);
-    badge->setPixmap(AssetImage::pixmap(QStringLiteral("images/icon_zuheshangping.png")));
-    return badge;
-}
+public:
+    explicit CombinedBadge(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("combinedBadge"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_picture = AssetImage::pixmap(QStringLiteral("images/icon_zuheshangping.png"));
+        resize(designPx(50), designPx(50));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const int side = std::min(width(), height());
+        painter.drawPixmap(QRect(width() - side, height() - side, side, side), m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+};
+
+// An ordinary tile's content with a combination's badge at the bottom right
+// of its texts, beside the price. The badge takes no line of its own: it
+// rises into the room the name and the parts leave free, and where they
+// take the whole height it is only as tall as the price's line.
+class BadgedTileContent : public QWidget
+{
+public:
+    BadgedTileContent() : m_badge(new CombinedBadge(this)) {}
+    // `above`: the texts over the price's line; `texts`: their column.
+    void follow(QList<QWidget*> above, QLayout* texts)
+    {
+        m_above = std::move(above);
+        m_texts = texts;
+        place();
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // The layout places the texts first; the badge follows them.
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+            place();
+        return handled;
+    }
+
+private:
+    void place()
+    {
+        if (!m_texts) return;
+        const QRect column = m_texts->geometry();
+        int freeTop = column.top();
+        for (QWidget* text : m_above)
+            if (!text->isHidden()) freeTop = std::max(freeTop, text->geometry().bottom() + 1 + designPx(4));
+        const int full = designPx(50);
+        const int side = std::clamp(column.bottom() + 1 - freeTop, 1, full);
+        m_badge->setGeometry(column.right() + 1 - full, column.bottom() + 1 - side, full, side);
+        m_badge->raise();
+    }
+
+    CombinedBadge* m_badge;
+    QList<QWidget*> m_above;
+    QPointer<QLayout> m_texts;
+};
 
 }  // namespace
 
@@ -98,7 +160,9 @@ GoodsGridWidget::Layout GoodsItemBuilder::gridLayout()
 
 QWidget* GoodsItemBuilder::buildOrdinary()
 {
-    auto* content = new QWidget;
+    const bool combined = GoodsTypes::combined(m_goods.type);
+    auto* badged = combined ? new BadgedTileContent : nullptr;
+    QWidget* content = badged ? badged : new QWidget;
     auto* row = new QHBoxLayout(content);
     const int pad = designPx(12);
     row->setContentsMargins(pad, pad, pad, pad);
@@ -133,10 +197,11 @@ QWidget* GoodsItemBuilder::buildOrdinary()
         1, Qt::AlignLeft, 0.75);
     m_price->setObjectName(QStringLiteral("goodsPrice"));
     bottom->addWidget(m_price, 1, Qt::AlignBottom);
-    if (GoodsTypes::combined(m_goods.type))
-        bottom->addWidget(combinedBadge(content), 0, Qt::AlignBottom | Qt::AlignRight);
+    // The combination's badge keeps its width beside the price.
+    if (combined) bottom->addSpacing(designPx(50));
     texts->addLayout(bottom);
     row->addLayout(texts, 1);
+    if (badged) badged->follow({name, spec}, texts);
     return content;
 }
 
@@ -167,8 +232,11 @@ QWidget* GoodsItemBuilder::buildAi()
     name->setObjectName(QStringLiteral("goodsName"));
     bandRow->addWidget(name);
     stack->addWidget(band, 0, 0, Qt::AlignBottom);
-    if (GoodsTypes::combined(m_goods.type))
-        stack->addWidget(combinedBadge(pictureArea), 0, 0, Qt::AlignTop | Qt::AlignRight);
+    if (GoodsTypes::combined(m_goods.type)) {
+        auto* badge = new CombinedBadge(pictureArea);
+        badge->setFixedSize(designPx(50), designPx(50));
+        stack->addWidget(badge, 0, 0, Qt::AlignTop | Qt::AlignRight);
+    }
     column->addWidget(pictureArea, 1);
 
     m_price = CommonText::of(priceText(), 24, QColor::fromRgba(kTilePrice), {.fontWeight = 600, .maxLines = 1});
