@@ -170,6 +170,30 @@ std::optional<QString> SettlementController::payModeRefusal(PaymentMode mode) co
     return std::nullopt;
 }
 
+std::unique_ptr<SettlementController> SettlementController::snapshot()
+{
+    auto copy = std::make_unique<SettlementController>(deskModel, settleInfoParam, SettledCart{}, memberController);
+    copy->mobilePayConfigurationService = mobilePayConfigurationService;
+    copy->isRefund = isRefund;
+    copy->paymentMode.set(paymentModeValue());
+    copy->totalAmount = totalAmount;
+    copy->discountAmount = discountAmount;
+    copy->pointDeductionAmount = pointDeductionAmount;
+    copy->reduceAmount = reduceAmount;
+    copy->wipeZeroAmount = wipeZeroAmount;
+    copy->totalDiscountAmount = totalDiscountAmount;
+    copy->paidAmount = paidAmount;
+    copy->collectionAmount = collectionAmount;
+    copy->changeAmount = changeAmount;
+    copy->numberPlate = numberPlate;
+    copy->signBillPerson = signBillPerson;
+    copy->successPresenter = successPresenter;
+    // The display is the screen's: the copy's figures reach it through the screen.
+    copy->m_screen = this;
+    copy->m_subScreenHidden = true;
+    return copy;
+}
+
 void SettlementController::onClose()
 {
     m_cartWorker.cancel();
@@ -440,16 +464,27 @@ SettleInfoMessage SettlementController::settleInfoMessage(const SubScreenArgs& a
 void SettlementController::sendMessage2SubScreen(const SubScreenArgs& args) const
 {
     if (m_paid || m_subScreenHidden) return;
-    dispatchToSubScreen(args);
+    dispatchToSubScreen(settleInfoMessage(args));
 }
 
 void SettlementController::settlementPaid()
 {
     if (m_paid) return;
-    m_cartWorker.cancel();
-    // The figures of the sale as it was paid, without the code to pay with.
-    sendMessage2SubScreen();
+    // The figures of the sale as it was paid, without the code to pay with:
+    // on this screen's display, or, for a snapshot, on the display of the
+    // screen it was taken from, which stops following its cart (emptied for
+    // the next customer) even when the payment completed elsewhere.
+    const SettleInfoMessage figures = settleInfoMessage();
+    if (m_screen) m_screen->freezeSubScreen(figures);
+    freezeSubScreen(figures);
+}
+
+void SettlementController::freezeSubScreen(const SettleInfoMessage& figures)
+{
+    if (m_paid) return;
     m_paid = true;
+    m_cartWorker.cancel();
+    if (!m_subScreenHidden) dispatchToSubScreen(figures);
 }
 
 void SettlementController::hideFromSubScreen()
@@ -459,13 +494,12 @@ void SettlementController::hideFromSubScreen()
     m_cartWorker.cancel();
     SubScreenArgs args;
     args.showSettleInfo = false;
-    dispatchToSubScreen(args);
+    dispatchToSubScreen(settleInfoMessage(args));
 }
 
-void SettlementController::dispatchToSubScreen(const SubScreenArgs& args) const
+void SettlementController::dispatchToSubScreen(const SettleInfoMessage& figures) const
 {
-    const SubScreenMessage message =
-        SubScreenMessage::of(SubScreenMessageCode::settleInfoChanged, settleInfoMessage(args));
+    const SubScreenMessage message = SubScreenMessage::of(SubScreenMessageCode::settleInfoChanged, figures);
     // Not awaited: without a customer display the call ends quietly.
     NativeMethodChannel::getInstance().dispatchBusinessMessageToSubScreen(QString::fromStdString(message.toText()));
 }

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <optional>
 #include <vector>
@@ -115,6 +116,13 @@ public:
     // Why the cashier may not switch to `mode` now (its text); none when she may.
     std::optional<QString> payModeRefusal(PaymentMode mode) const;
 
+    // The settlement as it stands, for a payment that completes later (mobile,
+    // card): the steps after payment read the copy, whatever the screen does
+    // meanwhile. The copy follows no cart and never speaks to the customer
+    // display: its paid figures go to the display through this screen while
+    // the screen is open.
+    std::unique_ptr<SettlementController> snapshot();
+
     // ---- amounts (change nothing) -------------------------------------------
 
     Amount computeTotalAmount() const;
@@ -169,7 +177,8 @@ public:
     void sendMessage2SubScreen(const SubScreenArgs& args = {}) const;
     // The payment went through: the display shows the paid figures (no pay
     // code) until the screen closes, and the till's cart, emptied for the
-    // next customer, is no longer settled.
+    // next customer, is no longer settled. Called on a snapshot, it freezes
+    // the screen it was taken from with the snapshot's figures.
     void settlementPaid();
     // The screen is closing: the display's settlement panel goes, once, and
     // this settlement sends nothing more.
@@ -180,9 +189,13 @@ public:
 private:
     const std::vector<GoodsBean>& goodsLines() const;
     void onCartChanged();
-    void dispatchToSubScreen(const SubScreenArgs& args) const;
+    // The display keeps `figures` until the screen closes; nothing more is sent.
+    void freezeSubScreen(const SettleInfoMessage& figures);
+    void dispatchToSubScreen(const SettleInfoMessage& message) const;
 
     RxSubscription m_cartWorker;
+    // The screen a snapshot was taken from; none for the screen's own settlement.
+    QPointer<SettlementController> m_screen;
     bool m_paid = false;
     bool m_subScreenHidden = false;
 };

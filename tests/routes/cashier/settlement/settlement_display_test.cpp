@@ -3,17 +3,31 @@
 // while the settlement screen is open and goes with it, whether the sale was
 // paid or the screen closed without paying; then the display shows the next
 // customer's cart, or its welcome when the cart is empty. Landscape and
-// portrait.
+// portrait. Every pay mode of the till, at the retail till and at a table,
+// leaves the display with the sale as it was paid while its success dialog
+// shows.
 #include "routes/cashier/settlement/settlement_screen_fixture.h"
 
+#include "app_window.h"
 #include "common/native_method_channel.h"
+#include "framework/clock.h"
+#include "framework/translations.h"
+#include "routes/cashier/restaurant/cart/desk_cart_for_retail_controller.h"
+#include "routes/cashier/settlement/mobile_pay/mobile_pay_scan_code_flow.h"
+#include "routes/common/service/mobile_pay_configuration_service.h"
 #include "routes/subscreen/display_host.h"
+#include "support/http_wait.h"
 
 #include "engine/app_binding.h"
 #include "engine/engine_api.h"
 
+#include <QApplication>
+
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -83,6 +97,193 @@ protected:
 
     ZvEngineRef engine = nullptr;
     std::unique_ptr<DisplayHost> display;
+};
+
+// Where a sale is rung up: the retail cart, or a table's order.
+enum class Till { retail, table };
+
+// One way to pay in a mode: taps through the window from the open amount page
+// to the success dialog.
+struct PayRoute
+{
+    const char* name;
+    std::function<void()> pay;
+};
+
+class SettlementDisplayPayModesTest : public SettlementDisplayTest
+{
+protected:
+    void SetUp() override
+    {
+        SettlementDisplayTest::SetUp();
+        // The official pay code's polling moves on the test's clock.
+        Clock::install(&clock);
+        App::installTableHooks();
+        table = Di::put(new DeskCartForRetailController(), true);
+        configuration = Di::find<MobilePayConfigurationService>();
+        ASSERT_NE(configuration, nullptr);
+        QCoro::waitFor(configuration->queryConfiguration());
+        ASSERT_TRUE(configuration->mobilePayConfigurationBean.has_value());
+        officialCode = *configuration->mobilePayConfigurationBean;
+        // The sample's pay status says "paid" at its first answer.
+        ASSERT_TRUE(sample("/sample/pay/switches", {{"statuses", {1}}}));
+    }
+    void TearDown() override
+    {
+        waitForAnswers(std::chrono::seconds(10));
+        sample("/sample/pay/switches", nlohmann::json::object());
+        sample("/sample/tables/reset");
+        SettlementDisplayTest::TearDown();
+        Clock::install(nullptr);
+    }
+
+    static bool sample(const std::string& path, const nlohmann::json& body = nlohmann::json::object())
+    {
+        const std::string base = backend->baseUrl().toStdString();
+        const auto answer =
+            httplib::Client(base.substr(0, base.size() - 1)).Post(path, body.dump(), "application/json");
+        return answer && answer->status == 200;
+    }
+
+    // A table of shop 101 as the back end holds it now.
+    static DeskModel tableOf(int64_t id)
+    {
+        const std::string base = backend->baseUrl().toStdString();
+        const auto answer = httplib::Client(base.substr(0, base.size() - 1)).Get("/sample/tables/state?shopId=101");
+        const nlohmann::json state =
+            answer ? nlohmann::json::parse(answer->body, nullptr, false) : nlohmann::json::object();
+        if (state.is_object() && state.contains("data"))
+            for (const auto& desk : state["data"]["tables"])
+                if (desk.value("id", 0LL) == id) return DeskModel::fromJson(desk);
+        ADD_FAILURE() << "no table " << id;
+        return DeskModel();
+    }
+
+    // The entry of the mode in the screen's menu, tapped; true once it is the settlement's mode.
+    bool pickMode(PaymentMode mode)
+    {
+        QWidget* entry = shownChild(frame, QStringLiteral("settleMode_") + enumName(mode));
+        if (!entry) return false;
+        tap(entry);
+        return waitUntil([&] { return settlement && settlement->paymentModeValue() == mode; });
+    }
+    void tapWhenShown(const QString& name)
+    {
+        ASSERT_TRUE(waitUntil([&] { return shownChild(frame, name) != nullptr && !loadingShown(); },
+                              std::chrono::seconds(5), name.toStdString()));
+        tapNamed(name);
+    }
+    // The mobile page up, its code requested and shown on the display.
+    void toMobilePage()
+    {
+        ASSERT_TRUE(pickMode(PaymentMode::mobile));
+        confirm();
+        ASSERT_TRUE(waitUntil([&] { return shownChild(frame, QStringLiteral("mobilePayAmount")) != nullptr; }));
+        waitForAnswers();
+        ASSERT_TRUE(comesTo("mobilePayLayer"));
+    }
+
+    // Every way the till takes money in a mode. A mode added later has none
+    // until the test learns it, and fails here.
+    std::vector<PayRoute> waysOf(PaymentMode mode)
+    {
+        switch (mode) {
+        case PaymentMode::cash:
+            return {{"cash, change given", [this] {
+                         tap(shownChild(frame, QStringLiteral("settleField_str_shoukuan")));
+                         padKeys(QStringLiteral("DDDD10"));
+                         confirm();
+                     }}};
+        case PaymentMode::mobile:
+            return {{"the official pay code",
+                     [this] {
+                         toMobilePage();
+                         clock.advance(MobilePayScanCodeFlow::kPollingDelayMs);
+                         flushEvents();
+                     }},
+                    {"the customer's code",
+                     [this] {
+                         toMobilePage();
+                         QWidget* scanner = shownChild(frame, QStringLiteral("mobilePayScanner"));
+                         ASSERT_NE(scanner, nullptr);
+                         ASSERT_TRUE(waitUntil([&] {
+                             return scanner->hasFocus() || scanner->isAncestorOf(QApplication::focusWidget());
+                         }));
+                         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("134567890123456789"));
+                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                     }},
+                    {"the shop's own code, confirmed by the cashier", [this] {
+                         MobilePayConfigurationBean merchant = officialCode;
+                         merchant.shopCodeFlag = 1;
+                         merchant.wechatQRCodeUrl = backend->baseUrl().toStdString() + "static/wechat-code.png";
+                         configuration->mobilePayConfigurationBean = merchant;
+                         toMobilePage();
+                         tapWhenShown(QStringLiteral("mobilePayConfirm"));
+                     }}};
+        case PaymentMode::storedValue:
+            return {{"stored value", [this] {
+                         ASSERT_TRUE(pickMode(PaymentMode::storedValue));
+                         confirm();
+                     }}};
+        case PaymentMode::card:
+            return {{"card through a bank", [this] {
+                         ASSERT_TRUE(pickMode(PaymentMode::card));
+                         confirm();
+                         tapWhenShown(QStringLiteral("cardPayBank1"));
+                         tapNamed(QStringLiteral("cardPayCommit"));
+                         tapWhenShown(QStringLiteral("cardPayConfirm"));
+                     }}};
+        case PaymentMode::signBill:
+            return {{"sign bill", [this] {
+                         ASSERT_TRUE(pickMode(PaymentMode::signBill));
+                         tapWhenShown(QStringLiteral("signBillSelector"));
+                         tapWhenShown(QStringLiteral("signBillPerson"));
+                         tapNamed(QStringLiteral("signBillConfirm"));
+                     }}};
+        }
+        ADD_FAILURE() << "no way to pay in " << enumName(mode).toStdString();
+        return {};
+    }
+
+    // A sale of one bottle of tea at 5.00, its settlement open: at the retail
+    // till, or at table A03 of the sample shop, whose order holds it.
+    void openSaleAt(Till till)
+    {
+        if (till == Till::retail) {
+            cart->addBatch({line(1, "东方树叶", "5", "1")});
+            settleCart();
+            return;
+        }
+        ASSERT_TRUE(sample("/sample/tables/preorders", {{"shopId", 101},
+                                                        {"tableId", 1103},
+                                                        {"preOrders",
+                                                         {{{"id", 901},
+                                                           {"isDelete", 0},
+                                                           {"details",
+                                                            {{{"commodityId", 200001},
+                                                              {"name", "东方树叶"},
+                                                              {"totalPrice", 5},
+                                                              {"price", 5},
+                                                              {"discountAfterPrice", 5},
+                                                              {"count", 1},
+                                                              {"type", 1},
+                                                              {"commodityType", 1},
+                                                              {"updateType", 1},
+                                                              {"addMaterialId", "tea1"}}}}}}}}));
+        table->setDeskModels({tableOf(1103)});
+        table->screenOpened(CommonLoadingProxy());
+        ASSERT_TRUE(QCoro::waitFor(table->getDeskOrder()));
+        ASSERT_EQ(table->findSettleGoodsList().size(), 1u);
+        if (!frame) openWindow();
+        auto paying = table->orderPay(table->findSettleGoodsList());
+        waitForScreenLoaded();
+        QCoro::waitFor(std::move(paying));
+    }
+
+    ManualClock clock;
+    DeskCartForRetailController* table = nullptr;
+    MobilePayConfigurationService* configuration = nullptr;
+    MobilePayConfigurationBean officialCode;
 };
 
 }  // namespace
@@ -160,4 +361,102 @@ TEST_F(SettlementDisplayTest, TheSettlementPanelGoesWithTheScreenPaidOrClosed)
         httplib::Client(backend->baseUrl().toStdString().substr(0, backend->baseUrl().size() - 1))
             .Post("/sample/orders/reset");
     }
+}
+
+TEST_F(SettlementDisplayPayModesTest, EveryPayModeLeavesTheSaleAsItWasPaidOnTheDisplay)
+{
+    // The success dialog stays long enough to look at the display.
+    CountDownTimerService::setTickMs(700);
+    startDisplay(0, QSize(1280, 720));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(comesTo("welcomeLayer"));
+
+    for (const Till till : {Till::retail, Till::table}) {
+        for (const PaymentModeRow& mode : kPaymentModes) {
+            for (const PayRoute& way : waysOf(mode.mode)) {
+                SCOPED_TRACE(std::string(till == Till::retail ? "retail till, " : "table, ") + way.name);
+                // Each screen opens in cash; the shop collects by the official code.
+                SpUtil::putString(QStringLiteral("lastTimeSettlePayMode"), std::nullopt);
+                configuration->mobilePayConfigurationBean = officialCode;
+                // At the table the member takes 100 of her points off, 1.00:
+                // points with every other mode. At the till she pays from her
+                // stored value alone.
+                const bool points = till == Till::table;
+                if (points || mode.mode == PaymentMode::storedValue)
+                    member->setMember(memberRecord(501, "13800000501", "100", "120"));
+                if (points) {
+                    member->deductionPoints = 100;
+                    member->deductionAmount.set(Amount(1));
+                }
+                openSaleAt(till);
+                if (HasFatalFailure()) return;
+                ASSERT_TRUE(comesTo("settleLayer"));
+
+                way.pay();
+                if (HasFatalFailure()) return;
+                ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }, std::chrono::seconds(10)));
+
+                // While the success dialog shows: the sale as it was paid, the
+                // way it was paid, no code to pay with.
+                const std::string paid = points ? "¥4.00" : "¥5.00";
+                const bool cash = mode.givesChange;
+                const std::vector<std::pair<std::string, std::string>> figures = {
+                    {"totalAmount", "¥5.00"},
+                    {"preferential", points ? "¥1.00" : "¥0.00"},
+                    {"paidAmount", paid},
+                    {"collection", cash ? "¥10.00" : paid},
+                    {"change", cash ? (points ? "¥6.00" : "¥5.00") : "¥0.00"},
+                    {"payWayName", trKey(QLatin1String(mode.ticketTextKey)).toStdString()},
+                };
+                const auto shown = [&] {
+                    for (const auto& [name, text] : figures)
+                        if (texts(name) != std::vector<std::string>{text}) return false;
+                    return !showsNow("mobilePayLayer");
+                };
+                EXPECT_TRUE(waitUntil(shown, std::chrono::seconds(5), "the paid figures on the display"));
+                for (const auto& [name, text] : figures) EXPECT_EQ(texts(name), std::vector<std::string>{text}) << name;
+                EXPECT_TRUE(successDialogShown()) << "the figures came after the dialog";
+                EXPECT_TRUE(cart->isEmpty());
+                EXPECT_TRUE(table->findSettleGoodsList().empty());
+
+                // Then the screen closes and its figures go with it.
+                ASSERT_TRUE(
+                    waitUntil([&] { return !successDialogShown() && !screenOpen(); }, std::chrono::seconds(10)));
+                EXPECT_TRUE(comesTo("settleLayer", false));
+                EXPECT_FALSE(member->isMemberLogin());
+            }
+        }
+    }
+}
+
+TEST_F(SettlementDisplayPayModesTest, ASalePaidAsTheScreenClosedBringsNoSettlementBackToTheDisplay)
+{
+    CountDownTimerService::setTickMs(700);
+    startDisplay(0, QSize(1280, 720));
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(comesTo("welcomeLayer"));
+    ASSERT_TRUE(sample("/sample/pay/switches", {{"statuses", {-1}}}));
+    openSaleAt(Till::retail);
+    ASSERT_TRUE(comesTo("settleLayer"));
+    toMobilePage();
+    if (HasFatalFailure()) return;
+
+    // The customer pays as the cashier taps beside the card: the last look at
+    // the pay status completes the sale over the selling page.
+    ASSERT_TRUE(sample("/sample/pay/switches", {{"statuses", {1}}}));
+    tapBesideCard();
+    ASSERT_TRUE(waitUntil([&] { return !screenOpen(); }));
+    ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(cart->isEmpty());
+
+    // The settlement went with its screen and does not come back.
+    bool settlementShown = false;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            settlementShown = settlementShown || showsNow("settleLayer");
+            return !successDialogShown();
+        },
+        std::chrono::seconds(10)));
+    EXPECT_FALSE(settlementShown);
+    EXPECT_FALSE(showsNow("settleLayer"));
 }

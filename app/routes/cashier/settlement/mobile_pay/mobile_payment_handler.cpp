@@ -8,8 +8,6 @@
 #include "framework/while_alive.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_card_pay_service.h"
 #include "routes/cashier/settlement/settlement_controller.h"
-#include "routes/member/member_controller.h"
-#include "models/amount.h"
 
 MobilePaymentHandler::MobilePaymentHandler() = default;
 
@@ -75,25 +73,7 @@ void MobilePaymentHandler::onOrderCreated(SettleOrderInfoBean order)
 
 void MobilePaymentHandler::keepSettlementCopy()
 {
-    if (!settlementController) return;
-    const SettlementController& live = *settlementController;
-    auto copy = std::make_unique<SettlementController>(live.deskModel, live.settleInfoParam, SettledCart{},
-                                                       live.memberController);
-    copy->mobilePayConfigurationService = live.mobilePayConfigurationService;
-    copy->isRefund = live.isRefund;
-    copy->paymentMode.set(live.paymentModeValue());
-    copy->totalAmount = live.totalAmount;
-    copy->discountAmount = live.discountAmount;
-    copy->pointDeductionAmount = live.pointDeductionAmount;
-    copy->reduceAmount = live.reduceAmount;
-    copy->wipeZeroAmount = live.wipeZeroAmount;
-    copy->totalDiscountAmount = live.totalDiscountAmount;
-    copy->paidAmount = live.paidAmount;
-    copy->collectionAmount = live.collectionAmount;
-    copy->changeAmount = live.changeAmount;
-    copy->numberPlate = live.numberPlate;
-    copy->successPresenter = live.successPresenter;
-    m_settlementCopy = std::move(copy);
+    if (settlementController) m_settlementCopy = settlementController->snapshot();
 }
 
 QCoro::Task<void> MobilePaymentHandler::paymentSuccess()
