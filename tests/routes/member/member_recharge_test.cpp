@@ -5,6 +5,10 @@
 #include "routes/member/member_fixture.h"
 
 #include "routes/member/dialog/member_info_dialog.h"
+#include "routes/common/service/mobile_pay_configuration_service.h"
+#include "widgets/tab_bar_item.h"
+
+#include <set>
 
 class MemberRechargeTest : public MemberDialogsTest
 {
@@ -93,5 +97,83 @@ TEST_F(MemberRechargeTest, ASettlementClosedUnpaidKeepsTheAmounts)
     EXPECT_TRUE(shown(QStringLiteral("memberRechargePanel"))) << "back to the recharge, unpaid";
     EXPECT_EQ(static_cast<RawKeyboardBoxWidget*>(shown(QStringLiteral("rechargeAmountField")))->display()->text(),
               QStringLiteral("12345.12"));
+    EXPECT_TRUE(cashOrders().empty());
+}
+
+// The pay modes a recharge offers follow the shop's payment set-up, and its
+// settlement opens only in one of them: the mode used last where the shop
+// offers it, else cash. Shops of the sample: 101 with mobile and card, 103
+// with card only, 102 with neither.
+TEST_F(MemberRechargeTest, ARechargeOpensAndPaysOnlyInAModeTheShopHas)
+{
+    struct Shop
+    {
+        int64_t id;
+        std::set<PaymentMode> offered;
+    };
+    const Shop shops[] = {
+        {101, {PaymentMode::cash, PaymentMode::mobile, PaymentMode::card}},
+        {103, {PaymentMode::cash, PaymentMode::card}},
+        {102, {PaymentMode::cash}},
+    };
+    const auto entry = [this](PaymentMode mode) {
+        return qobject_cast<SettleTabBarItem*>(shown(QStringLiteral("settleMode_") + enumName(mode)));
+    };
+    for (const Shop& shop : shops) {
+        SCOPED_TRACE(testing::Message() << "shop " << shop.id);
+        // The shop's payment set-up, as the main page loads it on entering the shop.
+        SpUtil::putInt("shopId", shop.id);
+        auto* payments = Di::find<MobilePayConfigurationService>();
+        ASSERT_NE(payments, nullptr);
+        payments->mobilePayConfigurationBean.reset();
+        QCoro::waitFor(payments->queryConfiguration());
+        ASSERT_TRUE(payments->mobilePayConfigurationBean.has_value());
+
+        reopenIn(*locale);
+        (void)MemberDialogParts::open(new MemberInfoDialog(QStringLiteral("13800000501"), std::nullopt, openerCart()),
+                                      true);
+        ASSERT_TRUE(waitShown(QStringLiteral("memberRechargeButton")));
+        ASSERT_TRUE(waitIdle());
+        tapNamed(QStringLiteral("memberRechargeButton"));
+        ASSERT_TRUE(waitFocusIn(QStringLiteral("rechargeAmountField")));
+        typeKeys(QStringLiteral("100"));
+
+        for (const PaymentModeRow& last : kPaymentModes) {
+            SCOPED_TRACE(testing::Message() << "last used: " << enumName(last.mode).toStdString());
+            SpUtil::putString(QStringLiteral("lastTimeSettlePayMode"), enumName(last.mode));
+            padKeys(QStringLiteral("rechargeKeyBoard"), QStringLiteral("K"));
+            ASSERT_TRUE(waitShown(QStringLiteral("settleLayer")));
+            ASSERT_TRUE(waitUntil([&] { return !loadingShown() && transitionsDone(); }));
+            auto* settlement = Di::find<SettlementController>();
+            ASSERT_NE(settlement, nullptr);
+
+            // Opened in the mode used last where the shop offers it, else in cash; the menu shows it.
+            const PaymentMode opened = shop.offered.count(last.mode) ? last.mode : PaymentMode::cash;
+            EXPECT_EQ(enumName(settlement->paymentModeValue()), enumName(opened));
+            ASSERT_NE(entry(opened), nullptr);
+            EXPECT_TRUE(entry(opened)->isSelected());
+
+            // Each entry of the menu, tapped: what the shop offers is taken, the
+            // rest is refused with its reason and the mode stays.
+            if (&last == &kPaymentModes.front()) {
+                for (const PaymentModeRow& mode : kPaymentModes) {
+                    SCOPED_TRACE(testing::Message() << "tapped: " << enumName(mode.mode).toStdString());
+                    const PaymentMode before = settlement->paymentModeValue();
+                    clearToast();
+                    tap(entry(mode.mode));
+                    if (shop.offered.count(mode.mode)) {
+                        EXPECT_EQ(enumName(settlement->paymentModeValue()), enumName(mode.mode));
+                        EXPECT_TRUE(toast().isEmpty()) << toast().toStdString();
+                    } else {
+                        EXPECT_EQ(enumName(settlement->paymentModeValue()), enumName(before));
+                        EXPECT_FALSE(toast().isEmpty());
+                    }
+                }
+            }
+            tapBesideCard();
+            ASSERT_TRUE(waitGone(QStringLiteral("settleLayer")));
+            ASSERT_TRUE(waitShown(QStringLiteral("memberRechargePanel")));
+        }
+    }
     EXPECT_TRUE(cashOrders().empty());
 }

@@ -107,26 +107,20 @@ void SettlementController::updateSettlementInfo(bool needUpdate)
 void SettlementController::initPaymentMode()
 {
     PaymentMode mode = PaymentMode::cash;
-    const std::optional<QString> stored = SpUtil::getString(kLastTimeSettlePayMode);
-    const bool hasStored = stored && !stored->isEmpty();
-    if (hasStored) {
-        if (const auto named = enumFromName<PaymentMode>(*stored)) mode = *named;
-    }
-    const OrderType type = settleInfoParam.orderType.value_or(OrderType::cashier);
     if (isRefund) {
         // Whether or not a mode was stored: a return goes back the way the
         // order was paid, and its refund type must be known from the start.
         mode = PayWays::refundMode(settleInfoParam.originalPayWay);
         settleInfoParam.refundType =
             PayWays::refundsOriginalWay(settleInfoParam.originalPayWay) ? RefundType::originalWay : RefundType::cash;
-    } else if (hasStored) {
-        if (type == OrderType::memberRecharge || type == OrderType::purchaseTimesCard) {
-            if (mode == PaymentMode::storedValue || mode == PaymentMode::signBill) mode = PaymentMode::cash;
-        } else {
-            if (mode == PaymentMode::mobile && !canUseMobilePay()) mode = PaymentMode::cash;
-            if (mode == PaymentMode::card && !checkCardPayOk()) mode = PaymentMode::cash;
-            if (settleValueOf(totalAmount).isZero()) mode = PaymentMode::cash;
+    } else {
+        const std::optional<QString> stored = SpUtil::getString(kLastTimeSettlePayMode);
+        if (stored && !stored->isEmpty()) {
+            if (const auto named = enumFromName<PaymentMode>(*stored)) mode = *named;
         }
+        // The screen opens only in a mode its menu would take now (a sale, a
+        // recharge or a times card alike): the remembered one, else cash.
+        if (payModeRefusal(mode)) mode = PaymentMode::cash;
     }
     SpUtil::putString(kLastTimeSettlePayMode, enumName(mode));
     // No recomputation: the display learns the mode with the next change.

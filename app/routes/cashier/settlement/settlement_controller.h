@@ -110,10 +110,13 @@ public:
     [[nodiscard]] std::optional<QString> init();
     // Recomputes the dependent amounts; `needUpdate` false leaves dataVersion as it is.
     void updateSettlementInfo(bool needUpdate = true);
+    // The mode the screen opens in: a return's by the way its order was paid;
+    // else the one used last when payModeRefusal lets it be chosen now, else cash.
     void initPaymentMode();
     // Applies a mode the screen's menu accepted.
     void setupPaymentMode(PaymentMode mode);
-    // Why the cashier may not switch to `mode` now (its text); none when she may.
+    // Why the cashier may not switch to `mode` now (its text); none when she
+    // may. The one rule of which modes a settlement offers.
     std::optional<QString> payModeRefusal(PaymentMode mode) const;
 
     // The settlement as it stands, for a payment that completes later (mobile,

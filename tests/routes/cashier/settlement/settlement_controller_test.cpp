@@ -208,6 +208,11 @@ TEST_F(SettlementFixture, TheStoredPayModeIsTakenWhereItCanBeUsedAndStoredAgain)
         {"stored value for a recharge", "storedValue", OrderType::memberRecharge, false, {}, "10", PaymentMode::cash},
         {"sign bill for a recharge", "signBill", OrderType::memberRecharge, false, {}, "10", PaymentMode::cash},
         {"mobile for a recharge", "mobile", OrderType::memberRecharge, true, {}, "10", PaymentMode::mobile},
+        {"mobile for a recharge in a shop without it", "mobile", OrderType::memberRecharge, false, 1, "10",
+         PaymentMode::cash},
+        {"card for a recharge", "card", OrderType::memberRecharge, false, 2, "10", PaymentMode::card},
+        {"card for a recharge without the flag", "card", OrderType::memberRecharge, true, 0, "10", PaymentMode::cash},
+        {"a recharge of 0", "mobile", OrderType::memberRecharge, true, 1, "0", PaymentMode::cash},
         {"a sale of 0", "signBill", OrderType::cashier, false, {}, "0", PaymentMode::cash},
     };
     for (const Case& c : cases) {
