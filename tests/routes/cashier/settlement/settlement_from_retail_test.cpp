@@ -6,6 +6,8 @@
 
 #include "app_window.h"
 #include "routes/cashier/retail/pages/retail_page.h"
+#include "routes/cashier/settlement/widget/settle_amount_text_field.h"
+#include "routes/cashier/settlement/widget/settle_member_widgets.h"
 #include "support/installed_links.h"
 #include "routes/main/main_page.h"
 #include "widgets/text_field_controller.h"
@@ -177,4 +179,80 @@ TEST_F(SettlementFromRetailTest, AWeighedReturnFromTheRetailPageIsRefunded)
         lines[detail["name"].get<std::string>()] = detail["sumPrice"].get<double>();
     EXPECT_EQ(lines, (std::map<std::string, double>{{"散装花生", 4.33}, {"矿泉水", 7.0}}));
     EXPECT_TRUE(cart->isEmpty());
+}
+
+// Escape closes the settlement screen as a tap beside its card does, whatever
+// has the focus on it: each field of the screen that takes the focus, or none.
+// However it closed, the first tap on the till afterwards is taken.
+TEST_F(SettlementFromRetailTest, EscapeClosesTheScreenWhateverHasTheFocusAndTheNextTapIsTaken)
+{
+    openTill();
+    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, std::chrono::seconds(5), "the till ready"));
+    cart->addBatch({line(1, "东方树叶", "5", "1")});
+
+    // The screen opened by a tap on the till's collect key.
+    const auto openScreen = [&] {
+        QWidget* collect = shownChild(frame, QStringLiteral("collectButton"));
+        ASSERT_NE(collect, nullptr);
+        tap(collect);
+        ASSERT_TRUE(waitUntil([&] { return screenOpen(); }, std::chrono::seconds(3), "the tap on the collect key"));
+        waitForScreenLoaded();
+    };
+    // The fields of the open screen that a tap gives the focus to.
+    const auto focusableFields = [&] {
+        std::vector<QWidget*> fields;
+        QWidget* card = shownChild(frame, QStringLiteral("settleCard"));
+        for (QWidget* field : card ? card->findChildren<QWidget*>() : QList<QWidget*>()) {
+            const bool kind =
+                qobject_cast<SettleAmountTextField*>(field) || qobject_cast<SettleMemberLoginTextField*>(field);
+            if (kind && field->isVisible() && (field->focusPolicy() & Qt::ClickFocus)) fields.push_back(field);
+        }
+        return fields;
+    };
+
+    openScreen();
+    const std::size_t fieldCount = focusableFields().size();
+    // Received, reduction, discount and the member's phone.
+    ASSERT_EQ(fieldCount, 4u);
+    // Each field focused in turn, then none (as the screen opens), then a tap beside the card.
+    for (std::size_t round = 0; round <= fieldCount + 1; ++round) {
+        if (round > 0) openScreen();
+        if (HasFatalFailure()) return;
+        const bool byTap = round == fieldCount + 1;
+        if (round < fieldCount) {
+            QWidget* field = focusableFields().at(round);
+            SCOPED_TRACE(field->objectName().toStdString());
+            tap(field);
+            ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == field; }));
+            QTest::keyClick(frame->windowHandle(), Qt::Key_Escape);
+        } else if (!byTap) {
+            SCOPED_TRACE("no field focused");
+            QTest::keyClick(frame->windowHandle(), Qt::Key_Escape);
+        } else {
+            tapBesideCard();
+        }
+        flushEvents();
+        EXPECT_TRUE(waitUntil([&] { return !screenOpen(); }, std::chrono::seconds(2), "the screen to close"))
+            << "round " << round;
+        if (screenOpen()) tapBesideCard();
+        ASSERT_TRUE(waitUntil([&] { return !screenOpen(); }));
+        // The till in front again, its cart as it was.
+        EXPECT_EQ(cart->goodsLines().size(), 1u);
+        ASSERT_TRUE(waitUntil([&] { return tillReady(); }, std::chrono::seconds(3), "the till ready"));
+    }
+    // The first tap after the last close opens the screen.
+    openScreen();
+    EXPECT_TRUE(recorded().empty());
+
+    // Over the success dialog Escape leaves the paid screen to close with it.
+    CountDownTimerService::setTickMs(300);
+    confirm();
+    ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
+    QTest::keyClick(frame->windowHandle(), Qt::Key_Escape);
+    flushEvents();
+    EXPECT_TRUE(successDialogShown());
+    EXPECT_TRUE(screenOpen());
+    ASSERT_TRUE(waitUntil([&] { return !successDialogShown() && !screenOpen(); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(cart->isEmpty());
+    EXPECT_EQ(sentTo("api/order-server/offline/cashPaid").size(), 1u);
 }

@@ -5,7 +5,10 @@
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/while_alive.h"
+#include "framework/ui/app_frame.h"
 #include "framework/ui/nav.h"
+#include "framework/ui/navigator.h"
+#include "framework/ui/overlay_slot.h"
 #include "framework/ui/rebuild_host.h"
 #include "routes/member/member_controller.h"
 #include "routes/cashier/settlement/card_pay/pages/card_pay_personal_channel_page.h"
@@ -25,12 +28,16 @@
 #include "widgets/custom_switch.h"
 #include "widgets/tab_bar_item.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <array>
+#include <functional>
 
 #include <qcoro/qcorotask.h>
 
@@ -59,6 +66,46 @@ protected:
 
 private:
     std::function<void()> m_onTap;
+};
+
+// Escape closes the screen as a tap beside the card does, wherever the focus
+// lies in the window (an amount field or the member's field, which take every
+// other key, or nothing at all), and only when such a tap would reach the
+// screen: nothing lies over it (a dialog, the loading overlay).
+class SettleEscapeKey : public QObject
+{
+public:
+    SettleEscapeKey(QWidget* page, std::function<void()> onEscape)
+        : QObject(page), m_page(page), m_onEscape(std::move(onEscape))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (!target || !m_page || target->window() != m_page->window() || !reachesScreen()) return false;
+        if (!key->isAutoRepeat() && m_onEscape) m_onEscape();
+        return true;
+    }
+
+private:
+    bool reachesScreen() const
+    {
+        const Route* route = Route::of(m_page);
+        if (!route || !route->isCurrent() || Route::isLeaving(m_page)) return false;
+        for (QWidget* up = m_page->parentWidget(); up; up = up->parentWidget())
+            if (auto* frame = qobject_cast<AppFrame*>(up))
+                return frame->overlay()->kind() != OverlaySlot::Kind::loading;
+        return true;
+    }
+
+    QPointer<QWidget> m_page;
+    std::function<void()> m_onEscape;
 };
 
 // The white card; taps that no control inside takes stop here.
@@ -171,6 +218,7 @@ void _SettlementMainPageState::initState()
 
     memberLoginTextFieldController = new SettleTextFieldController(std::nullopt, std::nullopt, std::nullopt, this);
     memberLoginTextFieldController->initFocus();
+    new SettleEscapeKey(page, whileAlive(this, &_SettlementMainPageState::close));
 
     // Closed from the event loop, not inside the notification that asks for it.
     m_finishedWatch =

@@ -5,7 +5,8 @@
 // switches, the payment pane (the amount page, or the page of the chosen
 // mode) and the member column. It creates the settlement's controller and
 // closes when the payment is done, when the cart's goods activities turned
-// out to have changed, or on a tap beside the card.
+// out to have changed, or on a tap beside the card (or Escape, wherever the
+// focus lies, when such a tap would reach the screen).
 
 #include <QPointer>
 
