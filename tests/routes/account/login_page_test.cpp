@@ -383,6 +383,7 @@ TEST_F(LoginPageTest, ThePasswordIsGoneWheneverTheLoginPageShowsAgain)
         EXPECT_EQ(password->editor()->text(), QString());
         EXPECT_EQ(phone->editor()->text(), QString::fromLatin1(kPhone));
         EXPECT_TRUE(waitUntil([&] { return password->focusNode()->hasFocus(); }));
+        EXPECT_FALSE(password->clearButton()->isVisible()) << "nothing to clear";
         // Nor does undo bring it back.
         QTest::keyClick(password->editor(), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(password->editor()->text(), QString());
