@@ -275,7 +275,7 @@ TEST_F(RetailSaleTest, AnUnreadableRecordOfAPriceAnswerLeavesTheOtherRecordsTake
         ordered_json promotions;
         const char* teaPrice;
         const char* milkPrice;
-        QString told;
+        const char* named;  // the goods the message names; none: "str_qingqiushibai"
     } cases[] = {
         {"her price of the tea is text",
          {{{"commodityId", tea}, {"memberDiscount", 80}, {"memberPrice", "NaN"}},
@@ -283,7 +283,7 @@ TEST_F(RetailSaleTest, AnUnreadableRecordOfAPriceAnswerLeavesTheOtherRecordsTake
          noPromotion,
          "¥5.00",
          "¥2.50",
-         trArgs(QStringLiteral("str_hyjhdjbzq"), {QStringLiteral("东方树叶茉莉花茶 500ml")})},
+         "东方树叶茉莉花茶 500ml"},
         {"a record names its goods in text",
          {{{"commodityId", "茶"}, {"memberDiscount", 50}},
           {{"commodityId", tea}, {"memberDiscount", 80}},
@@ -291,14 +291,14 @@ TEST_F(RetailSaleTest, AnUnreadableRecordOfAPriceAnswerLeavesTheOtherRecordsTake
          noPromotion,
          "¥4.00",
          "¥2.50",
-         trKey(QStringLiteral("str_qingqiushibai"))},
+         nullptr},
         {"the tea's promotion is text",
          {{{"commodityId", tea}, {"memberDiscount", 80}}, {{"commodityId", milk}, {"memberPrice", 2.5}}},
          {{{"id", tea}, {"activityId", 9}, {"activityName", "茶饮节"}, {"fold", "NaN"}, {"foldUpFold", 1}},
           {{"id", milk}, {"activityId", 8}, {"activityName", "牛奶节"}, {"fold", 90}, {"foldUpFold", 1}}},
          "¥4.00",
          "¥2.25",
-         trArgs(QStringLiteral("str_hyjhdjbzq"), {QStringLiteral("东方树叶茉莉花茶 500ml")})},
+         "东方树叶茉莉花茶 500ml"},
     };
     const std::string base = backend->baseUrl().toStdString();
     httplib::Client sample(base.substr(0, base.size() - 1));
@@ -345,7 +345,9 @@ TEST_F(RetailSaleTest, AnUnreadableRecordOfAPriceAnswerLeavesTheOtherRecordsTake
 
         member->setMember(someone);
         ASSERT_TRUE(waitUntil([&] { return httpIdle() && !loadingShown(); }));
-        EXPECT_EQ(tally.toasts, QStringList{c.told});
+        const QString told = c.named ? trArgs(QStringLiteral("str_hyjhdjbzq"), {QString::fromUtf8(c.named)})
+                                     : trKey(QStringLiteral("str_qingqiushibai"));
+        EXPECT_EQ(tally.toasts, QStringList{told});
         EXPECT_EQ(priceOf(QStringLiteral("东方树叶")), QString::fromUtf8(c.teaPrice));
         EXPECT_EQ(priceOf(QStringLiteral("伊利纯牛奶")), QString::fromUtf8(c.milkPrice));
 
