@@ -165,7 +165,8 @@ void CommonEditTextWidget::refresh()
     } else {
         m_editor->setFont(m_options.textStyle.font());
     }
-    m_clear->setVisible(m_options.showRemoveIcon && m_focus && !m_lastText.isEmpty());
+    // An empty box has nothing to clear, also when its creator emptied it.
+    m_clear->setVisible(m_options.showRemoveIcon && m_focus && !m_lastText.isEmpty() && !m_editor->text().isEmpty());
     const bool eye = m_options.isPassword && m_options.showPasswordViewButton;
     m_eye->setVisible(eye);
     if (eye) m_eye->setIcon(DrawnIcons::eye(m_eye->iconSize().width(), kIconGrey, !m_obscured));

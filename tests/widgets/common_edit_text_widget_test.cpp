@@ -73,6 +73,29 @@ TEST_F(EditText, ClearButtonShowsOnlyWithFocusAndTypedText)
     EXPECT_FALSE(box->clearButton()->isVisible());
 }
 
+// A typed text the creator empties (a password dropped when its page is left)
+// leaves no clear button over the empty box, and reports nothing.
+TEST_F(EditText, ATypedTextTheCreatorEmptiesLeavesNoClearButton)
+{
+    CommonEditTextWidgetOptions options;
+    options.showRemoveIcon = true;
+    options.isPassword = true;
+    make(options);
+    box->focusNode()->requestFocus();
+    QTest::keyClicks(box->editor(), QStringLiteral("s3cret"));
+    ASSERT_TRUE(box->clearButton()->isVisible());
+    events.clear();
+
+    controller.clear();
+    EXPECT_EQ(box->editor()->text(), QString());
+    EXPECT_FALSE(box->clearButton()->isVisible());
+    EXPECT_TRUE(events.isEmpty());
+
+    // Typed again: the button is back for the new text.
+    QTest::keyClicks(box->editor(), QStringLiteral("x"));
+    EXPECT_TRUE(box->clearButton()->isVisible());
+}
+
 TEST_F(EditText, PasswordEyeShowsAndHidesTheText)
 {
     CommonEditTextWidgetOptions options;

@@ -348,3 +348,51 @@ TEST_F(LoginPageTest, BackFromTheShopListShowsTheLoginPageAsItWas)
     EXPECT_FALSE(overlay.loading);
     EXPECT_TRUE(loginOnTop());
 }
+
+// Whatever page covered it, the login page shows again with an empty password
+// field, the phone number as it was and the focus where the password goes: on
+// a shared till the next person finds nothing to tap 登录 with. The shop list
+// reached by a login, and the two pages its own links open.
+TEST_F(LoginPageTest, ThePasswordIsGoneWheneverTheLoginPageShowsAgain)
+{
+    server.on("GET", kBindInfo, ScriptedAnswer::ok(nullptr));
+    const struct
+    {
+        const char* what;
+        const char* opener;
+        const char* back;
+    } cases[] = {
+        {"the shop list after a login", "loginButton", "shopListBackButton"},
+        {"the password reset", "forgetPasswordButton", "backRow"},
+        {"the registration", "registerButton", "backRow"},
+    };
+    openLoginPage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        typeInto(QStringLiteral("loginPhoneField"), QString::fromLatin1(kPhone));
+        typeInto(QStringLiteral("loginPasswordField"), QString::fromLatin1(kPassword));
+        tap(find(QString::fromLatin1(c.opener)));
+        ASSERT_TRUE(waitUntil([&] { return !loginOnTop() && find(QString::fromLatin1(c.back)) != nullptr; }));
+        waitForAnswers();
+        tap(find(QString::fromLatin1(c.back)));
+        ASSERT_TRUE(waitUntil([&] { return loginOnTop(); }));
+
+        auto* phone = find<CommonEditTextWidget>(QStringLiteral("loginPhoneField"));
+        auto* password = find<CommonEditTextWidget>(QStringLiteral("loginPasswordField"));
+        ASSERT_TRUE(phone && password);
+        EXPECT_EQ(password->editor()->text(), QString());
+        EXPECT_EQ(phone->editor()->text(), QString::fromLatin1(kPhone));
+        EXPECT_TRUE(waitUntil([&] { return password->focusNode()->hasFocus(); }));
+        EXPECT_FALSE(password->clearButton()->isVisible()) << "nothing to clear";
+        // Nor does undo bring it back.
+        QTest::keyClick(password->editor(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(password->editor()->text(), QString());
+
+        // 登录 now asks for the password and sends nothing.
+        const size_t sent = server.requestCount();
+        overlay.toasts.clear();
+        tap(find(QStringLiteral("loginButton")));
+        EXPECT_EQ(overlay.toasts, QStringList{QStringLiteral("密码不能为空")});
+        EXPECT_EQ(server.requestCount(), sent);
+    }
+}

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QVariant>
 #include <QVBoxLayout>
 
 #include "common/global.h"
@@ -14,6 +15,7 @@
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
+#include "framework/route_future.h"
 #include "framework/while_alive.h"
 #include "http/http_answer.h"
 #include "routes/account/forget_password/forget_password_page.h"
@@ -183,7 +185,19 @@ void _LoginPageState::openPage(QWidget* page)
 {
     phoneFocusNode->unfocus();
     passwordFocusNode->unfocus();
-    (void)Nav::to(page);
+    coverWith(page);
+}
+
+void _LoginPageState::coverWith(QWidget* page)
+{
+    // The password is of no use once another page covers this one, and on a
+    // shared till the next person must not find it there when this page shows
+    // again: it goes now. The phone number stays.
+    passwordController->clear();
+    QCoro::connect(routeResult(Nav::to(page)), this, [this](const QVariant&) {
+        // Shown again: as at the start, the password is what is left to type.
+        if (!phoneController->text().isEmpty()) passwordFocusNode->requestFocus();
+    });
 }
 
 void _LoginPageState::submitLogin()
@@ -278,7 +292,7 @@ QCoro::Task<bool> _LoginPageState::createHandoverRecord(int64_t shopId)
 
 void _LoginPageState::navigationShopListPage()
 {
-    (void)Nav::to(new ShopListPage());
+    coverWith(new ShopListPage());
 }
 
 void _LoginPageState::navigation()

@@ -65,4 +65,6 @@ public:
 private:
     void onLoginAnswer(const jsonmap::Json& data, const QString& phone, const QString& password);
     void openPage(QWidget* page);
+    // Pushes the page over this one; the password field is emptied.
+    void coverWith(QWidget* page);
 };

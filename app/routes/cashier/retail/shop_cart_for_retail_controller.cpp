@@ -17,7 +17,6 @@
 #include "framework/task_outcome.h"
 #include "framework/toast_man.h"
 #include "framework/while_alive.h"
-#include "http/http_error.h"
 #include "routes/member/member_controller.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/retail/service/shop_cart_check_service.h"
@@ -354,31 +353,30 @@ QCoro::Task<ShopCartForRetailController::ActivityCheck> ShopCartForRetailControl
     if (!param.commodityBases || param.commodityBases->empty()) co_return check;
     check.checked = true;
 
-    auto checking = continueWhileAlive(
-        this, outcomeOf(ShopCartCheckService::makeUpActivityPos(std::move(param))),
-        [check, toastFailure](ShopCartForRetailController* self,
-                              TaskOutcome<std::optional<std::vector<CheckActivityResult>>> answer) mutable {
-            return self->takeActivityResults(std::move(check), toastFailure, std::move(answer));
-        });
+    auto checking =
+        continueWhileAlive(this, outcomeOf(ShopCartCheckService::makeUpActivityPos(std::move(param))),
+                           [check, toastFailure](ShopCartForRetailController* self,
+                                                 TaskOutcome<std::optional<PromotionCheckAnswer>> answer) mutable {
+                               return self->takeActivityResults(std::move(check), toastFailure, std::move(answer));
+                           });
     co_return co_await std::move(checking);
 }
 
 ShopCartForRetailController::ActivityCheck ShopCartForRetailController::takeActivityResults(
-    ActivityCheck check, bool toastFailure, TaskOutcome<std::optional<std::vector<CheckActivityResult>>> answer)
+    ActivityCheck check, bool toastFailure, TaskOutcome<std::optional<PromotionCheckAnswer>> answer)
 {
     if (answer.failure) {
         check.failed = true;
         try {
             std::rethrow_exception(answer.failure);
-        } catch (const HttpError& error) {
-            if (toastFailure) ToastMan::show(error.message);
         } catch (const std::exception& error) {
             MLog::d(QStringLiteral("活动校验失败 = ") + QString::fromUtf8(error.what()));
         }
+        if (toastFailure) ToastMan::showErrorMessage(answer.failure);
         return check;
     }
-    const std::optional<std::vector<CheckActivityResult>>& results = answer.value;
-    if (!results) return check;
+    if (!answer.value) return check;
+    const PromotionCheckAnswer& results = *answer.value;
 
     // Applied to the lines in the cart now; a line removed meanwhile is not
     // found. Each result goes to the newest line of its goods.
@@ -389,7 +387,12 @@ ShopCartForRetailController::ActivityCheck ShopCartForRetailController::takeActi
     const bool member = memberLogin();
     std::vector<GoodsBean> changed;
     std::vector<std::string> refused;
-    for (const CheckActivityResult& result : *results) {
+    // Goods whose record did not read keep their promotion, as refused figures do.
+    for (int64_t goods : results.unreadableGoods) {
+        const auto found = newestOfGoods.find(goods);
+        if (found != newestOfGoods.end()) refused.push_back(m_lines.line(found->second)->name.value_or(std::string()));
+    }
+    for (const CheckActivityResult& result : results.records) {
         if (!result.id) continue;
         const auto found = newestOfGoods.find(*result.id);
         if (found == newestOfGoods.end()) continue;
@@ -404,7 +407,8 @@ ShopCartForRetailController::ActivityCheck ShopCartForRetailController::takeActi
         *m_lines.edit(key) = taken;
         changed.push_back(std::move(taken));
     }
-    if (const std::optional<QString> refusal = GoodsCommonHandler::priceAnswerRefusal(refused))
+    if (const std::optional<QString> refusal =
+            GoodsCommonHandler::priceAnswerRefusal(refused, results.unreadableUnnamed))
         ToastMan::show(*refusal);
     check.changed = std::move(changed);
     return check;
@@ -465,40 +469,45 @@ QCoro::Task<bool> ShopCartForRetailController::applyMemberPrices(quint64 generat
     for (const GoodsBean* line : settle)
         if (line->addMaterialId) asked.insert(*line->addMaterialId);
 
-    auto checking = continueWhileAlive(
-        this, outcomeOf(ShopCartCheckService::checkMemberPrices(std::move(param))),
-        [asked = std::move(asked), generation](ShopCartForRetailController* self,
-                                               TaskOutcome<std::vector<CheckGoodsAfterMemberLoginBean>> answer) {
-            return self->takeMemberPrices(asked, generation, std::move(answer));
-        });
+    auto checking =
+        continueWhileAlive(this, outcomeOf(ShopCartCheckService::checkMemberPrices(std::move(param))),
+                           [asked = std::move(asked), generation](ShopCartForRetailController* self,
+                                                                  TaskOutcome<MemberPriceCheckAnswer> answer) {
+                               return self->takeMemberPrices(asked, generation, std::move(answer));
+                           });
     co_return co_await std::move(checking);
 }
 
 bool ShopCartForRetailController::takeMemberPrices(const std::unordered_set<std::string>& asked, quint64 generation,
-                                                   TaskOutcome<std::vector<CheckGoodsAfterMemberLoginBean>> answer)
+                                                   TaskOutcome<MemberPriceCheckAnswer> answer)
 {
     if (answer.failure) {
         try {
             std::rethrow_exception(answer.failure);
-        } catch (const HttpError& error) {
-            ToastMan::show(error.message);
-            return false;
         } catch (const std::exception& error) {
             MLog::d(QStringLiteral("会员价校验失败 = ") + QString::fromUtf8(error.what()));
         }
-        return true;
+        // Told as the table tells it; the promotion check that follows stays quiet.
+        ToastMan::showErrorMessage(answer.failure);
+        return false;
     }
-    const std::vector<CheckGoodsAfterMemberLoginBean>& results = answer.value;
+    const MemberPriceCheckAnswer& results = answer.value;
     // The member changed again while this answer was on its way: its prices are not this member's.
     if (generation != m_memberGeneration || !memberLogin()) return true;
 
     std::unordered_map<int64_t, const CheckGoodsAfterMemberLoginBean*> byGoods;
-    for (const CheckGoodsAfterMemberLoginBean& result : results)
+    for (const CheckGoodsAfterMemberLoginBean& result : results.records)
         if (result.commodityId) byGoods[*result.commodityId] = &result;  // a later answer for the goods wins
-    // Terms that would give a line a figure it may not hold leave it as it is, told once.
+    // Terms that would give a line a figure it may not hold, or that did not
+    // read, leave it as it is, told once.
     std::vector<std::string> refused;
     const auto apply = [&](GoodsBean& line) {
         if (!line.id || !line.addMaterialId || !asked.count(*line.addMaterialId)) return false;
+        if (results.unreadableFor(line.id)) {
+            // A price set by hand stays whatever the answer says.
+            if (!line.isPriceEdit.value_or(false)) refused.push_back(line.name.value_or(std::string()));
+            return false;
+        }
         const auto found = byGoods.find(*line.id);
         if (found == byGoods.end()) return false;
         if (GoodsCommonHandler::setCommodityDisscountInfo(line, *found->second, true)) return true;
@@ -511,7 +520,8 @@ bool ShopCartForRetailController::takeMemberPrices(const std::unordered_set<std:
             for (GoodsBean& addOn : *line.chargings) changed = apply(addOn) || changed;
         return changed;
     });
-    if (const std::optional<QString> refusal = GoodsCommonHandler::priceAnswerRefusal(refused))
+    if (const std::optional<QString> refusal =
+            GoodsCommonHandler::priceAnswerRefusal(refused, results.unreadableUnnamed))
         ToastMan::show(*refusal);
     return true;
 }

@@ -32,6 +32,7 @@
 #include "models/shop_model.h"
 #include "routes/cashier/common/cart/cart_display_text.h"
 #include "routes/cashier/common/cart/shop_cart.h"
+#include "routes/cashier/retail/service/shop_cart_check_service.h"
 #include "models/amount.h"
 
 class MemberController;
@@ -146,7 +147,7 @@ private:
     // Each awaited step goes on only while the cart is there.
     QCoro::Task<ActivityCheck> checkActivities(bool toastFailure);
     ActivityCheck takeActivityResults(ActivityCheck check, bool toastFailure,
-                                      TaskOutcome<std::optional<std::vector<CheckActivityResult>>> answer);
+                                      TaskOutcome<std::optional<PromotionCheckAnswer>> answer);
     QCoro::Task<bool> addCopy(GoodsBean copy, bool merge);
     bool insertLine(GoodsBean copy, bool merge);
     // Toasts why the line may not be sold and answers true; false when it may.
@@ -157,7 +158,7 @@ private:
     QCoro::Task<> finishRepricing(bool toasted);
     QCoro::Task<bool> applyMemberPrices(quint64 generation);
     bool takeMemberPrices(const std::unordered_set<std::string>& asked, quint64 generation,
-                          TaskOutcome<std::vector<CheckGoodsAfterMemberLoginBean>> answer);
+                          TaskOutcome<MemberPriceCheckAnswer> answer);
     // The member prices of a log-out: list terms on every line but no-code ones.
     void cleanGoodsMemberDiscountInfo();
     bool memberLogin() const;

@@ -20,6 +20,7 @@
 #include <limits>
 #include <map>
 
+#include "framework/overlay_presenter.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
 #include "framework/ui/navigator.h"
@@ -41,6 +42,7 @@
 #include "support/scripted_server.h"
 #include "support/stock_query_press.h"
 #include "support/text_fit.h"
+#include "support/toast_tally.h"
 #include "widgets/custom_activity_indicator.h"
 
 using nlohmann::ordered_json;
@@ -159,8 +161,8 @@ TEST_F(RetailSaleTest, AScannedSaleOfThreeGoodsWithAnEditedQuantityAndPriceShows
     EXPECT_TRUE(scannerHasFocus());
 }
 
-// A member price or promotion answer with a figure no line may hold, for
-// goods tapped on the goods pane before the member came: the line keeps the
+// A member price or promotion answer with a figure no line may hold, or text
+// where the figure goes, for goods tapped on the goods pane before the member came: the line keeps the
 // price it had, one message names the goods, the amount to pay is what the
 // lines show, and the same goods scanned again join the line.
 TEST_F(RetailSaleTest, ADamagedPriceAnswerLeavesTheLineAtItsPrice)
@@ -193,6 +195,9 @@ TEST_F(RetailSaleTest, ADamagedPriceAnswerLeavesTheLineAtItsPrice)
         with(milk, "a member price of 1e20", {{"memberPrice", 1e20}}),
         with(tea, "a fold of -50 stacked on her 90 %", {{"memberDiscount", 90}},
              {{"activityId", 9}, {"activityName", "坏折扣"}, {"fold", -50}, {"foldUpFold", 1}}, 4.5_amt),
+        with(milk, "a member price that is text", {{"memberPrice", "NaN"}}),
+        with(tea, "a fold that is text beside her 90 %", {{"memberDiscount", 90}},
+             {{"activityId", 9}, {"activityName", "坏折扣"}, {"fold", "NaN"}, {"foldUpFold", 1}}, 4.5_amt),
     };
     const std::string base = backend->baseUrl().toStdString();
     httplib::Client sample(base.substr(0, base.size() - 1));
@@ -250,6 +255,104 @@ TEST_F(RetailSaleTest, ADamagedPriceAnswerLeavesTheLineAtItsPrice)
 
         member->logout();
         ASSERT_TRUE(waitUntil([&] { return httpIdle() && !loadingShown(); })) << c.what;
+        cart->clean();
+        pump();
+    }
+}
+
+// An answer of which one record does not read, for two goods tapped before
+// the member came: the goods of that record keep their prices, the other
+// records are taken, and one message tells it (naming the goods where the
+// record names them readably).
+TEST_F(RetailSaleTest, AnUnreadableRecordOfAPriceAnswerLeavesTheOtherRecordsTaken)
+{
+    const int64_t tea = 200001, milk = 200010;  // tea priced by the member discount, milk by the member price
+    const ordered_json noPromotion = ordered_json::array();
+    const struct
+    {
+        const char* what;
+        ordered_json memberPrices;
+        ordered_json promotions;
+        const char* teaPrice;
+        const char* milkPrice;
+        const char* named;  // the goods the message names; none: "str_qingqiushibai"
+    } cases[] = {
+        {"her price of the tea is text",
+         {{{"commodityId", tea}, {"memberDiscount", 80}, {"memberPrice", "NaN"}},
+          {{"commodityId", milk}, {"memberPrice", 2.5}}},
+         noPromotion,
+         "¥5.00",
+         "¥2.50",
+         "东方树叶茉莉花茶 500ml"},
+        {"a record names its goods in text",
+         {{{"commodityId", "茶"}, {"memberDiscount", 50}},
+          {{"commodityId", tea}, {"memberDiscount", 80}},
+          {{"commodityId", milk}, {"memberPrice", 2.5}}},
+         noPromotion,
+         "¥4.00",
+         "¥2.50",
+         nullptr},
+        {"the tea's promotion is text",
+         {{{"commodityId", tea}, {"memberDiscount", 80}}, {{"commodityId", milk}, {"memberPrice", 2.5}}},
+         {{{"id", tea}, {"activityId", 9}, {"activityName", "茶饮节"}, {"fold", "NaN"}, {"foldUpFold", 1}},
+          {{"id", milk}, {"activityId", 8}, {"activityName", "牛奶节"}, {"fold", 90}, {"foldUpFold", 1}}},
+         "¥4.00",
+         "¥2.25",
+         "东方树叶茉莉花茶 500ml"},
+    };
+    const std::string base = backend->baseUrl().toStdString();
+    httplib::Client sample(base.substr(0, base.size() - 1));
+    const auto post = [&sample](const std::string& path, const ordered_json& body) {
+        ASSERT_TRUE(sample.Post(path, body.dump(), "application/json"));
+    };
+    MemberInfoBean someone;
+    someone.id = 7;
+    someone.phone = "13800000007";
+    someone.emlId = 2;
+    someone.status = 1;
+    installedRetailLinks().goodsPane = {};
+    openPage();
+    auto* pane = frame->findChild<GoodsListPage*>();
+    ASSERT_NE(pane, nullptr);
+    const auto tileOf = [pane](int64_t goods) -> QWidget* {
+        GoodsGridWidget* grid = static_cast<_GoodsListPageState*>(pane->state())->grid();
+        for (int i = 0; grid && i < grid->count(); ++i)
+            if (auto* tile = qobject_cast<GoodsItemBuilder*>(grid->tileAt(i)); tile && tile->goods().id == goods)
+                return tile;
+        return nullptr;
+    };
+    const auto priceOf = [&](const QString& name) {
+        for (ShopCartGoodsItemWidget* row : rows())
+            if (rowText(row, QStringLiteral("rowName")).startsWith(name))
+                return rowText(row, QStringLiteral("rowPrice"));
+        return QString();
+    };
+    ASSERT_NE(OverlayPresenter::current(), nullptr);
+    ToastTally tally(OverlayPresenter::current());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        post("/sample/tables/reset", ordered_json::object());
+        post("/sample/tables/memberPrices", {{"list", c.memberPrices}});
+        post("/sample/tables/activities", {{"list", c.promotions}});
+        for (const int64_t goods : {tea, milk}) {
+            const int before = int(rows().size());
+            ASSERT_TRUE(waitUntil([&] { return tileOf(goods) != nullptr && httpIdle(); }));
+            tap(tileOf(goods));
+            ASSERT_TRUE(waitUntil([&] { return int(rows().size()) == before + 1; }));
+        }
+        ASSERT_TRUE(waitUntil([&] { return httpIdle() && !loadingShown(); }));
+        tally.toasts.clear();
+
+        member->setMember(someone);
+        ASSERT_TRUE(waitUntil([&] { return httpIdle() && !loadingShown(); }));
+        const QString told = c.named ? trArgs(QStringLiteral("str_hyjhdjbzq"), {QString::fromUtf8(c.named)})
+                                     : trKey(QStringLiteral("str_qingqiushibai"));
+        EXPECT_EQ(tally.toasts, QStringList{told});
+        EXPECT_EQ(priceOf(QStringLiteral("东方树叶")), QString::fromUtf8(c.teaPrice));
+        EXPECT_EQ(priceOf(QStringLiteral("伊利纯牛奶")), QString::fromUtf8(c.milkPrice));
+
+        member->logout();
+        ASSERT_TRUE(waitUntil([&] { return httpIdle() && !loadingShown(); }));
         cart->clean();
         pump();
     }

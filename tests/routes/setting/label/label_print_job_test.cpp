@@ -13,6 +13,7 @@
 #include "utils/log_util.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -184,6 +185,74 @@ TEST_F(PrintJobTest, AGoodsThatCannotBeLabelledIsSkippedByNameAndThePrinterStill
     EXPECT_EQ(log.lines().filter(QStringLiteral("橙子 skipped")).size(), 1);
     const auto all = events();
     EXPECT_GT(indexOf(all, FAKEUSB_CLOSE, device), lastIndexOf(all, FAKEUSB_BULK_OUT, device));
+    EXPECT_EQ(fakeusb_open_handles(), 0);
+}
+
+// Goods the till refuses to sell (the cart's own check) get no label, so no
+// shelf shows a figure the till will not sell at: a member price below zero
+// or above the list price by a discount past 100, one beyond any order, a sell
+// price below zero. One report names each; the sound goods among them print
+// as they always did, byte for byte, copies and all.
+TEST_F(PrintJobTest, GoodsTheTillRefusesToSellGetNoLabelAndAreNamedInOneReport)
+{
+    const int device = plug(37);
+    const struct
+    {
+        const char* name;
+        std::function<void(GoodsBean&)> damage;
+    } refused[] = {
+        {"折扣负五十",
+         [](GoodsBean& g) {
+             g.useMemberFoldOrPriceStatus = 1;
+             g.memberDiscount = -50;
+         }},
+        {"折扣一百五",
+         [](GoodsBean& g) {
+             g.useMemberFoldOrPriceStatus = 1;
+             g.memberDiscount = 150;
+         }},
+        {"会员价负三",
+         [](GoodsBean& g) {
+             g.useMemberFoldOrPriceStatus = 2;
+             g.memberPrice = -3;
+         }},
+        {"会员价过大",
+         [](GoodsBean& g) {
+             g.useMemberFoldOrPriceStatus = 2;
+             g.memberPrice = Amount::fromText(QStringLiteral("100000000000000000000"));
+         }},
+        {"售价负五",
+         [](GoodsBean& g) {
+             g.sellPrice = -5;
+             g.originalSellPrice = -5;
+         }},
+    };
+    const GoodsBean apple = goodsNamed("苹果", 10, 1);
+    GoodsBean pear = goodsNamed("会员梨", 8, 2);
+    pear.useMemberFoldOrPriceStatus = 1;
+    pear.memberDiscount = 85;
+    std::vector<GoodsBean> goods{apple};
+    QStringList named, told;
+    int64_t id = 10;
+    for (const auto& r : refused) {
+        GoodsBean g = goodsNamed(r.name, 10, ++id);
+        r.damage(g);
+        goods.push_back(g);
+        named << QString::fromUtf8(r.name);
+        told << trArgs(QStringLiteral("str_bqjgbzq"), {QString::fromUtf8(r.name)});
+    }
+    goods.push_back(pear);
+    const PriceLabelModel design = defaultDesign();
+
+    const LabelPrintReport report = run(processor(printerOf(37), goods, design, 2));
+
+    EXPECT_EQ(transfersTo(device), (std::vector<QByteArray>{labelOf(apple, design), labelOf(pear, design),
+                                                            labelOf(apple, design), labelOf(pear, design)}));
+    EXPECT_EQ(report.labels, 2);
+    EXPECT_EQ(report.refusedGoods, named);
+    EXPECT_EQ(report.skippedGoods, named);
+    EXPECT_EQ(toasts.toasts, QStringList{trArgs(QStringLiteral("str_bqdybg"), {"2", "4", "0"}) + "\n" +
+                                         trArgs(QStringLiteral("str_bqdytg"), {told.join(QStringLiteral(", "))})});
     EXPECT_EQ(fakeusb_open_handles(), 0);
 }
 

@@ -182,12 +182,16 @@ bool GoodsCommonHandler::takeActivity(GoodsBean& line, const CheckActivityResult
     });
 }
 
-std::optional<QString> GoodsCommonHandler::priceAnswerRefusal(const std::vector<std::string>& names)
+std::optional<QString> GoodsCommonHandler::priceAnswerRefusal(const std::vector<std::string>& names,
+                                                              bool unreadableUnnamed)
 {
     QStringList named;
     for (const std::string& name : names)
         if (!named.contains(QString::fromStdString(name))) named.push_back(QString::fromStdString(name));
-    if (named.isEmpty()) return std::nullopt;
+    if (named.isEmpty()) {
+        if (unreadableUnnamed) return trKey(QStringLiteral("str_qingqiushibai"));
+        return std::nullopt;
+    }
     return trArgs(QStringLiteral("str_hyjhdjbzq"), {named.join(trKey(QStringLiteral("str_mcfgf")))});
 }
 

@@ -87,8 +87,10 @@ public:
     // (discount amount included); refused as the member terms are.
     static bool takeActivity(GoodsBean& line, const CheckActivityResult& result, bool memberLogin);
     // The one message (translated) for the goods whose member or promotion
-    // price was not taken, each named once; none when there are none.
-    static std::optional<QString> priceAnswerRefusal(const std::vector<std::string>& names);
+    // price was not taken, each named once; without such goods, "str_qingqiushibai"
+    // when a record of the answer that did not read named no goods; else none.
+    static std::optional<QString> priceAnswerRefusal(const std::vector<std::string>& names,
+                                                     bool unreadableUnnamed = false);
 
     // ---- line helpers of the carts -------------------------------------------
 

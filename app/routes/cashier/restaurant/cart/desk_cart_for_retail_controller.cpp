@@ -130,10 +130,18 @@ bool deskTakeMemberPrice(GoodsBean& line, const CheckGoodsAfterMemberLoginBean& 
     return false;
 }
 
-// Tells in one message which goods kept their prices against the answer.
-void deskTellRefused(const std::vector<std::string>& refused)
+// A dish or add-on line of goods whose record of the member check did not
+// read keeps its terms as refused figures do; a price set by hand is not named.
+void deskNameUnreadable(const GoodsBean& line, const MemberPriceCheckAnswer& answer, std::vector<std::string>& refused)
 {
-    if (const std::optional<QString> refusal = GoodsCommonHandler::priceAnswerRefusal(refused))
+    if (answer.unreadableFor(line.id) && !line.isPriceEdit.value_or(false))
+        refused.push_back(line.name.value_or(std::string()));
+}
+
+// Tells in one message which goods kept their prices against the answer.
+void deskTellRefused(const std::vector<std::string>& refused, bool unreadableUnnamed = false)
+{
+    if (const std::optional<QString> refusal = GoodsCommonHandler::priceAnswerRefusal(refused, unreadableUnnamed))
         ToastMan::show(*refusal);
 }
 
@@ -749,8 +757,8 @@ QCoro::Task<std::optional<std::vector<GoodsBean>>> DeskCartForRetailController::
     if (!param.commodityBases || param.commodityBases->empty()) co_return std::nullopt;
     auto checking = continueWhileAlive(
         this, outcomeOf(ShopCartCheckService::makeUpActivityPos(std::move(param))),
-        [](DeskCartForRetailController* self, TaskOutcome<std::optional<std::vector<CheckActivityResult>>> answer)
-            -> std::optional<std::vector<GoodsBean>> {
+        [](DeskCartForRetailController* self,
+           TaskOutcome<std::optional<PromotionCheckAnswer>> answer) -> std::optional<std::vector<GoodsBean>> {
             if (answer.failure) {
                 ToastMan::showErrorMessage(answer.failure);
                 return std::nullopt;
@@ -763,15 +771,20 @@ QCoro::Task<std::optional<std::vector<GoodsBean>>> DeskCartForRetailController::
     co_return co_await std::move(checking);
 }
 
-std::vector<GoodsBean> DeskCartForRetailController::checkGoodsActivityInfo(
-    const std::vector<CheckActivityResult>& results)
+std::vector<GoodsBean> DeskCartForRetailController::checkGoodsActivityInfo(const PromotionCheckAnswer& answer)
 {
     std::vector<GoodsBean> changed;
     std::vector<std::string> refused;
     const bool member = memberLogin();
+    const std::vector<CheckActivityResult>& results = answer.records;
     for (const auto& own : m_tables) {
         own->dishes().editEach([&](GoodsBean& dish) {
             if (deskStateOf(dish.orderStatus) == DeskDishState::checkedOut) return false;
+            // Goods whose record did not read keep their promotion, as refused figures do.
+            if (answer.unreadableFor(dish.id)) {
+                refused.push_back(dish.name.value_or(std::string()));
+                return false;
+            }
             const auto result = std::find_if(results.begin(), results.end(),
                                              [&](const CheckActivityResult& r) { return r.id && r.id == dish.id; });
             if (result == results.end()) return false;
@@ -788,7 +801,7 @@ std::vector<GoodsBean> DeskCartForRetailController::checkGoodsActivityInfo(
             return true;
         });
     }
-    deskTellRefused(refused);
+    deskTellRefused(refused, answer.unreadableUnnamed);
     return changed;
 }
 
@@ -885,30 +898,42 @@ QCoro::Task<bool> DeskCartForRetailController::applyMemberPrices(MemberPricing a
     const MemberInfoBean* member = m_member ? m_member->loggedInMember() : nullptr;
     GoodsCheckParam param = GoodsCheckParam::fromLines(Global::getHqId(), Global::getShopId(),
                                                        member ? member->emlId : std::nullopt, lines);
-    auto checking = continueWhileAlive(
-        this, outcomeOf(ShopCartCheckService::checkMemberPrices(std::move(param))),
-        [asked](DeskCartForRetailController* self, TaskOutcome<std::vector<CheckGoodsAfterMemberLoginBean>> answer) {
-            // She left (or another member came, or the screen holds other
-            // tables) meanwhile: these prices are for no one at the table now.
-            if (!self->stillPricing(asked)) return false;
-            if (answer.failure) {
-                ToastMan::showErrorMessage(answer.failure);
-                return true;
-            }
-            std::vector<std::string> refused;
-            for (const CheckGoodsAfterMemberLoginBean& result : answer.value)
-                self->editSettledDishes([&result, &refused](GoodsBean& dish) {
-                    // As in the retail cart: the dish and each of its add-on lines.
-                    bool changed = deskTakeMemberPrice(dish, result, refused);
-                    if (dish.chargings)
-                        for (GoodsBean& addOn : *dish.chargings)
-                            changed = deskTakeMemberPrice(addOn, result, refused) || changed;
-                    return changed;
-                });
-            deskTellRefused(refused);
-            return true;
-        });
+    auto checking =
+        continueWhileAlive(this, outcomeOf(ShopCartCheckService::checkMemberPrices(std::move(param))),
+                           [asked](DeskCartForRetailController* self, TaskOutcome<MemberPriceCheckAnswer> answer) {
+                               return self->takeMemberPrices(asked, std::move(answer));
+                           });
     co_return co_await std::move(checking);
+}
+
+bool DeskCartForRetailController::takeMemberPrices(const MemberPricing& asked,
+                                                   TaskOutcome<MemberPriceCheckAnswer> answer)
+{
+    // She left (or another member came, or the screen holds other tables)
+    // meanwhile: these prices are for no one at the table now.
+    if (!stillPricing(asked)) return false;
+    if (answer.failure) {
+        ToastMan::showErrorMessage(answer.failure);
+        return true;
+    }
+    std::vector<std::string> refused;
+    for (const CheckGoodsAfterMemberLoginBean& result : answer.value.records)
+        editSettledDishes([&result, &refused](GoodsBean& dish) {
+            // As in the retail cart: the dish and each of its add-on lines.
+            bool changed = deskTakeMemberPrice(dish, result, refused);
+            if (dish.chargings)
+                for (GoodsBean& addOn : *dish.chargings)
+                    changed = deskTakeMemberPrice(addOn, result, refused) || changed;
+            return changed;
+        });
+    editSettledDishes([&answer, &refused](GoodsBean& dish) {
+        deskNameUnreadable(dish, answer.value, refused);
+        if (dish.chargings)
+            for (const GoodsBean& addOn : *dish.chargings) deskNameUnreadable(addOn, answer.value, refused);
+        return false;
+    });
+    deskTellRefused(refused, answer.value.unreadableUnnamed);
+    return true;
 }
 
 QCoro::Task<GoodsBean> DeskCartForRetailController::addOnsAtMemberPrices(GoodsBean dish)
@@ -939,7 +964,7 @@ QCoro::Task<GoodsBean> DeskCartForRetailController::addOnsAtMemberPrices(GoodsBe
         ++m_dishesPricing;
         showLoading();
         auto checking = outcomeOf(ShopCartCheckService::checkMemberPrices(std::move(param)));
-        TaskOutcome<std::vector<CheckGoodsAfterMemberLoginBean>> answer = co_await std::move(checking);
+        TaskOutcome<MemberPriceCheckAnswer> answer = co_await std::move(checking);
         if (!alive) co_return dish;
         --m_dishesPricing;
         endDishPricing();
@@ -955,12 +980,15 @@ QCoro::Task<GoodsBean> DeskCartForRetailController::addOnsAtMemberPrices(GoodsBe
             co_return dish;
         }
         std::vector<std::string> refused;
-        for (const CheckGoodsAfterMemberLoginBean& result : answer.value) {
+        for (const CheckGoodsAfterMemberLoginBean& result : answer.value.records) {
             if (wholeDish) deskTakeMemberPrice(dish, result, refused);
             if (dish.chargings)
                 for (GoodsBean& addOn : *dish.chargings) deskTakeMemberPrice(addOn, result, refused);
         }
-        deskTellRefused(refused);
+        if (wholeDish) deskNameUnreadable(dish, answer.value, refused);
+        if (dish.chargings)
+            for (const GoodsBean& addOn : *dish.chargings) deskNameUnreadable(addOn, answer.value, refused);
+        deskTellRefused(refused, answer.value.unreadableUnnamed);
         co_return dish;
     }
 }

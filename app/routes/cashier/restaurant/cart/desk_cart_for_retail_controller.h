@@ -55,6 +55,7 @@
 #include "routes/cashier/restaurant/cart/desk_table_cart.h"
 #include "models/amount.h"
 #include "routes/cashier/common/cart/cart_display_text.h"
+#include "routes/cashier/retail/service/shop_cart_check_service.h"
 
 class MemberController;
 template <class T>
@@ -302,9 +303,12 @@ private:
     void endDishPricing();
     // False when the answer came for a member or tables no longer here: nothing changed.
     QCoro::Task<bool> applyMemberPrices(MemberPricing asked);
+    // Her answer on the dishes still there: false when it came for a member or
+    // tables no longer here; a failure or what was not taken told once.
+    bool takeMemberPrices(const MemberPricing& asked, TaskOutcome<MemberPriceCheckAnswer> answer);
     void cleanGoodsMemberDiscountInfo();
     bool memberLogin() const;
-    std::vector<GoodsBean> checkGoodsActivityInfo(const std::vector<CheckActivityResult>& results);
+    std::vector<GoodsBean> checkGoodsActivityInfo(const PromotionCheckAnswer& answer);
     // Every dish of the order to settle, in place.
     template <class F>
     void editSettledDishes(F&& change);

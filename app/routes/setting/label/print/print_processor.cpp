@@ -5,6 +5,7 @@
 #include "framework/long_report.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/setting/label/service/supplier_service.h"
 #include "routes/setting/ticket_printer/usb/usb_adapter.h"
 #include "utils/log_util.h"
@@ -152,10 +153,22 @@ QCoro::Task<LabelPrintReport> PrintProcessor::printLabel() const
 
     // First copies while the labels are built, in goods order; then each round of further copies.
     std::vector<std::pair<QString, QByteArray>> labels;
+    // The goods without a label as the cashier is told of them.
+    QStringList untold;
     const std::size_t goodsCount = isTestPrint ? 1 : goodsList.size();
     for (std::size_t i = 0; i < goodsCount; ++i) {
         QString name;
         QByteArray bytes;
+        // A shelf never shows a figure the till refuses to sell at: goods the
+        // cart would refuse get no label.
+        if (!isTestPrint && GoodsCommonHandler::saleLineRefusal(goodsList[i])) {
+            name = labelGoodsName(goodsList[i]);
+            MLog::d(QStringLiteral("label of %1 skipped: the till refuses its price or amount").arg(name));
+            report.skippedGoods.append(name);
+            report.refusedGoods.append(name);
+            untold.append(trArgs(QStringLiteral("str_bqjgbzq"), {name}));
+            continue;
+        }
         try {
             const GoodsParam goods = isTestPrint ? _createTestGoodsParam() : convert(goodsList[i]);
             name = isTestPrint ? goods.goodsName.value_or(QString()) : labelGoodsName(goodsList[i]);
@@ -164,6 +177,7 @@ QCoro::Task<LabelPrintReport> PrintProcessor::printLabel() const
             if (name.isEmpty()) name = isTestPrint ? QStringLiteral("test label") : labelGoodsName(goodsList[i]);
             MLog::d(QStringLiteral("label of %1 skipped: %2").arg(name, QString::fromUtf8(e.what())));
             report.skippedGoods.append(name);
+            untold.append(name);
             continue;
         }
         ++report.labels;
@@ -197,8 +211,8 @@ QCoro::Task<LabelPrintReport> PrintProcessor::printLabel() const
             ToastMan::show(counts);
         else
             LongReport::show(counts + QLatin1Char('\n') +
-                                 trArgs(QStringLiteral("str_bqdytg"), {report.skippedGoods.join(QStringLiteral(", "))}),
-                             counts + QLatin1Char('\n') + trKey(QStringLiteral("str_bqdytgbt")), report.skippedGoods);
+                                 trArgs(QStringLiteral("str_bqdytg"), {untold.join(QStringLiteral(", "))}),
+                             counts + QLatin1Char('\n') + trKey(QStringLiteral("str_bqdytgbt")), untold);
     }
     co_return report;
 }

@@ -3,7 +3,8 @@
 // printer, waits for it to settle, builds each goods' label with the design
 // and sends it, then the further copies, waits again and closes the printer.
 // Copies of goods A, B and C go A, B, C, A, B, C. A goods that cannot be
-// labelled is skipped and logged by name; the job goes on with the next one.
+// labelled, or that the till refuses to sell (the cart's check), is skipped
+// and logged by name; the job goes on with the next one.
 // Jobs and connection tests take turns, so they never mix on the one device.
 
 #include "models/goods_model.h"
@@ -32,6 +33,9 @@ struct LabelPrintReport
     int copiesSent = 0;        // transfers the printer took whole
     int copiesFailed = 0;      // transfers it refused or did not finish in time
     QStringList skippedGoods;  // goods that could not be labelled, by name
+    // Of those, the goods the till refuses to sell (a price, rate or amount it
+    // does not take): no label shows their figures.
+    QStringList refusedGoods;
     // Why the design cannot be laid out; the job then sent nothing.
     std::optional<QString> designProblem;
 };

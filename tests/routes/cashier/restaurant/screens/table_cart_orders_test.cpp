@@ -17,6 +17,7 @@
 #include "support/amount_literal.h"
 #include "support/http_wait.h"
 #include "support/screenshot.h"
+#include "support/toast_tally.h"
 #include "support/window_tap.h"
 
 using nlohmann::json;
@@ -769,8 +770,8 @@ TEST_F(TableCartOrdersTest, AnOrderAskedForWhileAnAddOnsPriceIsAskedWaitsForTheA
     }
 }
 
-// A member price or promotion answer with a figure no dish may hold, for a
-// dish on the table when she logs in, or for the add-on of a dish added while
+// A member price or promotion answer with a figure no dish may hold, or text
+// where the figure goes, for a dish on the table when she logs in, or for the add-on of a dish added while
 // she is there: the dish keeps the price it had, one message names the goods,
 // the table is saved so, and the settlement charges what the dish shows.
 TEST_F(TableCartOrdersTest, ADamagedPriceAnswerLeavesTheDishAtItsPrice)
@@ -796,6 +797,8 @@ TEST_F(TableCartOrdersTest, ADamagedPriceAnswerLeavesTheDishAtItsPrice)
          1,
          7.2_amt},
         {"an add-on's member discount of -50", {{"memberDiscount", -50}}, noPromotion, 1, 30, true},
+        {"a member price that is text", {{"memberPrice", "NaN"}}, noPromotion, 2, 8},
+        {"an add-on's member discount that is text", {{"memberDiscount", "NaN"}}, noPromotion, 1, 30, true},
     };
     for (const Case& c : cases) {
         sample("/sample/tables/reset");
@@ -837,4 +840,30 @@ TEST_F(TableCartOrdersTest, ADamagedPriceAnswerLeavesTheDishAtItsPrice)
         pump();
         Di::reset();
     }
+}
+
+// Her price answer of which one record does not read: the dish of that record
+// keeps its price, the other dish takes hers, and one message names the first.
+TEST_F(TableCartOrdersTest, AnUnreadableRecordOfHerPriceAnswerLeavesTheOtherRecordsTaken)
+{
+    sample("/sample/tables/memberPrices",
+           {{"list", json::array({{{"commodityId", 300104}, {"memberDiscount", 50}, {"memberPrice", "NaN"}},
+                                  {{"commodityId", 300101}, {"memberDiscount", 90}}})}});
+    sample("/sample/tables/activities", {{"list", json::array()}});
+    openBoard();
+    openCartOf(QStringLiteral("A02"));
+    (void)cart->add(ordersDish(300104, "拍黄瓜", 8));
+    (void)cart->add(ordersDish(300101, "红烧肉", 38));
+    ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 2u && !loadingShown(); }));
+    ToastTally tally(OverlayPresenter::current());
+
+    memberComesOrGoes(true, "her log-in");
+    if (HasFatalFailure()) return;
+
+    EXPECT_EQ(tally.toasts, QStringList{trArgs(QStringLiteral("str_hyjhdjbzq"), {QStringLiteral("拍黄瓜")})});
+    EXPECT_EQ(pricesHeld(1102, -1), (std::map<std::string, double>{{"拍黄瓜", 8.0}, {"红烧肉", 34.2}}));
+    EXPECT_EQ(cart->getPaidAmount(), 42.2_amt);
+    openSettlement();
+    if (HasFatalFailure()) return;
+    settlementCharges(42.2_amt, "her log-in");
 }
