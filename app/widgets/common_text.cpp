@@ -252,10 +252,15 @@ double drawnLineHeight(const QString& text, const QFont& font)
 QSizeF boundingTextSize(const QString& text, const TextStyle& style)
 {
     if (text.isEmpty()) return QSizeF(0, 0);
-    const QFontMetricsF metrics(style.font());
+    const QFont font = style.font();
+    const QFontMetricsF metrics(font);
     const QStringList lines = text.split(QLatin1Char('\n')).mid(0, 29);
     double widest = 0;
-    for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
-    const double lh = style.height && style.fontSize ? *style.fontSize * *style.height : metrics.height();
-    return QSizeF(widest, lines.size() * lh);
+    double height = 0;
+    for (const QString& line : lines) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+        // Each line as tall as it draws: Chinese in a Latin font takes a taller fallback font.
+        height += style.height && style.fontSize ? *style.fontSize * *style.height : drawnLineHeight(line, font);
+    }
+    return QSizeF(widest, height);
 }

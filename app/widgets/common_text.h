@@ -126,5 +126,7 @@ public:
 double drawnLineHeight(const QString& text, const QFont& font);
 
 // The size the text takes in the style laid out on one unbounded line (at
-// most 29 lines where it holds line breaks); the empty text is 0 x 0.
+// most 29 lines where it holds line breaks), each line as tall as it is
+// drawn (drawnLineHeight) unless the style gives a line height; the empty
+// text is 0 x 0.
 QSizeF boundingTextSize(const QString& text, const TextStyle& style);

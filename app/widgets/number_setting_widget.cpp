@@ -4,13 +4,20 @@
 #include "widgets/asset_image.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
+#include "widgets/text_fit.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The least share of its size the number shrinks to before the stepper widens.
+constexpr double kNumberLeastShare = 0.8;
+// Design units kept free at each side of the number.
+constexpr double kNumberSidePadding = 4;
 
 QWidget* stepPicture(const QString& name)
 {
@@ -28,7 +35,6 @@ NumberSettingWidget::NumberSettingWidget(std::function<void()> onAdd, bool reduc
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedHeight(int(std::lround(SizeAdapter::width(48))));
-    if (width) setFixedWidth(int(std::lround(SizeAdapter::width(*width))));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(0);
@@ -41,8 +47,12 @@ NumberSettingWidget::NumberSettingWidget(std::function<void()> onAdd, bool reduc
     m_minus->setObjectName(QStringLiteral("minus"));
     row->addWidget(m_minus);
 
-    auto* text = CommonText::of(number, 28, QColor::fromRgba(highlighted ? 0xFF6C7DFF : 0xFF333333),
-                                {.maxLines = 1, .textAlign = Qt::AlignCenter});
+    // A weighed quantity ("1.235") shows whole: a little smaller where its
+    // box is narrow, and the stepper wider where even that is not enough.
+    auto* text = new FittingTextLabel(
+        number,
+        CommonTextStyle::customStyle(28, {.textColor = QColor::fromRgba(highlighted ? 0xFF6C7DFF : 0xFF333333)}), 1,
+        Qt::AlignCenter, kNumberLeastShare);
     text->setObjectName(QStringLiteral("number"));
     m_number = new CustomClickWidget(text, {.height = 48,
                                             .backgroundColor = QColor::fromRgba(highlighted ? 0xFFE8ECFC : 0xFFEEEEEE),
@@ -57,6 +67,15 @@ NumberSettingWidget::NumberSettingWidget(std::function<void()> onAdd, bool reduc
                                    {.width = 48, .height = 48, .alignment = Qt::AlignCenter, .onTapCallback = onAdd});
     m_plus->setObjectName(QStringLiteral("plus"));
     row->addWidget(m_plus);
+
+    // The two keys, the number's least width with a little room at its
+    // sides, and the frame's pixel on each side.
+    const int keys = int(std::lround(SizeAdapter::width(48))) * 2;
+    const int least = keys + text->narrowestWholeWidth() + 2 * designPx(kNumberSidePadding) + 2;
+    if (width)
+        setFixedWidth(std::max(int(std::lround(SizeAdapter::width(*width))), least));
+    else
+        setMinimumWidth(least);
 }
 
 void NumberSettingWidget::paintEvent(QPaintEvent*)

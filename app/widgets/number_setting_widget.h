@@ -1,7 +1,10 @@
 #pragma once
 // A minus / number / plus stepper. It changes no number itself: the caller
 // applies its step and bounds in the actions and rebuilds it. The grey minus
-// is a hint only; a tap on it still runs the reduce action.
+// is a hint only; a tap on it still runs the reduce action. The number shows
+// whole (a weighed quantity's three decimals): the stepper is never narrower
+// than the two keys and the number at its least size, nor than `width`
+// (design units) when one is given.
 #include <QString>
 #include <QWidget>
 

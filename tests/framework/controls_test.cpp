@@ -24,6 +24,11 @@
 #include <QVBoxLayout>
 #include "support/event_wait.h"
 #include "support/test_paths.h"
+#include "support/text_fit.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -285,6 +290,37 @@ TEST_F(Controls, StepperReportsTapsAndChangesNothing)
     EXPECT_EQ(reduces, 1);
     EXPECT_EQ(adds, 1);
     EXPECT_EQ(stepper->findChild<CommonTextLabel*>(QStringLiteral("number"))->text(), QStringLiteral("1"));
+}
+
+// A quantity shows whole in a stepper of each width its pages give it (an
+// order's and a take-out order's return, the goods page's number and its
+// add-ons, the printer's copies): a little smaller where its box is narrow,
+// the stepper wider where even that is not enough, never narrower than asked.
+TEST_F(Controls, StepperShowsAWeighedQuantityWhole)
+{
+    makeFrame(QSize(1440, 810));
+    for (const std::optional<double> width : {std::optional<double>(160), std::optional<double>(180),
+                                              std::optional<double>(200), std::optional<double>()}) {
+        for (const char* number : {"2", "0.856", "1.235", "99.999", "1234.567", "12345.678"}) {
+            const std::string where =
+                std::string(number) + " at " + (width ? std::to_string(int(*width)) : "any width");
+            auto* stepper =
+                show(new NumberSettingWidget({}, true, QString::fromLatin1(number), {}, false, width), QSize(800, 200));
+            auto* shown = stepper->findChild<CommonTextLabel*>(QStringLiteral("number"));
+            ASSERT_NE(shown, nullptr) << where;
+            EXPECT_EQ(shown->text(), QString::fromLatin1(number)) << where;
+            EXPECT_EQ(textCutIn(shown, 1), "") << where;
+            // Inside its key, clear of the minus and the plus.
+            const QRect box(shown->mapTo(stepper, QPoint()), shown->size());
+            EXPECT_TRUE(stepper->numberKey()->geometry().contains(box)) << where;
+            EXPECT_LE(stepper->minusKey()->geometry().right(), stepper->numberKey()->geometry().left()) << where;
+            EXPECT_LE(stepper->numberKey()->geometry().right(), stepper->plusKey()->geometry().left()) << where;
+            EXPECT_LE(stepper->plusKey()->geometry().right(), stepper->width() - 1) << where;
+            if (width) {
+                EXPECT_GE(stepper->width(), int(std::lround(SizeAdapter::width(*width)))) << where;
+            }
+        }
+    }
 }
 
 TEST_F(Controls, ProgressBarChecksItsPercent)

@@ -151,6 +151,9 @@ TEST_F(Factories, BoundingSizeOfTexts)
     EXPECT_GT(one.width(), 0);
     EXPECT_DOUBLE_EQ(two.width(), one.width());
     EXPECT_DOUBLE_EQ(two.height(), 2 * one.height());
+    // A Chinese line in the Latin font is as tall as its fallback font draws it.
+    EXPECT_DOUBLE_EQ(boundingTextSize(QStringLiteral("商品名称"), style).height(),
+                     drawnLineHeight(QStringLiteral("商品名称"), style.font()));
     EXPECT_EQ(CommonTextStyle::setTitleStyle().fontWeight, 600);
     EXPECT_EQ(CommonTextStyle::setTitleStyle().color, QColor::fromRgba(0xFF333333));
     EXPECT_EQ(CommonTextStyle::setMediumStyle(20, Qt::red).fontWeight, 500);

@@ -85,6 +85,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -100,6 +101,9 @@ const std::string kLongShopName = "晓林小馆文二路西溪湿地科技园区
 const std::string kLongCashierName = "欧阳慕容晓林雪梅";
 const std::string kLongMemberName = "欧阳慕容司马晓林雪梅";
 const std::string kLongSpec = "500克*2份/盒";
+// A customer's note of 60 characters, as a table order or a take-out order may carry.
+const std::string kLongRemark =
+    "少辣，不要香菜，葱花另外装，汤底少盐，小朋友的餐具多给两套，谢谢！Please knock twice, no bell";
 // 13 digits.
 constexpr double kLongAmount = 12345678901.25;
 constexpr long long kLongPoints = 1234567890123;
@@ -183,6 +187,7 @@ void lengthenValues(const QString& dir)
             for (const char* field : {"totalPrice", "paidAmount", "collection"})
                 if (order[field].is_number()) order[field] = kLongAmount;
             order["cashier"] = kLongCashierName;
+            if (order["remark"].is_string()) order["remark"] = kLongRemark;
             // The order list shows the week up to today.
             if (order["createTime"].is_string())
                 order["createTime"] = today + order["createTime"].get<std::string>().substr(10);
@@ -192,8 +197,11 @@ void lengthenValues(const QString& dir)
         orders.erase("asOf");
     });
     edit("takeout.json", [](json& takeOut) {
+        takeOut["order"]["remark"] = kLongRemark;
         for (json& order : takeOut["orders"]) {
             order["memberName"] = kLongMemberName;
+            // Delivered and picked up alike.
+            order["remark"] = kLongRemark;
             for (const char* field : {"totalPrice", "paidAmount"})
                 if (order[field].is_number()) order[field] = kLongAmount;
             if (order["sendAmount"].is_number()) order["sendAmount"] = 1234567.25;
@@ -201,15 +209,46 @@ void lengthenValues(const QString& dir)
     });
 }
 
+// The sample's first sale (the one whose return the walk opens) also sold two
+// weighed goods, by the kilogram to three decimals.
+void addWeighedLines(const QString& dir)
+{
+    editFixture(dir, "sample_orders.json", [](json& orders) {
+        for (json& order : orders["offlineOrders"]) {
+            if (order.value("orderNo", std::string()) != "XS200001") continue;
+            int line = 0;
+            for (const auto& [name, count, price] :
+                 {std::tuple{"红富士苹果", 1.235, 12.8}, std::tuple{"香蕉", 0.856, 6.98}})
+                order["orderOfflineDetail"].push_back({{"name", name},
+                                                       {"specification", "散装"},
+                                                       {"count", count},
+                                                       {"price", price},
+                                                       {"totalPrice", price},
+                                                       {"commodityId", 200025 + line},
+                                                       {"type", 2},
+                                                       {"unit", "kg"},
+                                                       {"commodityType", 1},
+                                                       {"addMaterialId", "w" + std::to_string(++line)},
+                                                       {"discountType", 1}});
+        }
+    });
+}
+
 // A member of a long Latin name, once with everyday figures and once with
-// 13-digit ones, and a combination of a two-line name with its parts line
-// beside an ordinary goods of the same name (in the restaurant shop's drinks).
+// 13-digit ones; a combination of a two-line name with its parts line beside
+// an ordinary goods of the same name (in the restaurant shop's drinks), at an
+// everyday price and at a 13-digit one; the cashier account of a long Latin name.
 const std::string kLatinMemberName = "Alexandria Konstantinopoulou-Wellington";
 const QString kLatinMemberPhone = QStringLiteral("13800000591");
 const QString kLatinRichMemberPhone = QStringLiteral("13800000592");
 const std::string kComboName = "零食大礼包（薯片巧克力可乐超值组合装）";
-// Typed on the search keys, it finds the two goods of that name.
+// The same at a 13-digit price.
+const std::string kDearComboName = "年货坚果大礼包（每日坚果组合装）";
+constexpr double kDearComboPrice = 12345678901.50;
+// Typed on the search keys, it finds the goods of both names.
 const QString kComboBarcodePart = QStringLiteral("7860086");
+// The cashier account's name, long and Latin.
+const std::string kLatinCashierName = "Christopher Montgomery-Fairweather";
 
 void addLatinMembersAndCombination(const QString& dir)
 {
@@ -239,13 +278,20 @@ void addLatinMembersAndCombination(const QString& dir)
                                           {"balance", balance},
                                           {"point", point}});
     });
+    edit("accounts.json", [](json& accounts) {
+        for (json& account : accounts)
+            if (account["username"] == "13900000000") account["name"] = kLatinCashierName;
+    });
     edit("goods.json", [&](json& goods) {
-        for (const auto& [id, type] : {std::pair{300020, 3}, std::pair{300021, 1}})
+        for (const auto& [id, type, name, price] :
+             {std::tuple{300020, 3, kComboName, 39.9}, std::tuple{300021, 1, kComboName, 39.9},
+              std::tuple{300022, 3, kDearComboName, kDearComboPrice},
+              std::tuple{300023, 1, kDearComboName, kDearComboPrice}})
             goods.push_back({{"id", id},
-                             {"name", kComboName},
+                             {"name", name},
                              {"type", type},
                              {"spec", "薯片+巧克力+可乐"},
-                             {"sellPrice", 39.9},
+                             {"sellPrice", price},
                              {"commodityCost", 25.5},
                              {"inventoryNum", 20.0},
                              {"isDeleted", false},
@@ -321,6 +367,7 @@ protected:
             made = copyTree(testFixturesDir(), dir.path());
             lengthenValues(dir.path());
             GoodsTables::lengthenLines(dir.path());
+            addWeighedLines(dir.path());
             addLatinMembersAndCombination(dir.path());
         }
         return dir.path();
@@ -1125,15 +1172,15 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("oneLevel_4")) != nullptr; }, std::chrono::seconds(10),
                               "the drinks category"));
         tapShown(QStringLiteral("oneLevel_4"));
-        ASSERT_TRUE(waitUntil([&] { return comboTiles().size() == 2; }, std::chrono::seconds(10),
-                              "the combination and its namesake"));
+        ASSERT_TRUE(waitUntil([&] { return comboTiles().size() == 2 && comboTiles(kDearComboName).size() == 2; },
+                              std::chrono::seconds(10), "the combinations and their namesakes"));
     }
 
-    QList<GoodsItemBuilder*> comboTiles() const
+    QList<GoodsItemBuilder*> comboTiles(const std::string& name = kComboName) const
     {
         QList<GoodsItemBuilder*> found;
         for (GoodsItemBuilder* tile : frame->findChildren<GoodsItemBuilder*>())
-            if (tile->isVisible() && tile->goods().name == kComboName) found << tile;
+            if (tile->isVisible() && tile->goods().name == name) found << tile;
         return found;
     }
 
@@ -1147,16 +1194,28 @@ protected:
                textClippedIn(label).empty();
     }
 
-    // Sweeps the screen, and each tile of the combination's name draws its
-    // name's two lines, its parts and its price one under the other inside it.
+    // Sweeps the screen, and each tile of a combination's name draws its
+    // name's two lines, its parts and its price one under the other inside
+    // it; the combination's badge covers none of them, and its price is as
+    // large as its namesake's (at a 13-digit price both shrink alike).
     void sweepComboTiles(const QString& screen)
     {
         sweep(screen);
         SCOPED_TRACE(screen.toStdString());
-        const QList<GoodsItemBuilder*> tiles = comboTiles();
-        ASSERT_EQ(tiles.size(), 2);
+        for (const std::string& comboName : {kComboName, kDearComboName}) {
+            const QList<GoodsItemBuilder*> tiles = comboTiles(comboName);
+            ASSERT_EQ(tiles.size(), 2) << comboName;
+            checkComboTiles(tiles);
+        }
+    }
+
+    void checkComboTiles(const QList<GoodsItemBuilder*>& tiles)
+    {
+        // The price's room and size on each tile; two tiles of a row may differ by a pixel.
+        QList<std::pair<int, int>> prices;
         for (GoodsItemBuilder* tile : tiles) {
-            const std::string kind = GoodsTypes::combined(tile->goods().type) ? "combination" : "ordinary goods";
+            const std::string kind = (GoodsTypes::combined(tile->goods().type) ? "combination " : "ordinary goods ") +
+                                     tile->goods().name.value_or("");
             const auto rectOf = [&](const QWidget* part) { return QRect(part->mapTo(tile, QPoint()), part->size()); };
             auto* name = tile->findChild<CommonTextLabel*>(QStringLiteral("goodsName"));
             auto* spec = tile->findChild<CommonTextLabel*>(QStringLiteral("goodsSpec"));
@@ -1167,11 +1226,20 @@ protected:
             EXPECT_EQ(textCutIn(spec, 1), "") << kind;
             EXPECT_LE(rectOf(name).bottom(), rectOf(spec).top()) << kind;
             EXPECT_LE(rectOf(spec).bottom(), rectOf(price).top()) << kind;
+            EXPECT_EQ(textCutIn(price, 1), "") << kind;
+            prices << std::pair{price->width(), price->font().pixelSize()};
             if (auto* badge = tile->findChild<QWidget*>(QStringLiteral("combinedBadge"))) {
                 EXPECT_TRUE(tile->rect().contains(rectOf(badge))) << kind;
-                EXPECT_FALSE(rectOf(badge).intersects(rectOf(spec)) || rectOf(badge).intersects(rectOf(price))) << kind;
+                EXPECT_FALSE(rectOf(badge).intersects(rectOf(name)) || rectOf(badge).intersects(rectOf(spec)) ||
+                             rectOf(badge).intersects(rectOf(price)))
+                    << kind;
             }
         }
+        ASSERT_EQ(prices.size(), 2);
+        EXPECT_LE(std::abs(prices.first().first - prices.last().first), 1)
+            << "the room of the combination's price and of its namesake's";
+        EXPECT_LE(std::abs(prices.first().second - prices.last().second), 1)
+            << "the size of the combination's price and of its namesake's";
     }
 
     // The member bar of the cart in sight: her figures and the log-out whole
@@ -1361,6 +1429,59 @@ TEST_P(TextSweepInFonts, ALongLatinMemberCombinedGoodsAndParkedOrdersShowWhole)
 
     sweepParkedOrders();
     std::printf("the sweep showed %d screens in %s\n", screens, GetParam());
+}
+
+// The cashier account of a long Latin name at the work bench: the greeting
+// names her and her role whole, and the login time shows whole beside or
+// under it.
+TEST_P(TextSweepInFonts, TheWorkBenchGreetsALongLatinNameWhole)
+{
+    startApp();
+    frame->resize(1440, 810);
+    const bool english = QByteArray(GetParam()).startsWith("en");
+    frame->relocalise(english ? LocaleCode{QStringLiteral("en"), QStringLiteral("US")}
+                              : LocaleCode{QStringLiteral("zh"), QStringLiteral("CN")});
+    ASSERT_TRUE(tickUntil([&] { return topPageName() == QLatin1String("LoginPage"); }));
+    typeInto(QStringLiteral("loginPhoneField"), QStringLiteral("13900000000"));
+    typeInto(QStringLiteral("loginPasswordField"), QStringLiteral("654321"));
+    tapShown(QStringLiteral("loginButton"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("shopCard0")) != nullptr; }, std::chrono::seconds(10),
+                          "the shop list"));
+    tapShown(QStringLiteral("shopCard0"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("alertPanel")) != nullptr; }));
+    tapShown(QStringLiteral("button1"));
+    ASSERT_TRUE(waitUntil([&] { return topRoute() && topRoute()->settings().name == QLatin1String("/main"); },
+                          std::chrono::seconds(10), "the main route"));
+    showTab(6);
+    const QList<QWidget*> entries = shownStartingWith(QStringLiteral("menuItem"));
+    ASSERT_FALSE(entries.isEmpty());
+    tap(entries.first());
+    // The shift's figures in: the login time has its time.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto* time = shown<CommonTextLabel>(QStringLiteral("workBenchLoginTime"));
+            return time && time->text().endsWith(QStringLiteral(":00"));
+        },
+        std::chrono::seconds(10), "the login time"));
+    sweep(QStringLiteral("latin_cashier_work_bench"));
+
+    auto* greeting = shown<CommonTextLabel>(QStringLiteral("workBenchGreeting"));
+    auto* role = shown<CommonTextLabel>(QStringLiteral("workBenchRole"));
+    auto* time = shown<CommonTextLabel>(QStringLiteral("workBenchLoginTime"));
+    ASSERT_TRUE(greeting && role && time);
+    EXPECT_TRUE(greeting->text().endsWith(QString::fromStdString(kLatinCashierName)));
+    EXPECT_EQ(textCutIn(greeting, 2), "");
+    EXPECT_EQ(textCutIn(role, 1), "");
+    EXPECT_EQ(textCutIn(time, 1), "");
+    // None covers another, and all three lie inside the greeting's card.
+    QWidget* line = shown(QStringLiteral("workBenchGreetingLine"));
+    ASSERT_NE(line, nullptr);
+    const auto rectOf = [&](const QWidget* part) { return QRect(part->mapTo(line, QPoint()), part->size()); };
+    EXPECT_FALSE(rectOf(greeting).intersects(rectOf(role)));
+    EXPECT_FALSE(rectOf(greeting).intersects(rectOf(time)) || rectOf(role).intersects(rectOf(time)));
+    for (const QWidget* part :
+         {static_cast<QWidget*>(greeting), static_cast<QWidget*>(role), static_cast<QWidget*>(time)})
+        EXPECT_TRUE(line->rect().contains(rectOf(part))) << part->objectName().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, TextSweepInFonts, ::testing::Values("zh", "en", "en_cjk"));

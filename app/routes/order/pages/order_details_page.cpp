@@ -321,9 +321,14 @@ QWidget* _OrderDetailsPageState::buildTableInfo()
     column->addWidget(
         detailsLine(detailsPair("str_zhuotaihao", detailsText(order->tableNumber), QStringLiteral("orderTableValue")),
                     detailsPair("str_jiucanrenshu2", diners, QStringLiteral("orderDinersValue"))));
-    column->addWidget(detailsLine(detailsPair("str_jiucanfangshi2", OrderDetailsHandler::diningText(order->dinnerType),
+    // The customer's note wraps onto the lines it needs; its line grows with it.
+    QWidget* remark = OrderUi::labelValue(trKey(QStringLiteral("str_beizhum")), detailsText(order->remark), 22,
+                                          OrderUi::kText, QStringLiteral("orderRemarkValue"), OrderUi::kRemarkLines);
+    QWidget* second = detailsLine(detailsPair("str_jiucanfangshi2", OrderDetailsHandler::diningText(order->dinnerType),
                                               QStringLiteral("orderDiningValue")),
-                                  detailsPair("str_beizhum", detailsText(order->remark))));
+                                  remark);
+    second->setMaximumHeight(QWIDGETSIZE_MAX);
+    column->addWidget(second);
     return detailsCard(content, QStringLiteral("orderTableCard"));
 }
 

@@ -52,7 +52,7 @@ QWidget* refundRowContent(const OrderInfoGoodsBean& line, const OrderRefundGoods
         ((amount(line.totalPrice) - amount(line.price)) * amount(line.originalNumber)).toMoneyText();
     auto* stepper =
         new NumberSettingWidget(actions.plus, amount(line.count) > Amount(1), OrderDetailsHandler::quantity(line.count),
-                                actions.minus, false, 160, actions.editCount);
+                                actions.minus, false, 180, actions.editCount);
     stepper->setObjectName(QStringLiteral("refundLineStepper"));
     auto* refund = OrderUi::figure(OrderRefundHandler::lineRefundAmount(line).toMoneyText(), 20, OrderUi::kPrice, 500);
     refund->setObjectName(QStringLiteral("refundLineAmount"));

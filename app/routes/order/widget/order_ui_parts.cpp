@@ -190,7 +190,8 @@ QWidget* emptyView()
     return view;
 }
 
-QWidget* labelValue(const QString& label, const QString& value, int fontSize, QRgb valueColor, const QString& valueName)
+QWidget* labelValue(const QString& label, const QString& value, int fontSize, QRgb valueColor, const QString& valueName,
+                    int maxLines)
 {
     auto* row = new QWidget();
     auto* layout = new QHBoxLayout(row);
@@ -200,7 +201,7 @@ QWidget* labelValue(const QString& label, const QString& value, int fontSize, QR
     auto* name = text(label, fontSize, kGrey);
     name->setMinimumWidth(name->sizeHint().width());
     layout->addWidget(name);
-    auto* shown = text(value, fontSize, valueColor);
+    auto* shown = text(value, fontSize, valueColor, 400, Qt::AlignLeft, maxLines);
     if (!valueName.isEmpty()) shown->setObjectName(valueName);
     layout->addWidget(shown, 1);
     return row;

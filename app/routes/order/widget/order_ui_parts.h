@@ -52,8 +52,11 @@ CommonTextLabel* figure(const QString& value, int fontSize, QRgb color = kText, 
 QWidget* goodsExtraBlock(const OrderInfoGoodsBean& line, double leftPadding);
 // The picture and "str_myddxx", centred.
 QWidget* emptyView();
-// A label and its value side by side on one line.
+// A label and its value side by side, the value wrapped beside the label
+// onto at most `maxLines` lines.
 QWidget* labelValue(const QString& label, const QString& value, int fontSize = 22, QRgb valueColor = kText,
-                    const QString& valueName = QString());
+                    const QString& valueName = QString(), int maxLines = 1);
+// The lines a customer's note of an order may take.
+inline constexpr int kRemarkLines = 10;
 
 }  // namespace OrderUi

@@ -372,7 +372,8 @@ QWidget* _TakeOutOrderDetailsPageState::buildTakeYourSelfInfo()
                                       takeOutDetailText(order.reservedMobile), text,
                                       QStringLiteral("takeOutReservedMobile")));
     if (order.remark && !order.remark->empty())
-        rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_beizhuu")), takeOutDetailText(order.remark), text));
+        rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_beizhuu")), takeOutDetailText(order.remark), text,
+                                          QStringLiteral("takeOutRemark"), Parts::kRemarkLines));
     return takeOutDetailCard(QStringLiteral("takeOutPickUpCard"), rows);
 }
 
@@ -388,7 +389,8 @@ QWidget* _TakeOutOrderDetailsPageState::buildReceiveInfo()
     rows->addWidget(
         Parts::labelValue(trKey(QStringLiteral("str_shouhuodizhii")), takeOutDetailText(order.sendAddress), text));
     if (order.remark && !order.remark->empty())
-        rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_beizhum")), takeOutDetailText(order.remark), text));
+        rows->addWidget(Parts::labelValue(trKey(QStringLiteral("str_beizhum")), takeOutDetailText(order.remark), text,
+                                          QStringLiteral("takeOutRemark"), Parts::kRemarkLines));
     return takeOutDetailCard(QStringLiteral("takeOutDeliveryCard"), rows);
 }
 

@@ -165,14 +165,15 @@ QWidget* titleRow(QWidget* left, const QString& title, QWidget* right)
     return new TakeOutTitleRow(left, heading, right);
 }
 
-QWidget* labelValue(const QString& label, const QString& value, QColor valueColor, const QString& objectName)
+QWidget* labelValue(const QString& label, const QString& value, QColor valueColor, const QString& objectName,
+                    int maxLines)
 {
     auto* row = new QWidget();
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(units(4));
     line->addWidget(text(label, 22, QColor::fromRgba(kGrey)), 0, Qt::AlignTop);
-    auto* shown = text(value, 22, valueColor, 400, 2);
+    auto* shown = text(value, 22, valueColor, 400, maxLines);
     if (!objectName.isEmpty()) shown->setObjectName(objectName);
     line->addWidget(shown, 1, Qt::AlignTop);
     return row;

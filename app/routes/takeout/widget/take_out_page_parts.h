@@ -39,8 +39,11 @@ QWidget* button(const QString& caption, double width, double height, std::functi
 QWidget* backButton(std::function<void()> onTap, const QString& objectName);
 // A row 80 units high: `left` at the left, the title in the middle, `right` at the right.
 QWidget* titleRow(QWidget* left, const QString& title, QWidget* right);
-// "label value" in one line, the value in its own colour.
+// "label value", the value in its own colour, wrapped beside the label onto
+// at most `maxLines` lines.
 QWidget* labelValue(const QString& label, const QString& value, QColor valueColor = QColor::fromRgba(kText),
-                    const QString& objectName = QString());
+                    const QString& objectName = QString(), int maxLines = 2);
+// The lines a customer's note of an order may take.
+inline constexpr int kRemarkLines = 10;
 
 }  // namespace TakeOutParts

@@ -2,11 +2,13 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -131,6 +133,76 @@ QVBoxLayout* benchColumn(QWidget* host, double spacing = 0)
     lines->setSpacing(roundPx(SizeAdapter::height(spacing)));
     return lines;
 }
+
+// The greeting (who is logged in and her role) and the login time on one
+// line where both fit at their own widths; else the time goes under the
+// greeting, which then has the whole width and wraps onto a second line where
+// even that is too narrow for it.
+class BenchGreetingLine : public QWidget
+{
+public:
+    BenchGreetingLine(QWidget* greeting, QWidget* time, int spacing, int stackedSpacing)
+        : m_greeting(greeting), m_time(time), m_spacing(spacing), m_stackedSpacing(stackedSpacing)
+    {
+        greeting->setParent(this);
+        time->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool stacked() const { return width() < besideWidth(); }
+
+    QSize sizeHint() const override { return {besideWidth(), heightForWidth(besideWidth())}; }
+    QSize minimumSizeHint() const override { return {0, heightForWidth(besideWidth())}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        if (width >= besideWidth())
+            return std::max(heightAt(m_greeting, m_greeting->sizeHint().width()), m_time->sizeHint().height());
+        return heightAt(m_greeting, width) + m_stackedSpacing + m_time->sizeHint().height();
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // A part asked for another size: another height, and another place.
+        if (event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            place();
+        }
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+private:
+    int besideWidth() const { return m_greeting->sizeHint().width() + m_spacing + m_time->sizeHint().width(); }
+    static int heightAt(const QWidget* part, int width)
+    {
+        return part->hasHeightForWidth() ? part->heightForWidth(width) : part->sizeHint().height();
+    }
+    void place()
+    {
+        const int timeWidth = std::min(width(), m_time->sizeHint().width());
+        if (!stacked()) {
+            m_greeting->setGeometry(0, 0, width() - m_spacing - timeWidth, height());
+            m_time->setGeometry(width() - timeWidth, 0, timeWidth, height());
+            return;
+        }
+        const int greeting = heightAt(m_greeting, width());
+        m_greeting->setGeometry(0, 0, width(), greeting);
+        m_time->setGeometry(0, greeting + m_stackedSpacing, timeWidth, m_time->sizeHint().height());
+    }
+
+    QWidget* m_greeting;
+    QWidget* m_time;
+    int m_spacing;
+    int m_stackedSpacing;
+};
 
 QWidget* benchSection(const OverviewSection& section, const BenchFigures& figures)
 {
@@ -282,23 +354,32 @@ QWidget* _WorkBenchPageState::buildGreetingCard()
     const int edge = roundPx(SizeAdapter::height(24));
     line->setContentsMargins(side, edge, side, edge);
 
+    auto* greeting = new QWidget();
+    greeting->setObjectName(QStringLiteral("workBenchGreetingRow"));
+    QHBoxLayout* names = benchRow(greeting, 0);
     auto* hello = CommonText::of(benchText("str_nihao") + Global::getUserName().value_or(QString()), 30, kWorkBenchText,
-                                 CommonTextOptions{.fontWeight = 500, .maxLines = 1});
+                                 CommonTextOptions{.fontWeight = 500, .maxLines = 2});
     hello->setObjectName(QStringLiteral("workBenchGreeting"));
-    line->addWidget(hello, 0, Qt::AlignVCenter);
+    names->addWidget(hello, 0, Qt::AlignVCenter);
     // No empty brackets for a session stored without a role.
     const QString roleName = Global::getUserRoleName().value_or(QString());
     if (!roleName.isEmpty()) {
         auto* role = CommonText::of(QStringLiteral(" (") + roleName + QLatin1Char(')'), 24, kWorkBenchGrey,
                                     CommonTextOptions{.maxLines = 1});
-        line->addWidget(role, 0, Qt::AlignVCenter);
+        role->setObjectName(QStringLiteral("workBenchRole"));
+        // The name wraps before its role is cut.
+        role->setMinimumWidth(role->sizeHint().width());
+        names->addWidget(role, 0, Qt::AlignVCenter);
     }
-    line->addStretch(1);
+    names->addStretch(1);
     const QString since = figures && figures->signInTime ? QString::fromStdString(*figures->signInTime) : QString();
     auto* loginTime = CommonText::of(benchText("str_denglushijian") + since, 24, kWorkBenchGrey,
-                                     CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignRight});
+                                     CommonTextOptions{.maxLines = 1, .textAlign = Qt::AlignRight | Qt::AlignVCenter});
     loginTime->setObjectName(QStringLiteral("workBenchLoginTime"));
-    line->addWidget(loginTime, 0, Qt::AlignVCenter);
+    auto* both =
+        new BenchGreetingLine(greeting, loginTime, roundPx(SizeAdapter::width(24)), roundPx(SizeAdapter::height(8)));
+    both->setObjectName(QStringLiteral("workBenchGreetingLine"));
+    line->addWidget(both, 1);
     return benchCard(inner);
 }
 

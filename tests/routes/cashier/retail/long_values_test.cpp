@@ -14,6 +14,7 @@
 #include "framework/ui/nav.h"
 #include "routes/cashier/common/dialog/add_new_goods_dialog.h"
 #include "routes/cashier/common/dialog/goods_with_no_code_dialog.h"
+#include "enums/goods_codes.h"
 #include "routes/cashier/common/goods/widget/goods_item_builder.h"
 #include "support/installed_links.h"
 #include "support/amount_literal.h"
@@ -21,6 +22,10 @@
 #include "support/text_fit.h"
 #include "widgets/base_center_dialog.h"
 #include "widgets/text_fit.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -248,6 +253,79 @@ TEST_P(TillLongValues, GoodsTilesShowATwoLineNameAboveItsSizeAndAThirteenDigitPr
         EXPECT_LE(rectOf(name).bottom(), rectOf(spec).top()) << where;
         EXPECT_LE(rectOf(spec).bottom(), rectOf(price).top()) << where;
     }
+    frame.reset();
+    pump();
+}
+
+// A goods of every kind at a 13-digit price in one grid, and a combination
+// at an everyday one: each price shows whole, all the 13-digit ones at one
+// size (a combination's badge takes none of its price's room), and the badge
+// covers none of its tile's texts; beside an everyday price it keeps its
+// place at the price's right.
+TEST_P(TillLongValues, EveryKindOfGoodsTileShowsAThirteenDigitPriceWhole)
+{
+    installedRetailLinks().goodsPane = {};
+    server.on("GET", "/api/commodity-server/category/categoryList",
+              ScriptedAnswer::ok(nlohmann::ordered_json{
+                  {"total", 1},
+                  {"pages", 1},
+                  {"list", nlohmann::ordered_json::array(
+                               {{{"level", 1}, {"id", 10}, {"categoryName", "饮料"}, {"parentId", 0}}})}}));
+    nlohmann::ordered_json goods = nlohmann::ordered_json::array();
+    const auto add = [&](int64_t type, double price, const char* name = "零食大礼包（薯片巧克力可乐超值组合装）",
+                         const char* spec = "薯片+巧克力+可乐") {
+        const int64_t id = 2000 + int64_t(goods.size());
+        goods.push_back({{"id", id},
+                         {"name", name},
+                         {"spec", spec},
+                         {"sellPrice", price},
+                         {"type", type},
+                         {"barcode", "X" + std::to_string(id)},
+                         {"parentId", 10}});
+    };
+    for (const GoodsTypeRow& kind : kGoodsTypes) add(kind.code, 12345678901.50);
+    // A name of one line and no parts leave the badge room over the price.
+    add(GoodsType::combined, 12345678901.50, "可乐套餐", "");
+    add(GoodsType::combined, 39.90);
+    const int count = int(goods.size());
+    server.on("GET", "/api/commodity-server/sPcommodity/findList",
+              ScriptedAnswer::ok(nlohmann::ordered_json{{"total", count}, {"pages", 1}, {"list", goods}}));
+    openPage(QSize(1440, 810), localeOf(language()));
+    ASSERT_TRUE(waitUntil([&] { return frame->findChildren<GoodsItemBuilder*>().size() == count; }));
+    flushEvents();
+    saveShot(frame.get(), QStringLiteral("long_values_tile_kinds_%1").arg(QString::fromStdString(language())));
+    // The 13-digit prices' room and size; two tiles of a row may differ by a pixel.
+    QList<std::pair<int, int>> longPrices;
+    for (GoodsItemBuilder* tile : frame->findChildren<GoodsItemBuilder*>()) {
+        const bool everyday = tile->priceText() == QStringLiteral("¥39.90");
+        const std::string where =
+            "type " + std::to_string(tile->goods().type.value_or(0)) + " at " + tile->priceText().toStdString();
+        const auto rectOf = [&](const QWidget* part) { return QRect(part->mapTo(tile, QPoint()), part->size()); };
+        auto* name = tile->findChild<CommonTextLabel*>(QStringLiteral("goodsName"));
+        auto* spec = tile->findChild<CommonTextLabel*>(QStringLiteral("goodsSpec"));
+        auto* price = tile->findChild<CommonTextLabel*>(QStringLiteral("goodsPrice"));
+        ASSERT_TRUE(name && spec && price) << where;
+        EXPECT_EQ(textCutIn(price, 1), "") << where;
+        if (!everyday) longPrices << std::pair{price->width(), price->font().pixelSize()};
+        QWidget* badge = tile->findChild<QWidget*>(QStringLiteral("combinedBadge"));
+        EXPECT_EQ(badge != nullptr, GoodsTypes::combined(tile->goods().type)) << where;
+        if (!badge) continue;
+        EXPECT_TRUE(tile->rect().contains(rectOf(badge))) << where;
+        for (const QWidget* text :
+             {static_cast<QWidget*>(name), static_cast<QWidget*>(spec), static_cast<QWidget*>(price)})
+            EXPECT_FALSE(text->isVisible() && rectOf(badge).intersects(rectOf(text)))
+                << where << ": over " << text->objectName().toStdString();
+        if (everyday) {
+            EXPECT_GE(rectOf(badge).left(), rectOf(price).right()) << where;
+            EXPECT_GE(rectOf(badge).bottom(), rectOf(price).top()) << where << ": at the price's line";
+        }
+    }
+    ASSERT_EQ(longPrices.size(), qsizetype(kGoodsTypes.size()) + 1);
+    const auto [least, most] = std::minmax_element(longPrices.begin(), longPrices.end());
+    EXPECT_LE(most->first - least->first, 1) << "the 13-digit prices' room";
+    const auto [smallest, largest] = std::minmax_element(
+        longPrices.begin(), longPrices.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_LE(largest->second - smallest->second, 1) << "the 13-digit prices' size";
     frame.reset();
     pump();
 }

@@ -6,7 +6,15 @@
 
 #include "framework/translations.h"
 #include "routes/common/dialog/multi_choice_goods_dialog.h"
+#include "framework/size_adapter.h"
+#include "routes/setting/label/widget/label_canvas_widget.h"
 #include "support/text_fit.h"
+
+#include <QTextLayout>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -139,6 +147,50 @@ TEST_P(LabelLongValues, TheDesignersFieldChipsShowTheirCaptionsWhole)
         }
     }
     EXPECT_GE(inView, 3) << where;
+}
+
+// The label area sizes a field by the height its text draws: a Chinese
+// caption in the Latin font is drawn in a taller fallback font, which a box
+// of the font's own line height cuts. Each size a field takes (24, 34 and 44
+// design units).
+TEST_P(LabelLongValues, TheDesignersFieldBoxesHoldAChineseCaptionAsDrawn)
+{
+    openPrintingPage(QSize(1440, 810), labelLocaleOf(language()));
+    clickNamed(QStringLiteral("newDesignButton"));
+    ASSERT_TRUE(waitUntil([] { return designer() != nullptr; }));
+    const QString caption = QStringLiteral("商品名称");
+    std::vector<std::pair<int64_t, int>> fields;  // the item and its design font size
+    for (int size = 1; size <= 3; ++size) {
+        SubLabelItem item = designer()->_createLabelItem(caption);
+        item.mFontSize = size;
+        item.startY = 10 + 110 * (size - 1);
+        fields.emplace_back(item.id, size * 10 + 14);
+        designer()->design.labelData.push_back(std::move(item));
+    }
+    designer()->onRefreshState();
+    flushEvents();
+    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("labelArea"),
+                              QStringLiteral("label_field_boxes_") + QString::fromStdString(language()))
+                     .isNull());
+    for (const auto& [id, designSize] : fields) {
+        LabelFieldWidget* field = nullptr;
+        for (LabelCanvasWidget* area : frame->findChildren<LabelCanvasWidget*>())
+            if (area->isVisible() && area->fieldWidget(id)) field = area->fieldWidget(id);
+        ASSERT_NE(field, nullptr) << designSize;
+        // "{caption}" as the field draws it, in its font at that size.
+        QFont font = field->font();
+        font.setPixelSize(std::max(1, int(SizeAdapter::textSize(designSize))));
+        const QString text = QStringLiteral("{") + caption + QStringLiteral("}");
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setNumColumns(int(text.size()) + 1);
+        const double drawn = line.ascent() + line.descent();
+        const double width = line.naturalTextWidth();
+        layout.endLayout();
+        EXPECT_GE(field->height() + 1.0, drawn) << "a field of " << designSize << " design units";
+        EXPECT_GE(field->width() + 1.0, width) << "a field of " << designSize << " design units";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LabelLongValues, ::testing::Values("zh", "en"));

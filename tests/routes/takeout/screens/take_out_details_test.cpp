@@ -2,7 +2,11 @@
 // acceptance count-down, and accepting, refusing and confirming a pick-up.
 #include "take_out_screens_fixture.h"
 
+#include "support/text_fit.h"
 #include "widgets/show_alert_dialog.h"
+
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -150,6 +154,30 @@ TEST_F(TakeOutDetailsTest, BlocksAmountsAndGoodsOfASaleAndOfARefund)
     QWidget* line = shown(QStringLiteral("takeOutGoodsItem"));
     for (int i = 0; i < 7; ++i) refunded << shownText(QStringLiteral("goodsCell_%1").arg(i), line);
     EXPECT_EQ(refunded, (QStringList{"鱼香肉丝饭", "", "1", "27.00", "25.60", "1.40", "25.60"}));
+}
+
+// A customer's long note wraps onto the lines it needs, on the card of a
+// delivered order and of one picked up at the shop alike.
+TEST_F(TakeOutDetailsTest, ALongRemarkShowsWholeOnTheDeliveryAndPickUpCards)
+{
+    const std::string note =
+        "少辣，不要香菜，葱花另外装，汤底少盐，小朋友的餐具多给两套，谢谢！Please knock twice, no bell";
+    const std::string longNote = note + note + note;
+    patchOrders({{"WM202612150001", {{"remark", longNote}}}, {"WM202612150002", {{"remark", longNote}}}});
+    openTab();
+    for (const auto& [orderNo, card] :
+         {std::pair{"WM202612150001", "takeOutDeliveryCard"}, std::pair{"WM202612150002", "takeOutPickUpCard"}}) {
+        SCOPED_TRACE(orderNo);
+        openOrder(QString::fromLatin1(orderNo));
+        QWidget* block = shown(QString::fromLatin1(card));
+        ASSERT_NE(block, nullptr);
+        auto* remark = shown<CommonTextLabel>(QStringLiteral("takeOutRemark"), block);
+        ASSERT_NE(remark, nullptr);
+        EXPECT_EQ(remark->text(), QString::fromStdString(longNote));
+        EXPECT_GT(remark->shownLines(remark->width()).size(), 2);
+        EXPECT_EQ(textCutIn(remark, remark->maxLines()), "");
+        EXPECT_TRUE(block->rect().contains(QRect(remark->mapTo(block, QPoint()), remark->size())));
+    }
 }
 
 TEST_F(TakeOutDetailsTest, TheCountDownRunsFromTheServersOneReading)

@@ -12,6 +12,7 @@
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/user/workbench/work_bench_page.h"
 #include "support/screenshot.h"
+#include "support/text_fit.h"
 #include "widgets/common_text.h"
 #include "widgets/show_alert_dialog.h"
 
@@ -207,6 +208,49 @@ TEST_F(WorkBenchTest, ShowsTheShiftFiguresOfTheBackEnd)
     flushEvents();
 }
 
+// Who is logged in, her role and the login time: on one line where they fit;
+// else the time goes under the greeting, which wraps onto a second line where
+// even the whole card is too narrow for it. Each shows whole and none covers
+// another.
+TEST_F(WorkBenchTest, TheGreetingShowsALongNameWholeWithItsRoleAndLoginTime)
+{
+    struct Case
+    {
+        const char* name;
+        int greetingLines;
+        bool timeBeside;
+    };
+    const Case cases[] = {
+        {"林晓", 1, true},
+        {"Christopher Alexander Montgomery-Fairweather", 1, false},
+        {"Christopher Alexander Maximilian Montgomery-Fairweather of Kensington and Chelsea", 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpUtil::putString(QStringLiteral("userName"), QString::fromUtf8(c.name));
+        openWorkBench(handOverFixture());
+        auto* greeting = find<CommonTextLabel>(QStringLiteral("workBenchGreeting"));
+        auto* role = find<CommonTextLabel>(QStringLiteral("workBenchRole"));
+        auto* time = find<CommonTextLabel>(QStringLiteral("workBenchLoginTime"));
+        QWidget* line = find(QStringLiteral("workBenchGreetingLine"));
+        ASSERT_TRUE(greeting && role && time && line);
+        EXPECT_EQ(greeting->text(), trKey(QStringLiteral("str_nihao")) + QString::fromUtf8(c.name));
+        EXPECT_EQ(greeting->shownLines(greeting->width()).size(), c.greetingLines);
+        EXPECT_EQ(textCutIn(greeting, 2), "");
+        EXPECT_EQ(textCutIn(role, 1), "");
+        EXPECT_EQ(textCutIn(time, 1), "");
+        const auto rectOf = [&](const QWidget* part) { return QRect(part->mapTo(line, QPoint()), part->size()); };
+        EXPECT_FALSE(rectOf(greeting).intersects(rectOf(role)));
+        EXPECT_FALSE(rectOf(greeting).intersects(rectOf(time)) || rectOf(role).intersects(rectOf(time)));
+        for (const QWidget* part :
+             {static_cast<QWidget*>(greeting), static_cast<QWidget*>(role), static_cast<QWidget*>(time)})
+            EXPECT_TRUE(line->rect().contains(rectOf(part))) << part->objectName().toStdString();
+        EXPECT_EQ(rectOf(time).top() < rectOf(greeting).bottom(), c.timeBeside);
+        EXPECT_FALSE(shootShowing(frame, QStringLiteral("workBenchGreetingLine"),
+                                  QStringLiteral("work_bench_greeting_%1").arg(int(&c - cases)))
+                         .isNull());
+    }
+}
 TEST_F(WorkBenchTest, ComingBackIntoViewReloadsSilentlyAndAFailureKeepsTheFigures)
 {
     openWorkBench(handOverFixture());

@@ -56,18 +56,22 @@ private:
 };
 
 // An ordinary tile's content with a combination's badge at the bottom right
-// of its texts, beside the price. The badge takes no line of its own: it
-// rises into the room the name and the parts leave free, and where they
-// take the whole height it is only as tall as the price's line.
+// of its texts. The badge takes no room of the texts: it stands beside the
+// price where the price leaves it room (rising into the room the name and
+// the parts leave free), else over the price's line where they leave room
+// there, else on the picture's corner. A 13-digit price keeps its room as on
+// an ordinary tile.
 class BadgedTileContent : public QWidget
 {
 public:
     BadgedTileContent() : m_badge(new CombinedBadge(this)) {}
     // `above`: the texts over the price's line; `texts`: their column.
-    void follow(QList<QWidget*> above, QLayout* texts)
+    void follow(QList<QWidget*> above, QLayout* texts, QWidget* price, QWidget* picture)
     {
         m_above = std::move(above);
         m_texts = texts;
+        m_price = price;
+        m_picture = picture;
         place();
     }
 
@@ -84,20 +88,34 @@ protected:
 private:
     void place()
     {
-        if (!m_texts) return;
+        if (!m_texts || !m_price || !m_picture) return;
         const QRect column = m_texts->geometry();
+        const int gap = designPx(4);
         int freeTop = column.top();
         for (QWidget* text : m_above)
-            if (!text->isHidden()) freeTop = std::max(freeTop, text->geometry().bottom() + 1 + designPx(4));
+            if (!text->isHidden()) freeTop = std::max(freeTop, text->geometry().bottom() + 1 + gap);
         const int full = designPx(50);
-        const int side = std::clamp(column.bottom() + 1 - freeTop, 1, full);
-        m_badge->setGeometry(column.right() + 1 - full, column.bottom() + 1 - side, full, side);
+        const QRect price = m_price->geometry();
+        // The price is as wide as its text, or as the column where it needs that.
+        if (column.right() - price.right() >= full + gap) {
+            const int side = std::clamp(column.bottom() + 1 - freeTop, 1, full);
+            m_badge->setGeometry(column.right() + 1 - full, column.bottom() + 1 - side, full, side);
+        } else if (const int over = price.top() - gap - freeTop; over >= price.height()) {
+            const int side = std::min(over, full);
+            m_badge->setGeometry(column.right() + 1 - full, price.top() - gap - side, full, side);
+        } else {
+            const QRect picture = m_picture->geometry();
+            const int side = std::min(full, picture.height() / 2);
+            m_badge->setGeometry(picture.right() + 1 - side, picture.bottom() + 1 - side, side, side);
+        }
         m_badge->raise();
     }
 
     CombinedBadge* m_badge;
     QList<QWidget*> m_above;
     QPointer<QLayout> m_texts;
+    QPointer<QWidget> m_price;
+    QPointer<QWidget> m_picture;
 };
 
 }  // namespace
@@ -196,12 +214,12 @@ QWidget* GoodsItemBuilder::buildOrdinary()
         priceText(), CommonTextStyle::customStyle(24, {.textColor = QColor::fromRgba(kTilePrice), .fontWeight = 600}),
         1, Qt::AlignLeft, 0.75);
     m_price->setObjectName(QStringLiteral("goodsPrice"));
-    bottom->addWidget(m_price, 1, Qt::AlignBottom);
-    // The combination's badge keeps its width beside the price.
-    if (combined) bottom->addSpacing(designPx(50));
+    // As wide as its text: what is left at its right may take a combination's badge.
+    bottom->addWidget(m_price, 0, Qt::AlignBottom);
+    bottom->addStretch(1);
     texts->addLayout(bottom);
     row->addLayout(texts, 1);
-    if (badged) badged->follow({name, spec}, texts);
+    if (badged) badged->follow({name, spec}, texts, m_price, image);
     return content;
 }
 
