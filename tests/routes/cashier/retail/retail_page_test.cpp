@@ -232,9 +232,11 @@ TEST_F(RetailSaleTest, ADamagedPriceAnswerLeavesTheLineAtItsPrice)
         ASSERT_TRUE(waitUntil([&] { return rows().size() == 1; })) << c.what;
 
         member->setMember(someone);
-        ASSERT_TRUE(waitUntil([&] { return httpIdle() && !loadingShown(); })) << c.what;
+        // A line whose price the answer changed gets a new row, which the
+        // column draws on a later turn of the event loop than the answer's.
+        ASSERT_TRUE(waitUntil([&] { return httpIdle() && !loadingShown() && rows().size() == 1; }))
+            << c.what << ": " << rows().size() << " rows";
         EXPECT_EQ(toast(), trArgs(QStringLiteral("str_hyjhdjbzq"), {QString::fromUtf8(c.name)})) << c.what;
-        ASSERT_EQ(rows().size(), 1) << c.what;
         EXPECT_EQ(rowText(rows()[0], QStringLiteral("rowPrice")), QStringLiteral("¥") + c.price.toMoneyText())
             << c.what;
         EXPECT_EQ(cart->getOrderPaidAmount(), c.price) << c.what;
