@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPointer>
 
 #include <httplib.h>
@@ -658,11 +657,7 @@ TEST_F(RetailPageScriptedTest, ASwipeRevealsTheDeleteButtonOfThatVeryLine)
     ASSERT_NE(row, nullptr);
 
     const QPoint start(row->width() * 3 / 4, row->height() / 2);
-    QTest::mousePress(row, Qt::LeftButton, Qt::NoModifier, start);
-    QMouseEvent move(QEvent::MouseMove, QPointF(start - QPoint(row->width() / 3, 0)), row->mapToGlobal(QPointF(start)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(row, &move);
-    QTest::mouseRelease(row, Qt::LeftButton, Qt::NoModifier, start - QPoint(row->width() / 3, 0));
+    fingerDrag(row, start, start - QPoint(row->width() / 3, 0), 1);
     pump();
     ASSERT_TRUE(row->isOpen());
     QWidget* button = row->findChild<QWidget*>(QStringLiteral("rowDeleteButton"));

@@ -94,24 +94,18 @@ protected:
             if (item.id == id) return &item;
         return nullptr;
     }
-    // Drags the field with the mouse so that its top-left corner lands at `to` (area coordinates).
+    // Drags the field with a finger so that its top-left corner lands at `to`
+    // (area coordinates, perhaps outside the area), by way of a point half way.
     void drag(int64_t id, QPoint to)
     {
         LabelFieldWidget* widget = area()->fieldWidget(id);
         ASSERT_NE(widget, nullptr);
         const QPoint grab(4, 4);
-        const QPoint start = widget->mapToGlobal(grab);
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(grab), QPointF(start), Qt::LeftButton, Qt::LeftButton, {});
-        QApplication::sendEvent(widget, &press);
-        for (QPoint step :
-             {area()->mapToGlobal(to + grab) / 2 + widget->mapToGlobal(grab) / 2, area()->mapToGlobal(to + grab)}) {
-            QMouseEvent move(QEvent::MouseMove, widget->mapFromGlobal(step), step, Qt::NoButton, Qt::LeftButton, {});
-            QApplication::sendEvent(widget, &move);
-        }
-        const QPoint end = area()->mapToGlobal(to + grab);
-        QMouseEvent release(QEvent::MouseButtonRelease, widget->mapFromGlobal(end), end, Qt::LeftButton, Qt::NoButton,
-                            {});
-        QApplication::sendEvent(widget, &release);
+        const QPoint end = widget->mapFrom(area(), to + grab);
+        Finger finger(widget, grab);
+        finger.moveTo((grab + end) / 2);
+        finger.moveTo(end);
+        finger.lift();
         flushEvents();
     }
 };
