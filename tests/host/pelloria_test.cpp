@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstring>
 #include <poll.h>
+#include <span>
 #include <string>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -266,6 +267,13 @@ TEST_F(Pelloria, TheCustomerDisplayAndItsSocketFolderEndWithTheProgram)
         environment.insert(QStringLiteral("TMPDIR"), temporary.path());
         if (c.signal != 0) environment.insert(QStringLiteral("ZARVEK_HOST_PROBE_STAY"), QStringLiteral("1"));
         program.setProcessEnvironment(environment);
+        // Started as a session starts it, whatever this test was started
+        // with: a job a shell runs in the background ignores SIGINT, and the
+        // program keeps a signal ignored that it was started ignoring.
+        const std::span<const int> ending = host::platform::endingSignals();
+        program.setChildProcessModifier([ending] {
+            for (const int signal : ending) ::signal(signal, SIG_DFL);
+        });
         program.start();
         ASSERT_TRUE(program.waitForStarted());
 
