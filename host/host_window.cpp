@@ -2,10 +2,12 @@
 
 #include "display/customer_display.h"
 #include "host_platform.h"
+#include "host_window_platform.h"
 #include "native_plugins.h"
 #include "window_metrics.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -94,6 +96,10 @@ int runMainWindow(std::vector<std::string> entryArguments)
     if (!window.openWindow("ZARVEK-POS", kOrigin, kSize)) return 1;
     window.setQuitWhenClosed(true);
 
+    // A signal that ends the program ends the loop from before the display
+    // starts until it is let go: its process and socket folder go, whenever
+    // the signal comes.
+    std::optional<platform::EndingSignals> endingSignals(std::in_place);
     // The customer display, when asked for: on a second screen, else to the
     // right of the main window.
     const WindowPlacement beside = scaledPlacement({kOrigin.x + kSize.width + kOrigin.x, kOrigin.y}, {},
@@ -103,6 +109,7 @@ int runMainWindow(std::vector<std::string> entryArguments)
 
     platform::runMessageLoop();
     display.reset();
+    endingSignals.reset();
 
     platform::uninitialiseCom();
     return 0;

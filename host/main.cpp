@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     const int code = host::runMainWindow(entryArguments(argc, argv));
     // Ended by a signal, the program ends by it too once everything is let
     // go, so that whoever started it sees why it ended.
-    if (const int signal = host::platform::loopEndingSignal()) {
+    if (const int signal = host::platform::endingSignal()) {
         std::signal(signal, SIG_DFL);
         std::raise(signal);
     }

@@ -359,7 +359,9 @@ bool SmartRefreshListWidget::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) && watched->isWindowType())
         notePress(static_cast<QWindow*>(watched), static_cast<QMouseEvent*>(event));
-    if (type == QEvent::MouseButtonRelease && m_pressed && !m_cancelling &&
+    // The window hears of a release before the widget it goes to: only the
+    // widget's tells where the finger lifted.
+    if (type == QEvent::MouseButtonRelease && m_pressed && !m_cancelling && !watched->isWindowType() &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         applyWaitingLater();
         if (!isInside(watched)) {

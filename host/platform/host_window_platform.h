@@ -8,7 +8,9 @@
 #include "engine/engine_api.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace host::platform {
@@ -54,12 +56,38 @@ void focusContent(WindowHandle window);
 void setGeometry(WindowHandle window, const WindowPlacement& placement);
 
 void postQuit(int exitCode);
-// Runs the message loop until the quit message; elsewhere than on Windows
-// also until SIGTERM, SIGINT or SIGHUP.
+// Runs the message loop until the quit message, or (elsewhere than on
+// Windows) until a signal that ends the program, while an EndingSignals lives.
 void runMessageLoop();
+
+// While it lives, a signal that ends the program (elsewhere than on Windows:
+// SIGTERM, SIGINT, SIGHUP) ends the message loop as the window's close does:
+// at once while the loop runs, and as soon as it runs when the signal came
+// before; one that comes after the loop ended lets the program go on letting
+// go. Either way the program then ends by the signal (endingSignal). Made
+// before the program holds anything outside itself (the customer display's
+// process and socket folder) and ended once that is let go, so that what it
+// holds goes whenever the signal comes. A signal the program was started
+// ignoring (nohup) stays ignored; once it ends, the signals do what they did
+// before, and a second one ends the program at once.
+class EndingSignals
+{
+public:
+    EndingSignals();
+    ~EndingSignals();
+    EndingSignals(const EndingSignals&) = delete;
+    EndingSignals& operator=(const EndingSignals&) = delete;
+
+private:
+    struct Held;
+    std::unique_ptr<Held> m_held;
+};
+
 #if !defined(_WIN32)
-// The signal that ended the message loop; 0 when none did.
-int loopEndingSignal();
+// The first signal that ended the program while an EndingSignals lived; 0 when none did.
+int endingSignal();
+// The signals that end the program as its window's close does.
+std::span<const int> endingSignals();
 #endif
 
 // Offers a top-level window message to the engine; its result when it took it.

@@ -130,46 +130,60 @@ void postQuit(int exitCode)
 
 void runMessageLoop()
 {
-    // Ended by a signal (the session ends, Ctrl+C in a terminal, a script
-    // stops the program), the loop ends as after the window's close, so that
-    // what the program holds outside itself goes with it: the customer
-    // display's process and its socket folder. A signal the program was
-    // started ignoring (nohup) stays ignored.
+    ZvPlatformRunMessageLoop();
+}
+
+struct EndingSignals::Held
+{
     std::unique_ptr<QSocketNotifier> notifier;
     std::array<struct sigaction, kEndingSignals.size()> previous{};
     std::array<bool, kEndingSignals.size()> handled{};
-    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
-        notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
-        QObject::connect(notifier.get(), &QSocketNotifier::activated, [] {
-            char bytes[16];
-            while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {}
-            ZvPlatformPostQuit(128 + g_endingSignal);
-        });
-        struct sigaction action
-        {};
-        action.sa_handler = onEndingSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-            if (::sigaction(kEndingSignals[i], nullptr, &previous[i]) != 0 || previous[i].sa_handler == SIG_IGN)
-                continue;
-            handled[i] = ::sigaction(kEndingSignals[i], &action, nullptr) == 0;
-        }
+};
+
+EndingSignals::EndingSignals() : m_held(std::make_unique<Held>())
+{
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    // A signal that came before the loop runs is read once it does: the pipe keeps it.
+    m_held->notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(m_held->notifier.get(), &QSocketNotifier::activated, [] {
+        char bytes[16];
+        while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {}
+        ZvPlatformPostQuit(128 + g_endingSignal);
+    });
+    struct sigaction action
+    {};
+    action.sa_handler = onEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+        if (::sigaction(kEndingSignals[i], nullptr, &m_held->previous[i]) != 0 ||
+            m_held->previous[i].sa_handler == SIG_IGN)
+            continue;
+        m_held->handled[i] = ::sigaction(kEndingSignals[i], &action, nullptr) == 0;
     }
-    ZvPlatformRunMessageLoop();
-    // A second signal on the way out ends the program at once.
+}
+
+EndingSignals::~EndingSignals()
+{
+    // What the program held outside itself is gone: a signal from here on
+    // ends it at once.
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i)
-        if (handled[i]) ::sigaction(kEndingSignals[i], &previous[i], nullptr);
-    notifier.reset();
+        if (m_held->handled[i]) ::sigaction(kEndingSignals[i], &m_held->previous[i], nullptr);
+    m_held->notifier.reset();
     for (int& end : g_signalPipe) {
         if (end >= 0) ::close(end);
         end = -1;
     }
 }
 
-int loopEndingSignal()
+int endingSignal()
 {
     return g_endingSignal;
+}
+
+std::span<const int> endingSignals()
+{
+    return kEndingSignals;
 }
 
 std::optional<std::intptr_t> offerToEngine(ZvViewControllerRef controller, const WindowMessage& message)

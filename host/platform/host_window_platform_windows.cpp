@@ -171,6 +171,13 @@ void postQuit(int exitCode)
     PostQuitMessage(exitCode);
 }
 
+// Windows has none of the signals that end the program elsewhere: nothing to catch.
+struct EndingSignals::Held
+{};
+
+EndingSignals::EndingSignals() = default;
+EndingSignals::~EndingSignals() = default;
+
 void runMessageLoop()
 {
     MSG message;

@@ -35,14 +35,6 @@ void wheel(QWidget* target, int delta)
     QApplication::sendEvent(target, &event);
 }
 
-void mouse(QWidget* target, QEvent::Type type, QPoint at)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, target->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
 class RefreshList : public ::testing::Test
 {
 protected:
@@ -138,14 +130,13 @@ TEST_F(RefreshList, PullUpAtTheEndLoadsAndAFailedFooterTapRetries)
 
 TEST_F(RefreshList, DragDownPastTheTopAndReleaseRefreshes)
 {
-    QWidget* viewport = list->scrollArea()->viewport();
-    mouse(viewport, QEvent::MouseButtonPress, QPoint(100, 20));
-    mouse(viewport, QEvent::MouseMove, QPoint(100, 80));
+    Finger finger(list->scrollArea()->viewport(), QPoint(100, 20));
+    finger.moveTo(QPoint(100, 80));
     EXPECT_EQ(list->headerText(), Translations::text(QStringLiteral("str_xialashuaxin")));
-    mouse(viewport, QEvent::MouseMove, QPoint(100, 200));
+    finger.moveTo(QPoint(100, 200));
     EXPECT_EQ(list->headerText(), Translations::text(QStringLiteral("str_shifangshuaxin")));
     EXPECT_TRUE(asked.empty()) << "nothing before the release";
-    mouse(viewport, QEvent::MouseButtonRelease, QPoint(100, 200));
+    finger.lift();
     EXPECT_EQ(asked, std::vector<int>{1});
 }
 

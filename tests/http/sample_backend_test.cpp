@@ -170,8 +170,18 @@ TEST_F(SampleBackendTest, TheRestaurantShopsTakeOutCounterHoldsRecentOrdersOfEve
     for (int poll = 0; poll < 6; ++poll) asShop(103, "GET", settings);
     EXPECT_EQ(numbersOf(asShop(103, "GET", list + "?status=2&page=1&size=100")).size(), 5u);
 
-    // The other shops keep the tests' lists.
+    // The retail shop keeps the tests' lists; shop 102, there to be seen
+    // empty, has no order whatever is asked, its station's poll included.
+    const auto emptyIn102 = [&](const char* when) {
+        for (const char* query : {"?page=1&size=50", "?status=2&page=1&size=100", "?status=10&page=1&size=10"}) {
+            const nlohmann::json answer = asShop(102, "GET", list + query);
+            EXPECT_EQ(answer["data"]["total"], 0) << when << query;
+            EXPECT_TRUE(answer["data"]["list"].empty()) << when << query;
+        }
+    };
     EXPECT_EQ(asShop(101, "GET", list + "?status=2&page=1&size=10")["data"]["total"], 120);
+    emptyIn102("the awaiting list: ");
     asShop(101, "POST", "/sample/takeout/switches", R"({"storeList": true})");
     EXPECT_EQ(asShop(101, "GET", list + "?page=1&size=50")["data"]["total"], 11);
+    emptyIn102("the stored orders: ");
 }

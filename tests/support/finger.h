@@ -123,3 +123,68 @@ inline void tapAtOnce(QWidget* widget, QPoint at = QPoint(-1, -1))
     runWhileFingerDown();
     if (target) QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, point);
 }
+
+// A finger that presses a widget, moves and lifts through the widget's window
+// as the window system delivers it: for a drag or a swipe. It lands as a tap
+// does (after the spinner and the rebuilds already queued); the points are in
+// the coordinates the widget had when it was pressed, and may lie outside it.
+// Lifted where it last was when it goes out of scope.
+class Finger
+{
+public:
+    Finger(QWidget* widget, QPoint at)
+    {
+        if (widget == nullptr || !widget->isVisible()) {
+            ADD_FAILURE() << "a finger cannot press a hidden widget";
+            return;
+        }
+        QPointer<AppFrame> frame;
+        for (QWidget* w = widget; w && !frame; w = w->parentWidget()) frame = qobject_cast<AppFrame*>(w);
+        const QPointer<QWidget> aimed = widget;
+        waitForTheLoadingOverlay(frame);
+        for (int round = 0; round < 4; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        if (!aimed) {
+            ADD_FAILURE() << "the widget went before the finger landed";
+            return;
+        }
+        const auto [window, point] = fingerAt(aimed, at);
+        m_window = window;
+        m_origin = point - at;
+        m_at = point;
+        QTest::mousePress(m_window, Qt::LeftButton, Qt::NoModifier, m_at);
+    }
+    ~Finger() { lift(); }
+    Finger(const Finger&) = delete;
+    Finger& operator=(const Finger&) = delete;
+
+    // Moves to the point in `steps` even steps.
+    void moveTo(QPoint at, int steps = 1)
+    {
+        const QPoint from = m_at;
+        const QPoint to = m_origin + at;
+        for (int step = 1; step <= steps && m_window; ++step) {
+            m_at = from + (to - from) * step / steps;
+            QTest::mouseMove(m_window, m_at);
+        }
+    }
+    void lift()
+    {
+        if (m_window) QTest::mouseRelease(m_window, Qt::LeftButton, Qt::NoModifier, m_at);
+        m_window = nullptr;
+    }
+
+private:
+    QPointer<QWindow> m_window;
+    QPoint m_origin;  // the pressed widget's origin in the window
+    QPoint m_at;      // where the finger is, in the window
+};
+
+// A drag from one point of the widget to another, in `steps` even moves.
+inline void fingerDrag(QWidget* widget, QPoint from, QPoint to, int steps = 4)
+{
+    Finger finger(widget, from);
+    finger.moveTo(to, steps);
+}

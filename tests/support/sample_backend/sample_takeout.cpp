@@ -333,6 +333,15 @@ bool SampleTakeOut::isLive(const SampleRequest& request) const
     return shop && live.contains("shopId") && live.at("shopId") == Json(*shop);
 }
 
+bool SampleTakeOut::isEmptyShop(const SampleRequest& request) const
+{
+    const std::optional<long long> shop = sampleInteger(request.header("shop-id"));
+    if (!shop) return false;
+    for (const Json& empty : m_fixture.value("emptyShops", Json::array()))
+        if (empty == Json(*shop)) return true;
+    return false;
+}
+
 long long SampleTakeOut::liveEveryMs() const
 {
     if (m_switches.contains("liveEveryMs") && m_switches.at("liveEveryMs").is_number_integer())
@@ -437,6 +446,13 @@ SampleAnswer SampleTakeOut::settings(bool live)
 SampleAnswer SampleTakeOut::orderList(const SampleRequest& request, bool live)
 {
     if (m_switches.value("listFails", false)) return takeOutEnvelope(5002, nullptr, "外卖订单查询失败");
+    if (isEmptyShop(request)) {
+        Json data = Json::object();
+        data["total"] = 0;
+        data["pages"] = 0;
+        data["list"] = Json::array();
+        return takeOutOk(data);
+    }
     if (takeOutFlag(m_switches, "storeList")) return storedOrders(request, live);
     if (live && !m_switches.contains("waitingOrders")) return storedOrders(request, true);
     return waitingOrders(request);

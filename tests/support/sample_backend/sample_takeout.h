@@ -3,7 +3,8 @@
 // shop's take-out settings, the orders awaiting acceptance that the poll asks
 // for (more than one page of them), an order's details with its add-on lines,
 // the shop's stored take-out orders with the statuses the station's actions
-// leave them in, and the order-receiving setting of each station (none for a
+// leave them in (none in the fixture's `emptyShops`), and the order-receiving
+// setting of each station (none for a
 // station that never saved one; kept across restarts in the kept file, see
 // SampleKept). Every
 // request is recorded:
@@ -117,6 +118,8 @@ private:
     // The stored orders of the live shop (live) or of the others, filtered and paged.
     SampleAnswer storedOrders(const SampleRequest& request, bool live);
     bool isLive(const SampleRequest& request) const;
+    // A shop of the fixture's `emptyShops`: its lists hold no order.
+    bool isEmptyShop(const SampleRequest& request) const;
     // Copies the stored orders for the live shop once, counts the back end's
     // own acceptances as done and, with `arrivals`, lets an order arrive when
     // one is due.

@@ -42,9 +42,11 @@ public:
     static constexpr int64_t kSignBill = OrderListType::signBill;
     static constexpr int64_t kSelfService = OrderListType::selfService;
 
-    // An order the list row calls a sign bill is one (4); else a sale naming
-    // the sale it returns becomes a return (2) and the back end's recharge (2)
-    // becomes 3; the signer is the list row's.
+    // Gives the order its type of the order list (`OrderListType`,
+    // order_codes.h): one the list row calls a sign bill is one; else a sale
+    // naming the sale it returns becomes a return, and the back end's member
+    // recharge (`OrderRecordType`) the list's recharge. The signer is the list
+    // row's.
     static void preHandleOrderInfo(OrderDetailBean& order, const OfflineOrderSimpleBean& row);
     // Sets every line's averagePrice and, outside returns, its sumPrice (the
     // spread), and answers copies of the main lines, each with its add-on
@@ -55,9 +57,10 @@ public:
     // The shares of `deduction` over lines of these amounts, as the lines'
     // paid amounts. Lines adding up to 0 or less keep their amounts.
     static std::vector<Amount> spreadDeduction(const std::vector<Amount>& lineAmounts, const Amount& deduction);
-    // Copies of the main lines (commodityType 1) with copies of their add-on
-    // lines (commodityType 2) that their relations name, each add-on at most
-    // once per main line, in the order of the add-on lines.
+    // Copies of the main lines with copies of their add-on lines that their
+    // relations name (the line kinds of `commodityType`: `GoodsLineKind`,
+    // goods_codes.h), each add-on at most once per main line, in the order of
+    // the add-on lines.
     static std::vector<OrderInfoGoodsBean> gatherAddOns(const std::vector<OrderInfoGoodsBean>& lines);
 
     static bool isReturn(const OrderDetailBean& order) { return order.orderType == kReturn; }

@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPointer>
 
 #include <httplib.h>
@@ -237,9 +236,11 @@ TEST_F(RetailSaleTest, ADamagedPriceAnswerLeavesTheLineAtItsPrice)
         ASSERT_TRUE(waitUntil([&] { return rows().size() == 1; })) << c.what;
 
         member->setMember(someone);
-        ASSERT_TRUE(waitUntil([&] { return httpIdle() && !loadingShown(); })) << c.what;
+        // A line whose price the answer changed gets a new row, which the
+        // column draws on a later turn of the event loop than the answer's.
+        ASSERT_TRUE(waitUntil([&] { return httpIdle() && !loadingShown() && rows().size() == 1; }))
+            << c.what << ": " << rows().size() << " rows";
         EXPECT_EQ(toast(), trArgs(QStringLiteral("str_hyjhdjbzq"), {QString::fromUtf8(c.name)})) << c.what;
-        ASSERT_EQ(rows().size(), 1) << c.what;
         EXPECT_EQ(rowText(rows()[0], QStringLiteral("rowPrice")), QStringLiteral("¥") + c.price.toMoneyText())
             << c.what;
         EXPECT_EQ(cart->getOrderPaidAmount(), c.price) << c.what;
@@ -759,11 +760,7 @@ TEST_F(RetailPageScriptedTest, ASwipeRevealsTheDeleteButtonOfThatVeryLine)
     ASSERT_NE(row, nullptr);
 
     const QPoint start(row->width() * 3 / 4, row->height() / 2);
-    QTest::mousePress(row, Qt::LeftButton, Qt::NoModifier, start);
-    QMouseEvent move(QEvent::MouseMove, QPointF(start - QPoint(row->width() / 3, 0)), row->mapToGlobal(QPointF(start)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(row, &move);
-    QTest::mouseRelease(row, Qt::LeftButton, Qt::NoModifier, start - QPoint(row->width() / 3, 0));
+    fingerDrag(row, start, start - QPoint(row->width() / 3, 0), 1);
     pump();
     ASSERT_TRUE(row->isOpen());
     QWidget* button = row->findChild<QWidget*>(QStringLiteral("rowDeleteButton"));

@@ -8,6 +8,8 @@
 #include "models/json_mapping.h"
 #include "routes/setting/label/widget/label_canvas_widget.h"
 #include "routes/setting/label/widget/label_design_card_widget.h"
+#include "support/finger.h"
+#include "support/window_tap.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -94,24 +96,21 @@ protected:
             if (item.id == id) return &item;
         return nullptr;
     }
-    // Drags the field with the mouse so that its top-left corner lands at `to` (area coordinates).
+    // Drags the field with a finger so that its top-left corner lands at `to`
+    // (area coordinates, perhaps outside the area), by way of a point half way.
+    // From the first drag on, the page scrolls by drags as in the program: a
+    // drag that starts on the label area is the field's all the same.
     void drag(int64_t id, QPoint to)
     {
         LabelFieldWidget* widget = area()->fieldWidget(id);
         ASSERT_NE(widget, nullptr);
+        grabDragScrolling(frame.get());
         const QPoint grab(4, 4);
-        const QPoint start = widget->mapToGlobal(grab);
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(grab), QPointF(start), Qt::LeftButton, Qt::LeftButton, {});
-        QApplication::sendEvent(widget, &press);
-        for (QPoint step :
-             {area()->mapToGlobal(to + grab) / 2 + widget->mapToGlobal(grab) / 2, area()->mapToGlobal(to + grab)}) {
-            QMouseEvent move(QEvent::MouseMove, widget->mapFromGlobal(step), step, Qt::NoButton, Qt::LeftButton, {});
-            QApplication::sendEvent(widget, &move);
-        }
-        const QPoint end = area()->mapToGlobal(to + grab);
-        QMouseEvent release(QEvent::MouseButtonRelease, widget->mapFromGlobal(end), end, Qt::LeftButton, Qt::NoButton,
-                            {});
-        QApplication::sendEvent(widget, &release);
+        const QPoint end = widget->mapFrom(area(), to + grab);
+        Finger finger(widget, grab);
+        finger.moveTo((grab + end) / 2);
+        finger.moveTo(end);
+        finger.lift();
         flushEvents();
     }
 };
@@ -233,8 +232,11 @@ TEST_F(LabelDesigner, OnlyTheSelectedFieldMovesAndDropsStayInsideTheArea)
     EXPECT_GT(field(price)->mWidth.value_or(0), 0);
     EXPECT_GT(field(price)->mHeight.value_or(0), 0);
 
-    // A larger font for the selected field only; new fields take the size chosen last.
-    clickNamed(QStringLiteral("fontButton3"));
+    // A larger font for the selected field only; new fields take the size chosen
+    // last. The drag scroller holds the press on the button back: tapped where
+    // it hands the press on, on the test screen.
+    tapThroughWindow(find(QStringLiteral("fontButton3")));
+    flushEvents();
     EXPECT_EQ(field(price)->mFontSize, 3);
     EXPECT_EQ(field(name)->mFontSize, 1);
     // A tap on the area outside the fields clears the selection.

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "eventbus/event_bus.h"
+#include "support/finger.h"
 #include "eventbus/event_bus_bean.h"
 #include "routes/user/profile/head_portrait_page.h"
 #include "routes/user/profile/user_birthday_page.h"
@@ -176,15 +177,7 @@ TEST_F(ProfileFixture, SavingTheThirdOfMarch2001SendsItWithTheRestUnchanged)
     EXPECT_EQ(wheel->date(), QDate(2001, 3, 17));
     const auto drag = [wheel](int column, int rows) {
         const QPoint from(wheel->columnRect(column).center().x(), wheel->chosenRowRect().center().y());
-        const QPoint to = from + QPoint(0, rows * wheel->rowHeightPx());
-        QTest::mousePress(wheel, Qt::LeftButton, Qt::NoModifier, from);
-        for (int step = 1; step <= 4; ++step) {
-            const QPoint at = from + (to - from) * step / 4;
-            QMouseEvent move(QEvent::MouseMove, at, wheel->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-                             Qt::NoModifier);
-            QApplication::sendEvent(wheel, &move);
-        }
-        QTest::mouseRelease(wheel, Qt::LeftButton, Qt::NoModifier, to);
+        fingerDrag(wheel, from, from + QPoint(0, rows * wheel->rowHeightPx()), 4);
     };
     // Dragged up by 14 rows: later days, up to the month's last.
     drag(2, -14);

@@ -9,8 +9,9 @@
 // Each table's dishes are that table's own cart (DeskTableCart over a
 // ShopCart), so a page keeps a row per dish and redraws the dishes named by
 // the table cart's changes. update() hands those changes out, recounts, raises
-// `version` and sends the cart to the customer display (901, at most once per
-// event-loop turn).
+// `version` and sends the cart to the customer display (its cart message,
+// `SubScreenMessageCode::shopCartOrderChanged`, at most once per event-loop
+// turn).
 //
 // Writing the order: save (the sent and unsent dishes of each table
 // concerned), order (send to the kitchen, then the table is ordered), leave,
@@ -191,7 +192,7 @@ public:
 
     // The customer-display message of the order as it stands.
     ShopCartOrderInfoMessage subScreenMessage() const;
-    // Its text as sent (message 901): the text of each dish is kept while the
+    // Its text as sent (the cart message): the text of each dish is kept while the
     // dish is unchanged, so a change of one dish writes one dish.
     std::string subScreenText() const;
     void sendMessage2SubScreen() const;
@@ -203,8 +204,10 @@ public:
 
     // One pre-order of `desk` (a record with its batches): kind 1 orders every
     // unsent dish with the sent ones (and marks what is newly sent on the
-    // table: makeOrderGoods, handleType 1 or 2); kind 2 saves the sent (0) or
-    // unsent (-1) dishes. `addGoods` follow the table's own.
+    // table: makeOrderGoods, and its `handleType` the first order's or the
+    // added dishes' ticket, `TicketKind`); kind 2 saves the dishes in the state
+    // `isDelete` names (sent or unsent, `DeskDishState`). `addGoods` follow the
+    // table's own.
     MakeDeskOrderParam createMakeOrderParams(DeskModel& desk, int kind, int64_t isDelete,
                                              const std::vector<GoodsBean>& addGoods = {}) const;
     // Saves the pre-orders; with `isBack` closes the screen after success,
@@ -213,7 +216,7 @@ public:
     // Saves the sent and unsent dishes of the order as `desks` hold them.
     QCoro::Task<bool> makeUnOrder(std::vector<DeskModel> desks, bool isBack = false, bool isRefreshOrder = true);
     // Sends the unsent dishes to the kitchen: saved, then the tickets print,
-    // then the tables become ordered (status 3), then the screen closes. An
+    // then the tables become ordered (`DeskStatus::ordered`), then the screen closes. An
     // order without a dish sends nothing and says so.
     QCoro::Task<DeskOrderSubmission> commitOrder();
     // PATCH of the status of the current table (or of every table of its group).

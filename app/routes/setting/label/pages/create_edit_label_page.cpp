@@ -24,9 +24,12 @@
 
 #include <QDateTime>
 #include <QGridLayout>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScrollPrepareEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,6 +47,32 @@ QWidget* designerCard(const QString& name)
 {
     return SettingHeadingPage::whiteCard(name);
 }
+
+// The page scrolls by drags like every pane, but a drag that starts on the
+// label area moves the field under the finger: the pane's drag scroller is
+// refused there, so it neither holds the press back nor takes the drag.
+class LabelAreaKeepsItsDrags : public QObject
+{
+public:
+    LabelAreaKeepsItsDrags(QScrollArea* scroll, QWidget* area) : QObject(scroll->viewport()), m_area(area)
+    {
+        scroll->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ScrollPrepare || !m_area) return false;
+        auto* prepare = static_cast<QScrollPrepareEvent*>(event);
+        const QPoint global = static_cast<QWidget*>(watched)->mapToGlobal(prepare->startPos().toPoint());
+        if (!m_area->rect().contains(m_area->mapFromGlobal(global))) return false;
+        prepare->ignore();
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_area;
+};
 
 QWidget* designerButton(const QString& text, QColor textColor, QColor background, std::function<void()> onTap,
                         const QString& name)
@@ -171,6 +200,7 @@ QWidget* CreateEditLabelState::buildContentWidget(QWidget*)
     // A redraw of the page keeps the place the cashier scrolled to.
     QScrollArea* scroll = SettingHeadingPage::clearScrollArea(body, this, &m_scrollY);
     scroll->setObjectName(QStringLiteral("designerScroll"));
+    new LabelAreaKeepsItsDrags(scroll, area);
     return scroll;
 }
 
