@@ -345,7 +345,8 @@ TEST_F(RetailSaleTest, AnUnreadableRecordOfAPriceAnswerLeavesTheOtherRecordsTake
         tally.toasts.clear();
 
         member->setMember(someone);
-        ASSERT_TRUE(waitUntil([&] { return httpIdle() && !loadingShown(); }));
+        // A re-priced line's new row is drawn on a later turn than the answer.
+        ASSERT_TRUE(waitUntil([&] { return httpIdle() && !loadingShown() && rows().size() == 2; }));
         const QString told = c.named ? trArgs(QStringLiteral("str_hyjhdjbzq"), {QString::fromUtf8(c.named)})
                                      : trKey(QStringLiteral("str_qingqiushibai"));
         EXPECT_EQ(tally.toasts, QStringList{told});
