@@ -345,9 +345,13 @@ TEST_F(DisplayProcess, AHangingDisplayCostsTheMainWindowNothing)
 #endif
     EXPECT_LT(clock.elapsed(), 5000 * kSlowdown);
     ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
-    // Woken, it shows the last cart.
-    ASSERT_TRUE(
-        waitUntil([&] { return displayTexts("goodsCount").size() == 200; }, std::chrono::seconds(20 * kSlowdown)));
+    // Woken, it shows the last cart: the total of its 200 lines, and rows
+    // for the lines in view.
+    ASSERT_TRUE(waitUntil([&] { return displayTexts("totalAmount") == std::vector<std::string>{"¥400.00"}; },
+                          std::chrono::seconds(20 * kSlowdown)));
+    const size_t rows = displayTexts("goodsCount").size();
+    EXPECT_GT(rows, 0u);
+    EXPECT_LT(rows, 200u) << "rows far out of view are not made";
 }
 
 TEST_F(DisplayProcess, TheDisplayLoadsTheShopsAdvertisementsWithTheTokenItIsGiven)
