@@ -152,7 +152,7 @@ void _SettleInfoPageState::showSettlement()
     const bool veilShown = settleInfoMessage && settleInfoMessage->mobilePayType;
     const std::optional<SettleInfoMessage> veil = veilShown ? settleInfoMessage : std::nullopt;
     // The code is drawn (or its pictures fetched) again only when it changed.
-    if (!m_mobileHolder->layout()->count() || !sameVeil(veil, m_mobileShown)) {
+    if (!sameVeil(veil, m_mobileShown)) {
         refillHolder(m_mobileHolder, veilShown ? buildMobilePayLayer() : nullptr);
         m_mobileShown = veil;
     }

@@ -16,11 +16,12 @@
 #include "eventbus/event_bus.h"
 #include "models/cashier_model.h"
 #include "routes/base/base_no_title_page.h"
-#include "routes/subscreen/widget/display_cart_view.h"
 
 #include <QPointer>
 
 #include <optional>
+
+class DisplayCartView;
 
 class SettleInfoPage : public BaseNoTitlePage
 {
@@ -62,9 +63,6 @@ public:
     const bool vertical;
     ShopCartOrderInfoMessage shopCartOrderInfoMessage;
     std::optional<SettleInfoMessage> settleInfoMessage;
-
-    // The cart layer of the last build; none before it.
-    DisplayCartView* cartView() const { return m_cart; }
 
 private:
     // Shows the kept messages at the end of this turn, once however many came.
