@@ -461,7 +461,9 @@ void processFigures()
                     (rssBySize.back().first - rssBySize.front().first) / 1024);
 
     // The main window's side: its heap per line, 1,000 lines scanned one by
-    // one (each a message), with the display on and with it off.
+    // one as fast as the cart takes them (each a message), with the display
+    // on and with it off; at the end, and at its highest on the way (what a
+    // display that lags leaves waiting in the relay's queue).
     for (const bool on : {true, false}) {
         if (!on) {
             relay->stop();
@@ -472,15 +474,19 @@ void processFigures()
         if (on) atRest(pid, 500);
         malloc_trim(0);
         const qint64 before = heapInUse();
+        qint64 most = before;
         for (int i = 0; i < 1000; ++i) {
             cart->addBatch({goodsOf(nextId++)});
             settle();
+            most = std::max(most, heapInUse());
         }
         if (on) atRest(pid, 500);
         settle();
         malloc_trim(0);
-        std::printf("  this process (the main window's side) per line of 1,000 scanned, display %s: %.2f KB of heap\n",
-                    on ? "on " : "off", double(heapInUse() - before) / 1000 / 1024);
+        std::printf("  this process (the main window's side) per line of 1,000 scanned, display %s: %.2f KB of heap "
+                    "(at its highest %.2f KB)\n",
+                    on ? "on " : "off", double(heapInUse() - before) / 1000 / 1024,
+                    double(most - before) / 1000 / 1024);
     }
     cart->clean();
     settle();
