@@ -3,6 +3,9 @@
 // other over their local socket: one JSON object a line.
 //   display -> main   {"token": t}                         first line, else refused
 //   main -> display   {"op":"call","seq":n,"method":m,"argument":a}
+//   main -> display   {"op":"call","seq":n,"method":m,"bytes":b} then b bytes, then "\n":
+//                     a call whose argument is those bytes as a text (a relayed
+//                     display message: no escaping on the way, no JSON string to read)
 //   display -> main   {"op":"answer","seq":n,"ok":b,"error":code}
 //   display -> main   {"op":"ask","id":n,"method":m,"arguments":a}
 //   main -> display   {"op":"reply","id":n,"value":v}       null: no answer

@@ -32,6 +32,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -107,7 +108,20 @@ private:
 
     void readLines()
     {
-        while (m_socket.canReadLine()) {
+        while (true) {
+            if (m_textCall) {
+                // A call's text follows its line, then a line end.
+                if (m_socket.bytesAvailable() < m_textCall->bytes + 1) return;
+                std::string text(std::size_t(m_textCall->bytes), '\0');
+                m_socket.read(text.data(), m_textCall->bytes);
+                char end = 0;
+                m_socket.read(&end, 1);
+                const TextCall call = *m_textCall;
+                m_textCall.reset();
+                invoke(call.seq, call.method, zv::EncodableValue(std::move(text)));
+                continue;
+            }
+            if (!m_socket.canReadLine()) return;
             const QByteArray text = m_socket.readLine();
             nlohmann::json message = nlohmann::json::parse(text.constData(), nullptr, false);
             if (!message.is_object()) continue;
@@ -115,19 +129,27 @@ private:
         }
     }
 
+    void invoke(int seq, const std::string& method, const zv::EncodableValue& argument)
+    {
+        m_channel.invokeMethod(method, argument,
+                               std::make_unique<zv::MethodResponseFunction>([this, seq](const zv::MethodResponse& r) {
+                                   send({{"op", "answer"},
+                                         {"seq", seq},
+                                         {"ok", r.isSuccess()},
+                                         {"error", r.isSuccess() ? "" : r.errorCode}});
+                               }));
+    }
+
     void handle(const nlohmann::json& message)
     {
         const std::string op = message.value("op", "");
         if (op == "call") {
             const int seq = message.value("seq", 0);
-            m_channel.invokeMethod(
-                message.value("method", ""), encodableOf(message.value("argument", nlohmann::json())),
-                std::make_unique<zv::MethodResponseFunction>([this, seq](const zv::MethodResponse& r) {
-                    send({{"op", "answer"},
-                          {"seq", seq},
-                          {"ok", r.isSuccess()},
-                          {"error", r.isSuccess() ? "" : r.errorCode}});
-                }));
+            const nlohmann::json bytes = message.value("bytes", nlohmann::json());
+            if (bytes.is_number_unsigned() && bytes.get<std::uint64_t>() <= kMaxTextBytes)
+                m_textCall = TextCall{seq, message.value("method", ""), qint64(bytes.get<std::uint64_t>())};
+            else
+                invoke(seq, message.value("method", ""), encodableOf(message.value("argument", nlohmann::json())));
         } else if (op == "reply") {
             const auto found = m_pending.find(message.value("id", 0));
             if (found == m_pending.end()) return;
@@ -210,6 +232,17 @@ private:
         return {{"op", "probed"}, {"id", id},       {"shown", shown},
                 {"texts", texts}, {"areas", areas}, {"players", players}};
     }
+
+    // The longest text a call may bring (the relay's queue is smaller).
+    static constexpr std::uint64_t kMaxTextBytes = 64 << 20;
+    struct TextCall
+    {
+        int seq = 0;
+        std::string method;
+        qint64 bytes = 0;
+    };
+    // A call whose text is still to come.
+    std::optional<TextCall> m_textCall;
 
     zv::BinaryMessengerImpl m_messenger;
     QWidget* m_view;

@@ -118,8 +118,7 @@ void DisplayRelay::onMainCall(const zv::MethodCall& call, std::unique_ptr<zv::Me
         if (const std::string* text = call.arguments.textValue(); text && isConnected()) {
             // A display that hangs for a while keeps its place: what does not
             // fit its queue is left out, and the next message brings it up to date.
-            if (send({{"op", "call"}, {"seq", m_seq + 1}, {"method", "dispatchMessage"}, {"argument", *text}},
-                     OverBound::leaveOut)) {
+            if (sendTextCall(m_seq + 1, "dispatchMessage", *text, OverBound::leaveOut)) {
                 ++m_seq;
                 ++relayedMessages;
             }
@@ -394,18 +393,35 @@ void DisplayRelay::onAsk(const nlohmann::json& message)
     send({{"op", "reply"}, {"id", message.value("id", 0)}, {"value", value}});
 }
 
+bool DisplayRelay::fits(qint64 bytes, OverBound over)
+{
+    if (m_peer->bytesToWrite() + bytes <= kMaxQueuedBytes) return true;
+    // Replies and calls pile up only for a display that asks and never
+    // reads: it is let go with all it left unread.
+    if (over == OverBound::dropDisplay)
+        dropPeer(m_peer, QStringLiteral("%1 bytes waiting unread").arg(m_peer->bytesToWrite()));
+    return false;
+}
+
 bool DisplayRelay::send(const nlohmann::json& object, OverBound over)
 {
     if (!isConnected()) return false;
     const QByteArray bytes = line(object);
-    if (m_peer->bytesToWrite() + bytes.size() > kMaxQueuedBytes) {
-        // Replies and calls pile up only for a display that asks and never
-        // reads: it is let go with all it left unread.
-        if (over == OverBound::dropDisplay)
-            dropPeer(m_peer, QStringLiteral("%1 bytes waiting unread").arg(m_peer->bytesToWrite()));
-        return false;
-    }
+    if (!fits(bytes.size(), over)) return false;
     m_peer->write(bytes);
+    return true;
+}
+
+bool DisplayRelay::sendTextCall(int seq, const std::string& method, const std::string& text, OverBound over)
+{
+    if (!isConnected()) return false;
+    // The text follows its call as it stands: a cart of 1,000 lines is neither
+    // escaped here nor read as a JSON string there.
+    const QByteArray head = line({{"op", "call"}, {"seq", seq}, {"method", method}, {"bytes", text.size()}});
+    if (!fits(head.size() + qint64(text.size()) + 1, over)) return false;
+    m_peer->write(head);
+    m_peer->write(text.data(), qint64(text.size()));
+    m_peer->write("\n", 1);
     return true;
 }
 

@@ -161,6 +161,10 @@ private:
     // Writes one line to the display; false when it was not written (no
     // display, or over the bound).
     bool send(const nlohmann::json& object, OverBound over = OverBound::dropDisplay);
+    // Writes a call whose argument is `text` as it stands.
+    bool sendTextCall(int seq, const std::string& method, const std::string& text, OverBound over);
+    // Whether `bytes` more fit the display's queue; what does not fit is dealt with as `over` says.
+    bool fits(qint64 bytes, OverBound over);
 
     zv::BinaryMessengerImpl m_messenger;
     zv::MethodChannel m_mainChannel;

@@ -10,6 +10,8 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -52,6 +54,11 @@ zv::MethodResponse NativeMethodChannelFroSubScreen::platformCallHandler(const zv
     if (call.method != "dispatchMessage") return zv::MethodResponse::success();
     const std::string* text = call.arguments.textValue();
     if (text == nullptr) return zv::MethodResponse::error("0", "message is not a text");
+    // A cart message (most of what comes) without reading again the lines it had before.
+    if (std::optional<ShopCartOrderInfoMessage> cart = m_carts.read(*text)) {
+        EventManager::post(ShopCartOrderChangedEvent{std::move(*cart)});
+        return zv::MethodResponse::success();
+    }
     try {
         const nlohmann::json object = nlohmann::json::parse(*text);
         if (!object.is_object()) return zv::MethodResponse::error("0", "message is not an object");

@@ -11,6 +11,7 @@
 #include "engine/method_channel.h"
 
 #include "models/cashier_model.h"
+#include "routes/subscreen/cart_message_reader.h"
 
 #include <QString>
 
@@ -56,6 +57,8 @@ private:
     QCoro::Task<std::optional<QString>> callForText(std::string method, zv::EncodableValue arguments = {});
 
     zv::MethodChannel _platform;
+    // The cart messages, each read with what the one before it brought.
+    CartMessageReader m_carts;
 };
 
 ZV_CLIENT_END

@@ -10,6 +10,7 @@
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "routes/subscreen/pages/ad_screen_switch_page.h"
+#include "routes/subscreen/settle_info_handler.h"
 #include "models/amount.h"
 #include "utils/sp_util.h"
 
@@ -236,6 +237,45 @@ TEST_F(DisplayProcess, ARestaurantTablesCartReachesTheDisplay)
     ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_table_en")));
 }
 
+// The relay hands the display each message as the window wrote it: a text
+// laid out over lines, and names with quotes, backslashes, line ends and
+// characters beyond the Chinese ones, arrive as they were sent.
+TEST_F(DisplayProcess, ARelayedMessageReachesTheDisplayAsItWasWritten)
+{
+    startDisplay(QSize(960, 540));
+    ASSERT_TRUE(displayShows("welcomeLayer"));
+    struct Case
+    {
+        const char* name;
+        std::string goods;
+        int indent;
+    };
+    const Case cases[] = {
+        {"a plain cart on one line", "矿泉水", -1},
+        {"a cart laid out over lines", "散装苹果", 2},
+        {"quotes, a backslash and a line end in a name", "12\" 显示器 \"特价\"\\A\nB", -1},
+        {"a name beyond the Chinese characters", "咖啡 ☕ 𠮷野家", 4},
+    };
+    double total = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        total += 1;
+        nlohmann::json cart = {{"code", 901},
+                               {"message",
+                                {{"totalAmount", total},
+                                 {"commodities", {{{"name", c.goods}, {"price", total}, {"count", 1}, {"type", 1}}}}}}};
+        const std::string text = cart.dump(c.indent);
+        auto sent = NativeMethodChannel::getInstance().dispatchBusinessMessageToSubScreen(QString::fromStdString(text));
+        QCoro::waitFor(sent);
+        const std::string shownTotal = SettleInfoHandler::formatAmount(total).toStdString();
+        ASSERT_TRUE(waitUntil([&] { return displayTexts("totalAmount") == std::vector<std::string>{shownTotal}; },
+                              std::chrono::seconds(10)));
+        EXPECT_EQ(displayTexts("goodsName"), std::vector<std::string>{c.goods});
+    }
+    EXPECT_EQ(host->relayedMessages, 4);
+    EXPECT_TRUE(host->isConnected());
+}
+
 TEST_F(DisplayProcess, MalformedArgumentsAreAnsweredWithAnErrorAndShowNothing)
 {
     startDisplay(QSize(960, 540));
@@ -345,9 +385,13 @@ TEST_F(DisplayProcess, AHangingDisplayCostsTheMainWindowNothing)
 #endif
     EXPECT_LT(clock.elapsed(), 5000 * kSlowdown);
     ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
-    // Woken, it shows the last cart.
-    ASSERT_TRUE(
-        waitUntil([&] { return displayTexts("goodsCount").size() == 200; }, std::chrono::seconds(20 * kSlowdown)));
+    // Woken, it shows the last cart: the total of its 200 lines, and rows
+    // for the lines in view.
+    ASSERT_TRUE(waitUntil([&] { return displayTexts("totalAmount") == std::vector<std::string>{"¥400.00"}; },
+                          std::chrono::seconds(20 * kSlowdown)));
+    const size_t rows = displayTexts("goodsCount").size();
+    EXPECT_GT(rows, 0u);
+    EXPECT_LT(rows, 200u) << "rows far out of view are not made";
 }
 
 TEST_F(DisplayProcess, TheDisplayLoadsTheShopsAdvertisementsWithTheTokenItIsGiven)
