@@ -67,6 +67,7 @@ void SampleStock::reset()
 {
     m_recorded.clear();
     m_switches = Json::object();
+    m_orderGate.hold(false);
     m_stock.clear();
     for (const Json& goods : m_goods) {
         const std::string barcode = stockText(goods, "barcode");
@@ -148,7 +149,7 @@ std::optional<SampleAnswer> SampleStock::handle(const SampleRequest& request)
 {
     const std::string& path = request.path;
     const std::string& method = request.method;
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     if (method == "GET" && path == "sample/stock/recorded") {
         Json data = Json::object();
         data["requests"] = m_recorded;
@@ -163,10 +164,19 @@ std::optional<SampleAnswer> SampleStock::handle(const SampleRequest& request)
         const Json body = Json::parse(request.body, nullptr, false);
         if (!body.is_object()) return stockEnvelope(1402, nullptr, "参数错误");
         for (const auto& [key, value] : body.items()) m_switches[key] = value;
+        m_orderGate.hold(m_switches.value("holdOrders", false));
         return stockEnvelope(0, m_switches, "操作成功");
+    }
+    if (method == "POST" && path == "sample/stock/release") {
+        m_orderGate.release();
+        return stockEnvelope(0, nullptr, "操作成功");
     }
     if (method != "POST" || path != kStockInPath) return std::nullopt;
     record(request);
+    // Held without the lock, so that the test's release and other requests get through.
+    lock.unlock();
+    m_orderGate.pass();
+    lock.lock();
     const long long refusals = m_switches.value("refuse", 0LL);
     if (refusals > 0) {
         m_switches["refuse"] = refusals - 1;
