@@ -16,6 +16,7 @@
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "support/amount_literal.h"
 #include "support/http_wait.h"
+#include "support/sample_scans.h"
 #include "support/scanner_wedge.h"
 #include "support/screenshot.h"
 #include "support/toast_tally.h"
@@ -141,18 +142,7 @@ protected:
         pump();
     }
 
-    // The bar codes the back end looked up, in order.
-    static std::vector<std::string> scansLookedUp()
-    {
-        const std::string base = backend->baseUrl().toStdString();
-        httplib::Client client(base.substr(0, base.size() - 1));
-        std::vector<std::string> codes;
-        auto answer = client.Get("/sample/scans");
-        if (!answer) return codes;
-        const json record = json::parse(answer->body, nullptr, false);
-        for (const json& code : record["data"]["barcodes"]) codes.push_back(code.get<std::string>());
-        return codes;
-    }
+    static std::vector<std::string> scansLookedUp() { return SampleScans::lookedUp(*backend); }
 
     static constexpr const char* kSave = "api/order-server/preOrder/save";
     static constexpr const char* kFind = "api/order-server/preOrder/find";
@@ -924,7 +914,7 @@ TEST_F(TableCartOrdersTest, AScanDuringAWaitIsTakenWhenItEndsOrNamedInAMessage)
     };
     for (const Case& c : cases) {
         sample("/sample/tables/reset");
-        sample("/sample/scans/reset");
+        SampleScans::reset(*backend);
         sample("/sample/tables/memberPrices", {{"list", {{{"commodityId", 200001}, {"memberDiscount", 90}}}}});
         sample("/sample/tables/activities", {{"list", json::array()}});
         openBoard();
