@@ -127,8 +127,7 @@ TEST_F(HeldScan, CodesNoFieldTakesAreNamedInAMessageThatStaysUntilATap)
             ToastMan::show(c.before);
         QString told = refusal(QStringLiteral("6920459905180、6921168509256、69288"));
         if (!c.before.isEmpty()) told = c.before + QLatin1Char('\n') + told;
-        ASSERT_TRUE(waitUntil([&] { return slot()->toastText() == told; }))
-            << slot()->toastText().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return slot()->toastText() == told; })) << slot()->toastText().toStdString();
         EXPECT_TRUE(codes.isEmpty());
         EXPECT_TRUE(field->text().isEmpty());
         if (auto* other = frame->findChild<QLineEdit*>(QStringLiteral("otherPage"))) {

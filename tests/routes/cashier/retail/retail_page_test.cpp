@@ -982,14 +982,16 @@ TEST_F(RetailSaleTest, AScanDuringAWaitOfTheTillIsTakenWhenItEndsOrNamedInAMessa
             return false;
         }));
         scanIntoWindow(frame.get(), QStringLiteral("13800000501"));
-        ASSERT_TRUE(waitUntil([&] {
-            return member->isMemberLogin() && frame->findChild<MemberLoginDialog*>() == nullptr;
-        }));
+        ASSERT_TRUE(
+            waitUntil([&] { return member->isMemberLogin() && frame->findChild<MemberLoginDialog*>() == nullptr; }));
     };
     const std::vector<Case> cases = {
         {"the settlement opening", "activities", [&] { pressKey(Qt::Key_F12); }, {iceTea}, {}},
         {"her log-in's price check", "memberPrices", herLogIn, {iceTea}, {QStringLiteral("统一冰红茶")}},
-        {"two scans during her price check", "memberPrices", herLogIn, {iceTea, greenTea},
+        {"two scans during her price check",
+         "memberPrices",
+         herLogIn,
+         {iceTea, greenTea},
          {QStringLiteral("统一冰红茶"), QStringLiteral("康师傅绿茶")}},
     };
     // The settlement: a page over the till.
@@ -1004,7 +1006,8 @@ TEST_F(RetailSaleTest, AScanDuringAWaitOfTheTillIsTakenWhenItEndsOrNamedInAMessa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         post("/sample/tables/reset", ordered_json::object());
-        post("/sample/tables/memberPrices", {{"list", ordered_json::array({{{"commodityId", 200001}, {"memberDiscount", 90}}})}});
+        post("/sample/tables/memberPrices",
+             {{"list", ordered_json::array({{{"commodityId", 200001}, {"memberDiscount", 90}}})}});
         post("/sample/tables/activities", {{"list", ordered_json::array()}});
         tickKeeper();
         ASSERT_TRUE(waitUntil([&] { return scannerHasFocus(); }));
@@ -1038,8 +1041,7 @@ TEST_F(RetailSaleTest, AScanDuringAWaitOfTheTillIsTakenWhenItEndsOrNamedInAMessa
             EXPECT_EQ(SampleScans::lookedUp(*backend), codes);
         } else {
             const QString named = trArgs(QStringLiteral("str_jzsmwjr"), {c.codes.front()});
-            ASSERT_TRUE(waitUntil([&] { return !loadingShown() && toast().endsWith(named); }))
-                << toast().toStdString();
+            ASSERT_TRUE(waitUntil([&] { return !loadingShown() && toast().endsWith(named); })) << toast().toStdString();
             clock.advance(OverlaySlot::toastDurationMs * 2);
             pump();
             EXPECT_TRUE(toast().endsWith(named));

@@ -909,7 +909,10 @@ TEST_F(TableCartOrdersTest, AScanDuringAWaitIsTakenWhenItEndsOrNamedInAMessage)
     const std::vector<Case> cases = {
         {"her log-in's price check", herPriceCheck, {iceTea}, {"统一冰红茶 500ml"}},
         {"an add-on's confirmation", anAddOnsConfirmation, {iceTea}, {"统一冰红茶 500ml"}},
-        {"two scans during her price check", herPriceCheck, {iceTea, greenTea}, {"统一冰红茶 500ml", "康师傅绿茶 500ml"}},
+        {"two scans during her price check",
+         herPriceCheck,
+         {iceTea, greenTea},
+         {"统一冰红茶 500ml", "康师傅绿茶 500ml"}},
         {"the settlement opening", theSettlementOpening, {iceTea}, {}},
     };
     for (const Case& c : cases) {
