@@ -7,14 +7,18 @@
 
 #include "framework/common_loading.h"
 #include "framework/toast_man.h"
+#include "framework/translations.h"
 #include "framework/ui/navigator.h"
 #include "framework/ui/overlay_slot.h"
 #include "support/event_wait.h"
+#include "support/screenshot.h"
 #include "support/scanner_wedge.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cstring>
 
 namespace {
 
@@ -148,6 +152,35 @@ TEST_F(HeldScan, CodesNoFieldTakesAreNamedInAMessageThatStaysUntilATap)
         pump();
         EXPECT_EQ(slot()->kind(), OverlaySlot::Kind::none);
         if (frame->navigator()->depth() > 1) frame->navigator()->pop();
+        pump();
+        field->setFocus();
+        pump();
+    }
+}
+
+// The message in both languages, three long codes named, whole inside the window.
+TEST_F(HeldScan, TheMessageNamesTheCodesInBothLanguages)
+{
+    for (const char* language : {"zh", "en"}) {
+        SCOPED_TRACE(language);
+        Translations::setLocale(
+            LocaleCode{QString::fromLatin1(language), QString::fromLatin1(strcmp(language, "zh") == 0 ? "CN" : "US")});
+        CommonLoading::show();
+        for (const char* code : {"220000101250712345", "220000200750212345", "220000300100012345"})
+            scanIntoWindow(frame.get(), QString::fromLatin1(code));
+        button->setFocus();
+        CommonLoading::dismiss();
+        const QString told = refusal(QStringLiteral("220000101250712345") + trKey(QStringLiteral("str_mcfgf")) +
+                                     QStringLiteral("220000200750212345") + trKey(QStringLiteral("str_mcfgf")) +
+                                     QStringLiteral("220000300100012345"));
+        ASSERT_TRUE(waitUntil([&] { return slot()->toastText() == told; })) << slot()->toastText().toStdString();
+        QWidget* toast = slot()->itemWidget();
+        ASSERT_NE(toast, nullptr);
+        EXPECT_TRUE(frame->rect().contains(toast->geometry()));
+        EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("toast"),
+                                  QStringLiteral("held_scan_refused_%1").arg(QString::fromLatin1(language)))
+                         .isNull());
+        tapAtOnce(button);
         pump();
         field->setFocus();
         pump();
