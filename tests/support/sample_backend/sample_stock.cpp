@@ -87,9 +87,12 @@ SampleAnswer SampleStock::stockOf(const SampleRequest& request) const
         if (const auto shop = shopId ? m_shops.find(*shopId) : m_shops.end(); shop != m_shops.end())
             hqId = stockInteger(shop->second, "hq_id");
     }
+    // Read once: the compiler cannot follow the optional into the loop.
+    const bool chained = hqId.has_value();
+    const long long chain = chained ? *hqId : 0;
     Json list = Json::array();
     for (const auto& [shopId, shop] : m_shops) {
-        if (hqId && stockInteger(shop, "hq_id") != *hqId) continue;
+        if (chained && stockInteger(shop, "hq_id") != chain) continue;
         const auto held = m_stock.find({shopId, barcode});
         if (held == m_stock.end()) continue;
         const Json& goods = held->second.goods;
