@@ -147,6 +147,11 @@ Route::~Route()
     m_result.abandon();
 }
 
+quint64 Route::newestId()
+{
+    return nextRouteId - 1;
+}
+
 bool Route::isCurrent() const
 {
     return m_active && m_navigator && m_navigator->topRoute() == this;

@@ -66,6 +66,8 @@ public:
     static Route* of(const QWidget* widget);
     // The widget lies in a route that has been removed and waits to be deleted.
     static bool isLeaving(const QWidget* widget);
+    // The id of the newest route made so far (ids only grow; 0: none yet).
+    static quint64 newestId();
 
 private:
     friend class Navigator;

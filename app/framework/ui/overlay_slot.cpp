@@ -2,10 +2,12 @@
 
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
+#include "framework/ui/navigator.h"
 #include "framework/ui/transitions.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -219,6 +221,7 @@ void OverlaySlot::clear()
 {
     // The slot shows one item at a time: an item still fading out goes at once.
     m_expiry.reset();
+    m_lasting = false;
     takeTaps(false);
     removeNow(m_leaving);
     removeNow(m_item);
@@ -230,6 +233,17 @@ void OverlaySlot::clear()
 
 void OverlaySlot::showToast(const QString& text)
 {
+    showToastItem(text, false);
+}
+
+void OverlaySlot::showLastingToast(const QString& text)
+{
+    showToastItem(text, true);
+}
+
+void OverlaySlot::showToastItem(const QString& text, bool lasting)
+{
+    const bool waited = m_kind == Kind::loading;
     clear();
     OverlayItem::Look look;
     look.text = text;
@@ -246,9 +260,14 @@ void OverlaySlot::showToast(const QString& text)
     item->show();
     item->raise();
     fade(item, 0.0, 1.0);
-    m_expiry = Clock::instance().singleShot(toastDurationMs, this, [this, item] {
-        if (m_item == item) leave();
-    });
+    m_lasting = lasting;
+    if (lasting)
+        filterWhileNeeded();
+    else
+        m_expiry = Clock::instance().singleShot(toastDurationMs, this, [this, item] {
+            if (m_item == item) leave();
+        });
+    if (waited) waitEnded();
 }
 
 void OverlaySlot::showLoading()
@@ -289,13 +308,16 @@ void OverlaySlot::leave()
 {
     // The item stops counting as shown at once; it fades out and goes, and
     // the window's taps reach the page again.
+    const bool waited = m_kind == Kind::loading;
     m_expiry.reset();
+    m_lasting = false;
     takeTaps(false);
     removeNow(m_leaving);
     m_leaving = m_item;
     m_item = nullptr;
     m_kind = Kind::none;
     m_text.clear();
+    if (waited) waitEnded();
     if (!m_leaving) return;
     QWidget* leaving = m_leaving;
     leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -308,6 +330,35 @@ void OverlaySlot::leave()
         if (m_leaving == leaving) m_leaving = nullptr;
         removeNow(leaving);
     });
+}
+
+void OverlaySlot::waitEnded()
+{
+    emit loadingEnded();
+    if (m_heldKeys.empty() || m_handOverQueued) return;
+    // After what the end of the wait brings (the page back, its field's focus).
+    m_handOverQueued = true;
+    QMetaObject::invokeMethod(this, &OverlaySlot::handOverHeldKeys, Qt::QueuedConnection);
+}
+
+void OverlaySlot::handOverHeldKeys()
+{
+    m_handOverQueued = false;
+    while (!m_heldKeys.empty()) {
+        // A key handed on may start a wait of its own (Enter looks a code
+        // up): the rest waits for its end.
+        if (m_kind == Kind::loading) return;
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != m_window->window() || !m_heldKeys.mayTake(target)) break;
+        m_heldKeys.handOne(target);
+    }
+    if (m_heldKeys.empty()) return;
+    QStringList codes = m_heldKeys.takeCodes();
+    if (codes.size() > refusedCodesNamed) codes = codes.mid(codes.size() - refusedCodesNamed);
+    QString text = trArgs(QStringLiteral("str_jzsmwjr"), {codes.join(trKey(QStringLiteral("str_mcfgf")))});
+    // A message the wait ended with stays beside it.
+    if (m_kind == Kind::toast && !m_text.isEmpty()) text = m_text + QLatin1Char('\n') + text;
+    showLastingToast(text);
 }
 
 void OverlaySlot::relayout()
@@ -331,7 +382,7 @@ void OverlaySlot::takeTaps(bool take)
 
 void OverlaySlot::filterWhileNeeded()
 {
-    const bool needed = m_takingTaps || m_heldButtons != Qt::NoButton || m_heldTouch;
+    const bool needed = m_takingTaps || m_lasting || m_heldButtons != Qt::NoButton || m_heldTouch;
     if (needed == m_filtering) return;
     m_filtering = needed;
     if (needed)
@@ -346,6 +397,9 @@ bool OverlaySlot::eventFilter(QObject* watched, QEvent* event)
     // to the widget under the pointer: what a tap anywhere in the window would
     // reach. Other windows (dialogs of their own, pop-ups) keep their taps.
     if (!watched->isWindowType() || watched != m_window->window()->windowHandle()) return false;
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) return filterKey(event);
+    // The tap goes where it goes; the lasting toast has been read.
+    if (m_lasting && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin)) leave();
     bool swallow = false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -397,4 +451,14 @@ bool OverlaySlot::eventFilter(QObject* watched, QEvent* event)
     if (swallow) event->accept();
     filterWhileNeeded();
     return swallow;
+}
+
+bool OverlaySlot::filterKey(QEvent* event)
+{
+    if (!m_takingTaps) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!HeldKeys::isTyping(*key)) return false;
+    if (event->type() == QEvent::KeyPress) m_heldKeys.hold(*key, Route::newestId());
+    event->accept();
+    return true;
 }

@@ -5,10 +5,13 @@
 // the loading overlay swallows every tap in the window. Both are drawn as
 // their panel alone: the loading overlay takes the window's taps where the
 // window receives them, so that neither its showing nor its going draws the
-// page under it again.
+// page under it again. What is typed meanwhile (a scan) is held and handed,
+// once the wait ends, to the field that has the focus then; when no field of
+// a page that was there takes it, a lasting toast names the codes not taken.
 #include "framework/clock.h"
 #include "framework/overlay_presenter.h"
 #include "framework/rx.h"
+#include "framework/ui/held_keys.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,6 +29,8 @@ public:
     ~OverlaySlot() override;
 
     void showToast(const QString& text) override;
+    // A toast that stays until the next tap in the window or the next item.
+    void showLastingToast(const QString& text);
     void showLoading() override;
     void dismiss() override;
     void dismissLoading() override;
@@ -44,13 +49,26 @@ public:
 
     static constexpr int toastDurationMs = 2000;
     static constexpr int fadeMs = 200;
+    // The codes a refusal names: the newest ones.
+    static constexpr int refusedCodesNamed = 3;
+
+signals:
+    // The loading overlay went: a field may take the focus back before the
+    // keys typed during the wait are handed on (on a later turn).
+    void loadingEnded();
 
 protected:
-    // While the loading overlay is up, takes the taps the window receives.
+    // While the loading overlay is up, takes the taps the window receives and
+    // holds what is typed; a tap ends a lasting toast.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void takeTaps(bool take);
+    void showToastItem(const QString& text, bool lasting);
+    // The wait ended: keys held are handed on a later turn.
+    void waitEnded();
+    void handOverHeldKeys();
+    bool filterKey(QEvent* event);
     // The filter stays while the overlay is up or a press it took is held.
     void filterWhileNeeded();
     void clear();
@@ -73,5 +91,9 @@ private:
     bool m_filtering = false;
     Qt::MouseButtons m_heldButtons;
     bool m_heldTouch = false;
+    // The toast shown stays until a tap.
+    bool m_lasting = false;
+    HeldKeys m_heldKeys;
+    bool m_handOverQueued = false;
     RxSubscription m_languageWatch;
 };

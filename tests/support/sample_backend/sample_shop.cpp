@@ -272,6 +272,7 @@ SampleAnswer SampleShop::handle(const SampleRequest& request)
         if (auto advert = m_adverts->handle(request)) return *advert;
     }
     if (!isOpenPath(path) && !sessionUser(request)) return envelope(-1, nullptr, "登录已失效，请重新登录");
+    if (auto answer = scanRecord(request)) return *answer;
     m_stock->observe(request);
     if (auto answer = m_stock->handle(request)) return *answer;
     if (auto details = m_goodsDetails->answer(request, m_goods)) return *details;
@@ -458,10 +459,45 @@ SampleAnswer SampleShop::goodsPage(const SampleRequest& request, bool wholeList)
     return ok(page(items, toInteger(request.param("page")).value_or(1), size));
 }
 
+std::optional<SampleAnswer> SampleShop::scanRecord(const SampleRequest& request)
+{
+    if (request.path.rfind("sample/scans", 0) != 0) return std::nullopt;
+    if (request.method == "GET" && request.path == "sample/scans") {
+        std::lock_guard lock(m_mutex);
+        Json data = Json::object();
+        data["barcodes"] = m_scanned;
+        return ok(data);
+    }
+    if (request.method != "POST") return std::nullopt;
+    if (request.path == "sample/scans/reset") {
+        {
+            std::lock_guard lock(m_mutex);
+            m_scanned.clear();
+        }
+        m_scanGate.hold(false);
+        return ok();
+    }
+    if (request.path == "sample/scans/hold") {
+        const Json body = Json::parse(request.body, nullptr, false);
+        m_scanGate.hold(body.is_object() && body.value("hold", false));
+        return ok();
+    }
+    if (request.path == "sample/scans/release") {
+        m_scanGate.release();
+        return ok();
+    }
+    return std::nullopt;
+}
+
 SampleAnswer SampleShop::scan(const SampleRequest& request)
 {
     const auto shopId = toInteger(request.param("shopId"));
     const std::string barcode = request.param("barcode").value_or("");
+    {
+        std::lock_guard lock(m_mutex);
+        m_scanned.push_back(barcode);
+    }
+    m_scanGate.pass();
     Json list = Json::array();
     for (const Json& goods : m_goods) {
         if (shopId && integerMember(goods, "shopId") != shopId) continue;

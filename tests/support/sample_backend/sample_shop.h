@@ -4,6 +4,14 @@
 // back end's envelopes. Paths that need no logic are answered from files under
 // <fixtures>/routes/<METHOD>/<path>.json (<path>.shop-<id>.json first for the
 // shop a request names), so new paths need only a new file.
+//
+// Every goods lookup by a scanned code (GET api/commodity-server/sPcommodity/scan)
+// is recorded with its bar code, in the order they came. For the tests:
+//   GET  sample/scans          -> {"barcodes": [...]} as looked up so far
+//   POST sample/scans/reset    -> forgets them and stops holding
+//   POST sample/scans/hold     {"hold": true} -> each lookup waits (after being
+//                              recorded) until POST sample/scans/release, 10 s at most
+//   POST sample/scans/release  -> lets the lookups waiting now answer
 
 #include <filesystem>
 #include <map>
@@ -15,6 +23,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "sample_backend/sample_gate.h"
 
 struct SampleRequest
 {
@@ -120,6 +130,7 @@ private:
     SampleAnswer categories(const SampleRequest& request);
     SampleAnswer goodsPage(const SampleRequest& request, bool wholeList);
     SampleAnswer scan(const SampleRequest& request);
+    std::optional<SampleAnswer> scanRecord(const SampleRequest& request);
     SampleAnswer checkBarcode(const SampleRequest& request);
     SampleAnswer accountInfo(const SampleRequest& request);
     SampleAnswer updateAccountInfo(const SampleRequest& request);
@@ -158,4 +169,6 @@ private:
     std::mutex m_mutex;
     std::map<std::string, long long> m_bindings;  // macNo -> shop id
     std::map<long long, Json> m_profiles;         // user id -> the profile as last changed
+    std::vector<std::string> m_scanned;           // the bar codes looked up, in order (m_mutex)
+    SampleGate m_scanGate;
 };

@@ -67,6 +67,7 @@ void SampleStock::reset()
 {
     m_recorded.clear();
     m_switches = Json::object();
+    m_orderGate.hold(false);
     m_stock.clear();
     for (const Json& goods : m_goods) {
         const std::string barcode = stockText(goods, "barcode");
@@ -86,9 +87,12 @@ SampleAnswer SampleStock::stockOf(const SampleRequest& request) const
         if (const auto shop = shopId ? m_shops.find(*shopId) : m_shops.end(); shop != m_shops.end())
             hqId = stockInteger(shop->second, "hq_id");
     }
+    // Read once: the compiler cannot follow the optional into the loop.
+    const bool chained = hqId.has_value();
+    const long long chain = chained ? *hqId : 0;
     Json list = Json::array();
     for (const auto& [shopId, shop] : m_shops) {
-        if (hqId && stockInteger(shop, "hq_id") != *hqId) continue;
+        if (chained && stockInteger(shop, "hq_id") != chain) continue;
         const auto held = m_stock.find({shopId, barcode});
         if (held == m_stock.end()) continue;
         const Json& goods = held->second.goods;
@@ -148,7 +152,7 @@ std::optional<SampleAnswer> SampleStock::handle(const SampleRequest& request)
 {
     const std::string& path = request.path;
     const std::string& method = request.method;
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     if (method == "GET" && path == "sample/stock/recorded") {
         Json data = Json::object();
         data["requests"] = m_recorded;
@@ -163,10 +167,19 @@ std::optional<SampleAnswer> SampleStock::handle(const SampleRequest& request)
         const Json body = Json::parse(request.body, nullptr, false);
         if (!body.is_object()) return stockEnvelope(1402, nullptr, "参数错误");
         for (const auto& [key, value] : body.items()) m_switches[key] = value;
+        m_orderGate.hold(m_switches.value("holdOrders", false));
         return stockEnvelope(0, m_switches, "操作成功");
+    }
+    if (method == "POST" && path == "sample/stock/release") {
+        m_orderGate.release();
+        return stockEnvelope(0, nullptr, "操作成功");
     }
     if (method != "POST" || path != kStockInPath) return std::nullopt;
     record(request);
+    // Held without the lock, so that the test's release and other requests get through.
+    lock.unlock();
+    m_orderGate.pass();
+    lock.lock();
     const long long refusals = m_switches.value("refuse", 0LL);
     if (refusals > 0) {
         m_switches["refuse"] = refusals - 1;

@@ -18,7 +18,9 @@
 //   POST sample/stock/switches  with any of
 //     {"refuse": 2                    (the next 2 stock-in orders fail),
 //      "refusalCode": 5101, "refusalMessage": "..."  (how they fail),
-//      "goodsDelayMs": 300              (the goods requests, not the stock queries, answer that much later)}
+//      "goodsDelayMs": 300              (the goods requests, not the stock queries, answer that much later),
+//      "holdOrders": true               (each stock-in order waits, after being recorded, until
+//                                       POST sample/stock/release, 10 s at most)}
 // Switches given replace those set before; reset clears them all.
 
 #include "sample_backend/sample_shop.h"
@@ -62,5 +64,6 @@ private:
     std::mutex m_mutex;
     std::map<std::pair<long long, std::string>, Stocked> m_stock;  // (shop id, bar code) -> its stock
     Json m_switches = Json::object();
+    SampleGate m_orderGate;
     std::vector<Json> m_recorded;
 };

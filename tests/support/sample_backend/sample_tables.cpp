@@ -243,7 +243,9 @@ std::optional<SampleAnswer> SampleTables::handle(const SampleRequest& request)
 {
     if (request.path.rfind("sample/tables/", 0) == 0) return handleTest(request);
     if (request.method == "POST" && request.path == "api/es-server/activity/makeUpActivityPos") {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
+        if (!m_activities) return std::nullopt;
+        waitWhileHeld(lock, "activities");
         if (!m_activities) return std::nullopt;
         return tablesOk(*m_activities);
     }

@@ -30,7 +30,8 @@
 //     {"saveFailures": 1, "statusFailures": 1, "findFailures": 1, "deleteFailures": 1,
 //      "transferFailures": 1, "listFailures": 1, "areaFailures": 1, "memberPricesFailures": 1
 //                                (the next n such requests fail),
-//      "hold": ["save", "status", "find", "delete", "transfer", "memberPrices", "list"]   (those requests wait,
+//      "hold": ["save", "status", "find", "delete", "transfer", "memberPrices", "activities", "list"]
+//                                (those requests wait,
 //                                after being recorded, until POST sample/tables/release, 10 s at most)}
 //     {"markMergeHost": true}    (a merge lists its first table as the merge's host, isRelation 3,
 //                                naming the merge in its spellIds like the others)

@@ -34,8 +34,11 @@
 #include "routes/common/database/hang_order_goods_entity.h"
 #include "routes/common/service/hang_order_service.h"
 #include "routes/common/service/number_plate_service.h"
+#include "routes/member/dialog/member_login_dialog.h"
 #include "support/amount_literal.h"
 #include "support/http_wait.h"
+#include "support/sample_scans.h"
+#include "support/scanner_wedge.h"
 #include "support/await_task.h"
 #include "support/sample_backend_process.h"
 #include "support/scripted_server.h"
@@ -944,3 +947,111 @@ TEST_P(RetailPageShots, AFullCartIsDrawnWhole)
 INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, RetailPageShots,
                          ::testing::Combine(::testing::Values(QSize(1440, 810), QSize(1920, 1080)),
                                             ::testing::Values("zh", "en")));
+
+// A scan that comes while a wait of the till holds the window (the loading
+// overlay up, the back end holding its answer) is not lost: once the wait
+// ends it is looked up as if scanned then, once and in the order scanned;
+// when the settlement opened over the till meanwhile, a lasting message names
+// it instead. The scanner types into the window without waiting for the overlay.
+TEST_F(RetailSaleTest, AScanDuringAWaitOfTheTillIsTakenWhenItEndsOrNamedInAMessage)
+{
+    const std::string base = backend->baseUrl().toStdString();
+    httplib::Client sample(base.substr(0, base.size() - 1));
+    const auto post = [&sample](const std::string& path, const ordered_json& body) {
+        ASSERT_TRUE(sample.Post(path, body.dump(), "application/json"));
+    };
+    const QString iceTea = QStringLiteral("6925303721367");
+    const QString greenTea = QStringLiteral("6920459905180");
+    struct Case
+    {
+        const char* what;
+        const char* held;
+        std::function<void()> wait;
+        std::vector<QString> codes;
+        // The goods the codes bring; none: a message names the codes.
+        std::vector<QString> goods;
+    };
+    // She logs in through her dialog, her number typed as a scanner types;
+    // her prices are asked once the dialog has gone.
+    const auto herLogIn = [&] {
+        MemberLoginDialog::show(MemberCartContext{});
+        ASSERT_TRUE(waitUntil([] {
+            QWidget* focus = QApplication::focusWidget();
+            for (QWidget* w = focus; w; w = w->parentWidget())
+                if (w->objectName() == QStringLiteral("memberLoginInput")) return true;
+            return false;
+        }));
+        scanIntoWindow(frame.get(), QStringLiteral("13800000501"));
+        ASSERT_TRUE(
+            waitUntil([&] { return member->isMemberLogin() && frame->findChild<MemberLoginDialog*>() == nullptr; }));
+    };
+    const std::vector<Case> cases = {
+        {"the settlement opening", "activities", [&] { pressKey(Qt::Key_F12); }, {iceTea}, {}},
+        {"her log-in's price check", "memberPrices", herLogIn, {iceTea}, {QStringLiteral("统一冰红茶")}},
+        {"two scans during her price check",
+         "memberPrices",
+         herLogIn,
+         {iceTea, greenTea},
+         {QStringLiteral("统一冰红茶"), QStringLiteral("康师傅绿茶")}},
+    };
+    // The settlement: a page over the till.
+    installedRetailLinks().openSettlement = [this](SettleInfoParam, SettledCart) {
+        auto* settlement = new QWidget;
+        settlement->setObjectName(QStringLiteral("settlement"));
+        settlement->setFocusPolicy(Qt::StrongFocus);
+        (void)frame->navigator()->push(settlement);
+        settlement->setFocus();
+    };
+    openPage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        post("/sample/tables/reset", ordered_json::object());
+        post("/sample/tables/memberPrices",
+             {{"list", ordered_json::array({{{"commodityId", 200001}, {"memberDiscount", 90}}})}});
+        post("/sample/tables/activities", {{"list", ordered_json::array()}});
+        tickKeeper();
+        ASSERT_TRUE(waitUntil([&] { return scannerHasFocus(); }));
+        // A line tapped in from the goods pane: it takes part in every check.
+        cart->addBatch({retailLine(200001, "东方树叶茉莉花茶 500ml", 5, 1)});
+        ASSERT_TRUE(waitUntil([&] { return rows().size() == 1 && httpIdle() && !loadingShown(); }));
+        SampleScans::reset(*backend);
+
+        post("/sample/tables/switches", {{"hold", {c.held}}});
+        c.wait();
+        ASSERT_TRUE(waitUntil([&] { return HttpManager::instance().inFlight() == 1 && loadingShown(); }));
+        for (const QString& code : c.codes) scanIntoWindow(frame.get(), code);
+        pump();
+        EXPECT_TRUE(SampleScans::lookedUp(*backend).empty());
+
+        // The answer comes, and every later one at once.
+        post("/sample/tables/switches", {{"hold", ordered_json::array()}});
+        std::vector<std::string> codes;
+        for (const QString& code : c.codes) codes.push_back(code.toStdString());
+        if (!c.goods.empty()) {
+            ASSERT_TRUE(waitUntil([&] {
+                if (rows().size() != c.goods.size() + 1 || !httpIdle() || loadingShown()) return false;
+                for (const QString& name : c.goods) {
+                    bool found = false;
+                    for (ShopCartGoodsItemWidget* row : rows())
+                        found = found || rowText(row, QStringLiteral("rowName")).startsWith(name);
+                    if (!found) return false;
+                }
+                return true;
+            })) << rows().size();
+            EXPECT_EQ(SampleScans::lookedUp(*backend), codes);
+        } else {
+            const QString named = trArgs(QStringLiteral("str_jzsmwjr"), {c.codes.front()});
+            ASSERT_TRUE(waitUntil([&] { return !loadingShown() && toast().endsWith(named); })) << toast().toStdString();
+            clock.advance(OverlaySlot::toastDurationMs * 2);
+            pump();
+            EXPECT_TRUE(toast().endsWith(named));
+            EXPECT_TRUE(SampleScans::lookedUp(*backend).empty());
+            frame->navigator()->pop();
+            pump();
+        }
+        member->logout();
+        ASSERT_TRUE(waitUntil([&] { return httpIdle() && !loadingShown(); }));
+        cart->clean();
+        pump();
+    }
+}

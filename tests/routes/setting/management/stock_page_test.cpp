@@ -12,6 +12,8 @@
 #include "routes/cashier/common/dialog/stock_goods_weight_dialog.h"
 #include "routes/cashier/common/dialog/ware_house_dialog.h"
 #include "support/installed_links.h"
+#include "support/sample_scans.h"
+#include "support/scanner_wedge.h"
 #include "support/text_fit.h"
 
 #include <QStringList>
@@ -306,6 +308,60 @@ TEST_F(StockPageTest, TheStockInPageInBothLanguages)
         }
         EXPECT_EQ(captions, 3);
         frame.reset();
+        pump();
+    }
+}
+
+// A code scanned while the stock-in order is sent (the loading overlay up,
+// the back end holding its answer) is looked up once the order is in, and its
+// goods stays in the emptied cart; two codes keep their order. The scanner
+// types into the window without waiting for the overlay.
+TEST_F(StockPageTest, CodesScannedWhileTheStockInIsSentComeInOnceItIsIn)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<QString> codes;
+        // The rows' names the codes bring, top down.
+        std::vector<QString> rows;
+    };
+    const std::vector<Case> cases = {
+        {"one code", {QStringLiteral("2200002007502")}, {QStringLiteral("香蕉")}},
+        {"two codes",
+         {QStringLiteral("2200002007502"), QStringLiteral("2200003001000")},
+         {QStringLiteral("砂糖橘"), QStringLiteral("香蕉")}},
+    };
+    openPage();
+    ASSERT_TRUE(waitUntil([&] { return scannerHasFocus(); }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scan(QStringLiteral("2200001012507"));  // 富士苹果 1.25 kg
+        ASSERT_TRUE(waitUntil([&] { return rows().size() == 1; }));
+        SampleScans::reset(*backend);
+        switches({{"holdOrders", true}});
+        const size_t sent = stockOrders().size();
+        tap(shownChild(frame.get(), QStringLiteral("stockInButton")));
+        ASSERT_TRUE(waitUntil([&] { return frame->findChild<WareHouseDialog*>() != nullptr; }));
+        tap(shownChild(frame->findChild<WareHouseDialog*>(), QStringLiteral("button2")));
+        ASSERT_TRUE(waitUntil([&] { return stockOrders().size() == sent + 1 && loadingShown(); }));
+
+        for (const QString& code : c.codes) scanIntoWindow(frame.get(), code);
+        pump();
+        EXPECT_TRUE(SampleScans::lookedUp(*backend).empty());
+
+        switches({{"holdOrders", false}});
+        ASSERT_TRUE(waitUntil([&] {
+            QStringList names;
+            for (StockCartGoodsItemWidget* row : rows()) names << rowText(row, QStringLiteral("rowName"));
+            std::vector<QString> shown;
+            for (const QString& name : names) shown.push_back(name.section(QLatin1Char(' '), 0, 0));
+            return shown == c.rows && !loadingShown();
+        })) << rows().size();
+        std::vector<std::string> codes;
+        for (const QString& code : c.codes) codes.push_back(code.toStdString());
+        EXPECT_EQ(SampleScans::lookedUp(*backend), codes);
+        EXPECT_EQ(stockOrders().size(), sent + 1);
+        cart->clean();
         pump();
     }
 }

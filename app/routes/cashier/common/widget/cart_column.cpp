@@ -11,7 +11,9 @@
 #include "framework/clock.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
+#include "framework/ui/app_frame.h"
 #include "framework/ui/base_widget.h"
+#include "framework/ui/overlay_slot.h"
 #include "framework/while_alive.h"
 #include "routes/cashier/common/widget/cart_row_list.h"
 #include "routes/cashier/common/widget/scanner_focus_rule.h"
@@ -158,6 +160,10 @@ CartScanner::CartScanner(BaseWidgetState* page, Options options)
             if (current) self->m_controller->focusNode->requestFocus();
         })));
     }
+    // The end of a wait gives the field its focus back at once: what the
+    // scanner typed meanwhile is handed to the field that has the focus then.
+    if (AppFrame* frame = AppFrame::current(); frame && frame->overlay())
+        connect(frame->overlay(), &OverlaySlot::loadingEnded, this, &CartScanner::keepFocus);
     scheduleKeeper();
 }
 

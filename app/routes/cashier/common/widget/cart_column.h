@@ -78,7 +78,8 @@ void setTextIfChanged(CommonTextLabel* label, const QString& text);
 // keyboard focus when the till's tab becomes current and, every second, gets
 // it back, but never while a dialog, a page, an editor or the loading overlay
 // lies over the till's page, nor while another input of the page has the
-// focus (ScannerFocusRule). Enter hands the code typed or scanned to `onCode`
+// focus (ScannerFocusRule); the loading overlay's end is a turn of it too.
+// Enter hands the code typed or scanned to `onCode`
 // and empties the field.
 class CartScanner : public QObject
 {

@@ -1,12 +1,9 @@
 #include "routes/cashier/common/widget/scanner_focus_rule.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 #include "framework/ui/app_frame.h"
+#include "framework/ui/held_keys.h"
 #include "framework/ui/navigator.h"
 #include "framework/ui/overlay_slot.h"
 #include "widgets/focus_node.h"
@@ -14,12 +11,7 @@
 
 bool ScannerFocusRule::isTextInput(QWidget* widget)
 {
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
-            qobject_cast<QAbstractSpinBox*>(w) || w->inherits("RawKeyboardBoxWidget"))
-            return true;
-    }
-    return false;
+    return HeldKeys::takesText(widget);
 }
 
 bool ScannerFocusRule::mayTakeFocus(QWidget* page, const TextFieldController* scanner)

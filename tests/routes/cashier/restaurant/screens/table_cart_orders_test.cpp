@@ -16,6 +16,8 @@
 #include "routes/cashier/settlement/settlement_controller.h"
 #include "support/amount_literal.h"
 #include "support/http_wait.h"
+#include "support/sample_scans.h"
+#include "support/scanner_wedge.h"
 #include "support/screenshot.h"
 #include "support/toast_tally.h"
 #include "support/window_tap.h"
@@ -139,6 +141,8 @@ protected:
         infoPage()->controller->stepRelation(0, 1);
         pump();
     }
+
+    static std::vector<std::string> scansLookedUp() { return SampleScans::lookedUp(*backend); }
 
     static constexpr const char* kSave = "api/order-server/preOrder/save";
     static constexpr const char* kFind = "api/order-server/preOrder/find";
@@ -866,4 +870,105 @@ TEST_F(TableCartOrdersTest, AnUnreadableRecordOfHerPriceAnswerLeavesTheOtherReco
     openSettlement();
     if (HasFatalFailure()) return;
     settlementCharges(42.2_amt, "her log-in");
+}
+
+// A scan that comes while a wait of the table's screen holds the window (the
+// loading overlay up, the back end holding its answer) is not lost: once the
+// wait ends it is looked up as if scanned then, once and in the order scanned;
+// where the page it was scanned on is no longer on top, a lasting message
+// names it instead. The scanner types into the window as the window system
+// delivers keys, without waiting for the overlay.
+TEST_F(TableCartOrdersTest, AScanDuringAWaitIsTakenWhenItEndsOrNamedInAMessage)
+{
+    using Step = std::function<void()>;
+    struct Case
+    {
+        const char* what;
+        // Starts the wait; the back end holds its answer.
+        Step wait;
+        std::vector<QString> codes;
+        // Scanned dishes, in order; none: a message names the codes.
+        std::vector<std::string> dishes;
+    };
+    const QString iceTea = QStringLiteral("6925303721367");
+    const QString greenTea = QStringLiteral("6920459905180");
+    const Step herPriceCheck = [this] {
+        switches({{"hold", {"memberPrices"}}});
+        member->setMember(ordersMember());
+    };
+    const Step anAddOnsConfirmation = [this] {
+        memberComesOrGoes(true, "she logs in");
+        chooseAnAddOnOfTheDish();
+        switches({{"hold", {"memberPrices"}}});
+        tapNamed(QStringLiteral("confirmButton"));
+    };
+    const Step theSettlementOpening = [this] {
+        switches({{"hold", {"activities"}}});
+        tapNamed(QStringLiteral("opSettle"));
+    };
+    const std::vector<Case> cases = {
+        {"her log-in's price check", herPriceCheck, {iceTea}, {"统一冰红茶 500ml"}},
+        {"an add-on's confirmation", anAddOnsConfirmation, {iceTea}, {"统一冰红茶 500ml"}},
+        {"two scans during her price check",
+         herPriceCheck,
+         {iceTea, greenTea},
+         {"统一冰红茶 500ml", "康师傅绿茶 500ml"}},
+        {"the settlement opening", theSettlementOpening, {iceTea}, {}},
+    };
+    for (const Case& c : cases) {
+        sample("/sample/tables/reset");
+        SampleScans::reset(*backend);
+        sample("/sample/tables/memberPrices", {{"list", {{{"commodityId", 200001}, {"memberDiscount", 90}}}}});
+        sample("/sample/tables/activities", {{"list", json::array()}});
+        openBoard();
+        openCartOf(QStringLiteral("A02"));
+        // The till's window has the keyboard, and the scanner field its focus.
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get())) << c.what;
+        GoodsBean tea = ordersDish(200001, "东方树叶茉莉花茶 500ml", 5, 90);
+        tea.barcode = "6921168558032";
+        (void)cart->add(tea);
+        ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 1u && !loadingShown(); })) << c.what;
+        c.wait();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(waitUntil([] { return HttpManager::instance().inFlight() == 1; }, std::chrono::seconds(5),
+                              "the answer held"))
+            << c.what;
+        flushEvents();
+        ASSERT_TRUE(loadingShown()) << c.what;
+        for (const QString& code : c.codes) scanIntoWindow(frame.get(), code);
+        flushEvents();
+        EXPECT_TRUE(scansLookedUp().empty()) << c.what;
+
+        // The answer comes, and every later one at once.
+        switches({{"hold", json::array()}});
+        std::vector<std::string> codes;
+        for (const QString& code : c.codes) codes.push_back(code.toStdString());
+        if (!c.dishes.empty()) {
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    std::vector<std::string> scanned;
+                    for (const GoodsBean& dish : dishesOfTable())
+                        if (dish.id != 200001) scanned.push_back(dish.name.value_or(""));
+                    return scanned == c.dishes && !loadingShown();
+                },
+                std::chrono::seconds(5), "the scanned dishes"))
+                << c.what;
+            EXPECT_EQ(scansLookedUp(), codes) << c.what;
+        } else {
+            const QString named =
+                trArgs(QStringLiteral("str_jzsmwjr"), {QStringList(c.codes.begin(), c.codes.end()).join(u"、")});
+            EXPECT_TRUE(waitUntil([&] { return !loadingShown() && toast().endsWith(named); }, std::chrono::seconds(5),
+                                  "the codes named"))
+                << c.what << ": " << toast().toStdString();
+            // The message stays until the cashier has seen it.
+            clock.advance(OverlaySlot::toastDurationMs * 2);
+            flushEvents();
+            EXPECT_TRUE(toast().endsWith(named)) << c.what;
+            EXPECT_TRUE(scansLookedUp().empty()) << c.what;
+        }
+        frame.reset();
+        pump();
+        Di::reset();
+    }
 }

@@ -1,0 +1,88 @@
+#include "framework/ui/held_keys.h"
+
+#include "framework/ui/navigator.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+namespace {
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
+bool HeldKeys::isTyping(const QKeyEvent& event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    if (isEnter(event.key())) return true;
+    const QString text = event.text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+bool HeldKeys::takesText(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+            qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+            w->inherits("RawKeyboardBoxWidget"))
+            return true;
+    }
+    return false;
+}
+
+void HeldKeys::hold(const QKeyEvent& event, quint64 routeLimit)
+{
+    if (m_keys.empty()) m_routeLimit = routeLimit;
+    m_keys.push_back(Key{event.key(), event.modifiers(), event.text()});
+}
+
+bool HeldKeys::mayTake(const QWidget* target) const
+{
+    if (!target || !target->isVisible() || !takesText(target) || Route::isLeaving(target)) return false;
+    for (Route* route = Route::of(target); route;
+         route = route->navigator() ? Route::of(route->navigator()) : nullptr) {
+        if (!route->isCurrent() || route->id() > m_routeLimit) return false;
+    }
+    return true;
+}
+
+bool HeldKeys::handOne(QWidget* target)
+{
+    if (m_keys.empty() || !target) return false;
+    const Key key = m_keys.front();
+    m_keys.pop_front();
+    const QPointer<QWidget> guard(target);
+    QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, key.text);
+    QApplication::sendEvent(target, &press);
+    // The press may have closed the page; the release then has nowhere to go.
+    if (guard) {
+        QKeyEvent release(QEvent::KeyRelease, key.key, key.modifiers, key.text);
+        QApplication::sendEvent(guard, &release);
+    }
+    return true;
+}
+
+QStringList HeldKeys::takeCodes()
+{
+    QStringList codes;
+    QString typing;
+    for (const Key& key : m_keys) {
+        if (isEnter(key.key)) {
+            if (!typing.isEmpty()) codes << typing;
+            typing.clear();
+        } else {
+            typing += key.text;
+        }
+    }
+    if (!typing.isEmpty()) codes << typing;
+    m_keys.clear();
+    return codes;
+}

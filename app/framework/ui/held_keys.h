@@ -1,0 +1,49 @@
+#pragma once
+// The keys a window received while its loading overlay was up, kept in the
+// order they came. A barcode scanner is a keyboard: it types its code and
+// Enter without looking at the screen, so what it types during a wait is kept
+// here and handed, once the wait ends, to the field that has the focus then,
+// as if typed after the wait. Only typing is kept (keys that give text, and
+// Enter): other keys are no scan and act as they always do.
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <deque>
+
+class QKeyEvent;
+class QWidget;
+
+class HeldKeys
+{
+public:
+    // A key of a scan: its text, or Enter.
+    static bool isTyping(const QKeyEvent& event);
+    // A field that takes typed text (or lies inside one).
+    static bool takesText(const QWidget* widget);
+
+    // Keeps the key press; `routeLimit` is the newest page of the window when
+    // the first of the keys came (its route id): a page opened later had no
+    // part in what was typed.
+    void hold(const QKeyEvent& event, quint64 routeLimit);
+    bool empty() const { return m_keys.empty(); }
+    quint64 routeLimit() const { return m_routeLimit; }
+    // Whether `target` may take the keys: a field that takes text, on a page
+    // that is current and was there when the keys came.
+    bool mayTake(const QWidget* target) const;
+    // Hands the oldest key to `target` (press and release); false when none is held.
+    bool handOne(QWidget* target);
+    // The codes the keys make, oldest first: each one ended by Enter, and the
+    // text typed after the last Enter; all are forgotten.
+    QStringList takeCodes();
+
+private:
+    struct Key
+    {
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    std::deque<Key> m_keys;
+    quint64 m_routeLimit = 0;
+};

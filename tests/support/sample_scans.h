@@ -1,0 +1,38 @@
+#pragma once
+// The goods lookups by scanned code the sample back end received, and its
+// hold on them (sample_shop.h: sample/scans).
+#include "support/sample_backend_process.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace SampleScans {
+
+inline httplib::Client client(const SampleBackendProcess& backend)
+{
+    const std::string base = backend.baseUrl().toStdString();
+    return httplib::Client(base.substr(0, base.size() - 1));
+}
+
+// The bar codes looked up so far, in the order they came.
+inline std::vector<std::string> lookedUp(const SampleBackendProcess& backend)
+{
+    std::vector<std::string> codes;
+    auto answer = client(backend).Get("/sample/scans");
+    if (!answer) return codes;
+    const nlohmann::json record = nlohmann::json::parse(answer->body, nullptr, false);
+    if (!record.is_object() || !record.contains("data")) return codes;
+    for (const nlohmann::json& code : record["data"].value("barcodes", nlohmann::json::array()))
+        codes.push_back(code.get<std::string>());
+    return codes;
+}
+
+inline void reset(const SampleBackendProcess& backend)
+{
+    client(backend).Post("/sample/scans/reset", "{}", "application/json");
+}
+
+}  // namespace SampleScans
