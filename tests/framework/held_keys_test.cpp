@@ -158,6 +158,21 @@ TEST_F(HeldScan, CodesNoFieldTakesAreNamedInAMessageThatStaysUntilATap)
     }
 }
 
+// A password typed as the wait holds the window goes to its box as before:
+// held, it could be named in the message.
+TEST_F(HeldScan, APasswordBoxKeepsItsKeysAndNoMessageNamesThem)
+{
+    field->setEchoMode(QLineEdit::Password);
+    CommonLoading::show();
+    scanIntoWindow(frame.get(), QStringLiteral("secret42"));
+    button->setFocus();
+    CommonLoading::dismiss();
+    pump();
+    EXPECT_EQ(codes, QStringList{QStringLiteral("secret42")});
+    EXPECT_FALSE(slot()->toastText().contains(QStringLiteral("secret42")));
+    EXPECT_NE(slot()->kind(), OverlaySlot::Kind::toast);
+}
+
 // The message in both languages, three long codes named, whole inside the window.
 TEST_F(HeldScan, TheMessageNamesTheCodesInBothLanguages)
 {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -458,6 +459,10 @@ bool OverlaySlot::filterKey(QEvent* event)
     if (!m_takingTaps) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (!HeldKeys::isTyping(*key)) return false;
+    // What is typed into a password box is never held: a message would name it.
+    if (const auto* edit = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
+        edit && edit->echoMode() != QLineEdit::Normal)
+        return false;
     if (event->type() == QEvent::KeyPress) m_heldKeys.hold(*key, Route::newestId());
     event->accept();
     return true;
