@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -17,7 +18,56 @@ QFont::Weight toWeight(int weight)
     return QFont::Weight(std::clamp(weight, 100, 900));
 }
 
+// A character that breaks a line where the text is drawn, or a tab.
+bool breaksLine(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x85:
+    case 0x2028:
+    case 0x2029: return true;
+    default: return false;
+    }
+}
+
+// Where a text of `size` characters is cut to at most `most`: between two
+// characters as drawn, not inside an emoji sequence or a letter with its
+// marks, unless one of those runs on for more than a few characters.
+qsizetype cutAt(QStringView text, qsizetype most)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.left(most + 1));
+    graphemes.setPosition(most);
+    if (graphemes.isAtBoundary()) return most;
+    const qsizetype before = graphemes.toPreviousBoundary();
+    if (before >= most - 32) return before;
+    return text.at(most - 1).isHighSurrogate() ? most - 1 : most;
+}
+
 }  // namespace
+
+QString labelText(const QString& text)
+{
+    const bool tooLong = text.size() > kMostShownCharacters;
+    const QStringView kept = tooLong ? QStringView(text).left(cutAt(text, kMostShownCharacters)) : QStringView(text);
+    if (!tooLong && std::none_of(kept.begin(), kept.end(), breaksLine)) return text;
+    QString shown;
+    shown.reserve(kept.size() + 1);
+    for (qsizetype at = 0; at < kept.size();) {
+        if (!breaksLine(kept.at(at))) {
+            shown.append(kept.at(at++));
+            continue;
+        }
+        while (at < kept.size() && breaksLine(kept.at(at))) ++at;
+        // A run of breaks between two words is one space; at either end, none.
+        if (!shown.isEmpty() && at < kept.size()) shown.append(QLatin1Char(' '));
+    }
+    if (tooLong) shown.append(QChar(0x2026));
+    return shown;
+}
 
 QFont TextStyle::font(QFont base) const
 {
@@ -63,7 +113,7 @@ TextStyle CommonTextStyle::customStyle(double fontSize, const CustomStyleOptions
 
 CommonTextLabel::CommonTextLabel(const QString& text, const TextStyle& style, int maxLines, bool ellipsis,
                                  Qt::Alignment align, QWidget* parent)
-    : QWidget(parent), m_text(text), m_color(style.color.value_or(QColor(Qt::black))),
+    : QWidget(parent), m_text(labelText(text)), m_color(style.color.value_or(QColor(Qt::black))),
       m_heightFactor(style.height.value_or(0)), m_maxLines(std::max(1, maxLines)), m_ellipsis(ellipsis), m_align(align)
 {
     setFont(style.font(font()));
@@ -71,15 +121,16 @@ CommonTextLabel::CommonTextLabel(const QString& text, const TextStyle& style, in
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    setAccessibleName(text);
+    setAccessibleName(m_text);
 }
 
 void CommonTextLabel::setText(const QString& text)
 {
-    if (text == m_text) return;
-    m_text = text;
+    const QString shown = labelText(text);
+    if (shown == m_text) return;
+    m_text = shown;
     forgetLayout();
-    setAccessibleName(text);
+    setAccessibleName(m_text);
     updateGeometry();
     update();
 }
@@ -133,9 +184,7 @@ QStringList CommonTextLabel::breakLines(int width) const
         if (lines.size() == m_maxLines - 1) {
             // The last line that may show takes the rest of the text.
             QString rest = m_text.mid(line.textStart());
-            const bool more = layout.createLine().isValid() || rest.contains(QLatin1Char('\n')) ||
-                              metrics.horizontalAdvance(rest) > lineWidth;
-            rest = rest.section(QLatin1Char('\n'), 0, 0);
+            const bool more = layout.createLine().isValid() || metrics.horizontalAdvance(rest) > lineWidth;
             if (more && m_ellipsis) rest = metrics.elidedText(rest + QChar(0x2026), Qt::ElideRight, lineWidth);
             lines.append(rest);
             break;
@@ -154,21 +203,17 @@ int CommonTextLabel::heightForWidth(int width) const
 QSize CommonTextLabel::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    double widest = 0;
-    const QStringList paragraphs = m_text.split(QLatin1Char('\n'));
-    for (const QString& p : paragraphs) {
-        widest = std::max(widest, metrics.horizontalAdvance(p));
-        // The lines are broken by a text layout, whose width of a line may
-        // be a fraction above the metrics': at this width it stays one line.
-        QTextLayout layout(p, font());
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (line.isValid()) {
-            line.setNumColumns(int(p.size()) + 1);
-            widest = std::max(widest, line.naturalTextWidth());
-        }
-        layout.endLayout();
+    double widest = metrics.horizontalAdvance(m_text);
+    // The lines are broken by a text layout, whose width of a line may be a
+    // fraction above the metrics': at this width it stays one line.
+    QTextLayout layout(m_text, font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setNumColumns(int(m_text.size()) + 1);
+        widest = std::max(widest, line.naturalTextWidth());
     }
+    layout.endLayout();
     const int w = int(std::ceil(widest));
     return QSize(w, std::max(int(std::ceil(lineHeight())), heightForWidth(std::max(1, w))));
 }

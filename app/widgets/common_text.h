@@ -57,8 +57,16 @@ struct CommonTextOptions
     Qt::Alignment textAlign = Qt::AlignLeft;
 };
 
+// What a label shows of `text`: one paragraph, each run of line breaks and
+// tabs (a name as the back end sends it may hold line separators) a space,
+// and at most kMostShownCharacters characters, ending in "…" where it goes
+// on: no box shows more, and every layout of a longer text would cost the
+// window seconds. A text that needs neither comes back as it is.
+inline constexpr int kMostShownCharacters = 4000;
+QString labelText(const QString& text);
+
 // A text that wraps at word boundaries, shows at most `maxLines` lines and
-// ends a cut text with an ellipsis.
+// ends a cut text with an ellipsis. It holds its text as labelText gives it.
 class CommonTextLabel : public QWidget
 {
     Q_OBJECT

@@ -34,13 +34,10 @@ double widestPiece(const QString& text, const QFont& font)
     return widest;
 }
 
+// A label's text is one paragraph (labelText).
 double oneLineWidth(const QString& text, const QFont& font)
 {
-    double widest = 0;
-    const QFontMetricsF metrics(font);
-    for (const QString& paragraph : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(paragraph));
-    return widest;
+    return QFontMetricsF(font).horizontalAdvance(text);
 }
 
 int up(double width)

@@ -55,15 +55,41 @@ QFont TextFit::fittedLines(const QFont& font, const QString& text, int width, in
     return result;
 }
 
+namespace {
+
+// The lines `text` takes wrapped at word boundaries at `width` in `font`.
+int linesAt(const QFont& font, const QString& text, double width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+}  // namespace
+
 int TextFit::narrowestWidth(const QFont& font, const QString& text, int maxLines)
 {
     if (text.isEmpty()) return 0;
-    const QFontMetricsF metrics(font);
+    // At the width of the text on one line it takes the fewest lines it can:
+    // one, or one for each line its line separators force. Where those are
+    // more than `maxLines`, it never fits; the narrowest width at which it
+    // takes no more lines than it must is the best it can do.
+    const double oneLine = QFontMetricsF(font).horizontalAdvance(text);
+    int high = std::isfinite(oneLine) ? int(std::clamp(std::ceil(oneLine) + 1, 1.0, 1.0e8)) : 1;
+    if (!fitsInLines(font, text, high, std::max(1, maxLines))) maxLines = std::max(maxLines, linesAt(font, text, high));
+    if (!fitsInLines(font, text, high, maxLines)) return high;
     int low = 1;
-    int high = int(std::ceil(metrics.horizontalAdvance(text))) + 1;
-    while (!fitsInLines(font, text, high, maxLines)) high *= 2;
     while (low < high) {
-        const int middle = (low + high) / 2;
+        const int middle = low + (high - low) / 2;
         if (fitsInLines(font, text, middle, maxLines))
             high = middle;
         else
@@ -153,10 +179,7 @@ QSize FittingTextLabel::sizeHint() const
 {
     const QSize shown = CommonTextLabel::sizeHint();
     if (font() == m_baseFont) return shown;
-    const QFontMetricsF metrics(m_baseFont);
-    double widest = 0;
-    for (const QString& paragraph : text().split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(paragraph));
+    const double widest = QFontMetricsF(m_baseFont).horizontalAdvance(text());
     return QSize(std::max(shown.width(), int(std::ceil(widest))), shown.height());
 }
 
@@ -184,9 +207,12 @@ int FittingTextLabel::heightForWidth(int width) const
 
 int FittingTextLabel::narrowestWholeWidth() const
 {
+    if (m_narrowest >= 0 && m_narrowestOf == text()) return m_narrowest;
     QFont least = m_baseFont;
     least.setPixelSize(std::max(1, int(std::ceil(m_baseFont.pixelSize() * m_minimumShare))));
-    return TextFit::narrowestWidth(least, text(), maxLines());
+    m_narrowestOf = text();
+    m_narrowest = TextFit::narrowestWidth(least, m_narrowestOf, maxLines());
+    return m_narrowest;
 }
 
 void FittingTextLabel::resizeEvent(QResizeEvent* event)

@@ -66,4 +66,8 @@ protected:
 private:
     QFont m_baseFont;
     double m_minimumShare;
+    // The narrowest whole width, found for the text it holds: a layout asks
+    // for it at every height it asks for.
+    mutable QString m_narrowestOf;
+    mutable int m_narrowest = -1;
 };
