@@ -34,9 +34,9 @@ bool breaksLine(QChar c)
     }
 }
 
-// Where a text of `size` characters is cut to at most `most`: between two
-// characters as drawn, not inside an emoji sequence or a letter with its
-// marks, unless one of those runs on for more than a few characters.
+// Where a text is cut to at most `most` characters: between two characters
+// as drawn, not inside an emoji sequence or a letter with its marks, unless
+// one of those runs on for more than a few characters.
 qsizetype cutAt(QStringView text, qsizetype most)
 {
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.left(most + 1));
@@ -47,23 +47,56 @@ qsizetype cutAt(QStringView text, qsizetype most)
     return text.at(most - 1).isHighSurrogate() ? most - 1 : most;
 }
 
+// More marks than this on one letter draw as a smudge, and laying them out
+// takes time that grows with their square.
+constexpr int kMostMarks = 16;
+
+// Whether the character at `at` (a pair of surrogates counted as one, of
+// `units` units) is a combining mark.
+bool markAt(QStringView text, qsizetype at, qsizetype* units)
+{
+    const QChar c = text.at(at);
+    if (c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) {
+        *units = 2;
+        return QChar::isMark(QChar::surrogateToUcs4(c, text.at(at + 1)));
+    }
+    *units = 1;
+    return c.isMark();
+}
+
+// Whether `text` holds a line break, a tab or more marks on a letter than are shown.
+bool needsShaping(QStringView text)
+{
+    int marks = 0;
+    for (qsizetype at = 0, units = 1; at < text.size(); at += units) {
+        if (breaksLine(text.at(at))) return true;
+        marks = markAt(text, at, &units) ? marks + 1 : 0;
+        if (marks > kMostMarks) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 QString labelText(const QString& text)
 {
     const bool tooLong = text.size() > kMostShownCharacters;
     const QStringView kept = tooLong ? QStringView(text).left(cutAt(text, kMostShownCharacters)) : QStringView(text);
-    if (!tooLong && std::none_of(kept.begin(), kept.end(), breaksLine)) return text;
+    if (!tooLong && !needsShaping(kept)) return text;
     QString shown;
     shown.reserve(kept.size() + 1);
-    for (qsizetype at = 0; at < kept.size();) {
-        if (!breaksLine(kept.at(at))) {
-            shown.append(kept.at(at++));
+    int marks = 0;
+    for (qsizetype at = 0, units = 1; at < kept.size(); at += units) {
+        if (breaksLine(kept.at(at))) {
+            units = 1;
+            while (at + units < kept.size() && breaksLine(kept.at(at + units))) ++units;
+            // A run of breaks between two words is one space; at either end, none.
+            if (!shown.isEmpty() && at + units < kept.size()) shown.append(QLatin1Char(' '));
+            marks = 0;
             continue;
         }
-        while (at < kept.size() && breaksLine(kept.at(at))) ++at;
-        // A run of breaks between two words is one space; at either end, none.
-        if (!shown.isEmpty() && at < kept.size()) shown.append(QLatin1Char(' '));
+        marks = markAt(kept, at, &units) ? marks + 1 : 0;
+        if (marks <= kMostMarks) shown.append(kept.mid(at, units));
     }
     if (tooLong) shown.append(QChar(0x2026));
     return shown;

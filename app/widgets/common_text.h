@@ -59,9 +59,10 @@ struct CommonTextOptions
 
 // What a label shows of `text`: one paragraph, each run of line breaks and
 // tabs (a name as the back end sends it may hold line separators) a space,
-// and at most kMostShownCharacters characters, ending in "…" where it goes
-// on: no box shows more, and every layout of a longer text would cost the
-// window seconds. A text that needs neither comes back as it is.
+// at most 16 combining marks on a letter, and at most kMostShownCharacters
+// characters, ending in "…" where it goes on: no box shows more, and every
+// layout of a longer text would cost the window seconds. A text that needs
+// none of that comes back as it is.
 inline constexpr int kMostShownCharacters = 4000;
 QString labelText(const QString& text);
 

@@ -84,9 +84,10 @@ TEST(TextFitNarrowestWidth, EndsWithASaneWidthForAnyText)
 }
 
 // A label holds one paragraph of at most the characters a box may show:
-// forced line breaks and tabs are spaces, a text far longer is cut (between
-// two characters as drawn) and ends in "…"; a name of a few lines beside
-// figures finds its width and height at once.
+// forced line breaks and tabs are spaces, marks stacked on a letter are
+// kept to a few, a text far longer is cut (between two characters as drawn)
+// and ends in "…"; a name of a few lines beside figures finds its width and
+// height at once.
 TEST_F(FittingTextLabelTest, HoldsOneParagraphOfAtMostWhatABoxShowsAndLaysItOutAtOnce)
 {
     const QString breaks = QStringLiteral("\t\n\v\f\r\u0085\u2028\u2029");
@@ -102,6 +103,12 @@ TEST_F(FittingTextLabelTest, HoldsOneParagraphOfAtMostWhatABoxShowsAndLaysItOutA
         const bool cut = hostile.text.size() > kMostShownCharacters;
         EXPECT_EQ(held.endsWith(QChar(0x2026)), cut);
         if (cut) EXPECT_FALSE(held.at(held.size() - 2).isHighSurrogate()) << "a pair split at the cut";
+        int marks = 0;
+        for (const QChar c : held) {
+            marks = c.isMark() ? marks + 1 : 0;
+            EXPECT_LE(marks, 16) << "marks stacked on a letter";
+            if (marks > 16) break;
+        }
         EXPECT_GE(label->narrowestWholeWidth(), 0);
         for (const int width : {1, 40, 180, 600}) EXPECT_GE(label->heightForWidth(width), 0);
         label->resize(180, std::max(20, label->heightForWidth(180)));
