@@ -146,7 +146,7 @@ TextStyle CommonTextStyle::customStyle(double fontSize, const CustomStyleOptions
 
 CommonTextLabel::CommonTextLabel(const QString& text, const TextStyle& style, int maxLines, bool ellipsis,
                                  Qt::Alignment align, QWidget* parent)
-    : QWidget(parent), m_text(labelText(text)), m_color(style.color.value_or(QColor(Qt::black))),
+    : QWidget(parent), m_text(text), m_shown(labelText(text)), m_color(style.color.value_or(QColor(Qt::black))),
       m_heightFactor(style.height.value_or(0)), m_maxLines(std::max(1, maxLines)), m_ellipsis(ellipsis), m_align(align)
 {
     setFont(style.font(font()));
@@ -154,16 +154,18 @@ CommonTextLabel::CommonTextLabel(const QString& text, const TextStyle& style, in
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    setAccessibleName(m_text);
+    setAccessibleName(m_shown);
 }
 
 void CommonTextLabel::setText(const QString& text)
 {
+    if (text == m_text) return;
+    m_text = text;
     const QString shown = labelText(text);
-    if (shown == m_text) return;
-    m_text = shown;
+    if (shown == m_shown) return;
+    m_shown = shown;
     forgetLayout();
-    setAccessibleName(m_text);
+    setAccessibleName(m_shown);
     updateGeometry();
     update();
 }
@@ -171,7 +173,7 @@ void CommonTextLabel::setText(const QString& text)
 double CommonTextLabel::lineHeight() const
 {
     if (m_heightFactor > 0) return font().pixelSize() * m_heightFactor;
-    if (m_drawnLineHeight < 0) m_drawnLineHeight = drawnLineHeight(m_text, font());
+    if (m_drawnLineHeight < 0) m_drawnLineHeight = drawnLineHeight(m_shown, font());
     return m_drawnLineHeight;
 }
 
@@ -202,9 +204,9 @@ QStringList CommonTextLabel::breakLines(int width) const
 {
     ++m_layoutsBuilt;
     QStringList lines;
-    if (m_text.isEmpty()) return lines;
+    if (m_shown.isEmpty()) return lines;
     const QFontMetricsF metrics(font());
-    QTextLayout layout(m_text, font());
+    QTextLayout layout(m_shown, font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -216,13 +218,13 @@ QStringList CommonTextLabel::breakLines(int width) const
         line.setLineWidth(lineWidth);
         if (lines.size() == m_maxLines - 1) {
             // The last line that may show takes the rest of the text.
-            QString rest = m_text.mid(line.textStart());
+            QString rest = m_shown.mid(line.textStart());
             const bool more = layout.createLine().isValid() || metrics.horizontalAdvance(rest) > lineWidth;
             if (more && m_ellipsis) rest = metrics.elidedText(rest + QChar(0x2026), Qt::ElideRight, lineWidth);
             lines.append(rest);
             break;
         }
-        lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
+        lines.append(m_shown.mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
     return lines;
@@ -236,14 +238,14 @@ int CommonTextLabel::heightForWidth(int width) const
 QSize CommonTextLabel::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    double widest = metrics.horizontalAdvance(m_text);
+    double widest = metrics.horizontalAdvance(m_shown);
     // The lines are broken by a text layout, whose width of a line may be a
     // fraction above the metrics': at this width it stays one line.
-    QTextLayout layout(m_text, font());
+    QTextLayout layout(m_shown, font());
     layout.beginLayout();
     QTextLine line = layout.createLine();
     if (line.isValid()) {
-        line.setNumColumns(int(m_text.size()) + 1);
+        line.setNumColumns(int(m_shown.size()) + 1);
         widest = std::max(widest, line.naturalTextWidth());
     }
     layout.endLayout();

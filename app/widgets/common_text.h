@@ -67,7 +67,7 @@ inline constexpr int kMostShownCharacters = 4000;
 QString labelText(const QString& text);
 
 // A text that wraps at word boundaries, shows at most `maxLines` lines and
-// ends a cut text with an ellipsis. It holds its text as labelText gives it.
+// ends a cut text with an ellipsis. It lays out its text as labelText gives it.
 class CommonTextLabel : public QWidget
 {
     Q_OBJECT
@@ -75,7 +75,9 @@ public:
     CommonTextLabel(const QString& text, const TextStyle& style, int maxLines, bool ellipsis, Qt::Alignment align,
                     QWidget* parent = nullptr);
 
+    // The text as given, and as laid out and drawn (labelText of it).
     QString text() const { return m_text; }
+    QString shownText() const { return m_shown; }
     void setText(const QString& text);
     QColor color() const { return m_color; }
     int maxLines() const { return m_maxLines; }
@@ -112,6 +114,7 @@ private:
     std::vector<QStaticText> m_painted;
 
     QString m_text;
+    QString m_shown;
     QColor m_color;
     double m_heightFactor = 0;
     int m_maxLines;

@@ -60,15 +60,15 @@ TableColumns::Need TableColumns::needOf(const QWidget* cell)
         if (label->maxLines() > 1) {
             // A wrapping text keeps its longest word whole, and four characters
             // a line: a Chinese heading is not broken after each character.
-            const double piece = widestPiece(label->text(), font);
+            const double piece = widestPiece(label->shownText(), font);
             const double comfortable =
-                std::min(oneLineWidth(label->text(), font), std::max(piece, 4.0 * font.pixelSize()));
+                std::min(oneLineWidth(label->shownText(), font), std::max(piece, 4.0 * font.pixelSize()));
             need.wraps = true;
             need.whole = up(comfortable);
             need.least = up(comfortable * share);
         } else {
-            need.whole = up(oneLineWidth(label->text(), font));
-            need.least = up(oneLineWidth(label->text(), font) * share);
+            need.whole = up(oneLineWidth(label->shownText(), font));
+            need.least = up(oneLineWidth(label->shownText(), font) * share);
         }
         return need;
     }

@@ -179,18 +179,18 @@ QSize FittingTextLabel::sizeHint() const
 {
     const QSize shown = CommonTextLabel::sizeHint();
     if (font() == m_baseFont) return shown;
-    const double widest = QFontMetricsF(m_baseFont).horizontalAdvance(text());
+    const double widest = QFontMetricsF(m_baseFont).horizontalAdvance(shownText());
     return QSize(std::max(shown.width(), int(std::ceil(widest))), shown.height());
 }
 
 QFont FittingTextLabel::fontFor(int width) const
 {
     // One line is read more easily than two, down to a modest shrink.
-    QFont fitted = TextFit::fittedLines(m_baseFont, text(), width, 1, 0.8);
+    QFont fitted = TextFit::fittedLines(m_baseFont, shownText(), width, 1, 0.8);
     // Where that is not enough, more lines (if it may take them) and the full
     // shrink down to its minimum share.
-    if (!TextFit::fitsInLines(fitted, text(), width, 1))
-        fitted = TextFit::fittedLines(m_baseFont, text(), width, maxLines(), m_minimumShare);
+    if (!TextFit::fitsInLines(fitted, shownText(), width, 1))
+        fitted = TextFit::fittedLines(m_baseFont, shownText(), width, maxLines(), m_minimumShare);
     return fitted;
 }
 
@@ -199,18 +199,18 @@ int FittingTextLabel::heightForWidth(int width) const
     const QFont shown = fontFor(width);
     if (shown == font()) return CommonTextLabel::heightForWidth(width);
     int lines = 1;
-    while (lines < maxLines() && !TextFit::fitsInLines(shown, text(), width, lines)) ++lines;
+    while (lines < maxLines() && !TextFit::fitsInLines(shown, shownText(), width, lines)) ++lines;
     const double lineHeight =
-        lineHeightFactor() > 0 ? shown.pixelSize() * lineHeightFactor() : drawnLineHeight(text(), shown);
+        lineHeightFactor() > 0 ? shown.pixelSize() * lineHeightFactor() : drawnLineHeight(shownText(), shown);
     return int(std::ceil(lines * lineHeight));
 }
 
 int FittingTextLabel::narrowestWholeWidth() const
 {
-    if (m_narrowest >= 0 && m_narrowestOf == text()) return m_narrowest;
+    if (m_narrowest >= 0 && m_narrowestOf == shownText()) return m_narrowest;
     QFont least = m_baseFont;
     least.setPixelSize(std::max(1, int(std::ceil(m_baseFont.pixelSize() * m_minimumShare))));
-    m_narrowestOf = text();
+    m_narrowestOf = shownText();
     m_narrowest = TextFit::narrowestWidth(least, m_narrowestOf, maxLines());
     return m_narrowest;
 }

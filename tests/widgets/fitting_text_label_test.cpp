@@ -83,7 +83,7 @@ TEST(TextFitNarrowestWidth, EndsWithASaneWidthForAnyText)
     }
 }
 
-// A label holds one paragraph of at most the characters a box may show:
+// A label lays out one paragraph of at most the characters a box may show:
 // forced line breaks and tabs are spaces, marks stacked on a letter are
 // kept to a few, a text far longer is cut (between two characters as drawn)
 // and ends in "…"; a name of a few lines beside figures finds its width and
@@ -97,7 +97,8 @@ TEST_F(FittingTextLabelTest, HoldsOneParagraphOfAtMostWhatABoxShowsAndLaysItOutA
         timer.start();
         auto label = std::make_unique<FittingTextLabel>(hostile.text, CommonTextStyle::setStyle(24, Qt::black), 2,
                                                         Qt::AlignLeft, 0.8);
-        const QString held = label->text();
+        EXPECT_EQ(label->text(), hostile.text) << "its text as given";
+        const QString held = label->shownText();
         EXPECT_LE(held.size(), kMostShownCharacters + 1);
         EXPECT_FALSE(std::any_of(held.begin(), held.end(), [&](QChar c) { return breaks.contains(c); }));
         const bool cut = hostile.text.size() > kMostShownCharacters;

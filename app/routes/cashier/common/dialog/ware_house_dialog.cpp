@@ -23,7 +23,7 @@ int widthShowingWhole(const QList<CommonTextLabel*>& captions, int least)
     const auto whole = [&captions](int buttonWidth) {
         for (const CommonTextLabel* caption : captions) {
             QString shown = caption->shownLines(buttonWidth).join(QString());
-            QString text = caption->text();
+            QString text = caption->shownText();
             shown.remove(QLatin1Char(' '));
             text.remove(QLatin1Char(' '));
             if (shown != text) return false;
