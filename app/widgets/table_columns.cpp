@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QTextLayout>
-#include <QTextOption>
 #include <QWidget>
 #include <QWidgetItem>
 
@@ -20,17 +19,11 @@ namespace {
 double widestPiece(const QString& text, const QFont& font)
 {
     if (text.isEmpty()) return 0;
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
     double widest = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(0);
+    TextFit::wrapLines(font, text, 0, [&widest](const QTextLine& line) {
         widest = std::max(widest, line.naturalTextWidth());
-    }
-    layout.endLayout();
+        return true;
+    });
     return widest;
 }
 

@@ -22,24 +22,31 @@ QFont TextFit::fitted(const QFont& font, const QString& text, int width, double 
     return result;
 }
 
-bool TextFit::fitsInLines(const QFont& font, const QString& text, double width, int maxLines)
+void TextFit::wrapLines(const QFont& font, const QString& text, double width,
+                        const std::function<bool(const QTextLine&)>& each)
 {
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
     layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (!each(line)) break;
+    }
+    layout.endLayout();
+}
+
+bool TextFit::fitsInLines(const QFont& font, const QString& text, double width, int maxLines)
+{
     int lines = 0;
     bool fits = true;
-    while (fits) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
+    wrapLines(font, text, width, [&](const QTextLine& line) {
         // A word longer than the line runs past it. No slack: a label breaks
         // and cuts its lines at the width itself.
         fits = ++lines <= maxLines && line.naturalTextWidth() <= width;
-    }
-    layout.endLayout();
+        return fits;
+    });
     return fits;
 }
 
@@ -55,27 +62,6 @@ QFont TextFit::fittedLines(const QFont& font, const QString& text, int width, in
     return result;
 }
 
-namespace {
-
-// The lines `text` takes wrapped at word boundaries at `width` in `font`.
-int linesAt(const QFont& font, const QString& text, double width)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int lines = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        ++lines;
-    }
-    layout.endLayout();
-    return lines;
-}
-
-}  // namespace
-
 int TextFit::narrowestWidth(const QFont& font, const QString& text, int maxLines)
 {
     if (text.isEmpty()) return 0;
@@ -85,7 +71,11 @@ int TextFit::narrowestWidth(const QFont& font, const QString& text, int maxLines
     // takes no more lines than it must is the best it can do.
     const double oneLine = QFontMetricsF(font).horizontalAdvance(text);
     int high = std::isfinite(oneLine) ? int(std::clamp(std::ceil(oneLine) + 1, 1.0, 1.0e8)) : 1;
-    if (!fitsInLines(font, text, high, std::max(1, maxLines))) maxLines = std::max(maxLines, linesAt(font, text, high));
+    if (!fitsInLines(font, text, high, std::max(1, maxLines))) {
+        int lines = 0;
+        wrapLines(font, text, high, [&lines](const QTextLine&) { return ++lines > 0; });
+        maxLines = std::max(maxLines, lines);
+    }
     if (!fitsInLines(font, text, high, maxLines)) return high;
     int low = 1;
     while (low < high) {

@@ -78,7 +78,9 @@ TEST(TextFitNarrowestWidth, EndsWithASaneWidthForAnyText)
             const double oneLine = QFontMetricsF(font).horizontalAdvance(hostile.text);
             EXPECT_GE(width, 1);
             EXPECT_LE(width, int(std::ceil(oneLine)) + 1) << maxLines << " lines";
-            if (!hostile.breaksLines) EXPECT_TRUE(TextFit::fitsInLines(font, hostile.text, width, maxLines)) << width;
+            if (!hostile.breaksLines) {
+                EXPECT_TRUE(TextFit::fitsInLines(font, hostile.text, width, maxLines)) << width;
+            }
         }
     }
 }
@@ -103,7 +105,9 @@ TEST_F(FittingTextLabelTest, HoldsOneParagraphOfAtMostWhatABoxShowsAndLaysItOutA
         EXPECT_FALSE(std::any_of(held.begin(), held.end(), [&](QChar c) { return breaks.contains(c); }));
         const bool cut = hostile.text.size() > kMostShownCharacters;
         EXPECT_EQ(held.endsWith(QChar(0x2026)), cut);
-        if (cut) EXPECT_FALSE(held.at(held.size() - 2).isHighSurrogate()) << "a pair split at the cut";
+        if (cut) {
+            EXPECT_FALSE(held.at(held.size() - 2).isHighSurrogate()) << "a pair split at the cut";
+        }
         int marks = 0;
         for (const QChar c : held) {
             marks = c.isMark() ? marks + 1 : 0;

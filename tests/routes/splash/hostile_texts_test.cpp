@@ -69,7 +69,9 @@ protected:
         for (const QSize& size : sizes) {
             widget->resize(size);
             pump();
-            if (widget->hasHeightForWidth()) EXPECT_GE(widget->heightForWidth(size.width()), 0);
+            if (widget->hasHeightForWidth()) {
+                EXPECT_GE(widget->heightForWidth(size.width()), 0);
+            }
             EXPECT_FALSE(widget->grab().isNull());
         }
     }
