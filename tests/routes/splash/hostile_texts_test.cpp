@@ -35,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,7 +63,8 @@ protected:
     }
 
     // Lays `widget` out as a window does at each size: resized, its layout
-    // run, asked for its height at that width, painted.
+    // run, asked for its height at that width, painted. The first size is
+    // saved as a picture where `shot` names one.
     static void layOut(QWidget* widget, const std::vector<QSize>& sizes)
     {
         widget->show();
@@ -73,8 +75,11 @@ protected:
                 EXPECT_GE(widget->heightForWidth(size.width()), 0);
             }
             EXPECT_FALSE(widget->grab().isNull());
+            if (!shot.isEmpty()) saveShot(widget, std::exchange(shot, QString()));
         }
     }
+
+    static inline QString shot;
 
     // The member bar of the cart column, her name beside figures too long
     // for it to keep one line.
@@ -199,9 +204,14 @@ TEST_F(HostileTextsTest, EveryBuilderLaysOutAnyTextAtOnce)
         {"parked card", [this](const QString& text) { parkedCard(text); }},
         {"display cart", [](const QString& text) { displayCart(text); }},
     };
-    for (const HostileText& hostile : hostileTexts()) {
+    const std::vector<HostileText> texts = hostileTexts();
+    for (const HostileText& hostile : texts) {
         for (const auto& [builder, build] : builders) {
             SCOPED_TRACE(std::string(builder) + ": " + hostile.what);
+            // A name of line separators, shown as spaces.
+            if (hostile.breaksLines && &hostile == &texts.front())
+                shot = QStringLiteral("hostile_texts_") +
+                       QString::fromLatin1(builder).replace(QLatin1Char(' '), QLatin1Char('_'));
             QElapsedTimer timer;
             timer.start();
             build(hostile.text);
