@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -17,7 +18,89 @@ QFont::Weight toWeight(int weight)
     return QFont::Weight(std::clamp(weight, 100, 900));
 }
 
+// A character that breaks a line where the text is drawn, or a tab.
+bool breaksLine(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x85:
+    case 0x2028:
+    case 0x2029: return true;
+    default: return false;
+    }
+}
+
+// Where a text is cut to at most `most` characters: between two characters
+// as drawn, not inside an emoji sequence or a letter with its marks, unless
+// one of those runs on for more than a few characters.
+qsizetype cutAt(QStringView text, qsizetype most)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.left(most + 1));
+    graphemes.setPosition(most);
+    if (graphemes.isAtBoundary()) return most;
+    const qsizetype before = graphemes.toPreviousBoundary();
+    if (before >= most - 32) return before;
+    return text.at(most - 1).isHighSurrogate() ? most - 1 : most;
+}
+
+// More marks than this on one letter draw as a smudge, and laying them out
+// takes time that grows with their square.
+constexpr int kMostMarks = 16;
+
+// Whether the character at `at` (a pair of surrogates counted as one, of
+// `units` units) is a combining mark.
+bool markAt(QStringView text, qsizetype at, qsizetype* units)
+{
+    const QChar c = text.at(at);
+    if (c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) {
+        *units = 2;
+        return QChar::isMark(QChar::surrogateToUcs4(c, text.at(at + 1)));
+    }
+    *units = 1;
+    return c.isMark();
+}
+
+// Whether `text` holds a line break, a tab or more marks on a letter than are shown.
+bool needsShaping(QStringView text)
+{
+    int marks = 0;
+    for (qsizetype at = 0, units = 1; at < text.size(); at += units) {
+        if (breaksLine(text.at(at))) return true;
+        marks = markAt(text, at, &units) ? marks + 1 : 0;
+        if (marks > kMostMarks) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+QString labelText(const QString& text)
+{
+    const bool tooLong = text.size() > kMostShownCharacters;
+    const QStringView kept = tooLong ? QStringView(text).left(cutAt(text, kMostShownCharacters)) : QStringView(text);
+    if (!tooLong && !needsShaping(kept)) return text;
+    QString shown;
+    shown.reserve(kept.size() + 1);
+    int marks = 0;
+    for (qsizetype at = 0, units = 1; at < kept.size(); at += units) {
+        if (breaksLine(kept.at(at))) {
+            units = 1;
+            while (at + units < kept.size() && breaksLine(kept.at(at + units))) ++units;
+            // A run of breaks between two words is one space; at either end, none.
+            if (!shown.isEmpty() && at + units < kept.size()) shown.append(QLatin1Char(' '));
+            marks = 0;
+            continue;
+        }
+        marks = markAt(kept, at, &units) ? marks + 1 : 0;
+        if (marks <= kMostMarks) shown.append(kept.mid(at, units));
+    }
+    if (tooLong) shown.append(QChar(0x2026));
+    return shown;
+}
 
 QFont TextStyle::font(QFont base) const
 {
@@ -63,7 +146,7 @@ TextStyle CommonTextStyle::customStyle(double fontSize, const CustomStyleOptions
 
 CommonTextLabel::CommonTextLabel(const QString& text, const TextStyle& style, int maxLines, bool ellipsis,
                                  Qt::Alignment align, QWidget* parent)
-    : QWidget(parent), m_text(text), m_color(style.color.value_or(QColor(Qt::black))),
+    : QWidget(parent), m_text(text), m_shown(labelText(text)), m_color(style.color.value_or(QColor(Qt::black))),
       m_heightFactor(style.height.value_or(0)), m_maxLines(std::max(1, maxLines)), m_ellipsis(ellipsis), m_align(align)
 {
     setFont(style.font(font()));
@@ -71,15 +154,18 @@ CommonTextLabel::CommonTextLabel(const QString& text, const TextStyle& style, in
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    setAccessibleName(text);
+    setAccessibleName(m_shown);
 }
 
 void CommonTextLabel::setText(const QString& text)
 {
     if (text == m_text) return;
     m_text = text;
+    const QString shown = labelText(text);
+    if (shown == m_shown) return;
+    m_shown = shown;
     forgetLayout();
-    setAccessibleName(text);
+    setAccessibleName(m_shown);
     updateGeometry();
     update();
 }
@@ -87,7 +173,7 @@ void CommonTextLabel::setText(const QString& text)
 double CommonTextLabel::lineHeight() const
 {
     if (m_heightFactor > 0) return font().pixelSize() * m_heightFactor;
-    if (m_drawnLineHeight < 0) m_drawnLineHeight = drawnLineHeight(m_text, font());
+    if (m_drawnLineHeight < 0) m_drawnLineHeight = drawnLineHeight(m_shown, font());
     return m_drawnLineHeight;
 }
 
@@ -118,9 +204,9 @@ QStringList CommonTextLabel::breakLines(int width) const
 {
     ++m_layoutsBuilt;
     QStringList lines;
-    if (m_text.isEmpty()) return lines;
+    if (m_shown.isEmpty()) return lines;
     const QFontMetricsF metrics(font());
-    QTextLayout layout(m_text, font());
+    QTextLayout layout(m_shown, font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -132,15 +218,13 @@ QStringList CommonTextLabel::breakLines(int width) const
         line.setLineWidth(lineWidth);
         if (lines.size() == m_maxLines - 1) {
             // The last line that may show takes the rest of the text.
-            QString rest = m_text.mid(line.textStart());
-            const bool more = layout.createLine().isValid() || rest.contains(QLatin1Char('\n')) ||
-                              metrics.horizontalAdvance(rest) > lineWidth;
-            rest = rest.section(QLatin1Char('\n'), 0, 0);
+            QString rest = m_shown.mid(line.textStart());
+            const bool more = layout.createLine().isValid() || metrics.horizontalAdvance(rest) > lineWidth;
             if (more && m_ellipsis) rest = metrics.elidedText(rest + QChar(0x2026), Qt::ElideRight, lineWidth);
             lines.append(rest);
             break;
         }
-        lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
+        lines.append(m_shown.mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
     return lines;
@@ -154,21 +238,17 @@ int CommonTextLabel::heightForWidth(int width) const
 QSize CommonTextLabel::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    double widest = 0;
-    const QStringList paragraphs = m_text.split(QLatin1Char('\n'));
-    for (const QString& p : paragraphs) {
-        widest = std::max(widest, metrics.horizontalAdvance(p));
-        // The lines are broken by a text layout, whose width of a line may
-        // be a fraction above the metrics': at this width it stays one line.
-        QTextLayout layout(p, font());
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (line.isValid()) {
-            line.setNumColumns(int(p.size()) + 1);
-            widest = std::max(widest, line.naturalTextWidth());
-        }
-        layout.endLayout();
+    double widest = metrics.horizontalAdvance(m_shown);
+    // The lines are broken by a text layout, whose width of a line may be a
+    // fraction above the metrics': at this width it stays one line.
+    QTextLayout layout(m_shown, font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setNumColumns(int(m_shown.size()) + 1);
+        widest = std::max(widest, line.naturalTextWidth());
     }
+    layout.endLayout();
     const int w = int(std::ceil(widest));
     return QSize(w, std::max(int(std::ceil(lineHeight())), heightForWidth(std::max(1, w))));
 }

@@ -57,8 +57,17 @@ struct CommonTextOptions
     Qt::Alignment textAlign = Qt::AlignLeft;
 };
 
+// What a label shows of `text`: one paragraph, each run of line breaks and
+// tabs (a name as the back end sends it may hold line separators) a space,
+// at most 16 combining marks on a letter, and at most kMostShownCharacters
+// characters, ending in "…" where it goes on: no box shows more, and every
+// layout of a longer text would cost the window seconds. A text that needs
+// none of that comes back as it is.
+inline constexpr int kMostShownCharacters = 4000;
+QString labelText(const QString& text);
+
 // A text that wraps at word boundaries, shows at most `maxLines` lines and
-// ends a cut text with an ellipsis.
+// ends a cut text with an ellipsis. It lays out its text as labelText gives it.
 class CommonTextLabel : public QWidget
 {
     Q_OBJECT
@@ -66,7 +75,9 @@ public:
     CommonTextLabel(const QString& text, const TextStyle& style, int maxLines, bool ellipsis, Qt::Alignment align,
                     QWidget* parent = nullptr);
 
+    // The text as given, and as laid out and drawn (labelText of it).
     QString text() const { return m_text; }
+    QString shownText() const { return m_shown; }
     void setText(const QString& text);
     QColor color() const { return m_color; }
     int maxLines() const { return m_maxLines; }
@@ -103,6 +114,7 @@ private:
     std::vector<QStaticText> m_painted;
 
     QString m_text;
+    QString m_shown;
     QColor m_color;
     double m_heightFactor = 0;
     int m_maxLines;

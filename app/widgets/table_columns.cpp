@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QTextLayout>
-#include <QTextOption>
 #include <QWidget>
 #include <QWidgetItem>
 
@@ -20,27 +19,18 @@ namespace {
 double widestPiece(const QString& text, const QFont& font)
 {
     if (text.isEmpty()) return 0;
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
     double widest = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(0);
+    TextFit::wrapLines(font, text, 0, [&widest](const QTextLine& line) {
         widest = std::max(widest, line.naturalTextWidth());
-    }
-    layout.endLayout();
+        return true;
+    });
     return widest;
 }
 
+// A label's text is one paragraph (labelText).
 double oneLineWidth(const QString& text, const QFont& font)
 {
-    double widest = 0;
-    const QFontMetricsF metrics(font);
-    for (const QString& paragraph : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(paragraph));
-    return widest;
+    return QFontMetricsF(font).horizontalAdvance(text);
 }
 
 int up(double width)
@@ -63,15 +53,15 @@ TableColumns::Need TableColumns::needOf(const QWidget* cell)
         if (label->maxLines() > 1) {
             // A wrapping text keeps its longest word whole, and four characters
             // a line: a Chinese heading is not broken after each character.
-            const double piece = widestPiece(label->text(), font);
+            const double piece = widestPiece(label->shownText(), font);
             const double comfortable =
-                std::min(oneLineWidth(label->text(), font), std::max(piece, 4.0 * font.pixelSize()));
+                std::min(oneLineWidth(label->shownText(), font), std::max(piece, 4.0 * font.pixelSize()));
             need.wraps = true;
             need.whole = up(comfortable);
             need.least = up(comfortable * share);
         } else {
-            need.whole = up(oneLineWidth(label->text(), font));
-            need.least = up(oneLineWidth(label->text(), font) * share);
+            need.whole = up(oneLineWidth(label->shownText(), font));
+            need.least = up(oneLineWidth(label->shownText(), font) * share);
         }
         return need;
     }

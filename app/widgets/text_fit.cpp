@@ -22,24 +22,31 @@ QFont TextFit::fitted(const QFont& font, const QString& text, int width, double 
     return result;
 }
 
-bool TextFit::fitsInLines(const QFont& font, const QString& text, double width, int maxLines)
+void TextFit::wrapLines(const QFont& font, const QString& text, double width,
+                        const std::function<bool(const QTextLine&)>& each)
 {
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
     layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (!each(line)) break;
+    }
+    layout.endLayout();
+}
+
+bool TextFit::fitsInLines(const QFont& font, const QString& text, double width, int maxLines)
+{
     int lines = 0;
     bool fits = true;
-    while (fits) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
+    wrapLines(font, text, width, [&](const QTextLine& line) {
         // A word longer than the line runs past it. No slack: a label breaks
         // and cuts its lines at the width itself.
         fits = ++lines <= maxLines && line.naturalTextWidth() <= width;
-    }
-    layout.endLayout();
+        return fits;
+    });
     return fits;
 }
 
@@ -58,12 +65,21 @@ QFont TextFit::fittedLines(const QFont& font, const QString& text, int width, in
 int TextFit::narrowestWidth(const QFont& font, const QString& text, int maxLines)
 {
     if (text.isEmpty()) return 0;
-    const QFontMetricsF metrics(font);
+    // At the width of the text on one line it takes the fewest lines it can:
+    // one, or one for each line its line separators force. Where those are
+    // more than `maxLines`, it never fits; the narrowest width at which it
+    // takes no more lines than it must is the best it can do.
+    const double oneLine = QFontMetricsF(font).horizontalAdvance(text);
+    int high = std::isfinite(oneLine) ? int(std::clamp(std::ceil(oneLine) + 1, 1.0, 1.0e8)) : 1;
+    if (!fitsInLines(font, text, high, std::max(1, maxLines))) {
+        int lines = 0;
+        wrapLines(font, text, high, [&lines](const QTextLine&) { return ++lines > 0; });
+        maxLines = std::max(maxLines, lines);
+    }
+    if (!fitsInLines(font, text, high, maxLines)) return high;
     int low = 1;
-    int high = int(std::ceil(metrics.horizontalAdvance(text))) + 1;
-    while (!fitsInLines(font, text, high, maxLines)) high *= 2;
     while (low < high) {
-        const int middle = (low + high) / 2;
+        const int middle = low + (high - low) / 2;
         if (fitsInLines(font, text, middle, maxLines))
             high = middle;
         else
@@ -153,21 +169,18 @@ QSize FittingTextLabel::sizeHint() const
 {
     const QSize shown = CommonTextLabel::sizeHint();
     if (font() == m_baseFont) return shown;
-    const QFontMetricsF metrics(m_baseFont);
-    double widest = 0;
-    for (const QString& paragraph : text().split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(paragraph));
+    const double widest = QFontMetricsF(m_baseFont).horizontalAdvance(shownText());
     return QSize(std::max(shown.width(), int(std::ceil(widest))), shown.height());
 }
 
 QFont FittingTextLabel::fontFor(int width) const
 {
     // One line is read more easily than two, down to a modest shrink.
-    QFont fitted = TextFit::fittedLines(m_baseFont, text(), width, 1, 0.8);
+    QFont fitted = TextFit::fittedLines(m_baseFont, shownText(), width, 1, 0.8);
     // Where that is not enough, more lines (if it may take them) and the full
     // shrink down to its minimum share.
-    if (!TextFit::fitsInLines(fitted, text(), width, 1))
-        fitted = TextFit::fittedLines(m_baseFont, text(), width, maxLines(), m_minimumShare);
+    if (!TextFit::fitsInLines(fitted, shownText(), width, 1))
+        fitted = TextFit::fittedLines(m_baseFont, shownText(), width, maxLines(), m_minimumShare);
     return fitted;
 }
 
@@ -176,17 +189,20 @@ int FittingTextLabel::heightForWidth(int width) const
     const QFont shown = fontFor(width);
     if (shown == font()) return CommonTextLabel::heightForWidth(width);
     int lines = 1;
-    while (lines < maxLines() && !TextFit::fitsInLines(shown, text(), width, lines)) ++lines;
+    while (lines < maxLines() && !TextFit::fitsInLines(shown, shownText(), width, lines)) ++lines;
     const double lineHeight =
-        lineHeightFactor() > 0 ? shown.pixelSize() * lineHeightFactor() : drawnLineHeight(text(), shown);
+        lineHeightFactor() > 0 ? shown.pixelSize() * lineHeightFactor() : drawnLineHeight(shownText(), shown);
     return int(std::ceil(lines * lineHeight));
 }
 
 int FittingTextLabel::narrowestWholeWidth() const
 {
+    if (m_narrowest >= 0 && m_narrowestOf == shownText()) return m_narrowest;
     QFont least = m_baseFont;
     least.setPixelSize(std::max(1, int(std::ceil(m_baseFont.pixelSize() * m_minimumShare))));
-    return TextFit::narrowestWidth(least, text(), maxLines());
+    m_narrowestOf = shownText();
+    m_narrowest = TextFit::narrowestWidth(least, m_narrowestOf, maxLines());
+    return m_narrowest;
 }
 
 void FittingTextLabel::resizeEvent(QResizeEvent* event)

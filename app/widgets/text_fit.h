@@ -4,9 +4,12 @@
 #include <QFont>
 #include <QString>
 
+#include <functional>
+
 #include "widgets/common_text.h"
 
 class QLineEdit;
+class QTextLine;
 
 class TextFit
 {
@@ -18,6 +21,10 @@ public:
     // takes at most `maxLines` lines of at most `width` pixels, no word broken.
     static QFont fittedLines(const QFont& font, const QString& text, int width, int maxLines,
                              double minimumShare = 0.6);
+    // Breaks `text` at word boundaries into lines of `width` pixels in `font`,
+    // handing each to `each` until it answers false or the text ends.
+    static void wrapLines(const QFont& font, const QString& text, double width,
+                          const std::function<bool(const QTextLine&)>& each);
     // Whether `text` wraps at word boundaries into at most `maxLines` lines of
     // at most `width` pixels in `font`, no word broken.
     static bool fitsInLines(const QFont& font, const QString& text, double width, int maxLines);
@@ -66,4 +73,8 @@ protected:
 private:
     QFont m_baseFont;
     double m_minimumShare;
+    // The narrowest whole width, found for the text it holds: a layout asks
+    // for it at every height it asks for.
+    mutable QString m_narrowestOf;
+    mutable int m_narrowest = -1;
 };

@@ -2,11 +2,14 @@
 // minimum share allows before its text is cut, not only to the modest shrink
 // it first tries for a single line.
 #include "framework/uikit_fixture.h"
+#include "support/hostile_texts.h"
 #include "support/text_fit.h"
 #include "widgets/text_fit.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -52,6 +55,73 @@ TEST_F(FittingTextLabelTest, OneLineShrinksDownToItsMinimumShareAndNoFurther)
         EXPECT_EQ(label->font().pixelSize(), c.expectedSize);
         EXPECT_EQ(textCutIn(label.get(), 1).empty(), c.whole) << textCutIn(label.get(), 1);
     }
+}
+
+// Any text the back end may send: the search for the narrowest width ends,
+// well within a second, at a width no wider than the text on one line, at
+// which a text without forced line breaks takes its lines.
+TEST(TextFitNarrowestWidth, EndsWithASaneWidthForAnyText)
+{
+    QFont font;
+    font.setPixelSize(19);
+    for (const HostileText& hostile : hostileTexts()) {
+        SCOPED_TRACE(hostile.what);
+        for (const int maxLines : {1, 2, 3}) {
+            QElapsedTimer timer;
+            timer.start();
+            const int width = TextFit::narrowestWidth(font, hostile.text, maxLines);
+            EXPECT_LT(timer.elapsed(), 3000) << maxLines << " lines";
+            if (hostile.text.isEmpty()) {
+                EXPECT_EQ(width, 0);
+                continue;
+            }
+            const double oneLine = QFontMetricsF(font).horizontalAdvance(hostile.text);
+            EXPECT_GE(width, 1);
+            EXPECT_LE(width, int(std::ceil(oneLine)) + 1) << maxLines << " lines";
+            if (!hostile.breaksLines) {
+                EXPECT_TRUE(TextFit::fitsInLines(font, hostile.text, width, maxLines)) << width;
+            }
+        }
+    }
+}
+
+// A label lays out one paragraph of at most the characters a box may show:
+// forced line breaks and tabs are spaces, marks stacked on a letter are
+// kept to a few, a text far longer is cut (between two characters as drawn)
+// and ends in "…"; a name of a few lines beside figures finds its width and
+// height at once.
+TEST_F(FittingTextLabelTest, HoldsOneParagraphOfAtMostWhatABoxShowsAndLaysItOutAtOnce)
+{
+    const QString breaks = QStringLiteral("\t\n\v\f\r\u0085\u2028\u2029");
+    for (const HostileText& hostile : hostileTexts()) {
+        SCOPED_TRACE(hostile.what);
+        QElapsedTimer timer;
+        timer.start();
+        auto label = std::make_unique<FittingTextLabel>(hostile.text, CommonTextStyle::setStyle(24, Qt::black), 2,
+                                                        Qt::AlignLeft, 0.8);
+        EXPECT_EQ(label->text(), hostile.text) << "its text as given";
+        const QString held = label->shownText();
+        EXPECT_LE(held.size(), kMostShownCharacters + 1);
+        EXPECT_FALSE(std::any_of(held.begin(), held.end(), [&](QChar c) { return breaks.contains(c); }));
+        const bool cut = hostile.text.size() > kMostShownCharacters;
+        EXPECT_EQ(held.endsWith(QChar(0x2026)), cut);
+        if (cut) {
+            EXPECT_FALSE(held.at(held.size() - 2).isHighSurrogate()) << "a pair split at the cut";
+        }
+        int marks = 0;
+        for (const QChar c : held) {
+            marks = c.isMark() ? marks + 1 : 0;
+            EXPECT_LE(marks, 16) << "marks stacked on a letter";
+            if (marks > 16) break;
+        }
+        EXPECT_GE(label->narrowestWholeWidth(), 0);
+        for (const int width : {1, 40, 180, 600}) EXPECT_GE(label->heightForWidth(width), 0);
+        label->resize(180, std::max(20, label->heightForWidth(180)));
+        EXPECT_FALSE(label->grab().isNull());
+        EXPECT_LT(timer.elapsed(), 3000);
+    }
+    EXPECT_EQ(labelText(QStringLiteral("\nLi\u2028Na\r\n\tWang\u2029")), QStringLiteral("Li Na Wang"));
+    EXPECT_EQ(labelText(QStringLiteral("Li  Na")), QStringLiteral("Li  Na"));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "framework/while_alive.h"
@@ -21,7 +23,7 @@ int widthShowingWhole(const QList<CommonTextLabel*>& captions, int least)
     const auto whole = [&captions](int buttonWidth) {
         for (const CommonTextLabel* caption : captions) {
             QString shown = caption->shownLines(buttonWidth).join(QString());
-            QString text = caption->text();
+            QString text = caption->shownText();
             shown.remove(QLatin1Char(' '));
             text.remove(QLatin1Char(' '));
             if (shown != text) return false;
@@ -29,7 +31,8 @@ int widthShowingWhole(const QList<CommonTextLabel*>& captions, int least)
         return true;
     };
     const int margin = SelectDialogFrame::units(40);
-    const int step = SelectDialogFrame::units(20);
+    // At least a pixel a step, however small the window: the search ends.
+    const int step = std::max(1, SelectDialogFrame::units(20));
     int width = least;
     while (width < 2 * least && !whole(width / 3 - margin)) width += step;
     return width;
