@@ -4,9 +4,9 @@
 #include "framework/uikit_fixture.h"
 #include "support/hostile_texts.h"
 #include "support/text_fit.h"
+#include "support/thread_cpu_timer.h"
 #include "widgets/text_fit.h"
 
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -67,8 +67,7 @@ TEST(TextFitNarrowestWidth, EndsWithASaneWidthForAnyText)
     for (const HostileText& hostile : hostileTexts()) {
         SCOPED_TRACE(hostile.what);
         for (const int maxLines : {1, 2, 3}) {
-            QElapsedTimer timer;
-            timer.start();
+            ThreadCpuTimer timer;
             const int width = TextFit::narrowestWidth(font, hostile.text, maxLines);
             EXPECT_LT(timer.elapsed(), 3000) << maxLines << " lines";
             if (hostile.text.isEmpty()) {
@@ -95,8 +94,7 @@ TEST_F(FittingTextLabelTest, HoldsOneParagraphOfAtMostWhatABoxShowsAndLaysItOutA
     const QString breaks = QStringLiteral("\t\n\v\f\r\u0085\u2028\u2029");
     for (const HostileText& hostile : hostileTexts()) {
         SCOPED_TRACE(hostile.what);
-        QElapsedTimer timer;
-        timer.start();
+        ThreadCpuTimer timer;
         auto label = std::make_unique<FittingTextLabel>(hostile.text, CommonTextStyle::setStyle(24, Qt::black), 2,
                                                         Qt::AlignLeft, 0.8);
         EXPECT_EQ(label->text(), hostile.text) << "its text as given";

@@ -27,9 +27,9 @@
 #include "support/await_task.h"
 #include "support/event_wait.h"
 #include "support/hostile_texts.h"
+#include "support/thread_cpu_timer.h"
 #include "utils/sp_util.h"
 
-#include <QElapsedTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -40,6 +40,9 @@
 
 namespace {
 
+// The window's thread's processor time for one text through one builder: far
+// above the slowest normal figure (some 0.7 s), and not stretched when the
+// machine is busy.
 constexpr qint64 kBoundMs = 3000;
 
 class HostileTextsTest : public KitBackendTest
@@ -212,8 +215,7 @@ TEST_F(HostileTextsTest, EveryBuilderLaysOutAnyTextAtOnce)
             if (hostile.breaksLines && &hostile == &texts.front())
                 shot = QStringLiteral("hostile_texts_") +
                        QString::fromLatin1(builder).replace(QLatin1Char(' '), QLatin1Char('_'));
-            QElapsedTimer timer;
-            timer.start();
+            ThreadCpuTimer timer;
             build(hostile.text);
             EXPECT_LT(timer.elapsed(), kBoundMs);
         }
