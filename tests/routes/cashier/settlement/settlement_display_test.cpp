@@ -419,7 +419,12 @@ TEST_F(SettlementDisplayPayModesTest, EveryPayModeLeavesTheSaleAsItWasPaidOnTheD
                 EXPECT_TRUE(cart->isEmpty());
                 EXPECT_TRUE(table->findSettleGoodsList().empty());
 
-                // Then the screen closes and its figures go with it.
+                // Then the screen closes and its figures go with it: the
+                // dialog's button ends it as its count-down does, without
+                // waiting out the count-down of every mode.
+                QWidget* close = shownChild(frame, QStringLiteral("successCloseButton"));
+                ASSERT_NE(close, nullptr);
+                tap(close);
                 ASSERT_TRUE(
                     waitUntil([&] { return !successDialogShown() && !screenOpen(); }, std::chrono::seconds(10)));
                 EXPECT_TRUE(comesTo("settleLayer", false));
