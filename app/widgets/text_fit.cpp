@@ -62,6 +62,32 @@ QFont TextFit::fittedLines(const QFont& font, const QString& text, int width, in
     return result;
 }
 
+namespace {
+
+// How a text wraps at a width: whether it takes at most `maxLines` lines,
+// none wider than the width; and, where a line is wider, how wide. Such a
+// line holds one piece that cannot be broken (a word longer than the line),
+// and the text fits at no width narrower than that piece.
+struct Wrapping
+{
+    bool fits = true;
+    double overflow = 0;
+};
+
+Wrapping wrapping(const QFont& font, const QString& text, double width, int maxLines)
+{
+    Wrapping result;
+    int lines = 0;
+    TextFit::wrapLines(font, text, width, [&](const QTextLine& line) {
+        if (line.naturalTextWidth() > width) result.overflow = line.naturalTextWidth();
+        result.fits = ++lines <= maxLines && result.overflow == 0;
+        return result.fits;
+    });
+    return result;
+}
+
+}  // namespace
+
 int TextFit::narrowestWidth(const QFont& font, const QString& text, int maxLines)
 {
     if (text.isEmpty()) return 0;
@@ -77,14 +103,30 @@ int TextFit::narrowestWidth(const QFont& font, const QString& text, int maxLines
         maxLines = std::max(maxLines, lines);
     }
     if (!fitsInLines(font, text, high, maxLines)) return high;
+    // It fits at `high` and at no width below `low`. Each lay-out of a long
+    // text costs its length, so the search starts where the answer most
+    // likely is, the text shared out over its lines, and widens its steps
+    // from there before it halves.
     int low = 1;
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (fitsInLines(font, text, middle, maxLines))
-            high = middle;
+    const auto fitsAt = [&](int width) {
+        const Wrapping at = wrapping(font, text, width, maxLines);
+        if (at.fits)
+            high = width;
         else
-            low = middle + 1;
+            low = int(std::clamp(std::ceil(at.overflow), double(width + 1), double(high)));
+        return at.fits;
+    };
+    const int guess = std::isfinite(oneLine) ? int(std::clamp(oneLine / maxLines, double(low), double(high))) : high;
+    if (guess < high && fitsAt(guess)) {
+        for (int step = 1; low < high; step *= 2) {
+            if (!fitsAt(std::max(low, high - step))) break;
+        }
+    } else {
+        for (int step = 1; low < high; step = std::min(step * 2, 1 << 28)) {
+            if (fitsAt(std::min(high - 1, low + step - 1))) break;
+        }
     }
+    while (low < high) fitsAt(low + (high - low) / 2);
     return low;
 }
 
@@ -173,26 +215,41 @@ QSize FittingTextLabel::sizeHint() const
     return QSize(std::max(shown.width(), int(std::ceil(widest))), shown.height());
 }
 
-QFont FittingTextLabel::fontFor(int width) const
+FittingTextLabel::FitAt& FittingTextLabel::fitAt(int width) const
 {
+    if (m_fitsOf != shownText()) {
+        m_fits.clear();
+        m_fitsOf = shownText();
+    }
+    const auto known = m_fits.find(width);
+    if (known != m_fits.end()) return *known;
+    // A label resized step by step keeps only the widths of late.
+    if (m_fits.size() >= 8) m_fits.clear();
     // One line is read more easily than two, down to a modest shrink.
-    QFont fitted = TextFit::fittedLines(m_baseFont, shownText(), width, 1, 0.8);
+    QFont fitted = TextFit::fittedLines(m_baseFont, m_fitsOf, width, 1, 0.8);
     // Where that is not enough, more lines (if it may take them) and the full
     // shrink down to its minimum share.
-    if (!TextFit::fitsInLines(fitted, shownText(), width, 1))
-        fitted = TextFit::fittedLines(m_baseFont, shownText(), width, maxLines(), m_minimumShare);
-    return fitted;
+    if (!TextFit::fitsInLines(fitted, m_fitsOf, width, 1))
+        fitted = TextFit::fittedLines(m_baseFont, m_fitsOf, width, maxLines(), m_minimumShare);
+    return *m_fits.insert(width, FitAt{fitted, 0});
+}
+
+QFont FittingTextLabel::fontFor(int width) const
+{
+    return fitAt(width).font;
 }
 
 int FittingTextLabel::heightForWidth(int width) const
 {
-    const QFont shown = fontFor(width);
-    if (shown == font()) return CommonTextLabel::heightForWidth(width);
-    int lines = 1;
-    while (lines < maxLines() && !TextFit::fitsInLines(shown, shownText(), width, lines)) ++lines;
+    FitAt& fit = fitAt(width);
+    if (fit.font == font()) return CommonTextLabel::heightForWidth(width);
+    if (fit.lines == 0) {
+        fit.lines = 1;
+        while (fit.lines < maxLines() && !TextFit::fitsInLines(fit.font, m_fitsOf, width, fit.lines)) ++fit.lines;
+    }
     const double lineHeight =
-        lineHeightFactor() > 0 ? shown.pixelSize() * lineHeightFactor() : drawnLineHeight(shownText(), shown);
-    return int(std::ceil(lines * lineHeight));
+        lineHeightFactor() > 0 ? fit.font.pixelSize() * lineHeightFactor() : drawnLineHeight(m_fitsOf, fit.font);
+    return int(std::ceil(fit.lines * lineHeight));
 }
 
 int FittingTextLabel::narrowestWholeWidth() const

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+#include <QHash>
+
 #include <functional>
 
 #include "widgets/common_text.h"
@@ -71,8 +73,21 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The font a width takes and the lines it takes there (0 until asked).
+    struct FitAt
+    {
+        QFont font;
+        int lines = 0;
+    };
+    FitAt& fitAt(int width) const;
+
     QFont m_baseFont;
     double m_minimumShare;
+    // What each width asked for took, for the text it holds: a layout asks
+    // at the same few widths again and again, and each answer lays the text
+    // out at several sizes.
+    mutable QString m_fitsOf;
+    mutable QHash<int, FitAt> m_fits;
     // The narrowest whole width, found for the text it holds: a layout asks
     // for it at every height it asks for.
     mutable QString m_narrowestOf;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -79,6 +80,37 @@ TEST(TextFitNarrowestWidth, EndsWithASaneWidthForAnyText)
             EXPECT_LE(width, int(std::ceil(oneLine)) + 1) << maxLines << " lines";
             if (!hostile.breaksLines) {
                 EXPECT_TRUE(TextFit::fitsInLines(font, hostile.text, width, maxLines)) << width;
+            }
+        }
+    }
+}
+
+// The width found is the narrowest: the text fits there and not a pixel
+// narrower, whether the answer lies near the text shared out over its lines
+// (Chinese, which breaks anywhere), well above it (long words) or at the
+// widest word.
+TEST(TextFitNarrowestWidth, FindsTheNarrowestWidthAtWhichTheTextFits)
+{
+    QFont font;
+    font.setPixelSize(19);
+    const QString texts[] = {
+        QStringLiteral("欧阳慕容晓林雪梅"),
+        QStringLiteral("Alexandra Montgomery-Fairweather of Kensington"),
+        QStringLiteral("Ms Li Na 李娜 (VIP Gold) 13812345678"),
+        QStringLiteral("a b c Supercalifragilisticexpialidocious d e"),
+        QStringLiteral("红富士苹果 Fuji apples, large, from Yantai 500g"),
+        QStringLiteral("I"),
+        QStringLiteral("欧阳慕容").repeated(500),
+        QStringLiteral("Montgomery Fairweather ").repeated(120),
+        QString(4000, QLatin1Char('W')),
+    };
+    for (const QString& text : texts) {
+        for (const int maxLines : {1, 2, 3, 5}) {
+            SCOPED_TRACE(text.left(40).toStdString() + " in " + std::to_string(maxLines) + " lines");
+            const int width = TextFit::narrowestWidth(font, text, maxLines);
+            EXPECT_TRUE(TextFit::fitsInLines(font, text, width, maxLines)) << width;
+            if (width > 1) {
+                EXPECT_FALSE(TextFit::fitsInLines(font, text, width - 1, maxLines)) << width;
             }
         }
     }
