@@ -1029,7 +1029,7 @@ TEST_F(RetailSaleTest, AScanDuringAWaitOfTheTillIsTakenWhenItEndsOrNamedInAMessa
         for (const QString& code : c.codes) codes.push_back(code.toStdString());
         if (!c.goods.empty()) {
             ASSERT_TRUE(waitUntil([&] {
-                if (rows().size() != c.goods.size() + 1 || !httpIdle() || loadingShown()) return false;
+                if (rows().size() != qsizetype(c.goods.size()) + 1 || !httpIdle() || loadingShown()) return false;
                 for (const QString& name : c.goods) {
                     bool found = false;
                     for (ShopCartGoodsItemWidget* row : rows())
