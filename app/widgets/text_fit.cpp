@@ -37,31 +37,6 @@ void TextFit::wrapLines(const QFont& font, const QString& text, double width,
     layout.endLayout();
 }
 
-bool TextFit::fitsInLines(const QFont& font, const QString& text, double width, int maxLines)
-{
-    int lines = 0;
-    bool fits = true;
-    wrapLines(font, text, width, [&](const QTextLine& line) {
-        // A word longer than the line runs past it. No slack: a label breaks
-        // and cuts its lines at the width itself.
-        fits = ++lines <= maxLines && line.naturalTextWidth() <= width;
-        return fits;
-    });
-    return fits;
-}
-
-QFont TextFit::fittedLines(const QFont& font, const QString& text, int width, int maxLines, double minimumShare)
-{
-    if (text.isEmpty() || width <= 0 || font.pixelSize() <= 0) return font;
-    QFont result = font;
-    const int smallest = std::max(1, int(std::ceil(font.pixelSize() * minimumShare)));
-    for (int size = font.pixelSize(); size >= smallest; --size) {
-        result.setPixelSize(size);
-        if (fitsInLines(result, text, width, std::max(1, maxLines))) return result;
-    }
-    return result;
-}
-
 namespace {
 
 // How a text wraps at a width: whether it takes at most `maxLines` lines,
@@ -79,6 +54,8 @@ Wrapping wrapping(const QFont& font, const QString& text, double width, int maxL
     Wrapping result;
     int lines = 0;
     TextFit::wrapLines(font, text, width, [&](const QTextLine& line) {
+        // A word longer than the line runs past it. No slack: a label breaks
+        // and cuts its lines at the width itself.
         if (line.naturalTextWidth() > width) result.overflow = line.naturalTextWidth();
         result.fits = ++lines <= maxLines && result.overflow == 0;
         return result.fits;
@@ -87,6 +64,23 @@ Wrapping wrapping(const QFont& font, const QString& text, double width, int maxL
 }
 
 }  // namespace
+
+bool TextFit::fitsInLines(const QFont& font, const QString& text, double width, int maxLines)
+{
+    return wrapping(font, text, width, maxLines).fits;
+}
+
+QFont TextFit::fittedLines(const QFont& font, const QString& text, int width, int maxLines, double minimumShare)
+{
+    if (text.isEmpty() || width <= 0 || font.pixelSize() <= 0) return font;
+    QFont result = font;
+    const int smallest = std::max(1, int(std::ceil(font.pixelSize() * minimumShare)));
+    for (int size = font.pixelSize(); size >= smallest; --size) {
+        result.setPixelSize(size);
+        if (fitsInLines(result, text, width, std::max(1, maxLines))) return result;
+    }
+    return result;
+}
 
 int TextFit::narrowestWidth(const QFont& font, const QString& text, int maxLines)
 {
