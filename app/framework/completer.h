@@ -1,13 +1,14 @@
 #pragma once
 // A one-shot result that coroutines can co_await: the navigator completes it
 // when a route closes. Waiters resume from the event loop, after the code that
-// completed it has finished, so a dialog's own close work runs first.
+// completed it has finished, so a dialog's own close work runs first, and
+// before any tap or key that reaches a window after it (BeforeInput): a
+// dialog's answer is taken before a tap that came behind it.
 //
 // What it stands for may also go without an answer (a route removed with its
 // navigator): abandon() then ends every wait, so no coroutine stays suspended
 // on it for ever, its frame lost.
-#include <QCoreApplication>
-#include <QMetaObject>
+#include "framework/before_input.h"
 
 #include <coroutine>
 #include <memory>
@@ -43,10 +44,7 @@ public:
         m_state->value = std::move(value);
         auto waiters = std::move(m_state->waiters);
         m_state->waiters.clear();
-        for (const Waiter& waiter : waiters) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [handle = waiter.handle] { handle.resume(); }, Qt::QueuedConnection);
-        }
+        for (const Waiter& waiter : waiters) BeforeInput::post(nullptr, [handle = waiter.handle] { handle.resume(); });
     }
 
     // Ends every wait without a value, at once (the caller goes on knowing no

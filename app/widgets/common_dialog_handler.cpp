@@ -30,6 +30,7 @@ RouteFuture CommonDialogHandler::bottomSheetDialog(QWidget*, ShowSheetDialog* sh
     }
     RouteOptions options;
     options.opaque = false;
+    options.dialog = true;
     options.barrierColor = QColor(0, 0, 0, 138);
     options.barrierDismissible = true;
     options.transition = RouteTransition::slideUp;

@@ -1,7 +1,10 @@
-// Centred dialogs, the alert, the list sheet and the dialog helpers.
+// Centred dialogs, the alert, the list sheet and the dialog helpers, and a
+// dialog's answer taken before the taps that came behind it.
 #include "uikit_fixture.h"
 
+#include "framework/common_loading.h"
 #include "framework/ui/nav.h"
+#include "framework/ui/overlay_slot.h"
 #include "widgets/base_center_dialog.h"
 #include "widgets/common_confirm_dialog.h"
 #include "widgets/common_dialog_handler.h"
@@ -11,8 +14,12 @@
 #include "widgets/show_sheet_dialog.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -216,6 +223,128 @@ TEST_F(Dialogs, SheetItemsCancelAndTheDimmedArea)
     pump();
     EXPECT_EQ(depth(), 1);
     EXPECT_EQ(chosen, QList<int>{5});
+}
+
+// A dialog's answer reaches the page that asked before any tap that came
+// after it. A busy window hands on the tap that closes the dialog and the
+// cashier's next tap (the page's confirm) in one go: the confirm acts on the
+// page as the answer left it, whichever way the page awaits the answer, and
+// an answer that starts a wait has the tap behind it swallowed by the wait.
+// The page: a figure a dialog sets, and a confirm that sends the figure as
+// it stands when tapped.
+struct AskingPage
+{
+    QPointer<QWidget> widget;
+    QPointer<QPushButton> confirm;
+    int figure = 1;
+    std::vector<int> sent;
+};
+
+QCoro::Task<> askAwaiting(AskingPage* page)
+{
+    const QVariant answer = co_await GetDialog::show(new SampleDialog(false));
+    if (answer.isValid()) page->figure = answer.toInt();
+}
+
+QCoro::Task<int> askedFigure()
+{
+    const QVariant answer = co_await GetDialog::show(new SampleDialog(false));
+    co_return answer.isValid() ? answer.toInt() : 0;
+}
+
+QCoro::Task<> askThroughAStep(AskingPage* page)
+{
+    const int figure = co_await askedFigure();
+    if (figure != 0) page->figure = figure;
+}
+
+class AnswerOrder : public UiKitTest
+{
+protected:
+    void SetUp() override
+    {
+        UiKitTest::SetUp();
+        makeFrame(QSize(1440, 810), [this] {
+            auto* widget = new QWidget;
+            auto* layout = new QVBoxLayout(widget);
+            auto* confirm = new QPushButton(QStringLiteral("确认"));
+            confirm->setMinimumHeight(300);
+            layout->addWidget(confirm);
+            QObject::connect(confirm, &QPushButton::clicked, [this] { page.sent.push_back(page.figure); });
+            page.widget = widget;
+            page.confirm = confirm;
+            return widget;
+        });
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    }
+    QWidget* answerButton() const { return frame->findChild<QWidget*>(QStringLiteral("ok")); }
+
+    AskingPage page;
+};
+
+TEST_F(AnswerOrder, TheConfirmTappedBehindADialogsAnswerSendsWhatTheAnswerSet)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> ask;
+        // The answer starts a wait: the confirm meets it and sends nothing.
+        bool waits = false;
+    };
+    const std::vector<Case> cases = {
+        {"a continuation bound to the page",
+         [this] {
+             QCoro::connect(routeResult(GetDialog::show(new SampleDialog(false))), page.widget.data(),
+                            [this](const QVariant& answer) {
+                                if (answer.isValid()) page.figure = answer.toInt();
+                            });
+         }},
+        {"a flow that awaits the dialog", [this] { askAwaiting(&page); }},
+        {"a flow that awaits a step that awaits the dialog", [this] { askThroughAStep(&page); }},
+        {"an answer that starts a wait",
+         [this] {
+             QCoro::connect(routeResult(GetDialog::show(new SampleDialog(false))), page.widget.data(),
+                            [this](const QVariant& answer) {
+                                if (!answer.isValid()) return;
+                                page.figure = answer.toInt();
+                                CommonLoading::show();
+                            });
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page.figure = 1;
+        page.sent.clear();
+        c.ask();
+        pump();
+        ASSERT_NE(answerButton(), nullptr);
+        tapsInOneTurn({answerButton(), page.confirm.data()});
+        pump();
+        EXPECT_EQ(page.figure, 7);
+        EXPECT_EQ(page.sent, c.waits ? std::vector<int>{} : std::vector<int>{7});
+        EXPECT_EQ(frame->navigator()->depth(), 1);
+        if (c.waits) {
+            EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::loading);
+            CommonLoading::dismiss();
+            pump();
+        }
+        // With the window free, the same two taps one after the other.
+        page.sent.clear();
+        page.figure = 1;
+        c.ask();
+        pump();
+        tap(answerButton());
+        pump();
+        if (c.waits) {
+            CommonLoading::dismiss();
+            pump();
+        }
+        tap(page.confirm);
+        pump();
+        EXPECT_EQ(page.sent, std::vector<int>{7});
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "framework/common_loading.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/ui/nav.h"
 #include "framework/ui/navigator.h"
 #include "framework/ui/overlay_slot.h"
 #include "support/event_wait.h"
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -152,6 +154,115 @@ TEST_F(HeldScan, CodesNoFieldTakesAreNamedInAMessageThatStaysUntilATap)
         pump();
         EXPECT_EQ(slot()->kind(), OverlaySlot::Kind::none);
         if (frame->navigator()->depth() > 1) frame->navigator()->pop();
+        pump();
+        field->setFocus();
+        pump();
+    }
+}
+
+// A scanner's keys come a few ms apart: a code may be half typed when the wait
+// ends, and a busy window then hands on the rest in one go, before the turn
+// on which the held keys would be handed. The held keys go first all the
+// same, whether the wait ends quietly or with its own message, and nothing
+// typed after them reaches the field in between.
+TEST_F(HeldScan, ACodeTypedAcrossTheEndOfAWaitReachesTheFieldWholeAndInOrder)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> end;
+    };
+    const std::vector<Case> cases = {
+        {"a wait that ends quietly", [] { CommonLoading::dismiss(); }},
+        {"a wait that ends with its message", [] { ToastMan::show(QStringLiteral("请求失败")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        codes.clear();
+        CommonLoading::show();
+        // A whole code, then the first half of the next, key by key.
+        scanIntoWindow(frame.get(), QStringLiteral("6925303721367"));
+        for (const char key : std::string("698000")) QTest::keyClick(frame->windowHandle(), key);
+        pump();
+        EXPECT_TRUE(codes.isEmpty());
+        const QMetaObject::Connection told = QObject::connect(slot(), &OverlaySlot::loadingEnded, frame.get(), [this] {
+            typeAfterThisTurn(frame.get(), QStringLiteral("0003420\n"));
+        });
+        c.end();
+        QObject::disconnect(told);
+        ASSERT_TRUE(waitUntil([&] { return codes.size() == 2; })) << codes.join(u',').toStdString();
+        pump();
+        EXPECT_EQ(codes, (QStringList{QStringLiteral("6925303721367"), QStringLiteral("6980000003420")}));
+        EXPECT_TRUE(field->text().isEmpty()) << field->text().toStdString();
+        EXPECT_FALSE(slot()->toastText().contains(QStringLiteral("698"))) << slot()->toastText().toStdString();
+        slot()->dismiss();
+        pump();
+    }
+}
+
+// A dialog open when the keys came (a member's number being looked up) is no
+// place for a scan: once the wait ends with the dialog still there and its
+// field focused, the codes are named, and the field keeps what it had, its
+// Enter never pressed. A code the wait's end cut in two is named whole: its
+// rest, typed after the end, joins it instead of reaching the field.
+TEST_F(HeldScan, ADialogOpenBeforeTheKeysCameNeverTakesThem)
+{
+    struct Case
+    {
+        const char* what;
+        // Typed during the wait, and as it ends.
+        QString during;
+        QString atTheEnd;
+        QString named;
+    };
+    const QString dish = QStringLiteral("2000000000039");
+    const std::vector<Case> cases = {
+        {"a code scanned during the wait", dish + QLatin1Char('\n'), {}, dish},
+        {"a second code typed across the end of the wait", dish + QStringLiteral("\n692045"),
+         QStringLiteral("9905180\n"), dish + trKey(QStringLiteral("str_mcfgf")) + QStringLiteral("6920459905180")},
+        {"a code cut in two and a pause", dish + QStringLiteral("\n692045"), QStringLiteral("99"),
+         dish + trKey(QStringLiteral("str_mcfgf")) + QStringLiteral("69204599")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* asked = new QLineEdit;
+        int submitted = 0;
+        QObject::connect(asked, &QLineEdit::returnPressed, [&submitted] { ++submitted; });
+        (void)Nav::dialog(asked);
+        pump();
+        asked->setFocus();
+        QTest::keyClicks(asked, QStringLiteral("13700000099"));
+        pump();
+        ASSERT_EQ(QApplication::focusWidget(), asked);
+
+        CommonLoading::show();
+        for (const QChar key : c.during) {
+            if (key == QLatin1Char('\n'))
+                QTest::keyClick(frame->windowHandle(), Qt::Key_Return);
+            else
+                QTest::keyClick(frame->windowHandle(), key.toLatin1());
+        }
+        pump();
+        auto ending = std::make_shared<QMetaObject::Connection>();
+        *ending = QObject::connect(slot(), &OverlaySlot::loadingEnded, frame.get(), [this, ending, &c] {
+            QObject::disconnect(*ending);
+            if (!c.atTheEnd.isEmpty()) typeAfterThisTurn(frame.get(), c.atTheEnd);
+        });
+        ToastMan::show(QStringLiteral("未查询到该会员"));
+        const QString told = QStringLiteral("未查询到该会员\n") + refusal(c.named);
+        pump();
+        // A pause of the scanner ends its code.
+        clock.advance(OverlaySlot::codeGapMs);
+        ASSERT_TRUE(waitUntil([&] { return slot()->toastText() == told; })) << slot()->toastText().toStdString();
+        EXPECT_EQ(asked->text(), QStringLiteral("13700000099"));
+        EXPECT_EQ(submitted, 0);
+        EXPECT_TRUE(codes.isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), asked);
+        // Typing after the code reaches the field again.
+        QTest::keyClick(frame->windowHandle(), '7');
+        EXPECT_EQ(asked->text(), QStringLiteral("137000000997"));
+        slot()->dismiss();
+        frame->navigator()->pop();
         pump();
         field->setFocus();
         pump();

@@ -20,7 +20,9 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <utility>
+#include <vector>
 
 // Where a finger at a point of the widget (its centre when none) touches the
 // screen: the widget's window and the point in that window's coordinates.
@@ -122,6 +124,41 @@ inline void tapAtOnce(QWidget* widget, QPoint at = QPoint(-1, -1))
     QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, point);
     runWhileFingerDown();
     if (target) QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, point);
+}
+
+// Taps that waited together for a busy window (0.2 to 0.8 s of other work),
+// handed on in one go: each press and release given to the widget's window
+// one after another, in one turn, with nothing that the event loop holds
+// (queued work, a dialog's answer) running between them, as the window
+// system delivers what waited for the window. Each finger lands where its
+// widget is seen before the first tap.
+inline void tapsInOneTurn(std::initializer_list<QWidget*> widgets)
+{
+    struct Landing
+    {
+        QPointer<QWindow> window;
+        QPoint point;
+    };
+    std::vector<Landing> landings;
+    for (QWidget* widget : widgets) {
+        ASSERT_NE(widget, nullptr);
+        ASSERT_TRUE(widget->isVisible()) << "a finger cannot press a hidden widget";
+        const auto [window, point] = fingerAt(widget);
+        ASSERT_NE(window, nullptr);
+        landings.push_back({window, point});
+    }
+    // Far from the taps QTest times: no two presses make a double click.
+    static int stamp = 1 << 30;
+    for (const Landing& landing : landings) {
+        if (!landing.window) continue;
+        stamp += 1000;
+        qt_handleMouseEvent(landing.window, landing.point, landing.window->mapToGlobal(landing.point), Qt::LeftButton,
+                            Qt::LeftButton, QEvent::MouseButtonPress, Qt::NoModifier, stamp);
+        if (!landing.window) continue;
+        stamp += 50;
+        qt_handleMouseEvent(landing.window, landing.point, landing.window->mapToGlobal(landing.point), Qt::NoButton,
+                            Qt::LeftButton, QEvent::MouseButtonRelease, Qt::NoModifier, stamp);
+    }
 }
 
 // A finger that presses a widget, moves and lifts through the widget's window

@@ -4,6 +4,9 @@
 // which hands them to the widget that has the focus), at once, whatever the
 // screen shows. The cashier scans without looking: nothing here waits for
 // the loading overlay to go.
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -14,4 +17,35 @@ inline void scanIntoWindow(QWidget* anyInWindow, const QString& code)
     QWindow* window = anyInWindow->window()->windowHandle();
     for (const QChar c : code) QTest::keyClick(window, c.toLatin1());
     QTest::keyClick(window, Qt::Key_Return);
+}
+
+// Keys that waited for a busy window, handed on in one go: each press and
+// release given to the window one after another, in one turn, with nothing
+// that the event loop holds (queued work, a hand-over) running between them.
+// `text` is typed as it stands, "\n" as Enter.
+inline void typeInOneTurn(QWidget* anyInWindow, const QString& text)
+{
+    QWindow* window = anyInWindow->window()->windowHandle();
+    for (const QChar c : text) {
+        const bool enter = c == QLatin1Char('\n');
+        const int key = enter ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+        const QString typed = enter ? QStringLiteral("\r") : QString(c);
+        qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, typed);
+        qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, typed);
+    }
+}
+
+// Keys that a busy window hands on once the turn now running ends, in one go:
+// after the work of that turn, ahead of any work queued after this call (the
+// hand-over of the keys held during a wait, queued once the wait's end has
+// been told). Called as a wait ends: the scanner's keys that came meanwhile.
+inline void typeAfterThisTurn(QWidget* anyInWindow, const QString& text)
+{
+    QPointer<QWidget> window = anyInWindow->window();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [window, text] {
+            if (window) typeInOneTurn(window, text);
+        },
+        Qt::QueuedConnection);
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-bool isEnter(int key)
+bool isEnterKey(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
@@ -22,9 +22,14 @@ bool isEnter(int key)
 bool HeldKeys::isTyping(const QKeyEvent& event)
 {
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    if (isEnter(event.key())) return true;
+    if (isEnterKey(event.key())) return true;
     const QString text = event.text();
     return !text.isEmpty() && text.at(0).isPrint();
+}
+
+bool HeldKeys::isEnter(const QKeyEvent& event)
+{
+    return isEnterKey(event.key());
 }
 
 bool HeldKeys::takesText(const QWidget* widget)
@@ -49,7 +54,10 @@ bool HeldKeys::mayTake(const QWidget* target) const
     if (!target || !target->isVisible() || !takesText(target) || Route::isLeaving(target)) return false;
     for (Route* route = Route::of(target); route;
          route = route->navigator() ? Route::of(route->navigator()) : nullptr) {
-        if (!route->isCurrent() || route->id() > m_routeLimit) return false;
+        // A page opened later had no part in what was typed, and a dialog,
+        // even one open when the keys came (a member's number looked up),
+        // never takes a scan: it would fill the dialog's field and submit it.
+        if (!route->isCurrent() || route->id() > m_routeLimit || route->options().dialog) return false;
     }
     return true;
 }
@@ -70,12 +78,17 @@ bool HeldKeys::handOne(QWidget* target)
     return true;
 }
 
+bool HeldKeys::endInCode() const
+{
+    return !m_keys.empty() && !isEnterKey(m_keys.back().key);
+}
+
 QStringList HeldKeys::takeCodes()
 {
     QStringList codes;
     QString typing;
     for (const Key& key : m_keys) {
-        if (isEnter(key.key)) {
+        if (isEnterKey(key.key)) {
             if (!typing.isEmpty()) codes << typing;
             typing.clear();
         } else {

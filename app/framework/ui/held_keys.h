@@ -2,8 +2,9 @@
 // The keys a window received while its loading overlay was up, kept in the
 // order they came. A barcode scanner is a keyboard: it types its code and
 // Enter without looking at the screen, so what it types during a wait is kept
-// here and handed, once the wait ends, to the field that has the focus then,
-// as if typed after the wait. Only typing is kept (keys that give text, and
+// here and handed, once the wait ends and before any key typed after it, to
+// the field that has the focus then, as if typed after the wait, unless that
+// field lies in a dialog. Only typing is kept (keys that give text, and
 // Enter): other keys are no scan and act as they always do.
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,8 @@ class HeldKeys
 public:
     // A key of a scan: its text, or Enter.
     static bool isTyping(const QKeyEvent& event);
+    // The key that ends a code.
+    static bool isEnter(const QKeyEvent& event);
     // A field that takes typed text (or lies inside one).
     static bool takesText(const QWidget* widget);
 
@@ -29,10 +32,13 @@ public:
     bool empty() const { return m_keys.empty(); }
     quint64 routeLimit() const { return m_routeLimit; }
     // Whether `target` may take the keys: a field that takes text, on a page
-    // that is current and was there when the keys came.
+    // that is current and was there when the keys came, in no dialog (the
+    // scanner was aimed at the page: at the till, its scanner field).
     bool mayTake(const QWidget* target) const;
     // Hands the oldest key to `target` (press and release); false when none is held.
     bool handOne(QWidget* target);
+    // The keys end inside a code: text typed after the last Enter.
+    bool endInCode() const;
     // The codes the keys make, oldest first: each one ended by Enter, and the
     // text typed after the last Enter; all are forgotten.
     QStringList takeCodes();

@@ -89,6 +89,7 @@ RouteFuture Nav::dialog(QWidget* dialog, const DialogOptions& options)
     RouteOptions route;
     route.settings.name = options.name;
     route.opaque = false;
+    route.dialog = true;
     route.barrierColor = options.barrierColor;
     route.barrierDismissible = options.barrierDismissible;
     route.transition = options.transition;

@@ -40,6 +40,10 @@ struct RouteOptions
     QEasingCurve curve = QEasingCurve::Linear;
     // An opaque route hides the routes below it; dialogs are not opaque.
     bool opaque = true;
+    // A dialog over the page (Nav::dialog, a bottom sheet): it asks something
+    // of the cashier, and keys typed while the window waited never reach it
+    // (HeldKeys): a scan is aimed at the page, not at a question.
+    bool dialog = false;
     QColor barrierColor = Qt::transparent;
     // A tap on the barrier (outside the content) pops the route without a result.
     bool barrierDismissible = false;

@@ -1,5 +1,6 @@
 #include "framework/ui/overlay_slot.h"
 
+#include "framework/before_input.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "framework/ui/navigator.h"
@@ -223,6 +224,8 @@ void OverlaySlot::clear()
     // The slot shows one item at a time: an item still fading out goes at once.
     m_expiry.reset();
     m_lasting = false;
+    m_codeInProgress = false;
+    m_codeGap.reset();
     takeTaps(false);
     removeNow(m_leaving);
     removeNow(m_item);
@@ -312,6 +315,8 @@ void OverlaySlot::leave()
     const bool waited = m_kind == Kind::loading;
     m_expiry.reset();
     m_lasting = false;
+    m_codeInProgress = false;
+    m_codeGap.reset();
     takeTaps(false);
     removeNow(m_leaving);
     m_leaving = m_item;
@@ -337,9 +342,12 @@ void OverlaySlot::waitEnded()
 {
     emit loadingEnded();
     if (m_heldKeys.empty() || m_handOverQueued) return;
-    // After what the end of the wait brings (the page back, its field's focus).
+    // After what the end of the wait brings (the page back, its field's
+    // focus), and before any key typed after it: a key that comes before
+    // the hand-over's turn (a busy window hands on what waited in one go)
+    // has the held ones handed first.
     m_handOverQueued = true;
-    QMetaObject::invokeMethod(this, &OverlaySlot::handOverHeldKeys, Qt::QueuedConnection);
+    BeforeInput::post(this, [this] { handOverHeldKeys(); });
 }
 
 void OverlaySlot::handOverHeldKeys()
@@ -354,12 +362,56 @@ void OverlaySlot::handOverHeldKeys()
         m_heldKeys.handOne(target);
     }
     if (m_heldKeys.empty()) return;
-    QStringList codes = m_heldKeys.takeCodes();
+    const bool inProgress = m_heldKeys.endInCode();
+    // A message the wait ended with stays beside it.
+    refuse(m_heldKeys.takeCodes(), m_kind == Kind::toast ? m_text : QString(), inProgress);
+}
+
+void OverlaySlot::refuse(QStringList codes, const QString& before, bool inProgress)
+{
+    m_refusedBefore = before;
+    m_refusedCodes = std::move(codes);
+    showRefusal();
+    if (!inProgress) return;
+    // The code's rest, typed after the wait ended, would reach the field
+    // that refused its start (and its Enter submit it): it joins the code.
+    m_codeInProgress = true;
+    m_codeGap = Clock::instance().singleShot(codeGapMs, this, [this] { endRefusedCode(); });
+    filterWhileNeeded();
+}
+
+void OverlaySlot::showRefusal()
+{
+    QStringList codes = m_refusedCodes;
     if (codes.size() > refusedCodesNamed) codes = codes.mid(codes.size() - refusedCodesNamed);
     QString text = trArgs(QStringLiteral("str_jzsmwjr"), {codes.join(trKey(QStringLiteral("str_mcfgf")))});
-    // A message the wait ended with stays beside it.
-    if (m_kind == Kind::toast && !m_text.isEmpty()) text = m_text + QLatin1Char('\n') + text;
+    if (!m_refusedBefore.isEmpty()) text = m_refusedBefore + QLatin1Char('\n') + text;
     showLastingToast(text);
+}
+
+bool OverlaySlot::continueRefusedCode(const QKeyEvent& key)
+{
+    if (key.type() == QEvent::KeyPress) {
+        if (HeldKeys::isEnter(key)) {
+            endRefusedCode();
+        } else {
+            if (!m_refusedCodes.isEmpty()) m_refusedCodes.last() += key.text();
+            m_codeGap = Clock::instance().singleShot(codeGapMs, this, [this] { endRefusedCode(); });
+        }
+    }
+    return true;
+}
+
+void OverlaySlot::endRefusedCode()
+{
+    if (!m_codeInProgress) return;
+    m_codeInProgress = false;
+    m_codeGap.reset();
+    // The message names the code whole, while it is still shown.
+    if (m_lasting && m_kind == Kind::toast)
+        showRefusal();
+    else
+        filterWhileNeeded();
 }
 
 void OverlaySlot::relayout()
@@ -383,7 +435,7 @@ void OverlaySlot::takeTaps(bool take)
 
 void OverlaySlot::filterWhileNeeded()
 {
-    const bool needed = m_takingTaps || m_lasting || m_heldButtons != Qt::NoButton || m_heldTouch;
+    const bool needed = m_takingTaps || m_lasting || m_codeInProgress || m_heldButtons != Qt::NoButton || m_heldTouch;
     if (needed == m_filtering) return;
     m_filtering = needed;
     if (needed)
@@ -456,13 +508,21 @@ bool OverlaySlot::eventFilter(QObject* watched, QEvent* event)
 
 bool OverlaySlot::filterKey(QEvent* event)
 {
-    if (!m_takingTaps) return false;
+    if (!m_takingTaps && !m_codeInProgress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (!HeldKeys::isTyping(*key)) return false;
+    if (!HeldKeys::isTyping(*key)) {
+        // Another key ends the code named while being typed.
+        if (event->type() == QEvent::KeyPress) endRefusedCode();
+        return false;
+    }
     // What is typed into a password box is never held: a message would name it.
     if (const auto* edit = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
         edit && edit->echoMode() != QLineEdit::Normal)
         return false;
+    if (m_codeInProgress) {
+        event->accept();
+        return continueRefusedCode(*key);
+    }
     if (event->type() == QEvent::KeyPress) m_heldKeys.hold(*key, Route::newestId());
     event->accept();
     return true;

@@ -6,8 +6,10 @@
 // their panel alone: the loading overlay takes the window's taps where the
 // window receives them, so that neither its showing nor its going draws the
 // page under it again. What is typed meanwhile (a scan) is held and handed,
-// once the wait ends, to the field that has the focus then; when no field of
-// a page that was there takes it, a lasting toast names the codes not taken.
+// once the wait ends and before any key typed after it, to the field that has
+// the focus then; when no field of a page that was there takes it (a field of
+// a dialog never does), a lasting toast names the codes not taken, a code the
+// wait's end cut in two named whole.
 #include "framework/clock.h"
 #include "framework/overlay_presenter.h"
 #include "framework/rx.h"
@@ -15,9 +17,12 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
+
+class QKeyEvent;
 
 class OverlaySlot : public QObject, public OverlayPresenter
 {
@@ -51,6 +56,9 @@ public:
     static constexpr int fadeMs = 200;
     // The codes a refusal names: the newest ones.
     static constexpr int refusedCodesNamed = 3;
+    // A pause of the keys this long ends a code that a refusal named while
+    // it was being typed (a scanner's keys come a few ms apart).
+    static constexpr int codeGapMs = 300;
 
 signals:
     // The loading overlay went: a field may take the focus back before the
@@ -65,9 +73,17 @@ protected:
 private:
     void takeTaps(bool take);
     void showToastItem(const QString& text, bool lasting);
-    // The wait ended: keys held are handed on a later turn.
+    // The wait ended: keys held are handed on a later turn, or before the
+    // next input if it comes sooner.
     void waitEnded();
     void handOverHeldKeys();
+    // Names the codes no field took in the lasting toast, beside the message
+    // the wait ended with.
+    void refuse(QStringList codes, const QString& before, bool inProgress);
+    void showRefusal();
+    // The rest of a code named while being typed joins it, never a field.
+    bool continueRefusedCode(const QKeyEvent& key);
+    void endRefusedCode();
     bool filterKey(QEvent* event);
     // The filter stays while the overlay is up or a press it took is held.
     void filterWhileNeeded();
@@ -95,5 +111,12 @@ private:
     bool m_lasting = false;
     HeldKeys m_heldKeys;
     bool m_handOverQueued = false;
+    // What the refusal shown names.
+    QString m_refusedBefore;
+    QStringList m_refusedCodes;
+    // Its last code was cut by the end of the wait: the keys of the rest join
+    // it until its Enter, a pause, a tap or another key.
+    bool m_codeInProgress = false;
+    std::unique_ptr<ClockTimer> m_codeGap;
     RxSubscription m_languageWatch;
 };

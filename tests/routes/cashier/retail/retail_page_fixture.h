@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QTest>
 
+#include "framework/common_loading_proxy.h"
 #include "framework/ui/overlay_slot.h"
 #include "http/http_manager.h"
 #include "routes/member/member_controller.h"
 #include "routes/cashier/retail/pages/retail_page.h"
 #include "support/installed_links.h"
+#include "support/sample_backend_process.h"
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/cashier/retail/widget/shop_cart_goods_item_widget.h"
 #include "routes/common/database/data_base_manager.h"
@@ -62,7 +64,7 @@ protected:
         global = new GlobalController();
         Di::put(global);
         ShopConfigurationLoader::putServices();
-        member = Di::put(new MemberController());
+        member = Di::put(new MemberController(memberLoading));
         makeFrame(
             size, [] { return new RetailPage(); }, locale);
         frame->activateWindow();
@@ -125,7 +127,30 @@ protected:
     QString toast() const { return frame->overlay()->toastText(); }
     bool loadingShown() const { return frame->overlay()->kind() == OverlaySlot::Kind::loading; }
 
+    // The loading overlay of the member's look-ups (the main page's, in the program): none by default.
+    CommonLoadingProxy memberLoading;
     GlobalController* global = nullptr;
     MemberController* member = nullptr;
     ShopCartForRetailController* cart = nullptr;
+};
+
+// The till against the sample back end, one for the suite.
+class RetailSaleTest : public RetailPageTest
+{
+protected:
+    static void SetUpTestSuite() { backend = new SampleBackendProcess(); }
+    static void TearDownTestSuite()
+    {
+        delete backend;
+        backend = nullptr;
+    }
+    void SetUp() override
+    {
+        RetailPageTest::SetUp();
+        SpUtil::putString(QStringLiteral("accessToken"), SampleBackendProcess::tokenOf(1001));
+        // The sample account's chain (its stock query answers the shops of the chain asked for).
+        SpUtil::putInt(QStringLiteral("hqId"), 100);
+        HttpManager::instance().init(backend->baseUrl());
+    }
+    static inline SampleBackendProcess* backend = nullptr;
 };

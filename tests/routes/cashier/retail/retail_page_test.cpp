@@ -73,27 +73,6 @@ GoodsBean retailLine(int64_t id, std::string name, Amount price, Amount number, 
 
 }  // namespace
 
-class RetailSaleTest : public RetailPageTest
-{
-protected:
-    static void SetUpTestSuite() { backend = new SampleBackendProcess(); }
-    static void TearDownTestSuite()
-    {
-        delete backend;
-        backend = nullptr;
-    }
-    void SetUp() override
-    {
-        RetailPageTest::SetUp();
-        SpUtil::putString(QStringLiteral("accessToken"), SampleBackendProcess::tokenOf(1001));
-        // The sample account's chain (its stock query answers the shops of the chain asked for).
-        SpUtil::putInt(QStringLiteral("hqId"), 100);
-        HttpManager::instance().init(backend->baseUrl());
-    }
-    static SampleBackendProcess* backend;
-};
-SampleBackendProcess* RetailSaleTest::backend = nullptr;
-
 TEST_F(RetailSaleTest, AScannedSaleOfThreeGoodsWithAnEditedQuantityAndPriceShowsInTheRowsAndTotals)
 {
     std::vector<GoodsBean> edited;
