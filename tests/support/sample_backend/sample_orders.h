@@ -84,9 +84,9 @@ private:
     std::function<void(const Json&)> m_tablePaid;
     std::mutex m_mutex;
     std::vector<Json> m_recorded;
-    std::map<long long, Json> m_members;               // member id -> {balance, point, ...}
-    std::map<std::string, Json> m_orders;              // order number -> the paid order answered
-    std::map<std::string, long long> m_refundedCents;  // order number -> cents refunded so far
+    std::map<long long, Json> m_members;          // member id -> {balance, point, ...}
+    std::map<std::string, Json> m_orders;         // order number -> the paid order answered
+    std::map<std::string, long long> m_refunded;  // order number -> billionths of a yuan refunded so far
     long long m_nextOrder = 1;
     std::vector<Json> m_offline;  // the in-store orders, each with its orderId
     long long m_nextOrderId = 1;
