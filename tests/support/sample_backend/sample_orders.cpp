@@ -379,15 +379,9 @@ SampleAnswer SampleOrders::pay(const SampleRequest&, const Json& body, const std
         (*member)["balance"] = ordersYuan(balance - paid);
     }
 
-    if (member && ordersValue(body, "orderType") == Json(2))
-        (*member)["balance"] = ordersYuan(ordersCents(*member, "balance") + paid + ordersCents(body, "givenBalance"));
-
     const std::string orderNo = (kind == "credit" ? "QD" : "XS") + std::to_string(100000 + m_nextOrder++);
     const Json order = paidOrder(body, orderNo, kind, member);
-    if (member)
-        (*member)["point"] = ordersValue(*member, "point").is_number()
-                                 ? Json(ordersValue(*member, "point").get<double>() + double(paid / 100))
-                                 : Json(double(paid / 100));
+    if (member) creditMember(*member, body);
     m_orders[orderNo] = order;
     keepOrder(keptSale(body, order, kind));
     // The table the order came from is closed.
@@ -463,8 +457,20 @@ void SampleOrders::keepDeskSale(const Json& body, const std::string& orderNo)
         if (it != m_members.end()) member = &it->second;
     }
     const Json order = paidOrder(body, orderNo, "desk", member);
+    // Her figures grow as with an order paid in cash, a recharge's balance among them.
+    if (member) creditMember(*member, body);
     m_orders[orderNo] = order;
     keepOrder(keptSale(body, order, "desk"));
+}
+
+void SampleOrders::creditMember(Json& member, const Json& body)
+{
+    const long long paid = ordersCents(body, "paidAmount");
+    if (ordersValue(body, "orderType") == Json(2))
+        member["balance"] = ordersYuan(ordersCents(member, "balance") + paid + ordersCents(body, "givenBalance"));
+    member["point"] = ordersValue(member, "point").is_number()
+                          ? Json(ordersValue(member, "point").get<double>() + double(paid / 100))
+                          : Json(double(paid / 100));
 }
 
 SampleAnswer SampleOrders::refund(const Json& body)
