@@ -4,8 +4,11 @@
 
 #include "routes/member/member_fixture.h"
 
+#include "framework/clock.h"
 #include "routes/member/dialog/member_info_dialog.h"
 #include "routes/common/service/mobile_pay_configuration_service.h"
+#include "support/http_wait.h"
+#include "support/scanner_wedge.h"
 #include "widgets/tab_bar_item.h"
 
 #include <set>
@@ -176,4 +179,86 @@ TEST_F(MemberRechargeTest, ARechargeOpensAndPaysOnlyInAModeTheShopHas)
         }
     }
     EXPECT_TRUE(cashOrders().empty());
+}
+
+// A recharge paid by mobile payment (the customer's code scanned, or the
+// shop's code that the customer scans) or by card reaches her card on the back
+// end as a cash recharge does: the details read back show each 10.00 and its
+// 10 points added.
+TEST_F(MemberRechargeTest, ARechargePaidByMobileOrCardReachesHerCard)
+{
+    // The pay page waits three seconds between its questions whether the shop's code was paid.
+    ManualClock clock;
+    Clock::install(&clock);
+    // Shop 101's payment set-up, as the main page loads it: mobile payment and card.
+    auto* payments = Di::find<MobilePayConfigurationService>();
+    ASSERT_NE(payments, nullptr);
+    payments->mobilePayConfigurationBean.reset();
+    QCoro::waitFor(payments->queryConfiguration());
+    // The shop's code is paid by the time the page first asks.
+    control("sample/pay/switches", {{"statuses", {1}}});
+    openWindow();
+    (void)MemberDialogParts::open(new MemberInfoDialog(QStringLiteral("13800000501"), std::nullopt, openerCart()),
+                                  true);
+    ASSERT_TRUE(waitUntil([&] { return shownText(QStringLiteral("memberInfoBalance")) == QStringLiteral("¥100.00"); }));
+    ASSERT_EQ(shownText(QStringLiteral("memberInfoPoint")), QStringLiteral("120"));
+
+    enum class Way { customerCode, shopCode, card, cash };
+    struct Case
+    {
+        const char* about;
+        PaymentMode mode;
+        Way way;
+        const char* balance;
+        const char* points;
+    };
+    const Case cases[] = {
+        {"the customer's code scanned", PaymentMode::mobile, Way::customerCode, "¥110.00", "130"},
+        {"the shop's code scanned by her", PaymentMode::mobile, Way::shopCode, "¥120.00", "140"},
+        {"a bank card", PaymentMode::card, Way::card, "¥130.00", "150"},
+        {"cash", PaymentMode::cash, Way::cash, "¥140.00", "160"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        ASSERT_TRUE(waitIdle());
+        tapNamed(QStringLiteral("memberRechargeButton"));
+        ASSERT_TRUE(waitFocusIn(QStringLiteral("rechargeAmountField")));
+        typeKeys(QStringLiteral("10"));
+        padKeys(QStringLiteral("rechargeKeyBoard"), QStringLiteral("K"));
+        ASSERT_TRUE(waitShown(QStringLiteral("settleKeyBoard")));
+        ASSERT_TRUE(waitUntil([&] { return !loadingShown() && transitionsDone(); }));
+        tap(shown(QStringLiteral("settleMode_") + enumName(c.mode)));
+        ASSERT_EQ(enumName(Di::find<SettlementController>()->paymentModeValue()), enumName(c.mode));
+        padKeys(QStringLiteral("settleKeyBoard"), QStringLiteral("K"));
+        switch (c.way) {
+        case Way::customerCode:
+            ASSERT_TRUE(waitShown(QStringLiteral("mobilePayScanner")));
+            ASSERT_TRUE(waitFocusIn(QStringLiteral("mobilePayScanner")));
+            scanIntoWindow(frame, QStringLiteral("134567890123456789"));
+            break;
+        case Way::shopCode:
+            ASSERT_TRUE(waitShown(QStringLiteral("mobilePayAmount")));
+            ASSERT_TRUE(waitForAnswers());
+            clock.advance(3000);
+            break;
+        case Way::card:
+            ASSERT_TRUE(waitShown(QStringLiteral("cardPayBank1")));
+            tapNamed(QStringLiteral("cardPayBank1"));
+            tapNamed(QStringLiteral("cardPayCommit"));
+            ASSERT_TRUE(waitShown(QStringLiteral("cardPayConfirm")));
+            ASSERT_TRUE(waitForAnswers());
+            tapNamed(QStringLiteral("cardPayConfirm"));
+            break;
+        case Way::cash: break;
+        }
+        // The success dialog counts down (quickly here) and the screen closes.
+        ASSERT_TRUE(waitGone(QStringLiteral("settleKeyBoard"))) << toast().toStdString();
+        // Her details, loaded again from the back end.
+        ASSERT_TRUE(waitGone(QStringLiteral("memberRechargePanel")));
+        EXPECT_TRUE(waitUntil([&] {
+            return shownText(QStringLiteral("memberInfoBalance")) == QString::fromUtf8(c.balance);
+        })) << shownText(QStringLiteral("memberInfoBalance")).toStdString();
+        EXPECT_EQ(shownText(QStringLiteral("memberInfoPoint")), QLatin1String(c.points));
+    }
+    Clock::install(nullptr);
 }

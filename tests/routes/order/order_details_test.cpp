@@ -462,3 +462,198 @@ TEST_F(OrderTabTest, TheDetailsShowTheOrderNumberEveryLabelAndColumnNameWholeInB
         client.Post("/sample/orders/reset");
     }
 }
+
+namespace {
+
+// A line of a sale at the till: weighed unless its type says otherwise.
+struct SoldLine
+{
+    const char* name;
+    const char* listPrice;
+    const char* price;
+    const char* quantity;
+    int64_t type = 2;
+};
+
+enum class WholeOrderDiscount { none, ninetyPercent, reduction, wipeOffTenths };
+enum class Returned { wholeOrder, oneLine, partOfLine };
+
+Amount figure(const nlohmann::json& value)
+{
+    return value.is_number() ? Amount::fromReal(value.get<double>()) : Amount();
+}
+
+}  // namespace
+
+// Weighed goods sold at the till in cash, with and without a discount, then
+// returned through the order tab as a cashier does: the whole order, one line
+// alone, or part of a line's weight typed in. Every return reaches the back
+// end, never gives back more than the order or a line was paid, and the back
+// end takes it.
+TEST_F(OrderTabTest, AWeighedSaleMadeHereReturnsWholeAndInPart)
+{
+    const std::vector<SoldLine> fruit{{"富士苹果", "12.8", "12.8", "1.235"}, {"香蕉", "6.98", "6.98", "0.856"}};
+    const std::vector<SoldLine> grapes{
+        {"葡萄", "6.98", "6.98", "0.375"}, {"樱桃", "3.99", "3.99", "0.375"}, {"西瓜", "2.58", "2.58", "12.468"}};
+    const std::vector<SoldLine> riceAndWater{{"散装大米", "9.9", "9.9", "2"}, {"矿泉水", "5", "5", "1", 1}};
+    const std::vector<SoldLine> onOffer{{"香蕉", "7.98", "6.98", "0.856"}, {"富士苹果", "12.8", "12.8", "1.235"}};
+    struct Case
+    {
+        const char* about;
+        std::vector<SoldLine> lines;
+        WholeOrderDiscount discount;
+        Returned returned;
+        size_t line;       // the line returned alone or in part
+        const char* part;  // the weight typed for part of a line
+        const char* reduction = "1.5";
+    };
+    const Case cases[] = {
+        {"whole order", fruit, WholeOrderDiscount::none, Returned::wholeOrder, 0, nullptr},
+        {"the banana alone", fruit, WholeOrderDiscount::none, Returned::oneLine, 1, nullptr},
+        {"half a kilo of the apples", fruit, WholeOrderDiscount::none, Returned::partOfLine, 0, "0.5"},
+        {"90 percent, whole order", grapes, WholeOrderDiscount::ninetyPercent, Returned::wholeOrder, 0, nullptr},
+        {"90 percent, the water melon", grapes, WholeOrderDiscount::ninetyPercent, Returned::oneLine, 2, nullptr},
+        {"90 percent, grapes alone", grapes, WholeOrderDiscount::ninetyPercent, Returned::oneLine, 0, nullptr},
+        {"90 percent, 10 kg of melon", grapes, WholeOrderDiscount::ninetyPercent, Returned::partOfLine, 2, "10"},
+        {"reduced, whole order", riceAndWater, WholeOrderDiscount::reduction, Returned::wholeOrder, 0, nullptr},
+        {"reduced, the rice alone", riceAndWater, WholeOrderDiscount::reduction, Returned::oneLine, 0, nullptr},
+        {"reduced, 1.5 kg of rice", riceAndWater, WholeOrderDiscount::reduction, Returned::partOfLine, 0, "1.5"},
+        {"on offer, tenths wiped, whole order", onOffer, WholeOrderDiscount::wipeOffTenths, Returned::wholeOrder, 0,
+         nullptr},
+        {"on offer, tenths wiped, the banana", onOffer, WholeOrderDiscount::wipeOffTenths, Returned::oneLine, 0,
+         nullptr},
+        {"on offer, tenths wiped, 1 kg of apples", onOffer, WholeOrderDiscount::wipeOffTenths, Returned::partOfLine, 1,
+         "1"},
+        // 37.03 paid for 12.468 kg: 2.970003... a kilogram, whose first five decimals end on a cent.
+        {"a paid price just above a cent",
+         {{"西瓜", "5", "5", "12.468"}},
+         WholeOrderDiscount::reduction,
+         Returned::wholeOrder,
+         0,
+         nullptr,
+         "25.31"},
+    };
+    openTab();
+    std::vector<std::string> seen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        // Sold at the till, in cash.
+        std::vector<GoodsBean> lines;
+        int64_t id = 1;
+        for (const SoldLine& sold : c.lines) {
+            GoodsBean goods = line(id++, sold.name, sold.listPrice, sold.quantity, sold.type);
+            goods.sellPrice = Amount::fromText(QString::fromLatin1(sold.price));
+            lines.push_back(goods);
+        }
+        openSale(lines);
+        switch (c.discount) {
+        case WholeOrderDiscount::none: break;
+        case WholeOrderDiscount::ninetyPercent:
+            tapNamed(QStringLiteral("settleField_str_zhekoum"));
+            ASSERT_TRUE(waitUntil([&] { return shownChild(frame, QStringLiteral("settleDiscountKey90")) != nullptr; }));
+            tapNamed(QStringLiteral("settleDiscountKey90"));
+            break;
+        case WholeOrderDiscount::reduction:
+            tapNamed(QStringLiteral("settleField_str_jianmian"));
+            for (const QChar key : QString::fromLatin1(c.reduction)) {
+                auto* keyboard =
+                    static_cast<NumberKeyBoardWidget*>(shownChild(frame, QStringLiteral("settleKeyBoard")));
+                ASSERT_NE(keyboard, nullptr);
+                tap(keyboard->keyButton(QString(key)));
+            }
+            break;
+        case WholeOrderDiscount::wipeOffTenths: tapNamed(QStringLiteral("settleMoLingKey2")); break;
+        }
+        ASSERT_TRUE(c.discount == WholeOrderDiscount::none || settlement->paidAmount < settlement->totalAmount);
+        confirm();
+        closeSuccessDialog();
+        const auto sales = sentTo("api/order-server/offline/cashPaid");
+        ASSERT_FALSE(sales.empty());
+        const Amount paid = figure(sales.back()["paidAmount"]);
+
+        // The new sale leads the list; its return page.
+        std::string orderNo;
+        ASSERT_TRUE(waitUntil([&] {
+            const std::vector<std::string> rows = rowNumbers();
+            if (rows.empty() || rows[0].substr(0, 2) != "XS") return false;
+            orderNo = rows[0];
+            return std::find(seen.begin(), seen.end(), orderNo) == seen.end();
+        }));
+        seen.push_back(orderNo);
+        ASSERT_TRUE(waitForAnswers());
+        openOrder(orderNo);
+        tapNamed(QStringLiteral("orderReturnButton"));
+        ASSERT_TRUE(waitUntil([&] { return refundState() != nullptr; }));
+        flushEvents();
+        auto rows = [&] { return frame->findChildren<OrderRefundGoodsItemWidget*>(); };
+        ASSERT_EQ(rows().size(), c.lines.size());
+        if (c.returned == Returned::oneLine) {
+            for (size_t i = 0; i < c.lines.size(); ++i)
+                if (i != c.line) tap(shownChild(rows()[int(i)], QStringLiteral("refundLineTick")));
+        } else if (c.returned == Returned::partOfLine) {
+            // The weight typed on the line's number, as the scale showed it.
+            auto* stepper =
+                static_cast<NumberSettingWidget*>(shownChild(rows()[int(c.line)], QStringLiteral("refundLineStepper")));
+            ASSERT_NE(stepper, nullptr);
+            tap(stepper->numberKey());
+            NumberKeyBoardWidget* pad = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                pad = static_cast<NumberKeyBoardWidget*>(shownChild(frame, QStringLiteral("refundWeightKeyBoard")));
+                return pad != nullptr;
+            }));
+            for (const QChar key : QString::fromLatin1(c.part) + QLatin1Char('K'))
+                tap(pad->keyButton(key == QLatin1Char('K') ? QStringLiteral("OK") : QString(key)));
+            ASSERT_TRUE(
+                waitUntil([&] { return shownChild(frame, QStringLiteral("refundWeightKeyBoard")) == nullptr; }));
+            for (size_t i = 0; i < c.lines.size(); ++i)
+                if (i != c.line) tap(shownChild(rows()[int(i)], QStringLiteral("refundLineTick")));
+        }
+        flushEvents();
+        const size_t refundsBefore = sentTo("api/order-server/offline/refund").size();
+        tapNamed(QStringLiteral("refundConfirmButton"));
+        waitForScreenLoaded();
+        confirm();
+        // Sent, and taken by the back end.
+        closeSuccessDialog();
+        ASSERT_TRUE(waitUntil([&] { return refundState() == nullptr && detailsState() != nullptr; }));
+        const auto refunds = sentTo("api/order-server/offline/refund");
+        ASSERT_EQ(refunds.size(), refundsBefore + 1) << toast().toStdString();
+        const nlohmann::json& refund = refunds.back();
+        EXPECT_EQ(refund["originalOrderNo"], orderNo);
+        const Amount refunded = figure(refund["refundAmount"]);
+        EXPECT_GT(refunded.sign(), 0);
+        EXPECT_LE(refunded, paid);
+        // No line gives back more than it was paid for what goes back.
+        Amount lineSum;
+        for (const auto& detail : refund["refundDetails"]) {
+            const Amount amount = figure(detail["sumPrice"]);
+            EXPECT_LE(amount, figure(detail["refundPrice"]) * figure(detail["refundCount"])) << detail.dump();
+            lineSum += amount;
+        }
+        EXPECT_LE(lineSum, refunded);
+        switch (c.returned) {
+        case Returned::wholeOrder:
+            EXPECT_EQ(refunded, paid);
+            EXPECT_EQ(refund["refundDetails"].size(), c.lines.size());
+            break;
+        case Returned::oneLine:
+        case Returned::partOfLine:
+            ASSERT_EQ(refund["refundDetails"].size(), 1u);
+            EXPECT_EQ(refund["refundDetails"][0]["name"], c.lines[c.line].name);
+            EXPECT_EQ(lineSum, refunded);
+            if (c.part) {
+                EXPECT_EQ(figure(refund["refundDetails"][0]["refundCount"]),
+                          Amount::fromText(QString::fromLatin1(c.part)));
+            } else {
+                EXPECT_EQ(figure(refund["refundDetails"][0]["refundCount"]),
+                          Amount::fromText(QString::fromLatin1(c.lines[c.line].quantity)));
+            }
+            break;
+        }
+    }
+    // The figures of the first order as the cashier met them: 21.78 paid, the banana 5.97.
+    const auto refunds = sentTo("api/order-server/offline/refund");
+    ASSERT_GE(refunds.size(), 2u);
+    EXPECT_EQ(figure(refunds[0]["refundAmount"]).toMoneyText(), QStringLiteral("21.78"));
+    EXPECT_EQ(figure(refunds[1]["refundAmount"]), Amount::fromText(QStringLiteral("5.97488")));
+}

@@ -33,6 +33,14 @@ long long ordersCents(const OrdersJson& object, const char* key)
     return std::llround(object.at(key).get<double>() * 100.0);
 }
 
+// Money at the precision the till's records keep (0.856 kg at 6.98 is
+// 5.97488), in billionths of a yuan, read from a JSON number (absent: 0).
+long long ordersExact(const OrdersJson& object, const char* key)
+{
+    if (!object.is_object() || !object.contains(key) || !object.at(key).is_number()) return 0;
+    return std::llround(object.at(key).get<double>() * 1e9);
+}
+
 double ordersYuan(long long cents)
 {
     return static_cast<double>(cents) / 100.0;
@@ -119,7 +127,7 @@ void SampleOrders::reset()
     m_recorded.clear();
     m_members.clear();
     m_orders.clear();
-    m_refundedCents.clear();
+    m_refunded.clear();
     m_nextOrder = 1;
     m_listSwitch = Json::object();
     m_listQueries = Json::array();
@@ -371,15 +379,9 @@ SampleAnswer SampleOrders::pay(const SampleRequest&, const Json& body, const std
         (*member)["balance"] = ordersYuan(balance - paid);
     }
 
-    if (member && ordersValue(body, "orderType") == Json(2))
-        (*member)["balance"] = ordersYuan(ordersCents(*member, "balance") + paid + ordersCents(body, "givenBalance"));
-
     const std::string orderNo = (kind == "credit" ? "QD" : "XS") + std::to_string(100000 + m_nextOrder++);
     const Json order = paidOrder(body, orderNo, kind, member);
-    if (member)
-        (*member)["point"] = ordersValue(*member, "point").is_number()
-                                 ? Json(ordersValue(*member, "point").get<double>() + double(paid / 100))
-                                 : Json(double(paid / 100));
+    if (member) creditMember(*member, body);
     m_orders[orderNo] = order;
     keepOrder(keptSale(body, order, kind));
     // The table the order came from is closed.
@@ -455,25 +457,39 @@ void SampleOrders::keepDeskSale(const Json& body, const std::string& orderNo)
         if (it != m_members.end()) member = &it->second;
     }
     const Json order = paidOrder(body, orderNo, "desk", member);
+    // Her figures grow as with an order paid in cash, a recharge's balance among them.
+    if (member) creditMember(*member, body);
     m_orders[orderNo] = order;
     keepOrder(keptSale(body, order, "desk"));
 }
 
+void SampleOrders::creditMember(Json& member, const Json& body)
+{
+    const long long paid = ordersCents(body, "paidAmount");
+    if (ordersValue(body, "orderType") == Json(2))
+        member["balance"] = ordersYuan(ordersCents(member, "balance") + paid + ordersCents(body, "givenBalance"));
+    member["point"] = ordersValue(member, "point").is_number()
+                          ? Json(ordersValue(member, "point").get<double>() + double(paid / 100))
+                          : Json(double(paid / 100));
+}
+
 SampleAnswer SampleOrders::refund(const Json& body)
 {
-    const long long refund = ordersCents(body, "refundAmount");
+    // Compared as the records keep them: lines of weighed goods rounded to the
+    // cent one by one could add up to a cent more than the refund.
+    const long long refund = ordersExact(body, "refundAmount");
     if (refund <= 0) return ordersEnvelope(4101, nullptr, "退款金额不正确");
     long long lines = 0;
     const Json details = ordersValue(body, "refundDetails");
     if (details.is_array())
-        for (const Json& line : details) lines += ordersCents(line, "sumPrice");
+        for (const Json& line : details) lines += ordersExact(line, "sumPrice");
     if (lines > refund) return ordersEnvelope(4102, nullptr, "退货商品金额超过退款金额");
     const Json original = ordersValue(body, "originalOrderNo");
     if (original.is_string()) {
         const auto it = m_orders.find(original.get<std::string>());
         const long long paid =
-            it != m_orders.end() ? ordersCents(it->second, "paidAmount") : ordersCents(body, "originalAmount");
-        long long& refunded = m_refundedCents[original.get<std::string>()];
+            it != m_orders.end() ? ordersExact(it->second, "paidAmount") : ordersExact(body, "originalAmount");
+        long long& refunded = m_refunded[original.get<std::string>()];
         if (refunded + refund > paid) return ordersEnvelope(4103, nullptr, "退款金额超过订单实付金额");
         refunded += refund;
     }

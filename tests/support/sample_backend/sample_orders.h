@@ -6,7 +6,7 @@
 //   GET  sample/orders/recorded  -> {"requests": [{"method", "path", "body"}, ...]}
 //   POST sample/orders/reset     -> forgets the record and restores the balances
 // A paid member recharge (orderType 2) adds its amount and gift to the
-// member's balance. Members' balances and points, the signers and the member form come from
+// member's balance, paid in cash or at the pay desk (mobile or card). Members' balances and points, the signers and the member form come from
 // <fixtures>/sample_orders.json.
 //
 // The fixture's orders are written as of its `asOf` moment and are moved by
@@ -49,8 +49,8 @@ public:
     // Told of every paid order that names a table (`tableId`), with the order as the request sent it.
     void onTablePaid(std::function<void(const nlohmann::ordered_json&)> paid) { m_tablePaid = std::move(paid); }
 
-    // Keeps a sale the pay desk was paid for (mobile or card), under the pay desk's order number, for the
-    // order tab and its refunds, as the order request `body` sent it.
+    // Keeps a sale or recharge the pay desk was paid for (mobile or card), under the pay desk's order number,
+    // for the order tab and its refunds, as the order request `body` sent it, and credits its member.
     void keepDeskSale(const nlohmann::ordered_json& body, const std::string& orderNo);
 
     // The answer of a settlement path; none for any other path.
@@ -66,6 +66,9 @@ private:
     Json paidOrder(const Json& body, const std::string& orderNo, const std::string& kind, const Json* member) const;
     // The paid order as the order tab lists and opens it.
     Json keptSale(const Json& body, const Json& order, const std::string& kind) const;
+    // A paid order's member: a point per whole yuan paid, and a recharge (orderType 2) adds its amount and
+    // gift to her balance, however the order was paid.
+    static void creditMember(Json& member, const Json& body);
     SampleAnswer refund(const Json& body);
     SampleAnswer recorded() const;
     void reset();
@@ -84,9 +87,9 @@ private:
     std::function<void(const Json&)> m_tablePaid;
     std::mutex m_mutex;
     std::vector<Json> m_recorded;
-    std::map<long long, Json> m_members;               // member id -> {balance, point, ...}
-    std::map<std::string, Json> m_orders;              // order number -> the paid order answered
-    std::map<std::string, long long> m_refundedCents;  // order number -> cents refunded so far
+    std::map<long long, Json> m_members;          // member id -> {balance, point, ...}
+    std::map<std::string, Json> m_orders;         // order number -> the paid order answered
+    std::map<std::string, long long> m_refunded;  // order number -> billionths of a yuan refunded so far
     long long m_nextOrder = 1;
     std::vector<Json> m_offline;  // the in-store orders, each with its orderId
     long long m_nextOrderId = 1;

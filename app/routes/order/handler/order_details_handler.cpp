@@ -72,14 +72,15 @@ std::vector<OrderInfoGoodsBean> OrderDetailsHandler::actionOrderGoodsList(OrderD
         detailsAmount(order.paidAmount), detailsAmount(order.discount), detailsAmount(order.totalPrice));
     for (OrderInfoGoodsBean& line : *order.orderOfflineDetail) {
         const Amount count = detailsAmount(line.count);
-        // The paid unit price is what a return gives back per piece: taken
-        // from the line's paid amount and rounded up to the cent, so that the
-        // refund of the whole line never exceeds its unit price times its
-        // pieces (the order-wide share rounded to the cent could fall a cent
-        // short of the line's own share of the deductions).
+        // The paid unit price is what a return gives back per piece: the
+        // line's paid amount over its quantity, rounded up to the cent from the
+        // exact quotient, so that the refund of the whole line never exceeds its
+        // unit price times its quantity (the order-wide share rounded to the cent
+        // could fall a cent short of the line's own share of the deductions; a
+        // quotient cut to a few decimals first could fall on the cent below).
         if (!isReturn(order) && count.sign() > 0) {
-            const Amount unit = Amount::fromNumber(*line.sumPrice).divideKeepingTerminating(count, 5);
-            line.averagePrice = (-(-unit).rounded(Amount::kMoneyDecimals, Amount::Rounding::Down)).toReal();
+            const Amount paid = Amount::fromNumber(*line.sumPrice);
+            line.averagePrice = (-(-paid).divide(count, Amount::kMoneyDecimals, Amount::Rounding::Down)).toReal();
         } else {
             line.averagePrice = (detailsAmount(line.price) * share).roundedMoney().toReal();
         }

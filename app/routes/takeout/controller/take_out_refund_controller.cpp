@@ -161,7 +161,12 @@ void TakeOutRefundController::increaseCount(std::size_t index)
     if (index >= refundLines.size()) return;
     TakeOutCommodityVOS& line = refundLines[index];
     const Amount count = refundAmountOf(line.count);
-    if (count < refundAmountOf(line.originalNumber)) line.count = (count + Amount(1)).toReal();
+    const Amount sold = refundAmountOf(line.originalNumber);
+    if (TakeOutOrderCommonHandler::isWeighed(line)) {
+        if (count < sold) line.count = line.originalNumber;
+    } else if (count < sold) {
+        line.count = (count + Amount(1)).toReal();
+    }
     selectAllMark = isWholeOrderRefund();
     changed.refresh();
 }
@@ -171,9 +176,22 @@ void TakeOutRefundController::decreaseCount(std::size_t index)
     if (index >= refundLines.size()) return;
     TakeOutCommodityVOS& line = refundLines[index];
     const Amount count = refundAmountOf(line.count);
-    if (count > Amount(1)) line.count = (count - Amount(1)).toReal();
+    if (!TakeOutOrderCommonHandler::isWeighed(line) && count > Amount(1)) line.count = (count - Amount(1)).toReal();
     selectAllMark = isWholeOrderRefund();
     changed.refresh();
+}
+
+bool TakeOutRefundController::setWeight(std::size_t index, const Amount& weight)
+{
+    if (index >= refundLines.size()) return false;
+    TakeOutCommodityVOS& line = refundLines[index];
+    const Amount grams = weight.rounded(Amount::kWeightDecimals);
+    if (!TakeOutOrderCommonHandler::isWeighed(line) || grams.sign() <= 0 || grams > refundAmountOf(line.originalNumber))
+        return false;
+    line.count = grams.toReal();
+    selectAllMark = isWholeOrderRefund();
+    changed.refresh();
+    return true;
 }
 
 void TakeOutRefundController::deleteLine(std::size_t index)

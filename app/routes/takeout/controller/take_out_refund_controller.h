@@ -54,11 +54,19 @@ public:
     static Amount computeCommodityDiscountAmount(const TakeOutCommodityVOS& line);
 
     // The select-all mark; a row's mark; its stepper; its delete action.
+    // A piece line steps by one piece, from 1 to its count. A weighed line
+    // goes back by its weight: its minus does nothing (a kilogram less of
+    // 1.235 kg would refund a 0.235 kg nobody weighed), its plus brings back
+    // the whole weight sold, and the weight returned is typed (`setWeight`).
     void selectAll();
     void toggleLine(std::size_t index);
     void increaseCount(std::size_t index);
     void decreaseCount(std::size_t index);
     void deleteLine(std::size_t index);
+    // The weight of a weighed line that goes back, above 0 and at most the
+    // weight sold, to the gram; false (nothing changed) for any other weight
+    // or line.
+    bool setWeight(std::size_t index, const Amount& weight);
 
     RefundStep refundStep() const;
     // The refund's amount and its lines' amounts are not negative and a request carries them.

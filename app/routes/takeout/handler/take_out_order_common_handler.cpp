@@ -71,6 +71,17 @@ QString TakeOutOrderCommonHandler::wholeCount(double count)
     return Amount::fromReal(count).rounded(0).toFixed(0);
 }
 
+bool TakeOutOrderCommonHandler::isWeighed(const TakeOutCommodityVOS& line)
+{
+    return GoodsTypes::weighed(line.type);
+}
+
+QString TakeOutOrderCommonHandler::countText(const TakeOutCommodityVOS& line)
+{
+    if (!isWeighed(line)) return wholeCount(line.count.value_or(0.0));
+    return takeOutAmountOf(line.count).rounded(Amount::kWeightDecimals).toShortestText();
+}
+
 std::optional<std::vector<TakeOutCommodityVOS>> TakeOutOrderCommonHandler::filterOrderGoodsList(
     TakeOutOrderDetailModel* order)
 {
@@ -113,7 +124,7 @@ std::optional<QString> TakeOutOrderCommonHandler::formatChargingRelationGoodsStr
         QString amount = total.toFixed(2);
         while (amount.endsWith(QLatin1Char('0'))) amount.chop(1);
         if (amount.endsWith(QLatin1Char('.'))) amount.chop(1);
-        text += QStringLiteral("x") + wholeCount(addOn.count.value_or(0.0)) + QStringLiteral(" (") + amount +
+        text += QStringLiteral("x") + countText(addOn) + QStringLiteral(" (") + amount +
                 trKey(QStringLiteral("str_yuankhr"));
     }
     return text;
@@ -139,6 +150,8 @@ GoodsBean TakeOutOrderCommonHandler::convertOrderInfoGoodsBean2GoodsBean(const T
     goods.refundPrice = amountField(line.refundUnitPrice);
     goods.spec = line.specification;
     goods.resUrl = line.resUrl;
+    // The goods type goes along, so that the refund's ticket shows a weight as one.
+    goods.type = line.type;
     goods.number = amountField(line.count);
     goods.commodityExtraType = line.commodityType;
     goods.chargingRelationItems = GoodsCommonHandler::recoveryChargingRelationData(

@@ -41,4 +41,9 @@ public:
     static std::vector<ChargingRelationItem> relationsOf(const TakeOutCommodityVOS& line);
     // A count as printed: rounded half away from zero to a whole number.
     static QString wholeCount(double count);
+    // A line's quantity as shown and printed: a weighed line's weight with up
+    // to three decimals, trailing zeros cut (1.235, 0.5, 2); the pieces of
+    // any other line as a whole number.
+    static QString countText(const TakeOutCommodityVOS& line);
+    static bool isWeighed(const TakeOutCommodityVOS& line);
 };

@@ -45,9 +45,9 @@ std::optional<std::string> takeOutText(const std::optional<QString>& text)
     return text->toStdString();
 }
 
-std::string takeOutWhole(const std::optional<double>& count)
+std::string takeOutCount(const TakeOutCommodityVOS& line)
 {
-    return TakeOutOrderCommonHandler::wholeCount(count.value_or(0.0)).toStdString();
+    return TakeOutOrderCommonHandler::countText(line).toStdString();
 }
 
 // "yyyy-MM-dd HH:mm"; none when absent or unreadable.
@@ -93,7 +93,7 @@ TicketPrintGoodsInfoBean TakeOutOrderPrintHandler::ticketLine(const TakeOutCommo
 {
     TicketPrintGoodsInfoBean bean;
     bean.goodsName = line.commodityName;
-    bean.number = takeOutWhole(line.count);
+    bean.number = takeOutCount(line);
     bean.price = takeOutMoney(takeOutPrintAmount(line.price));
     bean.totalAmount = takeOutMoney(takeOutPrintAmount(line.price) * takeOutPrintAmount(line.count));
     const std::vector<ChargingRelationItem> relations = TakeOutOrderCommonHandler::relationsOf(line);
@@ -108,7 +108,7 @@ TicketPrintGoodsInfoBean TakeOutOrderPrintHandler::kitchenLine(const TakeOutComm
     bean.goodsId = line.id;
     bean.categoryId = line.categoryId;
     bean.goodsName = line.commodityName;
-    if (line.count) bean.number = takeOutWhole(line.count);
+    if (line.count) bean.number = takeOutCount(line);
     bean.price = takeOutMoneyOrNone(line.price);
     bean.totalAmount = takeOutMoney(takeOutPrintAmount(line.price) * takeOutPrintAmount(line.count));
     bean.spec = line.specification;
@@ -308,7 +308,7 @@ std::optional<TicketPrintGoodsInfoBean> TakeOutOrderPrintHandler::getRelationInf
             amount += takeOutPrintAmount(line.price) * takeOutPrintAmount(line.count);
             if (i > 0) text += QStringLiteral("，");
             text += QString::fromStdString(line.commodityName.value_or(std::string())) + QStringLiteral("x") +
-                    QString::fromStdString(takeOutWhole(line.count));
+                    TakeOutOrderCommonHandler::countText(line);
             break;
         }
     }
@@ -329,7 +329,7 @@ std::optional<QString> TakeOutOrderPrintHandler::getRelationInfoForKitchen(
             if (addOn.addMaterialId != relations[i].addMaterialId) continue;
             if (i > 0) text += QStringLiteral("，");
             text += QString::fromStdString(addOn.commodityName.value_or(std::string())) + QStringLiteral("x") +
-                    (addOn.count ? QString::fromStdString(takeOutWhole(addOn.count)) : QStringLiteral("0"));
+                    (addOn.count ? TakeOutOrderCommonHandler::countText(addOn) : QStringLiteral("0"));
             break;
         }
     }

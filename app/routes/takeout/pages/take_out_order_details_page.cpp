@@ -188,7 +188,7 @@ QString _TakeOutOrderDetailsPageState::getRelationInfo(const TakeOutCommodityVOS
     const QString yuan = trKey(QStringLiteral("str_yuankhr")).trimmed();
     for (const TakeOutCommodityVOS& addOn : line.charging.value_or(std::vector<TakeOutCommodityVOS>{})) {
         text += takeOutDetailText(addOn.commodityName) + QStringLiteral("x") +
-                TakeOutOrderCommonHandler::wholeCount(addOn.count.value_or(0.0)) + QStringLiteral("  (") +
+                TakeOutOrderCommonHandler::countText(addOn) + QStringLiteral("  (") +
                 takeOutDetailMoney(takeOutDetailAmount(addOn.price) * takeOutDetailAmount(addOn.count)) + yuan +
                 QStringLiteral("   ");
     }
@@ -472,7 +472,7 @@ QWidget* _TakeOutOrderDetailsPageState::buildGoodsItem(const TakeOutCommodityVOS
     // What the line came to: the back end's figure, else the shared-out price of each piece.
     const Amount lineAmount = newTotal.isZero() ? average * count : newTotal;
     QStringList cells = {takeOutDetailText(line.commodityName), takeOutDetailText(line.specification),
-                         TakeOutOrderCommonHandler::wholeCount(line.count.value_or(0.0))};
+                         TakeOutOrderCommonHandler::countText(line)};
     if (refundColumns)
         cells << takeOutDetailMoney(price) << takeOutDetailMoney(average) << takeOutDetailMoney(price - average)
               << takeOutDetailMoney(lineAmount);

@@ -12,14 +12,17 @@
 #include "framework/translations.h"
 #include "framework/ui/nav.h"
 #include "framework/while_alive.h"
+#include "routes/cashier/common/dialog/refund_weight_dialog.h"
 #include "routes/cashier/settlement/pages/settlement_main_page.h"
 #include "routes/setting/setting_heading_page.h"
 #include "routes/takeout/controller/take_out_refund_controller.h"
 #include "routes/takeout/dialog/take_out_refund_dialogs.h"
+#include "routes/takeout/handler/take_out_order_common_handler.h"
 #include "routes/takeout/take_out_order_page.h"
 #include "routes/takeout/widget/take_out_order_refund_goods_item_widget.h"
 #include "routes/takeout/widget/take_out_page_parts.h"
 #include "widgets/asset_image.h"
+#include "widgets/base_center_dialog.h"
 #include "widgets/common_divider.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/table_columns.h"
@@ -57,6 +60,19 @@ void _TakeOutOrderRefundPageeState::initState()
 void _TakeOutOrderRefundPageeState::selectAll()
 {
     controller->selectAll();
+}
+
+void _TakeOutOrderRefundPageeState::weigh(std::size_t index)
+{
+    if (index >= controller->refundLines.size()) return;
+    const TakeOutCommodityVOS& line = controller->refundLines[index];
+    const RouteFuture closed = GetDialog::show(
+        new RefundWeightDialog(line.type, QString::fromStdString(line.commodityName.value_or(std::string()))));
+    QCoro::connect(routeResult(closed), this, [this, index](const QVariant& entered) {
+        if (!entered.isValid() || !controller) return;
+        if (!controller->setWeight(index, Amount::fromReal(entered.toDouble())))
+            ToastMan::show(trKey(QStringLiteral("str_thzlbndysmzl")));
+    });
 }
 
 void _TakeOutOrderRefundPageeState::goBack(bool refunded)
@@ -180,6 +196,8 @@ QWidget* _TakeOutOrderRefundPageeState::buildRows()
             whileAlive(this, [i](_TakeOutOrderRefundPageeState* self) { self->controller->decreaseCount(i); });
         actions.onDelete =
             whileAlive(this, [i](_TakeOutOrderRefundPageeState* self) { self->controller->deleteLine(i); });
+        if (TakeOutOrderCommonHandler::isWeighed(controller->refundLines[i]))
+            actions.onWeigh = whileAlive(this, [i](_TakeOutOrderRefundPageeState* self) { self->weigh(i); });
         auto* row = new RefundRow(controller->refundLines[i], std::move(actions), m_columns);
         row->setObjectName(QStringLiteral("refundGoodsItem_%1").arg(i));
         // One row at a time shows its delete action.

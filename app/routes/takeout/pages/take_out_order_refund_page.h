@@ -8,6 +8,7 @@
 
 #include <QPointer>
 
+#include <cstddef>
 #include <memory>
 
 #include "models/take_out_model.h"
@@ -44,6 +45,8 @@ public:
     void refundWithCash();
     void orderRefundOriginalWayChangeToCash();
     void selectAll();
+    // The weight of a weighed line that goes back, typed in a dialog.
+    void weigh(std::size_t index);
     // Back to the details without an answer; with true after a completed refund.
     void goBack(bool refunded);
 

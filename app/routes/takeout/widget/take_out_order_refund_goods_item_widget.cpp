@@ -87,8 +87,9 @@ TakeOutOrderRefundGoodsItemWidget::TakeOutOrderRefundGoodsItemWidget(const TakeO
     moneyCell(Parts::money(line.price), QStringLiteral("refundLinePrice"));
 
     const Amount count = Amount::fromReal(line.count.value_or(0.0));
-    m_stepper = new NumberSettingWidget(m_actions.onIncrease, count > Amount(1),
-                                        TakeOutOrderCommonHandler::wholeCount(line.count.value_or(0.0)),
+    // A weighed line's minus takes nothing off: it shows grey.
+    const bool reducible = !TakeOutOrderCommonHandler::isWeighed(line) && count > Amount(1);
+    m_stepper = new NumberSettingWidget(m_actions.onIncrease, reducible, TakeOutOrderCommonHandler::countText(line),
                                         m_actions.onDecrease, selected, 160);
     m_stepper->setObjectName(QStringLiteral("refundLineStepper"));
     auto* stepperCell = new QWidget();
@@ -132,5 +133,7 @@ void TakeOutOrderRefundGoodsItemWidget::onRowTap()
         if (m_actions.onIncrease) m_actions.onIncrease();
     } else if (pressedOn(m_stepper->minusKey())) {
         if (m_actions.onDecrease) m_actions.onDecrease();
+    } else if (pressedOn(m_stepper->numberKey())) {
+        if (m_actions.onWeigh) m_actions.onWeigh();
     }
 }

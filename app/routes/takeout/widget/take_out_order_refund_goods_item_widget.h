@@ -26,6 +26,8 @@ public:
         std::function<void()> onSelect;
         std::function<void()> onIncrease;
         std::function<void()> onDecrease;
+        // A tap on the stepper's number: a weighed line's weight to type. None for a piece line.
+        std::function<void()> onWeigh;
         std::function<void()> onDelete;
     };
 

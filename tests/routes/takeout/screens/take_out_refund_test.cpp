@@ -62,14 +62,16 @@ protected:
         flushEvents();
     }
     TakeOutRefundController* page() const { return refund()->controller; }
-    // A tap on a part of a refund row (its mark, or a key of its stepper).
+    // A tap on a part of a refund row (its mark, or a key or the number of its stepper).
     void tapRow(int index, const char* part)
     {
         auto* row = shown<TakeOutOrderRefundGoodsItemWidget>(QStringLiteral("refundGoodsItem_%1").arg(index));
         ASSERT_NE(row, nullptr);
-        QWidget* target = QString::fromLatin1(part) == QStringLiteral("mark")   ? row->selectionMark()
-                          : QString::fromLatin1(part) == QStringLiteral("plus") ? row->stepper()->plusKey()
-                                                                                : row->stepper()->minusKey();
+        const QString named = QString::fromLatin1(part);
+        QWidget* target = named == QStringLiteral("mark")     ? row->selectionMark()
+                          : named == QStringLiteral("plus")   ? row->stepper()->plusKey()
+                          : named == QStringLiteral("number") ? row->stepper()->numberKey()
+                                                              : row->stepper()->minusKey();
         const QPoint at = target->mapTo(row, target->rect().center());
         tap(row, at);
     }
@@ -585,4 +587,122 @@ TEST_F(TakeOutRefundTest, PartOfAnOrderRefundedInCashPrintsNoDeliveryFee)
     EXPECT_TRUE(bytesTo(cashierDevice).contains(takeOutGbk(keyText("str_xiaopiaoleixin"))));
     EXPECT_EQ(ticket.refunded, QStringLiteral("70.00"));
     EXPECT_EQ(ticket.fee, QStringLiteral("0.00"));
+}
+
+// A done order of weighed fruit and bottled water: the details, the refund
+// page, its tickets and the order's make-up copy show each weight as it is
+// (1.235, 0.856), the water in whole pieces. A weighed line goes back by its
+// weight: its minus takes off nothing, the weight returned is typed, its plus
+// brings back the whole weight.
+TEST_F(TakeOutRefundTest, AWeighedOrderShowsAndRefundsItsWeights)
+{
+    const auto fruitLine = [](int id, const char* name, double price, double count, int type) {
+        return nlohmann::json{{"id", id},       {"commodityName", name}, {"price", price},     {"totalPrice", price},
+                              {"count", count}, {"type", type},          {"commodityType", 1}, {"sunId", ""}};
+    };
+    patchOrders(
+        {{"WM202612140003",
+          {{"totalPrice", 25.78},
+           {"paidAmount", 25.78},
+           {"sendAmount", 0.0},
+           {"pointDeductionAmount", 0.0},
+           {"takeOutFoodOrderCommodityInfoVOS",
+            nlohmann::json::array({fruitLine(41, "红富士苹果", 12.8, 1.235, 2), fruitLine(42, "香蕉", 6.98, 0.856, 2),
+                                   fruitLine(43, "矿泉水", 2.0, 2, 1)})}}}});
+    openTab();
+    openOrder(QStringLiteral("WM202612140003"));
+    QStringList quantities;
+    for (QWidget* item : frame->findChildren<QWidget*>(QStringLiteral("takeOutGoodsItem")))
+        if (item->isVisible()) quantities << shownText(QStringLiteral("goodsCell_2"), item);
+    EXPECT_EQ(quantities, (QStringList{"1.235", "0.856", "2"}));
+    // The order's make-up copy.
+    qsizetype printedBefore = bytesTo(cashierDevice).size();
+    tapNamed(QStringLiteral("takeOutPrintButton"));
+    ASSERT_TRUE(waitUntil([&] { return bytesTo(cashierDevice).mid(printedBefore).contains("1.235"); }));
+    const QString copy = QStringDecoder("GB18030")(bytesTo(cashierDevice).mid(printedBefore));
+    EXPECT_TRUE(copy.contains(QRegularExpression(QStringLiteral("12\\.80\\s+1\\.235\\s+15\\.81"))))
+        << copy.toStdString();
+    EXPECT_TRUE(copy.contains(QRegularExpression(QStringLiteral("6\\.98\\s+0\\.856\\s+5\\.97"))));
+
+    tapNamed(QStringLiteral("takeOutRefundButton"));
+    ASSERT_TRUE(waitUntil([&] { return refund() != nullptr; }));
+    flushEvents();
+    const auto stepperText = [&](int index) {
+        auto* row = shown<TakeOutOrderRefundGoodsItemWidget>(QStringLiteral("refundGoodsItem_%1").arg(index));
+        return row ? shownText(QStringLiteral("number"), row->stepper()) : QString();
+    };
+    const auto rowMoney = [&](int index) {
+        auto* row = shown<TakeOutOrderRefundGoodsItemWidget>(QStringLiteral("refundGoodsItem_%1").arg(index));
+        return row ? shownText(QStringLiteral("refundLineMoney"), row) : QString();
+    };
+    EXPECT_EQ(stepperText(0), QStringLiteral("1.235"));
+    EXPECT_EQ(stepperText(1), QStringLiteral("0.856"));
+    EXPECT_EQ(stepperText(2), QStringLiteral("2"));
+    EXPECT_EQ(shownText(QStringLiteral("refundQuantity")), trArgs(QStringLiteral("str_gjspth"), {"4.091"}));
+    auto* apple = shown<TakeOutOrderRefundGoodsItemWidget>(QStringLiteral("refundGoodsItem_0"));
+    ASSERT_NE(apple, nullptr);
+    EXPECT_EQ(apple->stepper()->minusPicture(), QStringLiteral("images/icon_reduce_gray.png"));
+
+    // The minus takes no kilogram off the apples.
+    tapRow(0, "minus");
+    EXPECT_EQ(stepperText(0), QStringLiteral("1.235"));
+    EXPECT_EQ(rowMoney(0), QStringLiteral("15.81"));
+    // The weight returned, typed: more than was sold is refused and said.
+    const auto weigh = [&](const QString& keys) {
+        tapRow(0, "number");
+        NumberKeyBoardWidget* pad = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&] { return (pad = shown<NumberKeyBoardWidget>(QStringLiteral("refundWeightKeyBoard"))); }));
+        for (const QChar key : keys + QLatin1Char('K'))
+            tap(pad->keyButton(key == QLatin1Char('K') ? QStringLiteral("OK") : QString(key)));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("refundWeightKeyBoard")) == nullptr; }));
+        flushEvents();
+    };
+    weigh(QStringLiteral("2"));
+    EXPECT_EQ(toast(), keyText("str_thzlbndysmzl"));
+    EXPECT_EQ(stepperText(0), QStringLiteral("1.235"));
+    weigh(QStringLiteral("0.5"));
+    EXPECT_EQ(stepperText(0), QStringLiteral("0.5"));
+    EXPECT_EQ(rowMoney(0), QStringLiteral("6.40"));
+    EXPECT_FALSE(page()->selectAllMark);
+    EXPECT_FALSE(
+        shootShowing(frame.get(), QStringLiteral("refundConfirmButton"), QStringLiteral("take_out_refund_weighed_zh"))
+            .isNull());
+    // The plus brings back the whole weight sold, and no more.
+    tapRow(0, "plus");
+    EXPECT_EQ(stepperText(0), QStringLiteral("1.235"));
+    tapRow(0, "plus");
+    EXPECT_EQ(stepperText(0), QStringLiteral("1.235"));
+    EXPECT_TRUE(page()->selectAllMark);
+    EXPECT_EQ(bottomAmount(), QStringLiteral("¥25.78"));
+    // Pieces step as ever.
+    weigh(QStringLiteral("0.5"));
+    tapRow(2, "minus");
+    EXPECT_EQ(stepperText(2), QStringLiteral("1"));
+    // 6.40 + 5.97488 + 2.00.
+    EXPECT_EQ(bottomAmount(), QStringLiteral("¥14.37"));
+    // The cash refund's lines keep the goods type, so that its ticket shows a weight.
+    const SettleInfoParam cash = page()->buildCashRefundParam({});
+    ASSERT_TRUE(cash.goodsBeans && cash.goodsBeans->size() == 3u);
+    EXPECT_EQ(cash.goodsBeans->at(0).type, 2);
+    EXPECT_EQ(cash.goodsBeans->at(0).number, Amount::fromText(QStringLiteral("0.5")));
+
+    printedBefore = bytesTo(cashierDevice).size();
+    confirmReturn();
+    chooseWay(RefundType::originalWay);
+    waitForDetailsStatus(6);
+    const std::vector<nlohmann::json> bodies = refundBodies();
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0]["refundAmount"], 14.37);
+    ASSERT_EQ(bodies[0]["refundDetails"].size(), 3u);
+    EXPECT_EQ(bodies[0]["refundDetails"][0]["refundCount"], 0.5);
+    EXPECT_EQ(bodies[0]["refundDetails"][1]["refundCount"], 0.856);
+    EXPECT_EQ(bodies[0]["refundDetails"][2]["refundCount"], 1.0);
+    // The refund ticket: each line's price, quantity and amount.
+    ASSERT_TRUE(waitUntil([&] { return bytesTo(cashierDevice).mid(printedBefore).contains("14.37"); }));
+    const QString ticket = QStringDecoder("GB18030")(bytesTo(cashierDevice).mid(printedBefore));
+    EXPECT_TRUE(ticket.contains(QRegularExpression(QStringLiteral("12\\.80\\s+0\\.5\\s+6\\.40"))))
+        << ticket.toStdString();
+    EXPECT_TRUE(ticket.contains(QRegularExpression(QStringLiteral("6\\.98\\s+0\\.856\\s+5\\.97"))));
+    EXPECT_TRUE(ticket.contains(QRegularExpression(QStringLiteral("2\\.00\\s+1\\s+2\\.00"))));
 }

@@ -14,6 +14,7 @@
 
 #include "framework/dependency_container.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -104,11 +105,14 @@ std::optional<QString> RefundOrderHandler::refundRefusal() const
         for (const GoodsBean& line : *param.goodsBeans) {
             const Amount amount = line.sumPrice ? Amount::fromNumber(*line.sumPrice) : Amount();
             if (amount.sign() < 0) return trKey(QStringLiteral("str_tkjebnwfs"));
-            // A line gives back at most its paid unit price for each piece returned
-            // (a part of a line is floored to the cent, never above that).
+            // A line gives back at most its paid unit price for each piece or
+            // kilogram returned: the exact product, at the precision the order's
+            // records keep (0.856 kg at 6.98 paid 5.97488, not 5.97), or that
+            // product to the cent, as goods returned at the till give back each
+            // weighed line in cents (0.333 kg at 12.99 gives back 4.33).
             if (line.refundPrice && line.number) {
-                const Amount paid = (*line.refundPrice * *line.number).roundedMoney();
-                if (amount > paid) return trKey(QStringLiteral("str_tkjebndyddsfje"));
+                const Amount paid = *line.refundPrice * *line.number;
+                if (amount > std::max(paid, paid.roundedMoney())) return trKey(QStringLiteral("str_tkjebndyddsfje"));
             }
             lines += amount;
         }

@@ -22,9 +22,10 @@ public:
     std::vector<RefundDetailsEntity> getRefundGoodsList() const;
     // Why the refund may not be sent (translated); none when it may: the
     // refund exceeds what the returned order was paid less what this till
-    // refunded of it before, a line's refund amount
-    // exceeds its unit price times the pieces returned, or the lines' refund
-    // amounts add up to more than the refund.
+    // refunded of it before, a line's refund amount exceeds its unit price
+    // times the quantity returned (the exact product, or that product to the
+    // cent where that is more), or the lines' refund amounts add up to more
+    // than the refund.
     std::optional<QString> refundRefusal() const;
 
 protected:
