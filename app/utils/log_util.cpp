@@ -47,11 +47,20 @@ MLog::Writer MLog::setWriter(Writer w)
     return previous;
 }
 
-// Secrets are masked in the whole text before it is cut, so that none survives
-// by straddling two pieces, whatever a caller hands over.
+// Secrets are masked in the whole text before it is cut into pieces, so that
+// none survives by straddling two pieces, whatever a caller hands over. A text
+// too long to keep is cut first: a secret that runs on past the cut is masked
+// to its end all the same.
 void MLog::_log(const QString& text)
 {
-    const QString safe = LogMask::maskText(text);
+    QString safe;
+    if (text.size() > kMostLogged) {
+        const qsizetype kept = text.at(kMostLogged - 1).isHighSurrogate() ? kMostLogged - 1 : kMostLogged;
+        safe =
+            LogMask::maskText(text.left(kept)) + QStringLiteral("\u2026(%1 characters more)").arg(text.size() - kept);
+    } else {
+        safe = LogMask::maskText(text);
+    }
     if (safe.size() < kSegmentLength) {
         writeLine(kTag + QStringLiteral(" start ") + safe);
         return;

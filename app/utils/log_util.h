@@ -19,6 +19,9 @@ class MLog
 public:
     // Texts this long or longer are written in pieces of this many characters.
     static constexpr qsizetype kSegmentLength = 800;
+    // Of a longer text (a back end's message or answer may be of any length)
+    // the log keeps this many characters, and how many more there were.
+    static constexpr qsizetype kMostLogged = 20 * kSegmentLength;
 
     using Writer = std::function<void(const QString& line)>;
 

@@ -2,6 +2,7 @@
 
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
+#include "framework/ui/message_text.h"
 #include "framework/while_alive.h"
 #include "widgets/common_dialog_handler.h"
 #include "widgets/common_divider.h"
@@ -36,7 +37,7 @@ QWidget* _CommonConfirmDialogState::buildChildWidget()
 
     const int margin = int(std::lround(SizeAdapter::width(20)));
     auto* messageText = CommonText::of(dialog->message, 26, QColor::fromRgba(0xFF222222),
-                                       {.maxLines = 1000, .textAlign = Qt::AlignCenter});
+                                       {.maxLines = kMessageLines, .textAlign = Qt::AlignCenter});
     messageText->setObjectName(QStringLiteral("message"));
     // Wrapped to the panel's width: the box is as high as the lines need, at least 100.
     const int lines = messageText->heightForWidth(int(std::lround(SizeAdapter::width(500))) - 2 * margin);

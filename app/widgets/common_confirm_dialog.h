@@ -1,6 +1,7 @@
 #pragma once
-// The generic question: a title ("str_tishi" when none), a message and a row
-// of buttons. A button closes the dialog and then reports its index: the
+// The generic question: a title ("str_tishi" when none), a message (at most
+// kMessageLines lines of it, cut with "…": framework/ui/message_text.h) and a
+// row of buttons. A button closes the dialog and then reports its index: the
 // position of the first button with the same text.
 #include "widgets/base_center_dialog.h"
 

@@ -1,11 +1,11 @@
 #include "widgets/common_text.h"
 
 #include "framework/size_adapter.h"
+#include "framework/ui/message_text.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -32,19 +32,6 @@ bool breaksLine(QChar c)
     case 0x2029: return true;
     default: return false;
     }
-}
-
-// Where a text is cut to at most `most` characters: between two characters
-// as drawn, not inside an emoji sequence or a letter with its marks, unless
-// one of those runs on for more than a few characters.
-qsizetype cutAt(QStringView text, qsizetype most)
-{
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.left(most + 1));
-    graphemes.setPosition(most);
-    if (graphemes.isAtBoundary()) return most;
-    const qsizetype before = graphemes.toPreviousBoundary();
-    if (before >= most - 32) return before;
-    return text.at(most - 1).isHighSurrogate() ? most - 1 : most;
 }
 
 // More marks than this on one letter draw as a smudge, and laying them out
@@ -81,7 +68,8 @@ bool needsShaping(QStringView text)
 QString labelText(const QString& text)
 {
     const bool tooLong = text.size() > kMostShownCharacters;
-    const QStringView kept = tooLong ? QStringView(text).left(cutAt(text, kMostShownCharacters)) : QStringView(text);
+    const QStringView kept =
+        tooLong ? QStringView(text).left(textCutAt(text, kMostShownCharacters)) : QStringView(text);
     if (!tooLong && !needsShaping(kept)) return text;
     QString shown;
     shown.reserve(kept.size() + 1);

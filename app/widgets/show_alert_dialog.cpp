@@ -1,6 +1,7 @@
 #include "widgets/show_alert_dialog.h"
 
 #include "framework/size_adapter.h"
+#include "framework/ui/message_text.h"
 #include "framework/ui/navigator.h"
 #include "framework/while_alive.h"
 #include "widgets/common_padding.h"
@@ -29,8 +30,8 @@ ShowAlertDialog::ShowAlertDialog(QString message_, QStringList buttonTexts_, std
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* text =
-        CommonText::of(message, 26, QColor::fromRgba(0xFF333333), {.maxLines = 1000, .textAlign = Qt::AlignCenter});
+    auto* text = CommonText::of(message, 26, QColor::fromRgba(0xFF333333),
+                                {.maxLines = kMessageLines, .textAlign = Qt::AlignCenter});
     text->setObjectName(QStringLiteral("message"));
     text->setFixedHeight(text->heightForWidth(panel->width() - 2 * int(std::lround(SizeAdapter::width(40)))));
     auto* textBox = new QWidget;

@@ -1,5 +1,6 @@
 #pragma once
-// An alert with a message and a row of buttons. A button closes the alert
+// An alert with a message (at most kMessageLines lines of it, cut with "…":
+// framework/ui/message_text.h) and a row of buttons. A button closes the alert
 // with its index (the first button with that text) and then reports it; a tap
 // outside closes it with 0 only when the alert allows it.
 #include <QPointer>

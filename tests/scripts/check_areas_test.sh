@@ -9,6 +9,8 @@ root=$1
 check="$root/scripts/check-areas"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# HOME, the XDG folders and the temporary folder of its own for all it starts.
+. "$(dirname "$0")/own_folders.sh" "$work/own"
 
 # Reports are searched from here-strings: under pipefail a `grep -q` that
 # stops at the first match can fail the `echo` feeding it (SIGPIPE).

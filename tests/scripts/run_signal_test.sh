@@ -10,6 +10,9 @@ set -uo pipefail
 root=$1
 bin=$2
 work=$(mktemp -d)
+# HOME, the XDG folders and the temporary folder of its own, for the script and
+# all it starts: the program writes its store there, never in the caller's.
+. "$(dirname "$0")/own_folders.sh" "$work"
 script=
 finish() {
   # Whatever happens, nothing of a run is left behind.
@@ -64,10 +67,9 @@ for round in TERM INT HUP TERM-with-display; do
   signal=${round%%-*}
   asked=
   [ "$round" = "$signal" ] || asked=1
-  mkdir -p "$work/home"
   # A session of its own, so that everything the script starts is in its process
   # group, and SIGINT handled as in a terminal (a background job ignores it).
-  setsid env --default-signal=INT HOME="$work/home" XDG_RUNTIME_DIR="$work" TMPDIR="$work" DISPLAY=offscreen QT_QPA_PLATFORM=offscreen \
+  setsid env --default-signal=INT DISPLAY=offscreen QT_QPA_PLATFORM=offscreen \
     ZARVEK_RUN_NO_BUILD=1 ZARVEK_BIN_DIR="$bin" ZARVEK_SAMPLE_PORT="$(freePort)" ZARVEK_CUSTOMER_DISPLAY="$asked" \
     "$root/scripts/run" >"$work/run.log" 2>&1 &
   script=$!

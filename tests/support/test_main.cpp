@@ -1,5 +1,6 @@
-// Test main shared by every test program: a private HOME so that nothing
-// touches the user's files, Qt's offscreen platform, and one QApplication.
+// Test main shared by every test program: a private HOME, XDG folders and
+// temporary folder, so that nothing the program or a process it starts does
+// touches the user's files; Qt's offscreen platform, and one QApplication.
 #include <QApplication>
 #include <QEvent>
 #include <QTemporaryDir>
@@ -41,7 +42,11 @@ int main(int argc, char** argv)
     setenv("XDG_DATA_HOME", (path + "/.local/share").constData(), 1);
     setenv("XDG_CONFIG_HOME", (path + "/.config").constData(), 1);
     setenv("XDG_CACHE_HOME", (path + "/.cache").constData(), 1);
+    setenv("XDG_STATE_HOME", (path + "/.local/state").constData(), 1);
     setenv("XDG_RUNTIME_DIR", path.constData(), 1);
+    // The private folder is the temporary folder too: no deeper, since a
+    // socket's path in it (the customer display's) has little room.
+    setenv("TMPDIR", path.constData(), 1);
     if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     ::testing::InitGoogleTest(&argc, argv);

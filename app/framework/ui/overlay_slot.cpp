@@ -3,6 +3,7 @@
 #include "framework/before_input.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
+#include "framework/ui/message_text.h"
 #include "framework/ui/navigator.h"
 #include "framework/ui/transitions.h"
 
@@ -78,10 +79,12 @@ public:
                 height + m_look.padding.top() + m_look.padding.bottom()};
     }
 
-    QString text() const { return m_look.text; }
+    // The text as shown: a few lines of a long one (messageLines).
+    QString text() const { return m_shownWidth < 0 ? m_look.text : m_shown; }
     void setText(const QString& text)
     {
         m_look.text = text;
+        m_shownWidth = -1;
         m_still = QImage();
         update();
     }
@@ -142,19 +145,27 @@ private:
         if (!m_look.text.isEmpty()) {
             painter.setPen(Qt::white);
             painter.setFont(m_font);
-            painter.drawText(content, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_look.text);
+            painter.drawText(content, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text());
         }
     }
 
     QSize textSize(int maxWidth) const
     {
         if (m_look.text.isEmpty()) return {};
-        const QRect bounds = QFontMetrics(m_font).boundingRect(QRect(0, 0, std::max(1, maxWidth), 100000),
-                                                               Qt::AlignHCenter | Qt::TextWordWrap, m_look.text);
+        const int width = std::max(1, maxWidth);
+        if (width != m_shownWidth) {
+            m_shown = messageLines(m_look.text, m_font, width);
+            m_shownWidth = width;
+        }
+        const QRect bounds =
+            QFontMetrics(m_font).boundingRect(QRect(0, 0, width, 100000), Qt::AlignHCenter | Qt::TextWordWrap, m_shown);
         return bounds.size();
     }
 
     Look m_look;
+    // The lines shown at the width last asked for (-1: none yet).
+    mutable QString m_shown;
+    mutable int m_shownWidth = -1;
     QFont m_font;
     double m_opacity = 1.0;
     double m_angle = 0;
@@ -250,7 +261,8 @@ void OverlaySlot::showToastItem(const QString& text, bool lasting)
     const bool waited = m_kind == Kind::loading;
     clear();
     OverlayItem::Look look;
-    look.text = text;
+    // A back end's message may be of any length: the toast keeps a bounded part.
+    look.text = boundedMessage(text);
     look.radius = m_loadingShownOnce ? SizeAdapter::width(10) : 5.0;
     look.fontPixels = SizeAdapter::textSize(20);
     look.padding = QMargins(qRound(SizeAdapter::width(24)), qRound(SizeAdapter::height(14)),
@@ -259,7 +271,7 @@ void OverlaySlot::showToastItem(const QString& text, bool lasting)
     item->setObjectName(QStringLiteral("toast"));
     m_item = item;
     m_kind = Kind::toast;
-    m_text = text;
+    m_text = look.text;
     place(item);
     item->show();
     item->raise();

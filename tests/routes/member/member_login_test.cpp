@@ -4,11 +4,14 @@
 
 #include "routes/member/member_fixture.h"
 
+#include "framework/ui/message_text.h"
 #include "routes/member/dialog/member_archives_dialog.h"
 #include "routes/member/dialog/member_info_dialog.h"
 #include "routes/member/dialog/member_login_dialog.h"
 #include "routes/member/handler/member_event_handler.h"
+#include "support/heap_use.h"
 #include "support/text_fit.h"
+#include "support/thread_cpu_timer.h"
 
 // The settlement fixture's back end, defined once per test program.
 SampleBackendProcess* SettlementScreenTest::backend = nullptr;
@@ -90,6 +93,58 @@ TEST_F(MemberLoginTest, EmptyEntryAndRefusedStatusesKeepTheDialogOpen)
         EXPECT_FALSE(member->isMemberLogin());
         EXPECT_TRUE(shown(QStringLiteral("memberLoginPanel")));
     }
+}
+
+// A look-up refused with a message of a million characters: the toast shows
+// a few lines of it, cut with "…", inside the window, at once and drawn, and
+// the window's thread spends little time and memory on it (laid out whole,
+// it took seconds of the window's thread and a gigabyte for a picture of the
+// toast taller than the window, and nothing was drawn).
+TEST_F(MemberLoginTest, AMillionCharacterRefusalShowsAFewLinesAtOnce)
+{
+    openWindow();
+    control("sample/members/switches", {{"refuseFind", 1000000}});
+    MemberLoginDialog::show(openerCart());
+    ASSERT_TRUE(waitFocusIn(QStringLiteral("memberLoginInput")));
+    typeKeys(QStringLiteral("13800000501"));
+    clearToast();
+    const QString start = QStringLiteral("该会员卡已停用，请联系门店处理。该会员卡已停用");
+
+    const int64_t heapBefore = heapInUse();
+    ThreadCpuTimer cpu;
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return toast().startsWith(start); }, std::chrono::seconds(60)));
+    QWidget* item = frame->overlay()->itemWidget();
+    ASSERT_NE(item, nullptr);
+    // Drawn as the window draws it, once faded in.
+    QTest::qWait(OverlaySlot::fadeMs + 100);
+    const QImage picture =
+        shootShowing(frame, QStringLiteral("toast"), QStringLiteral("member_refusal_of_a_million_characters"));
+    const qint64 cpuMs = cpu.elapsed();
+    const int64_t heapGrowth = heapInUse() - heapBefore;
+
+    EXPECT_LT(cpuMs, 800) << "the window's thread, from the key to the toast drawn";
+    EXPECT_LT(heapGrowth, int64_t(64) << 20) << "bytes held with the toast shown";
+    const QString shown = frame->overlay()->shownText();
+    // The text as shown, a few lines of the message and "…"; reported by its size and ends.
+    const std::string told = std::to_string(shown.size()) + " characters: " + shown.left(100).toStdString() + " ... " +
+                             shown.right(40).toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << told;
+    EXPECT_LE(shown.count(QLatin1Char('\n')) + 1, kMessageParagraphLines) << told;
+    EXPECT_TRUE(shown.startsWith(start)) << told;
+    EXPECT_LE(toast().size(), kMessageCharacters + 1);
+    // Inside the window, far from covering it.
+    EXPECT_TRUE(frame->rect().contains(item->geometry()));
+    EXPECT_LE(item->height(), frame->height() / 3);
+    // The dark panel is on the picture.
+    const QColor panel = picture.pixelColor(item->geometry().topLeft() + QPoint(item->width() / 2, 3));
+    EXPECT_LT(panel.lightness(), 80);
+    EXPECT_FALSE(member->isMemberLogin());
+
+    // The next look-up answers as ever.
+    control("sample/members/switches", {{"refuseFind", 0}});
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return member->isMemberLogin(); }));
 }
 
 TEST_F(MemberLoginTest, ArchiveListTakesTheKeysAndItsLoginClosesBothDialogs)

@@ -1,5 +1,6 @@
 #include "sample_backend/sample_members.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -30,6 +31,33 @@ std::string membersText(const MembersJson& object, const char* key)
 
 const std::string kFindPrefix = "api/es-server/shop/member/findByPhone//";
 
+// A refusal's message of `characters` characters.
+std::string refusalText(long long characters)
+{
+    const std::u32string piece = U"该会员卡已停用，请联系门店处理。";
+    std::u32string text;
+    text.reserve(size_t(characters));
+    while (static_cast<long long>(text.size()) < characters)
+        text.append(piece, 0,
+                    size_t(std::min<long long>(characters - static_cast<long long>(text.size()),
+                                               static_cast<long long>(piece.size()))));
+    std::string utf8;
+    utf8.reserve(text.size() * 3);
+    for (const char32_t c : text) {
+        if (c < 0x80) {
+            utf8 += char(c);
+        } else if (c < 0x800) {
+            utf8 += char(0xC0 | (c >> 6));
+            utf8 += char(0x80 | (c & 0x3F));
+        } else {
+            utf8 += char(0xE0 | (c >> 12));
+            utf8 += char(0x80 | ((c >> 6) & 0x3F));
+            utf8 += char(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+
 }  // namespace
 
 SampleMembers::SampleMembers(const std::filesystem::path& fixtures, std::function<Json(long long)> figures)
@@ -47,6 +75,7 @@ void SampleMembers::reset()
     m_form.reset();
     m_bonusTime = 0;
     m_refuse = false;
+    m_refuseFind = 0;
 }
 
 std::optional<SampleAnswer> SampleMembers::handle(const SampleRequest& request)
@@ -64,6 +93,7 @@ std::optional<SampleAnswer> SampleMembers::handle(const SampleRequest& request)
         if (body.contains("form")) m_form = membersText(body, "form");
         if (body.contains("bonusTime")) m_bonusTime = body.at("bonusTime").get<long long>();
         if (body.contains("refuse")) m_refuse = body.at("refuse").get<bool>();
+        if (body.contains("refuseFind")) m_refuseFind = body.at("refuseFind").get<long long>();
         return membersOk(nullptr);
     }
     if (method == "GET" && path == "sample/members/recorded") {
@@ -78,6 +108,7 @@ std::optional<SampleAnswer> SampleMembers::handle(const SampleRequest& request)
         entry["path"] = kFindPrefix;
         entry["rest"] = path.substr(kFindPrefix.size());
         m_recorded.push_back(entry);
+        if (m_refuseFind > 0) return membersEnvelope(5002, nullptr, refusalText(m_refuseFind));
         return find(request);
     }
     if (method == "GET" && path == "api/es-server/shop/member/list") return list(request);

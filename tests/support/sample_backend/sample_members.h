@@ -7,9 +7,11 @@
 // that side's figures, in the look-up and the archive list alike (so a paid
 // recharge or a stored-value sale shows in both).
 //   POST sample/members/switches {"form": "custom" | "empty" | "none",
-//                                 "bonusTime": 2, "refuse": true}
+//                                 "bonusTime": 2, "refuse": true, "refuseFind": 1000000}
 //       the form answered (unset: the settlement side's form), the growth
-//       setting's years, and a refusal (code 5001) of registration and change
+//       setting's years, a refusal (code 5001) of registration and change,
+//       and a refusal (code 5002) of every look-up whose message holds that
+//       many characters (0: look-ups answer again)
 //   GET  sample/members/recorded -> {"requests": [{"method", "path", "body" or "query" or "rest"}, ...]}
 //       registrations and changes with their bodies, archive pages with their query,
 //       look-ups under findByPhone// with the shop and text in "rest"
@@ -50,4 +52,5 @@ private:
     std::optional<std::string> m_form;
     long long m_bonusTime = 0;
     bool m_refuse = false;
+    long long m_refuseFind = 0;
 };

@@ -1,0 +1,36 @@
+#pragma once
+// What a message box shows of its text: a toast, the lasting toast, an alert
+// and a confirmation. A back end may send a message of any length (a refusal
+// of a million characters has come), so no box lays out or draws more than a
+// few lines of it: the rest is cut, and the last line shown ends in "…".
+// Everyday messages, a sentence or a short list a line each, show whole and
+// as they are.
+#include <QFont>
+#include <QString>
+#include <QStringView>
+
+// No box shows more lines of a message than this (an alert's and a
+// confirmation's message, the lines of a toast together).
+inline constexpr int kMessageLines = 8;
+// A toast shows at most this many lines of each of its paragraphs, so that a
+// long message leaves room for the short one beside it (the codes a wait did
+// not take, under the message the wait ended with).
+inline constexpr int kMessageParagraphLines = 4;
+// Before any layout a message is cut to this many characters, far more than
+// any box shows: what it costs is bounded whatever its length.
+inline constexpr int kMessageCharacters = 4000;
+
+// Where a text is cut to at most `most` characters: between two characters as
+// drawn, not inside an emoji sequence or a letter with its marks, unless one
+// of those runs on for more than a few characters.
+qsizetype textCutAt(QStringView text, qsizetype most);
+
+// The text cut to kMessageCharacters characters and "…"; a shorter one as it is.
+QString boundedMessage(const QString& text);
+
+// The lines of `text` that a toast shows at `width` pixels in `font`, broken
+// as drawn (at word boundaries, inside a word longer than the line) and
+// joined by line breaks: at most kMessageParagraphLines of a paragraph (each
+// line break starts one) and kMessageLines in all, the last line of a cut
+// ending in "…". A text that shows whole comes back as it is.
+QString messageLines(const QString& text, const QFont& font, int width);
