@@ -1,5 +1,6 @@
 #include "utils/gbk_codec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
@@ -24,6 +25,11 @@ public:
 private:
     iconv_t m_cd;
 };
+
+// The UTF-8 bytes that one call of iconv is given: few after a character GBK
+// lacks, twice as many after each call that converted its piece whole.
+constexpr size_t kFirstEncodePiece = 16;
+constexpr size_t kLongestEncodePiece = 4096;
 
 // Length of the UTF-8 sequence that starts with `lead` (1 for a stray byte).
 int sequenceLength(unsigned char lead)
@@ -51,8 +57,21 @@ GbkText GbkCodec::encode(const QString& text)
     char* out = result.bytes.data();
     size_t outLeft = static_cast<size_t>(result.bytes.size());
     iconv_t cd = converter.get();
+    // A piece at a time, ended at a character's start: iconv reads what it is
+    // given before it stops at a character GBK lacks, so a text of many such
+    // characters given whole would cost its length for each of them.
+    size_t pieceSize = kFirstEncodePiece;
     while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1)) break;
+        size_t piece = std::min(inLeft, pieceSize);
+        while (piece < inLeft && piece > 0 && (static_cast<unsigned char>(in[piece]) & 0xC0) == 0x80) --piece;
+        if (piece == 0) piece = std::min<size_t>(inLeft, 4);
+        size_t pieceLeft = piece;
+        const size_t converted = iconv(cd, &in, &pieceLeft, &out, &outLeft);
+        inLeft -= piece - pieceLeft;
+        if (converted != static_cast<size_t>(-1)) {
+            pieceSize = std::min(pieceSize * 2, kLongestEncodePiece);
+            continue;
+        }
         if (errno == E2BIG) {
             const qsizetype used = out - result.bytes.data();
             result.bytes.resize(result.bytes.size() * 2 + 16);
@@ -61,6 +80,7 @@ GbkText GbkCodec::encode(const QString& text)
             continue;
         }
         // EILSEQ or a cut sequence at the end: this character has no GBK form.
+        pieceSize = kFirstEncodePiece;
         const int len = std::min<int>(sequenceLength(static_cast<unsigned char>(*in)), static_cast<int>(inLeft));
         const QString missing = QString::fromUtf8(in, len);
         if (!result.missing.contains(missing)) result.missing.append(missing);

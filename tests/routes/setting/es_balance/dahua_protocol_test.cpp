@@ -107,8 +107,10 @@ TEST(DaHuaRecords, PluPriceAndNameFields)
     } names[] = {{QStringLiteral("苹果"), "38272591"},
                  {QStringLiteral("abc"), "036503660367"},
                  {QStringLiteral(" "), "0101"},
-                 {QStringLiteral("\t苹果"), ""},
-                 {QStringLiteral("猪肉\t五花"), "54774066"},
+                 // A control character counts as a space; a character without a two-byte GBK form ends the name.
+                 {QStringLiteral("\t苹果"), "010138272591"},
+                 {QStringLiteral("猪肉\t五花"), "54774066010146692708"},
+                 {QStringLiteral("猪肉😀五花"), "54774066"},
                  {QStringLiteral("净重"), "30275456"}};
     for (const auto& c : names)
         EXPECT_EQ(DaHuaPluHandler::getChineseCode(c.name).code, QString::fromLatin1(c.code)) << c.name.toStdString();
@@ -116,7 +118,7 @@ TEST(DaHuaRecords, PluPriceAndNameFields)
 
     // A longer PLU moves every later field; a name that cannot be converted leaves "B" before "CDE".
     const QString longPlu =
-        DaHuaPluHandler::getPLUMessage(QStringLiteral("12345"), QStringLiteral("1"), QStringLiteral("\t"));
+        DaHuaPluHandler::getPLUMessage(QStringLiteral("12345"), QStringLiteral("1"), QStringLiteral("😀"));
     EXPECT_TRUE(longPlu.startsWith(QStringLiteral("!0V12345A00012345000100"))) << longPlu.toStdString();
     EXPECT_TRUE(longPlu.endsWith(QStringLiteral("BCDE\n")));
 }

@@ -12,39 +12,40 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+// Every wait a millisecond, every time-out short enough to be awaited.
+inline EsBalanceSettings fastScaleSettings()
+{
+    EsBalanceSettings s;
+    s.daHuaConnectTimeoutMs = 500;
+    s.daHuaAfterConnectMs = 1;
+    s.daHuaAroundSendMs = 1;
+    s.daHuaAcknowledgementTimeoutMs = 600;
+    s.daHuaBeforeFirstRecordMs = 1;
+    s.daHuaGoodsAfterLastMs = 1;
+    s.daHuaEmptyListMs = 1;
+    s.daHuaHotKeyBetweenFramesMs = 1;
+    s.daHuaHotKeyAfterLastMs = 1;
+    s.daHuaLabelBetweenRecordsMs = 1;
+    s.dingJianBeforeGreetingMs = 1;
+    s.dingJianReplyTimeoutMs = 600;
+    s.dingJianStepTwoMs = 1;
+    s.dingJianConnectedMs = 1;
+    s.dingJianBeforeFrameMs = 1;
+    s.dingJianLabelFirstFrameMs = 1;
+    s.dingJianLabelNextFrameMs = 1;
+    return s;
+}
+
 class ScaleTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         Translations::setLocale(LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")));
-        EsBalanceSettings::set(fastSettings());
+        EsBalanceSettings::set(fastScaleSettings());
     }
     void TearDown() override { EsBalanceSettings::reset(); }
 
-    // Every wait a millisecond, every time-out short enough to be awaited.
-    static EsBalanceSettings fastSettings()
-    {
-        EsBalanceSettings s;
-        s.daHuaConnectTimeoutMs = 500;
-        s.daHuaAfterConnectMs = 1;
-        s.daHuaAroundSendMs = 1;
-        s.daHuaAcknowledgementTimeoutMs = 600;
-        s.daHuaBeforeFirstRecordMs = 1;
-        s.daHuaGoodsAfterLastMs = 1;
-        s.daHuaEmptyListMs = 1;
-        s.daHuaHotKeyBetweenFramesMs = 1;
-        s.daHuaHotKeyAfterLastMs = 1;
-        s.daHuaLabelBetweenRecordsMs = 1;
-        s.dingJianBeforeGreetingMs = 1;
-        s.dingJianReplyTimeoutMs = 600;
-        s.dingJianStepTwoMs = 1;
-        s.dingJianConnectedMs = 1;
-        s.dingJianBeforeFrameMs = 1;
-        s.dingJianLabelFirstFrameMs = 1;
-        s.dingJianLabelNextFrameMs = 1;
-        return s;
-    }
     static void setSettings(const std::function<void(EsBalanceSettings&)>& change)
     {
         EsBalanceSettings s = EsBalanceSettings::current();

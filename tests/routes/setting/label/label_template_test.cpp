@@ -15,20 +15,6 @@
 
 namespace {
 
-// An item printing `mark` on a canvas of 800 x 400.
-SubLabelItem fieldItem(int mark, int startX, int startY, int fontSize = 1, bool print = true)
-{
-    SubLabelItem item = SubLabelItem::create();
-    item.isNeedPrint = print;
-    item.mLabelAttrValue = mark;
-    item.mFontSize = fontSize;
-    item.startX = startX;
-    item.startY = startY;
-    item.mParentWidth = 800;
-    item.mParentHeight = 400;
-    return item;
-}
-
 // A 70 x 38 mm design without gap holding the given items.
 PriceLabelModel designOf(std::vector<SubLabelItem> items)
 {

@@ -30,6 +30,20 @@ inline PriceLabelModel defaultDesign()
     return PriceLabelModel::fromJson(PricelLabelDefaultEemplate::deaultModle());
 }
 
+// An item printing `mark` on a canvas of 800 x 400.
+inline SubLabelItem fieldItem(int mark, int startX, int startY, int fontSize = 1, bool print = true)
+{
+    SubLabelItem item = SubLabelItem::create();
+    item.isNeedPrint = print;
+    item.mLabelAttrValue = mark;
+    item.mFontSize = fontSize;
+    item.startX = startX;
+    item.startY = startY;
+    item.mParentWidth = 800;
+    item.mParentHeight = 400;
+    return item;
+}
+
 inline QByteArray gbkOf(const QString& text)
 {
     return GbkCodec::encode(text).bytes;

@@ -4,6 +4,7 @@
 #include "routes/setting/es_balance/es_balance_settings.h"
 #include "models/amount.h"
 #include "utils/gbk_codec.h"
+#include "utils/printed_text.h"
 
 #include <algorithm>
 
@@ -20,6 +21,13 @@ QString BCConvert::bj2qj(const QString& text)
         out.append(QString::fromUcs4(&converted, 1));
     }
     return out;
+}
+
+bool DaHuaPluHandler::pluFits(const QString& plu)
+{
+    for (const QChar c : plu)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
 }
 
 QString DaHuaPluHandler::formatPlu(const std::optional<QString>& plu)
@@ -40,7 +48,7 @@ QString DaHuaPluHandler::getFormatPrice(const std::optional<QString>& price)
 ChineseCodeResult DaHuaPluHandler::getChineseCode(const QString& name)
 {
     ChineseCodeResult result;
-    for (const char32_t c : BCConvert::bj2qj(name).toUcs4()) {
+    for (const char32_t c : BCConvert::bj2qj(PrintedText::oneLine(name)).toUcs4()) {
         const QString character = QString::fromUcs4(&c, 1);
         const GbkText encoded = GbkCodec::encode(character);
         if (!encoded.missing.isEmpty() || encoded.bytes.size() != 2) break;
@@ -88,6 +96,7 @@ QStringList DaHuaPluHandler::getHotKeyMessage(const std::vector<std::optional<QS
 std::optional<QString> DaHuaPluHandler::refusal(const DaHuaGoodsInfo& goods)
 {
     const QString name = goods.name.value_or(QString());
+    if (!pluFits(goods.plu.value_or(QString()))) return trArgs(QStringLiteral("str_djtmbssz"), {name, *goods.plu});
     const std::optional<Amount> price = goods.price ? Amount::parse(goods.price->trimmed()) : std::nullopt;
     if (!price) return trArgs(QStringLiteral("str_dzcspwjg"), {name});
     if (price->sign() < 0 || *price > Amount::fromText(QStringLiteral("9999.99")))

@@ -33,19 +33,24 @@ public:
 class DaHuaPluHandler
 {
 public:
+    // Whether a PLU can stand in a record: digits only (or none). A letter or a
+    // control character in it would end its field or the record.
+    static bool pluFits(const QString& plu);
     // Short PLUs are padded to four characters; "000" for none.
     static QString formatPlu(const std::optional<QString>& plu);
     // The price in cents, six digits; an unreadable price counts as 0.
     static QString getFormatPrice(const std::optional<QString>& price);
     // The name as GB2312 zone-position digits, up to the first character that
-    // is not a two-byte GBK character.
+    // is not a two-byte GBK character; a line break or another control
+    // character in it counts as a space.
     static ChineseCodeResult getChineseCode(const QString& name);
     static QString getPLUMessage(const QString& formattedPlu, const std::optional<QString>& price, const QString& name);
     // The hot-key frames of a key list: 36 keys a frame, 37 to 359 keys in all.
     static QStringList getHotKeyMessage(const std::vector<std::optional<QString>>& keys);
 
-    // The reason the goods cannot go into a record (price absent or outside
-    // 0.00 to 9999.99, which the six-digit field holds), or none.
+    // The reason the goods cannot go into a record (a PLU that does not fit,
+    // a price absent or outside 0.00 to 9999.99, which the six-digit field
+    // holds), or none.
     static std::optional<QString> refusal(const DaHuaGoodsInfo& goods);
 };
 

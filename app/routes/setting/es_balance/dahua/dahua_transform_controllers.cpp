@@ -143,9 +143,11 @@ std::vector<std::optional<QString>> DaHuaEsBalanceTransformHotKeyController::key
     std::vector<std::optional<QString>> list;
     for (const WeightGoodsHotkeyModel& record : hotKeys) {
         if (static_cast<int>(list.size()) == kKeyCount) break;
-        if (record.plu)
-            list.push_back(QString::fromStdString(*record.plu));
-        else if (record.hotKey)
+        // A PLU that cannot stand in the frame leaves the key free.
+        if (record.plu) {
+            const QString plu = QString::fromStdString(*record.plu);
+            list.push_back(DaHuaPluHandler::pluFits(plu) ? std::optional<QString>(plu) : std::nullopt);
+        } else if (record.hotKey)
             list.push_back((*record.hotKey < 10 ? QStringLiteral("000") : QStringLiteral("00")) +
                            QString::number(*record.hotKey));
         else

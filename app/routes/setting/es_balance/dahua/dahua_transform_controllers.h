@@ -89,7 +89,8 @@ public:
 
     static constexpr int kKeyCount = 71;
     // The key list of an upload: the first 71 keys, each its `plu`, else made
-    // from its `hotKey`; a record with neither leaves its key free.
+    // from its `hotKey`; a record with neither, or with a PLU that does not fit
+    // (DaHuaPluHandler::pluFits), leaves its key free.
     static std::vector<std::optional<QString>> keyList(const std::vector<WeightGoodsHotkeyModel>& hotKeys);
 
     std::vector<std::optional<QString>> keys;

@@ -3,6 +3,7 @@
 #include "framework/translations.h"
 #include "utils/gbk_codec.h"
 #include "utils/log_util.h"
+#include "utils/printed_text.h"
 #include "utils/safe_util.h"
 
 namespace {
@@ -57,7 +58,7 @@ QByteArray DataConvertHandler::transToBcd(qint64 value, int byteCount)
 QByteArray DataConvertHandler::nameBytes(const QString& name)
 {
     QByteArray bytes;
-    for (const char32_t c : name.toUcs4()) {
+    for (const char32_t c : PrintedText::oneLine(name).toUcs4()) {
         const QByteArray character = GbkCodec::encode(QString::fromUcs4(&c, 1)).bytes;
         if (bytes.size() + character.size() > kNameBytes) break;
         bytes += character;

@@ -44,7 +44,9 @@ public:
     // the value has more digits than fit.
     static QByteArray transToBcd(qint64 value, int byteCount);
     static QByteArray packDataPlu(const DingjianPlubean& plu);
-    // The name's GBK bytes, cut on a character boundary to what the frame holds.
+    // The name's GBK bytes, cut on a character boundary to what the frame holds;
+    // a line break or another control character in it is a space (a zero
+    // would end the name, any other would reach the scale as a byte of no text).
     // A two-byte character that would start in the name's last byte (frame
     // byte 45) is left out whole: the scale prints its first byte alone as a
     // stray glyph, while a zero there ends the name cleanly. Bytes of a long

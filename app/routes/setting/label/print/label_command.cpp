@@ -2,6 +2,7 @@
 
 #include "utils/gbk_codec.h"
 #include "utils/log_util.h"
+#include "utils/printed_text.h"
 
 namespace {
 
@@ -21,7 +22,9 @@ QString LabelCommand::quoted(const QString& value)
         case u'"': out += QStringLiteral("\\[\"]"); break;
         case u'\r': out += QStringLiteral("\\[R]"); break;
         case u'\n': out += QStringLiteral("\\[L]"); break;
-        default: out += c;
+        // Any other control character would reach the printer as a command
+        // of its own (ESC ! starts an immediate command wherever it comes).
+        default: out += PrintedText::isControl(c) ? QChar(u' ') : c;
         }
     }
     out += QLatin1Char('"');

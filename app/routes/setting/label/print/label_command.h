@@ -32,7 +32,9 @@ public:
     const QString& text() const { return m_text; }
 
     // The value in double quotes, with TSPL's escapes for a double quote \["],
-    // a carriage return \[R] and a line feed \[L].
+    // a carriage return \[R] and a line feed \[L], and any other control
+    // character as a space: a value of a record never ends the string or the
+    // command line, nor carries a command of its own.
     static QString quoted(const QString& value);
 
 private:

@@ -1,6 +1,7 @@
 #include "routes/setting/label/print/text_auto_change_line_handler.h"
 
 #include "utils/log_util.h"
+#include "utils/printed_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,10 +9,11 @@
 
 namespace {
 
+// A control character counts one unit: it prints as a space (LabelCommand::quoted).
 int lineSplitUnits(QChar c)
 {
     const char16_t code = c.unicode();
-    return code >= 1 && code <= 125 ? 1 : 2;
+    return code <= 125 || PrintedText::isControl(c) ? 1 : 2;
 }
 
 }  // namespace

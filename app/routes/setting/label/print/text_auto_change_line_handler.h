@@ -1,7 +1,8 @@
 #pragma once
 // Splits a long label text (remark, add-ons) into lines that fit the label
 // from the field's x to the right edge. Widths are counted in units: a
-// character coded 1 to 125 takes one, any other UTF-16 code unit two.
+// character coded 0 to 125, or any other control character (it prints as a
+// space), takes one, any other UTF-16 code unit two.
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,12 @@
 #pragma once
 // The ESC/POS commands the receipt printers get. Reset, drawer pulse and cut go
-// out as transfers of their own; font and alignment travel inside ticket text.
+// out as transfers of their own; font and alignment travel inside ticket text,
+// and nothing else does.
+
+#include "utils/printed_text.h"
 
 #include <QByteArray>
+#include <QLatin1StringView>
 #include <QString>
 
 #include <string_view>
@@ -31,6 +35,44 @@ inline QByteArray bytes(std::string_view command)
 inline QString text(std::string_view command)
 {
     return QString::fromLatin1(command.data(), static_cast<qsizetype>(command.size()));
+}
+
+// The commands a ticket's text may hold: the font sizes, the alignments and the line end.
+inline constexpr std::string_view kTicketTextCommands[] = {
+    CMD_FONT_SIZE_NORMAL, CMD_FONT_SIZE_MEDIUM, CMD_FONT_SIZE_BIG, CMD_ALIGNMENT_LEFT, CMD_ALIGNMENT_CENTER, "\r\n"sv,
+};
+
+// A ticket's text with no control character outside those commands. The
+// templates take every record text through TemplateText, which leaves none;
+// this is the last guard before the printer, should a text come another way:
+// such a character is left out and counted in `strays`.
+inline QString withTicketCommandsOnly(const QString& ticket, qsizetype& strays)
+{
+    strays = 0;
+    QString out;
+    out.reserve(ticket.size());
+    for (qsizetype at = 0; at < ticket.size();) {
+        if (!PrintedText::isControl(ticket[at])) {
+            out += ticket[at++];
+            continue;
+        }
+        qsizetype length = 0;
+        for (const std::string_view command : kTicketTextCommands) {
+            const QLatin1StringView latin1(command.data(), static_cast<qsizetype>(command.size()));
+            if (QStringView(ticket).sliced(at).startsWith(latin1)) {
+                length = latin1.size();
+                break;
+            }
+        }
+        if (length == 0) {
+            ++strays;
+            ++at;
+            continue;
+        }
+        out += QStringView(ticket).sliced(at, length);
+        at += length;
+    }
+    return out;
 }
 
 }  // namespace EscPosCmd

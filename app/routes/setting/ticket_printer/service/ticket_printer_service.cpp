@@ -171,7 +171,13 @@ QCoro::Task<PrintJobResult> BaseTicketPrinterService::printJob(PrintOptions opti
                 outcome.skipped = QStringLiteral("ticket text failed: ") + QString::fromUtf8(e.what());
             }
             if (outcome.served()) {
-                const GbkText encoded = GbkCodec::encode(text.value_or(QString()));
+                qsizetype strays = 0;
+                const QString ticket = EscPosCmd::withTicketCommandsOnly(text.value_or(QString()), strays);
+                if (strays > 0)
+                    MLog::d(QStringLiteral("%1: %2 control characters outside the ticket's commands left out")
+                                .arg(outcome.printer)
+                                .arg(strays));
+                const GbkText encoded = GbkCodec::encode(ticket);
                 if (!encoded.missing.isEmpty())
                     MLog::d(outcome.printer + QStringLiteral(": GBK lacks ") + encoded.missing.join(QLatin1Char(' ')) +
                             QStringLiteral(", printed as ?"));

@@ -4,7 +4,9 @@
 // so the record must outlive it. Lines follow the shop's ticket attributes and
 // which values the record carries; a line whose attribute is on but whose value
 // is absent prints its label with an empty value. Values print as the record
-// holds them: its builder has formatted amounts and counts already.
+// holds them (its builder has formatted amounts and counts already), and only
+// as text: each comes through TemplateText, which leaves no control character
+// in it, so that no record can add a printer command to the ticket.
 
 #include "routes/setting/ticket_printer/style/print_style_handler.h"
 
@@ -42,7 +44,8 @@ protected:
     bool saleAttr(SaleTicketAttr attr) const;
     bool handOverAttr(HandOverTicketAttr attr) const;
 
-    // A centred line, then an empty line.
+    // The value centred, a line for each of its lines (a shop's ticket texts
+    // may have several), then an empty line.
     QString centred(const std::optional<std::string>& value) const;
     // The text of `key` at the left, the value at the right.
     QString pair(const char* key, const std::optional<std::string>& value) const;

@@ -37,7 +37,9 @@ bool TicketPrintTemplate::handOverAttr(HandOverTicketAttr attr) const
 
 QString TicketPrintTemplate::centred(const std::optional<std::string>& value) const
 {
-    return m_style.createCenterTextLine(TemplateText::value(value)) + empty();
+    QString text;
+    for (const QString& line : TemplateText::lines(value)) text += m_style.createCenterTextLine(line);
+    return text + empty();
 }
 
 QString TicketPrintTemplate::pair(const char* key, const std::optional<std::string>& value) const
