@@ -23,6 +23,7 @@
 
 #include "framework/route_future.h"
 #include "support/finger.h"
+#include "support/picture_file.h"
 #include "support/screenshot.h"
 #include "support/test_paths.h"
 
@@ -104,6 +105,6 @@ inline QString saveShot(QWidget* widget, const QString& name)
     const QString dir = (testBinDir() + QStringLiteral("/../screenshots"));
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    widget->grab().save(path);
+    savePicture(widget->grab().toImage(), path);
     return path;
 }

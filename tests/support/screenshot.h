@@ -4,6 +4,7 @@
 // when it never is, so a blank page does not pass.
 
 #include "support/event_wait.h"
+#include "support/picture_file.h"
 
 #include <QDir>
 #include <QImage>
@@ -34,6 +35,6 @@ inline QImage shootShowing(QWidget* window, const QString& childName, QString fi
     QDir().mkpath(dir);
     if (!fileName.endsWith(QStringLiteral(".png"))) fileName += QStringLiteral(".png");
     const QImage image = window->grab().toImage();
-    image.save(dir + QLatin1Char('/') + fileName);
+    savePicture(image, dir + QLatin1Char('/') + fileName);
     return image;
 }

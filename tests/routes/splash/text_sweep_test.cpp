@@ -62,6 +62,7 @@
 #include "routes/setting/setting_page.h"
 #include "support/event_wait.h"
 #include "support/http_wait.h"
+#include "support/picture_file.h"
 #include "support/sample_backend_process.h"
 #include "support/screenshot.h"
 #include "support/test_paths.h"
@@ -425,7 +426,7 @@ protected:
         ++screens;
         const QString dir = shotsDir();
         QDir().mkpath(dir);
-        frame->grab().save(dir + QStringLiteral("/sweep_%1_%2.png").arg(screen, language()));
+        savePicture(frame->grab().toImage(), dir + QStringLiteral("/sweep_%1_%2.png").arg(screen, language()));
         // Over a dialog only the dialog's texts count: the page beneath was swept on its own.
         QWidget* within = frame.get();
         if (Route* top = topRoute(); top && top->page() && frame->navigator()->depth() > 1) within = top->page();
@@ -435,7 +436,7 @@ protected:
         // A goods table's last lines, scrolled into view.
         if (const GoodsTables::TableEnds ends(within); !ends.empty()) {
             flushEvents();
-            frame->grab().save(dir + QStringLiteral("/sweep_%1_end_%2.png").arg(screen, language()));
+            savePicture(frame->grab().toImage(), dir + QStringLiteral("/sweep_%1_end_%2.png").arg(screen, language()));
             checkTexts(within, screen + QStringLiteral("_end"));
         }
     }
@@ -857,7 +858,7 @@ protected:
             const auto sweepDisplayAs = [&](const QString& name) {
                 flushEvents();
                 const QString dir = shotsDir();
-                window->grab().save(dir + QStringLiteral("/sweep_%1_%2.png").arg(name, language()));
+                savePicture(window->grab().toImage(), dir + QStringLiteral("/sweep_%1_%2.png").arg(name, language()));
                 ++screens;
                 checkTexts(window.get(), name);
             };
