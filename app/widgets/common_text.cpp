@@ -168,6 +168,7 @@ double CommonTextLabel::lineHeight() const
 void CommonTextLabel::forgetLayout()
 {
     m_drawnLineHeight = -1;
+    m_sizeHint = QSize();
     m_lines.clear();
     m_painted.clear();
     m_paintedWidth = -1;
@@ -225,6 +226,9 @@ int CommonTextLabel::heightForWidth(int width) const
 
 QSize CommonTextLabel::sizeHint() const
 {
+    // Asked again and again as the layouts around it settle: laid out once
+    // per text and font.
+    if (m_sizeHint.isValid()) return m_sizeHint;
     const QFontMetricsF metrics(font());
     double widest = metrics.horizontalAdvance(m_shown);
     // The lines are broken by a text layout, whose width of a line may be a
@@ -238,7 +242,8 @@ QSize CommonTextLabel::sizeHint() const
     }
     layout.endLayout();
     const int w = int(std::ceil(widest));
-    return QSize(w, std::max(int(std::ceil(lineHeight())), heightForWidth(std::max(1, w))));
+    m_sizeHint = QSize(w, std::max(int(std::ceil(lineHeight())), heightForWidth(std::max(1, w))));
+    return m_sizeHint;
 }
 
 QSize CommonTextLabel::minimumSizeHint() const

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QSize>
 #include <QSizeF>
 #include <QStaticText>
 #include <QString>
@@ -109,6 +110,7 @@ private:
     // drawn; all go with the text or font.
     mutable QHash<int, QStringList> m_lines;
     mutable double m_drawnLineHeight = -1;
+    mutable QSize m_sizeHint;  // invalid until asked for
     mutable int m_layoutsBuilt = 0;
     int m_paintedWidth = -1;
     std::vector<QStaticText> m_painted;

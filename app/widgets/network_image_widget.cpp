@@ -250,7 +250,26 @@ void NetworkImageWidget::resizeEvent(QResizeEvent* event)
 
 void NetworkImageWidget::paintEvent(QPaintEvent*)
 {
+    // The face (the picture fitted and cut to the rounded box, its border) is
+    // drawn once per picture and size: a repaint, as when something fades
+    // over the widget, is a copy of it.
+    const qreal ratio = devicePixelRatioF();
+    if (m_face.isNull() || m_faceOf != m_picture.cacheKey() || m_faceStatus != m_status ||
+        m_face.deviceIndependentSize() != QSizeF(size()) || m_face.devicePixelRatio() != ratio) {
+        m_face = QPixmap((QSizeF(size()) * ratio).toSize());
+        m_face.setDevicePixelRatio(ratio);
+        m_face.fill(Qt::transparent);
+        QPainter face(&m_face);
+        paintFace(face);
+        m_faceOf = m_picture.cacheKey();
+        m_faceStatus = m_status;
+    }
     QPainter painter(this);
+    painter.drawPixmap(0, 0, m_face);
+}
+
+void NetworkImageWidget::paintFace(QPainter& painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const double radius = SizeAdapter::width(m_options.radius);

@@ -20,6 +20,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QPainter;
 class QNetworkReply;
 class QResizeEvent;
 
@@ -65,6 +66,7 @@ private:
     void onFetched(QNetworkReply* reply);
     void showFallback();
     void setStatus(Status status);
+    void paintFace(QPainter& painter) const;
     Fit fit() const { return m_options.fit.value_or(Fit::cover); }
     // The device pixels the widget shows its picture in.
     QSize shownPixels() const;
@@ -75,6 +77,10 @@ private:
     QString m_placeholder;
     Status m_status = Status::loading;
     QPixmap m_picture;
+    // The face as last drawn, and the picture it was drawn from (its cache key).
+    QPixmap m_face;
+    qint64 m_faceOf = 0;
+    Status m_faceStatus = Status::loading;
     QString m_address;
     // The full size of the picture shown, and the part of it m_picture holds
     // (m_picture may be smaller than the part).

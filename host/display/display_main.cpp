@@ -10,6 +10,7 @@
 // pictures of what the screen shows of it (or of one of its parts) into FOLDER.
 #include "display/display_link.h"
 #include "engine_project.h"
+#include "large_blocks.h"
 
 #include "engine/binary_messenger.h"
 #include "engine/engine_api.h"
@@ -323,6 +324,7 @@ std::optional<Options> readOptions(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    host::mapLargeBlocksApart();
     const std::optional<Options> options = readOptions(argc, argv);
     if (!options) {
         std::fprintf(stderr, "usage: %s --socket PATH --size WxH [--at X,Y] [--inspect FOLDER]\n", argv[0]);

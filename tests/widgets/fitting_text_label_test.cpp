@@ -155,3 +155,23 @@ TEST_F(FittingTextLabelTest, HoldsOneParagraphOfAtMostWhatABoxShowsAndLaysItOutA
 }
 
 }  // namespace
+
+// A label's size is laid out once per text and font, and follows either when
+// it changes: a longer text, a larger font, the first text again.
+TEST_F(FittingTextLabelTest, ALabelsSizeFollowsItsTextAndFont)
+{
+    CommonTextLabel label(QStringLiteral("12"), CommonTextStyle::setStyle(20, Qt::black), 1, true, Qt::AlignLeft);
+    const QSize first = label.sizeHint();
+    EXPECT_EQ(label.sizeHint(), first);
+    label.setText(QStringLiteral("1234567890 商品"));
+    const QSize longer = label.sizeHint();
+    EXPECT_GT(longer.width(), first.width());
+    QFont larger = label.font();
+    larger.setPixelSize(40);
+    label.setFont(larger);
+    EXPECT_GT(label.sizeHint().width(), longer.width());
+    EXPECT_GT(label.sizeHint().height(), longer.height());
+    label.setFont(CommonTextStyle::setStyle(20, Qt::black).font(label.font()));
+    label.setText(QStringLiteral("12"));
+    EXPECT_EQ(label.sizeHint(), first);
+}

@@ -203,3 +203,33 @@ TEST(NetworkImages, LongBannersInGoodsTilesHoldTheTilesPixelsAndShowTheirCentre)
                          QStringLiteral("/network_images_banners_%1.png").arg(QString::fromLatin1(format).toLower()));
     }
 }
+
+// The face drawn once is drawn again when the picture or the size changes:
+// the placeholder, then the picture, then the picture at another size.
+TEST(NetworkImages, TheFaceFollowsThePictureAndTheSize)
+{
+    ScriptedServer server;
+    QImage red(64, 64, QImage::Format_RGB32);
+    red.fill(QColor(0xE0, 0x20, 0x20));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    // Late enough for the placeholder to be drawn first.
+    server.on("GET", "/red.png",
+              ScriptedAnswer::text(bytes.toStdString(), 200, "image/png").after(std::chrono::milliseconds(300)));
+    NetworkImageWidget image({.width = 80, .height = 80, .url = server.url(QStringLiteral("red.png"))});
+    image.setMinimumSize(0, 0);
+    image.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    image.resize(80, 80);
+    const QColor waiting = image.grab().toImage().pixelColor(40, 40);
+    EXPECT_FALSE(looksLike(waiting, QColor(0xE0, 0x20, 0x20)));
+    ASSERT_TRUE(waitUntil([&] { return settled(image); }, std::chrono::seconds(30)));
+    ASSERT_EQ(image.status(), NetworkImageWidget::Status::loaded);
+    const QImage shown = image.grab().toImage();
+    EXPECT_TRUE(looksLike(shown.pixelColor(40, 40), QColor(0xE0, 0x20, 0x20)));
+    image.resize(160, 40);
+    const QImage wider = image.grab().toImage();
+    EXPECT_EQ(wider.size(), QSize(160, 40) * image.devicePixelRatioF());
+    EXPECT_TRUE(looksLike(wider.pixelColor(wider.width() - 4, wider.height() / 2), QColor(0xE0, 0x20, 0x20)));
+}
