@@ -12,6 +12,7 @@
 #include "routes/account/service/shop_binding_service.h"
 #include "routes/user/workbench/work_bench_page.h"
 #include "support/amount_literal.h"
+#include "support/await_task.h"
 #include "utils/gbk_codec.h"
 #include "widgets/common_text.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
@@ -346,7 +347,7 @@ TEST_F(SettlementPaymentsTest, TheTicketSwitchOffPrintsNothingAndThePaymentCompl
 // pay ways and refunds, under the login time of the station.
 TEST_F(SettlementPaymentsTest, TheWorkBenchShowsTheShiftTheStationSold)
 {
-    QCoro::waitFor(ShopBindingService::openShift(101));
+    ASSERT_NO_THROW(awaitTask(ShopBindingService::openShift(101)));
     openSale({line(1, "可乐", "3.5", "2"), line(2, "面包", "8", "1")});
     confirm();
     closeSuccessDialog();
