@@ -22,6 +22,44 @@ inline constexpr int64_t weChat = 0;
 inline constexpr int64_t alipay = 1;
 }  // namespace MobilePaySoft
 
+// What the customer display lays over the settlement while a mobile payment
+// waits (`mobilePayType` of the display's settlement message), one row each.
+enum class DisplayMobilePay {
+    customerCode,  // the customer shows the pay code of the phone to the scanner
+    officialCode,  // the customer scans the order's official pay code
+    shopCodes,     // the customer scans the shop's own WeChat and Alipay codes
+};
+
+struct DisplayMobilePayRow
+{
+    int64_t code;
+    DisplayMobilePay shows;
+};
+
+inline constexpr std::array<DisplayMobilePayRow, 3> kDisplayMobilePays = {{
+    {1, DisplayMobilePay::customerCode},
+    {2, DisplayMobilePay::officialCode},
+    {3, DisplayMobilePay::shopCodes},
+}};
+
+namespace DisplayMobilePays {
+
+// The row of a message's `mobilePayType`; none for an unknown or absent one.
+constexpr const DisplayMobilePayRow* row(std::optional<int64_t> code)
+{
+    return codeRow(kDisplayMobilePays, code);
+}
+
+// The `mobilePayType` that asks the display to show this.
+constexpr int64_t code(DisplayMobilePay shows)
+{
+    for (const DisplayMobilePayRow& entry : kDisplayMobilePays)
+        if (entry.shows == shows) return entry.code;
+    return 0;
+}
+
+}  // namespace DisplayMobilePays
+
 // `refundType` of a return.
 namespace RefundType {
 inline constexpr int64_t originalWay = 1;

@@ -5,7 +5,9 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <cmath>
 
+#include "widgets/common_text.h"
 #include "widgets/text_fit.h"
 
 BesideOrAbove::BesideOrAbove(QWidget* first, QWidget* second, int spacing, int stackedSpacing, QWidget* parent)
@@ -153,4 +155,69 @@ void NameBesideFigures::place()
     // texts in it themselves.
     m_names->setGeometry(0, 0, names, height());
     m_figures->setGeometry(width() - figures, 0, figures, height());
+}
+
+LabelBesideValue::LabelBesideValue(CommonTextLabel* label, CommonTextLabel* value, int spacing, QWidget* parent)
+    : QWidget(parent), m_label(label), m_value(value), m_spacing(spacing)
+{
+    label->setParent(this);
+    value->setParent(this);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+LabelBesideValue::Places LabelBesideValue::placesAt(int width) const
+{
+    const int labelWidth = std::min(std::max(m_label->sizeHint().width(), m_label->minimumWidth()), width);
+    const int valueWidth = std::max(0, width - labelWidth - m_spacing);
+    // The one whose first line rises less comes down to the other's baseline.
+    const double lower = m_value->firstBaseline(valueWidth) - m_label->firstBaseline(labelWidth);
+    const int shift = int(std::lround(lower));
+    Places places;
+    places.label = QRect(0, std::max(0, shift), labelWidth, m_label->heightForWidth(labelWidth));
+    places.value = QRect(width - valueWidth, std::max(0, -shift), valueWidth, m_value->heightForWidth(valueWidth));
+    return places;
+}
+
+QSize LabelBesideValue::sizeHint() const
+{
+    const int width =
+        std::max(m_label->sizeHint().width(), m_label->minimumWidth()) + m_spacing + m_value->sizeHint().width();
+    return QSize(width, heightForWidth(width));
+}
+
+QSize LabelBesideValue::minimumSizeHint() const
+{
+    return QSize(m_label->minimumWidth(),
+                 std::max(m_label->minimumSizeHint().height(), m_value->minimumSizeHint().height()));
+}
+
+int LabelBesideValue::heightForWidth(int width) const
+{
+    const Places places = placesAt(width);
+    return std::max(places.label.bottom(), places.value.bottom()) + 1;
+}
+
+bool LabelBesideValue::event(QEvent* event)
+{
+    // A part took another text or font: another height, and other places.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        place();
+    }
+    return QWidget::event(event);
+}
+
+void LabelBesideValue::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void LabelBesideValue::place()
+{
+    const Places places = placesAt(width());
+    m_label->setGeometry(places.label);
+    m_value->setGeometry(places.value);
 }

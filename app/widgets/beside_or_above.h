@@ -8,6 +8,7 @@
 #include <array>
 
 class QBoxLayout;
+class CommonTextLabel;
 class FittingTextLabel;
 
 class BesideOrAbove : public QWidget
@@ -66,5 +67,39 @@ private:
     QWidget* m_names;
     FittingTextLabel* m_name;
     BesideOrAbove* m_figures;
+    int m_spacing;
+};
+
+// A label and its value beside it: the label keeps its width (a narrower
+// box than that cuts it), the value wraps onto its lines in the room left,
+// and the first lines of the two share their baseline whatever fonts draw
+// them (a Chinese value beside an English label is drawn in a fallback font
+// that rises higher, and would sit some pixels lower than its label).
+class LabelBesideValue : public QWidget
+{
+public:
+    // Both become children of this widget.
+    LabelBesideValue(CommonTextLabel* label, CommonTextLabel* value, int spacing, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Places
+    {
+        QRect label;
+        QRect value;
+    };
+    Places placesAt(int width) const;
+    void place();
+
+    CommonTextLabel* m_label;
+    CommonTextLabel* m_value;
     int m_spacing;
 };

@@ -219,6 +219,28 @@ QStringList CommonTextLabel::breakLines(int width) const
     return lines;
 }
 
+double CommonTextLabel::firstBaseline(int width) const
+{
+    const QStringList lines = shownLines(width);
+    const QString first = lines.isEmpty() ? QString() : lines.first();
+    if (first.isEmpty()) {
+        const QFontMetricsF metrics(font());
+        return (lineHeight() - metrics.height()) / 2 + metrics.ascent();
+    }
+    // Placed as paintEvent places it: the shaped line centred in the line height,
+    // its baseline as far below its top as its fonts rise.
+    QStaticText shaped(first);
+    shaped.setTextFormat(Qt::PlainText);
+    shaped.prepare(QTransform(), font());
+    QTextLayout layout(first, font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setNumColumns(int(first.size()) + 1);
+    const double ascent = line.ascent();
+    layout.endLayout();
+    return (lineHeight() - shaped.size().height()) / 2 + ascent;
+}
+
 int CommonTextLabel::heightForWidth(int width) const
 {
     return int(std::ceil(shownLines(width).size() * lineHeight()));

@@ -87,6 +87,12 @@ public:
     double lineHeightFactor() const { return m_heightFactor; }
     // The lines as shown at the given width (the last one cut when needed).
     QStringList shownLines(int width) const;
+    // How far below the top of a box of `width` the baseline of the first line
+    // lies, the lines drawn from the top: each line is centred in the line
+    // height, and rises as far as the fonts its glyphs come from (Chinese in a
+    // Latin font falls back to one that rises higher), so a Chinese text sits
+    // lower than a Latin one of the same size.
+    double firstBaseline(int width) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -80,6 +80,32 @@ TEST(PayWayCodes, EachCodeHasOneRow)
     }
 }
 
+// The customer display's veil over a waiting mobile payment: each
+// `mobilePayType` of the settlement message shows its way to pay, and a type
+// it does not know shows none.
+TEST(DisplayMobilePayCodes, EachTypeShowsItsWayToPay)
+{
+    const struct
+    {
+        std::optional<int64_t> code;
+        std::optional<DisplayMobilePay> shows;
+    } rows[] = {{1, DisplayMobilePay::customerCode},
+                {2, DisplayMobilePay::officialCode},
+                {3, DisplayMobilePay::shopCodes},
+                {0, std::nullopt},
+                {4, std::nullopt},
+                {std::nullopt, std::nullopt}};
+    for (const auto& r : rows) {
+        const DisplayMobilePayRow* row = DisplayMobilePays::row(r.code);
+        ASSERT_EQ(row != nullptr, r.shows.has_value()) << r.code.value_or(-1);
+        if (!row) continue;
+        EXPECT_EQ(row->shows, *r.shows) << *r.code;
+        EXPECT_EQ(DisplayMobilePays::code(*r.shows), *r.code);
+    }
+    std::set<int64_t> codes;
+    for (const DisplayMobilePayRow& row : kDisplayMobilePays) EXPECT_TRUE(codes.insert(row.code).second) << row.code;
+}
+
 // What the cashier may do with a take-out order in each status, and how its status shows.
 TEST(TakeOutStatusCodes, EachStatusAllowsItsActions)
 {

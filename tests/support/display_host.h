@@ -20,10 +20,10 @@
 namespace {
 
 // The host's end of the main window's channel, recording the display messages.
-class DisplayHost
+class DisplayChannelRecorder
 {
 public:
-    DisplayHost()
+    DisplayChannelRecorder()
     {
         NativeMethodChannel::resetForTesting();
         ZvEngineProperties project{};
@@ -37,7 +37,7 @@ public:
             result->answer(zv::MethodResponse::success());
         });
     }
-    ~DisplayHost()
+    ~DisplayChannelRecorder()
     {
         NativeMethodChannel::resetForTesting();
         channel.reset();

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QRectF>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QString>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -48,6 +49,48 @@ inline double drawnHeightOf(const CommonTextLabel* label)
         total += tallest;
     }
     return total;
+}
+
+// Where `label` draws the first of its shown lines, in its own coordinates,
+// as its paintEvent places it: the block of lines placed by its alignment,
+// each line centred in the line height, the line's baseline as far below the
+// top of its shaped glyphs as the fonts they come from rise (a Chinese text in
+// a Latin font falls back to one that rises higher). `baseline` is where the
+// letters stand, `middle` the middle of the line's box.
+struct DrawnLine
+{
+    double top = 0;
+    double baseline = 0;
+    double middle = 0;
+};
+
+inline DrawnLine drawnFirstLineOf(const CommonTextLabel* label)
+{
+    const QStringList lines = label->shownLines(label->width());
+    const QFont font = label->font();
+    const double lineHeight = label->lineHeightFactor() > 0 ? font.pixelSize() * label->lineHeightFactor()
+                                                            : drawnLineHeight(label->shownText(), font);
+    const double total = double(lines.size()) * lineHeight;
+    double top = 0;
+    if (label->textAlignment() & Qt::AlignVCenter)
+        top = (label->height() - total) / 2;
+    else if (label->textAlignment() & Qt::AlignBottom)
+        top = label->height() - total;
+    const QString first = lines.isEmpty() ? QString() : lines.first();
+    QStaticText shaped(first);
+    shaped.setTextFormat(Qt::PlainText);
+    shaped.prepare(QTransform(), font);
+    QTextLayout layout(first, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    double ascent = QFontMetricsF(font).ascent();
+    if (line.isValid()) {
+        line.setNumColumns(int(first.size()) + 1);
+        ascent = line.ascent();
+    }
+    layout.endLayout();
+    const double glyphs = first.isEmpty() ? QFontMetricsF(font).height() : shaped.size().height();
+    return {top, top + (lineHeight - glyphs) / 2 + ascent, top + lineHeight / 2};
 }
 
 // Empty when `widget` (a CommonTextLabel) shows its text whole in at most

@@ -23,7 +23,7 @@ using CartDisplay = CartFixture;
 
 TEST_F(CartDisplay, EachOperationSendsTheCartOnce)
 {
-    DisplayHost display;
+    DisplayChannelRecorder display;
     std::size_t expected = 0;
     const auto step = [&](const char* what, const std::function<void()>& operation) {
         operation();
@@ -50,7 +50,7 @@ TEST_F(CartDisplay, EachOperationSendsTheCartOnce)
 
 TEST_F(CartDisplay, ABurstOfChangesInOneTurnSendsTheCartOnceAsItEnds)
 {
-    DisplayHost display;
+    DisplayChannelRecorder display;
     const auto single = [](GoodsBean line) {
         line.number = 1;
         return line;
@@ -73,7 +73,7 @@ TEST_F(CartDisplay, ABurstOfChangesInOneTurnSendsTheCartOnceAsItEnds)
 // text of the whole message written at once, whatever changed and however.
 TEST_F(CartDisplay, TheMessageSentIsTheWholeCartWrittenAtOnce)
 {
-    DisplayHost display;
+    DisplayChannelRecorder display;
     const auto written = [&] {
         return SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage()).toText();
     };
@@ -136,7 +136,7 @@ TEST_F(CartDisplay, WithoutADisplayHostTheMessagesStopBeforeTheChannel)
     awaitTask(cart->add(goods(1, 2.5_amt, "豆浆")));
     ASSERT_TRUE(waitUntil([] { return NativeMethodChannel::getInstance().noDisplayHost(); }));
 
-    DisplayHost display;
+    DisplayChannelRecorder display;
     awaitTask(cart->add(goods(2, 1, "油条")));
     ASSERT_TRUE(waitUntil([&] { return !display.messages.empty(); }));
     EXPECT_FALSE(NativeMethodChannel::getInstance().noDisplayHost());

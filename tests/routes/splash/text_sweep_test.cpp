@@ -77,6 +77,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QDir>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QFile>
@@ -1461,7 +1462,8 @@ TEST_P(TextSweepInFonts, TheWorkBenchGreetsALongLatinNameWhole)
     ASSERT_TRUE(waitUntil(
         [&] {
             auto* time = shown<CommonTextLabel>(QStringLiteral("workBenchLoginTime"));
-            return time && time->text().endsWith(QStringLiteral(":00"));
+            static const QRegularExpression dated(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
+            return time && dated.match(time->text()).hasMatch();
         },
         std::chrono::seconds(10), "the login time"));
     sweep(QStringLiteral("latin_cashier_work_bench"));

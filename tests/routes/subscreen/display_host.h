@@ -19,10 +19,10 @@
 
 ZV_CLIENT_BEGIN
 
-class DisplayHost : public host::display::DisplayRelay
+class DisplayProcessHost : public host::display::DisplayRelay
 {
 public:
-    DisplayHost(ZvMessengerRef hostMessenger, QSize displaySize)
+    DisplayProcessHost(ZvMessengerRef hostMessenger, QSize displaySize)
         : DisplayRelay(hostMessenger, testBinDir() + QStringLiteral("/pelloria-display"))
     {
         landscapeSize = displaySize;

@@ -73,7 +73,7 @@ protected:
     // The relay answers the orientation, token and shop from the preference store.
     void startDisplay(QSize size, const QString& locale = QStringLiteral("en_US.UTF-8"))
     {
-        host = std::make_unique<DisplayHost>(ZvEngineGetMessenger(engine), size);
+        host = std::make_unique<DisplayProcessHost>(ZvEngineGetMessenger(engine), size);
         host->localeName = locale;
         ASSERT_TRUE(host->start());
     }
@@ -81,7 +81,7 @@ protected:
     // The display of shop 101 of the sample back end, in Chinese, with the token of its user.
     void startShopDisplay(const SampleBackendProcess& backend, QSize size)
     {
-        host = std::make_unique<DisplayHost>(ZvEngineGetMessenger(engine), size);
+        host = std::make_unique<DisplayProcessHost>(ZvEngineGetMessenger(engine), size);
         host->baseUrl = backend.baseUrl();
         host->localeName = QStringLiteral("zh_CN.UTF-8");
         host->answers.accessToken = [] {
@@ -137,7 +137,7 @@ protected:
     }
 
     ZvEngineRef engine = nullptr;
-    std::unique_ptr<DisplayHost> host;
+    std::unique_ptr<DisplayProcessHost> host;
 };
 
 }  // namespace

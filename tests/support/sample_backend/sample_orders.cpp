@@ -128,6 +128,7 @@ void SampleOrders::reset()
     m_members.clear();
     m_orders.clear();
     m_refunded.clear();
+    m_takings.clear();
     m_nextOrder = 1;
     m_listSwitch = Json::object();
     m_listQueries = Json::array();
@@ -384,6 +385,7 @@ SampleAnswer SampleOrders::pay(const SampleRequest&, const Json& body, const std
     if (member) creditMember(*member, body);
     m_orders[orderNo] = order;
     keepOrder(keptSale(body, order, kind));
+    m_takings.push_back({kind, m_clock.nowMs(), body});
     // The table the order came from is closed.
     if (ordersValue(body, "tableId").is_number_integer() && m_tablePaid) m_tablePaid(body);
     return ordersOk(order);
@@ -461,6 +463,7 @@ void SampleOrders::keepDeskSale(const Json& body, const std::string& orderNo)
     if (member) creditMember(*member, body);
     m_orders[orderNo] = order;
     keepOrder(keptSale(body, order, "desk"));
+    m_takings.push_back({"desk", m_clock.nowMs(), body});
 }
 
 void SampleOrders::creditMember(Json& member, const Json& body)
@@ -530,6 +533,7 @@ SampleAnswer SampleOrders::refund(const Json& body)
         }
     kept["orderOfflineDetail"] = keptLines;
     keepOrder(std::move(kept));
+    m_takings.push_back({"refund", m_clock.nowMs(), body});
     if (original.is_string())
         for (Json& returned : m_offline)
             if (ordersText(returned, "orderNo") == original.get<std::string>()) returned["isRefund"] = 1;
@@ -545,6 +549,12 @@ nlohmann::ordered_json SampleOrders::memberFigures(long long memberId)
     figures["balance"] = ordersValue(it->second, "balance");
     figures["point"] = ordersValue(it->second, "point");
     return figures;
+}
+
+std::vector<SampleOrders::Taking> SampleOrders::takings() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_takings;
 }
 
 SampleAnswer SampleOrders::recorded() const

@@ -58,6 +58,17 @@ public:
     // A member's {balance, point} as the payments left them; null for another id.
     nlohmann::ordered_json memberFigures(long long memberId);
 
+    // An order paid or a return refunded here since the reset, as the shifts count
+    // them: "cash", "balance", "credit" (a sign bill), "desk" (mobile or card) or
+    // "refund", when the back end's clock took it, and its request.
+    struct Taking
+    {
+        std::string kind;
+        long long atMs = 0;
+        nlohmann::ordered_json body;
+    };
+    std::vector<Taking> takings() const;
+
 private:
     using Json = nlohmann::ordered_json;
 
@@ -85,11 +96,12 @@ private:
     Json m_fixture;
     SampleClock m_clock;
     std::function<void(const Json&)> m_tablePaid;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::vector<Json> m_recorded;
     std::map<long long, Json> m_members;          // member id -> {balance, point, ...}
     std::map<std::string, Json> m_orders;         // order number -> the paid order answered
     std::map<std::string, long long> m_refunded;  // order number -> billionths of a yuan refunded so far
+    std::vector<Taking> m_takings;                // every payment and refund taken, in order
     long long m_nextOrder = 1;
     std::vector<Json> m_offline;  // the in-store orders, each with its orderId
     long long m_nextOrderId = 1;

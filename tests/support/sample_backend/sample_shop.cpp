@@ -7,6 +7,7 @@
 #include "sample_backend/sample_tables.h"
 #include "sample_backend/sample_members.h"
 #include "sample_backend/sample_pay_desk.h"
+#include "sample_backend/sample_shifts.h"
 #include "sample_backend/sample_stock.h"
 
 #include "sample_backend/sample_orders.h"
@@ -227,7 +228,6 @@ SampleShop::SampleShop(std::filesystem::path fixtures, SampleClock clock, std::f
     m_shops = readJsonFile(m_fixtures / "shops.json");
     m_categories = readJsonFile(m_fixtures / "categories.json");
     m_goods = readJsonFile(m_fixtures / "goods.json");
-    m_handover = readJsonFile(m_fixtures / "handover.json");
     m_barcodeChecks = readJsonFile(m_fixtures / "barcode_checks.json");
     m_combinations = readJsonFile(m_fixtures / "combinations.json");
     m_scaleHotKeys = readJsonFile(m_fixtures / "scale_hot_keys.json");
@@ -235,6 +235,7 @@ SampleShop::SampleShop(std::filesystem::path fixtures, SampleClock clock, std::f
         if (!list->is_array()) throw std::runtime_error("fixture lists must be JSON arrays");
     m_goodsDetails = std::make_unique<SampleGoodsDetails>(m_fixtures, m_categories);
     m_orders = std::make_unique<SampleOrders>(m_fixtures, clock);
+    m_shifts = std::make_unique<SampleShifts>(*m_orders, clock);
     m_members = std::make_unique<SampleMembers>(
         m_fixtures, [orders = m_orders.get()](long long memberId) { return orders->memberFigures(memberId); });
     m_labels = std::make_unique<SampleLabels>(m_fixtures);
@@ -280,6 +281,7 @@ SampleAnswer SampleShop::handle(const SampleRequest& request)
     // Before the settlement side: a refund of a take-out order is its own.
     if (auto answer = m_takeOut->handle(request)) return *answer;
     if (auto answer = m_orders->handle(request)) return *answer;
+    if (auto answer = m_shifts->handle(request)) return *answer;
     if (auto answer = m_labels->handle(request)) return *answer;
     if (auto answer = m_tables->handle(request)) return *answer;
 
@@ -291,14 +293,6 @@ SampleAnswer SampleShop::handle(const SampleRequest& request)
     if (method == "GET" && path == "api/es-server/shop/shopListByUserName") return shopList(request);
     if (method == "GET" && path == "api/es-server/shop/findShopInfoByShopId") return shopInfo(request);
     if (method == "POST" && path == "api/auth/role/updateUserCurrentShopId") return ok();
-    if (method == "POST" && path == "api/es-server/handover/add/") return ok();
-    if (method == "PATCH" && path == "api/es-server/handover/update") return ok();
-    if (method == "GET" && path == "api/es-server/handover/find") {
-        Json shift = m_handover;
-        if (const auto shopId = toInteger(request.param("shopId"))) shift["shopId"] = *shopId;
-        if (const auto userId = toInteger(request.param("userId"))) shift["userId"] = *userId;
-        return ok(shift);
-    }
     if (method == "GET" && path == "api/commodity-server/category/categoryList") return categories(request);
     if (method == "GET" && path == "api/commodity-server/sPcommodity/findList") return goodsPage(request, false);
     if (method == "GET" && path == "api/commodity-server/sPcommodity/findCommodityList")

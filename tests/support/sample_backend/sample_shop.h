@@ -99,6 +99,7 @@ class SampleGoodsDetails;
 class SamplePayDesk;
 class SampleAdverts;
 class SampleOrders;
+class SampleShifts;
 class SampleLabels;
 class SampleTakeOut;
 class SampleTables;
@@ -151,7 +152,6 @@ private:
     Json m_shops;          // array of ShopInfoModel objects, each with the user_id it belongs to
     Json m_categories;     // array of GoodsCategoryBean objects
     Json m_goods;          // array of GoodsBean objects
-    Json m_handover;       // HandOverInfoModel of a running shift
     Json m_barcodeChecks;  // barcode -> the check's refusal {code, message, data}
     Json m_combinations;   // combined goods id (as text) -> its parts
     Json m_scaleHotKeys;   // shop id (as text) -> its weighed-goods scale hot keys
@@ -161,6 +161,7 @@ private:
     std::unique_ptr<SampleLabels> m_labels;              // suppliers and the category switches (sample_labels.h)
     std::unique_ptr<SampleAdverts> m_adverts;            // customer-display advertisements
     std::unique_ptr<SampleOrders> m_orders;              // orders, payments and refunds (sample_orders.h)
+    std::unique_ptr<SampleShifts> m_shifts;              // the stations' shifts and their figures (sample_shifts.h)
     std::unique_ptr<SampleTakeOut> m_takeOut;            // take-out settings, orders and switches (sample_takeout.h)
     std::unique_ptr<SampleTables> m_tables;              // areas, tables and their pre-orders (sample_tables.h)
     std::unique_ptr<SampleMembers> m_members;            // look-up, archive, form, registration (sample_members.h)

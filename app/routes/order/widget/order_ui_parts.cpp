@@ -13,6 +13,7 @@
 #include "routes/cashier/settlement/handler/order_common_handler.h"
 #include "routes/order/handler/order_details_handler.h"
 #include "widgets/asset_image.h"
+#include "widgets/beside_or_above.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/dash_line.h"
@@ -193,18 +194,13 @@ QWidget* emptyView()
 QWidget* labelValue(const QString& label, const QString& value, int fontSize, QRgb valueColor, const QString& valueName,
                     int maxLines)
 {
-    auto* row = new QWidget();
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(units(4));
-    // The label is never cut; a value too long for the line gives way.
+    // The label is never cut; a value too long for the line gives way, and
+    // sits on the label's baseline whatever its script.
     auto* name = text(label, fontSize, kGrey);
     name->setMinimumWidth(name->sizeHint().width());
-    layout->addWidget(name);
     auto* shown = text(value, fontSize, valueColor, 400, Qt::AlignLeft, maxLines);
     if (!valueName.isEmpty()) shown->setObjectName(valueName);
-    layout->addWidget(shown, 1);
-    return row;
+    return new LabelBesideValue(name, shown, units(4));
 }
 
 }  // namespace OrderUi

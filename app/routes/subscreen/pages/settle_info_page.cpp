@@ -1,5 +1,6 @@
 #include "routes/subscreen/pages/settle_info_page.h"
 
+#include "enums/pay_way_codes.h"
 #include "eventbus/event_bus_bean.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
@@ -241,15 +242,14 @@ QWidget* _SettleInfoPageState::buildMobilePayLayer()
     QWidget* veil = DisplayParts::panel(QColor(0, 0, 0, 0xAA), QStringLiteral("mobilePayLayer"));
     auto* center = new QVBoxLayout(veil);
     center->addStretch(1);
-    const int type = static_cast<int>(*settle.mobilePayType);
-    if (type >= 1 && type <= 3) {
+    if (const DisplayMobilePayRow* way = DisplayMobilePays::row(settle.mobilePayType)) {
         QWidget* card = DisplayParts::panel(Qt::white, QStringLiteral("mobilePayCard"));
         auto* column = new QVBoxLayout(card);
         const int margin = DisplayParts::px(vertical ? 40 : 24);
         column->setContentsMargins(margin, margin, margin, margin);
         column->setSpacing(DisplayParts::px(16));
         const int codeSide = DisplayParts::px(vertical ? 480 : 300);
-        if (type == 1) {
+        if (way->shows == DisplayMobilePay::customerCode) {
             auto* picture = new AssetImageView(AssetImage::pixmap(QStringLiteral("images/icon_fukuanma.png")),
                                                QSizeF(codeSide * 2 / 3, codeSide * 2 / 3));
             picture->setObjectName(QStringLiteral("payCodePicture"));
@@ -257,7 +257,7 @@ QWidget* _SettleInfoPageState::buildMobilePayLayer()
             column->addWidget(picture, 0, Qt::AlignHCenter);
             column->addWidget(DisplayParts::line(trKey(QStringLiteral("str_qcsfkm")), fontSize(24), DisplayParts::kText,
                                                  QStringLiteral("mobilePayCaption"), Qt::AlignHCenter));
-        } else if (type == 2) {
+        } else if (way->shows == DisplayMobilePay::officialCode) {
             const QString link = DisplayParts::text(settle.wtPayCodeImageUrl);
             if (!link.isEmpty()) {
                 auto* code = new QrCodeView(link);

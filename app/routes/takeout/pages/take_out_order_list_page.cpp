@@ -3,11 +3,13 @@
 #include "enums/take_out_codes.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -70,6 +72,79 @@ QString takeOutListMember(const std::optional<std::string>& phone)
     // A phone of one character is no phone: it stands as it is.
     return text.size() >= 2 ? trKey(QStringLiteral("str_huiyuan")) + text : text;
 }
+
+// The filter's trigger at the left and the date range at the right, on one
+// line where the width holds both at their own widths, else the dates on a
+// line of their own under the trigger: a long status name (English) leaves
+// the dates whole.
+class TakeOutFilterRow : public QWidget
+{
+public:
+    TakeOutFilterRow(QWidget* trigger, QWidget* dates) : m_trigger(trigger), m_dates(dates)
+    {
+        trigger->setParent(this);
+        dates->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool stacked() const { return stackedAt(width()); }
+    QSize sizeHint() const override
+    {
+        const int width = 2 * inset() + m_trigger->sizeHint().width() + gap() + m_dates->sizeHint().width();
+        return QSize(width, lineHeight());
+    }
+    QSize minimumSizeHint() const override
+    {
+        return QSize(2 * inset() + std::max(m_trigger->sizeHint().width(), m_dates->sizeHint().width()), lineHeight());
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return stackedAt(width) ? 2 * stackedLineHeight() : lineHeight(); }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        // The status name changed: another width, maybe another line.
+        if (event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            place();
+        }
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+private:
+    static int inset() { return Parts::units(24); }
+    static int gap() { return Parts::units(16); }
+    static int lineHeight() { return Parts::units(64); }
+    static int stackedLineHeight() { return Parts::units(52); }
+    bool stackedAt(int width) const
+    {
+        return width - 2 * inset() < m_trigger->sizeHint().width() + gap() + m_dates->sizeHint().width();
+    }
+    void place()
+    {
+        const int room = std::max(0, width() - 2 * inset());
+        const bool twoLines = stackedAt(width());
+        const int line = twoLines ? stackedLineHeight() : lineHeight();
+        const auto centred = [](QWidget* part, int x, int top, int w, int h) {
+            const int tall = std::min(h, part->sizeHint().height());
+            part->setGeometry(x, top + (h - tall) / 2, w, tall);
+        };
+        const int triggerWidth = std::min(room, m_trigger->sizeHint().width());
+        centred(m_trigger, inset(), 0, triggerWidth, line);
+        const int datesWidth = std::min(room, m_dates->sizeHint().width());
+        centred(m_dates, width() - inset() - datesWidth, twoLines ? line : 0, datesWidth, line);
+    }
+
+    QWidget* m_trigger;
+    QWidget* m_dates;
+};
 
 }  // namespace
 
@@ -317,12 +392,6 @@ QWidget* _TakeOutOrderListPageState::buildSearchRow()
 
 QWidget* _TakeOutOrderListPageState::buildFilterRow()
 {
-    auto* row = new QWidget();
-    row->setFixedHeight(Parts::units(64));
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(Parts::units(24), 0, Parts::units(24), 0);
-    line->setSpacing(Parts::units(8));
-
     const bool open = isDropDownOpen.value();
     auto* trigger = new QWidget();
     auto* triggerLine = new QHBoxLayout(trigger);
@@ -345,9 +414,12 @@ QWidget* _TakeOutOrderListPageState::buildFilterRow()
     });
     auto* triggerBox = new CustomClickWidget(trigger, triggerTap);
     triggerBox->setObjectName(QStringLiteral("takeOutStatusTrigger"));
-    line->addWidget(triggerBox, 0, Qt::AlignVCenter);
-    line->addStretch(1);
 
+    auto* dates = new QWidget();
+    dates->setObjectName(QStringLiteral("takeOutDateRange"));
+    auto* line = new QHBoxLayout(dates);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(Parts::units(8));
     CustomClickOptions dateTap;
     dateTap.onTapCallback = whileAlive(this, &_TakeOutOrderListPageState::showDateRangePicker);
     const QColor dateColour = QColor::fromRgba(Parts::kText);
@@ -362,6 +434,8 @@ QWidget* _TakeOutOrderListPageState::buildFilterRow()
             line->addWidget(Parts::text(trKey(QStringLiteral("str_zhi")), 22, QColor::fromRgba(Parts::kGrey)), 0,
                             Qt::AlignVCenter);
     }
+    auto* row = new TakeOutFilterRow(triggerBox, dates);
+    row->setObjectName(QStringLiteral("takeOutFilterRow"));
     return row;
 }
 

@@ -12,6 +12,7 @@
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "models/amount.h"
+#include "widgets/beside_or_above.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/custom_text_button_widget.h"
@@ -168,15 +169,11 @@ QWidget* titleRow(QWidget* left, const QString& title, QWidget* right)
 QWidget* labelValue(const QString& label, const QString& value, QColor valueColor, const QString& objectName,
                     int maxLines)
 {
-    auto* row = new QWidget();
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(units(4));
-    line->addWidget(text(label, 22, QColor::fromRgba(kGrey)), 0, Qt::AlignTop);
-    auto* shown = text(value, 22, valueColor, 400, maxLines);
+    auto* shown = CommonText::of(value, 22, valueColor, CommonTextOptions{.maxLines = maxLines});
     if (!objectName.isEmpty()) shown->setObjectName(objectName);
-    line->addWidget(shown, 1, Qt::AlignTop);
-    return row;
+    // A Chinese value beside an English label sits on the label's baseline.
+    return new LabelBesideValue(CommonText::of(label, 22, QColor::fromRgba(kGrey), CommonTextOptions{.maxLines = 1}),
+                                shown, units(4));
 }
 
 }  // namespace TakeOutParts

@@ -252,7 +252,7 @@ TEST_F(DeskCartModel, EveryDishIsADishOfItsOwnInTheUnsentBatch)
 
 TEST_F(DeskCartModel, TheDisplayHearsTheTablesSettledDishesOncePerTurn)
 {
-    DisplayHost display;
+    DisplayChannelRecorder display;
     GoodsBean returned = batchDish(1, 2, 0, "1", "8", "8");
     returned.updateType = 3;
     cart->setDeskModels({tableOf(1, {batchOf(0, {batchDish(1, 1, 0, "2", "10", "9"), returned}),
@@ -280,7 +280,7 @@ TEST_F(DeskCartModel, TheDisplayHearsTheTablesSettledDishesOncePerTurn)
 // text of the whole message written at once, whatever changed and however.
 TEST_F(DeskCartModel, TheMessageSentIsTheWholeOrderWrittenAtOnce)
 {
-    DisplayHost display;
+    DisplayChannelRecorder display;
     const auto written = [&] {
         return SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage()).toText();
     };

@@ -55,7 +55,7 @@ protected:
     void startDisplay(int direction, QSize size)
     {
         SpUtil::putInt(QStringLiteral("subScreenUiDirection"), direction);
-        display = std::make_unique<DisplayHost>(ZvEngineGetMessenger(engine), size);
+        display = std::make_unique<DisplayProcessHost>(ZvEngineGetMessenger(engine), size);
         display->localeName = QStringLiteral("zh_CN.UTF-8");
         ASSERT_TRUE(display->start());
     }
@@ -96,7 +96,7 @@ protected:
     }
 
     ZvEngineRef engine = nullptr;
-    std::unique_ptr<DisplayHost> display;
+    std::unique_ptr<DisplayProcessHost> display;
 };
 
 // Where a sale is rung up: the retail cart, or a table's order.

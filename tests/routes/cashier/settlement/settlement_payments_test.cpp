@@ -8,10 +8,16 @@
 #include "routes/cashier/settlement/dialog/pay_success_dialogs.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/settlement/handler/refund_order_handler.h"
+#include "framework/ui/nav.h"
+#include "routes/account/service/shop_binding_service.h"
+#include "routes/user/workbench/work_bench_page.h"
 #include "support/amount_literal.h"
+#include "support/await_task.h"
 #include "utils/gbk_codec.h"
 #include "widgets/common_text.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
+
+#include <map>
 
 namespace {
 
@@ -333,4 +339,71 @@ TEST_F(SettlementPaymentsTest, TheTicketSwitchOffPrintsNothingAndThePaymentCompl
     closeSuccessDialog();
     EXPECT_FALSE(holdsWithin([&] { return !printed().empty(); }, std::chrono::milliseconds(300)));
     EXPECT_EQ(sentTo("api/order-server/offline/cashPaid").size(), 1u);
+}
+
+// The sample shop's shift follows what the station sold since it logged in:
+// two sales (cash and stored value) and a return through the settlement
+// screen, beside a sale of another shop, show at the work bench as its sales,
+// pay ways and refunds, under the login time of the station.
+TEST_F(SettlementPaymentsTest, TheWorkBenchShowsTheShiftTheStationSold)
+{
+    ASSERT_NO_THROW(awaitTask(ShopBindingService::openShift(101)));
+    openSale({line(1, "可乐", "3.5", "2"), line(2, "面包", "8", "1")});
+    confirm();
+    closeSuccessDialog();
+    logIn(501, "13800000501", "100", "120");
+    openSale({line(3, "大米", "45.5", "1")});
+    ASSERT_TRUE(setupAndWait(PaymentMode::storedValue));
+    confirm();
+    closeSuccessDialog();
+    // The bread of the first sale comes back.
+    GoodsBean bread = line(2, "面包", "8", "1");
+    bread.refundPrice = 8;
+    bread.sumPrice = jsonmap::Number(8.0);
+    SettleInfoParam back;
+    back.orderType = OrderType::refundByOrder;
+    back.originalOrderNo = "XS100001";
+    back.originalPayWay = 1;
+    back.originalAmount = 15.0;
+    back.refundAmount = 8.0;
+    back.goodsBeans = std::vector<GoodsBean>{bread};
+    openSettlement(back);
+    confirm();
+    closeSuccessDialog();
+    ASSERT_EQ(sentTo("api/order-server/offline/refund").size(), 1u);
+    // Another shop's sale is that shop's.
+    httplib::Client other(backend->baseUrl().toStdString().substr(0, backend->baseUrl().size() - 1));
+    const auto sold = other.Post(
+        "/api/order-server/offline/cashPaid",
+        httplib::Headers{{"access-token", SampleBackendProcess::tokenOf(1001).toStdString()}, {"shop-id", "103"}},
+        R"({"shopId":103,"orderType":1,"payWay":1,"totalPrice":99,"paidAmount":99,"collection":100,"details":[{"name":"汤","count":1,"price":99}]})",
+        "application/json");
+    ASSERT_TRUE(sold && nlohmann::json::parse(sold->body)["code"] == 0);
+
+    Nav::to(new WorkBenchPage());
+    QString loginTime;
+    ASSERT_TRUE(waitUntil([&] {
+        auto* time = shownChild(frame, QStringLiteral("workBenchLoginTime"));
+        loginTime = time ? static_cast<CommonTextLabel*>(time)->text() : QString();
+        return loginTime.endsWith(QStringLiteral(":09")) && !loadingShown();
+    }));
+    EXPECT_EQ(loginTime, QStringLiteral("登录时间：2026-03-05 14:07:09"))
+        << "the station's login, by the back end's clock";
+    std::map<QString, QString> figures;
+    for (QWidget* row : frame->findChildren<QWidget*>(QStringLiteral("overviewRow"))) {
+        auto* value = row->findChild<CommonTextLabel*>(QStringLiteral("overviewValue"));
+        // The first of two rows of one name (the discounts) is the sales'.
+        if (row->isVisible() && value) figures.emplace(row->accessibleName(), value->text());
+    }
+    EXPECT_EQ(figures[QStringLiteral("销售单数")], QStringLiteral("2"));
+    EXPECT_EQ(figures[QStringLiteral("销售应收")], QStringLiteral("60.50"));
+    EXPECT_EQ(figures[QStringLiteral("销售实收")], QStringLiteral("60.50"));
+    EXPECT_EQ(figures[QStringLiteral("现金支付")], QStringLiteral("15.00"));
+    EXPECT_EQ(figures[QStringLiteral("储值支付")], QStringLiteral("45.50"));
+    EXPECT_EQ(figures[QStringLiteral("刷卡支付")], QStringLiteral("0.00"));
+    EXPECT_EQ(figures[QStringLiteral("退款单数")], QStringLiteral("1"));
+    EXPECT_EQ(figures[QStringLiteral("退款金额")], QStringLiteral("8.00"));
+    auto* takings = static_cast<CommonTextLabel*>(shownChild(frame, QStringLiteral("workBenchTakings")));
+    ASSERT_NE(takings, nullptr);
+    EXPECT_EQ(takings->text(), QStringLiteral("60.50"));
 }

@@ -10,8 +10,17 @@
 #include "routes/cashier/settlement/widget/settle_amount_text_field.h"
 #include "routes/cashier/settlement/widget/settle_text_field_controller.h"
 #include "widgets/common_text.h"
+#include "enums/enum_util.h"
+#include "enums/settle_enum.h"
+#include "framework/ui/transitions.h"
+#include "support/chinese_system_font.h"
+#include "support/text_fit.h"
+#include "widgets/tab_bar_item.h"
 
 #include <QByteArray>
+#include <QScrollBar>
+
+#include <optional>
 #include <QFontMetricsF>
 
 SampleBackendProcess* SettlementScreenTest::backend = nullptr;
@@ -297,3 +306,125 @@ TEST_P(SettlementAmountShots, FiveDigitAmountsShowWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SettlementAmountShots, ::testing::Values("zh", "en"));
+
+// The mode menu at the default window, in Chinese, English and English in
+// the font a Chinese system gives the program: each mode whole (its picture
+// and its label inside its entry, the entry inside the menu's column) above
+// the two switches, with the five modes of today at their designed height,
+// and with a sixth and an eighth entry (a mode added by the guide) a little
+// lower, then scrolled, never running into the switches.
+class SettlementModeMenu : public SettlementScreenTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        SettlementScreenTest::SetUp();
+        // The pictures show the screen, not a fade into it.
+        Transitions::setEnabled(false);
+        m_font.emplace(ChineseSystemFont::askedBy(GetParam()));
+    }
+    void TearDown() override
+    {
+        SettlementScreenTest::TearDown();
+        m_font.reset();
+        Transitions::setEnabled(true);
+    }
+    static QRect inWindow(const QWidget* widget, const QWidget* window)
+    {
+        return QRect(widget->mapTo(window, QPoint()), widget->size());
+    }
+    // Every entry in sight of the column whole; none runs into the switches.
+    void expectWhole(const std::string& where)
+    {
+        auto* modes = qobject_cast<SettleTabBarColumn*>(shownChild(frame, QStringLiteral("settleModes")));
+        ASSERT_NE(modes, nullptr);
+        QWidget* menu = shownChild(frame, QStringLiteral("settleMenu"));
+        QWidget* labelSwitch = shownChild(frame, QStringLiteral("settleLabelSwitch"));
+        ASSERT_TRUE(menu && labelSwitch);
+        const QRect column = inWindow(modes->viewport(), frame);
+        // The switch's caption stands above its toggle.
+        QWidget* switchRow = labelSwitch->parentWidget();
+        EXPECT_LE(column.bottom(), inWindow(switchRow, frame).top()) << where;
+        EXPECT_TRUE(inWindow(menu, frame).contains(column)) << where;
+        int inSight = 0;
+        for (SettleTabBarItem* item : modes->items()) {
+            const QRect entry = inWindow(item, frame);
+            EXPECT_GE(entry.height(), item->leastHeight(entry.width())) << where;
+            // An entry at rest is in sight whole or not at all.
+            if (!entry.intersects(column)) continue;
+            EXPECT_TRUE(column.contains(entry))
+                << item->objectName().toStdString() << " is cut: " << where << ", at " << entry.y() << "+"
+                << entry.height() << " in " << column.y() << "+" << column.height();
+            ++inSight;
+            for (QWidget* part : item->findChildren<QWidget*>()) {
+                if (!part->isVisible() || part->size().isEmpty()) continue;
+                const QRect at = inWindow(part, frame);
+                EXPECT_TRUE(entry.contains(at))
+                    << part->metaObject()->className() << " " << part->objectName().toStdString() << " at " << at.y()
+                    << "+" << at.height() << " in " << entry.y() << "+" << entry.height() << ": " << where;
+            }
+            auto* label = item->findChild<CommonTextLabel*>(QStringLiteral("label"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(textCutIn(label, 2), "") << where;
+        }
+        // The five modes of today all in sight; more, at least four whole while the rest scroll.
+        EXPECT_GE(inSight, modes->scrolls() ? 4 : qsizetype(modes->items().size()))
+            << where << ": entries of " << modes->itemHeight() << " px in " << column.height() << " px";
+    }
+
+private:
+    std::optional<ChineseSystemFont> m_font;
+};
+
+TEST_P(SettlementModeMenu, EveryModeShowsWholeAboveTheSwitches)
+{
+    if (QByteArray(GetParam()).startsWith("en")) locale = LocaleCode(QStringLiteral("en"), QStringLiteral("US"));
+    openSale({line(1, "大米", "12.50", "1")});
+    const std::string language = GetParam();
+    auto* modes = qobject_cast<SettleTabBarColumn*>(shownChild(frame, QStringLiteral("settleModes")));
+    ASSERT_NE(modes, nullptr);
+    ASSERT_EQ(modes->items().size(), qsizetype(EnumUtil<PaymentMode>::count));
+    flushEvents();
+    expectWhole(language + ", the modes of today");
+    if (modes->items().size() <= 5) {
+        EXPECT_FALSE(modes->scrolls()) << "five modes fit";
+    }
+    EXPECT_FALSE(shootShowing(frame, QStringLiteral("settleModes"),
+                              QStringLiteral("settle_mode_menu_5_%1").arg(QLatin1String(GetParam())))
+                     .isNull());
+
+    // Entries as a mode added by the guide brings them: its label, the stored value's pictures.
+    const auto addMode = [&](const QString& label) {
+        modes->addItem(new SettleTabBarItem(QStringLiteral("images/icon_chuzhi_selectde.png"),
+                                            QStringLiteral("images/icon_chuzhi_normal.png"), label, false, [] {}));
+        flushEvents();
+    };
+    const QString voucher = language == "zh" ? QStringLiteral("礼品券支付") : QStringLiteral("Gift voucher payment");
+    for (const int count : {6, 8}) {
+        while (modes->items().size() < count) addMode(voucher);
+        const std::string where = language + ", " + std::to_string(count) + " modes";
+        expectWhole(where);
+        EXPECT_FALSE(shootShowing(frame, QStringLiteral("settleModes"),
+                                  QStringLiteral("settle_mode_menu_%1_%2").arg(count).arg(QLatin1String(GetParam())))
+                         .isNull());
+        if (!modes->scrolls()) continue;
+        // Too many for the room: whole entries, an arrow below; scrolled to the last, an arrow above.
+        EXPECT_FALSE(modes->moreAbove()->isVisible()) << where;
+        EXPECT_TRUE(modes->moreBelow()->isVisible()) << where;
+        modes->verticalScrollBar()->setValue(modes->verticalScrollBar()->maximum());
+        flushEvents();
+        EXPECT_TRUE(inWindow(modes->viewport(), frame).contains(inWindow(modes->items().last(), frame))) << where;
+        EXPECT_TRUE(modes->moreAbove()->isVisible()) << where;
+        EXPECT_FALSE(modes->moreBelow()->isVisible()) << where;
+        expectWhole(where + ", scrolled");
+        EXPECT_FALSE(
+            shootShowing(frame, QStringLiteral("settleModes"),
+                         QStringLiteral("settle_mode_menu_%1_end_%2").arg(count).arg(QLatin1String(GetParam())))
+                .isNull());
+        modes->verticalScrollBar()->setValue(0);
+        flushEvents();
+    }
+    EXPECT_TRUE(modes->scrolls()) << "eight modes need more room than the menu has";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, SettlementModeMenu, ::testing::Values("zh", "en", "en_cjk"));

@@ -4,15 +4,24 @@
 
 #include "label_screens_fixture.h"
 
+#include "common/price_label_default_template.h"
+#include "routes/setting/label/widget/label_design_card_widget.h"
+#include "support/screenshot.h"
+#include "widgets/text_fit.h"
+
 #include "framework/translations.h"
 #include "routes/common/dialog/multi_choice_goods_dialog.h"
 #include "framework/size_adapter.h"
 #include "routes/setting/label/widget/label_canvas_widget.h"
 #include "support/text_fit.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -191,6 +200,127 @@ TEST_P(LabelLongValues, TheDesignersFieldBoxesHoldAChineseCaptionAsDrawn)
         EXPECT_GE(field->height() + 1.0, drawn) << "a field of " << designSize << " design units";
         EXPECT_GE(field->width() + 1.0, width) << "a field of " << designSize << " design units";
     }
+}
+
+// Designs told apart by their names on the printing page: two long names
+// that differ only at their ends each show it (on two lines), and one too
+// long for two lines shows its end after "…"; a short name keeps one line.
+TEST_P(LabelLongValues, TheDesignCardsTellLongNamesApart)
+{
+    const std::vector<QString> names = {
+        QStringLiteral("Weekend Fruit Promotion Shelf Label for the Fresh Produce Aisle A"),
+        QStringLiteral("Weekend Fruit Promotion Shelf Label for the Fresh Produce Aisle B"),
+        QStringLiteral("周末水果促销货架标签（生鲜区第一排冷柜上层左侧，会员专享价与原价对照）第二版"),
+        QStringLiteral("Weekend Fruit Promotion Shelf Label for the Fresh Produce Aisle, Chilled Cabinets of the "
+                       "First Row, Upper Shelves on the Left, Member Prices beside Regular Prices, Version 2"),
+        QStringLiteral("小号价签"),
+    };
+    std::vector<PriceLabelModel> designs;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        PriceLabelModel design = PriceLabelModel::fromJson(PricelLabelDefaultEemplate::deaultModle());
+        design.id = int64_t(500 + i);
+        design.name = names[i];
+        design.isSelected = i == 0;
+        designs.push_back(design);
+    }
+    storeDesigns(designs);
+
+    openPrintingPage(QSize(1440, 810), labelLocaleOf(language()));
+    const std::string where = "label_design_names_" + language();
+    std::map<QString, QString> shown;  // the design's name -> as its card shows it
+    const auto readCards = [&] {
+        for (auto* card : frame->findChildren<LabelDesignCardWidget*>(QStringLiteral("labelDesignCard"))) {
+            // The cards in sight: the page scrolls to the others.
+            if (!card->isVisible() || !frame->rect().contains(QRect(card->mapTo(frame.get(), QPoint()), card->size())))
+                continue;
+            auto* name = card->findChild<CommonTextLabel*>(QStringLiteral("designName"));
+            if (!name) continue;
+            shown[card->accessibleName()] = name->text();
+            EXPECT_EQ(textCutIn(name, LabelDesignCardWidget::kNameLines), "") << where;
+            EXPECT_TRUE(card->rect().contains(QRect(name->mapTo(card, QPoint()), name->size()))) << where;
+        }
+    };
+    auto* scroll = qobject_cast<QScrollArea*>(top()->findChild<QScrollArea*>());
+    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("labelDesignCard"), QString::fromStdString(where)).isNull());
+    readCards();
+    if (scroll) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        flushEvents();
+        EXPECT_FALSE(
+            shootShowing(frame.get(), QStringLiteral("labelDesignCard"), QString::fromStdString(where) + "_end")
+                .isNull());
+        readCards();
+    }
+    ASSERT_EQ(shown.size(), names.size()) << where;
+    std::set<QString> distinct;
+    for (const QString& name : names) {
+        const QString card = shown[name];
+        distinct.insert(card);
+        // The whole name, or "…" and its end.
+        EXPECT_TRUE(card == name || (card.startsWith(QChar(0x2026)) && name.endsWith(card.mid(1))))
+            << card.toStdString() << " for " << name.toStdString();
+        EXPECT_GE(card.size(), std::min<qsizetype>(name.size(), 20)) << card.toStdString();
+    }
+    EXPECT_EQ(distinct.size(), names.size()) << where;
+    EXPECT_EQ(shown[names[4]], names[4]);
+    EXPECT_EQ(shown[names[0]], names[0]) << "it fits two lines";
+    EXPECT_NE(shown[names[3]], names[3]) << "it needs more than two lines";
+}
+
+// A custom text's chip in the designer: a long text stays readable (never
+// below four fifths of its size, in at most two lines, cut after them), and
+// a text that fits shows whole; each chip lies inside its card.
+TEST_P(LabelLongValues, ACustomTextsChipStaysReadable)
+{
+    openPrintingPage(QSize(1440, 810), labelLocaleOf(language()));
+    clickNamed(QStringLiteral("newDesignButton"));
+    ASSERT_TRUE(waitUntil([] { return designer() != nullptr; }));
+    const std::vector<QString> texts = {
+        QStringLiteral("特价"),
+        QStringLiteral("Buy two, get one free"),
+        QStringLiteral("周末水果特惠，满两件享八折，会员再享积分翻倍，活动时间以门店公告为准，售完即止"),
+        QStringLiteral("Weekend fruit special: 20% off two or more, members earn double points, while stocks last"),
+    };
+    for (const QString& text : texts) {
+        SubLabelItem item = designer()->_createLabelItem(text);
+        item.mLabelAttrValue = LabelMark::customText;
+        item.customValue = text;
+        designer()->design.labelData.push_back(std::move(item));
+    }
+    designer()->onRefreshState();
+    flushEvents();
+    QWidget* card = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        card = nullptr;
+        for (QWidget* shown : frame->findChildren<QWidget*>(QStringLiteral("customCard")))
+            if (shown->isVisible() && shown->findChildren<QWidget*>(QStringLiteral("chip")).size() == 4) card = shown;
+        return card != nullptr;
+    }));
+    auto* scroll = find<QScrollArea>(QStringLiteral("designerScroll"));
+    ASSERT_NE(scroll, nullptr);
+    scroll->ensureWidgetVisible(card);
+    flushEvents();
+    const std::string where = "label_custom_chips_" + language();
+    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("customCard"), QString::fromStdString(where)).isNull());
+    int chips = 0;
+    for (QWidget* chip : card->findChildren<QWidget*>(QStringLiteral("chip"))) {
+        auto* caption = chip->findChild<FittingTextLabel*>(QStringLiteral("chipCaption"));
+        ASSERT_NE(caption, nullptr);
+        ++chips;
+        const std::string text = caption->text().toStdString();
+        EXPECT_GE(caption->font().pixelSize(), int(caption->baseFont().pixelSize() * 0.8)) << text << " in " << where;
+        EXPECT_LE(caption->shownLines(caption->width()).size(), 2) << text;
+        EXPECT_LE(drawnHeightOf(caption), caption->height() + 1.0) << text;
+        EXPECT_TRUE(card->rect().contains(QRect(chip->mapTo(card, QPoint()), chip->size()))) << text;
+        // The short ones whole; the long ones show at least a line's worth.
+        if (caption->text().size() <= 21) {
+            EXPECT_EQ(textCutIn(caption, 2), "") << text << " in " << where;
+        }
+        EXPECT_GE(caption->shownLines(caption->width()).join(QString()).size(),
+                  std::min<qsizetype>(caption->text().size(), 12))
+            << text;
+    }
+    EXPECT_EQ(chips, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LabelLongValues, ::testing::Values("zh", "en"));

@@ -86,21 +86,16 @@ protected:
     // Stored designs the page will list: the built-in one renamed under two ids, the second selected.
     static void seedDesigns()
     {
-        jsonmap::Json data = jsonmap::Json::object();
+        std::vector<PriceLabelModel> designs;
         for (auto [id, name, selected] :
              {std::tuple{int64_t(111), "小号价签", false}, std::tuple{int64_t(222), "大号价签", true}}) {
             PriceLabelModel design = PriceLabelModel::fromJson(PricelLabelDefaultEemplate::deaultModle());
             design.id = id;
             design.name = QString::fromUtf8(name);
             design.isSelected = selected;
-            data[std::to_string(id)] = design.toJson();
+            designs.push_back(design);
         }
-        jsonmap::Json document = jsonmap::Json::object();
-        document["data"] = data;
-        QFile file(LabelStore::documentPath());
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(document.dump()));
+        storeDesigns(designs);
     }
     static jsonmap::Json storedDesign(int64_t id)
     {

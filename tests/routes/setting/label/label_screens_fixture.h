@@ -10,6 +10,8 @@
 #include "widgets/common_text.h"
 
 #include "framework/overlay_presenter.h"
+#include "models/json_mapping.h"
+#include "routes/setting/label/model/price_label_model.h"
 #include "framework/ui/nav.h"
 #include "http/http_manager.h"
 #include "routes/setting/label/controller/price_label_printer_controller.h"
@@ -26,13 +28,17 @@
 #include "support/sample_backend_process.h"
 #include "utils/sp_util.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 // Toasts and the loading overlay as the pages ask for them.
 class LabelScreenOverlay : public OverlayPresenter
@@ -197,6 +203,18 @@ protected:
         });
     }
 
+    // The label store's document holding these designs, as the printing page will list them.
+    static void storeDesigns(const std::vector<PriceLabelModel>& designs)
+    {
+        jsonmap::Json data = jsonmap::Json::object();
+        for (const PriceLabelModel& design : designs) data[std::to_string(design.id)] = design.toJson();
+        jsonmap::Json document = jsonmap::Json::object();
+        document["data"] = data;
+        QFile file(LabelStore::documentPath());
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(document.dump()));
+    }
     static int plug(unsigned short productId, const char* product = "Label-58")
     {
         return plugLabelPrinter(productId, product);

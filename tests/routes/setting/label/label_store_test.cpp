@@ -6,6 +6,7 @@
 
 #include "common/price_label_default_template.h"
 #include "routes/setting/label/model/price_label_model.h"
+#include "framework/translations.h"
 #include "routes/setting/label/store/label_store.h"
 #include "support/await_task.h"
 
@@ -391,4 +392,12 @@ TEST_F(LabelStoreTest, CaptionsMapToMarksInTheDesignersOrder)
     // A custom text equal to a field caption takes that field's mark.
     EXPECT_EQ(labelMarkOfCaption(QStringLiteral("备注")), 12);
     EXPECT_EQ(labelMarkOfCaption(QStringLiteral("本店特价")), 100);
+    // A field added after the program changed its language is a field in that one too.
+    const LocaleCode before = Translations::locale();
+    Translations::setLocale(LocaleCode(QStringLiteral("en"), QStringLiteral("US")));
+    EXPECT_EQ(labelMarkOfCaption(trKey(QStringLiteral("str_shangpinmingchen"))), LabelMark::goodsName);
+    EXPECT_NE(trKey(QStringLiteral("str_shangpinmingchen")), QStringLiteral("商品名称"));
+    EXPECT_EQ(labelMarkOfCaption(QStringLiteral("商品名称")), LabelMark::customText);
+    Translations::setLocale(before);
+    EXPECT_EQ(labelMarkOfCaption(QStringLiteral("商品名称")), LabelMark::goodsName);
 }

@@ -3,10 +3,17 @@
 // (counting down), and the refund page of an order with add-on lines.
 #include "take_out_screens_fixture.h"
 
+#include "enums/take_out_codes.h"
 #include "routes/takeout/widget/take_out_page_parts.h"
+#include "support/chinese_system_font.h"
 #include "support/text_fit.h"
 #include "widgets/common_text.h"
+#include "widgets/beside_or_above.h"
 #include "widgets/drop_down_filter_widget.h"
+
+#include <QRegularExpression>
+
+#include <optional>
 
 namespace {
 
@@ -95,5 +102,119 @@ TEST_P(TakeOutScreenshots, TheStatusFilterShowsEveryEntryWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TakeOutScreenshots, ::testing::Values("zh", "en"));
+
+// The list's header and the details' label-value rows in Chinese, in English,
+// and in English drawn in the font a Chinese system gives the program, whose
+// Latin letters are wider and taller.
+class TakeOutInFonts : public TakeOutScreensTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        TakeOutScreensTest::SetUp();
+        m_font.emplace(ChineseSystemFont::askedBy(GetParam()));
+    }
+    void TearDown() override
+    {
+        TakeOutScreensTest::TearDown();
+        m_font.reset();
+    }
+    QString language() const { return QString::fromLatin1(GetParam()); }
+    LocaleCode locale() const
+    {
+        return language().startsWith(QStringLiteral("en")) ? LocaleCode{QStringLiteral("en"), QStringLiteral("US")}
+                                                           : LocaleCode{QStringLiteral("zh"), QStringLiteral("CN")};
+    }
+    QRect inWindow(const QWidget* widget) const { return QRect(widget->mapTo(frame.get(), QPoint()), widget->size()); }
+
+private:
+    std::optional<ChineseSystemFont> m_font;
+};
+
+// Whatever status the filter shows, its name and both dates read whole: the
+// dates go under the name where the two do not fit one line, and stay beside
+// it where they do.
+TEST_P(TakeOutInFonts, TheHeaderKeepsTheChosenStatusAndTheDatesWhole)
+{
+    switches({{"sendSettingUser", 1}});
+    openTab(locale());
+    ASSERT_TRUE(waitUntil([&] { return list()->statusEntries.size() == 9; }));
+    const std::vector<TakeOutOrderStatus> entries = list()->statusEntries;
+    bool anyStacked = false;
+    for (const TakeOutOrderStatus& entry : entries) {
+        const std::string what = entry.name.toStdString();
+        tapNamed(QStringLiteral("takeOutStatusTrigger"));
+        const QString entryName = QStringLiteral("takeOutStatusEntry_%1").arg(entry.code);
+        ASSERT_TRUE(waitUntil([&] { return shown(entryName) != nullptr; })) << what;
+        tapNamed(entryName);
+        ASSERT_TRUE(waitUntil([&] { return shownText(QStringLiteral("takeOutStatusName")) == entry.name; })) << what;
+        ASSERT_TRUE(waitUntil([&] { return !loadingShown(); })) << what;
+        flushEvents();
+        QWidget* header = shown(QStringLiteral("takeOutFilterRow"));
+        QWidget* trigger = shown(QStringLiteral("takeOutStatusTrigger"));
+        QWidget* dates = shown(QStringLiteral("takeOutDateRange"));
+        ASSERT_TRUE(header && trigger && dates) << what;
+        EXPECT_EQ(textCutIn(shown(QStringLiteral("takeOutStatusName")), 1), "") << what;
+        for (const char* date : {"takeOutStartDateText", "takeOutEndDateText"})
+            EXPECT_EQ(textCutIn(shown(QString::fromLatin1(date)), 1), "") << what;
+        for (CommonTextLabel* text : dates->findChildren<CommonTextLabel*>()) EXPECT_EQ(textCutIn(text, 1), "") << what;
+        EXPECT_FALSE(inWindow(trigger).intersects(inWindow(dates))) << what;
+        EXPECT_TRUE(inWindow(header).contains(inWindow(trigger))) << what;
+        EXPECT_TRUE(inWindow(header).contains(inWindow(dates))) << what;
+        // One under the other only where the two do not fit the line at their own widths.
+        const bool oneLine = inWindow(dates).top() < inWindow(trigger).bottom();
+        const int line = inWindow(dates).right() - inWindow(trigger).left();
+        if (!oneLine) {
+            EXPECT_GT(trigger->sizeHint().width() + TakeOutParts::units(16) + dates->sizeHint().width(), line) << what;
+        }
+        anyStacked = anyStacked || !oneLine;
+        // The list starts under the header.
+        QWidget* rows = shown(QStringLiteral("takeOutOrderList"));
+        ASSERT_NE(rows, nullptr);
+        EXPECT_GE(inWindow(rows).top(), inWindow(header).bottom()) << what;
+        if (entry.code == TakeOutStatus::all || !oneLine)
+            (void)shootShowing(frame.get(), QStringLiteral("takeOutFilterRow"),
+                               QStringLiteral("take_out_header_%1_%2").arg(language()).arg(entry.code));
+    }
+    // The longest English name ("Failure to accept orders due to timeout") takes a line of its own.
+    EXPECT_EQ(anyStacked, language().startsWith(QStringLiteral("en")));
+}
+
+// Each label and its value share a baseline, whatever script the value is in:
+// a Chinese name beside an English label is drawn in a fallback font that
+// rises higher.
+TEST_P(TakeOutInFonts, TheDetailsValuesStandOnTheirLabelsBaselines)
+{
+    openTab(locale());
+    openOrder(QStringLiteral("WM202612150001"));
+    flushEvents();
+    EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("takeOutGoodsCard"),
+                              QStringLiteral("take_out_details_baselines_") + language())
+                     .isNull());
+    int rows = 0;
+    int chinese = 0;
+    for (QWidget* widget : paneTop()->findChildren<QWidget*>()) {
+        // A widget class without a meta-object of its own: found by its type.
+        auto* row = dynamic_cast<LabelBesideValue*>(widget);
+        if (!row || !row->isVisible()) continue;
+        const QList<CommonTextLabel*> parts =
+            row->findChildren<CommonTextLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(parts.size(), 2);
+        CommonTextLabel* label = parts[0]->x() <= parts[1]->x() ? parts[0] : parts[1];
+        CommonTextLabel* value = label == parts[0] ? parts[1] : parts[0];
+        if (value->text().isEmpty()) continue;
+        ++rows;
+        if (value->text().contains(QRegularExpression(QStringLiteral("\\p{Han}")))) ++chinese;
+        const double labelBaseline = label->y() + drawnFirstLineOf(label).baseline;
+        const double valueBaseline = value->y() + drawnFirstLineOf(value).baseline;
+        EXPECT_NEAR(labelBaseline, valueBaseline, 1.0)
+            << label->text().toStdString() << " " << value->text().toStdString();
+        EXPECT_EQ(textCutIn(label, 1), "");
+    }
+    EXPECT_GE(rows, 12);
+    EXPECT_GE(chinese, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, TakeOutInFonts, ::testing::Values("zh", "en", "en_cjk"));
 
 }  // namespace

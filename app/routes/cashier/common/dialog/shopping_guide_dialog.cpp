@@ -81,12 +81,15 @@ void _ShoppingGuideDialogState::fillRows()
         auto* row = new QWidget;
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(SelectDialogFrame::units(24), 0, SelectDialogFrame::units(24), 0);
-        line->addWidget(CommonText::of(QString::fromStdString(guide.assistantStaff.value_or("")), 26,
-                                       QColor(0xFF333333), {.maxLines = 1}),
-                        1);
+        // The name and its round mark share the row's middle.
+        auto* name = CommonText::of(QString::fromStdString(guide.assistantStaff.value_or("")), 26, QColor(0xFF333333),
+                                    {.maxLines = 1});
+        name->setObjectName(QStringLiteral("guideName"));
+        line->addWidget(name, 1, Qt::AlignVCenter);
         const bool chosen = guide.isSelect.value_or(false);
         line->addWidget(
-            SelectDialogFrame::tickImage(chosen ? SelectDialogFrame::Tick::ticked : SelectDialogFrame::Tick::unticked));
+            SelectDialogFrame::tickImage(chosen ? SelectDialogFrame::Tick::ticked : SelectDialogFrame::Tick::unticked),
+            0, Qt::AlignVCenter);
         CustomClickOptions options;
         options.height = 80;
         options.backgroundColor = chosen ? QColor(0xFFF3F5FF) : QColor(Qt::white);

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "enums/pay_way_codes.h"
 #include "framework/toast_man.h"
 #include "framework/while_alive.h"
 #include "framework/translations.h"
@@ -61,13 +62,13 @@ void MobilePayScanCodeFlow::open(const std::optional<MobilePayConfigurationBean>
     if (!m_actions.sendMessage2SubScreen) return;
     if (shopCodeFlag == 1) {
         SettlementController::SubScreenArgs args;
-        args.mobilePayType = 3;
+        args.mobilePayType = DisplayMobilePays::code(DisplayMobilePay::shopCodes);
         args.merchantWechatPayCodeImageUrl = wechat;
         args.merchantAliPayCodeImageUrl = alipay;
         m_actions.sendMessage2SubScreen(args);
     } else if (!shopCodeFlag) {
         SettlementController::SubScreenArgs args;
-        args.mobilePayType = 1;
+        args.mobilePayType = DisplayMobilePays::code(DisplayMobilePay::customerCode);
         m_actions.sendMessage2SubScreen(args);
     }
 }
@@ -92,7 +93,7 @@ QCoro::Task<> MobilePayScanCodeFlow::_queryQrCodeUrl(int64_t orderId)
     if (!url || m_closed) co_return;
     if (m_actions.sendMessage2SubScreen) {
         SettlementController::SubScreenArgs args;
-        args.mobilePayType = 2;
+        args.mobilePayType = DisplayMobilePays::code(DisplayMobilePay::officialCode);
         args.wtPayCodeImageUrl = url->toStdString();
         m_actions.sendMessage2SubScreen(args);
     }

@@ -331,6 +331,9 @@ QWidget* _SettlementMainPageState::buildMenuWidget()
         }(),
         "every PaymentMode needs its place in the settlement's mode menu");
     const PaymentMode current = settlementController->paymentModeValue();
+    // However many modes there are, each shows whole above the switches.
+    auto* modes = new SettleTabBarColumn;
+    modes->setObjectName(QStringLiteral("settleModes"));
     for (const Entry& entry : entries) {
         const PaymentMode mode = entry.mode;
         auto* item = new SettleTabBarItem(QLatin1String(entry.selected), QLatin1String(entry.normal),
@@ -343,9 +346,9 @@ QWidget* _SettlementMainPageState::buildMenuWidget()
                                                   self->openSignBillPage();
                                           }));
         item->setObjectName(QStringLiteral("settleMode_") + enumName(mode));
-        column->addWidget(item);
+        modes->addItem(item);
     }
-    column->addStretch(1);
+    column->addWidget(modes, 1);
     column->addWidget(settleSwitchRow("str_biaoqiandayin", SettlementController::enablePrintLabelSwitch(),
                                       whileAlive(this,
                                                  [](_SettlementMainPageState* self, bool on) {

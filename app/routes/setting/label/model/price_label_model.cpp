@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <type_traits>
 
@@ -212,7 +213,13 @@ PriceLabelModel PriceLabelModel::copy(const PriceLabelModel& other)
 
 const std::vector<std::pair<QString, int>>& labelMarkMap()
 {
-    static const std::vector<std::pair<QString, int>> map = [] {
+    // One map a language, built when first asked in it: the program may change
+    // its language while it runs, and a field added then is named in the new one.
+    static std::map<QString, std::vector<std::pair<QString, int>>> maps;
+    const QString language = Translations::locale().name();
+    const auto known = maps.find(language);
+    if (known != maps.end()) return known->second;
+    return maps[language] = [] {
         static const std::pair<const char*, int> keys[] = {
             {"str_shangpinmingchen", LabelMark::goodsName},
             {"str_lingshoujia", LabelMark::sellPrice},
@@ -245,7 +252,6 @@ const std::vector<std::pair<QString, int>>& labelMarkMap()
         }
         return entries;
     }();
-    return map;
 }
 
 int labelMarkOfCaption(const QString& caption)

@@ -122,8 +122,8 @@ struct PriceLabelModel
 // A design handed back by the designer as its result.
 Q_DECLARE_METATYPE(PriceLabelModel)
 
-// Caption text to mark code, in the order the designer offers them, built once
-// with the captions of the language current at the first call.
+// Caption text to mark code, in the order the designer offers them, with the
+// captions of the current language.
 const std::vector<std::pair<QString, int>>& labelMarkMap();
 // The mark under `caption` in labelMarkMap, or LabelMark::customText.
 int labelMarkOfCaption(const QString& caption);

@@ -43,6 +43,9 @@ const QColor kDesignerGrey(0xFF999999);
 const QColor kDesignerBlue(0xFF6C7DFF);
 const QColor kDesignerRed(0xFFFF5B3C);
 
+// The least share of its size a custom text's chip draws it at: readable still.
+constexpr double kCustomTextLeastShare = 0.8;
+
 QWidget* designerCard(const QString& name)
 {
     return SettingHeadingPage::whiteCard(name);
@@ -374,13 +377,17 @@ QWidget* CreateEditLabelState::buildChipCard(const QString& titleKey, const std:
             options.onLongPress =
                 whileAlive(this, [id](CreateEditLabelState* self) { self->_addOrEditCustomText(id); });
         const QString caption = item.mLabelAttrMark.value_or(QString());
-        // Three chips a row: a longer caption (English) gets smaller, then
-        // takes two lines, never cut; down to half its size, as one long word
-        // ("specifications") must still fit a chip on one line.
-        auto* face = new CustomClickWidget(
+        // Three field chips a row: a longer caption (English) gets smaller,
+        // then takes two lines, never cut; down to half its size, as one long
+        // word ("specifications") must still fit a chip on one line. A custom
+        // text is the cashier's own, of any length: its chip takes the whole
+        // row and its text stays readable, a little smaller at the least, cut
+        // with "…" after two lines (a long press shows it whole to edit).
+        auto* captionText =
             new FittingTextLabel(caption, CommonTextStyle::setStyle(22, selected ? kDesignerBlue : kDesignerText), 2,
-                                 Qt::AlignCenter, 0.5),
-            options);
+                                 Qt::AlignCenter, custom ? kCustomTextLeastShare : 0.5);
+        captionText->setObjectName(QStringLiteral("chipCaption"));
+        auto* face = new CustomClickWidget(captionText, options);
         face->setObjectName(QStringLiteral("chip"));
         face->setAccessibleName(caption);
         face->setProperty("itemId", QVariant::fromValue<qlonglong>(id));
@@ -400,7 +407,10 @@ QWidget* CreateEditLabelState::buildChipCard(const QString& titleKey, const std:
             chipLayout->addWidget(cross, 0, 0, Qt::AlignTop | Qt::AlignRight);
             cross->raise();
         }
-        grid->addWidget(chip, i / 3, i % 3);
+        if (custom)
+            grid->addWidget(chip, i, 0, 1, 3);
+        else
+            grid->addWidget(chip, i / 3, i % 3);
     }
     for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
     column->addLayout(grid);

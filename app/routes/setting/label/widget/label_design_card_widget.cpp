@@ -5,8 +5,10 @@
 #include "widgets/asset_image.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
+#include "widgets/text_fit.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -75,7 +77,7 @@ private:
 
 LabelDesignCardWidget::LabelDesignCardWidget(const PriceLabelModel& design, bool selected, bool defaultPicture,
                                              std::function<void()> onTap, std::function<void()> onEdit, QWidget* parent)
-    : QWidget(parent), m_selected(selected), m_onTap(std::move(onTap))
+    : QWidget(parent), m_selected(selected), m_fullName(design.name), m_onTap(std::move(onTap))
 {
     setObjectName(QStringLiteral("labelDesignCard"));
     // 1.75 times as wide as high in the hub's pane, whose width scales with the window.
@@ -97,9 +99,9 @@ LabelDesignCardWidget::LabelDesignCardWidget(const PriceLabelModel& design, bool
     column->setContentsMargins(pad, pad, pad, pad);
     column->setSpacing(scaledPx(6));
     column->addWidget(new LabelPicturePreview(m_picture, m_stretch, m_selected), 1);
-    auto* name = CommonText::of(design.name, 24, kDesignCardText, {.fontWeight = 600, .maxLines = 1});
-    name->setObjectName(QStringLiteral("designName"));
-    column->addWidget(name);
+    m_name = CommonText::of(design.name, 24, kDesignCardText, {.fontWeight = 600, .maxLines = kNameLines});
+    m_name->setObjectName(QStringLiteral("designName"));
+    column->addWidget(m_name);
     auto* line = new QHBoxLayout();
     line->setSpacing(scaledPx(12));
     auto* size =
@@ -108,8 +110,9 @@ LabelDesignCardWidget::LabelDesignCardWidget(const PriceLabelModel& design, bool
                        20, kDesignCardMuted, {.maxLines = 1});
     size->setObjectName(QStringLiteral("designSize"));
     line->addWidget(size, 0, Qt::AlignVCenter);
-    auto* gap = CommonText::of(QStringLiteral("间距：%1mm").arg(design.labelInterval.value_or(0)), 20, kDesignCardMuted,
-                               {.maxLines = 1});
+    auto* gap =
+        CommonText::of(trArgs(QStringLiteral("str_jianju2"), {QString::number(design.labelInterval.value_or(0))}), 20,
+                       kDesignCardMuted, {.maxLines = 1});
     gap->setObjectName(QStringLiteral("designGap"));
     line->addWidget(gap, 1, Qt::AlignVCenter);
     CustomClickOptions options;
@@ -131,6 +134,34 @@ LabelDesignCardWidget::LabelDesignCardWidget(const PriceLabelModel& design, bool
 QSize LabelDesignCardWidget::sizeHint() const
 {
     return QSize(scaledPx(kDesignCardHeight * kDesignCardRatio), scaledPx(kDesignCardHeight));
+}
+
+QString LabelDesignCardWidget::nameShownAt(int width) const
+{
+    const QFont font = m_name->font();
+    if (TextFit::fitsInLines(font, m_fullName, width, kNameLines)) return m_fullName;
+    // The fewest characters left out at the front: the longer end fits worse.
+    const QString ellipsis(QChar(0x2026));
+    qsizetype fits = m_fullName.size();
+    qsizetype fails = 0;
+    while (fits - fails > 1) {
+        const qsizetype mid = (fits + fails) / 2;
+        if (TextFit::fitsInLines(font, ellipsis + m_fullName.mid(mid), width, kNameLines))
+            fits = mid;
+        else
+            fails = mid;
+    }
+    // Never half of a pair of surrogates.
+    if (fits < m_fullName.size() && m_fullName.at(fits).isLowSurrogate()) ++fits;
+    return ellipsis + m_fullName.mid(fits);
+}
+
+void LabelDesignCardWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const QString shown =
+        nameShownAt(contentsRect().width() - layout()->contentsMargins().left() - layout()->contentsMargins().right());
+    if (m_name->text() != shown) m_name->setText(shown);
 }
 
 void LabelDesignCardWidget::paintEvent(QPaintEvent*)

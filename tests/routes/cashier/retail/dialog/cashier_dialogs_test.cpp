@@ -6,6 +6,7 @@
 #include "common/backend_fixture.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLineEdit>
 
 #include "framework/ui/overlay_slot.h"
@@ -23,6 +24,9 @@
 #include "routes/common/service/hang_order_service.h"
 #include "support/amount_literal.h"
 #include "support/await_task.h"
+#include "support/chinese_system_font.h"
+#include "support/screenshot.h"
+#include "support/text_fit.h"
 #include "widgets/common_text.h"
 #include "widgets/raw_keyboard_text_field_controller.h"
 #include "widgets/show_alert_dialog.h"
@@ -144,6 +148,54 @@ TEST_F(CashierDialogs, TheShoppingGuideListOffersTheGuidesOnDutyAndReturnsTheCho
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->id, 3);
     EXPECT_EQ(chosen->assistantStaff, std::optional<std::string>("阿梅"));
+}
+
+// Each guide's name stands in the middle of its row, level with its round
+// mark, and the first row's name clear of the title bar: a Chinese and a
+// Latin name, in the program's font and in the font a Chinese system gives it.
+TEST_F(CashierDialogs, EachGuidesNameSitsLevelWithItsMark)
+{
+    server.on("GET", "/api/es-server/assistant/assistant-list",
+              ScriptedAnswer::ok({{"list", ordered_json::array({{{"id", 1}, {"assistantStaff", "王晓"}},
+                                                                {{"id", 2}, {"assistantStaff", "Alexandra Whitfield"}},
+                                                                {{"id", 3}, {"assistantStaff", "李明"}}})}}));
+    for (const bool chineseSystem : {false, true}) {
+        const ChineseSystemFont font(chineseSystem);
+        const std::string where = QFontInfo(QApplication::font()).family().toStdString();
+        auto answer = awaitRoute(GetDialog::show(new ShoppingGuideDialog()));
+        auto* dialog = frame->findChild<ShoppingGuideDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(waitUntil([&] {
+            return frame->findChildren<CommonTextLabel*>(QStringLiteral("guideName")).size() == 3 &&
+                   frame->overlay()->kind() != OverlaySlot::Kind::loading;
+        }));
+        flushEvents();
+        const auto middleOf = [&](const QWidget* part) {
+            return part->mapTo(frame.get(), QPointF(0, part->height() / 2.0)).y();
+        };
+        QWidget* bar = named(frame.get(), QStringLiteral("titleBar"));
+        ASSERT_NE(bar, nullptr);
+        const int barBottom = bar->mapTo(frame.get(), QPoint(0, bar->height())).y();
+        int rows = 0;
+        for (QWidget* row : frame->findChildren<QWidget*>(QStringLiteral("guideRow"))) {
+            auto* name = row->findChild<CommonTextLabel*>(QStringLiteral("guideName"));
+            QWidget* mark = row->findChild<QWidget*>(QStringLiteral("tick"));
+            ASSERT_TRUE(name && mark) << where;
+            ++rows;
+            const DrawnLine line = drawnFirstLineOf(name);
+            const double nameMiddle = name->mapTo(frame.get(), QPointF(0, line.middle)).y();
+            EXPECT_NEAR(nameMiddle, middleOf(mark), 1.5) << name->text().toStdString() << " in " << where;
+            EXPECT_NEAR(middleOf(name), middleOf(row), 1.5) << name->text().toStdString() << " in " << where;
+            EXPECT_GE(name->mapTo(frame.get(), QPoint(0, 0)).y(), barBottom + row->height() / 8) << where;
+            EXPECT_EQ(textCutIn(name, 1), "") << where;
+        }
+        EXPECT_EQ(rows, 3) << where;
+        shootShowing(frame.get(), QStringLiteral("guideName"),
+                     QStringLiteral("shopping_guide_rows_") + QString::fromStdString(where).remove(QLatin1Char(' ')));
+        tap(named(frame.get(), QStringLiteral("cancelButton")));
+        pump();
+        ASSERT_TRUE(answer->done) << where;
+    }
 }
 
 TEST_F(CashierDialogs, AFailedGuideQueryShowsItsMessageAndTheDialogStaysEmpty)
