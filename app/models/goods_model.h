@@ -16,6 +16,7 @@
 #include "models/amount.h"
 
 using JAmount = std::optional<Amount>;
+using JAmountApart = jsonmap::Indirect<Amount>;
 
 // A real field of another record as an amount field, and back; absent stays absent.
 inline JAmount amountField(const JReal& value)
@@ -41,7 +42,8 @@ inline JReal realField(const JAmount& value)
 // The fields of goods that every goods record carries (no mappers of its own).
 // Their texts and lists, and GoodsBean's, are kept apart (a pointer each, see
 // record_fields.h): a cart holds one of these records per line, and on a line
-// most of them are absent.
+// most of them are absent. So are GoodsBean's numbers that only some lines
+// carry (a times card's, a return's, a kitchen ticket's, a table order's).
 struct GoodsFields
 {
     JInt id;
@@ -122,15 +124,15 @@ struct GoodsBean : GoodsBaseBean
     JInt commodityExtraType = GoodsLineKind::main;
     JListApart<GoodsBean> chargings;  // add-on lines of this main line
     JListApart<ChargingRelationItem> chargingRelationItems;
-    JInt timesCardId;
-    JInt consumeTimes;
+    JIntApart timesCardId;  // a times card's line
+    JIntApart consumeTimes;
     JInt goodsDiscountType;      // 1 promotion, 2 member, 3 manual or label price
     JInt operationTime;          // epoch milliseconds of the last change
     JAmount disscountAmount;     // (originalSellPrice - sellPrice) x number
     JListApart<int64_t> tastes;  // taste ids
-    JAmount originalBuyNumber;
-    JAmount refundPrice;
-    JBool fromScanCodeAdd;  // left out of the promotion check
+    JAmountApart originalBuyNumber;
+    JAmountApart refundPrice;  // a returned line
+    JBool fromScanCodeAdd;     // left out of the promotion check
     JBool isEditMultiSpec;
     JInt tableId;
     JTextApart tableName;
@@ -141,16 +143,16 @@ struct GoodsBean : GoodsBaseBean
     JTextApart relationInfoForKitchen;
     // Set only on the lines of a ticket being printed.
     jsonmap::Indirect<TicketPrintGoodsInfoBean> relationInfoCommodity;
-    JInt serialNumber;
-    JInt modifyStatus;
+    JIntApart serialNumber;  // a kitchen ticket's line
+    JIntApart modifyStatus;
     JInt attribute = 0;  // 4 on weighed goods: a scan adds quantity 1
-    JReal poolDeductionRate;
+    JRealApart poolDeductionRate;
     JBool isAiDerection;
 
     // Kept on the station only; no mapper handles them.
     JTextApart mergeKey;      // key under which identical ticket lines merge
-    JReal mergeCount;         // lines merged into this one; absent counts as 1
-    JInt deskOrderId;         // stored table order the line came from
+    JRealApart mergeCount;    // lines merged into this one; absent counts as 1
+    JIntApart deskOrderId;    // stored table order the line came from
     JTextApart returnReason;  // reason entered when an ordered dish is returned
 
     bool operator==(const GoodsBean& other) const { return this == &other || id == other.id; }

@@ -24,13 +24,14 @@ using JList = std::optional<std::vector<T>>;  // list (absent is not empty)
 // A record field whose value lives on the heap, as std::optional<T> but a
 // pointer in size: for a record that holds a record of its own class (a
 // ticket line's add-on summary is itself a ticket line), which std::optional
-// cannot hold, and for the texts, lists and sub-records of a record kept by
-// the hundred (a cart line) that are mostly absent: an absent one costs 8
-// bytes instead of the value's whole size. It reads and writes as the
-// std::optional it stands for (has_value, *, ->, value_or, emplace, reset,
-// comparisons, and a copy as a std::optional where one is asked for). Copies
-// are deep, so a record stays a plain value. On the wire it behaves exactly
-// like the optional field: absent or null reads empty, empty writes null.
+// cannot hold, and for the fields of a record kept by the hundred (a cart
+// line) that are mostly absent: an absent one costs 8 bytes instead of the
+// value's whole size (a present one the pointer and a heap block). It reads
+// and writes as the std::optional it stands for (has_value, *, ->, value_or,
+// emplace, reset, comparisons, and a copy as a std::optional where one is
+// asked for). Copies are deep, so a record stays a plain value. On the wire
+// it behaves exactly like the optional field: absent or null reads empty,
+// empty writes null.
 
 #include <concepts>
 #include <memory>
@@ -168,5 +169,7 @@ private:
 // The same kinds kept apart, for the fields of a record kept by the hundred
 // that are mostly absent.
 using JTextApart = jsonmap::Indirect<std::string>;
+using JIntApart = jsonmap::Indirect<int64_t>;
+using JRealApart = jsonmap::Indirect<double>;
 template <class T>
 using JListApart = jsonmap::Indirect<std::vector<T>>;
