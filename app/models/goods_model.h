@@ -16,6 +16,7 @@
 #include "models/amount.h"
 
 using JAmount = std::optional<Amount>;
+using JAmountApart = jsonmap::Indirect<Amount>;
 
 // A real field of another record as an amount field, and back; absent stays absent.
 inline JAmount amountField(const JReal& value)
@@ -39,10 +40,14 @@ inline JReal realField(const JAmount& value)
         JF(stockTakingStatus)
 
 // The fields of goods that every goods record carries (no mappers of its own).
+// Their texts and lists, and GoodsBean's, are kept apart (a pointer each, see
+// record_fields.h): a cart holds one of these records per line, and on a line
+// most of them are absent. So are GoodsBean's numbers that only some lines
+// carry (a times card's, a return's, a kitchen ticket's, a table order's).
 struct GoodsFields
 {
     JInt id;
-    JText name;
+    JTextApart name;
     JInt supplierId;
     JAmount sellPrice;
     JAmount buyPrice;
@@ -51,24 +56,24 @@ struct GoodsFields
     JReal inventoryNum;
     JBool isDeleted;
     JInt shopId;
-    JText barcode;
-    JText supplierName;
-    JText resUrl;
-    JText spec;
-    JText unit;
+    JTextApart barcode;
+    JTextApart supplierName;
+    JTextApart resUrl;
+    JTextApart spec;
+    JTextApart unit;
     JInt brandId;
-    JText brand;
+    JTextApart brand;
     JInt lableId;
-    JText lableName;
+    JTextApart lableName;
     JAmount memberDiscount;  // percent; 100 is no discount
     JInt parentId;
     JInt childId;
-    JText categoryName;
+    JTextApart categoryName;
     JReal commission;
     JInt style;
     JInt discountType;  // 1 by memberDiscount, 2 by memberPrice; absent counts as 1
     JAmount memberPrice;
-    JText activityName;
+    JTextApart activityName;
     JInt activityId;  // a promotion applies when activityId > 0 and fold > 0
     JInt foldUpFold;  // 1 stacks with the member discount
     JAmount fold;     // promotion discount rate in percent
@@ -81,7 +86,7 @@ struct GoodsFields
 struct GoodsBaseBean : GoodsFields
 {
     JReal commodityCost;
-    JText shopName;
+    JTextApart shopName;
 
     GoodsBaseBean() : GoodsFields{} { memberDiscount = Amount(100); }
 
@@ -108,46 +113,47 @@ struct ChargingRelationItem
 // searches by `addMaterialId` instead.
 struct GoodsBean : GoodsBaseBean
 {
-    JText addMaterialId;  // unique line id made on the station
-    JText beforeEditSpecMaterialId;
+    JTextApart addMaterialId;  // unique line id made on the station
+    JTextApart beforeEditSpecMaterialId;
     JAmount originalSellPrice;  // list price, the base of the pricing rules
     JBool isPriceEdit = false;  // manual or label price
     JBool isSelect = false;     // ticked in the table cart
     JBool isNoCode = false;     // no-code line made at the till
-    JText remark;
+    JTextApart remark;
     JInt orderStatus;  // DeskDishState at a table, RetailLineState in the retail cart
     JInt commodityExtraType = GoodsLineKind::main;
-    JList<GoodsBean> chargings;  // add-on lines of this main line
-    JList<ChargingRelationItem> chargingRelationItems;
-    JInt timesCardId;
-    JInt consumeTimes;
-    JInt goodsDiscountType;   // 1 promotion, 2 member, 3 manual or label price
-    JInt operationTime;       // epoch milliseconds of the last change
-    JAmount disscountAmount;  // (originalSellPrice - sellPrice) x number
-    JList<int64_t> tastes;    // taste ids
-    JAmount originalBuyNumber;
-    JAmount refundPrice;
-    JBool fromScanCodeAdd;  // left out of the promotion check
+    JListApart<GoodsBean> chargings;  // add-on lines of this main line
+    JListApart<ChargingRelationItem> chargingRelationItems;
+    JIntApart timesCardId;  // a times card's line
+    JIntApart consumeTimes;
+    JInt goodsDiscountType;      // 1 promotion, 2 member, 3 manual or label price
+    JInt operationTime;          // epoch milliseconds of the last change
+    JAmount disscountAmount;     // (originalSellPrice - sellPrice) x number
+    JListApart<int64_t> tastes;  // taste ids
+    JAmountApart originalBuyNumber;
+    JAmountApart refundPrice;  // a returned line
+    JBool fromScanCodeAdd;     // left out of the promotion check
     JBool isEditMultiSpec;
     JInt tableId;
-    JText tableName;
+    JTextApart tableName;
     JBool newAdd;
     JInt useMemberFoldOrPriceStatus = 0;
     JNumber sumPrice = jsonmap::Number(0);
     JInt updateType = DishUpdateType::asMade;
-    JText relationInfoForKitchen;
-    std::optional<TicketPrintGoodsInfoBean> relationInfoCommodity;
-    JInt serialNumber;
-    JInt modifyStatus;
+    JTextApart relationInfoForKitchen;
+    // Set only on the lines of a ticket being printed.
+    jsonmap::Indirect<TicketPrintGoodsInfoBean> relationInfoCommodity;
+    JIntApart serialNumber;  // a kitchen ticket's line
+    JIntApart modifyStatus;
     JInt attribute = 0;  // 4 on weighed goods: a scan adds quantity 1
-    JReal poolDeductionRate;
+    JRealApart poolDeductionRate;
     JBool isAiDerection;
 
     // Kept on the station only; no mapper handles them.
-    JText mergeKey;      // key under which identical ticket lines merge
-    JReal mergeCount;    // lines merged into this one; absent counts as 1
-    JInt deskOrderId;    // stored table order the line came from
-    JText returnReason;  // reason entered when an ordered dish is returned
+    JTextApart mergeKey;      // key under which identical ticket lines merge
+    JRealApart mergeCount;    // lines merged into this one; absent counts as 1
+    JIntApart deskOrderId;    // stored table order the line came from
+    JTextApart returnReason;  // reason entered when an ordered dish is returned
 
     bool operator==(const GoodsBean& other) const { return this == &other || id == other.id; }
     std::size_t hashCode() const { return id ? std::hash<int64_t>{}(*id) : 0; }

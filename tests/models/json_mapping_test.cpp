@@ -281,3 +281,90 @@ TEST(JsonText, NestingIsBoundedWhenRead)
     EXPECT_TRUE(JsonText::parseOrDiscard(R"({"a":1e400})").is_discarded());
     EXPECT_THROW(JsonText::parse(R"({"a":1e400})"), Json::exception);
 }
+
+namespace {
+
+// The same steps on a std::optional and on the field kept apart that stands for it.
+struct Apart
+{
+    std::optional<std::string> name;
+    std::optional<std::vector<int64_t>> tastes;
+    JSON_RECORD(Apart, JF(name), JF(tastes))
+};
+struct ApartKept
+{
+    JTextApart name;
+    JListApart<int64_t> tastes;
+    JSON_RECORD(ApartKept, JF(name), JF(tastes))
+};
+
+template <class Text>
+std::vector<std::string> stepsOn()
+{
+    std::vector<std::string> seen;
+    const auto note = [&](const Text& t) {
+        seen.push_back(std::string(t.has_value() ? "+" : "-") + t.value_or("(none)") + (t == std::nullopt ? "=" : "") +
+                       (t == "a" ? "a" : "") + (t == std::string("ab") ? "ab" : "") +
+                       (t == std::optional<std::string>("abc") ? "abc" : ""));
+    };
+    Text t;
+    note(t);
+    t = "a";
+    note(t);
+    t->append("b");
+    note(t);
+    *t += "c";
+    note(t);
+    Text copy = t;
+    copy = std::nullopt;
+    note(t);
+    note(copy);
+    copy = std::optional<std::string>("a");
+    note(copy);
+    copy = t;
+    t.reset();
+    note(t);
+    note(copy);
+    t.emplace(2, 'a');
+    note(t);
+    t = std::optional<std::string>();
+    note(t);
+    std::optional<std::string> out = copy;
+    seen.push_back(out.value_or("(none)"));
+    seen.push_back(copy.value());
+    try {
+        (void)t.value();
+    } catch (const std::bad_optional_access&) {
+        seen.push_back("no value");
+    }
+    return seen;
+}
+
+}  // namespace
+
+TEST(JsonMapping, FieldKeptApartActsAsItsOptional)
+{
+    EXPECT_EQ(stepsOn<JTextApart>(), stepsOn<std::optional<std::string>>());
+    EXPECT_EQ(sizeof(JTextApart), sizeof(void*));
+
+    // Copies are deep, and equal ones compare equal to each other and to the optional.
+    JTextApart a = std::string("x");
+    JTextApart b = a;
+    *b = "y";
+    EXPECT_EQ(*a, "x");
+    EXPECT_FALSE(a == b);
+    b = a;
+    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(JTextApart() == JTextApart(std::nullopt));
+    EXPECT_TRUE(a == std::optional<std::string>("x"));
+    EXPECT_TRUE(std::optional<std::string>("x") == a);
+    EXPECT_FALSE(std::optional<std::string>() == a);
+
+    // On the wire the same as the optional: absent, null, empty and filled.
+    for (const char* text : {R"({})", R"({"name":null,"tastes":null})", R"({"name":"","tastes":[]})",
+                             R"({"name":"可乐","tastes":[1,2]})"}) {
+        const Json json = Json::parse(text);
+        EXPECT_EQ(ApartKept::fromJson(json).toJson(), Apart::fromJson(json).toJson()) << text;
+    }
+    EXPECT_THROW(ApartKept::fromJson(Json::parse(R"({"name":5})")), JsonTypeError);
+}

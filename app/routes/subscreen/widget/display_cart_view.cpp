@@ -107,7 +107,7 @@ DisplayCartView::DisplayCartView(bool vertical, QWidget* parent) : QWidget(paren
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_list = new CartRowList(m_scroll);
+    m_list = new CartRowList(m_scroll, [this](CartRowList::RowId row, int index) { return makeRowOf(row, index); });
     m_scroll->viewport()->setAutoFillBackground(false);
     m_list->setAutoFillBackground(false);
     m_column->addWidget(m_scroll, 1);
@@ -180,10 +180,10 @@ void DisplayCartView::showLines(const std::vector<SettleOrderGoodsInfo>& lines)
     const std::size_t newSize = lines.size();
     // The lines alike at the start and at the end keep their rows as they are.
     std::size_t head = 0;
-    while (head < oldSize && head < newSize && sameDisplayLine(*m_shown[head].line, lines[head])) ++head;
+    while (head < oldSize && head < newSize && sameDisplayLine(m_shown[head].line, lines[head])) ++head;
     std::size_t tail = 0;
     while (tail < oldSize - head && tail < newSize - head &&
-           sameDisplayLine(*m_shown[oldSize - 1 - tail].line, lines[newSize - 1 - tail]))
+           sameDisplayLine(m_shown[oldSize - 1 - tail].line, lines[newSize - 1 - tail]))
         ++tail;
     const std::size_t oldEnd = oldSize - tail;
     const std::size_t newEnd = newSize - tail;
@@ -192,14 +192,14 @@ void DisplayCartView::showLines(const std::vector<SettleOrderGoodsInfo>& lines)
     // Between them each new line takes an old row of a line alike, if there
     // is one; of those, the rows that stand in the same order stay.
     std::unordered_map<std::size_t, std::vector<std::size_t>> oldByHash;
-    for (std::size_t i = head; i < oldEnd; ++i) oldByHash[displayLineHash(*m_shown[i].line)].push_back(i);
+    for (std::size_t i = head; i < oldEnd; ++i) oldByHash[displayLineHash(m_shown[i].line)].push_back(i);
     std::vector<bool> taken(oldSize, false);
     std::vector<long> matched(newEnd - head, -1);
     for (std::size_t j = head; j < newEnd; ++j) {
         const auto bucket = oldByHash.find(displayLineHash(lines[j]));
         if (bucket == oldByHash.end()) continue;
         for (const std::size_t i : bucket->second) {
-            if (taken[i] || !sameDisplayLine(*m_shown[i].line, lines[j])) continue;
+            if (taken[i] || !sameDisplayLine(m_shown[i].line, lines[j])) continue;
             taken[i] = true;
             matched[j - head] = long(i);
             break;
@@ -237,10 +237,21 @@ void DisplayCartView::showLines(const std::vector<SettleOrderGoodsInfo>& lines)
 DisplayCartView::ShownLine DisplayCartView::addRow(int index, const SettleOrderGoodsInfo& line)
 {
     ShownLine shown;
-    shown.line = std::make_shared<const SettleOrderGoodsInfo>(line);
+    shown.line = line;
+    shown.row = m_nextRow++;
     // The row's widget is made only when the list needs it in or near the view.
-    shown.row = m_list->insertRow(index, [this, goods = shown.line] { return makeRow(*goods); });
+    m_list->insertRow(index, shown.row);
     return shown;
+}
+
+QWidget* DisplayCartView::makeRowOf(CartRowList::RowId row, int index) const
+{
+    // The lines shown stand in the order of the list's rows.
+    if (index >= 0 && std::size_t(index) < m_shown.size() && m_shown[std::size_t(index)].row == row)
+        return makeRow(m_shown[std::size_t(index)].line);
+    const auto found =
+        std::find_if(m_shown.begin(), m_shown.end(), [row](const ShownLine& shown) { return shown.row == row; });
+    return found == m_shown.end() ? nullptr : makeRow(found->line);
 }
 
 QWidget* DisplayCartView::makeRow(const SettleOrderGoodsInfo& goods) const

@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,7 +35,7 @@ public:
 private:
     struct ShownLine
     {
-        std::shared_ptr<const SettleOrderGoodsInfo> line;
+        SettleOrderGoodsInfo line;
         CartRowList::RowId row = 0;
     };
 
@@ -44,6 +43,7 @@ private:
     void showLines(const std::vector<SettleOrderGoodsInfo>& lines);
     ShownLine addRow(int index, const SettleOrderGoodsInfo& line);
     QWidget* makeRow(const SettleOrderGoodsInfo& goods) const;
+    QWidget* makeRowOf(CartRowList::RowId row, int index) const;
     static void setText(CommonTextLabel* label, const QString& text);
 
     const bool m_vertical;
@@ -60,4 +60,5 @@ private:
     CommonTextLabel* m_waiterName = nullptr;
     // The lines shown, in order, each with its row in the list.
     std::vector<ShownLine> m_shown;
+    CartRowList::RowId m_nextRow = 1;
 };

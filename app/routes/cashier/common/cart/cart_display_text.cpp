@@ -80,8 +80,11 @@ std::string CartDisplayTexts::message(const std::string& head, const std::functi
             return;
         }
         Kept& kept = textsOf(cart).lines[key];
-        if (kept.text.empty() || kept.revision != revision)
+        if (kept.text.empty() || kept.revision != revision) {
             kept = Kept{revision, JsonText::dump(displayGoodsOf(line).toJson())};
+            // Kept as long as the line: without the room the writing left over.
+            kept.text.shrink_to_fit();
+        }
         whole += kept.text;
     });
     whole.append(head, listEnd, std::string::npos);

@@ -238,7 +238,7 @@ OrderGoodsInfoBean GoodsCommonHandler::convertOrderGoodsFromGoodsBean(const Good
     order.count = orderRealOf(line.number);
     order.specification = line.spec;
     order.type = line.type;
-    order.barcode = noCode ? std::optional<std::string>("") : line.barcode;
+    order.barcode = noCode ? std::optional<std::string>("") : JText(line.barcode);
     order.discountPrice = orderRealOf(line.sellPrice);
     order.fold = orderRealOf(line.memberDiscount);
     order.commission = line.commission.value_or(0.0);

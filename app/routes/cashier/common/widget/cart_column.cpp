@@ -259,11 +259,16 @@ QScrollArea* CartLineRows::build(const QString& objectName)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFocusPolicy(Qt::NoFocus);
-    auto* list = new CartRowList(scroll);
+    // A row is made from its line as it then stands (its row id is the line's
+    // key); a row asked for after these rows or their cart went is an empty one.
+    std::weak_ptr<const int> alive = m_alive;
+    auto* list = new CartRowList(scroll, [this, alive = std::move(alive)](CartRowList::RowId key, int) -> QWidget* {
+        const GoodsBean* line = !alive.expired() && m_cart ? m_cart->line(key) : nullptr;
+        return line ? m_makeRow(*line) : nullptr;
+    });
     paint(list, Qt::white);
     m_scroll = scroll;
     m_list = list;
-    m_rowByKey.clear();
     return scroll;
 }
 
@@ -279,21 +284,12 @@ QScrollArea* CartLineRows::scrollArea() const
 
 void CartLineRows::insert(std::size_t index, CartLineKey key)
 {
-    // The row is made from the line as it then stands; a row asked for after
-    // these rows or their cart went is an empty one.
-    std::weak_ptr<const int> alive = m_alive;
-    m_rowByKey[key] = m_list->insertRow(int(index), [this, alive = std::move(alive), key]() -> QWidget* {
-        const GoodsBean* line = !alive.expired() && m_cart ? m_cart->line(key) : nullptr;
-        return line ? m_makeRow(*line) : nullptr;
-    });
+    m_list->insertRow(int(index), key);
 }
 
 void CartLineRows::dropKey(CartLineKey key)
 {
-    const auto found = m_rowByKey.find(key);
-    if (found == m_rowByKey.end()) return;
-    if (m_list) m_list->removeRow(found->second);
-    m_rowByKey.erase(found);
+    if (m_list) m_list->removeRow(key);
 }
 
 void CartLineRows::fill()
@@ -302,7 +298,6 @@ void CartLineRows::fill()
     if (beforeFill) beforeFill();
     // The old rows go and the new ones come in the same frame: the list places them at the end of the turn.
     m_list->removeAll();
-    m_rowByKey.clear();
     for (std::size_t i = 0; i < m_cart->size(); ++i) insert(i, *m_cart->keyAt(i));
 }
 

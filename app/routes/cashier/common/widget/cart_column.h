@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "framework/rx.h"
@@ -167,7 +166,6 @@ private:
     MakeRow m_makeRow;
     QPointer<CartRowList> m_list;
     QPointer<QScrollArea> m_scroll;
-    std::unordered_map<CartLineKey, quint64> m_rowByKey;  // the list's row id
     // The list's rows ask for their widgets while these rows are there.
     std::shared_ptr<const int> m_alive = std::make_shared<const int>(0);
 };

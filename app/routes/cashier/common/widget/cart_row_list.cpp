@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -13,7 +14,7 @@ constexpr int kRowListMargin = 400;
 
 }  // namespace
 
-CartRowList::CartRowList(QScrollArea* scroll) : m_scroll(scroll)
+CartRowList::CartRowList(QScrollArea* scroll, MakeRow make) : m_scroll(scroll), m_make(std::move(make))
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -29,7 +30,7 @@ QWidget* CartRowList::rowAt(int index)
     if (index < 0 || index >= count()) return nullptr;
     Row& row = m_rows[std::size_t(index)];
     if (!row.widget) {
-        make(row);
+        make(row, index);
         schedule();
     }
     return row.widget;
@@ -46,15 +47,13 @@ int CartRowList::madeCount() const
     return int(std::count_if(m_rows.begin(), m_rows.end(), [](const Row& row) { return !row.widget.isNull(); }));
 }
 
-CartRowList::RowId CartRowList::insertRow(int index, MakeRow make)
+void CartRowList::insertRow(int index, RowId id)
 {
     index = std::clamp(index, 0, count());
     Row row;
-    row.id = m_nextId++;
-    row.make = std::move(make);
-    m_rows.insert(m_rows.begin() + index, std::move(row));
+    row.id = id;
+    m_rows.insert(m_rows.begin() + index, row);
     schedule();
-    return m_rows[std::size_t(index)].id;
 }
 
 void CartRowList::removeRow(RowId id)
@@ -73,9 +72,9 @@ void CartRowList::removeAll()
     schedule();
 }
 
-void CartRowList::make(Row& row)
+void CartRowList::make(Row& row, int index)
 {
-    QWidget* widget = row.make ? row.make() : nullptr;
+    QWidget* widget = m_make ? m_make(row.id, index) : nullptr;
     if (!widget) widget = new QWidget;
     widget->setParent(this);
     widget->hide();
@@ -158,11 +157,12 @@ void CartRowList::arrange()
     // Out of view only the heights are read: the rows there have no widget to touch.
     int y = 0;
     bool estimated = false;
-    for (Row& row : m_rows) {
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        Row& row = m_rows[i];
         int h = heightOf(row, w);
         if (y + h > top && y < bottom) {
             if (!row.widget) {
-                make(row);
+                make(row, int(i));
                 const int measured = heightOf(row, w);
                 estimated = estimated || measured != h;
                 h = measured;

@@ -20,11 +20,14 @@ class CartRowList : public QWidget
 {
     Q_OBJECT
 public:
-    using MakeRow = std::function<QWidget*()>;
     using RowId = quint64;
+    // Makes the widget of the row `id`, which stands at `index`, when the list
+    // needs it; none makes an empty row. One for the whole list: a row holds
+    // no more than its id, widget and height, as a list may hold 1,000 rows.
+    using MakeRow = std::function<QWidget*(RowId id, int index)>;
 
     // Scrolling `scroll` (whose widget this list becomes) shows the rows that come into view.
-    explicit CartRowList(QScrollArea* scroll);
+    CartRowList(QScrollArea* scroll, MakeRow make);
 
     int count() const { return int(m_rows.size()); }
     // The row's widget, made now when it is not there (a row out of view goes
@@ -34,8 +37,9 @@ public:
     QWidget* madeRowAt(int index) const;
     // How many rows have their widget now.
     int madeCount() const;
-    // A row whose widget `make` makes when it is needed; answers the row's id.
-    RowId insertRow(int index, MakeRow make);
+    // A row, whose widget is made when it is needed, under an id the caller
+    // gives it: no other row of the list may have it.
+    void insertRow(int index, RowId id);
     // Takes the row out; its widget goes.
     void removeRow(RowId id);
     void removeAll();
@@ -53,21 +57,20 @@ private:
     struct Row
     {
         RowId id = 0;
-        MakeRow make;
         QPointer<QWidget> widget;
         int heightWidth = -1;  // the width its height was measured at
         int height = -1;       // -1: never measured
     };
     int heightOf(const Row& row, int width) const;
-    void make(Row& row);
+    void make(Row& row, int index);
     void letGo(Row& row);
     // Measures, places, makes and lets go of the rows, once per event-loop turn.
     void schedule();
     void arrange();
 
     QPointer<QScrollArea> m_scroll;
+    MakeRow m_make;
     mutable std::vector<Row> m_rows;
     mutable int m_lastHeight = 0;  // of the last row measured
-    RowId m_nextId = 1;
     bool m_scheduled = false;
 };

@@ -39,7 +39,7 @@ RefundDetailsEntity OrderInfoConvert::convertGoodsBean2RefundDetailsEntity(const
     entity.commodityId = noCode ? std::optional<int64_t>(0) : line.id;
     entity.refundPrice = realField(line.refundPrice);
     entity.type = line.type;
-    entity.barcode = noCode ? std::optional<std::string>(std::string()) : line.barcode;
+    entity.barcode = noCode ? std::optional<std::string>(std::string()) : JText(line.barcode);
     entity.picPath = line.resUrl;
     entity.discountPrice = realField(line.memberPrice ? line.memberPrice : line.originalSellPrice);
     entity.fold = realField(line.memberDiscount);
