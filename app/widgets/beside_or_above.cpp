@@ -10,6 +10,21 @@
 #include "widgets/common_text.h"
 #include "widgets/text_fit.h"
 
+bool SelfPlacingWidget::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        place();
+    }
+    return QWidget::event(event);
+}
+
+void SelfPlacingWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
 BesideOrAbove::BesideOrAbove(QWidget* first, QWidget* second, int spacing, int stackedSpacing, QWidget* parent)
     : QWidget(parent), m_parts{first, second}, m_spacing(spacing), m_stackedSpacing(stackedSpacing)
 {
@@ -79,7 +94,7 @@ void BesideOrAbove::resizeEvent(QResizeEvent* event)
 
 NameBesideFigures::NameBesideFigures(QWidget* names, FittingTextLabel* name, BesideOrAbove* figures, int spacing,
                                      QWidget* parent)
-    : QWidget(parent), m_names(names), m_name(name), m_figures(figures), m_spacing(spacing)
+    : SelfPlacingWidget(parent), m_names(names), m_name(name), m_figures(figures), m_spacing(spacing)
 {
     names->setParent(this);
     figures->setParent(this);
@@ -130,23 +145,6 @@ int NameBesideFigures::heightForWidth(int width) const
     return std::max(namesHeightAt(names), m_figures->heightAt(figures));
 }
 
-bool NameBesideFigures::event(QEvent* event)
-{
-    // A part asked for another size (the name took a smaller font): this
-    // widget may want another height, and its parts another place.
-    if (event->type() == QEvent::LayoutRequest) {
-        updateGeometry();
-        place();
-    }
-    return QWidget::event(event);
-}
-
-void NameBesideFigures::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    place();
-}
-
 void NameBesideFigures::place()
 {
     const int names = namesWidthAt(width());
@@ -158,7 +156,7 @@ void NameBesideFigures::place()
 }
 
 LabelBesideValue::LabelBesideValue(CommonTextLabel* label, CommonTextLabel* value, int spacing, QWidget* parent)
-    : QWidget(parent), m_label(label), m_value(value), m_spacing(spacing)
+    : SelfPlacingWidget(parent), m_label(label), m_value(value), m_spacing(spacing)
 {
     label->setParent(this);
     value->setParent(this);
@@ -197,22 +195,6 @@ int LabelBesideValue::heightForWidth(int width) const
 {
     const Places places = placesAt(width);
     return std::max(places.label.bottom(), places.value.bottom()) + 1;
-}
-
-bool LabelBesideValue::event(QEvent* event)
-{
-    // A part took another text or font: another height, and other places.
-    if (event->type() == QEvent::LayoutRequest) {
-        updateGeometry();
-        place();
-    }
-    return QWidget::event(event);
-}
-
-void LabelBesideValue::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    place();
 }
 
 void LabelBesideValue::place()

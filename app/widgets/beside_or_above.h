@@ -11,6 +11,20 @@ class QBoxLayout;
 class CommonTextLabel;
 class FittingTextLabel;
 
+// A widget that places its parts itself (no layout): it places them anew when
+// it is resized, and when a part asks for another size, which may change its
+// own height too.
+class SelfPlacingWidget : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    virtual void place() = 0;
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+};
+
 class BesideOrAbove : public QWidget
 {
 public:
@@ -42,7 +56,7 @@ private:
 // other for it; else the figures keep that room and the name takes the rest
 // in its lines, a little smaller where it needs (a FittingTextLabel), and is
 // cut with "…" only where the room left is too narrow for it even so.
-class NameBesideFigures : public QWidget
+class NameBesideFigures : public SelfPlacingWidget
 {
 public:
     // `names` holds `name`; both parts become children of this widget.
@@ -55,11 +69,9 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void place() override;
 
 private:
-    void place();
     // The width the names take of the whole `width`; the figures take the rest.
     int namesWidthAt(int width) const;
     int namesHeightAt(int width) const;
@@ -75,7 +87,7 @@ private:
 // and the first lines of the two share their baseline whatever fonts draw
 // them (a Chinese value beside an English label is drawn in a fallback font
 // that rises higher, and would sit some pixels lower than its label).
-class LabelBesideValue : public QWidget
+class LabelBesideValue : public SelfPlacingWidget
 {
 public:
     // Both become children of this widget.
@@ -87,8 +99,7 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void place() override;
 
 private:
     struct Places
@@ -97,7 +108,6 @@ private:
         QRect value;
     };
     Places placesAt(int width) const;
-    void place();
 
     CommonTextLabel* m_label;
     CommonTextLabel* m_value;

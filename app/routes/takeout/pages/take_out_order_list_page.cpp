@@ -3,7 +3,6 @@
 #include "enums/take_out_codes.h"
 
 #include <QDate>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QShowEvent>
@@ -31,6 +30,7 @@
 #include "routes/takeout/widget/take_out_page_parts.h"
 #include "utils/date_util.h"
 #include "utils/log_util.h"
+#include "widgets/beside_or_above.h"
 #include "widgets/asset_image.h"
 #include "widgets/base_center_dialog.h"
 #include "widgets/common_date_range_picker_dialog.h"
@@ -77,7 +77,7 @@ QString takeOutListMember(const std::optional<std::string>& phone)
 // line where the width holds both at their own widths, else the dates on a
 // line of their own under the trigger: a long status name (English) leaves
 // the dates whole.
-class TakeOutFilterRow : public QWidget
+class TakeOutFilterRow : public SelfPlacingWidget
 {
 public:
     TakeOutFilterRow(QWidget* trigger, QWidget* dates) : m_trigger(trigger), m_dates(dates)
@@ -102,22 +102,6 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return stackedAt(width) ? 2 * stackedLineHeight() : lineHeight(); }
 
-protected:
-    bool event(QEvent* event) override
-    {
-        // The status name changed: another width, maybe another line.
-        if (event->type() == QEvent::LayoutRequest) {
-            updateGeometry();
-            place();
-        }
-        return QWidget::event(event);
-    }
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        place();
-    }
-
 private:
     static int inset() { return Parts::units(24); }
     static int gap() { return Parts::units(16); }
@@ -127,7 +111,7 @@ private:
     {
         return width - 2 * inset() < m_trigger->sizeHint().width() + gap() + m_dates->sizeHint().width();
     }
-    void place()
+    void place() override
     {
         const int room = std::max(0, width() - 2 * inset());
         const bool twoLines = stackedAt(width());

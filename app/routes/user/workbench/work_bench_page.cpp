@@ -2,7 +2,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -24,6 +23,7 @@
 #include "routes/user/controller/work_bench_controller.h"
 #include "routes/user/service/hand_over_figures.h"
 #include "utils/material_color_util.h"
+#include "widgets/beside_or_above.h"
 #include "widgets/common_dialog_handler.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_card_widget.h"
@@ -138,7 +138,7 @@ QVBoxLayout* benchColumn(QWidget* host, double spacing = 0)
 // line where both fit at their own widths; else the time goes under the
 // greeting, which then has the whole width and wraps onto a second line where
 // even that is too narrow for it.
-class BenchGreetingLine : public QWidget
+class BenchGreetingLine : public SelfPlacingWidget
 {
 public:
     BenchGreetingLine(QWidget* greeting, QWidget* time, int spacing, int stackedSpacing)
@@ -163,29 +163,13 @@ public:
         return heightAt(m_greeting, width) + m_stackedSpacing + m_time->sizeHint().height();
     }
 
-protected:
-    bool event(QEvent* event) override
-    {
-        // A part asked for another size: another height, and another place.
-        if (event->type() == QEvent::LayoutRequest) {
-            updateGeometry();
-            place();
-        }
-        return QWidget::event(event);
-    }
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        place();
-    }
-
 private:
     int besideWidth() const { return m_greeting->sizeHint().width() + m_spacing + m_time->sizeHint().width(); }
     static int heightAt(const QWidget* part, int width)
     {
         return part->hasHeightForWidth() ? part->heightForWidth(width) : part->sizeHint().height();
     }
-    void place()
+    void place() override
     {
         const int timeWidth = std::min(width(), m_time->sizeHint().width());
         if (!stacked()) {
