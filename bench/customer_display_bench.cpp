@@ -19,6 +19,7 @@
 //     display on and with it off.
 // Program code optimised (build/ as scripts/configure sets it up):
 //   cmake --build build --target customer_display_bench && build/bench/customer_display_bench
+#include "bench_measures.h"
 #include "display/display_relay.h"
 #include "engine/app_binding.h"
 #include "engine/engine_api.h"
@@ -70,42 +71,6 @@ constexpr int kProcessRounds = 12;
 const int kSizes[] = {10, 100, 1000};
 
 // ---- measuring ------------------------------------------------------------------------
-
-qint64 cpuNanoseconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ns = [](const timeval& t) { return qint64(t.tv_sec) * 1000000000 + qint64(t.tv_usec) * 1000; };
-    return ns(usage.ru_utime) + ns(usage.ru_stime);
-}
-
-qint64 heapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return qint64(info.uordblks) + qint64(info.hblkhd);
-}
-
-// The CPU time of every thread of another process so far, in nanoseconds.
-qint64 processCpu(qint64 pid)
-{
-    qint64 total = 0;
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat(tasks.filePath(task) + QStringLiteral("/schedstat"));
-        if (stat.open(QIODevice::ReadOnly)) total += stat.readAll().split(' ').value(0).toLongLong();
-    }
-    return total;
-}
-
-// Resident memory of a process, in bytes.
-qint64 residentBytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-}
 
 double medianMs(std::vector<qint64> nanoseconds)
 {

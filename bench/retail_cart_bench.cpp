@@ -16,6 +16,7 @@
 // The back end is a scripted one on loopback that answers at once. Program and
 // back end are optimised code (build/ as scripts/configure sets it up):
 //   cmake --build build --target retail_cart_bench && build/bench/retail_cart_bench
+#include "bench_measures.h"
 #include "framework/clock.h"
 #include "framework/dependency_container.h"
 #include "framework/ui/app_frame.h"
@@ -138,33 +139,6 @@ qint64 medianOf(std::vector<qint64> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
-}
-
-QCoro::Task<> bareScan(int64_t id)
-{
-    jsonmap::Json params = jsonmap::Json::object();
-    params["shopId"] = 101;
-    params["barcode"] = std::to_string(id);
-    params["login"] = false;
-    params["activity"] = true;
-    co_await HttpManager::instance().getAsync<jsonmap::Json>(
-        QStringLiteral("scan"), QStringLiteral("api/commodity-server/sPcommodity/scan"), std::move(params));
-}
-
-// The program's CPU time so far, user and system, in nanoseconds.
-qint64 cpuNanoseconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ns = [](const timeval& t) { return qint64(t.tv_sec) * 1000000000 + qint64(t.tv_usec) * 1000; };
-    return ns(usage.ru_utime) + ns(usage.ru_stime);
-}
-
-// The bytes of heap in use.
-qint64 heapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return qint64(info.uordblks) + qint64(info.hblkhd);
 }
 
 // Counts the repaints of the whole window: the window's paint passes in
@@ -296,7 +270,7 @@ void scanFigures(const std::vector<int>& sizes, bool filling)
             const int64_t id = next++;
             QElapsedTimer timer;
             timer.start();
-            finish(bareScan(id));
+            finish(bareScanRequest(QString::number(id)));
             bare.push_back(timer.nsecsElapsed());
             const ScanCost cost = scanToRow(frame, paints, id);
             scans.push_back(cost.toRow);
@@ -425,7 +399,7 @@ int main(int argc, char** argv)
     Installed<RetailPageLinks>::install(std::make_unique<RetailPageLinks>());
 
     // Warm the connection. An argument runs one part: member, scan or fill.
-    finish(bareScan(1));
+    finish(bareScanRequest(QString::number(1)));
     const QString part = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (part.isEmpty() || part == QStringLiteral("member")) memberFigures();
     if (part.isEmpty() || part == QStringLiteral("scan")) scanFigures({10, 100, 1000}, part.isEmpty());

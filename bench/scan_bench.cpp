@@ -3,6 +3,7 @@
 // the bare scan request to the same back end. Ordinary goods, a weight code
 // and an 18-digit label with its own price.
 //   cmake --build build --target scan_bench && build/bench/scan_bench
+#include "bench_measures.h"
 #include "framework/dependency_container.h"
 #include "framework/translations.h"
 #include "languagepack/messages.h"
@@ -30,17 +31,6 @@ constexpr int kRounds = 100;
 double scanMsPer(qint64 nanoseconds, int rounds)
 {
     return double(nanoseconds) / 1e6 / rounds;
-}
-
-QCoro::Task<> bareScanRequest(const QString& code)
-{
-    jsonmap::Json params = jsonmap::Json::object();
-    params["shopId"] = 101;
-    params["barcode"] = code.toStdString();
-    params["login"] = false;
-    params["activity"] = true;
-    co_await HttpManager::instance().getAsync<jsonmap::Json>(
-        QStringLiteral("scan"), QStringLiteral("api/commodity-server/sPcommodity/scan"), std::move(params));
 }
 
 }  // namespace

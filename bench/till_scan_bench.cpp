@@ -18,6 +18,7 @@
 // (between the wedge's keys; default 2), sizes A,B,...
 // The program's code is optimised (build/ as scripts/configure sets it up):
 //   cmake --build build --target till_scan_bench && build/bench/till_scan_bench
+#include "bench_measures.h"
 #include "app_window.h"
 #include "display/display_relay.h"
 #include "engine/app_binding.h"
@@ -86,41 +87,6 @@ struct Settings
 };
 
 // ---- measuring --------------------------------------------------------------------------
-
-qint64 cpuNanoseconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ns = [](const timeval& t) { return qint64(t.tv_sec) * 1000000000 + qint64(t.tv_usec) * 1000; };
-    return ns(usage.ru_utime) + ns(usage.ru_stime);
-}
-
-// The CPU time of every thread of another process so far.
-qint64 processCpu(qint64 pid)
-{
-    qint64 total = 0;
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat(tasks.filePath(task) + QStringLiteral("/schedstat"));
-        if (stat.open(QIODevice::ReadOnly)) total += stat.readAll().split(' ').value(0).toLongLong();
-    }
-    return total;
-}
-
-qint64 heapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return qint64(info.uordblks) + qint64(info.hblkhd);
-}
-
-qint64 residentBytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-}
 
 // Median, first and third quartile, in ms.
 struct Spread
@@ -249,17 +215,6 @@ QString fixturesWithManyGoods(const QString& folder)
     goodsFile.open(QIODevice::WriteOnly | QIODevice::Truncate);
     goodsFile.write(QByteArray::fromStdString(goods.dump()));
     return folder;
-}
-
-QCoro::Task<> bareScan(const QString& code)
-{
-    jsonmap::Json params = jsonmap::Json::object();
-    params["shopId"] = 101;
-    params["barcode"] = code.toStdString();
-    params["login"] = false;
-    params["activity"] = true;
-    co_await HttpManager::instance().getAsync<jsonmap::Json>(
-        QStringLiteral("scan"), QStringLiteral("api/commodity-server/sPcommodity/scan"), std::move(params));
 }
 
 // Logs in as the sample's manager and enters shop 101, as the login page does.
@@ -527,7 +482,7 @@ int main(int argc, char** argv)
                 const int64_t id = next++;
                 QElapsedTimer timer;
                 timer.start();
-                finish(bareScan(codeOf(id)));
+                finish(bareScanRequest(codeOf(id)));
                 bare.push_back(timer.nsecsElapsed());
                 runFor(50);
                 const Till::Scan scan = till.scan(id);
