@@ -182,7 +182,8 @@ TEST_P(TakeOutInFonts, TheHeaderKeepsTheChosenStatusAndTheDatesWhole)
 
 // Each label and its value share a baseline, whatever script the value is in:
 // a Chinese name beside an English label is drawn in a fallback font that
-// rises higher.
+// rises higher. So do the pairs side by side in the cards' columns, the
+// member's, and the cells of a row of the goods table.
 TEST_P(TakeOutInFonts, TheDetailsValuesStandOnTheirLabelsBaselines)
 {
     openTab(locale());
@@ -213,6 +214,11 @@ TEST_P(TakeOutInFonts, TheDetailsValuesStandOnTheirLabelsBaselines)
     }
     EXPECT_GE(rows, 12);
     EXPECT_GE(chinese, 4);
+    for (const char* name : {"takeOutOrderCard", "takeOutDeliveryCard", "takeOutMember", "takeOutGoodsCard"}) {
+        QWidget* part = shown(QLatin1String(name));
+        ASSERT_NE(part, nullptr) << name;
+        EXPECT_EQ(baselinesApartIn(part), "") << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, TakeOutInFonts, ::testing::Values("zh", "en", "en_cjk"));
