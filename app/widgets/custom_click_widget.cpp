@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -71,6 +72,19 @@ QSize TapBox::sizeHint() const
 QSize TapBox::minimumSizeHint() const
 {
     return QSize(m_look.width ? sizeHint().width() : 0, sizeHint().height());
+}
+
+bool TapBox::hasHeightForWidth() const
+{
+    return m_look.tallAsChild && !m_look.height && !m_look.alignment && m_child && m_child->hasHeightForWidth();
+}
+
+int TapBox::heightForWidth(int width) const
+{
+    if (!hasHeightForWidth()) return QWidget::heightForWidth(width);
+    const QMarginsF around = m_look.margin + m_look.padding;
+    const int inner = std::max(0, roundPx(width - around.left() - around.right()));
+    return roundPx(m_child->heightForWidth(inner) + around.top() + around.bottom());
 }
 
 void TapBox::resizeEvent(QResizeEvent*)
@@ -162,6 +176,7 @@ TapBoxLook customLook(const CustomClickOptions& o)
     look.border = o.borderColor ? *o.borderColor : o.backgroundColor.value_or(QColor(Qt::transparent));
     look.borderWidth = o.borderWidth;
     look.alignment = o.alignment;
+    look.tallAsChild = o.tallAsChild;
     return look;
 }
 

@@ -29,6 +29,9 @@ struct TapBoxLook
     QMarginsF margin{};
     QMarginsF padding{};
     std::optional<Qt::Alignment> alignment{};
+    // As tall as the child filling it is at its width (a row whose text
+    // wraps), not as its child's own size; only without a height of its own.
+    bool tallAsChild = false;
 };
 
 // Paints the surface, the feedback and the border and turns mouse input into
@@ -53,6 +56,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     bool event(QEvent* event) override;
@@ -87,6 +92,8 @@ struct CustomClickOptions
     std::optional<Qt::Alignment> alignment{};
     std::function<void()> onTapCallback{};
     std::function<void()> onLongPress{};
+    // See TapBoxLook::tallAsChild.
+    bool tallAsChild = false;
 };
 
 class CustomClickWidget : public TapBox
