@@ -175,6 +175,8 @@ TapBoxLook customLook(const CustomClickOptions& o)
     if (o.highlightColor) look.highlight = *o.highlightColor;
     look.border = o.borderColor ? *o.borderColor : o.backgroundColor.value_or(QColor(Qt::transparent));
     look.borderWidth = o.borderWidth;
+    look.padding = QMarginsF(SizeAdapter::width(o.padding.left()), SizeAdapter::width(o.padding.top()),
+                             SizeAdapter::width(o.padding.right()), SizeAdapter::width(o.padding.bottom()));
     look.alignment = o.alignment;
     look.tallAsChild = o.tallAsChild;
     return look;

@@ -2,8 +2,8 @@
 // The tap wrappers. CustomClickWidget is the common one: a rounded, coloured,
 // bordered box that runs its action on every tap (nothing is debounced) and
 // shows touch feedback only for the gestures that have an action.
-// CommonClickWidget adds an outer margin, an inner padding and separate hover
-// and splash colours. Sizes and radii are design units (width factor, heights
+// CommonClickWidget adds an outer margin and separate hover and splash
+// colours. Sizes and radii are design units (width factor, heights
 // included); border widths are logical pixels, 0 drawing a one-pixel hairline.
 #include <QColor>
 #include <QMarginsF>
@@ -89,6 +89,8 @@ struct CustomClickOptions
     std::optional<QColor> highlightColor{};
     std::optional<QColor> borderColor{};
     double borderWidth = 0;
+    // The room kept free inside the box around the child, in design units.
+    QMarginsF padding{};
     std::optional<Qt::Alignment> alignment{};
     std::function<void()> onTapCallback{};
     std::function<void()> onLongPress{};
