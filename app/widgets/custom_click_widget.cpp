@@ -74,14 +74,19 @@ QSize TapBox::minimumSizeHint() const
     return QSize(m_look.width ? sizeHint().width() : 0, sizeHint().height());
 }
 
-bool TapBox::hasHeightForWidth() const
+bool TapBox::followsChildHeight() const
 {
     return m_look.tallAsChild && !m_look.height && !m_look.alignment && m_child && m_child->hasHeightForWidth();
 }
 
+bool TapBox::hasHeightForWidth() const
+{
+    return followsChildHeight() || QWidget::hasHeightForWidth();
+}
+
 int TapBox::heightForWidth(int width) const
 {
-    if (!hasHeightForWidth()) return QWidget::heightForWidth(width);
+    if (!followsChildHeight()) return QWidget::heightForWidth(width);
     const QMarginsF around = m_look.margin + m_look.padding;
     const int inner = std::max(0, roundPx(width - around.left() - around.right()));
     return roundPx(m_child->heightForWidth(inner) + around.top() + around.bottom());

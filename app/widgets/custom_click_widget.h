@@ -70,6 +70,7 @@ protected:
 private:
     QRectF boxRect() const;
     void placeChild();
+    bool followsChildHeight() const;
 
     QWidget* m_child;
     TapBoxLook m_look;
