@@ -155,8 +155,9 @@ void NameBesideFigures::place()
     m_figures->setGeometry(width() - figures, 0, figures, height());
 }
 
-LabelBesideValue::LabelBesideValue(CommonTextLabel* label, CommonTextLabel* value, int spacing, QWidget* parent)
-    : SelfPlacingWidget(parent), m_label(label), m_value(value), m_spacing(spacing)
+LabelBesideValue::LabelBesideValue(CommonTextLabel* label, CommonTextLabel* value, int spacing, QWidget* parent,
+                                   GivesWay givesWay)
+    : SelfPlacingWidget(parent), m_label(label), m_value(value), m_spacing(spacing), m_givesWay(givesWay)
 {
     label->setParent(this);
     value->setParent(this);
@@ -165,29 +166,40 @@ LabelBesideValue::LabelBesideValue(CommonTextLabel* label, CommonTextLabel* valu
     setSizePolicy(policy);
 }
 
+int LabelBesideValue::keptWidth() const
+{
+    const CommonTextLabel* kept = m_givesWay == GivesWay::value ? m_label : m_value;
+    return std::max(kept->sizeHint().width(), kept->minimumWidth());
+}
+
 LabelBesideValue::Places LabelBesideValue::placesAt(int width) const
 {
-    const int labelWidth = std::min(std::max(m_label->sizeHint().width(), m_label->minimumWidth()), width);
-    const int valueWidth = std::max(0, width - labelWidth - m_spacing);
-    // The one whose first line rises less comes down to the other's baseline.
-    const double lower = m_value->firstBaseline(valueWidth) - m_label->firstBaseline(labelWidth);
-    const int shift = int(std::lround(lower));
+    const int kept = std::min(keptWidth(), width);
+    const int rest = std::max(0, width - kept - m_spacing);
+    const int labelWidth = m_givesWay == GivesWay::value ? kept : rest;
+    const int valueWidth = m_givesWay == GivesWay::value ? rest : kept;
+    // Both first lines stand where a line with Chinese in it puts its
+    // baseline: the one whose fonts rise less comes down to it.
+    const double baseline = std::max(m_label->anyScriptBaseline(labelWidth), m_value->anyScriptBaseline(valueWidth));
     Places places;
-    places.label = QRect(0, std::max(0, shift), labelWidth, m_label->heightForWidth(labelWidth));
-    places.value = QRect(width - valueWidth, std::max(0, -shift), valueWidth, m_value->heightForWidth(valueWidth));
+    places.label = QRect(0, int(std::lround(baseline - m_label->firstBaseline(labelWidth))), labelWidth,
+                         m_label->heightForWidth(labelWidth));
+    places.value = QRect(width - valueWidth, int(std::lround(baseline - m_value->firstBaseline(valueWidth))),
+                         valueWidth, m_value->heightForWidth(valueWidth));
     return places;
 }
 
 QSize LabelBesideValue::sizeHint() const
 {
-    const int width =
-        std::max(m_label->sizeHint().width(), m_label->minimumWidth()) + m_spacing + m_value->sizeHint().width();
+    const CommonTextLabel* other = m_givesWay == GivesWay::value ? m_value : m_label;
+    const int width = keptWidth() + m_spacing + other->sizeHint().width();
     return QSize(width, heightForWidth(width));
 }
 
 QSize LabelBesideValue::minimumSizeHint() const
 {
-    return QSize(m_label->minimumWidth(),
+    const CommonTextLabel* kept = m_givesWay == GivesWay::value ? m_label : m_value;
+    return QSize(kept->minimumWidth(),
                  std::max(m_label->minimumSizeHint().height(), m_value->minimumSizeHint().height()));
 }
 

@@ -83,15 +83,22 @@ private:
 };
 
 // A label and its value beside it: the label keeps its width (a narrower
-// box than that cuts it), the value wraps onto its lines in the room left,
-// and the first lines of the two share their baseline whatever fonts draw
-// them (a Chinese value beside an English label is drawn in a fallback font
-// that rises higher, and would sit some pixels lower than its label).
+// box than that cuts it), the value wraps onto its lines in the room left;
+// or, for a figure at the end of the line, the value keeps its width and
+// the label gives way. The first lines of the two share their baseline
+// whatever fonts draw them (a Chinese value beside an English label is
+// drawn in a fallback font that rises higher, and would sit some pixels
+// lower than its label), and it lies where a line with Chinese in it puts
+// it: rows of labels and values are evenly spaced and side by side stand on
+// one line, whatever script each holds.
 class LabelBesideValue : public SelfPlacingWidget
 {
 public:
+    enum class GivesWay { value, label };
+
     // Both become children of this widget.
-    LabelBesideValue(CommonTextLabel* label, CommonTextLabel* value, int spacing, QWidget* parent = nullptr);
+    LabelBesideValue(CommonTextLabel* label, CommonTextLabel* value, int spacing, QWidget* parent = nullptr,
+                     GivesWay givesWay = GivesWay::value);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -109,7 +116,11 @@ private:
     };
     Places placesAt(int width) const;
 
+    // The width the part that keeps its width asks for.
+    int keptWidth() const;
+
     CommonTextLabel* m_label;
     CommonTextLabel* m_value;
     int m_spacing;
+    GivesWay m_givesWay;
 };

@@ -168,6 +168,8 @@ double CommonTextLabel::lineHeight() const
 void CommonTextLabel::forgetLayout()
 {
     m_drawnLineHeight = -1;
+    m_anyScriptBaseline = -1;
+    m_firstBaseline = -1;
     m_sizeHint = QSize();
     m_lines.clear();
     m_painted.clear();
@@ -227,6 +229,8 @@ double CommonTextLabel::firstBaseline(int width) const
         const QFontMetricsF metrics(font());
         return (lineHeight() - metrics.height()) / 2 + metrics.ascent();
     }
+    // Asked again and again as the rows around it are placed: shaped once per first line.
+    if (m_firstBaseline >= 0 && first == m_firstBaselineOf) return m_firstBaseline;
     // Placed as paintEvent places it: the shaped line centred in the line height,
     // its baseline as far below its top as its fonts rise.
     QStaticText shaped(first);
@@ -238,7 +242,38 @@ double CommonTextLabel::firstBaseline(int width) const
     line.setNumColumns(int(first.size()) + 1);
     const double ascent = line.ascent();
     layout.endLayout();
-    return (lineHeight() - shaped.size().height()) / 2 + ascent;
+    m_firstBaselineOf = first;
+    m_firstBaseline = (lineHeight() - shaped.size().height()) / 2 + ascent;
+    return m_firstBaseline;
+}
+
+double CommonTextLabel::anyScriptBaseline(int width) const
+{
+    if (m_anyScriptBaseline < 0) {
+        // A first line of Latin letters, ascending and descending, and a
+        // Chinese character, as tall as its fonts draw it (or the style's
+        // line height) and placed as paintEvent places a line.
+        const QString mixed = QStringLiteral("Ag\u56FD");
+        const double height = m_heightFactor > 0 ? font().pixelSize() * m_heightFactor
+                                                 : std::max(lineHeight(), drawnLineHeight(mixed, font()));
+        QStaticText shaped(mixed);
+        shaped.setTextFormat(Qt::PlainText);
+        shaped.prepare(QTransform(), font());
+        QTextLayout layout(mixed, font());
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setNumColumns(int(mixed.size()) + 1);
+        const double ascent = line.ascent();
+        layout.endLayout();
+        m_anyScriptBaseline = (height - shaped.size().height()) / 2 + ascent;
+    }
+    return std::max(firstBaseline(width), m_anyScriptBaseline);
+}
+
+int CommonTextLabel::anyScriptHeightForWidth(int width) const
+{
+    const double moved = anyScriptBaseline(width) - firstBaseline(width);
+    return int(std::lround(moved)) + heightForWidth(width);
 }
 
 int CommonTextLabel::heightForWidth(int width) const

@@ -93,6 +93,14 @@ public:
     // Latin font falls back to one that rises higher), so a Chinese text sits
     // lower than a Latin one of the same size.
     double firstBaseline(int width) const;
+    // Where that baseline would lie had the first line a Chinese character
+    // beside its Latin letters: the lowest a first line of this font puts it.
+    // Texts side by side that stand on it share their baseline whatever
+    // script each holds, as a Latin text moves down to where a Chinese one
+    // stands; it is never above firstBaseline(width).
+    double anyScriptBaseline(int width) const;
+    // The height of the lines at `width` moved down so.
+    int anyScriptHeightForWidth(int width) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -116,6 +124,9 @@ private:
     // drawn; all go with the text or font.
     mutable QHash<int, QStringList> m_lines;
     mutable double m_drawnLineHeight = -1;
+    mutable double m_anyScriptBaseline = -1;  // of a first line with Chinese in it
+    mutable QString m_firstBaselineOf;        // the first line whose baseline is known
+    mutable double m_firstBaseline = -1;
     mutable QSize m_sizeHint;  // invalid until asked for
     mutable int m_layoutsBuilt = 0;
     int m_paintedWidth = -1;

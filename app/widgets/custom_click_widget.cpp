@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -71,6 +72,24 @@ QSize TapBox::sizeHint() const
 QSize TapBox::minimumSizeHint() const
 {
     return QSize(m_look.width ? sizeHint().width() : 0, sizeHint().height());
+}
+
+bool TapBox::followsChildHeight() const
+{
+    return m_look.tallAsChild && !m_look.height && !m_look.alignment && m_child && m_child->hasHeightForWidth();
+}
+
+bool TapBox::hasHeightForWidth() const
+{
+    return followsChildHeight() || QWidget::hasHeightForWidth();
+}
+
+int TapBox::heightForWidth(int width) const
+{
+    if (!followsChildHeight()) return QWidget::heightForWidth(width);
+    const QMarginsF around = m_look.margin + m_look.padding;
+    const int inner = std::max(0, roundPx(width - around.left() - around.right()));
+    return roundPx(m_child->heightForWidth(inner) + around.top() + around.bottom());
 }
 
 void TapBox::resizeEvent(QResizeEvent*)
@@ -161,7 +180,10 @@ TapBoxLook customLook(const CustomClickOptions& o)
     if (o.highlightColor) look.highlight = *o.highlightColor;
     look.border = o.borderColor ? *o.borderColor : o.backgroundColor.value_or(QColor(Qt::transparent));
     look.borderWidth = o.borderWidth;
+    look.padding = QMarginsF(SizeAdapter::width(o.padding.left()), SizeAdapter::width(o.padding.top()),
+                             SizeAdapter::width(o.padding.right()), SizeAdapter::width(o.padding.bottom()));
     look.alignment = o.alignment;
+    look.tallAsChild = o.tallAsChild;
     return look;
 }
 

@@ -2,8 +2,8 @@
 // The tap wrappers. CustomClickWidget is the common one: a rounded, coloured,
 // bordered box that runs its action on every tap (nothing is debounced) and
 // shows touch feedback only for the gestures that have an action.
-// CommonClickWidget adds an outer margin, an inner padding and separate hover
-// and splash colours. Sizes and radii are design units (width factor, heights
+// CommonClickWidget adds an outer margin and separate hover and splash
+// colours. Sizes and radii are design units (width factor, heights
 // included); border widths are logical pixels, 0 drawing a one-pixel hairline.
 #include <QColor>
 #include <QMarginsF>
@@ -29,6 +29,9 @@ struct TapBoxLook
     QMarginsF margin{};
     QMarginsF padding{};
     std::optional<Qt::Alignment> alignment{};
+    // As tall as the child filling it is at its width (a row whose text
+    // wraps), not as its child's own size; only without a height of its own.
+    bool tallAsChild = false;
 };
 
 // Paints the surface, the feedback and the border and turns mouse input into
@@ -53,6 +56,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     bool event(QEvent* event) override;
@@ -65,6 +70,7 @@ protected:
 private:
     QRectF boxRect() const;
     void placeChild();
+    bool followsChildHeight() const;
 
     QWidget* m_child;
     TapBoxLook m_look;
@@ -84,9 +90,13 @@ struct CustomClickOptions
     std::optional<QColor> highlightColor{};
     std::optional<QColor> borderColor{};
     double borderWidth = 0;
+    // The room kept free inside the box around the child, in design units.
+    QMarginsF padding{};
     std::optional<Qt::Alignment> alignment{};
     std::function<void()> onTapCallback{};
     std::function<void()> onLongPress{};
+    // See TapBoxLook::tallAsChild.
+    bool tallAsChild = false;
 };
 
 class CustomClickWidget : public TapBox

@@ -290,6 +290,25 @@ QSize TableRowLayout::minimumSize() const
     return QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }
 
+namespace {
+
+// A text cell: its lines stand where a first line with Chinese in it would
+// put them, so that a Latin cell and a Chinese one beside it share their
+// baseline (a Chinese character in a Latin font is drawn in a fallback font
+// that rises higher).
+const CommonTextLabel* textCell(const QLayoutItem* item)
+{
+    return qobject_cast<const CommonTextLabel*>(item->widget());
+}
+
+int cellHeight(const QLayoutItem* item, int width)
+{
+    if (const CommonTextLabel* text = textCell(item)) return text->anyScriptHeightForWidth(width);
+    return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+}
+
+}  // namespace
+
 int TableRowLayout::heightForWidth(int width) const
 {
     const QMargins margins = contentsMargins();
@@ -299,8 +318,7 @@ int TableRowLayout::heightForWidth(int width) const
         QLayoutItem* item = m_items.at(i);
         if (item->isEmpty()) continue;
         const int cellWidth = std::min(boxes.at(i).width(), item->maximumSize().width());
-        tallest =
-            std::max(tallest, item->hasHeightForWidth() ? item->heightForWidth(cellWidth) : item->sizeHint().height());
+        tallest = std::max(tallest, cellHeight(item, cellWidth));
     }
     return tallest + margins.top() + margins.bottom();
 }
@@ -315,11 +333,25 @@ void TableRowLayout::setGeometry(const QRect& rect)
         // A cell beyond the columns has no room.
         const QRect box = i < boxes.size() ? boxes.at(i) : QRect(inner.width(), 0, 0, 0);
         QLayoutItem* item = m_items.at(i);
+        const int x = inner.left() + box.x();
+        if (const CommonTextLabel* text = textCell(item); text && box.width() > 0) {
+            // As tall as its lines, placed by its own alignment as if its
+            // first line held Chinese, then moved down onto that line's baseline.
+            const int width = box.width();
+            const int moved = text->anyScriptHeightForWidth(width);
+            int top = 0;
+            if (text->textAlignment() & Qt::AlignVCenter)
+                top = (inner.height() - moved) / 2;
+            else if (text->textAlignment() & Qt::AlignBottom)
+                top = inner.height() - moved;
+            top = std::max(0, top) + int(std::lround(text->anyScriptBaseline(width) - text->firstBaseline(width)));
+            item->setGeometry(QRect(x, inner.top() + top, width, text->heightForWidth(width)));
+            continue;
+        }
         // A cell of a fixed size (a stepper) stands in the middle of its column's box.
         const QSize most = item->maximumSize();
         const QSize size(std::min(box.width(), most.width()), std::min(inner.height(), most.height()));
-        item->setGeometry(QRect(QPoint(inner.left() + box.x() + (box.width() - size.width()) / 2,
-                                       inner.top() + (inner.height() - size.height()) / 2),
-                                size));
+        item->setGeometry(QRect(
+            QPoint(x + (box.width() - size.width()) / 2, inner.top() + (inner.height() - size.height()) / 2), size));
     }
 }

@@ -24,8 +24,10 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The height the shown lines of `label` take as drawn at its width: each line
 // as tall as the fonts its glyphs are drawn in (a Chinese text in a Latin
@@ -298,5 +300,46 @@ inline std::string textClippedIn(const QWidget* widget)
         }
         if (up->isWindow()) break;
     }
+    return {};
+}
+
+// Empty when every two texts under `within` that stand side by side on one
+// line (a label and its value, the cells of a table's row, the halves of a
+// line) share the baseline of their first lines within a pixel, whatever
+// script each holds; otherwise the two and how far apart they stand. Two
+// texts stand on one line when their first lines' boxes overlap by three
+// quarters of the lower one's height at least (a line centred beside a block
+// of two stands half a line off: it is not on one line with the first) and
+// the texts lie apart along the line.
+inline std::string baselinesApartIn(const QWidget* within)
+{
+    struct Placed
+    {
+        const CommonTextLabel* label;
+        QRectF box;  // the label's box in `within`
+        double top, bottom, baseline;
+    };
+    std::vector<Placed> placed;
+    for (const CommonTextLabel* label : within->findChildren<CommonTextLabel*>()) {
+        if (!label->isVisible() || label->text().trimmed().isEmpty()) continue;
+        const DrawnLine line = drawnFirstLineOf(label);
+        const QPointF at = label->mapTo(within, QPoint(0, 0));
+        const double height = 2 * (line.middle - line.top);
+        placed.push_back({label, QRectF(at, QSizeF(label->size())), at.y() + line.top, at.y() + line.top + height,
+                          at.y() + line.baseline});
+    }
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+            const Placed& a = placed[i];
+            const Placed& b = placed[j];
+            const double overlap = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+            const double lower = std::min(a.bottom - a.top, b.bottom - b.top);
+            const bool apart = a.box.right() <= b.box.left() + 1 || b.box.right() <= a.box.left() + 1;
+            if (overlap < lower * 3 / 4 || !apart) continue;
+            const double distance = std::abs(a.baseline - b.baseline);
+            if (distance > 1.0)
+                return "\"" + a.label->text().toStdString() + "\" and \"" + b.label->text().toStdString() +
+                       "\" stand " + std::to_string(distance) + " px apart";
+        }
     return {};
 }

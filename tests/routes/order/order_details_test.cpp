@@ -8,6 +8,7 @@
 #include "routes/common/dialog/common_single_select_dialog.h"
 #include "routes/order/widget/order_goods_item_widget.h"
 #include "routes/order/widget/order_refund_goods_item_widget.h"
+#include "routes/order/widget/order_ui_parts.h"
 #include "support/text_fit.h"
 #include "utils/gbk_codec.h"
 #include "widgets/common_text.h"
@@ -15,6 +16,9 @@
 #include "widgets/smart_refresh_list_widget.h"
 
 #include <QScrollBar>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -456,6 +460,59 @@ TEST_F(OrderTabTest, TheDetailsShowTheOrderNumberEveryLabelAndColumnNameWholeInB
                 EXPECT_EQ(wordSplitIn(label), "");
             }
         EXPECT_EQ(captions, 9);
+        delete frame;
+        frame = nullptr;
+        flushEvents();
+        client.Post("/sample/orders/reset");
+    }
+}
+
+// The details' lines in both languages with Chinese names beside English
+// labels (and English labels ending in a full-width colon): each line's
+// label and value, and the two halves of a line, stand on one baseline, and
+// every line puts it as far below its top, so the lines are evenly spaced;
+// the member's pairs and the goods table's cells likewise.
+TEST_F(OrderTabTest, EveryDetailsLineStandsItsTextsOnOneBaselineInBothLanguages)
+{
+    for (const char* language : {"zh", "en"}) {
+        SCOPED_TRACE(language);
+        locale = std::string(language) == "en" ? LocaleCode(QStringLiteral("en"), QStringLiteral("US"))
+                                               : LocaleCode(QStringLiteral("zh"), QStringLiteral("CN"));
+        httplib::Client client(backend->baseUrl().toStdString().substr(0, backend->baseUrl().size() - 1));
+        client.Post("/sample/orders/patch",
+                    nlohmann::json{{"9001", {{"cashier", "欧阳晓林"}, {"salesman", "司马文静"}}}}.dump(),
+                    "application/json");
+        openTab();
+        openOrder("XS200001");
+        ASSERT_TRUE(waitUntil([&] { return frame->overlay()->idle(); }));
+        QWidget* page = detailsState()->context();
+        EXPECT_FALSE(shootShowing(frame, QStringLiteral("orderGoodsCard"),
+                                  QStringLiteral("order_details_baselines_") + QString::fromLatin1(language))
+                         .isNull());
+        // The lines of the order's card and of its table's card, each 40 units high.
+        std::vector<double> offsets;  // each text's baseline below its line's top
+        for (const char* name : {"orderBaseCard", "orderTableCard"}) {
+            QWidget* card = shownChild(page, QLatin1String(name));
+            ASSERT_NE(card, nullptr) << name;
+            int lines = 0;
+            for (QWidget* line : card->findChildren<QWidget*>()) {
+                if (!line->isVisible() || line->minimumHeight() != OrderUi::units(40)) continue;
+                ++lines;
+                for (CommonTextLabel* text : line->findChildren<CommonTextLabel*>())
+                    if (text->isVisible() && !text->text().isEmpty())
+                        offsets.push_back(text->mapTo(line, QPoint()).y() + drawnFirstLineOf(text).baseline);
+            }
+            EXPECT_GE(lines, 2) << name;
+        }
+        ASSERT_GE(offsets.size(), 16u);
+        const auto [lowest, highest] = std::minmax_element(offsets.begin(), offsets.end());
+        EXPECT_LE(*highest - *lowest, 1.0)
+            << "the lines' baselines lie " << *lowest << " to " << *highest << " px below their tops";
+        for (const char* name : {"orderMemberBlock", "orderGoodsCard"}) {
+            QWidget* part = shownChild(page, QLatin1String(name));
+            ASSERT_NE(part, nullptr) << name;
+            EXPECT_EQ(baselinesApartIn(part), "") << name;
+        }
         delete frame;
         frame = nullptr;
         flushEvents();

@@ -998,6 +998,14 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
     // A table with its order: the cart screen over the board (left open as the tabs change).
     openTable(QStringLiteral("A03"));
     sweep(QStringLiteral("table_cart"));
+    // The diners keypad over the cart pane, as narrow as the home page's menu leaves it.
+    tapShown(QStringLiteral("dinersHeader"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("dinersTopBar")) != nullptr; }, std::chrono::seconds(5),
+                          "the diners keypad"));
+    sweep(QStringLiteral("table_diners_keypad"));
+    tapShown(QStringLiteral("dinersHeader"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("dinersTopBar")) == nullptr; }, std::chrono::seconds(5),
+                          "the diners keypad closed"));
     sweepTableCartAtLongValues();
 
     // The retail till with its goods.

@@ -21,6 +21,7 @@
 #include "routes/order/widget/order_ui_parts.h"
 #include "utils/date_format_util.h"
 #include "widgets/base_center_dialog.h"
+#include "widgets/beside_or_above.h"
 #include "widgets/common_divider.h"
 #include "widgets/common_text.h"
 #include "widgets/network_image_widget.h"
@@ -70,17 +71,16 @@ QWidget* detailsPair(const char* key, const QString& value, const QString& name 
     return OrderUi::labelValue(trKey(QLatin1String(key)), value, 22, OrderUi::kText, name);
 }
 
-// A label at the left and the amount at the right of a half line.
+// A label at the left and the amount at the right of a half line, on one
+// baseline whatever script the label ends in: the amount is never cut, the
+// label gives way.
 QWidget* detailsAmount(const char* key, const std::optional<double>& value, const QString& name)
 {
-    auto* row = new QWidget();
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(OrderUi::text(trKey(QLatin1String(key)), 22, OrderUi::kGrey), 1);
     auto* amount = OrderUi::text(OrderDetailsHandler::money(value), 22, OrderUi::kText, 500, Qt::AlignRight);
     amount->setObjectName(name);
-    layout->addWidget(amount);
-    return row;
+    amount->setMinimumWidth(amount->sizeHint().width());
+    return new LabelBesideValue(OrderUi::text(trKey(QLatin1String(key)), 22, OrderUi::kGrey), amount, OrderUi::units(8),
+                                nullptr, LabelBesideValue::GivesWay::label);
 }
 
 QCoro::Task<std::optional<QString>> chooseReprintPrinter(QString title, QStringList names)

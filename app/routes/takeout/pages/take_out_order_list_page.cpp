@@ -36,6 +36,7 @@
 #include "widgets/common_date_range_picker_dialog.h"
 #include "widgets/common_divider.h"
 #include "widgets/common_edit_text_widget.h"
+#include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 #include "widgets/dash_line.h"
 #include "widgets/focus_node.h"
@@ -510,30 +511,38 @@ QWidget* _TakeOutOrderListPageState::buildOrderItem(int index)
         dot->setFixedSize(Parts::units(12), Parts::units(12));
         head->addWidget(dot, 0, Qt::AlignVCenter);
     }
-    head->addWidget(Parts::text(trKey(QStringLiteral("str_dingdanhaoo")), 22, text, 500), 0, Qt::AlignVCenter);
-    auto* number = Parts::text(QString::fromStdString(order.orderNo.value_or(std::string())), 22, text, 500);
+    // Each pair of the row on one baseline, whatever script each part is in.
+    auto* number = CommonText::of(QString::fromStdString(order.orderNo.value_or(std::string())), 22, text,
+                                  {.fontWeight = 500, .maxLines = 1});
     number->setObjectName(QStringLiteral("takeOutRowNumber"));
-    head->addWidget(number, 1, Qt::AlignVCenter);
+    head->addWidget(new LabelBesideValue(CommonText::of(trKey(QStringLiteral("str_dingdanhaoo")), 22, text,
+                                                        {.fontWeight = 500, .maxLines = 1}),
+                                         number, Parts::units(6)),
+                    1, Qt::AlignVCenter);
     head->addWidget(takeOutListIcon(QStringLiteral("images/icon_right_arrow.png"), 24), 0, Qt::AlignVCenter);
     column->addLayout(head);
     column->addWidget(new DashLine(1, QColor::fromRgba(Parts::kLine), 6));
 
-    auto* middle = new QHBoxLayout();
-    middle->addWidget(Parts::text(takeOutListCreateTime(order.createTime), 20, grey), 1, Qt::AlignVCenter);
-    auto* status = Parts::text(TakeOutOrderTypeDatasource::findStatusNameByCode(order.status), 20,
-                               chosen ? text : Parts::statusColor(order.status), 400, 1, Qt::AlignRight);
+    // The time is never cut: a long status (English) takes a second line
+    // beside it, then gives way.
+    auto* time = CommonText::of(takeOutListCreateTime(order.createTime), 20, grey, {.maxLines = 1});
+    time->setObjectName(QStringLiteral("takeOutRowTime"));
+    time->setMinimumWidth(time->sizeHint().width());
+    auto* status = CommonText::of(TakeOutOrderTypeDatasource::findStatusNameByCode(order.status), 20,
+                                  chosen ? text : Parts::statusColor(order.status),
+                                  {.fontWeight = 400, .maxLines = 2, .textAlign = Qt::AlignRight});
     status->setObjectName(QStringLiteral("takeOutRowStatus"));
-    middle->addWidget(status, 0, Qt::AlignVCenter);
-    column->addLayout(middle);
+    column->addWidget(new LabelBesideValue(time, status, Parts::units(16)));
 
-    auto* bottom = new QHBoxLayout();
-    auto* member = Parts::text(takeOutListMember(order.memberPhone), 20, grey);
+    // The amount is never cut: the member gives way.
+    auto* member = CommonText::of(takeOutListMember(order.memberPhone), 20, grey, {.maxLines = 1});
     member->setObjectName(QStringLiteral("takeOutRowMember"));
-    bottom->addWidget(member, 1, Qt::AlignVCenter);
-    auto* amount = Parts::text(QStringLiteral("¥") + Parts::money(order.amount), 22, text, 500, 1, Qt::AlignRight);
+    auto* amount = CommonText::of(QStringLiteral("¥") + Parts::money(order.amount), 22, text,
+                                  {.fontWeight = 500, .maxLines = 1, .textAlign = Qt::AlignRight});
     amount->setObjectName(QStringLiteral("takeOutRowAmount"));
-    bottom->addWidget(amount, 0, Qt::AlignVCenter);
-    column->addLayout(bottom);
+    amount->setMinimumWidth(amount->sizeHint().width());
+    column->addWidget(
+        new LabelBesideValue(member, amount, Parts::units(16), nullptr, LabelBesideValue::GivesWay::label));
 
     auto* framed = new QWidget();
     auto* framedColumn = new QVBoxLayout(framed);
@@ -544,6 +553,8 @@ QWidget* _TakeOutOrderListPageState::buildOrderItem(int index)
 
     CustomClickOptions options;
     options.backgroundColor = chosen ? QColor::fromRgba(Parts::kChosenRow) : QColor(Qt::white);
+    // As tall as its lines at its width: a long status takes two.
+    options.tallAsChild = true;
     options.onTapCallback = whileAlive(this, [index](_TakeOutOrderListPageState* self) { self->onOrderTapped(index); });
     auto* tap = new CustomClickWidget(framed, options);
     tap->setObjectName(QStringLiteral("takeOutOrderRow_%1").arg(index));

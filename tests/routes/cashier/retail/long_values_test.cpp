@@ -181,6 +181,62 @@ TEST_P(TillLongValues, TheCartGivesThirteenDigitAmountsTheirRoomAndKeepsEveryday
     }
 }
 
+// The footer under the cart's lines: a guide's name takes the room its row
+// has, beside an empty or a short number plate, on one line where the row
+// holds it and on two where it does not, never cut; the plate and the sum
+// stay whole beside it.
+TEST_P(TillLongValues, AGuidesNameTakesTheRoomOfTheCartsFooter)
+{
+    openPage(QSize(1440, 810), localeOf(language()));
+    struct Case
+    {
+        const char* guide;
+        const char* plate;
+    };
+    const Case cases[] = {
+        {"Alexandra Montgomery", ""},
+        {"Alexandra Montgomery", "0815"},
+        {"Alexandra Konstantinopoulou", "0815"},
+        {"Alexandra Konstantinopoulou-Wellington", ""},
+        {"欧阳慕容晓林雪梅", ""},
+        {"欧阳慕容晓林雪梅", "0815"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& one = cases[i];
+        const std::string where = std::string(one.guide) + " beside plate \"" + one.plate + "\" in " + language();
+        cart->clean();
+        cart->addBatch({cartLine(1, "东方树叶茉莉花茶 500ml", 3.5_amt, 3.5_amt, 2_amt)});
+        ShopSaleManBean guide;
+        guide.id = 31;
+        guide.assistantStaff = one.guide;
+        cart->shoppingGuide = guide;
+        // The plate's change redraws the footer.
+        cart->numberPlate.set(QStringLiteral("-"));
+        cart->numberPlate.set(QString::fromLatin1(one.plate));
+        pump();
+        flushEvents();
+        auto* name = qobject_cast<CommonTextLabel*>(named(QStringLiteral("guideText")));
+        auto* plate = qobject_cast<CommonTextLabel*>(named(QStringLiteral("plateText")));
+        auto* sum = qobject_cast<CommonTextLabel*>(named(QStringLiteral("sumText")));
+        ASSERT_TRUE(name && plate && sum) << where;
+        ASSERT_TRUE(name->text().endsWith(QString::fromUtf8(one.guide))) << where;
+        EXPECT_EQ(textCutIn(name, 2), "") << where;
+        EXPECT_EQ(textCutIn(plate, 1), "") << where;
+        EXPECT_EQ(textCutIn(sum, 1), "") << where;
+        for (CommonTextLabel* text : {name, plate, sum}) EXPECT_EQ(textClippedIn(text), "") << where;
+        // One line where the row holds the name beside the plate.
+        QWidget* row = name->parentWidget();
+        const int needed = name->sizeHint().width() + plate->sizeHint().width();
+        if (needed <= row->width() - 2 * QFontMetrics(name->font()).horizontalAdvance(QLatin1Char(' ')))
+            EXPECT_EQ(name->shownLines(name->width()).size(), 1) << where;
+        const auto drawnIn = [&](CommonTextLabel* text) {
+            return drawnTextOf(text).box->translated(text->mapTo(row, QPoint()));
+        };
+        EXPECT_FALSE(drawnIn(name).intersects(drawnIn(plate))) << where;
+        saveShot(frame.get(), QStringLiteral("long_values_guide_%1_%2").arg(i).arg(QString::fromStdString(language())));
+    }
+}
+
 // The catalogue's tiles beside the cart: a name of two lines, Chinese or
 // Latin, keeps both lines above the size line in the font of the language's
 // system, and a 13-digit price shows whole, as do everyday tiles.

@@ -15,6 +15,7 @@
 #include "routes/setting/label/widget/label_canvas_widget.h"
 #include "support/text_fit.h"
 
+#include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextLayout>
@@ -321,6 +322,54 @@ TEST_P(LabelLongValues, ACustomTextsChipStaysReadable)
             << text;
     }
     EXPECT_EQ(chips, 4);
+
+    // Each chip selected in turn: its caption's glyphs lie inside its border
+    // and clear of the delete icon on its corner.
+    for (const QString& text : texts) {
+        const std::string what = text.toStdString() + " in " + where;
+        const auto faceOf = [&]() -> QWidget* {
+            for (QWidget* face : frame->findChildren<QWidget*>(QStringLiteral("chip")))
+                if (face->isVisible() && face->accessibleName() == text) return face;
+            return nullptr;
+        };
+        ASSERT_NE(faceOf(), nullptr) << what;
+        click(faceOf());
+        // The delete icon on the chip's corner, beside its face.
+        const auto crossOf = [](QWidget* face) {
+            return face ? face->parentWidget()->parentWidget()->findChild<QWidget*>(QStringLiteral("chipDelete"))
+                        : nullptr;
+        };
+        ASSERT_TRUE(waitUntil([&] {
+            QWidget* cross = crossOf(faceOf());
+            return cross && cross->isVisible();
+        })) << what;
+        flushEvents();
+        QWidget* face = faceOf();
+        QWidget* cross = crossOf(face);
+        ASSERT_NE(cross, nullptr) << what;
+        auto* caption = face->findChild<FittingTextLabel*>(QStringLiteral("chipCaption"));
+        ASSERT_NE(caption, nullptr) << what;
+        // In the chip that holds the face and the icon: where the caption's
+        // glyphs put ink, inside the selected chip's border (1.5 pixels
+        // wide) and clear of the icon.
+        QWidget* chip = cross->parentWidget();
+        QImage drawn(caption->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        caption->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        QRect ink;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (qAlpha(drawn.pixel(x, y)) > 0) ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty()) << what;
+        const QRectF glyphs = QRectF(ink).translated(caption->mapTo(chip, QPoint()));
+        const QRectF inside = QRectF(face->mapTo(chip, QPoint()), QSizeF(face->size())).adjusted(1.5, 1.5, -1.5, -1.5);
+        EXPECT_TRUE(inside.contains(glyphs)) << what;
+        EXPECT_FALSE(glyphs.intersects(QRectF(cross->geometry()))) << what;
+        if (text == texts.back())
+            EXPECT_FALSE(
+                shootShowing(frame.get(), QStringLiteral("customCard"), QString::fromStdString(where) + "_selected")
+                    .isNull());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LabelLongValues, ::testing::Values("zh", "en"));

@@ -182,7 +182,8 @@ TEST_P(TakeOutInFonts, TheHeaderKeepsTheChosenStatusAndTheDatesWhole)
 
 // Each label and its value share a baseline, whatever script the value is in:
 // a Chinese name beside an English label is drawn in a fallback font that
-// rises higher.
+// rises higher. So do the pairs side by side in the cards' columns, the
+// member's, and the cells of a row of the goods table.
 TEST_P(TakeOutInFonts, TheDetailsValuesStandOnTheirLabelsBaselines)
 {
     openTab(locale());
@@ -213,6 +214,53 @@ TEST_P(TakeOutInFonts, TheDetailsValuesStandOnTheirLabelsBaselines)
     }
     EXPECT_GE(rows, 12);
     EXPECT_GE(chinese, 4);
+    for (const char* name : {"takeOutOrderCard", "takeOutDeliveryCard", "takeOutMember", "takeOutGoodsCard"}) {
+        QWidget* part = shown(QLatin1String(name));
+        ASSERT_NE(part, nullptr) << name;
+        EXPECT_EQ(baselinesApartIn(part), "") << name;
+    }
+}
+
+// Every row of the list keeps its time whole on one line beside its status,
+// whatever the status: a long one (English) takes a second line, the row
+// growing with it, and its first line stands on the time's baseline.
+TEST_P(TakeOutInFonts, EveryListRowKeepsItsTimeWholeBesideItsStatus)
+{
+    openTab(locale());
+    const QRegularExpression timeShape(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
+    const QStringList orders = shownOrders();
+    ASSERT_GE(orders.size(), 10);
+    bool twoLines = false;
+    for (const QString& number : orders) {
+        const std::string what = number.toStdString();
+        QWidget* orderRow = row(number);
+        ASSERT_NE(orderRow, nullptr) << what;
+        scrollIntoView(orderRow);
+        flushEvents();
+        orderRow = row(number);
+        auto* status = shown<CommonTextLabel>(QStringLiteral("takeOutRowStatus"), orderRow);
+        ASSERT_NE(status, nullptr) << what;
+        CommonTextLabel* time = nullptr;
+        for (CommonTextLabel* text : orderRow->findChildren<CommonTextLabel*>())
+            if (text->isVisible() && timeShape.match(text->text()).hasMatch()) time = text;
+        ASSERT_NE(time, nullptr) << what;
+        EXPECT_EQ(textCutIn(time, 1), "") << what;
+        EXPECT_EQ(textCutIn(status, 2), "") << what;
+        EXPECT_EQ(baselinesApartIn(orderRow), "") << what;
+        // The status's lines lie in the row, clear of the time and of the amount under them.
+        const auto inRow = [&](const QWidget* part) { return QRect(part->mapTo(orderRow, QPoint()), part->size()); };
+        const QRectF statusText = drawnTextOf(status).box->translated(inRow(status).topLeft());
+        EXPECT_FALSE(statusText.intersects(drawnTextOf(time).box->translated(inRow(time).topLeft()))) << what;
+        auto* amount = shown<CommonTextLabel>(QStringLiteral("takeOutRowAmount"), orderRow);
+        ASSERT_NE(amount, nullptr) << what;
+        EXPECT_LE(statusText.bottom(), inRow(amount).top() + 1.0) << what;
+        EXPECT_EQ(textClippedIn(status), "") << what;
+        twoLines = twoLines || status->shownLines(status->width()).size() > 1;
+    }
+    // "Failure to accept orders due to timeout" takes two lines in English.
+    EXPECT_EQ(twoLines, language().startsWith(QStringLiteral("en")));
+    (void)shootShowing(frame.get(), QStringLiteral("takeOutOrderList"),
+                       QStringLiteral("take_out_list_rows_") + language());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, TakeOutInFonts, ::testing::Values("zh", "en", "en_cjk"));

@@ -18,6 +18,7 @@
 #include "routes/cashier/common/widget/cart_row_list.h"
 #include "routes/cashier/common/widget/scanner_focus_rule.h"
 #include "routes/common/global_controller.h"
+#include "widgets/beside_or_above.h"
 #include "widgets/common_text.h"
 #include "widgets/dash_line.h"
 #include "widgets/focus_node.h"
@@ -36,6 +37,107 @@ void paint(QWidget* widget, const QColor& color)
     palette.setColor(QPalette::Window, color);
     widget->setPalette(palette);
 }
+
+// A row of the summary's texts. Where the row holds them all, each takes
+// its text's width and they share what is left over; where it does not, an
+// amount keeps its width first, then the shorter texts keep theirs and the
+// longest give way (taking their second line where they may): a short or
+// empty text beside a guide's long name leaves her name its room.
+class SummaryRow : public SelfPlacingWidget
+{
+public:
+    SummaryRow(std::vector<CommonTextLabel*> texts, std::vector<bool> whole, int spacing)
+        : m_texts(std::move(texts)), m_whole(std::move(whole)), m_spacing(spacing)
+    {
+        for (CommonTextLabel* text : m_texts) text->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    QSize sizeHint() const override
+    {
+        int width = gaps();
+        for (const CommonTextLabel* text : m_texts) width += text->sizeHint().width();
+        return QSize(width, heightForWidth(width));
+    }
+    QSize minimumSizeHint() const override
+    {
+        int width = gaps();
+        int height = 0;
+        for (std::size_t i = 0; i < m_texts.size(); ++i) {
+            if (m_whole[i]) width += m_texts[i]->sizeHint().width();
+            height = std::max(height, m_texts[i]->minimumSizeHint().height());
+        }
+        return QSize(width, height);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const std::vector<int> widths = widthsAt(width);
+        int height = 0;
+        for (std::size_t i = 0; i < m_texts.size(); ++i)
+            height = std::max(height, m_texts[i]->heightForWidth(widths[i]));
+        return height;
+    }
+
+protected:
+    void place() override
+    {
+        const std::vector<int> widths = widthsAt(width());
+        int x = 0;
+        for (std::size_t i = 0; i < m_texts.size(); ++i) {
+            m_texts[i]->setGeometry(x, 0, widths[i], height());
+            x += widths[i] + m_spacing;
+        }
+    }
+
+private:
+    int gaps() const { return m_spacing * std::max(0, int(m_texts.size()) - 1); }
+
+    std::vector<int> widthsAt(int width) const
+    {
+        const std::size_t count = m_texts.size();
+        std::vector<int> needs(count);
+        int needed = 0;
+        for (std::size_t i = 0; i < count; ++i) needed += needs[i] = m_texts[i]->sizeHint().width();
+        int left = std::max(0, width - gaps());
+        std::vector<int> widths(count, 0);
+        if (count == 0) return widths;
+        if (needed <= left) {
+            // Each its text's width, and an even share of the rest.
+            const int spare = left - needed;
+            for (std::size_t i = 0; i < count; ++i) widths[i] = needs[i] + spare / int(count);
+            widths.back() += spare % int(count);
+            return widths;
+        }
+        std::vector<std::size_t> others;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!m_whole[i]) {
+                others.push_back(i);
+                continue;
+            }
+            widths[i] = std::min(needs[i], left);
+            left -= widths[i];
+        }
+        // The shortest first: each keeps its width while it is no more than
+        // an even share of what is left, the longest take the rest.
+        std::stable_sort(others.begin(), others.end(),
+                         [&](std::size_t a, std::size_t b) { return needs[a] < needs[b]; });
+        for (std::size_t k = 0; k < others.size(); ++k) {
+            const int share = left / int(others.size() - k);
+            widths[others[k]] = std::min(needs[others[k]], share);
+            left -= widths[others[k]];
+        }
+        // What the longest could not use (rounding) goes to the last.
+        if (!others.empty()) widths[others.back()] += left;
+        return widths;
+    }
+
+    std::vector<CommonTextLabel*> m_texts;
+    std::vector<bool> m_whole;
+    int m_spacing;
+};
 
 }  // namespace
 
@@ -103,21 +205,18 @@ QWidget* CartColumn::summary(const QString& objectName, const std::vector<std::v
     column->setContentsMargins(scaledPx(20), scaledPx(10), scaledPx(20), scaledPx(10));
     column->setSpacing(scaledPx(8));
     for (const std::vector<SummaryText>& texts : rows) {
-        auto* row = new QHBoxLayout;
+        std::vector<CommonTextLabel*> labels;
+        std::vector<bool> whole;
         for (const SummaryText& text : texts) {
             auto* label =
                 CommonText::of(QString(), text.size, text.color,
                                {.fontWeight = text.weight, .maxLines = text.maxLines, .textAlign = text.align});
             label->setObjectName(text.objectName);
-            if (text.whole) {
-                QSizePolicy policy = label->sizePolicy();
-                policy.setHorizontalPolicy(QSizePolicy::Minimum);
-                label->setSizePolicy(policy);
-            }
-            row->addWidget(label, 1);
+            labels.push_back(label);
+            whole.push_back(text.whole);
             made.emplace_back(label);
         }
-        column->addLayout(row);
+        column->addWidget(new SummaryRow(std::move(labels), std::move(whole), scaledPx(12)));
     }
     return summary;
 }

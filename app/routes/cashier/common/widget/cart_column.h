@@ -58,8 +58,10 @@ struct SummaryText
     bool whole = false;
 };
 
-// The summary under the lines, 124 high at least: rows of texts, the texts
-// of a row sharing it equally. The labels made, in the order given, go to `made`.
+// The summary under the lines, 124 high at least: rows of texts, each text
+// of a row as wide as it needs where the row holds them all, else the
+// amounts first, then the shorter texts, the longest giving way. The labels
+// made, in the order given, go to `made`.
 QWidget* summary(const QString& objectName, const std::vector<std::vector<SummaryText>>& rows,
                  std::vector<QPointer<CommonTextLabel>>& made);
 

@@ -11,6 +11,7 @@
 #include "widgets/asset_image.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
+#include "widgets/text_fit.h"
 
 // ---- the entry ----------------------------------------------------------------
 
@@ -138,14 +139,14 @@ DeskNumKeyBoardWidget::DeskNumKeyBoardWidget(int startNumber, ConfirmAction conf
     top->setPalette(white);
     auto* topRow = new QHBoxLayout(top);
     topRow->setContentsMargins(qRound(SizeAdapter::width(32)), 0, qRound(SizeAdapter::width(32)), 0);
-    topRow->addWidget(CommonText::of(trKey(QStringLiteral("str_jiucanrenshu")), 28, QColor(0xFF333333),
-                                     [] {
-                                         CommonTextOptions o;
-                                         o.fontWeight = 500;
-                                         o.maxLines = 1;
-                                         return o;
-                                     }()),
-                      1);
+    // Beside the stepper, in the middle of the bar: a caption wider than its
+    // room (English in a narrow pane) gets a little smaller, then takes a
+    // second line; the bar has room for both.
+    auto* caption = new FittingTextLabel(trKey(QStringLiteral("str_jiucanrenshu")),
+                                         CommonTextStyle::setMediumStyle(28, QColor(0xFF333333)), 2,
+                                         Qt::AlignLeft | Qt::AlignVCenter, 0.8);
+    caption->setObjectName(QStringLiteral("dinersCaption"));
+    topRow->addWidget(caption, 1);
     auto* stepper = new QWidget();
     stepper->setObjectName(QStringLiteral("dinersStepper"));
     stepper->setFixedSize(qRound(SizeAdapter::width(240)), qRound(SizeAdapter::height(56)));

@@ -181,7 +181,8 @@ QWidget* _RetailPageState::buildTotals()
     std::vector<QPointer<CommonTextLabel>> texts;
     QWidget* totals =
         CartColumn::summary(QStringLiteral("cartTotals"),
-                            {{{QStringLiteral("guideText"), 22, grey, Qt::AlignLeft, std::nullopt},
+                            // A guide's long name takes a second line rather than be cut.
+                            {{{QStringLiteral("guideText"), 22, grey, Qt::AlignLeft, std::nullopt, 2},
                               {QStringLiteral("plateText"), 22, grey, Qt::AlignRight, std::nullopt}},
                              {{QStringLiteral("countText"), 26, kCartText, Qt::AlignLeft, std::nullopt, 2},
                               {QStringLiteral("sumText"), 32, kAccent, Qt::AlignRight, std::nullopt, 1, true}}},

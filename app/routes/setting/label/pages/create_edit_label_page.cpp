@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMarginsF>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -45,6 +46,13 @@ const QColor kDesignerRed(0xFFFF5B3C);
 
 // The least share of its size a custom text's chip draws it at: readable still.
 constexpr double kCustomTextLeastShare = 0.8;
+// The room on either side of a chip's caption, in design units. A custom
+// text's chip, a whole row wide, keeps more than the 12 units by which a
+// selected chip's delete icon reaches over its face; a field's chip, three
+// a row, only its border's width: a four-character field name must still
+// fit it on one line.
+constexpr double kCustomChipPadding = 14;
+constexpr double kFieldChipPadding = 2;
 
 QWidget* designerCard(const QString& name)
 {
@@ -370,7 +378,11 @@ QWidget* CreateEditLabelState::buildChipCard(const QString& titleKey, const std:
         options.backgroundColor = QColor(0xFFF5F6F8);
         options.borderColor = selected ? kDesignerBlue : QColor(0xFFF5F6F8);
         options.borderWidth = selected ? 1.5 : 1;
-        // The caption fills the chip and centres itself: it fits its font to the chip's width.
+        // The caption fills the chip inside its padding and centres itself: it
+        // fits its font to that width. The padding keeps its glyphs off the
+        // border and, in a custom text's chip, clear of the delete icon.
+        const double padding = custom ? kCustomChipPadding : kFieldChipPadding;
+        options.padding = QMarginsF(padding, 0, padding, 0);
         options.alignment = std::nullopt;
         options.onTapCallback = whileAlive(this, [id](CreateEditLabelState* self) { self->selectField(id); });
         if (custom)

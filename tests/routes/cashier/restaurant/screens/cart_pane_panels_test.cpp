@@ -8,9 +8,12 @@
 #include <functional>
 #include <vector>
 
+#include "framework/translations.h"
 #include "framework/uikit_fixture.h"
 #include "routes/cashier/restaurant/widget/desk_gride_widget.h"
 #include "routes/cashier/restaurant/widget/desk_num_key_board_widget.h"
+#include "support/screenshot.h"
+#include "support/text_fit.h"
 #include "widgets/asset_image.h"
 #include "widgets/common_text.h"
 
@@ -109,6 +112,42 @@ TEST_F(CartPanePanelsTest, TheDinersKeypadConfirmsItsEntryAndATapBesideTheKeysCl
     other->onButtonClicked(QStringLiteral("OK"));
     EXPECT_EQ(closed, 2);
     EXPECT_EQ(confirmed.size(), 1u);
+}
+
+// The keypad's caption beside its stepper, in both languages, in the cart
+// pane as the home page leaves it beside its menu at 1440 x 810 (416 pixels
+// wide), in a narrower one and a roomy one: whole, on two lines at the most,
+// clear of the stepper and in the middle of the bar as the stepper is.
+TEST_F(CartPanePanelsTest, TheDinersKeypadsCaptionShowsWholeBesideTheStepper)
+{
+    for (const char* language : {"zh", "en"})
+        for (const int width : {416, 380, 560}) {
+            const std::string what = std::string(language) + " at " + std::to_string(width);
+            makeFrame(QSize(1440, 810), {},
+                      std::string(language) == "en" ? LocaleCode{QStringLiteral("en"), QStringLiteral("US")}
+                                                    : LocaleCode{QStringLiteral("zh"), QStringLiteral("CN")});
+            auto* keypad = new DeskNumKeyBoardWidget(3, {}, {}, frame.get());
+            keypad->resize(width, 700);
+            keypad->show();
+            pump();
+            QWidget* bar = keypad->findChild<QWidget*>(QStringLiteral("dinersTopBar"));
+            QWidget* stepper = keypad->findChild<QWidget*>(QStringLiteral("dinersStepper"));
+            ASSERT_TRUE(bar && stepper) << what;
+            CommonTextLabel* caption = nullptr;
+            for (CommonTextLabel* text : bar->findChildren<CommonTextLabel*>())
+                if (text->text() == trKey(QStringLiteral("str_jiucanrenshu"))) caption = text;
+            ASSERT_NE(caption, nullptr) << what;
+            EXPECT_EQ(textCutIn(caption, 2), "") << what;
+            EXPECT_EQ(textClippedIn(caption), "") << what;
+            const QRectF drawn = drawnTextOf(caption).box->translated(caption->mapTo(bar, QPoint()));
+            const QRect steps(stepper->mapTo(bar, QPoint()), stepper->size());
+            EXPECT_LE(drawn.right(), steps.left()) << what;
+            EXPECT_NEAR(drawn.center().y(), QRectF(steps).center().y(), 1.0) << what;
+            (void)shootShowing(frame.get(), QStringLiteral("dinersTopBar"),
+                               QStringLiteral("diners_keypad_%1_%2").arg(QLatin1String(language)).arg(width));
+            frame.reset();
+            pump();
+        }
 }
 
 TEST_F(CartPanePanelsTest, TheSwitcherIsARowOfFourPerLineAndItsTilesSwitchOnlyInALinkedGroup)
