@@ -44,6 +44,7 @@
 #include "utils/log_util.h"
 #include "utils/material_color_util.h"
 #include "utils/sp_util.h"
+#include "widgets/alert_message.h"
 #include "widgets/base_center_dialog.h"
 #include "widgets/common_dialog_handler.h"
 #include "widgets/report_dialog.h"
@@ -194,9 +195,13 @@ QCoro::Task<std::optional<QString>> askTableReason(QString title, QString button
 // After a failed save: true when the cashier leaves without the dishes named.
 QCoro::Task<bool> askLeaveTableUnsaved(QStringList dishNames)
 {
-    auto* dialog =
-        new ShowAlertDialog(trArgs(QStringLiteral("str_cpwbclkwt"), {dishNames.join(QStringLiteral("、"))}),
-                            {trKey(QStringLiteral("str_liuzaibenzhuo")), trKey(QStringLiteral("str_bbclk"))});
+    // The names may be many and long: a few show, and the question always does.
+    AlertMessage words;
+    words.text = trKey(QStringLiteral("str_yxcpwnbc"));
+    words.names = std::move(dishNames);
+    words.question = trKey(QStringLiteral("str_lzbzhbbclk"));
+    auto* dialog = new ShowAlertDialog(
+        std::move(words), {trKey(QStringLiteral("str_liuzaibenzhuo")), trKey(QStringLiteral("str_bbclk"))});
     const QVariant answer = co_await CommonDialogHandler::showCommonConfirmDialog(nullptr, dialog);
     co_return answer.isValid() && answer.toInt() == 1;
 }

@@ -1,5 +1,7 @@
 #include "utils/gbk_codec.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
@@ -40,22 +42,25 @@ int sequenceLength(unsigned char lead)
     return 1;
 }
 
-}  // namespace
-
-GbkText GbkCodec::encode(const QString& text)
+// The text's GBK bytes; each character GBK lacks is written "?" and, when
+// `missing` is given, named there once.
+QByteArray encodeText(const QString& text, QStringList* missing)
 {
     static thread_local Converter converter;
     QString prepared = text;
     prepared.replace(QChar(0x00A5), QChar(0xFFE5));
     QByteArray utf8 = prepared.toUtf8();
 
-    GbkText result;
+    // The characters already named: a text of many different ones would
+    // otherwise be searched for each of them again.
+    QSet<QString> named;
+    QByteArray bytes;
     // GBK never needs more bytes than UTF-8 for the same text.
-    result.bytes.resize(utf8.size());
+    bytes.resize(utf8.size());
     char* in = utf8.data();
     size_t inLeft = static_cast<size_t>(utf8.size());
-    char* out = result.bytes.data();
-    size_t outLeft = static_cast<size_t>(result.bytes.size());
+    char* out = bytes.data();
+    size_t outLeft = static_cast<size_t>(bytes.size());
     iconv_t cd = converter.get();
     // A piece at a time, ended at a character's start: iconv reads what it is
     // given before it stops at a character GBK lacks, so a text of many such
@@ -73,30 +78,44 @@ GbkText GbkCodec::encode(const QString& text)
             continue;
         }
         if (errno == E2BIG) {
-            const qsizetype used = out - result.bytes.data();
-            result.bytes.resize(result.bytes.size() * 2 + 16);
-            out = result.bytes.data() + used;
-            outLeft = static_cast<size_t>(result.bytes.size() - used);
+            const qsizetype used = out - bytes.data();
+            bytes.resize(bytes.size() * 2 + 16);
+            out = bytes.data() + used;
+            outLeft = static_cast<size_t>(bytes.size() - used);
             continue;
         }
         // EILSEQ or a cut sequence at the end: this character has no GBK form.
         pieceSize = kFirstEncodePiece;
         const int len = std::min<int>(sequenceLength(static_cast<unsigned char>(*in)), static_cast<int>(inLeft));
-        const QString missing = QString::fromUtf8(in, len);
-        if (!result.missing.contains(missing)) result.missing.append(missing);
+        if (missing) {
+            QString character = QString::fromUtf8(in, len);
+            if (!named.contains(character)) {
+                named.insert(character);
+                missing->append(std::move(character));
+            }
+        }
         in += len;
         inLeft -= static_cast<size_t>(len);
         if (outLeft == 0) {
-            const qsizetype used = out - result.bytes.data();
-            result.bytes.resize(result.bytes.size() + 16);
-            out = result.bytes.data() + used;
-            outLeft = static_cast<size_t>(result.bytes.size() - used);
+            const qsizetype used = out - bytes.data();
+            bytes.resize(bytes.size() + 16);
+            out = bytes.data() + used;
+            outLeft = static_cast<size_t>(bytes.size() - used);
         }
         *out++ = '?';
         --outLeft;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    result.bytes.resize(out - result.bytes.data());
+    bytes.resize(out - bytes.data());
+    return bytes;
+}
+
+}  // namespace
+
+GbkText GbkCodec::encode(const QString& text)
+{
+    GbkText result;
+    result.bytes = encodeText(text, &result.missing);
     return result;
 }
 
@@ -109,5 +128,5 @@ qsizetype GbkCodec::byteLength(const QString& text)
             break;
         }
     }
-    return ascii ? text.size() : encode(text).bytes.size();
+    return ascii ? text.size() : encodeText(text, nullptr).size();
 }

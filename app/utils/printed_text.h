@@ -32,8 +32,21 @@ constexpr bool breaksLine(QChar c)
 // shows as one space. A text without either comes back as it is.
 QString oneLine(const QString& text);
 
+// A ticket prints at most this many characters of a record's text: far more
+// than any name, note, address or advertisement holds, while what a longer
+// one costs the print job (laid out, measured and encoded on the window's
+// thread) would grow with its length.
+inline constexpr qsizetype kMostPrintedCharacters = 4000;
+
+// The text cut to kMostPrintedCharacters characters (between two characters
+// as drawn) and "…"; a shorter one as it is.
+QString bounded(const QString& text);
+
 // The lines of a text printed over lines of its own, split at its line breaks,
-// each as oneLine; an empty text is one empty line.
-QStringList lines(const QString& text);
+// each as oneLine (an empty text is one empty line), of at most
+// kMostPrintedCharacters characters in all, a line break counting one: the
+// line where they run out is cut and ends in "…", and the lines after it are
+// left out.
+QStringList boundedLines(const QString& text);
 
 }  // namespace PrintedText

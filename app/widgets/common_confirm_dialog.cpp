@@ -2,7 +2,6 @@
 
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
-#include "framework/ui/message_text.h"
 #include "framework/while_alive.h"
 #include "widgets/common_dialog_handler.h"
 #include "widgets/common_divider.h"
@@ -36,16 +35,14 @@ QWidget* _CommonConfirmDialogState::buildChildWidget()
     column->addWidget(titleText);
 
     const int margin = int(std::lround(SizeAdapter::width(20)));
-    auto* messageText = CommonText::of(dialog->message, 26, QColor::fromRgba(0xFF222222),
-                                       {.maxLines = kMessageLines, .textAlign = Qt::AlignCenter});
-    messageText->setObjectName(QStringLiteral("message"));
-    // Wrapped to the panel's width: the box is as high as the lines need, at least 100.
-    const int lines = messageText->heightForWidth(int(std::lround(SizeAdapter::width(500))) - 2 * margin);
-    messageText->setFixedHeight(std::max(int(std::lround(SizeAdapter::width(100))) - 2 * margin, lines));
+    QWidget* words =
+        dialog->words.build(int(std::lround(SizeAdapter::width(500))) - 2 * margin, 26, QColor::fromRgba(0xFF222222));
+    // The box is as high as the words need, at least 100, with the words in its middle.
     auto* messageBox = new QWidget;
     auto* messageLayout = new QVBoxLayout(messageBox);
     messageLayout->setContentsMargins(margin, margin, margin, margin);
-    messageLayout->addWidget(messageText);
+    messageLayout->addWidget(words, 0, Qt::AlignVCenter);
+    messageBox->setMinimumHeight(int(std::lround(SizeAdapter::width(100))));
     column->addWidget(messageBox);
 
     column->addWidget(CommonDivider::ofSize(1));

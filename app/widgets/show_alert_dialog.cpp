@@ -1,11 +1,9 @@
 #include "widgets/show_alert_dialog.h"
 
 #include "framework/size_adapter.h"
-#include "framework/ui/message_text.h"
 #include "framework/ui/navigator.h"
 #include "framework/while_alive.h"
 #include "widgets/common_padding.h"
-#include "widgets/common_text.h"
 #include "widgets/dialog_button_row.h"
 #include "widgets/rounded_panel.h"
 
@@ -16,7 +14,14 @@
 
 ShowAlertDialog::ShowAlertDialog(QString message_, QStringList buttonTexts_, std::function<void(int)> onButtonClick_,
                                  std::optional<bool> closeOnOutsideTap_, QWidget* parent)
-    : QWidget(parent), message(std::move(message_)), buttonTexts(std::move(buttonTexts_)),
+    : ShowAlertDialog(AlertMessage{.text = std::move(message_)}, std::move(buttonTexts_), std::move(onButtonClick_),
+                      closeOnOutsideTap_, parent)
+{
+}
+
+ShowAlertDialog::ShowAlertDialog(AlertMessage words_, QStringList buttonTexts_, std::function<void(int)> onButtonClick_,
+                                 std::optional<bool> closeOnOutsideTap_, QWidget* parent)
+    : QWidget(parent), words(std::move(words_)), message(words.text), buttonTexts(std::move(buttonTexts_)),
       onButtonClick(std::move(onButtonClick_)), closeOnOutsideTap(closeOnOutsideTap_)
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -30,14 +35,11 @@ ShowAlertDialog::ShowAlertDialog(QString message_, QStringList buttonTexts_, std
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* text = CommonText::of(message, 26, QColor::fromRgba(0xFF333333),
-                                {.maxLines = kMessageLines, .textAlign = Qt::AlignCenter});
-    text->setObjectName(QStringLiteral("message"));
-    text->setFixedHeight(text->heightForWidth(panel->width() - 2 * int(std::lround(SizeAdapter::width(40)))));
     auto* textBox = new QWidget;
     auto* textLayout = new QVBoxLayout(textBox);
     textLayout->setContentsMargins(CommonPadding::leftTopRightBottom(40, 60, 40, 60).toMargins());
-    textLayout->addWidget(text);
+    textLayout->addWidget(
+        words.build(panel->width() - 2 * int(std::lround(SizeAdapter::width(40))), 26, QColor::fromRgba(0xFF333333)));
     column->addWidget(textBox);
     column->addWidget(hairline(QColor::fromRgba(0xFFE7E8ED)));
     column->addWidget(DialogButtonRow::build(

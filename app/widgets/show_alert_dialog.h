@@ -1,8 +1,11 @@
 #pragma once
-// An alert with a message (at most kMessageLines lines of it, cut with "…":
-// framework/ui/message_text.h) and a row of buttons. A button closes the alert
-// with its index (the first button with that text) and then reports it; a tap
-// outside closes it with 0 only when the alert allows it.
+// An alert with its words (widgets/alert_message.h: the program's own whole,
+// what a peer sent bounded, the question and buttons always shown) and a row
+// of buttons. A button closes the alert with its index (the first button with
+// that text) and then reports it; a tap outside closes it with 0 only when
+// the alert allows it.
+#include "widgets/alert_message.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -14,9 +17,14 @@ class ShowAlertDialog : public QWidget
 {
     Q_OBJECT
 public:
+    // An alert of the program's own words.
     ShowAlertDialog(QString message, QStringList buttonTexts, std::function<void(int)> onButtonClick = {},
                     std::optional<bool> closeOnOutsideTap = std::nullopt, QWidget* parent = nullptr);
+    ShowAlertDialog(AlertMessage words, QStringList buttonTexts, std::function<void(int)> onButtonClick = {},
+                    std::optional<bool> closeOnOutsideTap = std::nullopt, QWidget* parent = nullptr);
 
+    const AlertMessage words;
+    // Its text (words.text).
     const QString message;
     const QStringList buttonTexts;
     const std::function<void(int)> onButtonClick;

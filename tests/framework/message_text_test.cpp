@@ -1,7 +1,8 @@
 // What the message boxes show of a text a back end sent, whatever its length:
-// a toast, the lasting toast, an alert and a confirmation show a few lines of
-// it, cut with "…", at once, inside the window; every message of the language
-// pack shows as it is; and the debug log keeps a bounded part of a text.
+// a toast, the lasting toast, and an alert or a confirmation under its
+// question show a few lines of it, cut with "…", at once, inside the window;
+// every message of the language pack shows as it is, the program's own words
+// of an alert whole; and the debug log keeps a bounded part of a text.
 #include "uikit_fixture.h"
 
 #include "framework/toast_man.h"
@@ -12,6 +13,7 @@
 #include "utils/log_util.h"
 #include "widgets/common_confirm_dialog.h"
 #include "widgets/common_dialog_handler.h"
+#include "widgets/alert_message.h"
 #include "widgets/common_text.h"
 #include "widgets/show_alert_dialog.h"
 #include "support/heap_use.h"
@@ -21,6 +23,8 @@
 
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <string>
@@ -183,38 +187,67 @@ TEST_F(MessageText, ToastsOfAMillionCharactersStayInsideTheWindow)
 TEST_F(MessageText, AlertsAndConfirmationsOfAMillionCharactersFitTheWindow)
 {
     makeFrame(QSize(1440, 810), [] { return new QLabel(QStringLiteral("home")); });
-    for (const bool alert : {true, false}) {
-        ThreadCpuTimer cpu;
-        QWidget* dialog = nullptr;
-        QWidget* panel = nullptr;
-        if (alert) {
-            auto* shown = new ShowAlertDialog(longMessage(1000000), {QStringLiteral("取消"), QStringLiteral("确认")});
-            CommonDialogHandler::showCommonConfirmDialog(frame.get(), shown);
-            pump();
-            dialog = shown;
-            panel = shown->panel();
+    // A peer's message of a million characters under the program's question,
+    // and a million characters given as the program's own words (which show
+    // whole only as far as any label shows a text: they scroll).
+    const QString question = QStringLiteral("该会员无法登录，是否重试？");
+    for (const bool peer : {true, false}) {
+        AlertMessage words;
+        if (peer) {
+            words.peerMessage = longMessage(1000000);
+            words.question = question;
         } else {
-            auto* shown = new CommonConfirmDialog(QString(), longMessage(1000000), {QStringLiteral("确认")}, {});
-            Nav::dialog(shown);
-            pump();
-            dialog = shown;
-            panel = shown->panel();
+            words.text = longMessage(1000000);
         }
-        const QImage picture = shootShowing(frame.get(), QStringLiteral("message"),
-                                            alert ? QStringLiteral("alert_of_a_million_characters")
-                                                  : QStringLiteral("confirmation_of_a_million_characters"));
-        EXPECT_LT(cpu.elapsed(), 1000) << "alert " << alert;
-        EXPECT_FALSE(picture.isNull());
-        auto* message = dialog->findChild<CommonTextLabel*>(QStringLiteral("message"));
-        ASSERT_NE(message, nullptr);
-        const QStringList lines = message->shownLines(message->width());
-        EXPECT_EQ(lines.size(), kMessageLines) << "alert " << alert;
-        EXPECT_TRUE(lines.last().endsWith(kEllipsis)) << told(lines.last());
-        ASSERT_NE(panel, nullptr);
-        const QRect area(panel->mapTo(frame.get(), QPoint()), panel->size());
-        EXPECT_TRUE(frame->rect().contains(area)) << "alert " << alert << ", panel height " << area.height();
-        Nav::back();
-        pump();
+        for (const bool alert : {true, false}) {
+            SCOPED_TRACE(std::string(peer ? "a peer's message" : "the program's words") +
+                         (alert ? ", alert" : ", confirmation"));
+            ThreadCpuTimer cpu;
+            QWidget* dialog = nullptr;
+            QWidget* panel = nullptr;
+            if (alert) {
+                auto* shown = new ShowAlertDialog(words, {QStringLiteral("取消"), QStringLiteral("确认")});
+                CommonDialogHandler::showCommonConfirmDialog(frame.get(), shown);
+                pump();
+                dialog = shown;
+                panel = shown->panel();
+            } else {
+                auto* shown = new CommonConfirmDialog(QString(), words, {QStringLiteral("确认")}, {});
+                Nav::dialog(shown);
+                pump();
+                dialog = shown;
+                panel = shown->panel();
+            }
+            const QImage picture =
+                shootShowing(frame.get(), QStringLiteral("alertMessage"),
+                             QStringLiteral("%1_%2_of_a_million_characters")
+                                 .arg(alert ? QStringLiteral("alert") : QStringLiteral("confirmation"),
+                                      peer ? QStringLiteral("peer_message") : QStringLiteral("own_words")));
+            EXPECT_LT(cpu.elapsed(), 1000);
+            EXPECT_FALSE(picture.isNull());
+            ASSERT_NE(panel, nullptr);
+            const QRect area(panel->mapTo(frame.get(), QPoint()), panel->size());
+            EXPECT_TRUE(frame->rect().contains(area)) << "panel height " << area.height();
+            if (peer) {
+                // A few lines of the peer's message, and the question whole under them.
+                auto* message = dialog->findChild<CommonTextLabel*>(QStringLiteral("peerMessage"));
+                ASSERT_NE(message, nullptr);
+                const QStringList lines = message->shownLines(message->width());
+                EXPECT_EQ(lines.size(), kMessageLines);
+                EXPECT_TRUE(lines.last().endsWith(kEllipsis)) << told(lines.last());
+                auto* asked = dialog->findChild<CommonTextLabel*>(QStringLiteral("question"));
+                ASSERT_NE(asked, nullptr);
+                EXPECT_EQ(textCutIn(asked, 1000), "");
+                EXPECT_TRUE(area.contains(QRect(asked->mapTo(frame.get(), QPoint()), asked->size())));
+            } else {
+                // The words scroll; the buttons stay in the panel.
+                auto* scroll = dialog->findChild<QScrollArea*>(QStringLiteral("alertWords"));
+                ASSERT_NE(scroll, nullptr);
+                EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+            }
+            Nav::back();
+            pump();
+        }
     }
     // The longest questions of the language pack show whole in both.
     for (const auto& [locale, table] : Translations::keys()) {
@@ -236,7 +269,7 @@ TEST_F(MessageText, AlertsAndConfirmationsOfAMillionCharactersFitTheWindow)
                 pump();
                 auto* message = dialog->findChild<CommonTextLabel*>(QStringLiteral("message"));
                 ASSERT_NE(message, nullptr);
-                EXPECT_EQ(textCutIn(message, kMessageLines), "") << locale.toStdString() << " alert " << alert;
+                EXPECT_EQ(textCutIn(message, 1000), "") << locale.toStdString() << " alert " << alert;
                 Nav::back();
                 pump();
             }

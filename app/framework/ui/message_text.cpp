@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QStringList>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -19,17 +18,6 @@ bool breaksParagraph(QChar c)
 }
 
 }  // namespace
-
-qsizetype textCutAt(QStringView text, qsizetype most)
-{
-    if (text.size() <= most) return text.size();
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.left(most + 1));
-    graphemes.setPosition(most);
-    if (graphemes.isAtBoundary()) return most;
-    const qsizetype before = graphemes.toPreviousBoundary();
-    if (before >= most - 32) return before;
-    return text.at(most - 1).isHighSurrogate() ? most - 1 : most;
-}
 
 QString boundedMessage(const QString& text)
 {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringView>
 
+#include "utils/text_cut.h"
+
 // No box shows more lines of a message than this (an alert's and a
 // confirmation's message, the lines of a toast together).
 inline constexpr int kMessageLines = 8;
@@ -19,11 +21,6 @@ inline constexpr int kMessageParagraphLines = 4;
 // Before any layout a message is cut to this many characters, far more than
 // any box shows: what it costs is bounded whatever its length.
 inline constexpr int kMessageCharacters = 4000;
-
-// Where a text is cut to at most `most` characters: between two characters as
-// drawn, not inside an emoji sequence or a letter with its marks, unless one
-// of those runs on for more than a few characters.
-qsizetype textCutAt(QStringView text, qsizetype most);
 
 // The text cut to kMessageCharacters characters and "…"; a shorter one as it is.
 QString boundedMessage(const QString& text);

@@ -332,6 +332,12 @@ std::optional<SampleAnswer> SampleTables::handleTest(const SampleRequest& reques
             shop->preOrders.push_back(storedPreOrder(given, *shopId, *tableId));
         return tablesOk();
     }
+    if (path == "sample/tables/rename") {
+        Json* table = tableOf(*shop, *tableId);
+        if (!table) return tablesEnvelope(1404, nullptr, "桌台不存在");
+        (*table)["deskName"] = body.value("deskName", "");
+        return tablesOk();
+    }
     if (path == "sample/tables/checkout") {
         for (Json& order : shop->preOrders)
             if (tablesMember(order, "tableId") == tableId) order["isDelete"] = 1;

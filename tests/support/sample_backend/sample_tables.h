@@ -40,6 +40,7 @@
 //   POST sample/tables/preorders {"shopId", "tableId", "preOrders": [...]} -> the table holds these
 //                                pre-orders (ids and times given where missing)
 //   POST sample/tables/checkout  {"shopId", "tableId"} -> the table's pre-orders become checked out (1)
+//   POST sample/tables/rename    {"shopId", "tableId", "deskName"} -> the table bears that name
 //   POST sample/tables/activities {"list": [...]} -> POST api/es-server/activity/makeUpActivityPos
 //                                answers this list from now on (until a reset; unanswered before)
 //   POST sample/tables/memberPrices {"list": [...]} -> POST api/order-server/shop/memAct/addPostMacParam

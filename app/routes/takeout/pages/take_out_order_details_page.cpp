@@ -20,6 +20,7 @@
 #include "routes/takeout/widget/take_out_page_parts.h"
 #include "models/amount.h"
 #include "utils/date_format_util.h"
+#include "widgets/alert_message.h"
 #include "widgets/asset_image.h"
 #include "widgets/common_dialog_handler.h"
 #include "widgets/common_divider.h"
@@ -161,8 +162,9 @@ void _TakeOutOrderDetailsPageState::refuseOrder()
 void _TakeOutOrderDetailsPageState::confirmDelivery()
 {
     const QString mobile = controller->order ? takeOutDetailText(controller->order->reservedMobile) : QString();
-    controller->confirmDelivery(
-        [mobile] { return confirmTakeOutAction(trArgs(QStringLiteral("str_qnqrdqthylsjh"), {mobile})); });
+    controller->confirmDelivery([mobile] {
+        return confirmTakeOutAction(trArgs(QStringLiteral("str_qnqrdqthylsjh"), {AlertMessage::joined(mobile)}));
+    });
 }
 
 void _TakeOutOrderDetailsPageState::refundOrder()

@@ -244,6 +244,7 @@ void _WorkBenchPageState::onBuildFinish()
 void _WorkBenchPageState::queryHandOverInfo(bool showProgress)
 {
     if (!controller) return;
+    askedOutOfView = !widget()->isVisible();
     controller->queryHandOverInfo(showProgress ? loadingProxy() : CommonLoadingProxy());
 }
 
@@ -262,6 +263,9 @@ void _WorkBenchPageState::onVisible()
 {
     if (isFirstVisible) {
         isFirstVisible = false;
+        // Built in view, the load after the first frame is current; built
+        // behind another tab, its figures are from before the sales since.
+        if (askedOutOfView) queryHandOverInfo(true);
         return;
     }
     queryHandOverInfo();

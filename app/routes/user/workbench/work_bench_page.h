@@ -2,7 +2,9 @@
 // The first page of the user centre's right pane: the figures of the cashier's
 // running shift at this station and the hand-over button that ends it. The
 // figures load with the overlay after the first frame and again, silently,
-// each time the page comes back fully into view.
+// each time the page comes back fully into view. The page is built with the
+// home page, behind another tab: figures loaded then are older than the sales
+// made since, so its first full view loads them again, with the overlay.
 
 #include <QPointer>
 
@@ -27,6 +29,9 @@ public:
     // Until the first report of the page's visibility: the first load is the
     // one started after the first frame.
     bool isFirstVisible = true;
+    // The figures last asked for were asked for while the page was out of
+    // view: sales may have ended since, and the first view asks again.
+    bool askedOutOfView = false;
 
     void initState() override;
     void onBuildFinish() override;

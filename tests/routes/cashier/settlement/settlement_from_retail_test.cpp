@@ -1,7 +1,8 @@
 // A cash sale rung up on the till's own retail page: the main page opens
 // "/main" against the sample back end, the scanner puts goods into the cart,
 // the collect key opens the settlement screen through the link the main page
-// installed, and after the payment the retail page takes the next scan.
+// installed, and after the payment the retail page takes the next scan; the
+// work bench first opened after a sale shows it.
 #include "routes/cashier/settlement/settlement_screen_fixture.h"
 
 #include "app_window.h"
@@ -10,6 +11,8 @@
 #include "routes/cashier/settlement/widget/settle_member_widgets.h"
 #include "support/installed_links.h"
 #include "routes/main/main_page.h"
+#include "routes/user/controller/work_bench_controller.h"
+#include "routes/user/workbench/work_bench_page.h"
 #include "widgets/text_field_controller.h"
 
 #include <QApplication>
@@ -255,4 +258,51 @@ TEST_F(SettlementFromRetailTest, EscapeClosesTheScreenWhateverHasTheFocusAndTheN
     ASSERT_TRUE(waitUntil([&] { return !successDialogShown() && !screenOpen(); }, std::chrono::seconds(5)));
     EXPECT_TRUE(cart->isEmpty());
     EXPECT_EQ(sentTo("api/order-server/offline/cashPaid").size(), 1u);
+}
+
+// The user centre and its work bench are built with the main page, behind the
+// till, and load the shift's figures then: none sold yet. After a cash sale
+// the first tap on the user centre's entry loads them again, and the work
+// bench hands over the figures of the sale.
+TEST_F(SettlementFromRetailTest, TheWorkBenchFirstOpenedAfterASaleShowsTheSale)
+{
+    CountDownTimerService::setTickMs(200);
+    openTill();
+    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, std::chrono::seconds(5), "the till ready for a scan"));
+    auto* bench = frame->findChild<WorkBenchPage*>();
+    ASSERT_NE(bench, nullptr);
+    EXPECT_FALSE(bench->isVisible());
+    const auto benchState = [&] { return static_cast<_WorkBenchPageState*>(bench->state()); };
+    const auto takings = [&] {
+        auto* label = bench->findChild<CommonTextLabel*>(QStringLiteral("workBenchTakings"));
+        return label ? label->text() : QString();
+    };
+    // The figures loaded behind the till: nothing sold.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return benchState() && benchState()->controller &&
+                   benchState()->controller->handOverInfo.peek().has_value();
+        },
+        std::chrono::seconds(5), "the work bench's first figures"));
+    EXPECT_EQ(takings(), QStringLiteral("0.00"));
+
+    // A cash sale of 9.00.
+    for (const QString& code :
+         {QStringLiteral("6920459905180"), QStringLiteral("6921168509256"), QStringLiteral("6920459905180")})
+        scan(code);
+    ASSERT_TRUE(waitUntil([&] { return cart->getGoodsNumber() == Amount(3); }));
+    tapNamed(QStringLiteral("collectButton"));
+    waitForScreenLoaded();
+    confirm();
+    closeSuccessDialog();
+    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, std::chrono::seconds(3), "the till after the sale"));
+    flushEvents();
+    EXPECT_EQ(takings(), QStringLiteral("0.00"));
+
+    // The user centre's entry: the work bench in view shows the sale.
+    tapNamed(QStringLiteral("homeHeadImage"));
+    ASSERT_TRUE(waitUntil([&] { return bench->isVisible(); }, std::chrono::seconds(3), "the user centre"));
+    ASSERT_TRUE(waitUntil([&] { return takings() == QLatin1String("9.00"); }, std::chrono::seconds(5),
+                          "the sale's takings on the work bench"));
+    EXPECT_EQ(benchState()->controller->handOverInfo.peek()->orderCount, std::optional<int64_t>(1));
 }

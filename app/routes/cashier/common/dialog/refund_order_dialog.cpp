@@ -111,8 +111,9 @@ QWidget* _RestaurantDialogState::buildChildWidget()
     column->setSpacing(0);
     column->addWidget(
         SelectDialogFrame::titleBar(dialog->title, whileAlive(this, [](auto* self) { self->closeDialog(); })));
+    // Room for the longest question with a table's name as the question takes it in (AlertMessage::joined).
     auto* question =
-        CommonText::of(dialog->content, 26, QColor(0xFF333333), {.maxLines = 3, .textAlign = Qt::AlignCenter});
+        CommonText::of(dialog->content, 26, QColor(0xFF333333), {.maxLines = 4, .textAlign = Qt::AlignCenter});
     question->setObjectName(QStringLiteral("question"));
     auto* middle = new QVBoxLayout;
     middle->setContentsMargins(SelectDialogFrame::units(32), 0, SelectDialogFrame::units(32), 0);

@@ -26,6 +26,7 @@
 #include "routes/cashier/restaurant/service/desk_table_list.h"
 #include "routes/cashier/restaurant/service/restaurant_table_service.h"
 #include "routes/cashier/restaurant/widget/desk_tile_widget.h"
+#include "widgets/alert_message.h"
 #include "widgets/base_center_dialog.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
@@ -156,7 +157,7 @@ void _RestaurantTablePageState::confirmTableStep(const QString& titleKey, const 
 {
     if (!beginTableRequest()) return;
     const QString name = QString::fromStdString(table.deskName.value_or(std::string()));
-    auto* dialog = new RestaurantDialog(trKey(titleKey), trArgs(messageKey, {name}), true);
+    auto* dialog = new RestaurantDialog(trKey(titleKey), trArgs(messageKey, {AlertMessage::joined(name)}), true);
     QCoro::connect(routeResult(GetDialog::show(dialog)), this, [this, table, step, done](const QVariant& chosen) {
         if (!chosen.isValid() || chosen.toInt() != 1) {
             endTableRequest();

@@ -37,8 +37,11 @@ void LabelCommand::addStrToCommand(const QString& text)
     if (m_keepText) m_text += text;
     const GbkText encoded = GbkCodec::encode(text);
     m_bytes.append(encoded.bytes);
-    for (const QString& c : encoded.missing)
-        if (!m_missing.contains(c)) m_missing.append(c);
+    for (const QString& c : encoded.missing) {
+        if (m_named.contains(c)) continue;
+        m_named.insert(c);
+        m_missing.append(c);
+    }
 }
 
 void LabelCommand::addLine(const QString& line)

@@ -4,6 +4,7 @@
 // lacks is written "?" and remembered in missing(); no command is ever left out.
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,8 @@ private:
 
     QByteArray m_bytes;
     QStringList m_missing;
+    // The characters in m_missing, looked up once for each command's.
+    QSet<QString> m_named;
     bool m_keepText;
     QString m_text;
 };

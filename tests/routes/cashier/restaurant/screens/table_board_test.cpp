@@ -2,12 +2,14 @@
 // queries they send, paging, the tiles' texts, a shop without areas, a failed
 // area request and the pull-down after it; and the tiles: opening a free
 // table (once, however often it is tapped), going on to a linked group or a
-// merge, cancelling and turning a table from the corner button.
+// merge, cancelling and turning a table from the corner button, whose
+// question shows whole whatever the table's name.
 
 #include "routes/cashier/restaurant/screens/restaurant_screens_fixture.h"
 
 #include "routes/cashier/restaurant/widget/desk_num_key_board_widget.h"
 #include "support/http_wait.h"
+#include "support/text_fit.h"
 #include "widgets/smart_refresh_list_widget.h"
 
 using nlohmann::json;
@@ -348,4 +350,40 @@ TEST_F(TableBoardTest, TheCornerButtonCancelsAnOpenedTableAndTurnsACheckedOutOne
     ASSERT_TRUE(waitUntil([this] { return !board()->isTableRequestOut(); }));
     EXPECT_FALSE(toast().isEmpty());
     EXPECT_EQ(countOf(kEditStatus), 2u);
+}
+
+// A table's name of any length leaves the corner button's question whole: the
+// name shows as far as a name may run in the question, and the question's end
+// and both buttons show, in both languages.
+TEST_F(TableBoardTest, TheCornerQuestionShowsWholeWhateverTheTablesName)
+{
+    for (const LocaleCode& locale : {LocaleCode{QStringLiteral("zh"), QStringLiteral("CN")},
+                                     LocaleCode{QStringLiteral("en"), QStringLiteral("US")}}) {
+        SCOPED_TRACE(locale.language.toStdString());
+        sample("/sample/tables/reset");
+        // The widest letters first, as far as a name runs in the question.
+        const QString name = QString(40, QLatin1Char('W')) + QStringLiteral("大厅靠窗 Window-side table ").repeated(8);
+        sample("/sample/tables/rename", {{"shopId", 101}, {"tableId", 1102}, {"deskName", name.toStdString()}});
+        openBoard(101, QSize(1440, 810), locale);
+        ASSERT_TRUE(waitUntil([&] { return tileOf(name) != nullptr; }));
+        tapCorner(name);
+        ASSERT_TRUE(waitUntil([this] { return question() != nullptr; }));
+        pump();
+        saveShot(frame.get(), QStringLiteral("restaurant_cancel_question_%1").arg(locale.language));
+        // The question around the start of the name, cut.
+        const QString asked = questionText();
+        const QString words = trKey(QStringLiteral("str_quedingchedan"));
+        EXPECT_TRUE(asked.startsWith(words.section(QStringLiteral("%s"), 0, 0) + name.left(8))) << asked.toStdString();
+        EXPECT_TRUE(asked.endsWith(QChar(0x2026) + words.section(QStringLiteral("%s"), 1))) << asked.toStdString();
+        auto* label = question()->findChild<CommonTextLabel*>(QStringLiteral("question"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(textCutIn(label, label->maxLines()), "");
+        QWidget* buttons = question()->findChild<QWidget*>(QStringLiteral("questionButtons"));
+        ASSERT_NE(buttons, nullptr);
+        EXPECT_TRUE(frame->rect().contains(QRect(buttons->mapTo(frame.get(), QPoint()), buttons->size())));
+        answerQuestion(false);
+        frame.reset();
+        pump();
+        Di::reset();
+    }
 }

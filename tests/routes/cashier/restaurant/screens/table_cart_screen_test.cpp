@@ -2,13 +2,16 @@
 // table, a merge, a linked group's own entry and one of its tables; the
 // header and the table switcher (it changes the table in a linked group and
 // only closes in a merge); the diners keypad from the header; the scanner's
-// focus beside other tabs and pages; and the board and the screen as a
-// cashier sees them, in both languages at two window sizes.
+// focus beside other tabs and pages; the board and the screen as a cashier
+// sees them, in both languages at two window sizes; and the question of
+// leaving dishes that could not be saved.
 
 #include "routes/cashier/restaurant/screens/restaurant_screens_fixture.h"
 
 #include "routes/cashier/restaurant/widget/desk_gride_widget.h"
 #include "routes/cashier/restaurant/widget/desk_num_key_board_widget.h"
+#include "support/text_fit.h"
+#include "widgets/show_alert_dialog.h"
 #include "widgets/text_field_controller.h"
 
 #include <QPointer>
@@ -256,4 +259,97 @@ TEST_F(TableCartScreenTest, TheCartScreenTornDownWithItsTabClosesOnALiveCart)
     EXPECT_FALSE(member->isMemberLogin());
     EXPECT_TRUE(tableCart.isNull());
     EXPECT_EQ(Di::find<DeskCartForRetailController>(), nullptr);
+}
+
+// Leaving a table whose eleven dishes could not be saved asks whether to stay:
+// the alert names the first eight dishes (a long name cut to two lines) and
+// says how many more there are, and its question and both buttons show whole
+// inside the window. Staying keeps the screen and the dishes; leaving drops them.
+TEST_F(TableCartScreenTest, LeavingElevenUnsavedDishesAsksTheWholeQuestionUnderAShortList)
+{
+    for (const LocaleCode& locale : {LocaleCode{QStringLiteral("zh"), QStringLiteral("CN")},
+                                     LocaleCode{QStringLiteral("en"), QStringLiteral("US")}}) {
+        SCOPED_TRACE(locale.language.toStdString());
+        const bool chinese = locale.language == QLatin1String("zh");
+        sample("/sample/tables/reset");
+        openBoard(101, QSize(1440, 810), locale);
+        openCartOf(QStringLiteral("A02"));  // opened, nothing ordered yet
+        for (int i = 0; i < 11; ++i) {
+            GoodsBean dish;
+            dish.id = 300200 + i;
+            dish.sellPrice = 18;
+            dish.type = 1;
+            const QString name = chinese ? QStringLiteral("宫保鸡丁（微辣·少油）第%1份").arg(i + 1)
+                                         : QStringLiteral("Kung Pao chicken, mild, less oil, portion %1").arg(i + 1);
+            // The first and the last run on far past any dish's name.
+            dish.name = (i == 0 || i == 10 ? name.repeated(12) : name).toStdString();
+            (void)cart->add(dish);
+        }
+        ASSERT_TRUE(waitUntil([this] { return cart->unsentCount == 11 && !loadingShown(); }));
+
+        switches({{"saveFailures", 5}});
+        tapNamed(QStringLiteral("opLeave"));
+        ShowAlertDialog* alert = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            alert = frame->findChild<ShowAlertDialog*>();
+            return alert && alert->isVisible() && !loadingShown();
+        }));
+        pump();
+        saveShot(frame.get(), QStringLiteral("restaurant_unsaved_dishes_%1").arg(locale.language));
+
+        const QRect window = frame->rect();
+        const auto placed = [&](const QWidget* widget) {
+            return QRect(widget->mapTo(frame.get(), QPoint()), widget->size());
+        };
+        QWidget* panel = alert->panel();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(window.contains(placed(panel)));
+        auto* lead = alert->findChild<CommonTextLabel*>(QStringLiteral("message"));
+        ASSERT_NE(lead, nullptr);
+        EXPECT_EQ(lead->text(), trKey(QStringLiteral("str_yxcpwnbc")));
+        QStringList names;
+        for (CommonTextLabel* row : alert->findChildren<CommonTextLabel*>(QStringLiteral("alertName"))) {
+            names << row->text();
+            EXPECT_LE(row->shownLines(row->width()).size(), 2);
+        }
+        EXPECT_EQ(names.size(), 8);
+        auto* more = alert->findChild<CommonTextLabel*>(QStringLiteral("alertMore"));
+        ASSERT_NE(more, nullptr);
+        EXPECT_EQ(more->text(), trArgs(QStringLiteral("str_haiyouxiang"), {QStringLiteral("3")}));
+        // The question and the buttons: whole, and on the panel in the window.
+        auto* question = alert->findChild<CommonTextLabel*>(QStringLiteral("question"));
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->text(), trKey(QStringLiteral("str_lzbzhbbclk")));
+        EXPECT_EQ(textCutIn(question, 1000), "");
+        EXPECT_TRUE(question->isVisible());
+        EXPECT_TRUE(placed(panel).contains(placed(question)));
+        QWidget* stay = alert->findChild<QWidget*>(QStringLiteral("button0"));
+        QWidget* leave = alert->findChild<QWidget*>(QStringLiteral("button1"));
+        ASSERT_TRUE(stay && leave);
+        for (QWidget* button : {stay, leave}) {
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_TRUE(placed(panel).contains(placed(button)));
+            EXPECT_GE(placed(button).top(), placed(question).bottom());
+            auto* caption = button->findChild<CommonTextLabel*>();
+            ASSERT_NE(caption, nullptr);
+            EXPECT_EQ(textCutIn(caption), "");
+        }
+
+        if (chinese) {
+            // Staying keeps the screen and every dish.
+            tap(stay);
+            ASSERT_TRUE(waitUntil([&] { return frame->findChild<ShowAlertDialog*>() == nullptr; }));
+            pump();
+            EXPECT_NE(cartScreen(), nullptr);
+            EXPECT_EQ(cart->unsentCount, 11);
+        } else {
+            // Leaving closes the screen without them.
+            tap(leave);
+            ASSERT_TRUE(waitUntil([&] { return cartScreen() == nullptr && !loadingShown(); }));
+            EXPECT_TRUE(requestsTo("api/order-server/preOrder/save").size() >= 1u);
+        }
+        frame.reset();
+        pump();
+        Di::reset();
+    }
 }
