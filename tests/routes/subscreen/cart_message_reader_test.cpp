@@ -110,8 +110,8 @@ TEST(CartMessageReader, EachCartIsReadAsThePlainReadingAndUnchangedLinesAreTaken
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t before = reader.linesReused();
-        const std::optional<ShopCartOrderInfoMessage> cart = reader.read(c.text);
-        ASSERT_EQ(cart.has_value(), c.read);
+        const std::shared_ptr<const ShopCartOrderInfoMessage> cart = reader.read(c.text);
+        ASSERT_EQ(cart != nullptr, c.read);
         if (cart) {
             EXPECT_EQ(JsonText::dump(cart->toJson()), plainReading(c.text));
             EXPECT_EQ(reader.linesReused() - before, c.takenOver);
@@ -125,7 +125,7 @@ TEST(CartMessageReader, TheChannelRefusesABadCartAndShowsTheNextWhole)
 {
     std::vector<ShopCartOrderInfoMessage> posted;
     EventSubscription carts = EventManager::on<ShopCartOrderChangedEvent>(
-        [&](const ShopCartOrderChangedEvent& event) { posted.push_back(event.message); });
+        [&](const ShopCartOrderChangedEvent& event) { posted.push_back(*event.message); });
     const auto hand = [](const std::string& text) {
         zv::MethodCall call;
         call.method = "dispatchMessage";
