@@ -16,6 +16,8 @@
 //     this process and of the display's (with `display`) per line.
 // Arguments, in any order: display, fill N, scans N (per series), gap MS
 // (between the wedge's keys; default 2), sizes A,B,...
+// Each figure is also printed as a "figure NAME VALUE UNIT" line for
+// scripts/bench (scan.cpu.off.10: the CPU a scan from 10 lines, display off).
 // The program's code is optimised (build/ as scripts/configure sets it up):
 //   cmake --build build --target till_scan_bench && build/bench/till_scan_bench
 #include "bench_measures.h"
@@ -502,6 +504,11 @@ int main(int argc, char** argv)
                 printSpread(" the display's CPU a scan", spreadOf(displayCpu));
                 std::printf("\n");
             }
+            const std::string series = std::string(settings.display ? "on." : "off.") + std::to_string(lines);
+            printFigure("scan.cpu." + series, spreadOf(cpu).median, "ms");
+            printFigure("scan.row_painted." + series, spreadOf(toRow).median, "ms");
+            printFigure("scan.bare_request." + series, spreadOf(bare).median, "ms");
+            if (settings.display) printFigure("scan.display_cpu." + series, spreadOf(displayCpu).median, "ms");
         }
         if (settings.fill > 0) {
             till.cart()->clean();
@@ -528,6 +535,11 @@ int main(int argc, char** argv)
                         toLines, double(toBytes.first - fromBytes.first) / (toLines - fromLines) / 1024);
             std::printf("                      the till's heap in use: %.2f KB a line\n",
                         double(heap.back() - heap.front()) / (toLines - fromLines) / 1024);
+            printFigure("scan.till_resident_a_line",
+                        double(toBytes.first - fromBytes.first) / (toLines - fromLines) / 1024, "KB");
+            if (displayPid)
+                printFigure("scan.display_resident_a_line",
+                            double(toBytes.second - fromBytes.second) / (toLines - fromLines) / 1024, "KB");
             if (displayPid)
                 std::printf("                      the display's %.1f MB at %d lines, %.1f MB at %d: %.2f KB a line\n",
                             double(fromBytes.second) / 1048576, fromLines, double(toBytes.second) / 1048576, toLines,
