@@ -19,6 +19,19 @@
 #include "http/http_manager.h"
 #include "models/json_mapping.h"
 
+// The heap as the host program of this tree sets it up: an older tree whose
+// mains set a process-wide allocator bound has its benchmarks set it too, so
+// that a comparison measures each tree's program as it runs.
+#if __has_include("../host/large_blocks.h")
+#include "../host/large_blocks.h"
+inline void heapAsTheHost()
+{
+    host::mapLargeBlocksApart();
+}
+#else
+inline void heapAsTheHost() {}
+#endif
+
 // One figure for scripts/bench to compare, as a line of its own:
 //   figure NAME VALUE UNIT
 // NAME has no blanks (dots part its words: what, then the cart size); lower

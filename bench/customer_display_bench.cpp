@@ -406,18 +406,27 @@ public:
             while (QLocalSocket* socket = m_server.nextPendingConnection()) {
                 socket->setParent(this);
                 connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                    while (socket->canReadLine())
-                        m_last = std::max(m_last, socket->readLine().split(' ').value(0).toLongLong());
+                    while (socket->canReadLine()) {
+                        const QList<QByteArray> fields = socket->readLine().trimmed().split(' ');
+                        m_last = std::max(m_last, fields.value(0).toLongLong());
+                        m_heapInUse = fields.value(2).toLongLong();
+                        m_heapSize = fields.value(3).toLongLong();
+                    }
                 });
             }
         });
     }
     // The latest paint reported, 0 for none.
     qint64 last() const { return m_last; }
+    // The display's heap at its latest paint: in use, and its size.
+    qint64 heapInUse() const { return m_heapInUse; }
+    qint64 heapSize() const { return m_heapSize; }
 
 private:
     QLocalServer m_server;
     qint64 m_last = 0;
+    qint64 m_heapInUse = 0;
+    qint64 m_heapSize = 0;
 };
 
 qint64 monotonicNs()
@@ -473,6 +482,7 @@ void processFigures()
                 "relay, the cart grown a line a message; a message of a scan from each size, median (min-max) of %d\n",
                 kProcessScans);
     std::vector<std::pair<int, qint64>> rssBySize;
+    std::vector<std::pair<qint64, qint64>> heapBySize;  // in use, size
     int lines = 0;
     int unpainted = 0;
     cart->clean();
@@ -489,6 +499,7 @@ void processFigures()
         }
         atRest(pid, 500);
         rssBySize.emplace_back(size, residentBytes(pid));
+        heapBySize.emplace_back(paints.heapInUse(), paints.heapSize());
         std::vector<double> cpu, painted;
         for (int round = 0; round < kProcessScans; ++round) {
             const qint64 before = atRest(pid);
@@ -520,6 +531,11 @@ void processFigures()
     std::printf("  the display's resident memory: %.1f MB at %d lines, %.1f MB at %d lines: %.2f KB a line\n",
                 double(fromBytes) / 1048576, fromLines, double(toBytes) / 1048576, toLines, perLine);
     printFigure("display.resident_a_line", perLine, "KB");
+    const double inUse = double(heapBySize.back().first - heapBySize.front().first) / (toLines - fromLines) / 1024;
+    const double heapSize = double(heapBySize.back().second - heapBySize.front().second) / (toLines - fromLines) / 1024;
+    std::printf("  its heap: %.2f KB a line in use, the heap %.2f KB a line larger\n", inUse, heapSize);
+    printFigure("display.heap_in_use_a_line", inUse, "KB");
+    printFigure("display.heap_size_a_line", heapSize, "KB");
     // Emptied: what it keeps of the large cart.
     cart->clean();
     settle();
@@ -570,6 +586,7 @@ void processFigures()
 
 int main(int argc, char** argv)
 {
+    heapAsTheHost();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());

@@ -72,6 +72,7 @@ long peakResidentKb()
 
 int main(int argc, char** argv)
 {
+    heapAsTheHost();
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());

@@ -2,14 +2,16 @@
 // (LD_PRELOAD), which otherwise runs as the program runs it. Each time a
 // widget named in ZARVEK_PAINT_PROBE_NAMES (comma-separated object names;
 // "totalAmount" by default) is painted, it writes the time of the paint
-// (CLOCK_MONOTONIC, in nanoseconds) and the name as a line to the local
-// socket ZARVEK_PAINT_PROBE_SOCKET, which the benchmark listens on.
+// (CLOCK_MONOTONIC, in nanoseconds), the name, the heap in use and the
+// heap's size as a line to the local socket ZARVEK_PAINT_PROBE_SOCKET, which
+// the benchmark listens on.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLocalSocket>
 #include <QStringList>
 #include <QWidget>
 
+#include <malloc.h>
 #include <time.h>
 
 namespace {
@@ -32,7 +34,11 @@ protected:
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         const qint64 ns = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-        m_socket.write(QByteArray::number(ns) + ' ' + name.toUtf8() + '\n');
+        // With the heap in use then, and the heap's size (mapped blocks included).
+        const struct mallinfo2 heap = mallinfo2();
+        m_socket.write(QByteArray::number(ns) + ' ' + name.toUtf8() + ' ' +
+                       QByteArray::number(qulonglong(heap.uordblks + heap.hblkhd)) + ' ' +
+                       QByteArray::number(qulonglong(heap.arena + heap.hblkhd)) + '\n');
         m_socket.flush();
         return false;
     }

@@ -25,10 +25,6 @@
 #include "display/display_relay.h"
 #include "engine/app_binding.h"
 #include "engine/engine_api.h"
-#if __has_include("large_blocks.h")
-#include "large_blocks.h"
-#define TILL_BENCH_AS_HOST 1
-#endif
 
 #include "common/native_method_channel.h"
 #include "framework/dependency_container.h"
@@ -421,10 +417,7 @@ int main(int argc, char** argv)
                 settings.sizes.push_back(size.toInt());
         }
     }
-#ifdef TILL_BENCH_AS_HOST
-    // The heap as the host program sets it up.
-    host::mapLargeBlocksApart();
-#endif
+    heapAsTheHost();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!loginOnly.isEmpty()) {
         QApplication app(argc, argv);
