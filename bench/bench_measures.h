@@ -24,6 +24,9 @@
 // that a comparison measures each tree's program as it runs.
 #if __has_include("../host/large_blocks.h")
 #include "../host/large_blocks.h"
+namespace host {
+void mapLargeBlocksApart();
+}
 inline void heapAsTheHost()
 {
     host::mapLargeBlocksApart();
