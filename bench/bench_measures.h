@@ -1,7 +1,8 @@
 #pragma once
 // What the benchmarks measure a run by: this program's CPU time and heap,
 // another process's CPU time and resident memory, and the bare scan request
-// their figures stand beside.
+// their figures stand beside; and how they hand their figures to
+// scripts/bench, which compares two trees.
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -10,10 +11,40 @@
 #include <qcoro/qcorotask.h>
 #include <sys/resource.h>
 
+#include <cstdio>
+#include <map>
+#include <string>
 #include <utility>
 
 #include "http/http_manager.h"
 #include "models/json_mapping.h"
+
+// The heap as the host program of this tree sets it up: an older tree whose
+// mains set a process-wide allocator bound has its benchmarks set it too, so
+// that a comparison measures each tree's program as it runs.
+#if __has_include("../host/large_blocks.h")
+#include "../host/large_blocks.h"
+namespace host {
+void mapLargeBlocksApart();
+}
+inline void heapAsTheHost()
+{
+    host::mapLargeBlocksApart();
+}
+#else
+inline void heapAsTheHost() {}
+#endif
+
+// One figure for scripts/bench to compare, as a line of its own:
+//   figure NAME VALUE UNIT
+// NAME has no blanks (dots part its words: what, then the cart size); lower
+// is better unless the name says otherwise. The lines stand after the
+// benchmark's own readable text.
+inline void printFigure(const std::string& name, double value, const char* unit)
+{
+    std::printf("figure %s %.6g %s\n", name.c_str(), value, unit);
+    std::fflush(stdout);
+}
 
 // This program's CPU time so far, user and system, in nanoseconds.
 inline qint64 cpuNanoseconds()
@@ -31,16 +62,31 @@ inline qint64 heapInUse()
     return qint64(info.uordblks) + qint64(info.hblkhd);
 }
 
-// The CPU time of every thread of another process so far, in nanoseconds.
+// The CPU time of every thread of another process so far, in nanoseconds:
+// each thread's time added as it grows, so that a thread that ends (Qt's
+// own come and go) takes nothing back and the sum never falls. A thread is
+// counted from the first call that sees it, with all its time then.
 inline qint64 processCpu(qint64 pid)
 {
-    qint64 total = 0;
+    struct Seen
+    {
+        qint64 total = 0;
+        std::map<QString, qint64> threads;
+    };
+    static std::map<qint64, Seen> seen;
+    Seen& process = seen[pid];
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile stat(tasks.filePath(task) + QStringLiteral("/schedstat"));
-        if (stat.open(QIODevice::ReadOnly)) total += stat.readAll().split(' ').value(0).toLongLong();
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const qint64 now = stat.readAll().split(' ').value(0).toLongLong();
+        qint64& last = process.threads[task];
+        if (now > last) {
+            process.total += now - last;
+            last = now;
+        }
     }
-    return total;
+    return process.total;
 }
 
 // Resident memory of a process, in bytes.

@@ -10,13 +10,20 @@
 //     the line in the middle of the cart and moves it to the top; a removal
 //     takes the scanned line out again. Also the heap the panel holds per line
 //     of a 1,000-line cart.
-//   - The display as the program runs it: its own process, started by the
-//     program's relay and fed by the retail cart of this process through the
-//     main window's channel. The display process's CPU per scan (all its
-//     threads, from the message until it is at rest again), its resident
-//     memory per line from 10 to 1,000 lines, and the heap of this process
-//     (the main window's side: cart, display texts, relay) per line with the
-//     display on and with it off.
+//   - The display as the program runs it: its own program (its own main,
+//     with all that main sets), started by the program's relay and fed by
+//     the retail cart of this process through the main window's channel; a
+//     probe loaded into it (paint_probe, by LD_PRELOAD) tells when it painted
+//     its total. The cart is grown a line a message, as scans grow it, to
+//     10, 300, 600 and 1,000 lines; at each, a series of scans: the display
+//     process's CPU a message (all its threads, from the message until it is
+//     at rest again) and the time from the cart's change to the display's
+//     paint of the new total. Its resident memory per line from 10 to 1,000
+//     lines, what it keeps once the cart is emptied, and the heap of this
+//     process (the main window's side: cart, display texts, relay) per line
+//     with the display on and with it off.
+// Each figure is also printed as a "figure NAME VALUE UNIT" line for
+// scripts/bench. Arguments: `panel` or `process` runs that part alone.
 // Program code optimised (build/ as scripts/configure sets it up):
 //   cmake --build build --target customer_display_bench && build/bench/customer_display_bench
 #include "bench_measures.h"
@@ -48,11 +55,14 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
@@ -67,8 +77,9 @@
 namespace {
 
 constexpr int kRounds = 30;
-constexpr int kProcessRounds = 12;
+constexpr int kProcessScans = 15;
 const int kSizes[] = {10, 100, 1000};
+const int kProcessSizes[] = {10, 300, 600, 1000};
 
 // ---- measuring ------------------------------------------------------------------------
 
@@ -324,6 +335,12 @@ void panelFigures(bool upright)
                     lines, m.scanned.size(), medianMs(parse), medianMs(scanWall), medianMs(scanCpu),
                     medianMs(againWall), medianMs(againCpu), medianMs(backWall), medianMs(backCpu));
         scanBySize.emplace_back(lines, medianMs(scanCpu));
+        const std::string at = std::string("panel.") + (upright ? "upright" : "landscape");
+        const std::string size = std::to_string(lines);
+        printFigure(at + ".scan_cpu." + size, medianMs(scanCpu), "ms");
+        printFigure(at + ".scan_painted." + size, medianMs(scanWall), "ms");
+        printFigure(at + ".rescan_cpu." + size, medianMs(againCpu), "ms");
+        printFigure(at + ".removal_cpu." + size, medianMs(backCpu), "ms");
     }
     std::printf("  a scan's CPU at %d lines over %d lines: %.2f (goal: at most 2)\n", scanBySize.back().first,
                 scanBySize.front().first, scanBySize.back().second / scanBySize.front().second);
@@ -341,6 +358,8 @@ void panelFigures(bool upright)
     const qint64 after = heapInUse();
     std::printf("  heap held by the panel per line, 1,000 lines shown: %.2f KB\n",
                 double(after - before) / 1000 / 1024);
+    printFigure(std::string("panel.") + (upright ? "upright" : "landscape") + ".heap_a_line",
+                double(after - before) / 1000 / 1024, "KB");
     toPainted(paints, empty, QString(), {});
     settle();
 }
@@ -374,6 +393,56 @@ qint64 atRest(qint64 pid, int quietMs = 150)
     return processCpu(pid);
 }
 
+// The display's paints as its probe reports them: the time of each paint of
+// its total (CLOCK_MONOTONIC, ns).
+class DisplayPaints : public QObject
+{
+public:
+    explicit DisplayPaints(const QString& path)
+    {
+        QLocalServer::removeServer(path);
+        m_server.listen(path);
+        connect(&m_server, &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                    while (socket->canReadLine()) {
+                        const QList<QByteArray> fields = socket->readLine().trimmed().split(' ');
+                        m_last = std::max(m_last, fields.value(0).toLongLong());
+                        m_heapInUse = fields.value(2).toLongLong();
+                        m_heapSize = fields.value(3).toLongLong();
+                    }
+                });
+            }
+        });
+    }
+    // The latest paint reported, 0 for none.
+    qint64 last() const { return m_last; }
+    // The display's heap at its latest paint: in use, and its size.
+    qint64 heapInUse() const { return m_heapInUse; }
+    qint64 heapSize() const { return m_heapSize; }
+
+private:
+    QLocalServer m_server;
+    qint64 m_last = 0;
+    qint64 m_heapInUse = 0;
+    qint64 m_heapSize = 0;
+};
+
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void processFigures()
 {
     ZvEngineProperties project{};
@@ -382,7 +451,17 @@ void processFigures()
     auto relay = std::make_unique<host::display::DisplayRelay>(ZvEngineGetMessenger(engine),
                                                                QStringLiteral(ZARVEK_BIN_DIR "/pelloria-display"));
     relay->localeName = QStringLiteral("zh_CN.UTF-8");
-    if (!relay->start() || !runUntil([&] { return relay->isConnected(); }, 30000)) {
+    // The display's own program as the relay starts it, with the probe that
+    // tells when it painted its total.
+    QTemporaryDir probeFolder;
+    const QString probeSocket = probeFolder.path() + QStringLiteral("/paints.sock");
+    DisplayPaints paints(probeSocket);
+    qputenv("LD_PRELOAD", ZARVEK_PAINT_PROBE);
+    qputenv("ZARVEK_PAINT_PROBE_SOCKET", probeSocket.toUtf8());
+    const bool started = relay->start();
+    qunsetenv("LD_PRELOAD");
+    qunsetenv("ZARVEK_PAINT_PROBE_SOCKET");
+    if (!started || !runUntil([&] { return relay->isConnected(); }, 30000)) {
         std::printf("the display's process did not start\n");
         return;
     }
@@ -392,38 +471,78 @@ void processFigures()
     atRest(pid, 1000);
     int64_t nextId = 2000000;
 
-    std::printf("the display's own process, fed by the retail cart through the relay (median of %d)\n", kProcessRounds);
-    std::vector<std::pair<int, double>> cpuBySize;
+    // Each message changes the total: the display has painted it once its
+    // probe reports a paint of the total after the change.
+    const auto toPaint = [&](qint64 from) {
+        runUntil([&] { return paints.last() > from; }, 20000);
+        return paints.last() > from ? paints.last() - from : -1;
+    };
+
+    std::printf("the display's own process (its program as the relay starts it), fed by the retail cart through the "
+                "relay, the cart grown a line a message; a message of a scan from each size, median (min-max) of %d\n",
+                kProcessScans);
     std::vector<std::pair<int, qint64>> rssBySize;
-    for (const int lines : kSizes) {
-        cart->clean();
-        settle();
-        std::vector<GoodsBean> filler;
-        for (int i = 0; i < lines; ++i) filler.push_back(goodsOf(nextId++));
-        cart->addBatch(std::move(filler));
-        settle();
+    std::vector<std::pair<qint64, qint64>> heapBySize;  // in use, size
+    int lines = 0;
+    int unpainted = 0;
+    cart->clean();
+    settle();
+    atRest(pid, 500);
+    for (const int size : kProcessSizes) {
+        // Grown as a cashier grows it: each line a message, each painted.
+        while (lines < size) {
+            const qint64 from = monotonicNs();
+            cart->addBatch({goodsOf(nextId++)});
+            settle();
+            if (toPaint(from) < 0) ++unpainted;
+            ++lines;
+        }
         atRest(pid, 500);
-        rssBySize.emplace_back(lines, residentBytes(pid));
-        std::vector<qint64> scans;
-        for (int round = 0; round < kProcessRounds; ++round) {
+        rssBySize.emplace_back(size, residentBytes(pid));
+        heapBySize.emplace_back(paints.heapInUse(), paints.heapSize());
+        std::vector<double> cpu, painted;
+        for (int round = 0; round < kProcessScans; ++round) {
             const qint64 before = atRest(pid);
             const GoodsBean scan = goodsOf(nextId++);
+            const qint64 from = monotonicNs();
             cart->addBatch({scan});
             settle();
-            scans.push_back(atRest(pid) - before);
+            const qint64 delay = toPaint(from);
+            if (delay < 0) ++unpainted;
+            cpu.push_back(double(atRest(pid) - before) / 1e6);
+            painted.push_back(double(delay) / 1e6);
             cart->removeOneByLocalId(scan.addMaterialId);
             settle();
+            toPaint(monotonicNs() - 1);
         }
-        std::printf("  %4d lines: the display's CPU per scan %7.3f ms\n", lines, medianMs(scans));
-        cpuBySize.emplace_back(lines, medianMs(scans));
+        const auto [cpuLow, cpuHigh] = std::minmax_element(cpu.begin(), cpu.end());
+        const auto [paintLow, paintHigh] = std::minmax_element(painted.begin(), painted.end());
+        std::printf("  %4d lines: the display's CPU a message %7.3f ms (%.3f-%.3f), painted %7.3f ms after the change "
+                    "(%.3f-%.3f); resident %.1f MB\n",
+                    size, medianOf(cpu), *cpuLow, *cpuHigh, medianOf(painted), *paintLow, *paintHigh,
+                    double(rssBySize.back().second) / 1048576);
+        printFigure("display.cpu_a_message." + std::to_string(size), medianOf(cpu), "ms");
+        printFigure("display.painted_after." + std::to_string(size), medianOf(painted), "ms");
     }
-    std::printf("  CPU per scan at %d lines over %d lines: %.2f (goal: at most 2)\n", cpuBySize.back().first,
-                cpuBySize.front().first, cpuBySize.back().second / cpuBySize.front().second);
-    std::printf("  the display's resident memory: %.1f MB at %d lines, %.1f MB at %d lines: %.1f KB per line\n",
-                double(rssBySize.front().second) / 1048576, rssBySize.front().first,
-                double(rssBySize.back().second) / 1048576, rssBySize.back().first,
-                double(rssBySize.back().second - rssBySize.front().second) /
-                    (rssBySize.back().first - rssBySize.front().first) / 1024);
+    if (unpainted) std::printf("  %d messages not seen painted!\n", unpainted);
+    const auto& [fromLines, fromBytes] = rssBySize.front();
+    const auto& [toLines, toBytes] = rssBySize.back();
+    const double perLine = double(toBytes - fromBytes) / (toLines - fromLines) / 1024;
+    std::printf("  the display's resident memory: %.1f MB at %d lines, %.1f MB at %d lines: %.2f KB a line\n",
+                double(fromBytes) / 1048576, fromLines, double(toBytes) / 1048576, toLines, perLine);
+    printFigure("display.resident_a_line", perLine, "KB");
+    const double inUse = double(heapBySize.back().first - heapBySize.front().first) / (toLines - fromLines) / 1024;
+    const double heapSize = double(heapBySize.back().second - heapBySize.front().second) / (toLines - fromLines) / 1024;
+    std::printf("  its heap: %.2f KB a line in use, the heap %.2f KB a line larger\n", inUse, heapSize);
+    printFigure("display.heap_in_use_a_line", inUse, "KB");
+    printFigure("display.heap_size_a_line", heapSize, "KB");
+    // Emptied: what it keeps of the large cart.
+    cart->clean();
+    settle();
+    atRest(pid, 1000);
+    const double emptied = double(residentBytes(pid) - fromBytes) / 1048576;
+    std::printf("  emptied again: %.2f MB more than at %d lines\n", emptied, fromLines);
+    printFigure("display.resident_kept_emptied", emptied, "MB");
 
     // The main window's side: its heap per line, 1,000 lines scanned one by
     // one as fast as the cart takes them (each a message), with the display
@@ -448,10 +567,11 @@ void processFigures()
         if (on) atRest(pid, 500);
         settle();
         malloc_trim(0);
+        const double perLineHeap = double(heapInUse() - before) / 1000 / 1024;
         std::printf("  this process (the main window's side) per line of 1,000 scanned, display %s: %.2f KB of heap "
                     "(at its highest %.2f KB)\n",
-                    on ? "on " : "off", double(heapInUse() - before) / 1000 / 1024,
-                    double(most - before) / 1000 / 1024);
+                    on ? "on " : "off", perLineHeap, double(most - before) / 1000 / 1024);
+        printFigure(std::string("display.main_heap_a_line.") + (on ? "on" : "off"), perLineHeap, "KB");
     }
     cart->clean();
     settle();
@@ -466,6 +586,7 @@ void processFigures()
 
 int main(int argc, char** argv)
 {
+    heapAsTheHost();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
@@ -473,8 +594,13 @@ int main(int argc, char** argv)
     MLog::setEnabled(false);
     QCoro::waitFor(SpUtil::init());
 
-    panelFigures(false);
-    panelFigures(true);
-    processFigures();
+    // `process` or `panel` alone: only that part.
+    const QStringList parts = app.arguments().mid(1);
+    const bool all = parts.isEmpty();
+    if (all || parts.contains(QStringLiteral("panel"))) {
+        panelFigures(false);
+        panelFigures(true);
+    }
+    if (all || parts.contains(QStringLiteral("process"))) processFigures();
     return 0;
 }

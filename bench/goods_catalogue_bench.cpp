@@ -2,8 +2,12 @@
 // back end on loopback, shown in the retail goods pane of a 1440 x 810
 // window, then scrolled to its end page by page. Prints the time to the first
 // page, the time per further page (pull-up to tiles shown), the tiles and
-// pictures alive at most, the pictures asked for, and the peak resident memory.
+// pictures alive at most, the pictures asked for, and the peak resident
+// memory; then the CPU of a burst of 12 wheel notches over the middle of the
+// list, down and up, each notch a window event. Each figure is also printed
+// as a "figure NAME VALUE UNIT" line for scripts/bench.
 //   cmake --build build --target goods_catalogue_bench && build/bench/goods_catalogue_bench
+#include "bench_measures.h"
 #include "widgets/smart_refresh_list_widget.h"
 #include "framework/translations.h"
 #include "languagepack/messages.h"
@@ -28,15 +32,34 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int kGoods = 10000;
+constexpr int kBursts = 15;
+constexpr int kNotches = 12;
+constexpr int kNotchGapMs = 8;
+constexpr int kRestMs = 300;
+
+// Runs the event loop for `ms`, sleeping between events as the program's does.
+void runFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.start(5);
+    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 long peakResidentKb()
 {
@@ -49,6 +72,7 @@ long peakResidentKb()
 
 int main(int argc, char** argv)
 {
+    heapAsTheHost();
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
@@ -137,6 +161,47 @@ int main(int argc, char** argv)
     std::printf("  tiles alive at most       %8d\n", maxTiles);
     std::printf("  pictures alive at most    %8d (%d asked for)\n", maxPictures, picturesAsked);
     std::printf("  peak resident memory      %8.1f MB\n", double(peakResidentKb()) / 1024.0);
+
+    // Wheel bursts over the middle of the whole list: 12 notches down, then
+    // 12 up, each notch a window event with a turn of the loop between
+    // (kNotchGapMs apart, a quick flick), until the pane is at rest again.
+    QWidget* viewport = state->refreshList()->scrollArea()->viewport();
+    QWindow* window = frame.windowHandle();
+    bar->setValue(bar->maximum() / 2);
+    runFor(500);
+    const QPointF at = QPointF(viewport->mapTo(&frame, viewport->rect().center()));
+    std::vector<qint64> down, up;
+    for (int burst = 0; burst < kBursts * 2; ++burst) {
+        const bool downwards = burst % 2 == 0;
+        const qint64 cpu = cpuNanoseconds();
+        for (int notch = 0; notch < kNotches; ++notch) {
+            // As the window system hands a wheel event to the window.
+            QCoreApplication::postEvent(window, new QWheelEvent(at, QPointF(frame.mapToGlobal(at.toPoint())), QPoint(),
+                                                                QPoint(0, downwards ? -120 : 120), Qt::NoButton,
+                                                                Qt::NoModifier, Qt::NoScrollPhase, false));
+            runFor(kNotchGapMs);
+        }
+        runFor(kRestMs);
+        (downwards ? down : up).push_back(cpuNanoseconds() - cpu);
+    }
+    const auto median = [](std::vector<qint64> ns) {
+        std::sort(ns.begin(), ns.end());
+        return double(ns[ns.size() / 2]) / 1e6;
+    };
+    const auto quartiles = [](std::vector<qint64> ns) {
+        std::sort(ns.begin(), ns.end());
+        return std::pair(double(ns[ns.size() / 4]) / 1e6, double(ns[ns.size() * 3 / 4]) / 1e6);
+    };
+    const auto [downLow, downHigh] = quartiles(down);
+    const auto [upLow, upHigh] = quartiles(up);
+    std::printf("  a %d-notch wheel burst    %8.2f ms of CPU down (quartiles %.2f-%.2f), %.2f up (%.2f-%.2f), "
+                "median of %d each\n",
+                kNotches, median(down), downLow, downHigh, median(up), upLow, upHigh, kBursts);
+    printFigure("catalogue.first_page", firstMs, "ms");
+    printFigure("catalogue.time_a_page", scrollMs / std::max(1, pages - 1), "ms");
+    printFigure("catalogue.wheel_burst_cpu.down", median(down), "ms");
+    printFigure("catalogue.wheel_burst_cpu.up", median(up), "ms");
+    printFigure("catalogue.peak_resident", double(peakResidentKb()) / 1024.0, "MB");
     Di::reset();
     return 0;
 }

@@ -16,6 +16,8 @@
 //     this process and of the display's (with `display`) per line.
 // Arguments, in any order: display, fill N, scans N (per series), gap MS
 // (between the wedge's keys; default 2), sizes A,B,...
+// Each figure is also printed as a "figure NAME VALUE UNIT" line for
+// scripts/bench (scan.cpu.off.10: the CPU a scan from 10 lines, display off).
 // The program's code is optimised (build/ as scripts/configure sets it up):
 //   cmake --build build --target till_scan_bench && build/bench/till_scan_bench
 #include "bench_measures.h"
@@ -23,10 +25,6 @@
 #include "display/display_relay.h"
 #include "engine/app_binding.h"
 #include "engine/engine_api.h"
-#if __has_include("large_blocks.h")
-#include "large_blocks.h"
-#define TILL_BENCH_AS_HOST 1
-#endif
 
 #include "common/native_method_channel.h"
 #include "framework/dependency_container.h"
@@ -314,6 +312,7 @@ public:
         qint64 cpu = 0;  // first key to the page at rest
         qint64 displayCpu = 0;
         qint64 toRow = 0;  // Enter to the row painted
+        qint64 wall = 0;   // first key to the page at rest
         bool shown = false;
     };
 
@@ -325,6 +324,8 @@ public:
         m_rows.expect(nameOf(id));
         Scan result;
         const qint64 cpu = cpuNanoseconds();
+        QElapsedTimer whole;
+        whole.start();
         const qint64 displayCpu = displayPid ? processCpu(displayPid) : 0;
         for (const QChar c : code) {
             QTest::keyClick(window, c.toLatin1());
@@ -340,6 +341,7 @@ public:
             runFor(250);
         }
         result.cpu = cpuNanoseconds() - cpu;
+        result.wall = whole.nsecsElapsed();
         if (displayPid) result.displayCpu = processCpu(displayPid) - displayCpu;
         return result;
     }
@@ -415,10 +417,7 @@ int main(int argc, char** argv)
                 settings.sizes.push_back(size.toInt());
         }
     }
-#ifdef TILL_BENCH_AS_HOST
-    // The heap as the host program sets it up.
-    host::mapLargeBlocksApart();
-#endif
+    heapAsTheHost();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!loginOnly.isEmpty()) {
         QApplication app(argc, argv);
@@ -458,6 +457,7 @@ int main(int argc, char** argv)
     }
 
     int status = 0;
+    double displayIdleRate = 0;  // ns of the display's CPU a ns at rest
     {
         Till till(settings);
         if (!till.open()) {
@@ -467,6 +467,17 @@ int main(int argc, char** argv)
         if (settings.display) {
             runUntil([] { return !NativeMethodChannel::getInstance().displayAway(); }, 5000);
             till.displayPid = relay->process()->processId();
+            // What the display spends with no message (its advertisements
+            // play): a scan's share of it is not the message's.
+            runFor(1000);
+            const qint64 idleFrom = processCpu(till.displayPid);
+            QElapsedTimer idle;
+            idle.start();
+            runFor(5000);
+            displayIdleRate = double(processCpu(till.displayPid) - idleFrom) / double(idle.nsecsElapsed());
+            std::printf("the display at rest (its advertisements playing): %.2f ms of CPU a second\n",
+                        displayIdleRate * 1000);
+            printFigure("scan.display_idle_cpu_a_second", displayIdleRate * 1000, "ms");
         }
         std::printf("till scan, display %s, a key every %d ms (the program's CPU: this process)\n",
                     settings.display ? "on" : "off", settings.gapMs);
@@ -476,7 +487,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < 5; ++i) till.scan(next++);
         for (const int lines : settings.sizes) {
             fillTo(till.cart(), lines, fillers);
-            std::vector<qint64> bare, cpu, toRow, displayCpu;
+            std::vector<qint64> bare, cpu, toRow, displayCpu, displayNet;
             int missed = 0;
             for (int i = 0; i < settings.scans && next < kFirstExtraId + kExtraGoods; ++i) {
                 const int64_t id = next++;
@@ -490,6 +501,7 @@ int main(int argc, char** argv)
                 cpu.push_back(scan.cpu);
                 toRow.push_back(scan.toRow);
                 displayCpu.push_back(scan.displayCpu);
+                displayNet.push_back(scan.displayCpu - qint64(displayIdleRate * double(scan.wall)));
             }
             std::printf("  from %4d lines, %zu scans:", lines, cpu.size());
             printSpread(" CPU a scan", spreadOf(cpu));
@@ -500,7 +512,17 @@ int main(int argc, char** argv)
             if (settings.display) {
                 std::printf("                           ");
                 printSpread(" the display's CPU a scan", spreadOf(displayCpu));
+                std::printf("\n                           ");
+                printSpread(" less its CPU at rest in that time", spreadOf(displayNet));
                 std::printf("\n");
+            }
+            const std::string series = std::string(settings.display ? "on." : "off.") + std::to_string(lines);
+            printFigure("scan.cpu." + series, spreadOf(cpu).median, "ms");
+            printFigure("scan.row_painted." + series, spreadOf(toRow).median, "ms");
+            printFigure("scan.bare_request." + series, spreadOf(bare).median, "ms");
+            if (settings.display) {
+                printFigure("scan.display_cpu." + series, spreadOf(displayCpu).median, "ms");
+                printFigure("scan.display_cpu_less_rest." + series, spreadOf(displayNet).median, "ms");
             }
         }
         if (settings.fill > 0) {
@@ -528,6 +550,11 @@ int main(int argc, char** argv)
                         toLines, double(toBytes.first - fromBytes.first) / (toLines - fromLines) / 1024);
             std::printf("                      the till's heap in use: %.2f KB a line\n",
                         double(heap.back() - heap.front()) / (toLines - fromLines) / 1024);
+            printFigure("scan.till_resident_a_line",
+                        double(toBytes.first - fromBytes.first) / (toLines - fromLines) / 1024, "KB");
+            if (displayPid)
+                printFigure("scan.display_resident_a_line",
+                            double(toBytes.second - fromBytes.second) / (toLines - fromLines) / 1024, "KB");
             if (displayPid)
                 std::printf("                      the display's %.1f MB at %d lines, %.1f MB at %d: %.2f KB a line\n",
                             double(fromBytes.second) / 1048576, fromLines, double(toBytes.second) / 1048576, toLines,

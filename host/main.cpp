@@ -4,7 +4,6 @@
 #include "host_platform.h"
 #include "host_window.h"
 #include "host_window_platform.h"
-#include "large_blocks.h"
 
 #include <csignal>
 #include <string>
@@ -34,7 +33,6 @@ std::vector<std::string> entryArguments(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    host::mapLargeBlocksApart();
     if (!host::platform::attachParentConsole() && host::platform::isDebuggerPresent()) attachDebugConsole();
     host::platform::initialiseComApartment();
     if (!host::platform::initialiseUserInterface(argc, argv)) return 1;

@@ -229,6 +229,29 @@ QCoro::Task<void> NativeMethodChannel::dispatchBusinessTextToSubScreen(std::stri
     }
 }
 
+void NativeMethodChannel::sendDisplayText(std::string_view message)
+{
+    if (m_display->noHost || m_display->away) return;
+    const std::shared_ptr<DisplayState> display = m_display;
+    const int connections = display->connections;
+    _platform.invokeMethodWithText(
+        "dispatchBusinessMessageToSubScreen", message,
+        std::make_unique<zv::MethodResponseFunction>([display, connections](const zv::MethodResponse& answer) {
+            if (answer.isNotImplemented()) {
+                MLog::d(
+                    QStringLiteral("NativeMethodChannel 》》》dispatchBusinessMessageToSubScreen : not implemented"));
+                display->noHost = true;
+            } else if (const bool* taken = answer.result.getIf<bool>();
+                       taken && !*taken && display->connections == connections) {
+                display->away = true;
+            } else if (answer.isError()) {
+                MLog::d(QStringLiteral("NativeMethodChannel 》》》dispatchBusinessMessageToSubScreen : ") +
+                        QString::fromStdString(answer.errorCode) + QLatin1Char(' ') +
+                        QString::fromStdString(answer.errorMessage));
+            }
+        }));
+}
+
 QCoro::Task<std::optional<QString>> NativeMethodChannel::scaleTare()
 {
     co_return co_await callForText("scaleTare");

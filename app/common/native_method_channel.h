@@ -22,6 +22,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <string>
+#include <string_view>
 
 class NativeStateController;
 
@@ -60,6 +61,10 @@ public:
     QCoro::Task<void> dispatchBusinessMessageToSubScreen(QString message);
     // The same from its UTF-8 text, as a long cart message is written.
     QCoro::Task<void> dispatchBusinessTextToSubScreen(std::string message);
+    // The same, encoded for the channel from the text where it lies (the
+    // caller keeps its buffer for the next message); the answer is taken as
+    // above, whenever it comes.
+    void sendDisplayText(std::string_view message);
     // No host served a display message of this client.
     bool noDisplayHost() const { return m_display->noHost; }
     // The host said no display is connected, and has not reported one since.

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 // An answer said the session is no longer valid; the back end's message, when it gave one.
@@ -42,10 +43,11 @@ struct SettleInfoChangedEvent
 {
     SettleInfoMessage message;
 };
-// Customer display: a cart message arrived.
+// Customer display: a cart message arrived. Shared, not copied: a listener
+// copies what it keeps.
 struct ShopCartOrderChangedEvent
 {
-    ShopCartOrderInfoMessage message;
+    std::shared_ptr<const ShopCartOrderInfoMessage> message;
 };
 // Every page closes itself.
 struct ClosePageEvent

@@ -37,20 +37,37 @@ MethodChannel::MethodChannel(BinaryMessenger* messenger, std::string name, const
 void MethodChannel::invokeMethod(const std::string& method, const EncodableValue& arguments,
                                  std::unique_ptr<MethodResult> result) const
 {
-    const std::vector<uint8_t> message = codec_->encodeMethodCall(MethodCall{method, arguments});
+    codec_->encodeMethodCall(encoded_, method, arguments);
+    send(std::move(result));
+}
+
+void MethodChannel::invokeMethodWithText(const std::string& method, std::string_view text,
+                                         std::unique_ptr<MethodResult> result) const
+{
+    codec_->encodeTextCall(encoded_, method, text);
+    send(std::move(result));
+}
+
+void MethodChannel::send(std::unique_ptr<MethodResult> result) const
+{
+    // The messenger copies the bytes before it returns (or answers at once),
+    // so the buffer is free again for the next call, even one made from the reply.
+    std::vector<uint8_t> message = std::move(encoded_);
+    encoded_.clear();
     if (!result) {
         messenger_->send(name_, message.data(), message.size());
-        return;
+    } else {
+        std::shared_ptr<MethodResult> shared(std::move(result));
+        const StandardMethodCodec* codec = codec_;
+        messenger_->send(name_, message.data(), message.size(), [shared, codec](const uint8_t* reply, size_t size) {
+            CodecResult<MethodResponse> decoded = codec->decodeResponse(reply, size);
+            if (decoded.ok())
+                shared->answer(decoded.value());
+            else
+                shared->error(malformedReplyCode, decoded.error());
+        });
     }
-    std::shared_ptr<MethodResult> shared(std::move(result));
-    const StandardMethodCodec* codec = codec_;
-    messenger_->send(name_, message.data(), message.size(), [shared, codec](const uint8_t* reply, size_t size) {
-        CodecResult<MethodResponse> decoded = codec->decodeResponse(reply, size);
-        if (decoded.ok())
-            shared->answer(decoded.value());
-        else
-            shared->error(malformedReplyCode, decoded.error());
-    });
+    if (message.capacity() <= kKeptRoom && message.capacity() > encoded_.capacity()) encoded_ = std::move(message);
 }
 
 MethodCallAwaitable MethodChannel::invokeMethodAsync(const std::string& method, const EncodableValue& arguments) const
@@ -69,15 +86,46 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const
         return;
     }
     const StandardMethodCodec* codec = codec_;
+    // The last call decoded, whose buffers the next one reuses; a call that
+    // comes while the handler still runs is decoded apart.
+    struct Decoded
+    {
+        MethodCall call;
+        bool inUse = false;
+    };
+    auto decoded = std::make_shared<Decoded>();
     messenger_->setMessageHandler(
-        name_, [handler = std::move(handler), codec](const uint8_t* message, size_t size, BinaryReply reply) {
+        name_, [handler = std::move(handler), codec, decoded](const uint8_t* message, size_t size, BinaryReply reply) {
             auto result = std::make_unique<ReplyMethodResult>(std::move(reply), codec);
-            CodecResult<MethodCall> call = codec->decodeMethodCall(message, size);
-            if (!call.ok()) {
-                result->error(malformedCallCode, call.error());
+            MethodCall apart;
+            const bool reused = !decoded->inUse;
+            MethodCall& call = reused ? decoded->call : apart;
+            std::string error;
+            if (!codec->decodeMethodCall(message, size, call, error)) {
+                call = MethodCall();
+                result->error(malformedCallCode, error);
                 return;
             }
-            handler(call.value(), std::move(result));
+            if (!reused) {
+                handler(call, std::move(result));
+                return;
+            }
+            // Kept alive by its own copy while the handler runs: the handler may
+            // replace itself.
+            const std::shared_ptr<Decoded> held = decoded;
+            held->inUse = true;
+            struct Release
+            {
+                Decoded& decoded;
+                ~Release()
+                {
+                    decoded.inUse = false;
+                    const std::string* text = decoded.call.arguments.textValue();
+                    if (!decoded.call.arguments.holds<std::string>() || (text && text->capacity() > kKeptRoom))
+                        decoded.call = MethodCall();
+                }
+            } release{*held};
+            handler(held->call, std::move(result));
         });
 }
 

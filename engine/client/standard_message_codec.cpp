@@ -1,5 +1,6 @@
 #include "engine/standard_message_codec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -22,6 +23,14 @@ enum ValueType : uint8_t {
 };
 
 constexpr int maximumDepth = 512;
+
+// Room for `extra` more bytes, at least half again the room there was: a
+// buffer kept for messages of growing size grows a few times, not each time.
+void makeRoom(std::vector<uint8_t>& out, size_t extra)
+{
+    const size_t needed = out.size() + extra;
+    if (needed > out.capacity()) out.reserve(std::max(needed, out.capacity() + out.capacity() / 2));
+}
 
 void putLittleEndian(std::vector<uint8_t>& out, uint64_t value, int byteCount)
 {
@@ -184,10 +193,9 @@ void StandardMessageCodec::writeValue(std::vector<uint8_t>& out, const Encodable
         std::memcpy(&raw, real, sizeof(raw));
         putLittleEndian(out, raw, 8);
     } else if (const auto* text = value.getIf<std::string>()) {
-        out.push_back(typeString);
-        writeSize(out, text->size());
-        out.insert(out.end(), text->begin(), text->end());
+        writeText(out, *text);
     } else if (const auto* bytes = value.getIf<EncodableBytes>()) {
+        makeRoom(out, 1 + 5 + bytes->size());
         out.push_back(typeBytes);
         writeSize(out, bytes->size());
         out.insert(out.end(), bytes->begin(), bytes->end());
@@ -203,6 +211,14 @@ void StandardMessageCodec::writeValue(std::vector<uint8_t>& out, const Encodable
             writeValue(out, item);
         }
     }
+}
+
+void StandardMessageCodec::writeText(std::vector<uint8_t>& out, std::string_view text) const
+{
+    makeRoom(out, 1 + 5 + text.size());
+    out.push_back(typeString);
+    writeSize(out, text.size());
+    out.insert(out.end(), text.begin(), text.end());
 }
 
 CodecResult<EncodableValue> StandardMessageCodec::decodeMessage(const uint8_t* data, size_t size) const
@@ -271,7 +287,9 @@ bool StandardMessageCodec::readValueAt(ByteReader& reader, EncodableValue& out, 
         if (!readSize(reader, size, error)) return false;
         const uint8_t* bytes = nullptr;
         if (!reader.readBytes(size, bytes)) return endsEarly(type == typeString ? "a text" : "a byte list");
-        if (type == typeString)
+        if (std::string* text = type == typeString ? out.getIf<std::string>() : nullptr)
+            text->assign(reinterpret_cast<const char*>(bytes), size);
+        else if (type == typeString)
             out = EncodableValue(std::string(reinterpret_cast<const char*>(bytes), size));
         else
             out = EncodableValue(EncodableBytes(bytes, bytes + size));

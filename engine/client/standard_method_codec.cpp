@@ -41,25 +41,62 @@ const StandardMethodCodec& StandardMethodCodec::getInstance()
 std::vector<uint8_t> StandardMethodCodec::encodeMethodCall(const MethodCall& call) const
 {
     std::vector<uint8_t> out;
-    values_.writeValue(out, EncodableValue(call.method));
-    values_.writeValue(out, call.arguments);
+    encodeMethodCall(out, call.method, call.arguments);
     return out;
+}
+
+void StandardMethodCodec::encodeMethodCall(std::vector<uint8_t>& out, const std::string& method,
+                                           const EncodableValue& arguments) const
+{
+    out.clear();
+    values_.writeText(out, method);
+    values_.writeValue(out, arguments);
+}
+
+void StandardMethodCodec::encodeTextCall(std::vector<uint8_t>& out, const std::string& method,
+                                         std::string_view text) const
+{
+    out.clear();
+    values_.writeText(out, method);
+    values_.writeText(out, text);
 }
 
 CodecResult<MethodCall> StandardMethodCodec::decodeMethodCall(const uint8_t* data, size_t size) const
 {
     using Result = CodecResult<MethodCall>;
-    if (!data && size > 0) return Result::failure("no call bytes");
-    ByteReader reader(data, size);
-    EncodableValue name;
+    MethodCall call;
     std::string error;
-    if (!values_.readValue(reader, name, error)) return Result::failure("method name: " + error);
-    const std::string* method = name.textValue();
-    if (!method) return Result::failure("the method name is not a text");
-    MethodCall call{*method, {}};
-    if (!values_.readValue(reader, call.arguments, error)) return Result::failure("arguments: " + error);
-    if (!reader.atEnd()) return Result::failure(std::to_string(reader.remaining()) + " bytes follow the arguments");
+    if (!decodeMethodCall(data, size, call, error)) return Result::failure(error);
     return Result::success(std::move(call));
+}
+
+bool StandardMethodCodec::decodeMethodCall(const uint8_t* data, size_t size, MethodCall& into, std::string& error) const
+{
+    if (!data && size > 0) {
+        error = "no call bytes";
+        return false;
+    }
+    ByteReader reader(data, size);
+    EncodableValue name(std::move(into.method));
+    if (!values_.readValue(reader, name, error)) {
+        error = "method name: " + error;
+        return false;
+    }
+    std::string* method = name.getIf<std::string>();
+    if (!method) {
+        error = "the method name is not a text";
+        return false;
+    }
+    into.method = std::move(*method);
+    if (!values_.readValue(reader, into.arguments, error)) {
+        error = "arguments: " + error;
+        return false;
+    }
+    if (!reader.atEnd()) {
+        error = std::to_string(reader.remaining()) + " bytes follow the arguments";
+        return false;
+    }
+    return true;
 }
 
 std::vector<uint8_t> StandardMethodCodec::encodeSuccessEnvelope(const EncodableValue& result) const

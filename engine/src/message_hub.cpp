@@ -2,6 +2,9 @@
 
 #include <QDebug>
 #include <QMetaObject>
+#include <QPointer>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -53,7 +56,8 @@ bool MessageHub::send(MessengerSide from, const char* channel, const uint8_t* me
     Pending pending;
     pending.receiver = otherSide(from);
     pending.channel = channel;
-    pending.message = QByteArray(reinterpret_cast<const char*>(message), static_cast<qsizetype>(size));
+    pending.message = bufferFor(size);
+    if (size > 0) pending.message.assign(message, message + size);
     pending.reply = reply;
     pending.userData = userData;
     pending_.emplace(id, std::move(pending));
@@ -75,15 +79,56 @@ void MessageHub::deliver(uint64_t id)
         return;
     }
     const Handler target = handler->second;
-    const QByteArray message = it->second.message;
+    // Only the answer is kept after the delivery: the message is taken out.
+    std::vector<uint8_t> message = std::move(it->second.message);
     const std::string channel = it->second.channel;
     ZvMessengerMessage delivered{};
     delivered.struct_size = sizeof(delivered);
     delivered.channel = channel.c_str();
-    delivered.message = reinterpret_cast<const uint8_t*>(message.constData());
-    delivered.message_size = static_cast<size_t>(message.size());
+    delivered.message = message.empty() ? reinterpret_cast<const uint8_t*>("") : message.data();
+    delivered.message_size = message.size();
     delivered.response_handle = handleFor(id);
+    const QPointer<MessageHub> alive(this);
     target.callback(end(receiver), &delivered, target.userData);
+    if (alive) giveBack(std::move(message));
+}
+
+std::vector<uint8_t> MessageHub::bufferFor(size_t size)
+{
+    // The smallest spare buffer that holds it, else the largest, grown by
+    // half at least, so that a message growing slowly takes few new ones.
+    auto best = spare_.end();
+    for (auto it = spare_.begin(); it != spare_.end(); ++it) {
+        const bool holds = it->capacity() >= size;
+        if (best == spare_.end()) {
+            best = it;
+            continue;
+        }
+        const bool bestHolds = best->capacity() >= size;
+        if (holds ? !bestHolds || it->capacity() < best->capacity() : !bestHolds && it->capacity() > best->capacity())
+            best = it;
+    }
+    std::vector<uint8_t> buffer;
+    if (best != spare_.end()) {
+        buffer = std::move(*best);
+        spare_.erase(best);
+    }
+    if (buffer.capacity() < size) buffer.reserve(std::max(size, buffer.capacity() + buffer.capacity() / 2));
+    return buffer;
+}
+
+void MessageHub::giveBack(std::vector<uint8_t> buffer)
+{
+    // A few buffers of messages of a size worth keeping; the largest kept.
+    constexpr size_t kWorthKeeping = 4096;
+    constexpr size_t kMostKept = size_t(4) << 20;
+    constexpr size_t kSpares = 3;
+    if (buffer.capacity() < kWorthKeeping || buffer.capacity() > kMostKept) return;
+    buffer.clear();
+    spare_.push_back(std::move(buffer));
+    if (spare_.size() > kSpares)
+        spare_.erase(std::min_element(spare_.begin(), spare_.end(),
+                                      [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); }));
 }
 
 void MessageHub::respond(const ZvMessageResponseHandle* handle, const uint8_t* data, size_t size)

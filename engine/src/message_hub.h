@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class MessageHub;
 
@@ -51,7 +52,7 @@ private:
     {
         MessengerSide receiver;
         std::string channel;
-        QByteArray message;
+        std::vector<uint8_t> message;
         ZvBinaryReply reply = nullptr;
         void* userData = nullptr;
         bool answered = false;
@@ -60,11 +61,17 @@ private:
 
     void deliver(uint64_t id);
     void complete(uint64_t id);
+    // A buffer for a message of `size` bytes: one of those delivered before,
+    // where one is spare, so that messages of about the same size (a cart
+    // message a line longer each time) reuse the same few buffers.
+    std::vector<uint8_t> bufferFor(size_t size);
+    void giveBack(std::vector<uint8_t> buffer);
 
     ZvMessengerRef ends_[2];
     std::map<std::string, Handler> handlers_[2];
     std::map<uint64_t, Pending> pending_;
     uint64_t nextId_ = 1;
+    std::vector<std::vector<uint8_t>> spare_;
 };
 
 #endif

@@ -10,7 +10,6 @@
 // pictures of what the screen shows of it (or of one of its parts) into FOLDER.
 #include "display/display_link.h"
 #include "engine_project.h"
-#include "large_blocks.h"
 
 #include "engine/binary_messenger.h"
 #include "engine/engine_api.h"
@@ -33,6 +32,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -111,15 +111,29 @@ private:
     {
         while (true) {
             if (m_textCall) {
-                // A call's text follows its line, then a line end.
-                if (m_socket.bytesAvailable() < m_textCall->bytes + 1) return;
-                std::string text(std::size_t(m_textCall->bytes), '\0');
-                m_socket.read(text.data(), m_textCall->bytes);
+                // A call's text follows its line, then a line end. It is read
+                // as it comes into the text kept from the last call, so that
+                // neither the socket nor this side holds a block of each
+                // message's size.
+                std::string& text = *m_argument.getIf<std::string>();
+                const qint64 missing = m_textCall->bytes - qint64(text.size());
+                if (missing > 0) {
+                    const qint64 ready = std::min(missing, m_socket.bytesAvailable());
+                    if (ready <= 0) return;
+                    const std::size_t at = text.size();
+                    text.resize(at + std::size_t(ready));
+                    const qint64 read = m_socket.read(text.data() + at, ready);
+                    text.resize(at + std::size_t(std::max<qint64>(read, 0)));
+                    if (read <= 0) return;
+                    continue;
+                }
                 char end = 0;
-                m_socket.read(&end, 1);
+                if (m_socket.read(&end, 1) != 1) return;
                 const TextCall call = *m_textCall;
                 m_textCall.reset();
-                invoke(call.seq, call.method, zv::EncodableValue(std::move(text)));
+                invoke(call.seq, call.method, m_argument);
+                // The room stays for the next message, up to a bound.
+                if (text.capacity() > kKeptTextRoom) text = std::string();
                 continue;
             }
             if (!m_socket.canReadLine()) return;
@@ -147,9 +161,12 @@ private:
         if (op == "call") {
             const int seq = message.value("seq", 0);
             const nlohmann::json bytes = message.value("bytes", nlohmann::json());
-            if (bytes.is_number_unsigned() && bytes.get<std::uint64_t>() <= kMaxTextBytes)
+            if (bytes.is_number_unsigned() && bytes.get<std::uint64_t>() <= kMaxTextBytes) {
                 m_textCall = TextCall{seq, message.value("method", ""), qint64(bytes.get<std::uint64_t>())};
-            else
+                std::string* text = m_argument.getIf<std::string>();
+                if (text == nullptr) m_argument = zv::EncodableValue(std::string());
+                m_argument.getIf<std::string>()->clear();
+            } else
                 invoke(seq, message.value("method", ""), encodableOf(message.value("argument", nlohmann::json())));
         } else if (op == "reply") {
             const auto found = m_pending.find(message.value("id", 0));
@@ -244,6 +261,9 @@ private:
     };
     // A call whose text is still to come.
     std::optional<TextCall> m_textCall;
+    // The text of the call being read (the last call's room kept).
+    zv::EncodableValue m_argument{std::string()};
+    static constexpr std::size_t kKeptTextRoom = std::size_t(4) << 20;
 
     zv::BinaryMessengerImpl m_messenger;
     QWidget* m_view;
@@ -324,7 +344,6 @@ std::optional<Options> readOptions(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    host::mapLargeBlocksApart();
     const std::optional<Options> options = readOptions(argc, argv);
     if (!options) {
         std::fprintf(stderr, "usage: %s --socket PATH --size WxH [--at X,Y] [--inspect FOLDER]\n", argv[0]);

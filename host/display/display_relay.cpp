@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace host::display {
 
 namespace {
@@ -420,7 +422,12 @@ bool DisplayRelay::sendTextCall(int seq, const std::string& method, const std::s
     const QByteArray head = line({{"op", "call"}, {"seq", seq}, {"method", method}, {"bytes", text.size()}});
     if (!fits(head.size() + qint64(text.size()) + 1, over)) return false;
     m_peer->write(head);
-    m_peer->write(text.data(), qint64(text.size()));
+    // In pieces of the socket's own block size: its queue then holds blocks
+    // of one size, reused from message to message, rather than a block of
+    // each message's size.
+    constexpr std::size_t kPiece = 16 * 1024;
+    for (std::size_t at = 0; at < text.size(); at += kPiece)
+        m_peer->write(text.data() + at, qint64(std::min(kPiece, text.size() - at)));
     m_peer->write("\n", 1);
     return true;
 }

@@ -8,8 +8,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 using namespace zv;
@@ -311,4 +313,49 @@ TEST_F(MessengerTest, AppChannelsFollowTheBoundEngine)
     EXPECT_EQ(bound->result, EncodableValue("/home/u/Downloads"));
     EXPECT_EQ(fromHost->result, EncodableValue("AiSwitchFlag"));
     AppBinding::unbind();
+}
+
+// A channel keeps the buffers of the last call it decoded for the next one:
+// calls of every kind and length, one after the other, each arrive whole, and
+// a call that comes while the handler of another still runs (it waits in a
+// loop of its own) is decoded apart, leaving the waiting call as it was.
+TEST_F(MessengerTest, EachCallArrivesWholeThoughTheChannelKeepsItsBuffers)
+{
+    const std::string longText(200000, 'x');
+    const std::vector<EncodableValue> arguments = {
+        EncodableValue(longText),
+        EncodableValue("short"),
+        EncodableValue(EncodableMap{{EncodableValue("url"), EncodableValue("a")}}),
+        EncodableValue(int32_t(7)),
+        EncodableValue(longText + "y"),
+        EncodableValue(),
+        EncodableValue(std::string()),
+    };
+    std::vector<EncodableValue> received;
+    bool innerDone = false;
+    std::optional<EncodableValue> outerAfterInner;
+    MethodChannel(host.get(), "kept")
+        .setMethodCallHandler([&](const MethodCall& call, std::unique_ptr<MethodResult> result) {
+            if (call.method == "outer") {
+                // Waits, as a nested loop would, while another call comes.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return innerDone; }));
+                outerAfterInner = call.arguments;
+            } else if (call.method == "inner") {
+                innerDone = true;
+            } else {
+                received.push_back(call.arguments);
+            }
+            result->success();
+        });
+    MethodChannel sender(app.get(), "kept");
+    for (const EncodableValue& argument : arguments) sender.invokeMethod("plain", argument);
+    sender.invokeMethodWithText("plain", "from a text");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == arguments.size() + 1; }));
+    for (std::size_t i = 0; i < arguments.size(); ++i) EXPECT_EQ(received[i], arguments[i]) << i;
+    EXPECT_EQ(received.back(), EncodableValue("from a text"));
+
+    sender.invokeMethod("outer", EncodableValue(longText));
+    sender.invokeMethod("inner", EncodableValue("inner's own text"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outerAfterInner.has_value(); }));
+    EXPECT_EQ(*outerAfterInner, EncodableValue(longText));
 }

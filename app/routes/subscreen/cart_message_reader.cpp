@@ -2,6 +2,7 @@
 
 #include "models/json_mapping.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -18,7 +19,7 @@ struct CartLinesPlace
 {
     std::size_t open = 0;
     std::size_t close = 0;
-    std::vector<std::pair<std::size_t, std::size_t>> lines;  // [begin, end)
+    std::vector<std::pair<std::size_t, std::size_t>>& lines;  // [begin, end)
 };
 
 // A walk over the text of a message that finds the list message.commodities
@@ -31,9 +32,10 @@ class CartTextWalk
 public:
     explicit CartTextWalk(std::string_view text) : m_text(text) {}
 
-    std::optional<CartLinesPlace> find()
+    // Fills `place` (its lines cleared first); false when the text is not a cart message of that form.
+    bool find(CartLinesPlace& place)
     {
-        CartLinesPlace place;
+        place.lines.clear();
         bool found = false;
         blanks();
         const bool whole = members([&](std::string_view key) {
@@ -47,8 +49,7 @@ public:
             });
         });
         blanks();
-        if (!whole || m_at != m_text.size() || place.close == 0) return std::nullopt;
-        return place;
+        return whole && m_at == m_text.size() && place.close != 0;
     }
 
 private:
@@ -205,11 +206,11 @@ private:
 
 }  // namespace
 
-std::optional<ShopCartOrderInfoMessage> CartMessageReader::read(const std::string& text)
+std::shared_ptr<const ShopCartOrderInfoMessage> CartMessageReader::read(const std::string& text)
 {
-    const std::optional<CartLinesPlace> place = CartTextWalk(text).find();
-    if (!place) return std::nullopt;
-    const std::vector<std::pair<std::size_t, std::size_t>>& spans = place->lines;
+    CartLinesPlace place{0, 0, m_nextSpans};
+    if (!CartTextWalk(text).find(place)) return nullptr;
+    const Spans& spans = m_nextSpans;
     const auto oldLine = [&](std::size_t i) {
         return std::string_view(m_text.data() + m_spans[i].first, m_spans[i].second - m_spans[i].first);
     };
@@ -219,12 +220,11 @@ std::optional<ShopCartOrderInfoMessage> CartMessageReader::read(const std::strin
     try {
         // The message with an empty list, read as any message is.
         std::string head;
-        head.reserve(place->open + 1 + text.size() - place->close);
-        head.append(text, 0, place->open + 1);
-        head.append(text, place->close, std::string::npos);
+        head.reserve(place.open + 1 + text.size() - place.close);
+        head.append(text, 0, place.open + 1);
+        head.append(text, place.close, std::string::npos);
         const SubScreenMessage message = SubScreenMessage::fromJson(JsonText::parse(head));
-        if (message.code != SubScreenMessageCode::shopCartOrderChanged || !message.message.is_object())
-            return std::nullopt;
+        if (message.code != SubScreenMessageCode::shopCartOrderChanged || !message.message.is_object()) return nullptr;
         ShopCartOrderInfoMessage cart = ShopCartOrderInfoMessage::fromJson(message.message);
 
         // Which line of the last message each line is, by its text: first
@@ -258,19 +258,39 @@ std::optional<ShopCartOrderInfoMessage> CartMessageReader::read(const std::strin
             }
         }
 
-        std::vector<SettleOrderGoodsInfo> lines;
-        lines.reserve(newCount);
+        // The lines taken over are moved from the last message while only
+        // the reader holds it, else copied.
+        const bool owned = m_message && m_message.use_count() == 1;
+        std::vector<SettleOrderGoodsInfo>& lines = m_nextLines;
+        lines.clear();
+        if (lines.capacity() < newCount) lines.reserve(std::max(newCount, lines.capacity() + lines.capacity() / 2));
         std::size_t next = 0;
-        for (std::size_t j = 0; j < newCount; ++j)
-            lines.push_back(from[j] >= 0 ? std::move(m_lines[std::size_t(from[j])]) : std::move(fresh[next++]));
-        cart.commodities = lines;
+        for (std::size_t j = 0; j < newCount; ++j) {
+            if (from[j] < 0) {
+                lines.push_back(std::move(fresh[next++]));
+                continue;
+            }
+            SettleOrderGoodsInfo& old = (*m_message->commodities)[std::size_t(from[j])];
+            if (owned)
+                lines.push_back(std::move(old));
+            else
+                lines.push_back(old);
+        }
         m_reused += newCount - fresh.size();
-        m_text = text;
-        m_spans = spans;
-        m_lines = std::move(lines);
-        return cart;
+
+        // The message in place of the last one, the last one's list kept as room for the next.
+        if (!owned) m_message = std::make_shared<ShopCartOrderInfoMessage>();
+        std::vector<SettleOrderGoodsInfo> room =
+            m_message->commodities ? std::move(*m_message->commodities) : std::vector<SettleOrderGoodsInfo>();
+        *m_message = std::move(cart);
+        m_message->commodities = std::move(lines);
+        room.clear();
+        m_nextLines = std::move(room);
+        m_text.assign(text);
+        std::swap(m_spans, m_nextSpans);
+        return m_message;
     } catch (const std::exception&) {
         // Not a cart message it can read whole: the plain reading answers it.
-        return std::nullopt;
+        return nullptr;
     }
 }

@@ -13,6 +13,7 @@
 #include "models/cashier_model.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,16 +22,24 @@
 class CartMessageReader
 {
 public:
-    // The cart of a message of code 901 with a list of lines; none for any other text.
-    std::optional<ShopCartOrderInfoMessage> read(const std::string& text);
+    // The cart of a message of code 901 with a list of lines; none for any
+    // other text. The cart is the reader's last message, shared: the reader
+    // builds the next one in its place (its lines moved over, its room kept)
+    // once nobody else holds it, and a new one while somebody does.
+    std::shared_ptr<const ShopCartOrderInfoMessage> read(const std::string& text);
 
     // Lines taken from the last message by their text since the reader was made.
     std::size_t linesReused() const { return m_reused; }
 
 private:
-    // The last message read, where each of its lines stands in it, and the lines as read.
+    using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
+    // The last message read, where each of its lines stands in it, and the
+    // message as read (its lines in that order).
     std::string m_text;
-    std::vector<std::pair<std::size_t, std::size_t>> m_spans;
-    std::vector<SettleOrderGoodsInfo> m_lines;
+    Spans m_spans;
+    std::shared_ptr<ShopCartOrderInfoMessage> m_message;
+    // Room for the next message's spans and lines, kept from message to message.
+    Spans m_nextSpans;
+    std::vector<SettleOrderGoodsInfo> m_nextLines;
     std::size_t m_reused = 0;
 };

@@ -55,8 +55,8 @@ zv::MethodResponse NativeMethodChannelFroSubScreen::platformCallHandler(const zv
     const std::string* text = call.arguments.textValue();
     if (text == nullptr) return zv::MethodResponse::error("0", "message is not a text");
     // A cart message (most of what comes) without reading again the lines it had before.
-    if (std::optional<ShopCartOrderInfoMessage> cart = m_carts.read(*text)) {
-        EventManager::post(ShopCartOrderChangedEvent{std::move(*cart)});
+    if (std::shared_ptr<const ShopCartOrderInfoMessage> cart = m_carts.read(*text)) {
+        EventManager::post(ShopCartOrderChangedEvent{std::move(cart)});
         return zv::MethodResponse::success();
     }
     try {
@@ -83,7 +83,8 @@ bool NativeMethodChannelFroSubScreen::dispatchMessage(const SubScreenMessage& me
     if (message.message.is_null()) return false;
     // Both payloads are read before anything is posted, so a bad one posts nothing.
     if (code == SubScreenMessageCode::shopCartOrderChanged) {
-        EventManager::post(ShopCartOrderChangedEvent{ShopCartOrderInfoMessage::fromJson(message.message)});
+        EventManager::post(ShopCartOrderChangedEvent{
+            std::make_shared<const ShopCartOrderInfoMessage>(ShopCartOrderInfoMessage::fromJson(message.message))});
         return true;
     }
     if (code == SubScreenMessageCode::settleInfoChanged) {

@@ -5,8 +5,10 @@
 #include "framework/translations.h"
 #include "models/amount.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -55,4 +57,14 @@ QString SettleInfoHandler::formatCount(const SettleOrderGoodsInfo& goods)
     if (!goods.count) return QStringLiteral("0");
     const int decimals = GoodsTypes::weighed(goods.type) ? Amount::kWeightDecimals : Amount::kMoneyDecimals;
     return Amount::fromReal(*goods.count).toFixed(decimals);
+}
+
+void SettleInfoHandler::keepCart(ShopCartOrderInfoMessage& kept, const ShopCartOrderInfoMessage& cart)
+{
+    if (cart.commodities && kept.commodities) {
+        std::vector<SettleOrderGoodsInfo>& lines = *kept.commodities;
+        const std::size_t needed = cart.commodities->size();
+        if (lines.capacity() < needed) lines.reserve(std::max(needed, lines.capacity() + lines.capacity() / 2));
+    }
+    kept = cart;
 }

@@ -59,6 +59,13 @@ public:
         return std::get_if<T>(&value_);
     }
 
+    // The alternative T to change in place (a buffer kept and refilled).
+    template <typename T>
+    T* getIf()
+    {
+        return std::get_if<T>(&value_);
+    }
+
     // The alternative T; throws std::bad_variant_access for another one.
     template <typename T>
     const T& get() const

@@ -12,7 +12,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 ZV_CLIENT_BEGIN
 
@@ -63,6 +65,12 @@ public:
     void invokeMethod(const std::string& method, const EncodableValue& arguments = EncodableValue(),
                       std::unique_ptr<MethodResult> result = nullptr) const;
 
+    // The same call with a text argument, encoded from the text where it
+    // lies: a long text (a display's cart message) is not copied into a value
+    // first.
+    void invokeMethodWithText(const std::string& method, std::string_view text,
+                              std::unique_ptr<MethodResult> result = nullptr) const;
+
     // The same call, awaited: co_await yields the MethodResponse.
     MethodCallAwaitable invokeMethodAsync(const std::string& method,
                                           const EncodableValue& arguments = EncodableValue()) const;
@@ -70,12 +78,22 @@ public:
     // Sets, or with an empty handler clears, the handler of calls arriving on
     // this channel. A call whose bytes are broken is answered with the error
     // malformedCallCode; a result dropped unanswered answers not implemented.
+    // The call handed to the handler is valid while it runs: its buffers are
+    // kept for the next call.
     void setMethodCallHandler(MethodCallHandler handler) const;
 
+    // The most room a channel keeps between calls for encoding and decoding
+    // them; a larger call's buffer is let go once it has been passed on.
+    static constexpr size_t kKeptRoom = size_t(4) << 20;
+
 private:
+    void send(std::unique_ptr<MethodResult> result) const;
+
     BinaryMessenger* messenger_;
     std::string name_;
     const StandardMethodCodec* codec_;
+    // The bytes of the call being sent, kept from call to call.
+    mutable std::vector<uint8_t> encoded_;
 };
 
 }  // namespace zv

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -70,9 +71,14 @@ public:
         return decodeMessage(bytes.data(), bytes.size());
     }
 
-    // Pieces for codecs that put several values in one message.
+    // Pieces for codecs that put several values in one message. `out` grows
+    // by at least half its room when it must grow, so that a buffer refilled
+    // with messages a little longer each time is not made anew for each.
     void writeValue(std::vector<uint8_t>& out, const EncodableValue& value) const;
+    // A text value written straight from the text, without a value around it.
+    void writeText(std::vector<uint8_t>& out, std::string_view text) const;
     // Reads one value; false with the reason in error when the bytes are refused.
+    // A text read into a value that holds a text takes the room of the old one.
     bool readValue(ByteReader& reader, EncodableValue& out, std::string& error) const;
 
 private:

@@ -12,6 +12,7 @@
 #include "engine/standard_message_codec.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 ZV_CLIENT_BEGIN
@@ -56,6 +57,16 @@ public:
 
     std::vector<uint8_t> encodeMethodCall(const MethodCall& call) const;
     CodecResult<MethodCall> decodeMethodCall(const uint8_t* data, size_t size) const;
+
+    // The same into buffers the caller keeps: `out` is written anew (its room
+    // kept), and a call decoded into `into` reuses the room of its texts. A
+    // long message passed on this way is not copied on its way, and nothing
+    // of its size is made for each message.
+    void encodeMethodCall(std::vector<uint8_t>& out, const std::string& method, const EncodableValue& arguments) const;
+    // A call whose argument is a text, written from the text itself.
+    void encodeTextCall(std::vector<uint8_t>& out, const std::string& method, std::string_view text) const;
+    // False with the reason in `error` when the bytes are refused; `into` is then unspecified.
+    bool decodeMethodCall(const uint8_t* data, size_t size, MethodCall& into, std::string& error) const;
 
     std::vector<uint8_t> encodeSuccessEnvelope(const EncodableValue& result = EncodableValue()) const;
     std::vector<uint8_t> encodeErrorEnvelope(const std::string& code, const std::string& message = {},

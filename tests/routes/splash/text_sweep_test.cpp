@@ -863,7 +863,8 @@ protected:
                 ++screens;
                 checkTexts(window.get(), name);
             };
-            EventManager::post(ShopCartOrderChangedEvent{cartMessage});
+            EventManager::post(
+                ShopCartOrderChangedEvent{std::make_shared<const ShopCartOrderInfoMessage>(cartMessage)});
             sweepDisplayAs(QString::fromLatin1(screen.name) + QStringLiteral("_cart"));
             EventManager::post(
                 SettleInfoChangedEvent{SettleInfoMessage::fromJson(jsonmap::Json::parse(settle.dump()))});

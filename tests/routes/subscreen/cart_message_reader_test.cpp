@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,13 +111,34 @@ TEST(CartMessageReader, EachCartIsReadAsThePlainReadingAndUnchangedLinesAreTaken
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t before = reader.linesReused();
-        const std::optional<ShopCartOrderInfoMessage> cart = reader.read(c.text);
-        ASSERT_EQ(cart.has_value(), c.read);
+        const std::shared_ptr<const ShopCartOrderInfoMessage> cart = reader.read(c.text);
+        ASSERT_EQ(cart != nullptr, c.read);
         if (cart) {
             EXPECT_EQ(JsonText::dump(cart->toJson()), plainReading(c.text));
             EXPECT_EQ(reader.linesReused() - before, c.takenOver);
         }
     }
+}
+
+// A cart given out is built in place of the last one only once nobody holds
+// it: one still held (an event not yet delivered) stays as it was while the
+// next carts are read, and each of those is read whole.
+TEST(CartMessageReader, ACartStillHeldStaysAsItWasWhileTheNextAreRead)
+{
+    CartMessageReader reader;
+    const std::string first = cartText({kWater, kApple, kMilk}, 26.8);
+    const std::shared_ptr<const ShopCartOrderInfoMessage> held = reader.read(first);
+    ASSERT_NE(held, nullptr);
+    const std::vector<std::string> next = {cartText({kTea, kWater, kApple, kMilk}, 30.8),
+                                           cartText({kWater, kMilkAgain}, 18.5),
+                                           cartText({kApple, kWater, kMilkAgain, kTea}, 34.2)};
+    for (const std::string& text : next) {
+        const std::shared_ptr<const ShopCartOrderInfoMessage> cart = reader.read(text);
+        ASSERT_NE(cart, nullptr);
+        EXPECT_EQ(JsonText::dump(cart->toJson()), plainReading(text));
+        EXPECT_EQ(JsonText::dump(held->toJson()), plainReading(first));
+    }
+    EXPECT_GT(reader.linesReused(), 0u);
 }
 
 // Through the display's channel: a cart that cannot be read whole is refused
@@ -125,7 +147,7 @@ TEST(CartMessageReader, TheChannelRefusesABadCartAndShowsTheNextWhole)
 {
     std::vector<ShopCartOrderInfoMessage> posted;
     EventSubscription carts = EventManager::on<ShopCartOrderChangedEvent>(
-        [&](const ShopCartOrderChangedEvent& event) { posted.push_back(event.message); });
+        [&](const ShopCartOrderChangedEvent& event) { posted.push_back(*event.message); });
     const auto hand = [](const std::string& text) {
         zv::MethodCall call;
         call.method = "dispatchMessage";

@@ -71,7 +71,7 @@ protected:
     }
     void post(const ShopCartOrderInfoMessage& cart)
     {
-        EventManager::post(ShopCartOrderChangedEvent{cart});
+        EventManager::post(ShopCartOrderChangedEvent{std::make_shared<const ShopCartOrderInfoMessage>(cart)});
         flushEvents();
     }
     void post(const SettleInfoMessage& settle)

@@ -70,7 +70,7 @@ struct PostedEvents
     PostedEvents()
     {
         carts = EventManager::on<ShopCartOrderChangedEvent>(
-            [this](const ShopCartOrderChangedEvent& e) { cart.push_back(e.message); });
+            [this](const ShopCartOrderChangedEvent& e) { cart.push_back(*e.message); });
         settles = EventManager::on<SettleInfoChangedEvent>(
             [this](const SettleInfoChangedEvent& e) { settle.push_back(e.message); });
         shops = EventManager::on<ShopIdChangedEvent>([this](const ShopIdChangedEvent&) { ++shopChanges; });

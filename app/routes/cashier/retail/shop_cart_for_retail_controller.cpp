@@ -306,8 +306,12 @@ ShopCartOrderInfoMessage ShopCartForRetailController::subScreenMessage() const
 
 std::string ShopCartForRetailController::subScreenText() const
 {
+    return writeSubScreenText();
+}
+
+const std::string& ShopCartForRetailController::writeSubScreenText() const
+{
     const std::string head = SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, subScreenHead()).toText();
-    if (m_lines.empty()) return head;
     return m_displayTexts.message(head, [this](const CartDisplayTexts::LineSink& sink) {
         m_lines.forEachLine([&](CartLineKey key, const GoodsBean& line) { sink(m_lines, key, line); });
     });
@@ -315,7 +319,7 @@ std::string ShopCartForRetailController::subScreenText() const
 
 void ShopCartForRetailController::sendMessage2SubScreen() const
 {
-    m_displayTexts.sendAtTurnEnd(this, [this] { return subScreenText(); });
+    m_displayTexts.sendAtTurnEnd(this, [this]() -> const std::string& { return writeSubScreenText(); });
 }
 
 void ShopCartForRetailController::showLoading() const

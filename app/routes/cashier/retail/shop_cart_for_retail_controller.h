@@ -167,6 +167,8 @@ private:
 
     // The cart message without its lines, for subScreenText.
     ShopCartOrderInfoMessage subScreenHead() const;
+    // The text of subScreenText in the display texts' buffer, valid until the next one.
+    const std::string& writeSubScreenText() const;
 
     ShopCart m_lines;
     // After the lines: it lets go of them first.

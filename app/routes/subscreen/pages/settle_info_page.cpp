@@ -72,7 +72,7 @@ void _SettleInfoPageState::initState()
 {
     BaseNoTitlePageState::initState();
     m_cartSubscription = EventManager::on<ShopCartOrderChangedEvent>([this](const ShopCartOrderChangedEvent& event) {
-        shopCartOrderInfoMessage = event.message;
+        SettleInfoHandler::keepCart(shopCartOrderInfoMessage, *event.message);
         m_cartDue = true;
         scheduleShow();
     });

@@ -214,8 +214,11 @@ void DisplayCartView::showLines(const std::vector<SettleOrderGoodsInfo>& lines)
         ++keptCount;
     }
 
-    std::vector<ShownLine> shown;
-    shown.reserve(newSize);
+    // Written into the room kept from the last message: the list of a cart
+    // a line longer each time takes no new block of its size.
+    std::vector<ShownLine>& shown = m_nextShown;
+    shown.clear();
+    if (shown.capacity() < newSize) shown.reserve(std::max(newSize, shown.capacity() + shown.capacity() / 2));
     if (head == 0 && tail == 0 && keptCount == 0) {
         // Another cart altogether.
         m_list->removeAll();
@@ -231,7 +234,8 @@ void DisplayCartView::showLines(const std::vector<SettleOrderGoodsInfo>& lines)
             shown.push_back(addRow(int(j), lines[j]));
     }
     for (std::size_t i = oldEnd; i < oldSize; ++i) shown.push_back(std::move(m_shown[i]));
-    m_shown = std::move(shown);
+    std::swap(m_shown, m_nextShown);
+    m_nextShown.clear();
 }
 
 DisplayCartView::ShownLine DisplayCartView::addRow(int index, const SettleOrderGoodsInfo& line)

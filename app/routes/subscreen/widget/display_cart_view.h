@@ -60,5 +60,7 @@ private:
     CommonTextLabel* m_waiterName = nullptr;
     // The lines shown, in order, each with its row in the list.
     std::vector<ShownLine> m_shown;
+    // Room for the next list of lines shown.
+    std::vector<ShownLine> m_nextShown;
     CartRowList::RowId m_nextRow = 1;
 };

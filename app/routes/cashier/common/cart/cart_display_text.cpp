@@ -5,8 +5,6 @@
 #include "common/native_method_channel.h"
 #include "models/json_mapping.h"
 
-#include <algorithm>
-
 SettleOrderGoodsInfo displayGoodsOf(const GoodsBean& line)
 {
     const Amount lineTotal = line.sellPrice.value_or(0) * line.number.value_or(0);
@@ -57,17 +55,18 @@ void CartDisplayTexts::forget(const ShopCart* cart)
     m_carts.erase(found);
 }
 
-std::string CartDisplayTexts::message(const std::string& head, const std::function<void(const LineSink&)>& lines)
+const std::string& CartDisplayTexts::message(const std::string& head, const std::function<void(const LineSink&)>& lines)
 {
     // The key cannot stand in a written string value, whose quotes are escaped.
     static const std::string emptyList = "\"commodities\":[]";
+    std::string& whole = m_text;
+    whole.clear();
     const std::size_t at = head.find(emptyList);
-    if (at == std::string::npos) return head;
+    if (at == std::string::npos) {
+        whole = head;
+        return whole;
+    }
     const std::size_t listEnd = at + emptyList.size() - 1;  // at the closing bracket
-    std::string whole;
-    // About the size of the last message: the lines are appended without
-    // copying the message again and again as it grows.
-    whole.reserve(std::max(m_sizeHint, head.size()));
     whole.append(head, 0, listEnd);
     bool first = true;
     lines([&](const ShopCart& cart, CartLineKey key, const GoodsBean& line) {
@@ -88,20 +87,20 @@ std::string CartDisplayTexts::message(const std::string& head, const std::functi
         whole += kept.text;
     });
     whole.append(head, listEnd, std::string::npos);
-    m_sizeHint = whole.size() + whole.size() / 16;
     return whole;
 }
 
-void CartDisplayTexts::sendAtTurnEnd(const QObject* cart, std::function<std::string()> text)
+void CartDisplayTexts::sendAtTurnEnd(const QObject* cart, std::function<const std::string&()> write)
 {
     if (m_sendDue) return;
     m_sendDue = true;
-    QTimer::singleShot(0, cart, [this, text = std::move(text)] {
+    QTimer::singleShot(0, cart, [this, write = std::move(write)] {
         m_sendDue = false;
         NativeMethodChannel& channel = NativeMethodChannel::getInstance();
         // The channel would drop it: a cart of 1,000 lines is not written for nothing.
         if (channel.noDisplayHost() || channel.displayAway()) return;
-        // Not awaited: without a customer display the call ends quietly.
-        channel.dispatchBusinessTextToSubScreen(text());
+        // Not awaited: without a customer display the answer comes quietly.
+        channel.sendDisplayText(write());
+        if (m_text.capacity() > kKeptRoom) m_text = std::string();
     });
 }

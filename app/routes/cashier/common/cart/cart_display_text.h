@@ -27,14 +27,20 @@ public:
     // Hands each line of the message to `line`, in order.
     using LineSink = std::function<void(const ShopCart& cart, CartLineKey key, const GoodsBean& line)>;
     // The message `head` (written with an empty goods list) with the texts of
-    // the lines that `lines` hands over put in that list.
-    std::string message(const std::string& head, const std::function<void(const LineSink&)>& lines);
+    // the lines that `lines` hands over put in that list. It is written into
+    // a buffer kept from message to message (valid until the next message),
+    // so that a message of the whole cart, a line longer at each scan, does
+    // not take a new block of its size each time.
+    const std::string& message(const std::string& head, const std::function<void(const LineSink&)>& lines);
 
-    // Sends the message that `text` writes to the customer display at the end
-    // of this event-loop turn, from the cart as it then stands: once however
-    // often it is asked during the turn. `cart` (owning these texts) bounds
-    // the wait.
-    void sendAtTurnEnd(const QObject* cart, std::function<std::string()> text);
+    // Sends the message that `write` writes (with message()) to the customer
+    // display at the end of this event-loop turn, from the cart as it then
+    // stands: once however often it is asked during the turn. `cart` (owning
+    // these texts) bounds the wait.
+    void sendAtTurnEnd(const QObject* cart, std::function<const std::string&()> write);
+
+    // The most room the message buffer keeps between messages.
+    static constexpr std::size_t kKeptRoom = std::size_t(4) << 20;
 
 private:
     struct Kept
@@ -53,5 +59,5 @@ private:
 
     std::unordered_map<const ShopCart*, CartTexts> m_carts;
     bool m_sendDue = false;
-    std::size_t m_sizeHint = 0;
+    std::string m_text;
 };

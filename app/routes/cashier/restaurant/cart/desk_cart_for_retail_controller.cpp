@@ -728,13 +728,18 @@ ShopCartOrderInfoMessage DeskCartForRetailController::subScreenMessage() const
 
 std::string DeskCartForRetailController::subScreenText() const
 {
+    return writeSubScreenText();
+}
+
+const std::string& DeskCartForRetailController::writeSubScreenText() const
+{
     const std::string head = SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, subScreenHead()).toText();
     return m_displayTexts.message(head, [this](const CartDisplayTexts::LineSink& sink) { forEachSettleDish(sink); });
 }
 
 void DeskCartForRetailController::sendMessage2SubScreen() const
 {
-    m_displayTexts.sendAtTurnEnd(this, [this] { return subScreenText(); });
+    m_displayTexts.sendAtTurnEnd(this, [this]() -> const std::string& { return writeSubScreenText(); });
 }
 
 void DeskCartForRetailController::showLoading() const

@@ -320,6 +320,8 @@ private:
     void forEachSettleDish(F&& visit) const;
     // The message without its dishes, its total over them.
     ShopCartOrderInfoMessage subScreenHead() const;
+    // The text of subScreenText in the display texts' buffer, valid until the next one.
+    const std::string& writeSubScreenText() const;
 
     std::vector<std::unique_ptr<DeskTableCart>> m_tables;
     // After the tables: it lets go of their carts first.
