@@ -397,7 +397,9 @@ void OverlaySlot::showRefusal()
     QStringList codes = m_refusedCodes;
     if (codes.size() > refusedCodesNamed) codes = codes.mid(codes.size() - refusedCodesNamed);
     QString text = trArgs(QStringLiteral("str_jzsmwjr"), {codes.join(trKey(QStringLiteral("str_mcfgf")))});
-    if (!m_refusedBefore.isEmpty()) text = m_refusedBefore + QLatin1Char('\n') + text;
+    // The message the wait ended with is the peer's, of any length: bounded
+    // first, it leaves the lines that name the codes in view.
+    if (!m_refusedBefore.isEmpty()) text = messageBeside(m_refusedBefore) + QLatin1Char('\n') + text;
     showLastingToast(text);
 }
 
