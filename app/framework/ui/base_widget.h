@@ -14,6 +14,7 @@
 #include <QObject>
 
 #include <functional>
+#include <set>
 
 class BaseWidget;
 
@@ -64,9 +65,17 @@ public:
 
     // The page's showLoading / hideLoading for a service.
     CommonLoadingProxy loadingProxy();
+    // A hold of the window's loading overlay of its own, for one of several
+    // waits of the page that run side by side (a till's scans looked up
+    // together): the overlay stays while any of them, or another page, still
+    // waits. Shown on the same terms as showLoading; released with the page.
+    CommonLoadingProxy loadingHold();
 
 private:
     friend class BaseWidget;
+    void releaseHolds();
+    // The holds of loadingHold shown and not yet hidden.
+    std::set<const void*> m_holds;
     BaseWidget* m_widget = nullptr;
     bool m_disposed = false;
 };

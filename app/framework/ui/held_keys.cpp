@@ -43,6 +43,24 @@ bool HeldKeys::takesText(const QWidget* widget)
     return false;
 }
 
+namespace {
+
+const char* const kTakesCodesAtOnce = "heldKeysTakesCodesAtOnce";
+
+}  // namespace
+
+void HeldKeys::markTakesCodesAtOnce(QWidget* field)
+{
+    if (field) field->setProperty(kTakesCodesAtOnce, true);
+}
+
+bool HeldKeys::takesCodesAtOnce(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget())
+        if (w->property(kTakesCodesAtOnce).toBool()) return true;
+    return false;
+}
+
 void HeldKeys::hold(const QKeyEvent& event, quint64 routeLimit)
 {
     if (m_keys.empty()) m_routeLimit = routeLimit;
