@@ -134,6 +134,10 @@ TEST_F(BeforeInputTest, AFilterInstalledWhileAWorkWaitsSeesEachInputOnce)
     bool ran = false;
     bool ranBeforeTap = false;
     onTap = [&] { ranBeforeTap = ran; };
+    // The pointer is there already: the press is the first input to come.
+    const auto [window, point] = fingerAt(button);
+    QTest::mouseMove(window, point);
+    pump();
     BeforeInput::post(frame.get(), [&] { ran = true; });
     auto count = std::make_unique<WindowInputCount>();
     qApp->installEventFilter(count.get());

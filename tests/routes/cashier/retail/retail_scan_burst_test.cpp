@@ -53,25 +53,26 @@ protected:
     static inline SampleBackendProcess* backend = nullptr;
 };
 
-// 150 codes, a code every 40 to 90 ms as the scanner types them (2 to 5 ms
-// a key), each answered 60 to 150 ms after it came, while the window stands
-// still 40 ms in every 120 as on a loaded machine. Every code is a line of
-// the cart, in the order scanned, or named in the message that stays; and
-// the till keeps up with the scanner: the codes typed during one wait are
-// looked up together when it ends, so a line lags its code by a few waits,
-// however long the burst (one wait after another, it lagged a wait's excess
-// over the scanner's pace times the codes scanned so far).
+// 150 codes as the scanner types them (2 to 4 ms a key, 30 to 60 ms from one
+// code's Enter to the next), each answered 100 to 200 ms after it came, while
+// the window stands still 40 ms in every 120 as on a loaded machine. Every
+// code is a line of the cart, in the order scanned, or named in the message
+// that stays; and the till keeps up with the scanner: the codes typed during
+// one wait are looked up together when it ends, so a line lags its code by a
+// few waits however long the burst (one wait after another, the till fell
+// behind by a wait's excess over the scanner's pace at every code: 12 s by
+// the end).
 TEST_F(RetailScanBurstTest, EveryCodeOfALongBurstIsALineInTheOrderScannedOrNamed)
 {
     constexpr int count = 150;
     openPage();
     tickKeeper();
     ASSERT_TRUE(waitUntil([&] { return scannerHasFocus(); }));
-    SampleScans::delay(*backend, 60, 150);
+    SampleScans::delay(*backend, 100, 200);
 
     QStringList codes;
     for (int i = 0; i < count; ++i) codes << ManyGoods::codeOf(ManyGoods::kFirstId + i);
-    WedgeBurst wedge(frame.get(), codes, {40, 90, 2, 5});
+    WedgeBurst wedge(frame.get(), codes, {30, 60, 2, 4});
     LoopHolder load(120, 40);
 
     // When each goods' line came into the cart (ms from the burst's start).
@@ -121,9 +122,8 @@ TEST_F(RetailScanBurstTest, EveryCodeOfALongBurstIsALineInTheOrderScannedOrNamed
     for (const QString& code : named)
         EXPECT_TRUE(toast().contains(code)) << code.toStdString() << ": no line, not named";
     EXPECT_TRUE(named.isEmpty()) << named.join(u' ').toStdString();
-    // A few waits of 150 ms at most each, stretched by the load; one after
-    // another the burst ended some 5 s behind.
-    EXPECT_LT(worstLag, 2500) << "the last Enter came at " << wedge.enteredAt.back() << " ms";
+    // A few waits of 200 ms at most each, stretched by the load.
+    EXPECT_LT(worstLag, 3000) << "the last Enter came at " << wedge.enteredAt.back() << " ms";
     std::printf("[          ] %d codes over %lld ms, the worst lag of a line %lld ms\n", count,
                 (long long)wedge.enteredAt.back(), (long long)worstLag);
 }

@@ -40,7 +40,8 @@ protected:
 };
 
 // As at the till: 100 codes, each a dish of the table's unsent batch in the
-// order scanned, or named; the table keeps up with the scanner.
+// order scanned, or named; the table keeps up with the scanner (one wait
+// after another, it fell 12 s behind).
 TEST_F(TableScanBurstTest, EveryCodeOfALongBurstIsADishInTheOrderScannedOrNamed)
 {
     constexpr int count = 100;
@@ -51,10 +52,10 @@ TEST_F(TableScanBurstTest, EveryCodeOfALongBurstIsADishInTheOrderScannedOrNamed)
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     clock.advance(1000);
     pump();
-    SampleScans::delay(*backend, 60, 150);
+    SampleScans::delay(*backend, 100, 200);
     QStringList codes;
     for (int i = 0; i < count; ++i) codes << ManyGoods::codeOf(ManyGoods::kFirstId + i);
-    WedgeBurst wedge(frame.get(), codes, {40, 90, 2, 5});
+    WedgeBurst wedge(frame.get(), codes, {30, 60, 2, 4});
     LoopHolder load(120, 40);
     const ShopCart& dishes = cart->table(0)->dishes();
     std::map<int64_t, qint64> dishAt;
@@ -98,7 +99,7 @@ TEST_F(TableScanBurstTest, EveryCodeOfALongBurstIsADishInTheOrderScannedOrNamed)
     for (const QString& code : named)
         EXPECT_TRUE(toast().contains(code)) << code.toStdString() << ": no dish, not named";
     EXPECT_TRUE(named.isEmpty()) << named.join(u' ').toStdString();
-    EXPECT_LT(worstLag, 2500) << "the last Enter came at " << wedge.enteredAt.back() << " ms";
+    EXPECT_LT(worstLag, 3000) << "the last Enter came at " << wedge.enteredAt.back() << " ms";
     std::printf("[          ] %d codes over %lld ms, the worst lag of a dish %lld ms\n", count,
                 (long long)wedge.enteredAt.back(), (long long)worstLag);
 }
