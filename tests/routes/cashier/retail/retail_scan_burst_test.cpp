@@ -58,10 +58,10 @@ protected:
 // the window stands still 40 ms in every 120 as on a loaded machine. Every
 // code is a line of the cart, in the order scanned, or named in the message
 // that stays; and the till keeps up with the scanner: the codes typed during
-// one wait are looked up together when it ends, so a line lags its code by a
-// few waits however long the burst (one wait after another, the till fell
+// one wait are looked up together when it ends, a few codes a wait (the more,
+// the busier the machine). One wait after another, a code each, the till fell
 // behind by a wait's excess over the scanner's pace at every code: 12 s by
-// the end).
+// the end of this burst.
 TEST_F(RetailScanBurstTest, EveryCodeOfALongBurstIsALineInTheOrderScannedOrNamed)
 {
     constexpr int count = 150;
@@ -81,6 +81,10 @@ TEST_F(RetailScanBurstTest, EveryCodeOfALongBurstIsALineInTheOrderScannedOrNamed
         for (const GoodsBean& line : cart->goodsLines())
             if (line.id && !lineAt.count(*line.id)) lineAt[*line.id] = wedge.clock.elapsed();
     });
+    // The waits the burst took: one a code when each lookup waited for the
+    // one before (whatever the machine's load, which only makes them longer).
+    int waits = 0;
+    QObject::connect(frame->overlay(), &OverlaySlot::loadingEnded, frame.get(), [&waits] { ++waits; });
     wedge.start();
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -122,8 +126,7 @@ TEST_F(RetailScanBurstTest, EveryCodeOfALongBurstIsALineInTheOrderScannedOrNamed
     for (const QString& code : named)
         EXPECT_TRUE(toast().contains(code)) << code.toStdString() << ": no line, not named";
     EXPECT_TRUE(named.isEmpty()) << named.join(u' ').toStdString();
-    // A few waits of 200 ms at most each, stretched by the load.
-    EXPECT_LT(worstLag, 3000) << "the last Enter came at " << wedge.enteredAt.back() << " ms";
-    std::printf("[          ] %d codes over %lld ms, the worst lag of a line %lld ms\n", count,
-                (long long)wedge.enteredAt.back(), (long long)worstLag);
+    EXPECT_LT(waits, count * 3 / 4) << "the worst lag " << worstLag << " ms";
+    std::printf("[          ] %d codes over %lld ms, the worst lag of a line %lld ms, %d waits\n", count,
+                (long long)wedge.enteredAt.back(), (long long)worstLag, waits);
 }

@@ -63,6 +63,10 @@ TEST_F(TableScanBurstTest, EveryCodeOfALongBurstIsADishInTheOrderScannedOrNamed)
         for (const GoodsBean& dish : dishes.lines())
             if (dish.id && !dishAt.count(*dish.id)) dishAt[*dish.id] = wedge.clock.elapsed();
     });
+    // The waits the burst took: one a code when each lookup waited for the
+    // one before (whatever the machine's load, which only makes them longer).
+    int waits = 0;
+    QObject::connect(frame->overlay(), &OverlaySlot::loadingEnded, frame.get(), [&waits] { ++waits; });
     wedge.start();
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -99,7 +103,7 @@ TEST_F(TableScanBurstTest, EveryCodeOfALongBurstIsADishInTheOrderScannedOrNamed)
     for (const QString& code : named)
         EXPECT_TRUE(toast().contains(code)) << code.toStdString() << ": no dish, not named";
     EXPECT_TRUE(named.isEmpty()) << named.join(u' ').toStdString();
-    EXPECT_LT(worstLag, 3000) << "the last Enter came at " << wedge.enteredAt.back() << " ms";
-    std::printf("[          ] %d codes over %lld ms, the worst lag of a dish %lld ms\n", count,
-                (long long)wedge.enteredAt.back(), (long long)worstLag);
+    EXPECT_LT(waits, count * 3 / 4) << "the worst lag " << worstLag << " ms";
+    std::printf("[          ] %d codes over %lld ms, the worst lag of a dish %lld ms, %d waits\n", count,
+                (long long)wedge.enteredAt.back(), (long long)worstLag, waits);
 }
