@@ -94,11 +94,11 @@ QCoro::Task<> DeskScanAction::queryGoodsByBarcode(QString scanned, DeskCartForRe
     service.resultCallback = [&found](GoodsBean goods) { found = std::move(goods); };
     auto lookingUp = service.queryGoodsByBarcode(scanned);
     co_await std::move(lookingUp);
-    if (service.refusal) {
-        ToastMan::nameUntakenCode(scanned, *service.refusal);
+    if (service.refusal) ToastMan::nameUntakenCode(scanned, *service.refusal);
+    if (!found) {
+        turn.pass();
         co_return;
     }
-    if (!found) co_return;
     WeighedGoodsLabel::read(*found, scanned);
     // Started at once: the dish is in, or a weight is asked, before the next
     // scan's answer is taken.

@@ -49,11 +49,11 @@ QCoro::Task<> RetailScanAction::queryGoodsByBarcode(QString scanned, std::option
     service.resultCallback = [&found](GoodsBean goods) { found = std::move(goods); };
     service.specGoodsEdited = &RetailScanAction::applyEditedSpecGoods;
     co_await service.queryGoodsByBarcode(scanned);
-    if (service.refusal) {
-        ToastMan::nameUntakenCode(scanned, *service.refusal);
+    if (service.refusal) ToastMan::nameUntakenCode(scanned, *service.refusal);
+    if (!found) {
+        turn.pass();
         co_return;
     }
-    if (!found) co_return;
     readWeighedGoodsLabel(*found, scanned);
     // Started at once: the line is in, or the cart asks for a weight, before
     // the next scan's answer is taken.

@@ -76,11 +76,11 @@ QCoro::Task<> StockScanAction::queryGoodsByBarcode(QString scanned, std::optiona
     service.resultCallback = [&found](GoodsBean goods) { found = std::move(goods); };
     auto looking = service.queryGoodsByBarcode(scanned);
     co_await std::move(looking);
-    if (service.refusal) {
-        ToastMan::nameUntakenCode(scanned, *service.refusal);
+    if (service.refusal) ToastMan::nameUntakenCode(scanned, *service.refusal);
+    if (!found) {
+        turn.pass();
         co_return;
     }
-    if (!found) co_return;
     readScannedWeight(*found, scanned);
     // Started at once: the line is in, or its quantity is asked, before the
     // next scan's answer is taken.
