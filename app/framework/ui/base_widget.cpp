@@ -69,7 +69,7 @@ CommonLoadingProxy BaseWidgetState::loadingProxy()
         });
 }
 
-CommonLoadingProxy BaseWidgetState::loadingHold()
+CommonLoadingProxy BaseWidgetState::codeLookupHold()
 {
     QPointer<BaseWidgetState> guard(this);
     // The hold's identity, alive as long as a copy of the proxy is.
@@ -80,7 +80,7 @@ CommonLoadingProxy BaseWidgetState::loadingHold()
             if (!self || !self->isBuildFinish || Route::isLeaving(self->m_widget) || self->m_holds.count(hold.get()))
                 return;
             self->m_holds.insert(hold.get());
-            CommonLoading::showHeldBy(hold.get());
+            CommonLoading::showHeldByCodeLookup(hold.get());
         },
         [guard, hold] {
             BaseWidgetState* self = guard.data();

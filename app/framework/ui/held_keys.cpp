@@ -61,6 +61,14 @@ bool HeldKeys::takesCodesAtOnce(const QWidget* widget)
     return false;
 }
 
+bool HeldKeys::takesCodesTypedNow(const QWidget* widget)
+{
+    if (!takesCodesAtOnce(widget) || !widget->isVisible() || Route::isLeaving(widget)) return false;
+    for (Route* route = Route::of(widget); route; route = route->navigator() ? Route::of(route->navigator()) : nullptr)
+        if (!route->isCurrent() || route->options().dialog) return false;
+    return true;
+}
+
 void HeldKeys::hold(const QKeyEvent& event, quint64 routeLimit)
 {
     if (m_keys.empty()) m_routeLimit = routeLimit;

@@ -19,6 +19,9 @@
 //   leaves the rest held for that wait's end; a field whose codes are looked
 //   up side by side (a till's scanner field: markTakesCodesAtOnce) takes
 //   every code held at once instead, its answers taken in the order scanned.
+// - While only the lookups of such a field's codes hold the wait, nothing is
+//   held (once the keys held before have been handed on): the scanner's keys
+//   go on to the field with the focus as typed, when it is such a field.
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -42,6 +45,9 @@ public:
     // first of them start waits of their own.
     static void markTakesCodesAtOnce(QWidget* field);
     static bool takesCodesAtOnce(const QWidget* widget);
+    // Such a field, on pages that are current, in no dialog: while only the
+    // lookups of its codes hold the overlay, the keys go on to it as typed.
+    static bool takesCodesTypedNow(const QWidget* widget);
 
     // Keeps the key press; `routeLimit` is the newest page of the window when
     // the first of the keys came (its route id): a page opened later had no

@@ -1,6 +1,7 @@
 #include "framework/ui/overlay_slot.h"
 
 #include "framework/before_input.h"
+#include "framework/common_loading.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "framework/ui/message_text.h"
@@ -588,6 +589,12 @@ bool OverlaySlot::filterKey(QEvent* event)
         event->accept();
         return continueRefusedCode(*key);
     }
+    // Typed ahead of the lookups of the codes before it: they alone hold the
+    // wait, and their field takes its codes side by side, in the order
+    // scanned. Nothing typed before it waits for the hand-over.
+    if (m_heldKeys.empty() && !m_handOverQueued && CommonLoading::heldOnlyByCodeLookups() &&
+        HeldKeys::takesCodesTypedNow(QApplication::focusWidget()))
+        return false;
     if (event->type() == QEvent::KeyPress) m_heldKeys.hold(*key, Route::newestId());
     event->accept();
     return true;

@@ -274,7 +274,7 @@ void _StockManagementPageState::queryGoodsByBarcode(const QString& code)
 {
     // Each code runs to its end on its own, under a hold of the overlay of its
     // own; the cart takes its goods in the order scanned.
-    StockScanAction::queryGoodsByBarcode(code, loadingHold(), std::nullopt, scanner->order()->take());
+    StockScanAction::queryGoodsByBarcode(code, codeLookupHold(), std::nullopt, scanner->order()->take());
 }
 
 // ---- the buttons ----------------------------------------------------------------------

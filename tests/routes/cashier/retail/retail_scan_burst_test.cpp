@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "routes/cashier/common/service/scan_order.h"
 #include "support/many_goods.h"
 #include "support/sample_scans.h"
 #include "support/scan_burst.h"
@@ -57,11 +58,11 @@ protected:
 // code's Enter to the next), each answered 100 to 200 ms after it came, while
 // the window stands still 40 ms in every 120 as on a loaded machine. Every
 // code is a line of the cart, in the order scanned, or named in the message
-// that stays; and the till keeps up with the scanner: the codes typed during
-// one wait are looked up together when it ends, a few codes a wait (the more,
-// the busier the machine). One wait after another, a code each, the till fell
-// behind by a wait's excess over the scanner's pace at every code: 12 s by
-// the end of this burst.
+// that stays; and the till keeps up with the scanner: while only the lookups
+// of its codes hold the overlay, the scanner's keys go on to its field and
+// each code is looked up as it comes, many codes a wait. One wait after
+// another, a code each, the till fell behind by a wait's excess over the
+// scanner's pace at every code: 12 s by the end of this burst.
 TEST_F(RetailScanBurstTest, EveryCodeOfALongBurstIsALineInTheOrderScannedOrNamed)
 {
     constexpr int count = 150;
@@ -82,7 +83,7 @@ TEST_F(RetailScanBurstTest, EveryCodeOfALongBurstIsALineInTheOrderScannedOrNamed
             if (line.id && !lineAt.count(*line.id)) lineAt[*line.id] = wedge.clock.elapsed();
     });
     // The waits the burst took: one a code when each lookup waited for the
-    // one before (whatever the machine's load, which only makes them longer).
+    // one before, whatever the machine's load (which only makes them longer).
     int waits = 0;
     QObject::connect(frame->overlay(), &OverlaySlot::loadingEnded, frame.get(), [&waits] { ++waits; });
     wedge.start();
@@ -92,7 +93,10 @@ TEST_F(RetailScanBurstTest, EveryCodeOfALongBurstIsALineInTheOrderScannedOrNamed
                    SampleScans::lookedUp(*backend).size() >= size_t(count);
         },
         std::chrono::seconds(300), "the burst taken"))
-        << SampleScans::lookedUp(*backend).size() << " looked up";
+        << SampleScans::lookedUp(*backend).size() << " looked up; done " << wedge.done() << " inflight "
+        << HttpManager::instance().inFlight() << " loading " << loadingShown() << " lines " << cart->goodsLines().size()
+        << " turns " << state()->scanner->order()->waiting() << " field '"
+        << state()->scannerController->text.value_or(QString()).toStdString() << "' toast " << toast().toStdString();
     pump();
     load.stop();
 

@@ -779,6 +779,6 @@ void _DeskShopCarPageState::queryGoodsByBarcode(const QString& code)
         };
     // Each code runs to its end on its own, under a hold of the overlay of its
     // own; the table takes its dishes in the order scanned.
-    DeskScanAction::queryGoodsByBarcode(code, shopCartController, loadingHold(), std::move(dialogs),
+    DeskScanAction::queryGoodsByBarcode(code, shopCartController, codeLookupHold(), std::move(dialogs),
                                         scanner->order()->take());
 }

@@ -367,7 +367,7 @@ void _RetailPageState::queryGoodsByBarcode(const QString& code)
 {
     // Each code runs to its end on its own, under a hold of the overlay of its
     // own; the cart takes its goods in the order scanned.
-    RetailScanAction::queryGoodsByBarcode(code, loadingHold(), std::nullopt, scanner->order()->take());
+    RetailScanAction::queryGoodsByBarcode(code, codeLookupHold(), std::nullopt, scanner->order()->take());
 }
 
 bool _RetailPageState::mayTakeScannerFocus() const
