@@ -39,6 +39,7 @@
 #include "routes/cashier/retail/shop_cart_for_retail_controller.h"
 #include "routes/cashier/retail/widget/shop_cart_goods_item_widget.h"
 #include "routes/splash/service/app_startup.h"
+#include "support/many_goods.h"
 #include "support/sample_backend_process.h"
 #include "support/test_paths.h"
 #include "utils/log_util.h"
@@ -46,7 +47,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -56,7 +56,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <nlohmann/json.hpp>
 #include <qcoro/qcorotask.h>
 
 #include <malloc.h>
@@ -73,7 +72,7 @@
 namespace {
 
 constexpr int kExtraGoods = 5100;
-constexpr int64_t kFirstExtraId = 700001;
+constexpr int64_t kFirstExtraId = ManyGoods::kFirstId;
 
 struct Settings
 {
@@ -168,52 +167,7 @@ void pinCores()
 
 // ---- the back end ---------------------------------------------------------------------------
 
-QString codeOf(int64_t id)
-{
-    return QStringLiteral("69%1").arg(id, 11, 10, QLatin1Char('0'));
-}
-
-// The fixtures of the tests with 5,100 more goods in shop 101, each of its own
-// code, made like the shop's own records.
-QString fixturesWithManyGoods(const QString& folder)
-{
-    const QDir from(testFixturesDir());
-    QDirIterator files(from.path(), QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString file = files.next();
-        const QString to = folder + QLatin1Char('/') + from.relativeFilePath(file);
-        QDir().mkpath(QFileInfo(to).path());
-        QFile::copy(file, to);
-    }
-    QFile goodsFile(folder + QStringLiteral("/goods.json"));
-    if (!goodsFile.open(QIODevice::ReadOnly)) return folder;
-    nlohmann::json goods = nlohmann::json::parse(goodsFile.readAll().toStdString());
-    goodsFile.close();
-    nlohmann::json model;
-    for (const nlohmann::json& record : goods)
-        if (record.value("shopId", 0) == 101 && record.value("type", 0) == 1) {
-            model = record;
-            break;
-        }
-    static const char* const kNames[] = {"农夫山泉天然饮用水", "康师傅红烧牛肉面 五连包", "伊利纯牛奶", "旺旺雪饼",
-                                         "Lay's Potato Chips Original"};
-    for (int i = 0; i < kExtraGoods; ++i) {
-        const int64_t id = kFirstExtraId + i;
-        nlohmann::json record = model;
-        record["id"] = id;
-        record["name"] = std::string(kNames[i % 5]) + " " + std::to_string(id);
-        record["barcode"] = codeOf(id).toStdString();
-        record["sellPrice"] = 1.0 + double(i % 97) * 0.37;
-        record["activityName"] = nullptr;
-        record["activityId"] = nullptr;
-        record["fold"] = nullptr;
-        record["foldUpFold"] = nullptr;
-        goods.push_back(std::move(record));
-    }
-    goodsFile.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    goodsFile.write(QByteArray::fromStdString(goods.dump()));
-    return folder;
-}
+using ManyGoods::codeOf;
 
 // Logs in as the sample's manager and enters shop 101, as the login page does.
 bool logIn(const QString& baseUrl)
@@ -348,12 +302,7 @@ public:
 
     qint64 displayPid = 0;
 
-    std::string nameOf(int64_t id) const
-    {
-        static const char* const kNames[] = {"农夫山泉天然饮用水", "康师傅红烧牛肉面 五连包", "伊利纯牛奶", "旺旺雪饼",
-                                             "Lay's Potato Chips Original"};
-        return std::string(kNames[(id - kFirstExtraId) % 5]) + " " + std::to_string(id);
-    }
+    std::string nameOf(int64_t id) const { return ManyGoods::nameOf(id); }
 
 private:
     const Settings& m_settings;
@@ -431,7 +380,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
     QApplication app(argc, argv);
     QTemporaryDir fixtures;
-    SampleBackendProcess backend(QString(), fixturesWithManyGoods(fixtures.path()));
+    SampleBackendProcess backend(QString(), ManyGoods::writeFixtures(fixtures.path(), kExtraGoods));
     qputenv("ZARVEK_BASE_URL", backend.baseUrl().toUtf8());
     pinCores();
     QCoro::waitFor(SpUtil::init());

@@ -7,7 +7,10 @@
 // confirmed at the quantity before the edit), and keys typed as a wait ends
 // would reach a field ahead of those held during the wait. Here the first
 // input that comes before the work's turn runs it first, then goes on, as if
-// the window had been free.
+// the window had been free: once, to every event filter (those the work
+// installed too), with nothing given anew. The works that give themselves
+// again hold an input back for a few runs at most; the rest run on their
+// own turns.
 #include <QObject>
 
 #include <functional>

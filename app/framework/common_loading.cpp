@@ -17,6 +17,13 @@ std::set<const void*>& holders()
     return held;
 }
 
+// The holders among them that are lookups of scanned codes.
+std::set<const void*>& codeLookups()
+{
+    static std::set<const void*> held;
+    return held;
+}
+
 }  // namespace
 
 void CommonLoading::dismiss()
@@ -25,6 +32,7 @@ void CommonLoading::dismiss()
     // no page is left holding it: a later page's release must not keep a
     // new overlay up for a holder that is no longer waiting under it.
     holders().clear();
+    codeLookups().clear();
     if (auto* presenter = OverlayPresenter::current()) presenter->dismissLoading();
 }
 
@@ -34,8 +42,23 @@ void CommonLoading::showHeldBy(const void* holder)
     show();
 }
 
+void CommonLoading::showHeldByCodeLookup(const void* holder)
+{
+    codeLookups().insert(holder);
+    showHeldBy(holder);
+}
+
+bool CommonLoading::heldOnlyByCodeLookups()
+{
+    if (holders().empty()) return false;
+    for (const void* holder : holders())
+        if (!codeLookups().count(holder)) return false;
+    return true;
+}
+
 void CommonLoading::release(const void* holder, bool force)
 {
     holders().erase(holder);
+    codeLookups().erase(holder);
     if (force || holders().empty()) dismiss();
 }

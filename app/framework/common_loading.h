@@ -14,4 +14,10 @@ public:
     // while another still holds it (a forced release takes it down).
     static void showHeldBy(const void* holder);
     static void release(const void* holder, bool force = false);
+    // A holder that is the lookup of a code a till's scanner field submitted.
+    // While only such lookups hold the overlay, what the scanner types next
+    // goes on to that field (its codes are looked up side by side, taken in
+    // the order scanned), not held for the wait's end.
+    static void showHeldByCodeLookup(const void* holder);
+    static bool heldOnlyByCodeLookups();
 };

@@ -17,6 +17,16 @@ public:
     virtual void dismiss() = 0;
     // Removes the loading overlay; a toast shown over it keeps its full time.
     virtual void dismissLoading() { dismiss(); }
+    // Names a scanned code whose goods did not go into the cart, under `why`,
+    // in a message that stays until a tap, through the waits that come
+    // meanwhile (shown once the wait now up ends), beside the codes named
+    // before it and not yet tapped away.
+    // A presenter without such a message shows the reason alone.
+    virtual void nameUntakenCode(const QString& code, const QString& why)
+    {
+        Q_UNUSED(code);
+        if (!why.isEmpty()) showToast(why);
+    }
 
     // The presenter of the current window, or nullptr.
     static OverlayPresenter* current();

@@ -38,6 +38,11 @@ void ToastMan::showErrorMessage(std::exception_ptr error)
     show(trKey(QStringLiteral("str_qingqiushibai")));
 }
 
+void ToastMan::nameUntakenCode(const QString& code, const QString& why)
+{
+    if (auto* presenter = OverlayPresenter::current()) presenter->nameUntakenCode(code, why);
+}
+
 void ToastMan::showToast(const std::optional<QString>&)
 {
     // No native toast service on this platform: the request finds no receiver.

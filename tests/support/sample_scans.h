@@ -30,6 +30,13 @@ inline std::vector<std::string> lookedUp(const SampleBackendProcess& backend)
     return codes;
 }
 
+// Each lookup answers `fromMs` to `toMs` after it came (until reset).
+inline void delay(const SampleBackendProcess& backend, int fromMs, int toMs)
+{
+    nlohmann::json body = {{"fromMs", fromMs}, {"toMs", toMs}};
+    client(backend).Post("/sample/scans/delay", body.dump(), "application/json");
+}
+
 inline void reset(const SampleBackendProcess& backend)
 {
     client(backend).Post("/sample/scans/reset", "{}", "application/json");

@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+#include <utility>
+
 QWidget* BaseWidgetState::context() const
 {
     return m_widget;
@@ -66,6 +69,33 @@ CommonLoadingProxy BaseWidgetState::loadingProxy()
         });
 }
 
+CommonLoadingProxy BaseWidgetState::codeLookupHold()
+{
+    QPointer<BaseWidgetState> guard(this);
+    // The hold's identity, alive as long as a copy of the proxy is.
+    auto hold = std::make_shared<char>(0);
+    return CommonLoadingProxy(
+        [guard, hold] {
+            BaseWidgetState* self = guard.data();
+            if (!self || !self->isBuildFinish || Route::isLeaving(self->m_widget) || self->m_holds.count(hold.get()))
+                return;
+            self->m_holds.insert(hold.get());
+            CommonLoading::showHeldByCodeLookup(hold.get());
+        },
+        [guard, hold] {
+            BaseWidgetState* self = guard.data();
+            if (!self || !self->m_holds.erase(hold.get())) return;
+            CommonLoading::release(hold.get());
+        });
+}
+
+void BaseWidgetState::releaseHolds()
+{
+    const std::set<const void*> holds = std::move(m_holds);
+    m_holds.clear();
+    for (const void* hold : holds) CommonLoading::release(hold);
+}
+
 BaseWidget::BaseWidget(QWidget* parent) : RebuildHost(parent) {}
 
 BaseWidget::~BaseWidget()
@@ -78,6 +108,7 @@ BaseWidget::~BaseWidget()
             m_state->isShowLoading = false;
             CommonLoading::release(m_state);
         }
+        m_state->releaseHolds();
         m_state->dispose();
         delete m_state;
         m_state = nullptr;

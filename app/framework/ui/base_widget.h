@@ -14,6 +14,7 @@
 #include <QObject>
 
 #include <functional>
+#include <set>
 
 class BaseWidget;
 
@@ -64,9 +65,19 @@ public:
 
     // The page's showLoading / hideLoading for a service.
     CommonLoadingProxy loadingProxy();
+    // A hold of the window's loading overlay of its own, for the lookup of one
+    // of the codes a till's scanner field submits, looked up side by side:
+    // the overlay stays while any of them, or another wait, still holds it,
+    // and while only such lookups hold it the scanner's next keys go on to
+    // the field (CommonLoading::showHeldByCodeLookup). Shown on the same
+    // terms as showLoading; released with the page.
+    CommonLoadingProxy codeLookupHold();
 
 private:
     friend class BaseWidget;
+    void releaseHolds();
+    // The holds of codeLookupHold shown and not yet hidden.
+    std::set<const void*> m_holds;
     BaseWidget* m_widget = nullptr;
     bool m_disposed = false;
 };

@@ -43,6 +43,32 @@ bool HeldKeys::takesText(const QWidget* widget)
     return false;
 }
 
+namespace {
+
+const char* const kTakesCodesAtOnce = "heldKeysTakesCodesAtOnce";
+
+}  // namespace
+
+void HeldKeys::markTakesCodesAtOnce(QWidget* field)
+{
+    if (field) field->setProperty(kTakesCodesAtOnce, true);
+}
+
+bool HeldKeys::takesCodesAtOnce(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget())
+        if (w->property(kTakesCodesAtOnce).toBool()) return true;
+    return false;
+}
+
+bool HeldKeys::takesCodesTypedNow(const QWidget* widget)
+{
+    if (!takesCodesAtOnce(widget) || !widget->isVisible() || Route::isLeaving(widget)) return false;
+    for (Route* route = Route::of(widget); route; route = route->navigator() ? Route::of(route->navigator()) : nullptr)
+        if (!route->isCurrent() || route->options().dialog) return false;
+    return true;
+}
+
 void HeldKeys::hold(const QKeyEvent& event, quint64 routeLimit)
 {
     if (m_keys.empty()) m_routeLimit = routeLimit;

@@ -6,6 +6,22 @@
 // the field that has the focus then, as if typed after the wait, unless that
 // field lies in a dialog. Only typing is kept (keys that give text, and
 // Enter): other keys are no scan and act as they always do.
+//
+// The order of keys and their hand-over, in one place:
+// - Keys typed while the loading overlay is up are held, in the order typed;
+//   no key typed later reaches a field before them: the hand-over runs once
+//   the wait ends, and before any input that comes sooner (BeforeInput).
+// - They go to the field that has the focus then, on a page that was there
+//   when the first of them came, never in a dialog; the codes no such field
+//   takes are named in a lasting message (a code the wait's end cut in two
+//   named whole, its rest joining it).
+// - A key handed on that starts a wait of its own (Enter looks a code up)
+//   leaves the rest held for that wait's end; a field whose codes are looked
+//   up side by side (a till's scanner field: markTakesCodesAtOnce) takes
+//   every code held at once instead, its answers taken in the order scanned.
+// - While only the lookups of such a field's codes hold the wait, nothing is
+//   held (once the keys held before have been handed on): the scanner's keys
+//   go on to the field with the focus as typed, when it is such a field.
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -24,6 +40,14 @@ public:
     static bool isEnter(const QKeyEvent& event);
     // A field that takes typed text (or lies inside one).
     static bool takesText(const QWidget* widget);
+    // Marks a field whose codes are looked up side by side: the keys held
+    // during a wait are all handed to it when the wait ends, even as the
+    // first of them start waits of their own.
+    static void markTakesCodesAtOnce(QWidget* field);
+    static bool takesCodesAtOnce(const QWidget* widget);
+    // Such a field, on pages that are current, in no dialog: while only the
+    // lookups of its codes hold the overlay, the keys go on to it as typed.
+    static bool takesCodesTypedNow(const QWidget* widget);
 
     // Keeps the key press; `routeLimit` is the newest page of the window when
     // the first of the keys came (its route id): a page opened later had no

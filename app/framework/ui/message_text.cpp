@@ -25,6 +25,16 @@ QString boundedMessage(const QString& text)
     return text.left(textCutAt(text, kMessageCharacters)) + kEllipsis;
 }
 
+QString messageBeside(const QString& text)
+{
+    const bool cut = text.size() > kMessageBesideCharacters;
+    QString paragraph = text.left(cut ? textCutAt(text, kMessageBesideCharacters) : text.size());
+    for (QChar& c : paragraph)
+        if (breaksParagraph(c)) c = QLatin1Char(' ');
+    paragraph = paragraph.trimmed();
+    return cut ? paragraph + kEllipsis : paragraph;
+}
+
 QString messageLines(const QString& text, const QFont& font, int width)
 {
     const QFontMetricsF metrics(font);

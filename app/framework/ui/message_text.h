@@ -25,6 +25,14 @@ inline constexpr int kMessageCharacters = 4000;
 // The text cut to kMessageCharacters characters and "…"; a shorter one as it is.
 QString boundedMessage(const QString& text);
 
+// A peer's message shown beside a paragraph of our own (a back end's refusal
+// above the codes a wait did not take): one paragraph, its line breaks shown
+// as spaces, of at most kMessageBesideCharacters characters, cut with "…". A
+// toast shows kMessageParagraphLines lines of it at most, so the paragraph
+// after it keeps the rest of the box, whatever the peer sent.
+inline constexpr int kMessageBesideCharacters = 600;
+QString messageBeside(const QString& text);
+
 // The lines of `text` that a toast shows at `width` pixels in `font`, broken
 // as drawn (at word boundaries, inside a word longer than the line) and
 // joined by line breaks: at most kMessageParagraphLines of a paragraph (each

@@ -1,6 +1,7 @@
 #include "framework/ui/overlay_slot.h"
 
 #include "framework/before_input.h"
+#include "framework/common_loading.h"
 #include "framework/size_adapter.h"
 #include "framework/translations.h"
 #include "framework/ui/message_text.h"
@@ -15,6 +16,8 @@
 #include <QPainter>
 #include <QWindow>
 #include <QVariantAnimation>
+
+#include <utility>
 
 namespace {
 
@@ -259,6 +262,12 @@ void OverlaySlot::showLastingToast(const QString& text)
 void OverlaySlot::showToastItem(const QString& text, bool lasting)
 {
     const bool waited = m_kind == Kind::loading;
+    // A short message over a lasting one leaves it aside, to come back; a
+    // lasting one takes the place of the one aside.
+    if (lasting)
+        m_lastingAside.clear();
+    else if (m_lasting && m_kind == Kind::toast)
+        m_lastingAside = m_text;
     clear();
     OverlayItem::Look look;
     // A back end's message may be of any length: the toast keeps a bounded part.
@@ -281,13 +290,20 @@ void OverlaySlot::showToastItem(const QString& text, bool lasting)
         filterWhileNeeded();
     else
         m_expiry = Clock::instance().singleShot(toastDurationMs, this, [this, item] {
-            if (m_item == item) leave();
+            if (m_item != item) return;
+            if (!m_lastingAside.isEmpty())
+                showLastingToast(std::exchange(m_lastingAside, QString()));
+            else
+                leave();
         });
     if (waited) waitEnded();
 }
 
 void OverlaySlot::showLoading()
 {
+    // A second holder of the wait keeps the overlay as it is.
+    if (m_kind == Kind::loading) return;
+    if (m_lasting && m_kind == Kind::toast) m_lastingAside = m_text;
     clear();
     m_loadingShownOnce = true;
     OverlayItem::Look look;
@@ -312,6 +328,9 @@ void OverlaySlot::showLoading()
 
 void OverlaySlot::dismiss()
 {
+    // Taken away on purpose: the codes it named are not named again.
+    m_refusalOpen = false;
+    m_lastingAside.clear();
     leave();
 }
 
@@ -325,6 +344,11 @@ void OverlaySlot::leave()
     // The item stops counting as shown at once; it fades out and goes, and
     // the window's taps reach the page again.
     const bool waited = m_kind == Kind::loading;
+    // A lasting message the wait covered comes back in its place.
+    if (waited && !m_lastingAside.isEmpty()) {
+        showLastingToast(std::exchange(m_lastingAside, QString()));
+        return;
+    }
     m_expiry.reset();
     m_lasting = false;
     m_codeInProgress = false;
@@ -366,23 +390,39 @@ void OverlaySlot::handOverHeldKeys()
 {
     m_handOverQueued = false;
     while (!m_heldKeys.empty()) {
-        // A key handed on may start a wait of its own (Enter looks a code
-        // up): the rest waits for its end.
-        if (m_kind == Kind::loading) return;
         QWidget* target = QApplication::focusWidget();
-        if (!target || target->window() != m_window->window() || !m_heldKeys.mayTake(target)) break;
+        const bool takes = target && target->window() == m_window->window() && m_heldKeys.mayTake(target);
+        // A key handed on may start a wait of its own (Enter looks a code
+        // up): the rest waits for its end, unless the field looks its codes
+        // up side by side and still takes them.
+        if (m_kind == Kind::loading && !(takes && HeldKeys::takesCodesAtOnce(target))) return;
+        if (!takes) break;
         m_heldKeys.handOne(target);
     }
     if (m_heldKeys.empty()) return;
     const bool inProgress = m_heldKeys.endInCode();
     // A message the wait ended with stays beside it.
-    refuse(m_heldKeys.takeCodes(), m_kind == Kind::toast ? m_text : QString(), inProgress);
+    refuse(m_heldKeys.takeCodes(), m_kind == Kind::toast ? m_text : QString(), inProgress, true);
 }
 
-void OverlaySlot::refuse(QStringList codes, const QString& before, bool inProgress)
+void OverlaySlot::nameUntakenCode(const QString& code, const QString& why)
 {
-    m_refusedBefore = before;
-    m_refusedCodes = std::move(codes);
+    const QString shown = m_kind == Kind::toast ? m_text : QString();
+    refuse({code}, why.isEmpty() ? shown : why, false, false);
+}
+
+void OverlaySlot::refuse(QStringList codes, const QString& before, bool inProgress, bool held)
+{
+    if (!m_refusalOpen) {
+        m_refusedBefore.clear();
+        m_refusedCodes.clear();
+        m_refusedHeld = true;
+    }
+    // The refusal shown is no message of its own beside the codes.
+    if (!before.isEmpty() && before != m_refusalShown) m_refusedBefore = before;
+    m_refusedCodes += codes;
+    m_refusedHeld = m_refusedHeld && held;
+    m_refusalOpen = true;
     showRefusal();
     if (!inProgress) return;
     // The code's rest, typed after the wait ended, would reach the field
@@ -396,8 +436,18 @@ void OverlaySlot::showRefusal()
 {
     QStringList codes = m_refusedCodes;
     if (codes.size() > refusedCodesNamed) codes = codes.mid(codes.size() - refusedCodesNamed);
-    QString text = trArgs(QStringLiteral("str_jzsmwjr"), {codes.join(trKey(QStringLiteral("str_mcfgf")))});
-    if (!m_refusedBefore.isEmpty()) text = m_refusedBefore + QLatin1Char('\n') + text;
+    const QString key = m_refusedHeld ? QStringLiteral("str_jzsmwjr") : QStringLiteral("str_tmwjr");
+    QString text = trArgs(key, {codes.join(trKey(QStringLiteral("str_mcfgf")))});
+    // The message the wait ended with is the peer's, of any length: bounded
+    // first, it leaves the lines that name the codes in view.
+    if (!m_refusedBefore.isEmpty()) text = messageBeside(m_refusedBefore) + QLatin1Char('\n') + text;
+    m_refusalShown = boundedMessage(text);
+    // Under a wait that others still hold (the codes scanned with this one
+    // looked up), it shows once the wait ends.
+    if (m_kind == Kind::loading) {
+        m_lastingAside = text;
+        return;
+    }
     showLastingToast(text);
 }
 
@@ -464,7 +514,11 @@ bool OverlaySlot::eventFilter(QObject* watched, QEvent* event)
     if (!watched->isWindowType() || watched != m_window->window()->windowHandle()) return false;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) return filterKey(event);
     // The tap goes where it goes; the lasting toast has been read.
-    if (m_lasting && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin)) leave();
+    if (m_lasting && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin)) {
+        m_refusalOpen = false;
+        m_lastingAside.clear();
+        leave();
+    }
     bool swallow = false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -535,6 +589,12 @@ bool OverlaySlot::filterKey(QEvent* event)
         event->accept();
         return continueRefusedCode(*key);
     }
+    // Typed ahead of the lookups of the codes before it: they alone hold the
+    // wait, and their field takes its codes side by side, in the order
+    // scanned. Nothing typed before it waits for the hand-over.
+    if (m_heldKeys.empty() && !m_handOverQueued && CommonLoading::heldOnlyByCodeLookups() &&
+        HeldKeys::takesCodesTypedNow(QApplication::focusWidget()))
+        return false;
     if (event->type() == QEvent::KeyPress) m_heldKeys.hold(*key, Route::newestId());
     event->accept();
     return true;

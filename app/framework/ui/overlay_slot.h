@@ -39,6 +39,7 @@ public:
     void showLoading() override;
     void dismiss() override;
     void dismissLoading() override;
+    void nameUntakenCode(const QString& code, const QString& why) override;
 
     Kind kind() const { return m_kind; }
     QString toastText() const { return m_text; }
@@ -77,9 +78,10 @@ private:
     // next input if it comes sooner.
     void waitEnded();
     void handOverHeldKeys();
-    // Names the codes no field took in the lasting toast, beside the message
-    // the wait ended with.
-    void refuse(QStringList codes, const QString& before, bool inProgress);
+    // Names the codes no field took (`held`) or whose goods did not go into
+    // the cart in the lasting toast, beside the message the wait ended with
+    // and the codes named before and not yet tapped away.
+    void refuse(QStringList codes, const QString& before, bool inProgress, bool held);
     void showRefusal();
     // The rest of a code named while being typed joins it, never a field.
     bool continueRefusedCode(const QKeyEvent& key);
@@ -111,9 +113,16 @@ private:
     bool m_lasting = false;
     HeldKeys m_heldKeys;
     bool m_handOverQueued = false;
-    // What the refusal shown names.
+    // What the refusal shown names: the codes named since the cashier last
+    // tapped it away (`m_refusalOpen`), all held during a wait or not.
     QString m_refusedBefore;
     QStringList m_refusedCodes;
+    bool m_refusalOpen = false;
+    bool m_refusedHeld = true;
+    QString m_refusalShown;
+    // The lasting message a wait or a short toast covers: shown again when
+    // they end, until a tap.
+    QString m_lastingAside;
     // Its last code was cut by the end of the wait: the keys of the rest join
     // it until its Enter, a pause, a tap or another key.
     bool m_codeInProgress = false;

@@ -21,6 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -467,6 +468,7 @@ std::optional<SampleAnswer> SampleShop::scanRecord(const SampleRequest& request)
         {
             std::lock_guard lock(m_mutex);
             m_scanned.clear();
+            m_scanDelayFromMs = m_scanDelayToMs = 0;
         }
         m_scanGate.hold(false);
         return ok();
@@ -480,6 +482,14 @@ std::optional<SampleAnswer> SampleShop::scanRecord(const SampleRequest& request)
         m_scanGate.release();
         return ok();
     }
+    if (request.path == "sample/scans/delay") {
+        const Json body = Json::parse(request.body, nullptr, false);
+        if (!body.is_object()) return envelope(400, nullptr, "delay: {fromMs, toMs}");
+        std::lock_guard lock(m_mutex);
+        m_scanDelayFromMs = std::max(0LL, body.value("fromMs", 0LL));
+        m_scanDelayToMs = std::max(m_scanDelayFromMs, body.value("toMs", m_scanDelayFromMs));
+        return ok();
+    }
     return std::nullopt;
 }
 
@@ -487,10 +497,18 @@ SampleAnswer SampleShop::scan(const SampleRequest& request)
 {
     const auto shopId = toInteger(request.param("shopId"));
     const std::string barcode = request.param("barcode").value_or("");
+    long long delayMs = 0;
     {
         std::lock_guard lock(m_mutex);
         m_scanned.push_back(barcode);
+        if (m_scanDelayToMs > 0) {
+            // The same spread of times at every run: the n-th lookup's drawn from n.
+            const unsigned long long n = m_scanned.size() * 6364136223846793005ULL + 1442695040888963407ULL;
+            const long long span = m_scanDelayToMs - m_scanDelayFromMs + 1;
+            delayMs = m_scanDelayFromMs + (long long)((n >> 33) % (unsigned long long)span);
+        }
     }
+    if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     m_scanGate.pass();
     Json list = Json::array();
     for (const Json& goods : m_goods) {

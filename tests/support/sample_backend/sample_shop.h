@@ -12,6 +12,9 @@
 //   POST sample/scans/hold     {"hold": true} -> each lookup waits (after being
 //                              recorded) until POST sample/scans/release, 10 s at most
 //   POST sample/scans/release  -> lets the lookups waiting now answer
+//   POST sample/scans/delay    {"fromMs": A, "toMs": B} -> each lookup answers
+//                              A to B ms after it came (the n-th lookup's time
+//                              drawn from n, so a run repeats); reset ends it
 
 #include <filesystem>
 #include <map>
@@ -171,5 +174,7 @@ private:
     std::map<std::string, long long> m_bindings;  // macNo -> shop id
     std::map<long long, Json> m_profiles;         // user id -> the profile as last changed
     std::vector<std::string> m_scanned;           // the bar codes looked up, in order (m_mutex)
+    long long m_scanDelayFromMs = 0;              // how long a lookup takes to answer (m_mutex)
+    long long m_scanDelayToMs = 0;
     SampleGate m_scanGate;
 };

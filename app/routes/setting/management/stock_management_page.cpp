@@ -17,6 +17,7 @@
 #include "framework/while_alive.h"
 #include "routes/cashier/common/dialog/stock_goods_weight_dialog.h"
 #include "routes/cashier/common/dialog/ware_house_dialog.h"
+#include "routes/cashier/common/service/scan_order.h"
 #include "routes/cashier/common/widget/cashier_common_widget.h"
 #include "routes/cashier/retail/retail_page_links.h"
 #include "routes/cashier/retail/widget/retail_operation_button.h"
@@ -271,8 +272,9 @@ void _StockManagementPageState::fillSummary()
 
 void _StockManagementPageState::queryGoodsByBarcode(const QString& code)
 {
-    // Each code runs to its end on its own; the cart takes its goods when the answer comes.
-    StockScanAction::queryGoodsByBarcode(code, loadingProxy());
+    // Each code runs to its end on its own, under a hold of the overlay of its
+    // own; the cart takes its goods in the order scanned.
+    StockScanAction::queryGoodsByBarcode(code, codeLookupHold(), std::nullopt, scanner->order()->take());
 }
 
 // ---- the buttons ----------------------------------------------------------------------

@@ -164,3 +164,71 @@ TEST_F(RetailHeldScanScriptedTest, AScanDuringAFailedMemberLookUpIsNamedAndNever
     EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("toast"), QStringLiteral("retail_scan_during_member_look_up"))
                      .isNull());
 }
+
+// The same with the back end's refusal of the number, however long: of 200
+// characters, of 4,200, of 12 lines. The dish's code stays in view below the
+// refusal, the refusal cut where it would push the code out of the box.
+TEST_F(RetailHeldScanScriptedTest, AScanDuringARefusedMemberLookUpIsNamedWhateverTheRefusalSays)
+{
+    const QString dish = QStringLiteral("2000000000039");
+    const std::string findPath = "/api/es-server/shop/member/findByPhone//101/";
+    QStringList twelveLines;
+    for (int i = 1; i <= 12; ++i) twelveLines << QStringLiteral("第%1行：会员服务暂不可用").arg(i);
+    struct Case
+    {
+        std::string typo;
+        QString refusal;
+    };
+    const std::vector<Case> cases = {
+        {"13700000091", QString(200, QChar(u'拒'))},
+        {"13700000092", QString(4200, QChar(u'拒'))},
+        {"13700000093", twelveLines.join(u'\n')},
+    };
+    installedRetailLinks().openMemberLogin = [] { MemberLoginDialog::show(MemberCartContext{}); };
+    memberLoading = CommonLoadingProxy([] { CommonLoading::show(); }, [] { CommonLoading::dismiss(); });
+    openPage();
+    tickKeeper();
+    ASSERT_TRUE(waitUntil([&] { return scannerHasFocus(); }));
+    tap(named(QStringLiteral("memberButton")));
+    ASSERT_TRUE(waitUntil([&] { return frame->findChild<MemberLoginDialog*>() != nullptr; }));
+    auto* dialogState = static_cast<_MemberLoginDialogState*>(frame->findChild<MemberLoginDialog*>()->state());
+    ASSERT_TRUE(waitUntil([&] { return dialogState->inputController->hasFocus.peek(); }));
+    // The dialog's keypad as it stands (a key rebuilds the dialog).
+    const auto key = [this](const QString& name) {
+        auto* keypad = frame->findChild<NumberKeyBoardWidget*>(QStringLiteral("memberLoginKeyBoard"));
+        return keypad ? keypad->findChild<QWidget*>(QStringLiteral("key_") + name) : nullptr;
+    };
+
+    for (const Case& c : cases) {
+        const QString what = QString::number(c.refusal.size()) + QStringLiteral(" characters");
+        HeldAnswer lookUp(server, "GET", findPath + c.typo, ScriptedAnswer::failure(5002, c.refusal.toStdString()));
+        // The number typed anew in the dialog's field.
+        for (int i = 0; i < 16; ++i) QTest::keyClick(frame->windowHandle(), Qt::Key_Backspace);
+        for (const char key : c.typo) QTest::keyClick(frame->windowHandle(), key);
+        pump();
+        ASSERT_EQ(dialogState->inputController->text.value_or(QString()), QString::fromStdString(c.typo))
+            << what.toStdString();
+        tap(key(QStringLiteral("OK")));
+        ASSERT_TRUE(waitUntil([&] { return loadingShown(); })) << what.toStdString();
+
+        scanIntoWindow(frame.get(), dish);
+        pump();
+        lookUp.release();
+        const QString named = trArgs(QStringLiteral("str_jzsmwjr"), {dish});
+        ASSERT_TRUE(waitUntil([&] { return !loadingShown() && toast().endsWith(named); }))
+            << what.toStdString() << ": " << toast().left(300).toStdString();
+        pump();
+        // What the box draws: the refusal's start, and the code whole below it.
+        const QString shown = frame->overlay()->shownText();
+        EXPECT_TRUE(shown.startsWith(c.refusal.left(10))) << what.toStdString() << ": " << shown.toStdString();
+        EXPECT_TRUE(shown.contains(dish)) << what.toStdString() << ": " << shown.toStdString();
+        EXPECT_EQ(rows().size(), 0) << what.toStdString();
+        if (c.refusal.size() == 4200)
+            EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("toast"),
+                                      QStringLiteral("retail_scan_during_long_member_refusal"))
+                             .isNull());
+        // A tap ends the lasting message; the dialog stays for another number.
+        tap(key(QStringLiteral("1")));
+        ASSERT_TRUE(waitUntil([&] { return toast().isEmpty(); })) << what.toStdString();
+    }
+}

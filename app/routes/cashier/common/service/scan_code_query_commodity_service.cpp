@@ -147,16 +147,25 @@ QCoro::Task<> ScanCodeQueryCommodityService::queryGoodsByBarcode(QString scanned
 
     showLoading();
     jsonmap::Json data;
+    std::optional<QString> failure;
     try {
         data = co_await HttpManager::instance().getAsync<jsonmap::Json>(
             QStringLiteral("scan"), QStringLiteral("api/commodity-server/sPcommodity/scan"), std::move(params));
     } catch (const HttpError& error) {
-        hideLoading();
-        ToastMan::show(error.message);
-        ToastMan::show(trKey(QStringLiteral("str_chaxunshibai")));
-        co_return;
+        failure = error.message;
     }
     hideLoading();
+    // The answers of the codes scanned before this one first.
+    co_await turn.come();
+    if (failure) {
+        if (keepRefusal) {
+            refuse(failure->isEmpty() ? trKey(QStringLiteral("str_chaxunshibai")) : *failure);
+        } else {
+            ToastMan::show(*failure);
+            ToastMan::show(trKey(QStringLiteral("str_chaxunshibai")));
+        }
+        co_return;
+    }
     std::optional<ScanCodeQueryResultBean> answer;
     if (data.is_object()) {
         try {
@@ -166,8 +175,12 @@ QCoro::Task<> ScanCodeQueryCommodityService::queryGoodsByBarcode(QString scanned
         }
     }
     if (!answer) {
-        ToastMan::show(trKey(QStringLiteral("str_spbcz")));
-        ToastMan::show(trKey(QStringLiteral("str_chaxunshibai")));
+        if (keepRefusal) {
+            refuse(trKey(QStringLiteral("str_chaxunshibai")));
+        } else {
+            ToastMan::show(trKey(QStringLiteral("str_spbcz")));
+            ToastMan::show(trKey(QStringLiteral("str_chaxunshibai")));
+        }
         co_return;
     }
     co_await handleAnswer(std::move(*answer), data, code);
@@ -179,6 +192,7 @@ QCoro::Task<> ScanCodeQueryCommodityService::handleAnswer(ScanCodeQueryResultBea
     const ScanCodeDialogs& hooks = activeDialogs();
     if (answer.isSpecs == 1) {
         if (!hooks.editSpecGoods) co_return;
+        turn.pass();
         std::optional<GoodsBean> edited = co_await hooks.editSpecGoods(std::move(answer));
         if (edited && specGoodsEdited) {
             auto applying = specGoodsEdited(std::move(*edited));
@@ -186,21 +200,23 @@ QCoro::Task<> ScanCodeQueryCommodityService::handleAnswer(ScanCodeQueryResultBea
         }
         co_return;
     }
-    if (answer.isSpecs != 0) co_return;
+    if (answer.isSpecs != 0) {
+        refuse(trKey(QStringLiteral("str_chaxunshibai")));
+        co_return;
+    }
 
     ScanCodeQueryResultBean::PlainResult result = answer.plainMatch();
     switch (result.match) {
     case ScanCodeQueryResultBean::PlainMatch::notFound: {
         const CashierConfigurationService* configuration = CashierConfigurationService::getCacheInstance();
-        if (!configuration || !configuration->enableAddGoods()) ToastMan::show(trKey(QStringLiteral("str_spbcz")));
+        if (!configuration || !configuration->enableAddGoods()) refuse(trKey(QStringLiteral("str_spbcz")));
         // Not awaited: the check may end in a dialog that outlives the scan.
+        turn.pass();
         runBarcodeCheck(hooks, code);
         co_return;
     }
-    case ScanCodeQueryResultBean::PlainMatch::ambiguous:
-        ToastMan::show(trKey(QStringLiteral("str_chaxunshibai")));
-        co_return;
-    case ScanCodeQueryResultBean::PlainMatch::notSold: ToastMan::show(trKey(QStringLiteral("str_gspyts"))); co_return;
+    case ScanCodeQueryResultBean::PlainMatch::ambiguous: refuse(trKey(QStringLiteral("str_chaxunshibai"))); co_return;
+    case ScanCodeQueryResultBean::PlainMatch::notSold: refuse(trKey(QStringLiteral("str_gspyts"))); co_return;
     case ScanCodeQueryResultBean::PlainMatch::found: break;
     }
     GoodsBean goods = std::move(*result.goods);
@@ -213,11 +229,21 @@ QCoro::Task<> ScanCodeQueryCommodityService::handleAnswer(ScanCodeQueryResultBea
         if (!hooks.confirmCombinedGoods || !goods.id) co_return;
         // The callback below is the caller's; copy it before waiting on the cashier.
         const ResultCallback callback = resultCallback;
+        turn.pass();
         if (!co_await hooks.confirmCombinedGoods(*goods.id)) co_return;
         if (callback) callback(std::move(goods));
         co_return;
     }
     if (resultCallback) resultCallback(std::move(goods));
+}
+
+void ScanCodeQueryCommodityService::refuse(const QString& message)
+{
+    if (!keepRefusal) {
+        ToastMan::show(message);
+        return;
+    }
+    refusal = message;
 }
 
 QCoro::Task<> ScanCodeQueryCommodityService::checkBarCode(QString code)

@@ -21,6 +21,7 @@
 #include "framework/common_loading_proxy.h"
 #include "models/goods_model.h"
 #include "models/json_mapping.h"
+#include "routes/cashier/common/service/scan_order.h"
 
 class HttpError;
 
@@ -54,6 +55,16 @@ public:
     std::function<QCoro::Task<>(GoodsBean edited)> specGoodsEdited;
     // The installed set unless a caller (a test) gives its own.
     std::optional<ScanCodeDialogs> dialogs;
+    // The scan's place among the till's scans: its answer is handled once
+    // those scanned before it were, and the turn passes before the cashier is
+    // asked anything (a combined goods, a specification, a new goods). None:
+    // at once.
+    ScanOrder::Turn turn;
+    // Why the answer gave no goods to add (the back end's refusal, no such
+    // goods, not sold...), for the caller to name the code with; toasted
+    // instead while `keepRefusal` is false.
+    bool keepRefusal = false;
+    std::optional<QString> refusal;
 
     // The whole lookup of one scanned text; completes when the answer was
     // handled (after the combined-goods confirmation and the goods information
@@ -93,5 +104,6 @@ public:
 
 private:
     QCoro::Task<> handleAnswer(ScanCodeQueryResultBean answer, jsonmap::Json data, QString code);
+    void refuse(const QString& message);
     const ScanCodeDialogs& activeDialogs() const;
 };

@@ -13,8 +13,10 @@
 #include "framework/translations.h"
 #include "framework/ui/app_frame.h"
 #include "framework/ui/base_widget.h"
+#include "framework/ui/held_keys.h"
 #include "framework/ui/overlay_slot.h"
 #include "framework/while_alive.h"
+#include "routes/cashier/common/service/scan_order.h"
 #include "routes/cashier/common/widget/cart_row_list.h"
 #include "routes/cashier/common/widget/scanner_focus_rule.h"
 #include "routes/common/global_controller.h"
@@ -250,6 +252,7 @@ CartScanner::CartScanner(BaseWidgetState* page, Options options)
 {
     m_controller = new TextFieldController(this);
     m_controller->initFocus();
+    m_order = new ScanOrder(this);
     if (GlobalController* tabs = m_options.tabs) {
         m_watches.push_back(tabs->currentMenuTabIndex.listenValue(whileAlive(this, [](CartScanner* self, int index) {
             if (!self->m_page || !self->m_page->mounted()) return;
@@ -289,6 +292,8 @@ QWidget* CartScanner::buildField(const QString& objectName, Look look)
     options.look.hintStyle = FieldTextStyle{look.hintSize, kHintColor, 400};
     auto* field = new RawKeyboardTextField(m_controller, whileAlive(this, &CartScanner::onEnter), options);
     field->setObjectName(objectName);
+    // Its codes are looked up side by side, their lines taken in the order scanned.
+    HeldKeys::markTakesCodesAtOnce(field);
     return field;
 }
 

@@ -23,6 +23,7 @@
 #include "routes/cashier/common/cart/shop_cart.h"
 
 class BaseWidgetState;
+class ScanOrder;
 class ClockTimer;
 class CartRowList;
 class CommonTextLabel;
@@ -113,6 +114,11 @@ public:
     ~CartScanner() override;
 
     TextFieldController* fieldController() const { return m_controller; }
+    // The order of the codes the field submitted: each scan takes its turn
+    // when submitted, and its answer is taken in that order. The codes typed
+    // during a wait are all handed to the field when it ends (looked up side
+    // by side), each under a hold of the loading overlay of its own.
+    ScanOrder* order() const { return m_order; }
     QWidget* buildField(const QString& objectName, Look look);
     QWidget* buildField(const QString& objectName) { return buildField(objectName, Look()); }
 
@@ -134,6 +140,7 @@ private:
     QPointer<BaseWidgetState> m_page;
     Options m_options;
     TextFieldController* m_controller = nullptr;
+    ScanOrder* m_order = nullptr;
     std::unique_ptr<ClockTimer> m_keeper;
     std::vector<RxSubscription> m_watches;
 };

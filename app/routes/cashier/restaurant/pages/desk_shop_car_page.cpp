@@ -22,6 +22,7 @@
 #include "routes/cashier/common/goods/pages/goods_info_page.h"
 #include "routes/cashier/common/goods/pages/goods_list_page.h"
 #include "routes/cashier/common/service/scan_code_query_commodity_service.h"
+#include "routes/cashier/common/service/scan_order.h"
 #include "routes/cashier/common/widget/cashier_common_widget.h"
 #include "routes/cashier/restaurant/cart/desk_cart_for_retail_controller.h"
 #include "routes/cashier/restaurant/pages/desk_select_page.h"
@@ -776,6 +777,8 @@ void _DeskShopCarPageState::queryGoodsByBarcode(const QString& code)
         dialogs.editSpecGoods = [lines = cartLines()](ScanCodeQueryResultBean answer) {
             return GoodsInfoPage::open(IndustryMode::restaurant, std::nullopt, std::move(answer), lines);
         };
-    // Each code runs to its end on its own.
-    DeskScanAction::queryGoodsByBarcode(code, shopCartController, loadingProxy(), std::move(dialogs));
+    // Each code runs to its end on its own, under a hold of the overlay of its
+    // own; the table takes its dishes in the order scanned.
+    DeskScanAction::queryGoodsByBarcode(code, shopCartController, codeLookupHold(), std::move(dialogs),
+                                        scanner->order()->take());
 }

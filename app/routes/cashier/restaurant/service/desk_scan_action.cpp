@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "framework/installed.h"
+#include "framework/toast_man.h"
 #include "framework/while_alive.h"
 #include "routes/cashier/common/service/weighed_goods_label.h"
 #include "routes/cashier/restaurant/cart/desk_cart_for_retail_controller.h"
@@ -70,7 +71,7 @@ QCoro::Task<> DeskScanAction::applyEditedGoods(DeskCartForRetailController* cart
 
 QCoro::Task<> DeskScanAction::queryGoodsByBarcode(QString scanned, DeskCartForRetailController* cart,
                                                   std::optional<CommonLoadingProxy> loadingProxy,
-                                                  std::optional<ScanCodeDialogs> dialogs)
+                                                  std::optional<ScanCodeDialogs> dialogs, ScanOrder::Turn turn)
 {
     const QPointer<DeskCartForRetailController> tableCart(cart);
     ScanCodeDialogs used;
@@ -87,15 +88,24 @@ QCoro::Task<> DeskScanAction::queryGoodsByBarcode(QString scanned, DeskCartForRe
     ScanCodeQueryCommodityService service;
     service.loadingProxy = std::move(loadingProxy);
     service.dialogs = std::move(used);
+    service.turn = turn;
+    service.keepRefusal = true;
     std::optional<GoodsBean> found;
     service.resultCallback = [&found](GoodsBean goods) { found = std::move(goods); };
     auto lookingUp = service.queryGoodsByBarcode(scanned);
     co_await std::move(lookingUp);
-    if (!found) co_return;
+    if (service.refusal) ToastMan::nameUntakenCode(scanned, *service.refusal);
+    if (!found) {
+        turn.pass();
+        co_return;
+    }
     WeighedGoodsLabel::read(*found, scanned);
+    // Started at once: the dish is in, or a weight is asked, before the next
+    // scan's answer is taken.
     auto adding = continueWhileAlive(tableCart.data(), scanLookedUp(),
                                      [goods = std::move(*found)](DeskCartForRetailController* held) mutable {
                                          return addToCart(held, std::move(goods));
                                      });
+    turn.pass();
     co_await std::move(adding);
 }

@@ -21,9 +21,12 @@ class DeskScanAction
 public:
     // `dialogs`: those of the scan (the installed ones when none); their
     // goods information page hands its result to the table cart.
+    // `turn`: the scan's place among the table's scans (ScanOrder); an answer
+    // that gives nothing to add names the code in a lasting message.
     static QCoro::Task<> queryGoodsByBarcode(QString scanned, DeskCartForRetailController* cart,
                                              std::optional<CommonLoadingProxy> loadingProxy,
-                                             std::optional<ScanCodeDialogs> dialogs = std::nullopt);
+                                             std::optional<ScanCodeDialogs> dialogs = std::nullopt,
+                                             ScanOrder::Turn turn = {});
     // A label price (isPriceEdit) keeps its line's price; anything else is priced by the cart.
     static QCoro::Task<> addToCart(DeskCartForRetailController* cart, GoodsBean goods);
     // A goods information page's result: it replaces the dish it was opened

@@ -26,6 +26,7 @@
 #include "routes/cashier/common/dialog/stock_goods_weight_dialog.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
 #include "routes/cashier/common/service/goods_edit_after_service.h"
+#include "routes/cashier/common/service/scan_order.h"
 #include "common/native_state_controller.h"
 #include "routes/cashier/common/widget/cashier_common_widget.h"
 #include "routes/cashier/retail/dialog/hang_order_dialog.h"
@@ -365,8 +366,9 @@ bool _RetailPageState::numberPlateButtonShown() const
 
 void _RetailPageState::queryGoodsByBarcode(const QString& code)
 {
-    // Each code runs to its end on its own; the cart takes its goods when the answer comes.
-    RetailScanAction::queryGoodsByBarcode(code, loadingProxy());
+    // Each code runs to its end on its own, under a hold of the overlay of its
+    // own; the cart takes its goods in the order scanned.
+    RetailScanAction::queryGoodsByBarcode(code, codeLookupHold(), std::nullopt, scanner->order()->take());
 }
 
 bool _RetailPageState::mayTakeScannerFocus() const

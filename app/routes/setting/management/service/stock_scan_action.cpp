@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "framework/dependency_container.h"
+#include "framework/toast_man.h"
 #include "framework/installed.h"
 #include "routes/setting/management/controller/stock_cart_for_retail_controller.h"
 #include "models/amount.h"
@@ -62,19 +63,28 @@ QCoro::Task<bool> StockScanAction::addToStockCart(GoodsBean goods)
 }
 
 QCoro::Task<> StockScanAction::queryGoodsByBarcode(QString scanned, std::optional<CommonLoadingProxy> loadingProxy,
-                                                   std::optional<ScanCodeDialogs> dialogs)
+                                                   std::optional<ScanCodeDialogs> dialogs, ScanOrder::Turn turn)
 {
     ScanCodeQueryCommodityService service;
     service.loadingProxy = std::move(loadingProxy);
     service.dialogs = stockScanDialogs(std::move(dialogs));
+    service.turn = turn;
+    service.keepRefusal = true;
     // The goods found is added after the lookup returns, so that the quantity
     // dialog opened by the cart is awaited here too.
     std::optional<GoodsBean> found;
     service.resultCallback = [&found](GoodsBean goods) { found = std::move(goods); };
     auto looking = service.queryGoodsByBarcode(scanned);
     co_await std::move(looking);
-    if (!found) co_return;
+    if (service.refusal) ToastMan::nameUntakenCode(scanned, *service.refusal);
+    if (!found) {
+        turn.pass();
+        co_return;
+    }
     readScannedWeight(*found, scanned);
+    // Started at once: the line is in, or its quantity is asked, before the
+    // next scan's answer is taken.
     auto adding = addToStockCart(std::move(*found));
+    turn.pass();
     co_await std::move(adding);
 }

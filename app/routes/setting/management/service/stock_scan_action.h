@@ -19,8 +19,11 @@ public:
     // Looks `scanned` up and adds what it finds to the registered stock cart.
     // Completes when the goods is in the cart (or nothing was added). Dialogs
     // are the installed ones unless given.
+    // `turn`: the scan's place among the page's scans (ScanOrder); an answer
+    // that gives nothing to add names the code in a lasting message.
     static QCoro::Task<> queryGoodsByBarcode(QString scanned, std::optional<CommonLoadingProxy> loadingProxy,
-                                             std::optional<ScanCodeDialogs> dialogs = std::nullopt);
+                                             std::optional<ScanCodeDialogs> dialogs = std::nullopt,
+                                             ScanOrder::Turn turn = {});
 
     // Marks the goods as scanned; for weighed goods, a code of exactly 13
     // characters gives the weight in grams in its characters 8 to 12 (number
