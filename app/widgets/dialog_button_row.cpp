@@ -41,10 +41,13 @@ QWidget* DialogButtonRow::build(const QStringList& texts, double height, int tex
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (int i = 0; i < texts.size(); ++i) {
-        // A long caption (English) takes a second line rather than being cut.
+        // A long caption (English) takes a second line rather than being cut,
+        // and keeps clear of the button's edges and the line between buttons.
         auto* text = CommonText::of(texts[i], textSize, textColor(i), {.maxLines = 2, .textAlign = Qt::AlignCenter});
-        auto* button = new CustomClickWidget(
-            text, {.height = height, .alignment = Qt::AlignCenter, .onTapCallback = [onPress, i] { onPress(i); }});
+        auto* button = new CustomClickWidget(text, {.height = height,
+                                                    .padding = QMarginsF(12, 0, 12, 0),
+                                                    .alignment = Qt::AlignCenter,
+                                                    .onTapCallback = [onPress, i] { onPress(i); }});
         button->setObjectName(QStringLiteral("button%1").arg(i));
         button->setAccessibleName(texts[i]);
         layout->addWidget(new RightLine(button), 1);

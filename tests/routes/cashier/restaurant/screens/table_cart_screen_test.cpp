@@ -333,6 +333,12 @@ TEST_F(TableCartScreenTest, LeavingElevenUnsavedDishesAsksTheWholeQuestionUnderA
             auto* caption = button->findChild<CommonTextLabel*>();
             ASSERT_NE(caption, nullptr);
             EXPECT_EQ(textCutIn(caption), "");
+            // Its glyphs keep clear of the button's sides ("Leave without them").
+            const std::optional<QRectF> box = drawnTextOf(caption).box;
+            ASSERT_TRUE(box.has_value());
+            const QRectF drawn = box->translated(caption->mapTo(button, QPoint()));
+            EXPECT_GE(drawn.left(), 4) << caption->text().toStdString();
+            EXPECT_LE(drawn.right(), button->width() - 4) << caption->text().toStdString();
         }
 
         if (chinese) {
