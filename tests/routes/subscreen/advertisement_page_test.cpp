@@ -244,7 +244,7 @@ TEST_F(Carousel, TheShopsFilmPlaysAndTheCartPanelPausesItUntilItGoesAway)
     // The film really plays: the player runs and its position moves on.
     ASSERT_TRUE(
         waitUntil([&] { return player->playbackState() == QMediaPlayer::PlayingState && player->position() > 200; },
-                  std::chrono::seconds(10), "the film playing"));
+                  kWaitLimit, "the film playing"));
     EXPECT_EQ(player->error(), QMediaPlayer::NoError);
     EXPECT_TRUE(player->hasVideo());
     // Its pictures reach the view: the red disc of the film is in them.
@@ -253,7 +253,7 @@ TEST_F(Carousel, TheShopsFilmPlaysAndTheCartPanelPausesItUntilItGoesAway)
     QImage frame;
     QObject::connect(view->videoSink(), &QVideoSink::videoFrameChanged, view,
                      [&frame](const QVideoFrame& shown) { frame = shown.toImage(); });
-    ASSERT_TRUE(waitUntil([&] { return !frame.isNull(); }, std::chrono::seconds(10), "a picture of the film"));
+    ASSERT_TRUE(waitUntil([&] { return !frame.isNull(); }, kWaitLimit, "a picture of the film"));
     EXPECT_EQ(frame.size(), QSize(320, 180));
     bool disc = false;
     for (int x = 0; x < frame.width() && !disc; x += 2) {
@@ -274,8 +274,7 @@ TEST_F(Carousel, TheShopsFilmPlaysAndTheCartPanelPausesItUntilItGoesAway)
     // The cart goes: the film plays on from where it stood, until its 2.5 s are up.
     controller.isShowShopCartView.set(false);
     EXPECT_EQ(player->playbackState(), QMediaPlayer::PlayingState);
-    ASSERT_TRUE(waitUntil([&] { return player->position() > pausedAt + 200; }, std::chrono::seconds(10),
-                          "the film playing on"));
+    ASSERT_TRUE(waitUntil([&] { return player->position() > pausedAt + 200; }, kWaitLimit, "the film playing on"));
     EXPECT_GE(player->position(), pausedAt);
     seconds(3);
     EXPECT_EQ(nameOf(state->currentUrl), QStringLiteral("spring.bmp"));

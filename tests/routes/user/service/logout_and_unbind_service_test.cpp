@@ -159,7 +159,7 @@ TEST_F(UserSecurityFixture, LogoutWithTheBackEndDownShowsWhyAndKeepsTheSession)
     QPointer<CommonLogoutAndUnbindService> service =
         new CommonLogoutAndUnbindService(CommonLoadingProxy([&] { ++shown; }, [&] { ++hidden; }), true);
     service->_queryHandOverInfo();
-    ASSERT_TRUE(waitUntil([&] { return service.isNull(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(waitUntil([&] { return service.isNull(); }));
 
     ASSERT_EQ(overlay.toasts.size(), 1);
     EXPECT_FALSE(overlay.toasts.first().isEmpty());
