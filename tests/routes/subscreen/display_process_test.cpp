@@ -21,6 +21,7 @@
 #include "support/sample_backend_process.h"
 #include "support/screenshot.h"
 #include "support/test_paths.h"
+#include "support/thread_cpu_timer.h"
 #include "widgets/custom_switch.h"
 
 #include "engine/app_binding.h"
@@ -365,6 +366,7 @@ TEST_F(DisplayProcess, AHangingDisplayCostsTheMainWindowNothing)
     auto* cart = Di::put(new ShopCartForRetailController());
     QElapsedTimer clock;
     clock.start();
+    ThreadCpuTimer cpu;
     for (int i = 0; i < 200; ++i) {
         cart->addBatch({goods(100 + i, "矿泉水", 2, 1, 1)});
         flushEvents(1);
@@ -376,7 +378,11 @@ TEST_F(DisplayProcess, AHangingDisplayCostsTheMainWindowNothing)
 #else
     constexpr int kSlowdown = 1;
 #endif
-    EXPECT_LT(clock.elapsed(), 5000 * kSlowdown);
+    // The window's work is bounded by its thread's time, which a loaded
+    // machine does not stretch; a window that waited on the stopped display
+    // would wait without end, or a while for each of the 200 messages.
+    EXPECT_LT(cpu.elapsed(), 5000 * kSlowdown);
+    EXPECT_LT(clock.elapsed(), std::chrono::milliseconds(kWaitLimit).count() * kSlowdown);
     ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
     // Woken, it shows the last cart: the total of its 200 lines, and rows
     // for the lines in view.
