@@ -71,7 +71,9 @@ TEST_P(LogoutServiceTest, RunsTheStepsInOrderAndStopsAtTheFirstFailure)
     ASSERT_TRUE(waitUntil([&] { return service.isNull(); })) << "the run never ended";
     waitForAnswers();
 
-    EXPECT_EQ(requestPaths(), c.requests);
+    // The checks below read the requests by their place.
+    ASSERT_EQ(requestPaths(), c.requests)
+        << "the cashier was told: " << overlay.toasts.join(QLatin1Char('|')).toStdString();
     // Every request showed the overlay and took it away again.
     EXPECT_EQ(loading.shown, int(c.requests.size()));
     EXPECT_EQ(loading.hidden, loading.shown);
