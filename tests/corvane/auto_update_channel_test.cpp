@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include "support/test_paths.h"
+#include "support/event_wait.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ protected:
         zv::MethodChannel(app.get(), "auto_update")
             .invokeMethod(method, arguments,
                           std::make_unique<zv::MethodResponseFunction>([&](const MethodResponse& r) { answer = r; }));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }));
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
         return answer.value_or(MethodResponse::error("no answer"));
     }
 
@@ -144,7 +145,7 @@ TEST_F(AutoUpdateChannel, RunFileAnswersTheShellResultEitherWay)
     qputenv("PATH", savedPath);
     ASSERT_TRUE(answer.isSuccess());
     EXPECT_GT(answer.result.get<int64_t>(), 32);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(record); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(record); }, kWaitLimit, "the record"));
 }
 
 TEST_F(AutoUpdateChannel, AWindowsInstallerIsRefusedWhereItCannotRun)

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include "support/event_wait.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ protected:
     QStringList waitForRecord()
     {
         QFile file(record);
-        if (!QTest::qWaitFor([&] { return file.exists(); }, 10000)) return {};
+        if (!waitUntil([&] { return file.exists(); }, kWaitLimit, "the record")) return {};
         file.open(QIODevice::ReadOnly);
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }

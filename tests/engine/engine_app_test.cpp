@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 #include "support/test_paths.h"
+#include "support/event_wait.h"
 
 using namespace zv;
 
@@ -40,7 +41,7 @@ MethodResponse askProbe(ZvEngineRef engine, const std::string& method, const Enc
         .invokeMethod(method, arguments,
                       std::make_unique<MethodResponseFunction>([&](const MethodResponse& r) { answer = r; }));
     // The probe binds its channel when its entry has run, on a later turn.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }));
+    EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
     return answer.value_or(MethodResponse::error("no answer"));
 }
 
@@ -146,13 +147,13 @@ TEST(EngineApp, AppDrawsIntoTheViewInsideAHostWindow)
     ASSERT_TRUE(ZvWindowSetContent(window, view));
     EXPECT_EQ(view->window()->windowTitle(), QStringLiteral("ZARVEK-POS"));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->findChild<QLabel*>(QStringLiteral("probeLabel")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return view->findChild<QLabel*>(QStringLiteral("probeLabel")) != nullptr; }));
     EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("probeLabel"))->text(), QStringLiteral("route /"));
     EXPECT_EQ(field(askProbe(ZvViewControllerGetEngine(controller), "launch"), "hasView"), EncodableValue(true));
 
     // The view fills the client area as the window changes size.
     ZvWindowSetGeometry(window, 20, 20, 1600, 900);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->size() == QSize(1600, 900); }));
+    ASSERT_TRUE(waitUntil([&] { return view->size() == QSize(1600, 900); }));
     EXPECT_NE(std::find(messages.begin(), messages.end(), ZV_WINDOW_MESSAGE_SIZE), messages.end());
 
     // Closing the window ends it with DESTROY; the view stays its controller's.

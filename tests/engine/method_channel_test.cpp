@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "support/event_wait.h"
 
 using namespace zv;
 
@@ -46,7 +47,7 @@ protected:
             .invokeMethod(method, arguments,
                           std::make_unique<MethodResponseFunction>([&](const MethodResponse& r) { answer = r; }));
         EXPECT_FALSE(answer.has_value()) << "answered inside the call";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }));
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
         return answer.value_or(MethodResponse::error("no answer"));
     }
 
@@ -164,7 +165,7 @@ TEST_F(MessengerTest, BrokenCallIsRefusedWithoutReachingTheHandler)
         reply.assign(data, data + size);
         replied = true;
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return replied; }));
+    ASSERT_TRUE(waitUntil([&] { return replied; }));
     EXPECT_FALSE(handled);
     CodecResult<MethodResponse> answer = StandardMethodCodec::getInstance().decodeResponse(reply.data(), reply.size());
     ASSERT_TRUE(answer.ok());
@@ -181,7 +182,7 @@ TEST_F(MessengerTest, MessagesArriveInTheOrderSent)
         });
     MethodChannel sender(app.get(), "ordered");
     for (int32_t i = 0; i < 20; ++i) sender.invokeMethod("n", i);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 20; }));
+    ASSERT_TRUE(waitUntil([&] { return seen.size() == 20; }));
     for (int64_t i = 0; i < 20; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], i);
 }
 
@@ -193,7 +194,7 @@ TEST_F(MessengerTest, HostCallsTheAppToo)
     MethodChannel(host.get(), "main_native_channel")
         .invokeMethod("onWeightInfoChanged", "1.25",
                       std::make_unique<MethodResponseFunction>([&](const MethodResponse& r) { answer = r; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(answer->result, EncodableValue("onWeightInfoChanged"));
 }
 
@@ -216,7 +217,7 @@ TEST_F(MessengerTest, EngineEndAnswersCallsStillOwed)
     MethodChannel(app.get(), "slow")
         .invokeMethod("x", EncodableValue(),
                       std::make_unique<MethodResponseFunction>([&](const MethodResponse& r) { answer = r; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return kept != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return kept != nullptr; }));
     ZvMessengerRef appEnd = ZvMessengerAddRef(ZvEngineGetAppMessenger(engine));
     host.reset();
     ZvEngineDestroy(engine);
@@ -309,7 +310,7 @@ TEST_F(MessengerTest, AppChannelsFollowTheBoundEngine)
     MethodChannel(host.get(), "main_native_channel")
         .invokeMethod("AiSwitchFlag", "true",
                       std::make_unique<MethodResponseFunction>([&](const MethodResponse& r) { fromHost = r; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bound.has_value() && fromHost.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return bound.has_value() && fromHost.has_value(); }));
     EXPECT_EQ(bound->result, EncodableValue("/home/u/Downloads"));
     EXPECT_EQ(fromHost->result, EncodableValue("AiSwitchFlag"));
     AppBinding::unbind();

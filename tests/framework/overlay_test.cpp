@@ -155,7 +155,7 @@ TEST_F(Overlay, SpinnerAndFadesRepaintThePanelNotThePageUnderIt)
     corner->setGeometry(10, 10, 120, 60);
     corner->show();
     PaintCounter cornerPaints(corner);
-    ASSERT_TRUE(waitUntil([&] { return cornerPaints.paints > 0; }, std::chrono::seconds(5), "the page painted"));
+    ASSERT_TRUE(waitUntil([&] { return cornerPaints.paints > 0; }, kWaitLimit, "the page painted"));
     flushEvents();
 
     struct Phase
@@ -175,11 +175,11 @@ TEST_F(Overlay, SpinnerAndFadesRepaintThePanelNotThePageUnderIt)
         if (!item) item = frame->overlay()->itemWidget();
         ASSERT_NE(item, nullptr) << phase.what;
         PaintCounter itemPaints(item);
-        ASSERT_TRUE(waitUntil([&] { return itemPaints.paints >= 4; }, std::chrono::seconds(5), phase.what));
+        ASSERT_TRUE(waitUntil([&] { return itemPaints.paints >= 4; }, kWaitLimit, phase.what));
         EXPECT_EQ(cornerPaints.paints, before) << phase.what;
     }
     const int before = cornerPaints.paints;
-    ASSERT_TRUE(waitUntil([&] { return frame->overlay()->idle(); }, std::chrono::seconds(5), "the overlay gone"));
+    ASSERT_TRUE(waitUntil([&] { return frame->overlay()->idle(); }, kWaitLimit, "the overlay gone"));
     pump();
     flushEvents();
     EXPECT_EQ(cornerPaints.paints, before) << "going";
@@ -200,8 +200,8 @@ TEST_F(Overlay, LoadingTakesTheWindowsTapsNotThoseOfADialogAboveIt)
     int oks = 0;
     QObject::connect(ok, &QPushButton::clicked, [&] { ++oks; });
     dialog->show();
-    ASSERT_TRUE(waitUntil([&] { return dialog->windowHandle() && dialog->windowHandle()->isExposed(); },
-                          std::chrono::seconds(5), "the dialog shown"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->windowHandle() && dialog->windowHandle()->isExposed(); }, kWaitLimit,
+                          "the dialog shown"));
     CommonLoading::show();
     tapAtOnce(dialog, QPoint(100, 40));
     EXPECT_EQ(oks, 1);
@@ -239,8 +239,8 @@ TEST_F(Overlay, APressReleasedInAModalWindowEatsNoLaterTap)
     dialog->setModal(true);
     dialog->resize(200, 80);
     dialog->show();
-    ASSERT_TRUE(waitUntil([&] { return dialog->windowHandle() && dialog->windowHandle()->isExposed(); },
-                          std::chrono::seconds(5), "the dialog shown"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->windowHandle() && dialog->windowHandle()->isExposed(); }, kWaitLimit,
+                          "the dialog shown"));
     QTest::mouseRelease(dialog->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
     delete dialog;
     CommonLoading::dismiss();

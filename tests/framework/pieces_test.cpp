@@ -4,6 +4,7 @@
 
 #include "support/await_task.h"
 #include "support/scripted_server.h"
+#include "support/event_wait.h"
 
 #include "framework/toast_man.h"
 #include "framework/ui/nav.h"
@@ -40,7 +41,8 @@ std::string pngBytes(QColor color)
 
 bool settle(NetworkImageWidget* image)
 {
-    return QTest::qWaitFor([image] { return image->status() != NetworkImageWidget::Status::loading; }, 10000);
+    return waitUntil([image] { return image->status() != NetworkImageWidget::Status::loading; }, kWaitLimit,
+                     "the picture loaded or fallen back");
 }
 
 TEST_F(Pieces, NetworkImageLoadsOrFallsBack)

@@ -278,7 +278,7 @@ TEST_F(Pelloria, TheCustomerDisplayAndItsSocketFolderEndWithTheProgram)
         ASSERT_TRUE(program.waitForStarted());
 
         if (c.moment == Moment::folderMade) {
-            ASSERT_TRUE(watch.waitForFolder(std::chrono::seconds(30))) << "the socket folder was never made";
+            ASSERT_TRUE(watch.waitForFolder(kWaitLimit)) << "the socket folder was never made";
         } else if (c.moment != Moment::windowClosed) {
             ASSERT_TRUE(waitUntil(
                 [&] {
@@ -287,18 +287,19 @@ TEST_F(Pelloria, TheCustomerDisplayAndItsSocketFolderEndWithTheProgram)
                     return c.moment != Moment::displayConnected ||
                            displayConnected(QDir(temporary.path()).filePath(folders.front()));
                 },
-                std::chrono::seconds(30), "the customer display's start"));
+                kWaitLimit, "the customer display's start"));
         }
         if (c.signal != 0) ::kill(static_cast<pid_t>(program.processId()), c.signal);
-        ASSERT_TRUE(program.waitForFinished(30000)) << program.readAllStandardError().toStdString();
+        ASSERT_TRUE(program.waitForFinished(int(std::chrono::milliseconds(kWaitLimit).count())))
+            << program.readAllStandardError().toStdString();
         if (c.signal != 0) {
             EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
             EXPECT_EQ(program.exitCode(), c.signal);
         } else {
             EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
         }
-        EXPECT_TRUE(waitUntil([&] { return processesOf(display).isEmpty(); }, std::chrono::seconds(10),
-                              "the customer display's end"));
+        EXPECT_TRUE(
+            waitUntil([&] { return processesOf(display).isEmpty(); }, kWaitLimit, "the customer display's end"));
         EXPECT_TRUE(displayFolders(temporary.path()).isEmpty())
             << "left behind: " << displayFolders(temporary.path()).join(QStringLiteral(", ")).toStdString();
     }

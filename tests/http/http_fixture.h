@@ -140,7 +140,7 @@ protected:
     // neither callback ran within the limit.
     enum class Method { get, post, patch };
     Reported call(Method method, const QString& path, Json params = nullptr, Json data = nullptr,
-                  std::optional<int> timeOut = std::nullopt, std::chrono::milliseconds limit = std::chrono::seconds(5))
+                  std::optional<int> timeOut = std::nullopt, std::chrono::milliseconds limit = kWaitLimit)
     {
         auto reported = std::make_shared<Reported>();
         auto onSuccess = [reported](const Json& value) {

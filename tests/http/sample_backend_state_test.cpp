@@ -9,6 +9,7 @@
 
 #include "support/event_wait.h"
 #include "support/sample_backend_process.h"
+#include "support/sample_client.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -34,7 +35,7 @@ using nlohmann::json;
 class SampleStation
 {
 public:
-    SampleStation(const SampleBackendProcess& backend, int shopId) : m_client("127.0.0.1", backend.port())
+    SampleStation(const SampleBackendProcess& backend, int shopId) : m_client(sampleClient(backend))
     {
         m_headers = {{"access-token", SampleBackendProcess::tokenOf(1001).toStdString()},
                      {"shop-id", std::to_string(shopId)}};
@@ -266,7 +267,7 @@ TEST(SampleBackendState, EveryOrderedTableHoldsItsDishesAndTheTablesTimesRun)
     };
     const long long first = useTimeOfA02();
     EXPECT_GE(first, 600);
-    EXPECT_TRUE(waitUntil([&] { return useTimeOfA02() > first; }, std::chrono::seconds(5), "A02's time running"));
+    EXPECT_TRUE(waitUntil([&] { return useTimeOfA02() > first; }, kWaitLimit, "A02's time running"));
 }
 
 TEST(SampleBackendState, EveryMergeAndLinkedGroupIsWholeAndOneShopOffersMobilePayment)
@@ -482,7 +483,7 @@ TEST(SampleBackendState, ARestartKeepsTheStationsBindingsAndReceivingChoicesAndN
                  {"list",
                   {{{"type", 0}, {"status", 0}}, {{"type", 1}, {"status", 0}}, {{"type", 2}, {"status", 0}}}}})["code"],
             0);
-        httplib::Client client("127.0.0.1", backend.port());
+        httplib::Client client = sampleClient(backend);
         client.Patch("/api/es-server/shop/mac/unbundled",
                      {{"access-token", SampleBackendProcess::tokenOf(1001).toStdString()}},
                      json({{"macNo", macNo}}).dump(), "application/json");

@@ -3,12 +3,16 @@
 #include "http_fixture.h"
 #include "models/common_bean.h"
 #include "support/sample_backend_process.h"
+#include "support/sample_client.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <QDateTime>
+#include <QHostAddress>
+#include <QTcpSocket>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,7 +37,7 @@ protected:
     // A request to the sample back end as the station of a shop sends it.
     nlohmann::json asShop(int shopId, const std::string& method, const std::string& path, const std::string& body = {})
     {
-        httplib::Client client("127.0.0.1", m_backend.port());
+        httplib::Client client = sampleClient(m_backend);
         const httplib::Headers headers{{"access-token", SampleBackendProcess::tokenOf(1001).toStdString()},
                                        {"shop-id", std::to_string(shopId)}};
         const auto answer =
@@ -41,7 +45,6 @@ protected:
         return answer ? nlohmann::json::parse(answer->body, nullptr, false) : nlohmann::json();
     }
 
-private:
     SampleBackendProcess m_backend;
 };
 
@@ -184,4 +187,42 @@ TEST_F(SampleBackendTest, TheRestaurantShopsTakeOutCounterHoldsRecentOrdersOfEve
     asShop(101, "POST", "/sample/takeout/switches", R"({"storeList": true})");
     EXPECT_EQ(asShop(101, "GET", list + "?page=1&size=50")["data"]["total"], 11);
     emptyIn102("the stored orders: ");
+}
+
+// Each connection a client keeps open and each answer a test holds back takes
+// one of the back end's workers while it lasts: a request beside more of them
+// than a client keeps (six a server for the program's) is answered all the same.
+TEST_F(SampleBackendTest, ARequestBesideManyHeldOnesIsAnswered)
+{
+    asShop(101, "POST", "/sample/takeout/switches", R"({"holdActions": true})");
+    const std::string pickUp = "api/order-server/takeOutOrder/user-pick-up-goods";
+    const QByteArray request = QByteArray::fromStdString(
+        "POST /" + pickUp + "?orderNo=WM-none HTTP/1.1\r\nHost: 127.0.0.1\r\naccess-token: " +
+        SampleBackendProcess::tokenOf(1001).toStdString() + "\r\nshop-id: 101\r\nContent-Length: 0\r\n\r\n");
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    for (int i = 0; i < 16; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, quint16(m_backend.port()));
+        ASSERT_TRUE(socket->waitForConnected(int(std::chrono::milliseconds(kWaitLimit).count())));
+        socket->write(request);
+        ASSERT_TRUE(socket->waitForBytesWritten(int(std::chrono::milliseconds(kWaitLimit).count())));
+        held.push_back(std::move(socket));
+    }
+    // All of them wait at the gate, where the back end has recorded them, and
+    // the record is read beside them.
+    const auto heldNow = [&] {
+        int count = 0;
+        const nlohmann::json record = asShop(101, "GET", "/sample/takeout/recorded");
+        if (!record.contains("data")) return 0;
+        for (const nlohmann::json& recorded : record["data"]["requests"])
+            if (recorded["path"] == pickUp) ++count;
+        return count;
+    };
+    ASSERT_TRUE(waitUntil([&] { return heldNow() == 16; }, kWaitLimit, "every request held at the gate"));
+
+    asShop(101, "POST", "/sample/takeout/release");
+    for (const auto& socket : held) {
+        EXPECT_TRUE(waitUntil([&] { return socket->bytesAvailable() > 0 || socket->waitForReadyRead(10); }));
+        EXPECT_TRUE(socket->readAll().startsWith("HTTP/1.1 200"));
+    }
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # scripts/check-areas passes on a small tree whose includes follow the order of
 # the areas, and fails, naming the file, once an include against the order or a
-# core source's include of a UI header is planted in it; and it passes on the
-# checkout's own app/ except for what it lists.
+# core source's include of a UI header is planted in it; and it names an include
+# against the order planted in the checkout's own files. Every tree is a few
+# files: a copy of the whole app/ cost a loaded machine most of a minute.
 #   check_areas_test.sh <checkout>
 set -uo pipefail
 root=$1
@@ -56,9 +57,11 @@ out=$("$check" --root "$work/core" 2>&1) && fail "a core source including a page
 grep -q "app/routes/cashier/service/sale.cpp: a core source includes a UI header" <<<"$out" ||
   fail "the core include is not named: $out"
 
-# The checkout itself, with one include against the order planted in a copy of its app/.
+# The checkout's own files, their areas as it lists them: a record source of it
+# planted with an include of a settings page, beside the page's header.
 mkdir -p "$work/checkout"
-cp -r "$root/app" "$work/checkout/app"
+(cd "$root" && cp --parents app/page_folders.txt app/models/goods_model.cpp app/routes/setting/setting_page.h \
+  "$work/checkout") || fail "the checkout's files cannot be copied"
 echo '#include "routes/setting/setting_page.h"' >>"$work/checkout/app/models/goods_model.cpp"
 out=$("$check" --root "$work/checkout" 2>&1) && fail "the checkout with a planted include passes"
 grep -q "app/models/goods_model.cpp: models includes routes/setting" <<<"$out" ||

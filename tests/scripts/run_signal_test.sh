@@ -27,14 +27,14 @@ fail() {
   exit 1
 }
 
-# Polls a condition for up to 20 s.
+# Polls a condition for up to two minutes: a loaded machine may take that long
+# to start or end the program.
 waitFor() {
-  local i
-  for ((i = 0; i < 200; i++)); do
-    if "$@"; then return 0; fi
+  local end=$((SECONDS + 120))
+  until "$@"; do
+    ((SECONDS < end)) || return 1
     sleep 0.1
   done
-  return 1
 }
 
 childrenUp() {

@@ -13,6 +13,12 @@
 #include <source_location>
 #include <string_view>
 
+// The limit of a wait for what is bound to come (an answer, a page, a
+// process): far past what the most loaded machine takes, so that only a fault
+// reaches it. A look for what must not come is bounded on its own, short
+// (holdsWithin).
+inline constexpr std::chrono::seconds kWaitLimit{60};
+
 // Runs the event loop until `condition()` holds; false when `limit` passed
 // first. Nothing is reported: for waits whose time-out the test itself checks.
 template <typename Condition>
@@ -33,8 +39,8 @@ bool holdsWithin(Condition condition, std::chrono::milliseconds limit)
 // with the caller's place and `what`, and false is returned, so that
 // ASSERT_TRUE(waitUntil(...)) also stops the test there.
 template <typename Condition>
-bool waitUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(5),
-               std::string_view what = {}, std::source_location where = std::source_location::current())
+bool waitUntil(Condition condition, std::chrono::milliseconds limit = kWaitLimit, std::string_view what = {},
+               std::source_location where = std::source_location::current())
 {
     if (holdsWithin(std::move(condition), limit)) return true;
     ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))

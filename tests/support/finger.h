@@ -65,7 +65,7 @@ inline void scrollIntoView(QWidget* widget)
 inline void waitForTheLoadingOverlay(const QPointer<AppFrame>& frame)
 {
     const auto loading = [&frame] { return frame && frame->overlay()->kind() == OverlaySlot::Kind::loading; };
-    holdsWithin([&] { return !loading(); }, std::chrono::seconds(5));
+    holdsWithin([&] { return !loading(); }, kWaitLimit);
 }
 
 // A press at a point of the widget (its centre when none) held while

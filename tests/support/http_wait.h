@@ -14,7 +14,7 @@ inline bool httpIdle()
 }
 
 // Waits until the client is idle, then delivers what the answers queued.
-inline bool waitForAnswers(std::chrono::milliseconds limit = std::chrono::seconds(5),
+inline bool waitForAnswers(std::chrono::milliseconds limit = kWaitLimit,
                            std::source_location where = std::source_location::current())
 {
     const bool idle = waitUntil(httpIdle, limit, "the back end's answers to be handled", where);

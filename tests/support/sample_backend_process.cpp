@@ -24,7 +24,7 @@ SampleBackendProcess::SampleBackendProcess(const QString& now, const QString& fi
             output += m_process.readAll();
             return output.contains("serving") || m_process.state() == QProcess::NotRunning;
         },
-        std::chrono::seconds(5));
+        kWaitLimit);
     if (!serving || !output.contains("serving"))
         throw std::runtime_error("zarvek-sample-backend is not serving: " + output.toStdString());
 }

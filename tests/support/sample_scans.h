@@ -2,6 +2,7 @@
 // The goods lookups by scanned code the sample back end received, and its
 // hold on them (sample_shop.h: sample/scans).
 #include "support/sample_backend_process.h"
+#include "support/sample_client.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -13,8 +14,7 @@ namespace SampleScans {
 
 inline httplib::Client client(const SampleBackendProcess& backend)
 {
-    const std::string base = backend.baseUrl().toStdString();
-    return httplib::Client(base.substr(0, base.size() - 1));
+    return sampleClient(backend);
 }
 
 // The bar codes looked up so far, in the order they came.

@@ -28,8 +28,7 @@ inline QImage shootShowing(QWidget* window, const QString& childName, QString fi
                            std::source_location where = std::source_location::current())
 {
     const std::string what = "a shown " + childName.toStdString();
-    if (!waitUntil([&] { return shownChild(window, childName) != nullptr; }, std::chrono::seconds(5), what, where))
-        return QImage();
+    if (!waitUntil([&] { return shownChild(window, childName) != nullptr; }, kWaitLimit, what, where)) return QImage();
     flushEvents();
     const QString dir = (testBinDir() + QStringLiteral("/../screenshots"));
     QDir().mkpath(dir);

@@ -159,8 +159,10 @@ public:
     HeldAnswer(ScriptedServer& server, const std::string& method, const std::string& path, ScriptedAnswer answer)
     {
         std::shared_future<void> released = m_release.get_future().share();
+        // The limit only ends a hold the test never lets go; a loaded
+        // machine may take long to come to the release.
         server.on(method, path, [released, answer](const RecordedRequest&) {
-            released.wait_for(std::chrono::seconds(20));
+            released.wait_for(std::chrono::minutes(5));
             return answer;
         });
     }

@@ -23,6 +23,7 @@
 #include "routes/cashier/common/goods/widget/goods_item_builder.h"
 #include "support/event_wait.h"
 #include "support/sample_backend_process.h"
+#include "support/sample_client.h"
 #include "widgets/common_text.h"
 #include "widgets/custom_click_widget.h"
 
@@ -45,11 +46,10 @@ inline QWidget* stockedTile(GoodsGridWidget* grid)
 
 inline nlohmann::ordered_json sampleStock(const SampleBackendProcess& backend, const std::string& path)
 {
-    const std::string base = backend.baseUrl().toStdString();
-    httplib::Client client(base.substr(0, base.size() - 1));
+    httplib::Client client = sampleClient(backend);
     auto answer =
         path.find("recorded") != std::string::npos ? client.Get(path) : client.Post(path, "{}", "application/json");
-    if (!answer) return nullptr;
+    if (!answered(answer, path)) return nullptr;
     return nlohmann::ordered_json::parse(answer->body, nullptr, false);
 }
 
@@ -107,7 +107,7 @@ inline void expectStockOnHold(ManualClock& clock, QWidget* window, QWidget* tile
     bool opened = false;
     holdPress(tile, [&] {
         clock.advance(TapBox::longPressMs);
-        opened = waitUntil([&] { return shownDialog(window) != nullptr; }, std::chrono::seconds(5),
+        opened = waitUntil([&] { return shownDialog(window) != nullptr; }, kWaitLimit,
                            "the stock dialog while the press is held");
     });
     ASSERT_TRUE(opened);
@@ -117,7 +117,7 @@ inline void expectStockOnHold(ManualClock& clock, QWidget* window, QWidget* tile
     const QString total = trKey(QStringLiteral("str_zkcun")) + kTotalStock;
     ASSERT_TRUE(
         waitUntil([&] { return shopStocks(dialog).size() == kShopStocks.size() && totalStockText(dialog) == total; },
-                  std::chrono::seconds(5), "the shops' stock in the dialog"));
+                  kWaitLimit, "the shops' stock in the dialog"));
     EXPECT_EQ(shopStocks(dialog), kShopStocks);
     EXPECT_EQ(queriedBarcodes(backend), std::vector<std::string>{kStockedBarcode});
     flushEvents();
@@ -130,8 +130,7 @@ inline void closeStock(QWidget* window)
     GoodsInventoryQueryDialog* dialog = shownDialog(window);
     ASSERT_NE(dialog, nullptr);
     tap(shownChild(dialog, QStringLiteral("closeButton")));
-    ASSERT_TRUE(waitUntil([&] { return shownDialog(window) == nullptr; }, std::chrono::seconds(5),
-                          "the stock dialog to close"));
+    ASSERT_TRUE(waitUntil([&] { return shownDialog(window) == nullptr; }, kWaitLimit, "the stock dialog to close"));
 }
 
 // A tap, and a press let go just before the hold time, each add the goods of
@@ -146,8 +145,7 @@ inline void expectTapsAddWithoutStock(ManualClock& clock, QWidget* window, const
     const QString beforeTap = cart();
     tap(tile());
     if (completeAdd) completeAdd();
-    EXPECT_TRUE(
-        waitUntil([&] { return cart() != beforeTap; }, std::chrono::seconds(5), "the tapped goods in the cart"));
+    EXPECT_TRUE(waitUntil([&] { return cart() != beforeTap; }, kWaitLimit, "the tapped goods in the cart"));
     const QString beforeShort = cart();
     holdPress(tile(), [&] {
         clock.advance(TapBox::longPressMs - 1);
@@ -155,8 +153,7 @@ inline void expectTapsAddWithoutStock(ManualClock& clock, QWidget* window, const
         EXPECT_EQ(shownDialog(window), nullptr) << "opened before the hold time";
     });
     if (completeAdd) completeAdd();
-    EXPECT_TRUE(waitUntil([&] { return cart() != beforeShort; }, std::chrono::seconds(5),
-                          "the briefly pressed goods in the cart"));
+    EXPECT_TRUE(waitUntil([&] { return cart() != beforeShort; }, kWaitLimit, "the briefly pressed goods in the cart"));
     flushEvents();
     EXPECT_EQ(shownDialog(window), nullptr);
     EXPECT_EQ(queriedBarcodes(backend), queried);

@@ -2,6 +2,7 @@
 // temporary folder, so that nothing the program or a process it starts does
 // touches the user's files; Qt's offscreen platform, and one QApplication.
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QTemporaryDir>
 
@@ -36,7 +37,11 @@ class SettleAfterEachCase : public ::testing::EmptyTestEventListener
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
+    // In the temporary folder given (scripts/test's own, which it removes
+    // whatever ended this program), under a short name: the customer
+    // display's socket lies some levels below, in a path a socket's address
+    // must hold.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/t-XXXXXX"));
     const QByteArray path = home.path().toUtf8();
     setenv("HOME", path.constData(), 1);
     setenv("XDG_DATA_HOME", (path + "/.local/share").constData(), 1);

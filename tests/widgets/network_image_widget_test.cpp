@@ -140,12 +140,12 @@ TEST(NetworkImages, PhotosInGoodsTilesHoldTheTilesPixels)
     NetworkImageWidget advert({.width = 1, .height = 1, .url = server.url(QStringLiteral("advert.jpg"))});
     advert.setMinimumSize(0, 0);
     advert.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    ASSERT_TRUE(waitUntil([&] { return settled(advert); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitUntil([&] { return settled(advert); }));
     ASSERT_EQ(advert.status(), NetworkImageWidget::Status::loaded);
     advert.show();
     advert.resize(800, 600);
     ASSERT_TRUE(waitUntil([&] { return advert.picture().height() >= int(600 * advert.devicePixelRatioF()); },
-                          std::chrono::seconds(30), "the picture decoded again"));
+                          kWaitLimit, "the picture decoded again"));
     EXPECT_LT(advert.picture().width(), 4000);
     // Made again (a rebuilt screen), it takes the decoded picture at once.
     NetworkImageWidget again({.width = 1, .height = 1, .url = server.url(QStringLiteral("advert.jpg"))});
@@ -224,7 +224,7 @@ TEST(NetworkImages, TheFaceFollowsThePictureAndTheSize)
     image.resize(80, 80);
     const QColor waiting = image.grab().toImage().pixelColor(40, 40);
     EXPECT_FALSE(looksLike(waiting, QColor(0xE0, 0x20, 0x20)));
-    ASSERT_TRUE(waitUntil([&] { return settled(image); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitUntil([&] { return settled(image); }));
     ASSERT_EQ(image.status(), NetworkImageWidget::Status::loaded);
     const QImage shown = image.grab().toImage();
     EXPECT_TRUE(looksLike(shown.pixelColor(40, 40), QColor(0xE0, 0x20, 0x20)));

@@ -37,16 +37,16 @@ TEST_F(AccountFixture, AccountPagesOpenAndCloseWithoutQtWarnings)
     for (const auto& make : pages) {
         QWidget* page = make();
         (void)frame->navigator()->push(page);
-        ASSERT_TRUE(waitUntil([&] { return page->isVisible(); }, std::chrono::seconds(5), "the page shown"));
+        ASSERT_TRUE(waitUntil([&] { return page->isVisible(); }, kWaitLimit, "the page shown"));
         CommonLoading::show();
         (void)frame->grab();
         ToastMan::show(QStringLiteral("网络异常"));
         (void)frame->grab();
         CommonLoading::dismiss();
         // The toast keeps its time, then fades out and goes.
-        EXPECT_TRUE(waitUntil([&] { return !overlayShown(); }, std::chrono::seconds(5), "the toast gone"));
+        EXPECT_TRUE(waitUntil([&] { return !overlayShown(); }, kWaitLimit, "the toast gone"));
         frame->navigator()->pop();
-        EXPECT_TRUE(waitUntil([&] { return qobject_cast<LoginPage*>(topPage()) != nullptr; }, std::chrono::seconds(5),
+        EXPECT_TRUE(waitUntil([&] { return qobject_cast<LoginPage*>(topPage()) != nullptr; }, kWaitLimit,
                               "back on the login page"));
         flushEvents();
     }

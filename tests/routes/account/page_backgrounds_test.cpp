@@ -29,7 +29,7 @@ TEST_P(PageBackgrounds, AreWhite)
     openWindow([] { return new QLabel(QStringLiteral("home")); });
     QWidget* page = GetParam().make();
     (void)frame->navigator()->push(page);
-    ASSERT_TRUE(waitUntil([&] { return page->isVisible(); }, std::chrono::seconds(5), "the page shown"));
+    ASSERT_TRUE(waitUntil([&] { return page->isVisible(); }, kWaitLimit, "the page shown"));
     // Corners of the body, clear of titles, cards and fields, and the top right
     // corner, where the title bars of the pages that have one are.
     const auto white = [&] {
@@ -40,7 +40,7 @@ TEST_P(PageBackgrounds, AreWhite)
         }
         return true;
     };
-    EXPECT_TRUE(waitUntil(white, std::chrono::seconds(5), GetParam().name));
+    EXPECT_TRUE(waitUntil(white, kWaitLimit, GetParam().name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Account, PageBackgrounds,

@@ -334,7 +334,7 @@ TEST_F(ShopListPageTest, ATapOnAShopCardOpensItWhenTheInvitationsAnswerWhileItIs
         std::promise<void> letGo;
         const std::shared_future<void> given = letGo.get_future().share();
         server.on("GET", kInvitations, [given, answer = check.invitations](const RecordedRequest&) {
-            (void)given.wait_for(std::chrono::seconds(10));
+            (void)given.wait_for(kWaitLimit);
             return answer;
         });
         openWindow([] { return new QLabel(QStringLiteral("login")); });
@@ -346,8 +346,7 @@ TEST_F(ShopListPageTest, ATapOnAShopCardOpensItWhenTheInvitationsAnswerWhileItIs
             EXPECT_TRUE(waitForAnswers());
         });
         flushEvents();
-        ASSERT_TRUE(
-            waitUntil([&] { return alertButton(1) != nullptr; }, std::chrono::seconds(5), "the binding question"));
+        ASSERT_TRUE(waitUntil([&] { return alertButton(1) != nullptr; }, kWaitLimit, "the binding question"));
         // The question is over the list: its page is below the top.
         auto* page = frame->findChild<ShopListPage*>();
         ASSERT_NE(page, nullptr);

@@ -146,7 +146,7 @@ TEST_F(GlobalControllerTest, TheSixLoadsAreInFlightTogether)
             std::unique_lock lock(gate->mutex);
             gate->paths.insert(request.path);
             gate->arrived.notify_all();
-            if (!gate->arrived.wait_for(lock, std::chrono::seconds(3), [&] { return gate->paths.size() == 6; }))
+            if (!gate->arrived.wait_for(lock, kWaitLimit, [&] { return gate->paths.size() == 6; }))
                 *allTogether = false;
             return ScriptedAnswer::ok(data);
         });

@@ -246,12 +246,12 @@ TEST_F(HomePageTest, OpensAndClosesWithoutQtWarnings)
     openMainPage();
     waitForStart();
     // The overlay has faded out and gone.
-    EXPECT_TRUE(waitUntil([&] { return !shownChild(frame, QStringLiteral("loading")); }, std::chrono::seconds(5),
+    EXPECT_TRUE(waitUntil([&] { return !shownChild(frame, QStringLiteral("loading")); }, kWaitLimit,
                           "the loading overlay gone"));
     (void)frame->grab();
     (void)frame->navigator()->pushNamedAndRemoveAll(QStringLiteral("/login"));
-    EXPECT_TRUE(waitUntil([&] { return frame->findChild<MainPage*>() == nullptr; }, std::chrono::seconds(5),
-                          "the main page closed"));
+    EXPECT_TRUE(
+        waitUntil([&] { return frame->findChild<MainPage*>() == nullptr; }, kWaitLimit, "the main page closed"));
     flushEvents();
     Transitions::setEnabled(false);
     EXPECT_TRUE(warnings.messages().isEmpty()) << warnings.report();

@@ -14,6 +14,7 @@
 #include "widgets/base_center_dialog.h"
 #include "widgets/raw_keyboard_box_widget.h"
 #include "support/finger.h"
+#include "support/sample_client.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -52,16 +53,16 @@ protected:
     // A POST to a control path of the sample back end.
     static void control(const std::string& path, const nlohmann::json& body = nlohmann::json::object())
     {
-        httplib::Client client(backend->baseUrl().toStdString().substr(0, backend->baseUrl().size() - 1));
+        httplib::Client client = sampleClient(*backend);
         client.Post("/" + path, body.dump(), "application/json");
     }
     // What the sample back end recorded of the member paths, of one path, in order.
     static std::vector<nlohmann::json> memberRequests(const std::string& path)
     {
-        httplib::Client client(backend->baseUrl().toStdString().substr(0, backend->baseUrl().size() - 1));
+        httplib::Client client = sampleClient(*backend);
         const auto answer = client.Get("/sample/members/recorded");
         std::vector<nlohmann::json> out;
-        if (!answer) return out;
+        if (!answered(answer, "/sample/members/recorded")) return out;
         const nlohmann::json body = nlohmann::json::parse(answer->body, nullptr, false);
         if (!body.is_object() || !body["data"].is_object()) return out;
         for (const auto& request : body["data"]["requests"])
@@ -117,7 +118,7 @@ protected:
     }
     bool waitToast(const QString& text)
     {
-        return waitUntil([&] { return toast() == text; }, std::chrono::seconds(5), text.toStdString());
+        return waitUntil([&] { return toast() == text; }, kWaitLimit, text.toStdString());
     }
     // Forgets the last toast, so that the same text shown again is seen.
     void clearToast()

@@ -10,6 +10,7 @@
 #include "routes/order/widget/order_refund_goods_item_widget.h"
 #include "routes/order/widget/order_ui_parts.h"
 #include "support/text_fit.h"
+#include "support/sample_client.h"
 #include "utils/gbk_codec.h"
 #include "widgets/common_text.h"
 #include "widgets/number_setting_widget.h"
@@ -424,7 +425,7 @@ TEST_F(OrderTabTest, TheDetailsShowTheOrderNumberEveryLabelAndColumnNameWholeInB
         locale = std::string(language) == "en" ? LocaleCode(QStringLiteral("en"), QStringLiteral("US"))
                                                : LocaleCode(QStringLiteral("zh"), QStringLiteral("CN"));
         // A long order number, cashier and salesman.
-        httplib::Client client(backend->baseUrl().toStdString().substr(0, backend->baseUrl().size() - 1));
+        httplib::Client client = sampleClient(*backend);
         client.Post(
             "/sample/orders/patch",
             nlohmann::json{{"9001", {{"orderNo", number}, {"cashier", "欧阳晓林"}, {"salesman", "司马文静"}}}}.dump(),

@@ -16,6 +16,7 @@
 #include "routes/order/pages/order_refund_page.h"
 #include "routes/setting/ticket_printer/service/order_reprint_printing.h"
 #include "support/http_wait.h"
+#include "support/sample_client.h"
 #include "widgets/common_edit_text_widget.h"
 #include "widgets/drop_down_filter_widget.h"
 #include "widgets/number_key_board_widget.h"
@@ -91,10 +92,9 @@ protected:
                 row = shownChild(frame, QStringLiteral("orderRow_") + QString::fromStdString(orderNo));
                 return row != nullptr;
             },
-            std::chrono::seconds(5), orderNo));
+            kWaitLimit, orderNo));
         tap(row);
-        ASSERT_TRUE(
-            waitUntil([&] { return detailsState() && detailsState()->loaded; }, std::chrono::seconds(5), orderNo));
+        ASSERT_TRUE(waitUntil([&] { return detailsState() && detailsState()->loaded; }, kWaitLimit, orderNo));
         ASSERT_TRUE(waitForAnswers());
         ASSERT_TRUE(waitUntil([&] { return !loadingShown(); }));
         flushEvents();
@@ -103,10 +103,10 @@ protected:
     // The GETs the station sent to one order-server path, their query parameters in order.
     static std::vector<nlohmann::json> tabRequests(const std::string& path)
     {
-        httplib::Client client(backend->baseUrl().toStdString().substr(0, backend->baseUrl().size() - 1));
+        httplib::Client client = sampleClient(*backend);
         const auto answer = client.Get("/sample/orders/tabRequests");
         std::vector<nlohmann::json> out;
-        if (!answer) return out;
+        if (!answered(answer, "/sample/orders/tabRequests")) return out;
         const nlohmann::json body = nlohmann::json::parse(answer->body, nullptr, false);
         if (!body.is_object() || !body["data"].is_array()) return out;
         for (const auto& request : body["data"])
@@ -116,7 +116,7 @@ protected:
     static std::vector<nlohmann::json> listQueries() { return tabRequests("api/order-server/offline/list"); }
     static void listSwitch(const nlohmann::json& body)
     {
-        httplib::Client client(backend->baseUrl().toStdString().substr(0, backend->baseUrl().size() - 1));
+        httplib::Client client = sampleClient(*backend);
         client.Post("/sample/orders/listSwitch", body.dump(), "application/json");
     }
 

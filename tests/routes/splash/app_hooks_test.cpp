@@ -105,7 +105,7 @@ TEST_F(StartTest, AFailedCallbackStyleRequestTakesTheLoadingOverlayDown)
     bool failed = false;
     HttpManager::instance().get(
         QStringLiteral("api/broken"), [](const jsonmap::Json&) {}, [&](const HttpError&) { failed = true; });
-    ASSERT_TRUE(waitUntil([&] { return failed; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(waitUntil([&] { return failed; }));
     EXPECT_EQ(frame->overlay()->kind(), OverlaySlot::Kind::none);
 }
 

@@ -140,7 +140,7 @@ protected:
     bool downloadEnds()
     {
         handler->downloadExeForWindows();
-        return waitUntil([&] { return handler->downloadPhase() != Phase::downloading; }, std::chrono::seconds(10));
+        return waitUntil([&] { return handler->downloadPhase() != Phase::downloading; });
     }
 
     UpdateChannel channel;

@@ -15,6 +15,7 @@
 #include "routes/setting/upgrade/package_info.h"
 #include "routes/setting/upgrade/windows_update.h"
 #include "routes/splash/splash_page.h"
+#include "support/event_wait.h"
 #include "support/scripted_server.h"
 #include "utils/sp_util.h"
 
@@ -106,16 +107,30 @@ protected:
     Route* topRoute() const { return frame->navigator()->topRoute(); }
 
     // Moves the clock in ticks of the progress timer until the condition holds.
+    // While the bar holds for a step that runs in real time (the start-up's
+    // work at 30 %, the version check at 90 %), the clock stands and the step
+    // is awaited as any answer is, however long a loaded machine takes.
     template <typename Condition>
     bool tickUntil(Condition condition, int maxTicks = 1000)
     {
         for (int i = 0; i < maxTicks; ++i) {
             pumpEvents(1);
             if (condition()) return true;
+            if (barHolds()) {
+                if (!holdsWithin([&] { return condition() || !barHolds(); }, kWaitLimit)) break;
+                continue;
+            }
             clock.advance(_SplashPageState::kTickMs);
         }
         pumpEvents(1);
         return condition();
+    }
+    bool barHolds() const
+    {
+        const _SplashPageState* state = frame ? splash() : nullptr;
+        if (!state || state->initError) return false;
+        return (state->initStatus == 0 && state->progressValue >= 30) ||
+               (state->initStatus == 1 && state->progressValue >= 90);
     }
 
     ManualClock clock;

@@ -421,7 +421,7 @@ protected:
     void sweep(const QString& screen)
     {
         SCOPED_TRACE(screen.toStdString());
-        waitForAnswers(std::chrono::seconds(10));
+        waitForAnswers();
         waitUntil([&] { return frame->overlay()->kind() != OverlaySlot::Kind::loading; });
         flushEvents();
         ++screens;
@@ -477,11 +477,9 @@ protected:
     {
         const int depth = frame->navigator()->depth();
         open();
-        ASSERT_TRUE(waitUntil([&] { return frame->navigator()->depth() > depth; }, std::chrono::seconds(5),
-                              screen.toStdString()));
+        ASSERT_TRUE(waitUntil([&] { return frame->navigator()->depth() > depth; }, kWaitLimit, screen.toStdString()));
         if (!readyName.isEmpty()) {
-            ASSERT_TRUE(waitUntil([&] { return shown(readyName) != nullptr; }, std::chrono::seconds(5),
-                                  readyName.toStdString()));
+            ASSERT_TRUE(waitUntil([&] { return shown(readyName) != nullptr; }, kWaitLimit, readyName.toStdString()));
         }
         sweep(screen);
         backTo(depth);
@@ -500,8 +498,8 @@ protected:
             if (tile->isVisible() && tile->textOf(QStringLiteral("Name")) == name) table = tile;
         ASSERT_NE(table, nullptr) << name.toStdString();
         tap(table, QPoint(table->width() / 2, table->height() - 8));
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("deskCartPane")) != nullptr; },
-                              std::chrono::seconds(10), "the table's cart"));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("deskCartPane")) != nullptr; }, kWaitLimit,
+                              "the table's cart"));
     }
 
     void showTab(int index)
@@ -532,8 +530,7 @@ protected:
         for (QWidget* one : shownStartingWith(itemName))
             if (one->accessibleName() == trKey(textKey)) item = one;
         tap(item);
-        ASSERT_TRUE(
-            waitUntil([&] { return shown(readyName) != nullptr; }, std::chrono::seconds(10), readyName.toStdString()));
+        ASSERT_TRUE(waitUntil([&] { return shown(readyName) != nullptr; }, kWaitLimit, readyName.toStdString()));
     }
 
     // The label designer of a new label and of the built-in one, from the
@@ -542,15 +539,15 @@ protected:
     {
         openEntry(QStringLiteral("settingMenuItem"), QStringLiteral("str_jqdyj"), QStringLiteral("editDesignButton"));
         const auto sweepDesigner = [&](const QString& screen) {
-            ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("designerScroll")) != nullptr; },
-                                  std::chrono::seconds(10), "the label designer"));
+            ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("designerScroll")) != nullptr; }, kWaitLimit,
+                                  "the label designer"));
             sweep(screen);
             auto* scroll = shown<QScrollArea>(QStringLiteral("designerScroll"));
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             sweep(screen + QStringLiteral("_bottom"));
             Nav::back(QVariant(), SettingPage::kNavigatorId);
-            ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("editDesignButton")) != nullptr; },
-                                  std::chrono::seconds(10), "back on the price-label page"));
+            ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("editDesignButton")) != nullptr; }, kWaitLimit,
+                                  "back on the price-label page"));
         };
         tapShown(QStringLiteral("newDesignButton"));
         sweepDesigner(QStringLiteral("label_designer_new"));
@@ -563,8 +560,7 @@ protected:
     {
         const int depth = frame->navigator()->depth();
         tapShown(button);
-        ASSERT_TRUE(
-            waitUntil([&] { return shown(readyName) != nullptr; }, std::chrono::seconds(10), readyName.toStdString()));
+        ASSERT_TRUE(waitUntil([&] { return shown(readyName) != nullptr; }, kWaitLimit, readyName.toStdString()));
         sweep(screen);
         backTo(depth);
     }
@@ -575,8 +571,8 @@ protected:
     {
         const int depth = frame->navigator()->depth();
         tapShown(QStringLiteral("forgetPasswordButton"));
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("forgetConfirmButton")) != nullptr; },
-                              std::chrono::seconds(10), "the forgotten-password page"));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("forgetConfirmButton")) != nullptr; }, kWaitLimit,
+                              "the forgotten-password page"));
         sweep(QStringLiteral("forget_password"));
         typeInto(QStringLiteral("forgetPhoneField"), QStringLiteral("13800000000"));
         tapShown(QStringLiteral("verifyCodeButton"));
@@ -585,7 +581,7 @@ protected:
                 auto* caption = shown<CommonTextLabel>(QStringLiteral("verifyCodeCaption"));
                 return caption && caption->text() != trKey(QStringLiteral("str_hqyzm"));
             },
-            std::chrono::seconds(10), "the code's count-down"));
+            kWaitLimit, "the code's count-down"));
         sweep(QStringLiteral("forget_password_count_down"));
         backTo(depth);
         sweepPage(QStringLiteral("register"), QStringLiteral("registerButton"),
@@ -697,8 +693,7 @@ protected:
         handler.appVersionInfo = info;
         const int depth = frame->navigator()->depth();
         handler.showUpgradeDialog();
-        ASSERT_TRUE(waitUntil([&] { return frame->navigator()->depth() > depth; }, std::chrono::seconds(5),
-                              "the update dialog"));
+        ASSERT_TRUE(waitUntil([&] { return frame->navigator()->depth() > depth; }, kWaitLimit, "the update dialog"));
         sweep(QStringLiteral("app_update"));
         backTo(depth);
     }
@@ -713,8 +708,8 @@ protected:
             ASSERT_NE(pane, nullptr);
             const int depth = pane->depth();
             (void)Nav::to(page, SettingPage::kNavigatorId);
-            ASSERT_TRUE(waitUntil([&] { return pane->depth() > depth && pane->topRoute()->page() == page; },
-                                  std::chrono::seconds(10), screen.toStdString()));
+            ASSERT_TRUE(waitUntil([&] { return pane->depth() > depth && pane->topRoute()->page() == page; }, kWaitLimit,
+                                  screen.toStdString()));
             sweep(screen);
             while (pane->depth() > depth) {
                 Nav::back(QVariant(), SettingPage::kNavigatorId);
@@ -757,10 +752,9 @@ protected:
                         tile = one->findChild<QWidget*>(QStringLiteral("goodsTileTap"));
                 return tile != nullptr;
             },
-            std::chrono::seconds(10), "a goods tile of the table"));
+            kWaitLimit, "a goods tile of the table"));
         tap(tile);
-        ASSERT_TRUE(
-            waitUntil([&] { return dishRows() > ordinary; }, std::chrono::seconds(10), "the dish at a 13-digit price"));
+        ASSERT_TRUE(waitUntil([&] { return dishRows() > ordinary; }, kWaitLimit, "the dish at a 13-digit price"));
         sweep(QStringLiteral("table_cart_long"));
         auto* member = Di::find<MemberController>();
         ASSERT_NE(member, nullptr);
@@ -776,7 +770,7 @@ protected:
         member->setMember(someone);
         sweep(QStringLiteral("table_cart_member"));
         member->logout();
-        waitForAnswers(std::chrono::seconds(10));
+        waitForAnswers();
     }
 
     // The second step of changing the phone number, from the user centre's
@@ -790,8 +784,8 @@ protected:
         sweep(QStringLiteral("user_phone_count_down"));
         typeInto(QStringLiteral("phoneStepOneCodeField"), QStringLiteral("731904"));
         tapShown(QStringLiteral("phoneStepOneNextButton"));
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("phoneStepTwoSubmitButton")) != nullptr; },
-                              std::chrono::seconds(10), "the phone change's second step"));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("phoneStepTwoSubmitButton")) != nullptr; }, kWaitLimit,
+                              "the phone change's second step"));
         sweep(QStringLiteral("user_phone_step_two"));
         typeInto(QStringLiteral("phoneStepTwoPhoneField"), QStringLiteral("13912345678"));
         tapShown(QStringLiteral("verifyCodeButton"));
@@ -880,8 +874,8 @@ protected:
     {
         const int depth = frame->navigator()->depth();
         tapShown(button);
-        ASSERT_TRUE(waitUntil([&] { return !shownStartingWith(QStringLiteral("settleMode_")).isEmpty(); },
-                              std::chrono::seconds(10), "the settlement screen"));
+        ASSERT_TRUE(waitUntil([&] { return !shownStartingWith(QStringLiteral("settleMode_")).isEmpty(); }, kWaitLimit,
+                              "the settlement screen"));
         const int settleDepth = frame->navigator()->depth();
         const int modes = int(shownStartingWith(QStringLiteral("settleMode_")).size());
         for (int i = 1; i < modes; ++i) {
@@ -934,8 +928,8 @@ protected:
         ASSERT_NE(member, nullptr);
         showTab(1);
         ASSERT_TRUE(QCoro::waitFor(member->loginAsync(QStringLiteral("13800000501"))));
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberInfoLabel")) != nullptr; },
-                              std::chrono::seconds(10), "the member bar"));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberInfoLabel")) != nullptr; }, kWaitLimit,
+                              "the member bar"));
         sweep(QStringLiteral("retail_cart_member"));
         checkMemberBar(QStringLiteral("retail_cart_member"));
         sweepDialog(QStringLiteral("member_details_logged_in"),
@@ -945,11 +939,11 @@ protected:
 
         // The table's cart, left open on the board: one more dish at a 13-digit price.
         showTab(0);
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("goodsTileTap")) != nullptr; },
-                              std::chrono::seconds(10), "the table's goods"));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("goodsTileTap")) != nullptr; }, kWaitLimit,
+                              "the table's goods"));
         tap(shown(QStringLiteral("goodsTileTap")));
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberInfoLabel")) != nullptr; },
-                              std::chrono::seconds(10), "the member bar at the table"));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberInfoLabel")) != nullptr; }, kWaitLimit,
+                              "the member bar at the table"));
         checkMemberBar(QStringLiteral("table_cart_member"));
         sweepSettlementModes(QStringLiteral("table_settlement_member"), QStringLiteral("opSettle"));
         // The table picker of a transfer: its tiles, six to a row.
@@ -976,8 +970,7 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
     typeInto(QStringLiteral("loginPhoneField"), QStringLiteral("13800000000"));
     typeInto(QStringLiteral("loginPasswordField"), QStringLiteral("123456"));
     tapShown(QStringLiteral("loginButton"));
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("shopCard0")) != nullptr; }, std::chrono::seconds(10),
-                          "the shop list"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("shopCard0")) != nullptr; }, kWaitLimit, "the shop list"));
     sweep(QStringLiteral("shop_list"));
     // The shop list offers it to an account that may create shops; the sample's may not.
     sweepDialog(
@@ -989,12 +982,11 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
     sweep(QStringLiteral("bind_question"));
     tapShown(QStringLiteral("button1"));
     ASSERT_TRUE(waitUntil([&] { return topRoute() && topRoute()->settings().name == QLatin1String("/main"); },
-                          std::chrono::seconds(10), "the main route"));
+                          kWaitLimit, "the main route"));
 
     // The table board and a table's cart.
     showTab(0);
-    ASSERT_TRUE(waitUntil([&] { return !frame->findChildren<DeskTileWidget*>().isEmpty(); }, std::chrono::seconds(10),
-                          "the tables"));
+    ASSERT_TRUE(waitUntil([&] { return !frame->findChildren<DeskTileWidget*>().isEmpty(); }, kWaitLimit, "the tables"));
     sweep(QStringLiteral("tables"));
     // A table with its order: the cart screen over the board (left open as the tabs change).
     openTable(QStringLiteral("A03"));
@@ -1011,8 +1003,7 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
 
     // The retail till with its goods.
     showTab(1);
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("goodsTile")) != nullptr; }, std::chrono::seconds(10),
-                          "the goods"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("goodsTile")) != nullptr; }, kWaitLimit, "the goods"));
     sweep(QStringLiteral("retail"));
     tap(shown(QStringLiteral("goodsTileTap")));
     sweep(QStringLiteral("retail_cart"));
@@ -1021,7 +1012,7 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
     // The settlement screen of that cart, in each of its payment modes.
     const int tillDepth = frame->navigator()->depth();
     tapShown(QStringLiteral("collectButton"));
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("settleKeyBoard")) != nullptr; }, std::chrono::seconds(10),
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("settleKeyBoard")) != nullptr; }, kWaitLimit,
                           "the settlement screen"));
     sweep(QStringLiteral("settlement"));
     const int settleDepth = frame->navigator()->depth();
@@ -1073,7 +1064,7 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
         waitUntil([&] { return frame->overlay()->kind() != OverlaySlot::Kind::loading; });
         if (shown(QStringLiteral("orderReturnButton")) == nullptr) continue;
         tapShown(QStringLiteral("orderReturnButton"));
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("refundCard")) != nullptr; }, std::chrono::seconds(10),
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("refundCard")) != nullptr; }, kWaitLimit,
                               "the order's return page"));
         sweep(QStringLiteral("order_refund"));
         break;
@@ -1081,8 +1072,8 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
 
     // Take-out: the list and an order's details.
     showTab(3);
-    ASSERT_TRUE(waitUntil([&] { return !shownStartingWith(QStringLiteral("takeOutOrderRow_")).isEmpty(); },
-                          std::chrono::seconds(10), "the take-out orders"));
+    ASSERT_TRUE(waitUntil([&] { return !shownStartingWith(QStringLiteral("takeOutOrderRow_")).isEmpty(); }, kWaitLimit,
+                          "the take-out orders"));
     sweep(QStringLiteral("take_out"));
     tap(shownStartingWith(QStringLiteral("takeOutOrderRow_")).first());
     sweep(QStringLiteral("take_out_details"));
@@ -1093,8 +1084,8 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
         waitForAnswers();
         if (shown(QStringLiteral("takeOutRefundButton")) == nullptr) continue;
         tapShown(QStringLiteral("takeOutRefundButton"));
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("refundConfirmButton")) != nullptr; },
-                              std::chrono::seconds(10), "the refund page"));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("refundConfirmButton")) != nullptr; }, kWaitLimit,
+                              "the refund page"));
         sweep(QStringLiteral("take_out_refund"));
         break;
     }
@@ -1119,8 +1110,8 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
     // Last, as it is left open: the retail till's goods search.
     showTab(1);
     tapShown(QStringLiteral("searchButton"));
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("goodsSearchKeyBoard")) != nullptr; },
-                          std::chrono::seconds(10), "the goods search"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("goodsSearchKeyBoard")) != nullptr; }, kWaitLimit,
+                          "the goods search"));
     sweep(QStringLiteral("goods_search"));
 
     // The customer display, in a window of its own.
@@ -1168,23 +1159,23 @@ protected:
         typeInto(QStringLiteral("loginPhoneField"), QStringLiteral("13800000000"));
         typeInto(QStringLiteral("loginPasswordField"), QStringLiteral("123456"));
         tapShown(QStringLiteral("loginButton"));
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("shopCard2")) != nullptr; }, std::chrono::seconds(10),
-                              "the shop list"));
+        ASSERT_TRUE(
+            waitUntil([&] { return shown(QStringLiteral("shopCard2")) != nullptr; }, kWaitLimit, "the shop list"));
         tapShown(QStringLiteral("shopCard2"));
         ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("alertPanel")) != nullptr; }));
         tapShown(QStringLiteral("button1"));
         ASSERT_TRUE(waitUntil([&] { return topRoute() && topRoute()->settings().name == QLatin1String("/main"); },
-                              std::chrono::seconds(10), "the main route"));
+                              kWaitLimit, "the main route"));
     }
 
     // The drinks of the goods pane in sight, where the combination stands.
     void showDrinks()
     {
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("oneLevel_4")) != nullptr; }, std::chrono::seconds(10),
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("oneLevel_4")) != nullptr; }, kWaitLimit,
                               "the drinks category"));
         tapShown(QStringLiteral("oneLevel_4"));
         ASSERT_TRUE(waitUntil([&] { return comboTiles().size() == 2 && comboTiles(kDearComboName).size() == 2; },
-                              std::chrono::seconds(10), "the combinations and their namesakes"));
+                              kWaitLimit, "the combinations and their namesakes"));
     }
 
     QList<GoodsItemBuilder*> comboTiles(const std::string& name = kComboName) const
@@ -1298,8 +1289,8 @@ protected:
         ASSERT_NE(member, nullptr);
         showTab(1);
         ASSERT_TRUE(QCoro::waitFor(member->loginAsync(phone)));
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberInfoLabel")) != nullptr; },
-                              std::chrono::seconds(10), "the member bar"));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberInfoLabel")) != nullptr; }, kWaitLimit,
+                              "the member bar"));
         // Beside long figures the bar may cut her name in its second line.
         if (!everydayFigures)
             cutByDesign = [](const CommonTextLabel* label) {
@@ -1314,26 +1305,26 @@ protected:
         tap(ordinaryTile());
         const int depth = frame->navigator()->depth();
         tapShown(QStringLiteral("collectButton"));
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberName")) != nullptr; }, std::chrono::seconds(10),
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberName")) != nullptr; }, kWaitLimit,
                               "the settlement's member panel"));
         sweep(prefix + QStringLiteral("_settlement"));
         backTo(depth);
 
         showTab(0);
         tap(ordinaryTile());
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberInfoLabel")) != nullptr; },
-                              std::chrono::seconds(10), "the member bar at the table"));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberInfoLabel")) != nullptr; }, kWaitLimit,
+                              "the member bar at the table"));
         sweep(prefix + QStringLiteral("_table_cart"));
         checkLatinMemberBar(prefix + QStringLiteral("_table_cart"), everydayFigures);
         // The stock-in page shows her too.
         showTab(7);
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberInfoLabel")) != nullptr; },
-                              std::chrono::seconds(10), "the member bar of the stock-in page"));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memberInfoLabel")) != nullptr; }, kWaitLimit,
+                              "the member bar of the stock-in page"));
         sweep(prefix + QStringLiteral("_stock_in"));
         checkLatinMemberBar(prefix + QStringLiteral("_stock_in"), everydayFigures);
         cutByDesign = &tileNameCutByDesign;
         member->logout();
-        waitForAnswers(std::chrono::seconds(10));
+        waitForAnswers();
     }
 
     // A tile of the goods pane in sight that goes to the cart at a tap.
@@ -1378,7 +1369,7 @@ protected:
         const int depth = frame->navigator()->depth();
         keep(HangOrderDialog::pick());
         ASSERT_TRUE(waitUntil([&] { return shownStartingWith(QStringLiteral("hangOrderCard")).size() == 2; },
-                              std::chrono::seconds(5), "the parked orders"));
+                              kWaitLimit, "the parked orders"));
         sweep(QStringLiteral("parked_orders_long"));
         // A finger swipes the carousel to the left from between the current
         // card and the next: the next card comes to the middle.
@@ -1412,8 +1403,7 @@ TEST_P(TextSweepInFonts, ALongLatinMemberCombinedGoodsAndParkedOrdersShowWhole)
     // The combination and an ordinary goods of its name: a table's catalogue,
     // the retail till, its search and the stock-in list.
     showTab(0);
-    ASSERT_TRUE(waitUntil([&] { return !frame->findChildren<DeskTileWidget*>().isEmpty(); }, std::chrono::seconds(10),
-                          "the tables"));
+    ASSERT_TRUE(waitUntil([&] { return !frame->findChildren<DeskTileWidget*>().isEmpty(); }, kWaitLimit, "the tables"));
     openTable(QStringLiteral("A03"));
     showDrinks();
     sweepComboTiles(QStringLiteral("combo_table"));
@@ -1421,16 +1411,16 @@ TEST_P(TextSweepInFonts, ALongLatinMemberCombinedGoodsAndParkedOrdersShowWhole)
     showDrinks();
     sweepComboTiles(QStringLiteral("combo_retail"));
     tapShown(QStringLiteral("searchButton"));
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("goodsSearchKeyBoard")) != nullptr; },
-                          std::chrono::seconds(10), "the goods search"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("goodsSearchKeyBoard")) != nullptr; }, kWaitLimit,
+                          "the goods search"));
     for (QChar key : kComboBarcodePart) tapShown(QStringLiteral("searchKey_") + key);
-    ASSERT_TRUE(waitUntil([&] { return comboTiles().size() == 2; }, std::chrono::seconds(10), "the goods found"));
+    ASSERT_TRUE(waitUntil([&] { return comboTiles().size() == 2; }, kWaitLimit, "the goods found"));
     sweepComboTiles(QStringLiteral("combo_search"));
     QWidget* searchBar = shown(QStringLiteral("searchBar"));
     ASSERT_NE(searchBar, nullptr);
     tap(searchBar->findChild<QWidget*>(QStringLiteral("backButton")));
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("goodsSearchKeyBoard")) == nullptr; },
-                          std::chrono::seconds(10), "back from the search"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("goodsSearchKeyBoard")) == nullptr; }, kWaitLimit,
+                          "back from the search"));
     showTab(7);
     showDrinks();
     sweepComboTiles(QStringLiteral("combo_stock_in"));
@@ -1456,13 +1446,12 @@ TEST_P(TextSweepInFonts, TheWorkBenchGreetsALongLatinNameWhole)
     typeInto(QStringLiteral("loginPhoneField"), QStringLiteral("13900000000"));
     typeInto(QStringLiteral("loginPasswordField"), QStringLiteral("654321"));
     tapShown(QStringLiteral("loginButton"));
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("shopCard0")) != nullptr; }, std::chrono::seconds(10),
-                          "the shop list"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("shopCard0")) != nullptr; }, kWaitLimit, "the shop list"));
     tapShown(QStringLiteral("shopCard0"));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("alertPanel")) != nullptr; }));
     tapShown(QStringLiteral("button1"));
     ASSERT_TRUE(waitUntil([&] { return topRoute() && topRoute()->settings().name == QLatin1String("/main"); },
-                          std::chrono::seconds(10), "the main route"));
+                          kWaitLimit, "the main route"));
     showTab(6);
     const QList<QWidget*> entries = shownStartingWith(QStringLiteral("menuItem"));
     ASSERT_FALSE(entries.isEmpty());
@@ -1474,7 +1463,7 @@ TEST_P(TextSweepInFonts, TheWorkBenchGreetsALongLatinNameWhole)
             static const QRegularExpression dated(QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
             return time && dated.match(time->text()).hasMatch();
         },
-        std::chrono::seconds(10), "the login time"));
+        kWaitLimit, "the login time"));
     sweep(QStringLiteral("latin_cashier_work_bench"));
 
     auto* greeting = shown<CommonTextLabel>(QStringLiteral("workBenchGreeting"));

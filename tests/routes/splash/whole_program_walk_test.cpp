@@ -14,6 +14,7 @@
 #include "support/await_task.h"
 #include "support/event_wait.h"
 #include "support/sample_backend_process.h"
+#include "support/sample_client.h"
 #include "widgets/common_edit_text_widget.h"
 
 #include <QLineEdit>
@@ -46,7 +47,7 @@ protected:
         typeInto(QStringLiteral("loginPhoneField"), QStringLiteral("13800000000"));
         typeInto(QStringLiteral("loginPasswordField"), QStringLiteral("123456"));
         tapShown(QStringLiteral("loginButton"));
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("shopCard0")) != nullptr; }, std::chrono::seconds(10),
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("shopCard0")) != nullptr; }, kWaitLimit,
                               "the shop list with its first card"));
     }
 
@@ -58,7 +59,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("alertPanel")) != nullptr; }));
         tapShown(QStringLiteral("button1"));
         ASSERT_TRUE(waitUntil([&] { return topRoute() && topRoute()->settings().name == QLatin1String("/main"); },
-                              std::chrono::seconds(10), "the main route"));
+                              kWaitLimit, "the main route"));
         ASSERT_TRUE(waitUntil([&] {
             const auto homes = frame->findChildren<HomePage*>();
             return !homes.isEmpty() && homes.first()->isVisible();
@@ -115,7 +116,7 @@ TEST_F(WholeProgramWalk, TheRestaurantShopShowsItsBoardAndTakeOutOrdersArrive)
             return configuration && configuration->enableRestaurantMode() &&
                    shown(QStringLiteral("homeTab0")) != nullptr;
         },
-        std::chrono::seconds(10), "restaurant mode and its tab"));
+        kWaitLimit, "restaurant mode and its tab"));
     const auto boardNames = [&] {
         QStringList names;
         for (DeskTileWidget* tile : frame->findChildren<DeskTileWidget*>())
@@ -123,8 +124,7 @@ TEST_F(WholeProgramWalk, TheRestaurantShopShowsItsBoardAndTakeOutOrdersArrive)
         std::sort(names.begin(), names.end());
         return names;
     };
-    ASSERT_TRUE(
-        waitUntil([&] { return boardNames().size() == 20; }, std::chrono::seconds(10), "20 tables on the board"));
+    ASSERT_TRUE(waitUntil([&] { return boardNames().size() == 20; }, kWaitLimit, "20 tables on the board"));
     EXPECT_EQ(boardNames().first(), QStringLiteral("A01"));
     EXPECT_EQ(boardNames().last(), QStringLiteral("A20"));
 
@@ -132,8 +132,7 @@ TEST_F(WholeProgramWalk, TheRestaurantShopShowsItsBoardAndTakeOutOrdersArrive)
     // (with the shop's two orders awaiting acceptance), and it awaits the shop.
     GlobalController* global = Di::find<GlobalController>();
     ASSERT_NE(global, nullptr);
-    ASSERT_TRUE(
-        waitUntil([&] { return global->isTakeOutOpened.value(); }, std::chrono::seconds(10), "take-out opened"));
+    ASSERT_TRUE(waitUntil([&] { return global->isTakeOutOpened.value(); }, kWaitLimit, "take-out opened"));
     const auto seenNumbers = [] {
         QStringList numbers;
         TakeOutWaitReceiptOrderService marks;
@@ -151,11 +150,11 @@ TEST_F(WholeProgramWalk, TheRestaurantShopShowsItsBoardAndTakeOutOrdersArrive)
     };
     EXPECT_TRUE(seenNumbers().isEmpty());
     clock.advance(2'000);
-    ASSERT_TRUE(waitUntil([&] { return !arrived(QStringLiteral("9001")).isEmpty(); }, std::chrono::seconds(10),
-                          "the first take-out order"));
+    ASSERT_TRUE(
+        waitUntil([&] { return !arrived(QStringLiteral("9001")).isEmpty(); }, kWaitLimit, "the first take-out order"));
     EXPECT_EQ(seenNumbers().size(), 3);
 
-    httplib::Client sample("127.0.0.1", backend.port());
+    httplib::Client sample = sampleClient(backend);
     const auto storedStatus = [&](const QString& number) {
         const auto answer = sample.Get("/sample/takeout/stored?orderNo=" + number.toStdString());
         const nlohmann::json body = answer ? nlohmann::json::parse(answer->body, nullptr, false) : nlohmann::json();
@@ -167,8 +166,8 @@ TEST_F(WholeProgramWalk, TheRestaurantShopShowsItsBoardAndTakeOutOrdersArrive)
     // itself, the station fetches it for its tickets and the order is taken.
     ASSERT_TRUE(sample.Post("/sample/takeout/switches", R"({"liveEveryMs": 0})", "application/json"));
     clock.advance(2'000);
-    ASSERT_TRUE(waitUntil([&] { return !arrived(QStringLiteral("9002")).isEmpty(); }, std::chrono::seconds(10),
-                          "the second take-out order"));
-    EXPECT_TRUE(waitUntil([&] { return storedStatus(arrived(QStringLiteral("9002"))) == 10; }, std::chrono::seconds(10),
+    ASSERT_TRUE(
+        waitUntil([&] { return !arrived(QStringLiteral("9002")).isEmpty(); }, kWaitLimit, "the second take-out order"));
+    EXPECT_TRUE(waitUntil([&] { return storedStatus(arrived(QStringLiteral("9002"))) == 10; }, kWaitLimit,
                           "the accepted order awaiting pick-up"));
 }

@@ -110,6 +110,17 @@ protected:
         }
     }
     static QString nameOf(const QString& url) { return url.section(QLatin1Char('/'), -1); }
+    // The page comes to hold the back end's three media; what it asked and
+    // was answered is told when it does not.
+    ::testing::AssertionResult mediaLoaded(_AdvertisementPageState* state)
+    {
+        if (waitUntil([&] { return state->mediaResources.size() == 3; }, kWaitLimit, "the three media"))
+            return ::testing::AssertionSuccess();
+        std::string methods;
+        for (const std::string& method : asked) methods += method + " ";
+        return ::testing::AssertionFailure() << state->mediaResources.size() << " media, " << state->answeredQueries
+                                             << " queries answered, the host asked for: " << methods;
+    }
     // A reload as the timer or a shop change starts it, waited for up to the back end's answer.
     void reload(_AdvertisementPageState* state)
     {
@@ -138,7 +149,7 @@ protected:
 TEST_F(Carousel, PlaysEachMediumForItsSecondsAndPassesOverAVideoThatCannotStart)
 {
     _AdvertisementPageState* state = open();
-    ASSERT_TRUE(waitUntil([&] { return state->mediaResources.size() == 3; }));
+    ASSERT_TRUE(mediaLoaded(state));
     EXPECT_EQ(nameOf(state->currentUrl), QStringLiteral("spring.bmp"));
     EXPECT_EQ(state->currentKind, _AdvertisementPageState::MediaKind::picture);
     // The page is redrawn on the next turn of the event loop.
@@ -172,7 +183,7 @@ TEST_F(Carousel, PlaysEachMediumForItsSecondsAndPassesOverAVideoThatCannotStart)
 TEST_F(Carousel, ReloadsKeepPlayingTheSameIdsAndFollowEmptyAndFailedAnswers)
 {
     _AdvertisementPageState* state = open();
-    ASSERT_TRUE(waitUntil([&] { return state->mediaResources.size() == 3; }));
+    ASSERT_TRUE(mediaLoaded(state));
     seconds(3);
     ASSERT_EQ(nameOf(state->currentUrl), QStringLiteral("summer.bmp"));
 
@@ -211,7 +222,7 @@ TEST_F(Carousel, InPortraitTheCartPanelPausesTheCarouselAndItsReloads)
 {
     VerticalModeController controller;
     _AdvertisementPageState* state = open(&controller);
-    ASSERT_TRUE(waitUntil([&] { return state->mediaResources.size() == 3; }));
+    ASSERT_TRUE(mediaLoaded(state));
     controller.isShowShopCartView.set(true);
     EXPECT_TRUE(state->isPause);
     seconds(10);
@@ -236,7 +247,7 @@ TEST_F(Carousel, TheShopsFilmPlaysAndTheCartPanelPausesItUntilItGoesAway)
     answerVideo = true;
     VerticalModeController controller;
     _AdvertisementPageState* state = open(&controller);
-    ASSERT_TRUE(waitUntil([&] { return state->mediaResources.size() == 3; }));
+    ASSERT_TRUE(mediaLoaded(state));
     seconds(8);  // 3 s and 5 s of the two pictures
     ASSERT_EQ(nameOf(state->currentUrl), QStringLiteral("promo.mp4"));
     QMediaPlayer* player = state->player();
@@ -244,7 +255,7 @@ TEST_F(Carousel, TheShopsFilmPlaysAndTheCartPanelPausesItUntilItGoesAway)
     // The film really plays: the player runs and its position moves on.
     ASSERT_TRUE(
         waitUntil([&] { return player->playbackState() == QMediaPlayer::PlayingState && player->position() > 200; },
-                  std::chrono::seconds(10), "the film playing"));
+                  kWaitLimit, "the film playing"));
     EXPECT_EQ(player->error(), QMediaPlayer::NoError);
     EXPECT_TRUE(player->hasVideo());
     // Its pictures reach the view: the red disc of the film is in them.
@@ -253,7 +264,7 @@ TEST_F(Carousel, TheShopsFilmPlaysAndTheCartPanelPausesItUntilItGoesAway)
     QImage frame;
     QObject::connect(view->videoSink(), &QVideoSink::videoFrameChanged, view,
                      [&frame](const QVideoFrame& shown) { frame = shown.toImage(); });
-    ASSERT_TRUE(waitUntil([&] { return !frame.isNull(); }, std::chrono::seconds(10), "a picture of the film"));
+    ASSERT_TRUE(waitUntil([&] { return !frame.isNull(); }, kWaitLimit, "a picture of the film"));
     EXPECT_EQ(frame.size(), QSize(320, 180));
     bool disc = false;
     for (int x = 0; x < frame.width() && !disc; x += 2) {
@@ -274,8 +285,7 @@ TEST_F(Carousel, TheShopsFilmPlaysAndTheCartPanelPausesItUntilItGoesAway)
     // The cart goes: the film plays on from where it stood, until its 2.5 s are up.
     controller.isShowShopCartView.set(false);
     EXPECT_EQ(player->playbackState(), QMediaPlayer::PlayingState);
-    ASSERT_TRUE(waitUntil([&] { return player->position() > pausedAt + 200; }, std::chrono::seconds(10),
-                          "the film playing on"));
+    ASSERT_TRUE(waitUntil([&] { return player->position() > pausedAt + 200; }, kWaitLimit, "the film playing on"));
     EXPECT_GE(player->position(), pausedAt);
     seconds(3);
     EXPECT_EQ(nameOf(state->currentUrl), QStringLiteral("spring.bmp"));
@@ -287,7 +297,7 @@ TEST_F(Carousel, AFilmThePlayerCannotOpenIsPassedOverWhenItsTimeIsUp)
     answerVideo = true;
     setSwitches(R"({"mode":"ok","video":"broken"})");
     _AdvertisementPageState* state = open();
-    ASSERT_TRUE(waitUntil([&] { return state->mediaResources.size() == 3; }));
+    ASSERT_TRUE(mediaLoaded(state));
     seconds(8);
     ASSERT_EQ(nameOf(state->currentUrl), QStringLiteral("broken.mp4"));
     QMediaPlayer* player = state->player();

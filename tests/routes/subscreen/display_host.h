@@ -31,20 +31,19 @@ public:
     }
 
     // Starts the display; true once it has proved itself.
-    bool start(std::chrono::milliseconds limit = std::chrono::seconds(20))
+    bool start(std::chrono::milliseconds limit = kWaitLimit)
     {
         return DisplayRelay::start() && waitUntil([&] { return isConnected(); }, limit, "the display to connect");
     }
 
     // What the display shows: the names of its shown parts and their texts.
-    std::optional<nlohmann::json> probe(std::chrono::milliseconds limit = std::chrono::seconds(5))
+    std::optional<nlohmann::json> probe(std::chrono::milliseconds limit = kWaitLimit)
     {
         return request({{"op", "probe"}}, limit);
     }
     // A picture taken by the display's process of what the screen shows of
     // its window, or of the part by that name alone; saved as shotPath(name).
-    bool shoot(const QString& name, const QString& part = {},
-               std::chrono::milliseconds limit = std::chrono::seconds(10))
+    bool shoot(const QString& name, const QString& part = {}, std::chrono::milliseconds limit = kWaitLimit)
     {
         nlohmann::json request = {{"op", "shoot"}, {"name", name.toStdString()}};
         if (!part.isEmpty()) request["part"] = part.toStdString();

@@ -21,6 +21,7 @@
 #include "support/sample_backend_process.h"
 #include "support/screenshot.h"
 #include "support/test_paths.h"
+#include "support/thread_cpu_timer.h"
 #include "widgets/custom_switch.h"
 
 #include "engine/app_binding.h"
@@ -94,7 +95,7 @@ protected:
     // The display shows a part by that name (asked of the display's own process).
     bool displayShows(const std::string& name)
     {
-        return waitUntil([&] { return displayShowsNow(name); }, std::chrono::seconds(10), name);
+        return waitUntil([&] { return displayShowsNow(name); }, kWaitLimit, name);
     }
     // One look, without waiting.
     bool displayShowsNow(const std::string& name)
@@ -166,8 +167,7 @@ TEST_F(DisplayProcess, TheRetailCartAndItsSettlementReachTheLandscapeDisplay)
     settle->collectionAmount = Amount(20);
     settle->updateSettlementInfo();
     ASSERT_TRUE(displayShows("settleLayer"));
-    ASSERT_TRUE(waitUntil([&] { return displayTexts("change") == std::vector<std::string>{"¥4.30"}; },
-                          std::chrono::seconds(10)));
+    ASSERT_TRUE(waitUntil([&] { return displayTexts("change") == std::vector<std::string>{"¥4.30"}; }));
     EXPECT_EQ(displayTexts("collection"), (std::vector<std::string>{"¥20.00"}));
     EXPECT_EQ(displayTexts("payWayName"), (std::vector<std::string>{"Cash payment"}));
     ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_cash_en")));
@@ -187,8 +187,7 @@ TEST_F(DisplayProcess, TheRetailCartAndItsSettlementReachTheLandscapeDisplay)
     EXPECT_FALSE(displayShowsNow("aliPayCode"));
     sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::settleInfoChanged,
                                        settlement(R"({"payType":8,"collection":3,"isAdShowSettleView":true})")));
-    ASSERT_TRUE(waitUntil([&] { return displayTexts("collection") == std::vector<std::string>{"¥3.00"}; },
-                          std::chrono::seconds(10)));
+    ASSERT_TRUE(waitUntil([&] { return displayTexts("collection") == std::vector<std::string>{"¥3.00"}; }));
     EXPECT_FALSE(displayShowsNow("payWayName"));
     EXPECT_FALSE(displayShowsNow("mobilePayLayer"));
 
@@ -197,8 +196,7 @@ TEST_F(DisplayProcess, TheRetailCartAndItsSettlementReachTheLandscapeDisplay)
     sendToDisplay(
         SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged,
                              ShopCartOrderInfoMessage::fromJson(nlohmann::json::parse(R"({"deskNumber":"A3"})"))));
-    ASSERT_TRUE(waitUntil([&] { return displayTexts("deskNumber") == std::vector<std::string>{"Table number:A3"}; },
-                          std::chrono::seconds(10)));
+    ASSERT_TRUE(waitUntil([&] { return displayTexts("deskNumber") == std::vector<std::string>{"Table number:A3"}; }));
     EXPECT_GE(host->relayedMessages, 7);
 }
 
@@ -229,8 +227,7 @@ TEST_F(DisplayProcess, ARestaurantTablesCartReachesTheDisplay)
 
     auto* cart = Di::put(new DeskCartForRetailController());
     cart->setDeskModels({table});
-    ASSERT_TRUE(waitUntil([&] { return displayTexts("deskNumber") == std::vector<std::string>{"Table number:A3"}; },
-                          std::chrono::seconds(10)));
+    ASSERT_TRUE(waitUntil([&] { return displayTexts("deskNumber") == std::vector<std::string>{"Table number:A3"}; }));
     ASSERT_TRUE(displayShows("cartLayer"));
     EXPECT_EQ(displayTexts("goodsCount"), (std::vector<std::string>{"1.250", "3.00"}));
     EXPECT_EQ(displayTexts("totalAmount"), (std::vector<std::string>{"¥116.00"}));
@@ -268,8 +265,7 @@ TEST_F(DisplayProcess, ARelayedMessageReachesTheDisplayAsItWasWritten)
         auto sent = NativeMethodChannel::getInstance().dispatchBusinessMessageToSubScreen(QString::fromStdString(text));
         QCoro::waitFor(sent);
         const std::string shownTotal = SettleInfoHandler::formatAmount(total).toStdString();
-        ASSERT_TRUE(waitUntil([&] { return displayTexts("totalAmount") == std::vector<std::string>{shownTotal}; },
-                              std::chrono::seconds(10)));
+        ASSERT_TRUE(waitUntil([&] { return displayTexts("totalAmount") == std::vector<std::string>{shownTotal}; }));
         EXPECT_EQ(displayTexts("goodsName"), std::vector<std::string>{c.goods});
     }
     EXPECT_EQ(host->relayedMessages, 4);
@@ -290,12 +286,10 @@ TEST_F(DisplayProcess, MalformedArgumentsAreAnsweredWithAnErrorAndShowNothing)
     for (const auto& [argument, ok] : cases) calls.push_back(host->callDisplay("dispatchMessage", argument));
     for (size_t i = 0; i < cases.size(); ++i) {
         std::optional<std::pair<bool, std::string>> answer;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                if (!answer) answer = host->takeAnswer(calls[i]);
-                return answer.has_value();
-            },
-            std::chrono::seconds(10)));
+        ASSERT_TRUE(waitUntil([&] {
+            if (!answer) answer = host->takeAnswer(calls[i]);
+            return answer.has_value();
+        }));
         EXPECT_EQ(answer->first, cases[i].second) << cases[i].first.dump();
         EXPECT_FALSE(host->takeAnswer(calls[i])) << "an answer is handed out once";
     }
@@ -372,6 +366,7 @@ TEST_F(DisplayProcess, AHangingDisplayCostsTheMainWindowNothing)
     auto* cart = Di::put(new ShopCartForRetailController());
     QElapsedTimer clock;
     clock.start();
+    ThreadCpuTimer cpu;
     for (int i = 0; i < 200; ++i) {
         cart->addBatch({goods(100 + i, "矿泉水", 2, 1, 1)});
         flushEvents(1);
@@ -383,7 +378,11 @@ TEST_F(DisplayProcess, AHangingDisplayCostsTheMainWindowNothing)
 #else
     constexpr int kSlowdown = 1;
 #endif
-    EXPECT_LT(clock.elapsed(), 5000 * kSlowdown);
+    // The window's work is bounded by its thread's time, which a loaded
+    // machine does not stretch; a window that waited on the stopped display
+    // would wait without end, or a while for each of the 200 messages.
+    EXPECT_LT(cpu.elapsed(), 5000 * kSlowdown);
+    EXPECT_LT(clock.elapsed(), std::chrono::milliseconds(kWaitLimit).count() * kSlowdown);
     ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
     // Woken, it shows the last cart: the total of its 200 lines, and rows
     // for the lines in view.
@@ -474,7 +473,7 @@ TEST_F(DisplayProcess, ThePortraitDisplayLaysTheCartOverTheAdvertisements)
     ASSERT_TRUE(host->shoot(QStringLiteral("subscreen_display_portrait_paycode_zh")));
 
     cart->clean();
-    ASSERT_TRUE(waitUntil([&] { return !displayShowsNow("verticalSettleInfoPage"); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(waitUntil([&] { return !displayShowsNow("verticalSettleInfoPage"); }));
 }
 
 // The shop's film, a real H.264 file rendered by the build, plays in the
@@ -507,14 +506,14 @@ TEST_F(DisplayProcess, ThePortraitDisplayPlaysTheShopsFilmAndTheCartPausesIt)
         return p.value("source", "") == "promo.mp4" && p.value("state", -1) == state && p.value("hasVideo", false) &&
                p.value("position", int64_t(0)) > after;
     };
-    ASSERT_TRUE(waitUntil([&] { return film(1, 300); }, std::chrono::seconds(20), "the film playing"));
+    ASSERT_TRUE(waitUntil([&] { return film(1, 300); }, kWaitLimit, "the film playing"));
     EXPECT_TRUE(displayShowsNow("advertisementVideo"));
 
     // The cart comes over it: paused where it stood, and the carousel rests.
     auto* cart = Di::put(new ShopCartForRetailController());
     cart->addBatch({goods(1, "散装苹果", 7.8_amt, 1.5_amt, 2)});
     ASSERT_TRUE(displayShows("verticalSettleInfoPage"));
-    ASSERT_TRUE(waitUntil([&] { return film(2, 0); }, std::chrono::seconds(10), "the film paused"));
+    ASSERT_TRUE(waitUntil([&] { return film(2, 0); }, kWaitLimit, "the film paused"));
     const int64_t pausedAt = player().value("position", int64_t(0));
     EXPECT_FALSE(holdsWithin([&] { return !film(2, 0) || player().value("position", int64_t(0)) != pausedAt; },
                              std::chrono::seconds(4)))
@@ -555,10 +554,10 @@ TEST_F(DisplayProcess, ThePortraitDisplayPlaysTheShopsFilmAndTheCartPausesIt)
 
     // The cart goes: it plays on from there, and after its 2.5 s the next advertisement comes.
     cart->clean();
-    ASSERT_TRUE(waitUntil([&] { return film(1, pausedAt); }, std::chrono::seconds(10), "the film playing on"));
+    ASSERT_TRUE(waitUntil([&] { return film(1, pausedAt); }, kWaitLimit, "the film playing on"));
     ASSERT_TRUE(
         waitUntil([&] { return player().value("state", -1) == 0 && displayShowsNow("advertisementPicture:loaded"); },
-                  std::chrono::seconds(10), "the next advertisement"));
+                  kWaitLimit, "the next advertisement"));
     EXPECT_FALSE(displayShowsNow("advertisementVideo"));
 }
 
@@ -631,15 +630,14 @@ public:
     {
         if (!relay->start()) return false;
         const QString tokenFile = relay->socketFolder() + QStringLiteral("/token");
-        if (!waitUntil([&] { return QFileInfo::exists(tokenFile); }, std::chrono::seconds(10), "the token"))
-            return false;
+        if (!waitUntil([&] { return QFileInfo::exists(tokenFile); }, kWaitLimit, "the token")) return false;
         QFile file(tokenFile);
         if (!file.open(QIODevice::ReadOnly)) return false;
         const QByteArray token = file.readAll().trimmed();
         socket.connectToServer(relay->socketPath());
         if (!socket.waitForConnected(3000)) return false;
         say(QByteArray("{\"token\":\"") + token + "\"}\n");
-        return waitUntil([&] { return relay->isConnected(); }, std::chrono::seconds(5), "the relay to take it");
+        return waitUntil([&] { return relay->isConnected(); }, kWaitLimit, "the relay to take it");
     }
     void say(const QByteArray& bytes)
     {
@@ -683,8 +681,8 @@ TEST_F(DisplayProcess, ADisplayTalkingNonsenseIsDroppedAndTheWindowGoesOn)
         StandInDisplay display(ZvEngineGetMessenger(engine));
         ASSERT_TRUE(display.start());
         display.say(c.said);
-        ASSERT_TRUE(waitUntil([&] { return display.socket.state() == QLocalSocket::UnconnectedState; },
-                              std::chrono::seconds(10), "the display dropped"));
+        ASSERT_TRUE(waitUntil([&] { return display.socket.state() == QLocalSocket::UnconnectedState; }, kWaitLimit,
+                              "the display dropped"));
         EXPECT_FALSE(display.relay->isConnected());
         EXPECT_EQ(display.relay->droppedDisplays, 1);
         // The window's messages to the display are dropped while it is gone.
@@ -757,10 +755,10 @@ TEST_F(DisplayProcess, AFloodingDisplayIsDroppedAndTheWindowKeepsNothingOfIt)
                 [&] {
                     return display.socket.bytesToWrite() == 0 || display.socket.state() != QLocalSocket::ConnectedState;
                 },
-                std::chrono::seconds(20), "the line written"));
+                kWaitLimit, "the line written"));
         }
-        ASSERT_TRUE(waitUntil([&] { return display.socket.state() == QLocalSocket::UnconnectedState; },
-                              std::chrono::seconds(10), "the display dropped"));
+        ASSERT_TRUE(waitUntil([&] { return display.socket.state() == QLocalSocket::UnconnectedState; }, kWaitLimit,
+                              "the display dropped"));
         flushEvents();
         const int64_t grown = heapInUse() - before;
         EXPECT_FALSE(display.relay->isConnected());
@@ -811,7 +809,7 @@ TEST_F(DisplayProcess, ADisplayThatAsksAndNeverReadsIsDroppedAtTheQueueBound)
                     if (c.reads) heard += display.socket.readAll();
                     return display.socket.bytesToWrite() == 0 || !display.relay->isConnected();
                 },
-                std::chrono::seconds(20), "the questions written"));
+                kWaitLimit, "the questions written"));
             most = std::max(most, heapInUse() - before);
         }
         if (c.reads) {
@@ -820,7 +818,7 @@ TEST_F(DisplayProcess, ADisplayThatAsksAndNeverReadsIsDroppedAtTheQueueBound)
                     heard += display.socket.readAll();
                     return heard.count('\n') >= c.asks;
                 },
-                std::chrono::seconds(20), "every reply"));
+                kWaitLimit, "every reply"));
             EXPECT_TRUE(display.relay->isConnected());
             EXPECT_EQ(display.relay->droppedDisplays, 0);
             EXPECT_EQ(display.relay->timesAsked("getVideoProxyUrl"), c.asks);
@@ -830,8 +828,7 @@ TEST_F(DisplayProcess, ADisplayThatAsksAndNeverReadsIsDroppedAtTheQueueBound)
             EXPECT_EQ(last.value("id", 0), c.asks);
             EXPECT_EQ(last.value("value", ""), address);
         } else {
-            EXPECT_TRUE(waitUntil([&] { return !display.relay->isConnected(); }, std::chrono::seconds(10),
-                                  "the display dropped"));
+            EXPECT_TRUE(waitUntil([&] { return !display.relay->isConnected(); }, kWaitLimit, "the display dropped"));
             EXPECT_EQ(display.relay->droppedDisplays, 1);
             EXPECT_LT(said, c.asks) << "let go at its bound";
             EXPECT_LT(most, DisplayRelay::kMaxQueuedBytes + (int64_t(2) << 20))

@@ -23,6 +23,7 @@
 #include "support/event_wait.h"
 #include "support/recording_speech_engine.h"
 #include "support/sample_backend_process.h"
+#include "support/sample_client.h"
 #include "utils/gbk_codec.h"
 #include "utils/sp_util.h"
 
@@ -137,11 +138,10 @@ protected:
 
     static nlohmann::json sample(const std::string& path, const nlohmann::json& body = nlohmann::json::object())
     {
-        const std::string base = backend->baseUrl().toStdString();
-        httplib::Client client(base.substr(0, base.size() - 1));
+        httplib::Client client = sampleClient(*backend);
         const bool read = path.find("recorded") != std::string::npos || path.find("stored") != std::string::npos;
         auto answer = read ? client.Get(path) : client.Post(path, body.dump(), "application/json");
-        if (!answer) return nullptr;
+        if (!answered(answer, path)) return nullptr;
         return nlohmann::json::parse(answer->body, nullptr, false);
     }
     static void switches(const nlohmann::json& body) { sample("/sample/takeout/switches", body); }
@@ -151,6 +151,8 @@ protected:
     {
         std::vector<nlohmann::json> found;
         const nlohmann::json recorded = sample("/sample/takeout/recorded");
+        // No answer: the test has failed already (sample).
+        if (!recorded.contains("data")) return found;
         for (const auto& request : recorded["data"]["requests"])
             if (request.value("path", "") == path) found.push_back(request);
         return found;

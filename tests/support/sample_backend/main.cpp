@@ -76,6 +76,11 @@ int main(int argc, char** argv)
         // Answers on a kept-alive connection leave at once instead of waiting
         // out the client's delayed acknowledgement.
         server.set_tcp_nodelay(true);
+        // A connection kept alive holds a worker until it idles out (5 s): the
+        // program's clients keep several, and a test's own requests and the
+        // answers it holds back need workers beside them. With the default
+        // pool (8 here) a request could wait out another's idle time.
+        server.new_task_queue = [] { return new httplib::ThreadPool(64); };
         const auto serve = [&shop](const httplib::Request& req, httplib::Response& res) {
             SampleRequest request;
             request.method = req.method;

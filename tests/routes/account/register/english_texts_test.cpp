@@ -29,7 +29,7 @@ protected:
         openWindow([] { return new QLabel(QStringLiteral("home")); });
         Translations::setLocale(LocaleCode(QStringLiteral("en"), QStringLiteral("US")));
         (void)frame->navigator()->push(page);
-        EXPECT_TRUE(waitUntil([&] { return page->isVisible(); }, std::chrono::seconds(5), "the page shown"));
+        EXPECT_TRUE(waitUntil([&] { return page->isVisible(); }, kWaitLimit, "the page shown"));
         flushEvents();
     }
 

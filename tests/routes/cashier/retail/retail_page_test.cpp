@@ -45,6 +45,7 @@
 #include "support/stock_query_press.h"
 #include "support/text_fit.h"
 #include "support/toast_tally.h"
+#include "support/sample_client.h"
 #include "widgets/custom_activity_indicator.h"
 
 using nlohmann::ordered_json;
@@ -84,7 +85,7 @@ TEST_F(RetailSaleTest, AScannedSaleOfThreeGoodsWithAnEditedQuantityAndPriceShows
         co_return line;
     };
     openPage();
-    ASSERT_TRUE(waitUntil([&] { return scannerHasFocus(); }, std::chrono::seconds(5), "the scanner field's focus"));
+    ASSERT_TRUE(waitUntil([&] { return scannerHasFocus(); }, kWaitLimit, "the scanner field's focus"));
 
     // Three goods by the scanner's keys; the green tea twice.
     for (const QString& code : {QStringLiteral("6921168558032"), QStringLiteral("6925303721367"),
@@ -180,8 +181,7 @@ TEST_F(RetailSaleTest, ADamagedPriceAnswerLeavesTheLineAtItsPrice)
         with(tea, "a fold that is text beside her 90 %", {{"memberDiscount", 90}},
              {{"activityId", 9}, {"activityName", "坏折扣"}, {"fold", "NaN"}, {"foldUpFold", 1}}, 4.5_amt),
     };
-    const std::string base = backend->baseUrl().toStdString();
-    httplib::Client sample(base.substr(0, base.size() - 1));
+    httplib::Client sample = sampleClient(*backend);
     const auto post = [&sample](const std::string& path, const ordered_json& body) {
         ASSERT_TRUE(sample.Post(path, body.dump(), "application/json"));
     };
@@ -283,8 +283,7 @@ TEST_F(RetailSaleTest, AnUnreadableRecordOfAPriceAnswerLeavesTheOtherRecordsTake
          "¥2.25",
          "东方树叶茉莉花茶 500ml"},
     };
-    const std::string base = backend->baseUrl().toStdString();
-    httplib::Client sample(base.substr(0, base.size() - 1));
+    httplib::Client sample = sampleClient(*backend);
     const auto post = [&sample](const std::string& path, const ordered_json& body) {
         ASSERT_TRUE(sample.Post(path, body.dump(), "application/json"));
     };
@@ -934,8 +933,7 @@ INSTANTIATE_TEST_SUITE_P(SizesAndLanguages, RetailPageShots,
 // it instead. The scanner types into the window without waiting for the overlay.
 TEST_F(RetailSaleTest, AScanDuringAWaitOfTheTillIsTakenWhenItEndsOrNamedInAMessage)
 {
-    const std::string base = backend->baseUrl().toStdString();
-    httplib::Client sample(base.substr(0, base.size() - 1));
+    httplib::Client sample = sampleClient(*backend);
     const auto post = [&sample](const std::string& path, const ordered_json& body) {
         ASSERT_TRUE(sample.Post(path, body.dump(), "application/json"));
     };

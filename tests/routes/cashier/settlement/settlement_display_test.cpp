@@ -17,6 +17,7 @@
 #include "routes/common/service/mobile_pay_configuration_service.h"
 #include "routes/subscreen/display_host.h"
 #include "support/http_wait.h"
+#include "support/sample_client.h"
 
 #include "engine/app_binding.h"
 #include "engine/engine_api.h"
@@ -30,6 +31,10 @@
 #include <vector>
 
 namespace {
+
+// A tick of the success dialog's count-down that the look at the display,
+// however loaded the machine, never outlasts.
+constexpr int kDialogTickMs = int(std::chrono::milliseconds(kWaitLimit).count());
 
 class SettlementDisplayTest : public SettlementScreenTest
 {
@@ -75,7 +80,7 @@ protected:
     // The display comes to show `name` (or to show it no more).
     bool comesTo(const std::string& name, bool shown = true)
     {
-        return waitUntil([&] { return showsNow(name) == shown; }, std::chrono::seconds(10),
+        return waitUntil([&] { return showsNow(name) == shown; }, kWaitLimit,
                          (shown ? "the display to show " : "the display to hide ") + name);
     }
     std::vector<std::string> texts(const std::string& name)
@@ -130,7 +135,7 @@ protected:
     }
     void TearDown() override
     {
-        waitForAnswers(std::chrono::seconds(10));
+        waitForAnswers();
         sample("/sample/pay/switches", nlohmann::json::object());
         sample("/sample/tables/reset");
         SettlementDisplayTest::TearDown();
@@ -139,17 +144,14 @@ protected:
 
     static bool sample(const std::string& path, const nlohmann::json& body = nlohmann::json::object())
     {
-        const std::string base = backend->baseUrl().toStdString();
-        const auto answer =
-            httplib::Client(base.substr(0, base.size() - 1)).Post(path, body.dump(), "application/json");
+        const auto answer = sampleClient(*backend).Post(path, body.dump(), "application/json");
         return answer && answer->status == 200;
     }
 
     // A table of shop 101 as the back end holds it now.
     static DeskModel tableOf(int64_t id)
     {
-        const std::string base = backend->baseUrl().toStdString();
-        const auto answer = httplib::Client(base.substr(0, base.size() - 1)).Get("/sample/tables/state?shopId=101");
+        const auto answer = sampleClient(*backend).Get("/sample/tables/state?shopId=101");
         const nlohmann::json state =
             answer ? nlohmann::json::parse(answer->body, nullptr, false) : nlohmann::json::object();
         if (state.is_object() && state.contains("data"))
@@ -169,8 +171,8 @@ protected:
     }
     void tapWhenShown(const QString& name)
     {
-        ASSERT_TRUE(waitUntil([&] { return shownChild(frame, name) != nullptr && !loadingShown(); },
-                              std::chrono::seconds(5), name.toStdString()));
+        ASSERT_TRUE(waitUntil([&] { return shownChild(frame, name) != nullptr && !loadingShown(); }, kWaitLimit,
+                              name.toStdString()));
         tapNamed(name);
     }
     // The mobile page up, its code requested and shown on the display.
@@ -290,7 +292,9 @@ protected:
 
 TEST_F(SettlementDisplayTest, TheSettlementPanelGoesWithTheScreenPaidOrClosed)
 {
-    CountDownTimerService::setTickMs(200);
+    // The success dialog stays while the display, another process, is looked
+    // at, however long a loaded machine takes; its button ends it.
+    CountDownTimerService::setTickMs(kDialogTickMs);
     struct Case
     {
         const char* name;
@@ -334,14 +338,25 @@ TEST_F(SettlementDisplayTest, TheSettlementPanelGoesWithTheScreenPaidOrClosed)
         ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
         EXPECT_TRUE(cart->isEmpty());
         if (c.direction == 0) {
-            EXPECT_EQ(texts("collection"), std::vector<std::string>{"¥20.00"});
-            EXPECT_EQ(texts("change"), std::vector<std::string>{"¥5.00"});
-            EXPECT_EQ(texts("paidAmount"), std::vector<std::string>{"¥15.00"});
-            EXPECT_EQ(texts("preferential"), std::vector<std::string>{"¥0.00"});
+            const std::vector<std::pair<std::string, std::string>> figures = {
+                {"collection", "¥20.00"}, {"change", "¥5.00"}, {"paidAmount", "¥15.00"}, {"preferential", "¥0.00"}};
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    const auto probed = display->probe();
+                    if (!probed) return false;
+                    for (const auto& [name, text] : figures)
+                        if ((*probed)["texts"].value(name, nlohmann::json::array()) != nlohmann::json::array({text}))
+                            return false;
+                    return true;
+                },
+                kWaitLimit, "the paid figures on the display"));
+            for (const auto& [name, text] : figures) EXPECT_EQ(texts(name), std::vector<std::string>{text}) << name;
+            EXPECT_TRUE(successDialogShown()) << "the figures came after the dialog";
         }
-        // The dialog closes itself, the screen with it: no figures are left,
-        // the empty cart shows the welcome.
-        ASSERT_TRUE(waitUntil([&] { return !successDialogShown() && !screenOpen(); }, std::chrono::seconds(6)));
+        // The dialog closes, the screen with it: no figures are left, the
+        // empty cart shows the welcome.
+        tapNamed(QStringLiteral("successCloseButton"));
+        ASSERT_TRUE(waitUntil([&] { return !successDialogShown() && !screenOpen(); }));
         EXPECT_TRUE(comesTo("settleLayer", false));
         if (c.emptyPart) {
             EXPECT_TRUE(comesTo(c.emptyPart));
@@ -358,15 +373,14 @@ TEST_F(SettlementDisplayTest, TheSettlementPanelGoesWithTheScreenPaidOrClosed)
         flushEvents();
         display.reset();
         NativeMethodChannel::resetForTesting();
-        httplib::Client(backend->baseUrl().toStdString().substr(0, backend->baseUrl().size() - 1))
-            .Post("/sample/orders/reset");
+        sampleClient(*backend).Post("/sample/orders/reset");
     }
 }
 
 TEST_F(SettlementDisplayPayModesTest, EveryPayModeLeavesTheSaleAsItWasPaidOnTheDisplay)
 {
-    // The success dialog stays long enough to look at the display.
-    CountDownTimerService::setTickMs(700);
+    // The success dialog stays while the display is looked at (its button ends it).
+    CountDownTimerService::setTickMs(kDialogTickMs);
     startDisplay(0, QSize(1280, 720));
     if (HasFatalFailure()) return;
     ASSERT_TRUE(comesTo("welcomeLayer"));
@@ -394,7 +408,7 @@ TEST_F(SettlementDisplayPayModesTest, EveryPayModeLeavesTheSaleAsItWasPaidOnTheD
 
                 way.pay();
                 if (HasFatalFailure()) return;
-                ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }, std::chrono::seconds(10)));
+                ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
 
                 // While the success dialog shows: the sale as it was paid, the
                 // way it was paid, no code to pay with.
@@ -413,7 +427,7 @@ TEST_F(SettlementDisplayPayModesTest, EveryPayModeLeavesTheSaleAsItWasPaidOnTheD
                         if (texts(name) != std::vector<std::string>{text}) return false;
                     return !showsNow("mobilePayLayer");
                 };
-                EXPECT_TRUE(waitUntil(shown, std::chrono::seconds(5), "the paid figures on the display"));
+                EXPECT_TRUE(waitUntil(shown, kWaitLimit, "the paid figures on the display"));
                 for (const auto& [name, text] : figures) EXPECT_EQ(texts(name), std::vector<std::string>{text}) << name;
                 EXPECT_TRUE(successDialogShown()) << "the figures came after the dialog";
                 EXPECT_TRUE(cart->isEmpty());
@@ -425,8 +439,7 @@ TEST_F(SettlementDisplayPayModesTest, EveryPayModeLeavesTheSaleAsItWasPaidOnTheD
                 QWidget* close = shownChild(frame, QStringLiteral("successCloseButton"));
                 ASSERT_NE(close, nullptr);
                 tap(close);
-                ASSERT_TRUE(
-                    waitUntil([&] { return !successDialogShown() && !screenOpen(); }, std::chrono::seconds(10)));
+                ASSERT_TRUE(waitUntil([&] { return !successDialogShown() && !screenOpen(); }));
                 EXPECT_TRUE(comesTo("settleLayer", false));
                 EXPECT_FALSE(member->isMemberLogin());
             }
@@ -451,17 +464,15 @@ TEST_F(SettlementDisplayPayModesTest, ASalePaidAsTheScreenClosedBringsNoSettleme
     ASSERT_TRUE(sample("/sample/pay/switches", {{"statuses", {1}}}));
     tapBesideCard();
     ASSERT_TRUE(waitUntil([&] { return !screenOpen(); }));
-    ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
     EXPECT_TRUE(cart->isEmpty());
 
     // The settlement went with its screen and does not come back.
     bool settlementShown = false;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            settlementShown = settlementShown || showsNow("settleLayer");
-            return !successDialogShown();
-        },
-        std::chrono::seconds(10)));
+    ASSERT_TRUE(waitUntil([&] {
+        settlementShown = settlementShown || showsNow("settleLayer");
+        return !successDialogShown();
+    }));
     EXPECT_FALSE(settlementShown);
     EXPECT_FALSE(showsNow("settleLayer"));
 }

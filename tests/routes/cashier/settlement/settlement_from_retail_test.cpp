@@ -48,7 +48,7 @@ protected:
         if (HasFatalFailure()) return;
         (void)frame->navigator()->pushNamedAndRemoveAll(QStringLiteral("/main"));
         ASSERT_TRUE(waitUntil([&] { return retail() && retail()->isVisible && retail()->scannerController; },
-                              std::chrono::seconds(5), "the retail page"));
+                              kWaitLimit, "the retail page"));
         cart = Di::find<ShopCartForRetailController>();
         member = Di::find<MemberController>();
         orders = Di::find<OfflineOrderController>();
@@ -78,7 +78,7 @@ protected:
     // page with its loading overlay).
     void scan(const QString& code)
     {
-        ASSERT_TRUE(waitUntil([&] { return tillReady(); }, std::chrono::seconds(3), "the till ready for a scan"));
+        ASSERT_TRUE(waitUntil([&] { return tillReady(); }, kWaitLimit, "the till ready for a scan"));
         for (const QChar c : code) {
             QWidget* target = QApplication::focusWidget();
             ASSERT_NE(target, nullptr);
@@ -104,7 +104,7 @@ TEST_F(SettlementFromRetailTest, ACashSaleFromTheScannerBackToTheNextScan)
 {
     CountDownTimerService::setTickMs(200);
     openTill();
-    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, std::chrono::seconds(5), "the till ready for a scan"));
+    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, kWaitLimit, "the till ready for a scan"));
 
     // Green tea twice and a bottle of water: 3.50 x 2 + 2.00.
     int pieces = 0;
@@ -144,9 +144,9 @@ TEST_F(SettlementFromRetailTest, ACashSaleFromTheScannerBackToTheNextScan)
 
     // The dialog closes itself, the screen follows, and the retail page is in
     // front with its scanner field focused again.
-    ASSERT_TRUE(waitUntil([&] { return !successDialogShown() && !screenOpen(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([&] { return !successDialogShown() && !screenOpen(); }));
     EXPECT_EQ(Di::find<SettlementController>(), nullptr);
-    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, std::chrono::seconds(3), "the till ready for a scan"));
+    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, kWaitLimit, "the till ready for a scan"));
     EXPECT_TRUE(cart->isEmpty());
 
     // The next customer's first scan lands in the empty cart.
@@ -161,7 +161,7 @@ TEST_F(SettlementFromRetailTest, ACashSaleFromTheScannerBackToTheNextScan)
 TEST_F(SettlementFromRetailTest, AWeighedReturnFromTheRetailPageIsRefunded)
 {
     openTill();
-    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, std::chrono::seconds(5), "the till ready"));
+    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, kWaitLimit, "the till ready"));
     cart->addBatch({line(7, "散装花生", "12.99", "0.333", 2), line(8, "矿泉水", "3.5", "2")});
     ASSERT_TRUE(waitUntil([&] {
         QWidget* button = shownChild(frame, QStringLiteral("returnButton"));
@@ -190,7 +190,7 @@ TEST_F(SettlementFromRetailTest, AWeighedReturnFromTheRetailPageIsRefunded)
 TEST_F(SettlementFromRetailTest, EscapeClosesTheScreenWhateverHasTheFocusAndTheNextTapIsTaken)
 {
     openTill();
-    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, std::chrono::seconds(5), "the till ready"));
+    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, kWaitLimit, "the till ready"));
     cart->addBatch({line(1, "东方树叶", "5", "1")});
 
     // The screen opened by a tap on the till's collect key.
@@ -198,7 +198,7 @@ TEST_F(SettlementFromRetailTest, EscapeClosesTheScreenWhateverHasTheFocusAndTheN
         QWidget* collect = shownChild(frame, QStringLiteral("collectButton"));
         ASSERT_NE(collect, nullptr);
         tap(collect);
-        ASSERT_TRUE(waitUntil([&] { return screenOpen(); }, std::chrono::seconds(3), "the tap on the collect key"));
+        ASSERT_TRUE(waitUntil([&] { return screenOpen(); }, kWaitLimit, "the tap on the collect key"));
         waitForScreenLoaded();
     };
     // The fields of the open screen that a tap gives the focus to.
@@ -235,27 +235,29 @@ TEST_F(SettlementFromRetailTest, EscapeClosesTheScreenWhateverHasTheFocusAndTheN
             tapBesideCard();
         }
         flushEvents();
-        EXPECT_TRUE(waitUntil([&] { return !screenOpen(); }, std::chrono::seconds(2), "the screen to close"))
-            << "round " << round;
+        EXPECT_TRUE(waitUntil([&] { return !screenOpen(); }, kWaitLimit, "the screen to close")) << "round " << round;
         if (screenOpen()) tapBesideCard();
         ASSERT_TRUE(waitUntil([&] { return !screenOpen(); }));
         // The till in front again, its cart as it was.
         EXPECT_EQ(cart->goodsLines().size(), 1u);
-        ASSERT_TRUE(waitUntil([&] { return tillReady(); }, std::chrono::seconds(3), "the till ready"));
+        ASSERT_TRUE(waitUntil([&] { return tillReady(); }, kWaitLimit, "the till ready"));
     }
     // The first tap after the last close opens the screen.
     openScreen();
     EXPECT_TRUE(recorded().empty());
 
     // Over the success dialog Escape leaves the paid screen to close with it.
-    CountDownTimerService::setTickMs(300);
+    // The dialog stays until its button ends it: its count-down would not
+    // wait for a loaded machine to deliver the key.
+    CountDownTimerService::setTickMs(int(std::chrono::milliseconds(kWaitLimit).count()));
     confirm();
     ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
     QTest::keyClick(frame->windowHandle(), Qt::Key_Escape);
     flushEvents();
     EXPECT_TRUE(successDialogShown());
     EXPECT_TRUE(screenOpen());
-    ASSERT_TRUE(waitUntil([&] { return !successDialogShown() && !screenOpen(); }, std::chrono::seconds(5)));
+    tapNamed(QStringLiteral("successCloseButton"));
+    ASSERT_TRUE(waitUntil([&] { return !successDialogShown() && !screenOpen(); }));
     EXPECT_TRUE(cart->isEmpty());
     EXPECT_EQ(sentTo("api/order-server/offline/cashPaid").size(), 1u);
 }

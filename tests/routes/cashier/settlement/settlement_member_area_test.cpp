@@ -147,7 +147,7 @@ TEST_F(SettlementMemberAreaTest, TheLoadingOverlaySpeaksTheLanguageChosenWhileIt
     frame->relocalise(LocaleCode(QStringLiteral("en"), QStringLiteral("US")));
     flushEvents();
     EXPECT_EQ(frame->overlay()->shownText(), QStringLiteral("Loading"));
-    ASSERT_TRUE(waitUntil([&] { return !loadingShown(); }, std::chrono::seconds(4)));
+    ASSERT_TRUE(waitUntil([&] { return !loadingShown(); }));
 }
 
 TEST_F(SettlementMemberAreaTest, SuccessDialogsCountDownAndIgnoreTapsOutside)
@@ -198,7 +198,7 @@ TEST_F(SettlementMemberAreaTest, SuccessDialogsCountDownAndIgnoreTapsOutside)
     signBill.paidAmount = 88.0;
     const RouteFuture signed_ = BasePaySuccessDialog::show(signBill);
     ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
-    ASSERT_TRUE(waitUntil([&] { return signed_.isCompleted() && !successDialogShown(); }, std::chrono::seconds(3)));
+    ASSERT_TRUE(waitUntil([&] { return signed_.isCompleted() && !successDialogShown(); }));
 }
 
 TEST(CountDownTimer, CountsToZeroOnceAndStopsWhenCancelled)

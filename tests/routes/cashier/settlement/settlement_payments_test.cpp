@@ -13,6 +13,7 @@
 #include "routes/user/workbench/work_bench_page.h"
 #include "support/amount_literal.h"
 #include "support/await_task.h"
+#include "support/sample_client.h"
 #include "utils/gbk_codec.h"
 #include "widgets/common_text.h"
 #include "routes/cashier/common/handler/goods_common_handler.h"
@@ -372,7 +373,7 @@ TEST_F(SettlementPaymentsTest, TheWorkBenchShowsTheShiftTheStationSold)
     closeSuccessDialog();
     ASSERT_EQ(sentTo("api/order-server/offline/refund").size(), 1u);
     // Another shop's sale is that shop's.
-    httplib::Client other(backend->baseUrl().toStdString().substr(0, backend->baseUrl().size() - 1));
+    httplib::Client other = sampleClient(*backend);
     const auto sold = other.Post(
         "/api/order-server/offline/cashPaid",
         httplib::Headers{{"access-token", SampleBackendProcess::tokenOf(1001).toStdString()}, {"shop-id", "103"}},

@@ -26,6 +26,7 @@
 #include "support/sample_backend_process.h"
 #include "support/scripted_server.h"
 #include "support/screenshot.h"
+#include "support/sample_client.h"
 #include "utils/date_util.h"
 #include "utils/sp_util.h"
 #include "widgets/common_text.h"
@@ -93,8 +94,7 @@ protected:
         HttpManager::instance().init(backend->baseUrl());
         HttpManager::instance().setConnectivityCheck([] { return true; });
         HttpManager::instance().onRefreshCookies();
-        httplib::Client(backend->baseUrl().toStdString().substr(0, backend->baseUrl().size() - 1))
-            .Post("/sample/orders/reset");
+        sampleClient(*backend).Post("/sample/orders/reset");
 
         fakeusb_reset();
         printer = FakePrinters::plug(22304);
@@ -256,7 +256,14 @@ protected:
         ::tap(widget);
         flushEvents();
     }
-    void tapNamed(const QString& name) { tap(shownChild(frame, name)); }
+    void tapNamed(const QString& name)
+    {
+        // What a load brings is drawn a turn after it came: the finger waits to see it.
+        QWidget* target = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&] { return (target = shownChild(frame, name)) != nullptr; }, kWaitLimit, name.toStdString()));
+        tap(target);
+    }
     // A tap on the dimmed layer beside the settlement card.
     void tapBesideCard()
     {
@@ -304,9 +311,9 @@ protected:
     // What the station sent to the order, payment and refund paths, in order.
     static std::vector<nlohmann::json> recorded()
     {
-        httplib::Client client(backend->baseUrl().toStdString().substr(0, backend->baseUrl().size() - 1));
+        httplib::Client client = sampleClient(*backend);
         const auto answer = client.Get("/sample/orders/recorded");
-        if (!answer) return {};
+        if (!answered(answer, "/sample/orders/recorded")) return {};
         const nlohmann::json body = nlohmann::json::parse(answer->body, nullptr, false);
         std::vector<nlohmann::json> out;
         if (body.is_object() && body["data"].is_object())

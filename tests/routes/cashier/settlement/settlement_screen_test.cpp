@@ -89,8 +89,7 @@ TEST_F(SettlementScreenTest, CashSaleRunsFromTheCartToTheNextScan)
 
     // The dialog closes itself after its three seconds, the screen follows,
     // and the selling page is in front again with an empty cart for the next scan.
-    ASSERT_TRUE(waitUntil([&] { return !screenOpen() && !shownChild(frame, QStringLiteral("successCloseButton")); },
-                          std::chrono::seconds(6)));
+    ASSERT_TRUE(waitUntil([&] { return !screenOpen() && !shownChild(frame, QStringLiteral("successCloseButton")); }));
     EXPECT_EQ(frame->navigator()->depth(), 1);
     EXPECT_NE(shownChild(frame, QStringLiteral("sellingPage")), nullptr);
     EXPECT_EQ(Di::find<SettlementController>(), nullptr);

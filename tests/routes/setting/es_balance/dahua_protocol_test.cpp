@@ -228,7 +228,7 @@ TEST_F(DaHuaTest, ATransferDeletedMidUploadClosesAndEndsQuietly)
     ASSERT_TRUE(waitUntil([&] { return writes().size() == 2u; }));
     delete controller;
     EXPECT_FALSE(DaHuaEsBalanceConnectController::instance()->isConnected());
-    ASSERT_TRUE(waitUntil([&] { return run.isReady(); }, std::chrono::seconds(10), "the flow's end"));
+    ASSERT_TRUE(waitUntil([&] { return run.isReady(); }, kWaitLimit, "the flow's end"));
     ASSERT_TRUE(waitUntil([&] { return scale->peerClosed(); }));
     flushEvents();
     EXPECT_FALSE(outcome.ended());
@@ -287,7 +287,7 @@ TEST_F(DaHuaTest, ATransferDeletedAtAnyOfItsWaitsEndsItsFlow)
         ASSERT_FALSE(run.isReady());
         delete controller;
         EXPECT_FALSE(DaHuaEsBalanceConnectController::instance()->isConnected());
-        ASSERT_TRUE(waitUntil([&] { return run.isReady(); }, std::chrono::seconds(5), "the flow's end"));
+        ASSERT_TRUE(waitUntil([&] { return run.isReady(); }, kWaitLimit, "the flow's end"));
         flushEvents();
         EXPECT_FALSE(outcome.ended());
         EXPECT_EQ(writes().size(), c.writesBefore);

@@ -293,7 +293,7 @@ TEST_F(DingJianTest, ATransferDeletedMidUploadFreesThePortAndEndsQuietly)
     ASSERT_TRUE(waitUntil([&] { return scale->receivedAt(scale->greetingPort()).size() == 3u; }));
     delete controller;
     EXPECT_TRUE(stationPortFree());
-    ASSERT_TRUE(waitUntil([&] { return run.isReady(); }, std::chrono::seconds(10), "the flow's end"));
+    ASSERT_TRUE(waitUntil([&] { return run.isReady(); }, kWaitLimit, "the flow's end"));
     flushEvents();
     EXPECT_FALSE(outcome.ended());
     EXPECT_EQ(scale->receivedAt(scale->greetingPort()).size(), 3u);

@@ -82,6 +82,6 @@ struct UploadOutcome
     }
     bool wait()
     {
-        return waitUntil([this] { return ended(); }, std::chrono::seconds(10), "the upload's outcome");
+        return waitUntil([this] { return ended(); }, kWaitLimit, "the upload's outcome");
     }
 };

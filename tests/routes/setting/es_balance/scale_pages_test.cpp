@@ -174,7 +174,13 @@ protected:
         ::tap(widget, at);
         flushEvents();
     }
-    void tapNamed(const QString& name) { tap(find(name)); }
+    void tapNamed(const QString& name)
+    {
+        // What a load brings is drawn a turn after it came: the finger waits to see it.
+        QWidget* widget = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (widget = find(name)) != nullptr; }, kWaitLimit, name.toStdString()));
+        tap(widget);
+    }
     // A tap on the shown child of the dialog that has the name ("item0", "button1", "cancel").
     void tapIn(QWidget* dialog, const QString& name)
     {
@@ -235,7 +241,7 @@ protected:
     QString lastToast() const { return overlay.toasts.isEmpty() ? QString() : overlay.toasts.last(); }
     bool waitToast(const QString& text)
     {
-        return waitUntil([&] { return overlay.toasts.contains(text); }, std::chrono::seconds(10), text.toStdString());
+        return waitUntil([&] { return overlay.toasts.contains(text); }, kWaitLimit, text.toStdString());
     }
     static EsBalanceConfiguration config(int64_t id, const char* name, EsBalanceBrand brand, const char* time)
     {
@@ -626,8 +632,8 @@ TEST_F(ScalePagesTest, AThirdBrandByTheRecipeIsReadBackAfterARestartAndUploads)
     ASSERT_TRUE(waitUntil([&] { return !lines(QStringLiteral("scaleGoodsLine")).isEmpty(); }));
     const auto goods = static_cast<size_t>(lines(QStringLiteral("scaleGoodsLine")).size());
     tapNamed(QStringLiteral("uploadGoodsButton"));
-    ASSERT_TRUE(waitUntil([&] { return daHua->records().size() == goods && !overlay.loading; },
-                          std::chrono::seconds(10), "the goods on the fake scale"));
+    ASSERT_TRUE(waitUntil([&] { return daHua->records().size() == goods && !overlay.loading; }, kWaitLimit,
+                          "the goods on the fake scale"));
     EXPECT_TRUE(daHua->records()[0].startsWith("!0V2200001000000A"));
 }
 
@@ -749,7 +755,7 @@ TEST_F(ScalePagesTest, DingJianPagesUploadLabelsAndLeaveOutGoodsThatDoNotFit)
     push(new DingJianUploadGoodsPage(config(2, "生鲜秤", EsBalanceBrand::dingJian, "2024-05-01 08:00:00")));
     ASSERT_TRUE(waitUntil([&] { return !lines(QStringLiteral("scaleGoodsLine")).isEmpty(); }));
     tapNamed(QStringLiteral("uploadGoodsButton"));
-    ASSERT_TRUE(waitUntil([&] { return !overlay.loading && !overlay.toasts.isEmpty(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(waitUntil([&] { return !overlay.loading && !overlay.toasts.isEmpty(); }));
     const QString told = lastToast();
     EXPECT_TRUE(
         told.startsWith(trKey("str_scspcg") + QLatin1Char('\n') + trArgs("str_dzcspwcc", {QStringLiteral("5")})))

@@ -25,6 +25,7 @@
 #include "routes/setting/management/widget/stock_cart_goods_item_widget.h"
 #include "support/event_wait.h"
 #include "support/sample_backend_process.h"
+#include "support/sample_client.h"
 #include "utils/sp_util.h"
 #include "widgets/common_text.h"
 #include "widgets/text_field_controller.h"
@@ -136,11 +137,10 @@ protected:
     // The sample shop's stock side.
     static nlohmann::ordered_json sample(const std::string& path, const nlohmann::json& body = nlohmann::json::object())
     {
-        const std::string base = backend->baseUrl().toStdString();
-        httplib::Client client(base.substr(0, base.size() - 1));
+        httplib::Client client = sampleClient(*backend);
         auto answer = path.find("recorded") != std::string::npos ? client.Get(path)
                                                                  : client.Post(path, body.dump(), "application/json");
-        if (!answer) return nullptr;
+        if (!answered(answer, path)) return nullptr;
         return nlohmann::ordered_json::parse(answer->body, nullptr, false);
     }
     static void switches(const nlohmann::json& body) { sample("/sample/stock/switches", body); }
@@ -149,6 +149,8 @@ protected:
     {
         std::vector<nlohmann::ordered_json> found;
         const nlohmann::ordered_json recorded = sample("/sample/stock/recorded");
+        // No answer: the test has failed already (sample).
+        if (!recorded.contains("data")) return found;
         for (const auto& request : recorded["data"]["requests"])
             if (request.value("path", "") == path) found.push_back(request);
         return found;

@@ -120,8 +120,10 @@ protected:
     }
     void tapNamed(QWidget* in, const QString& name)
     {
-        QWidget* target = shownChild(in, name);
-        ASSERT_NE(target, nullptr) << name.toStdString();
+        // What a load brings is drawn a turn after it came: the finger waits to see it.
+        QWidget* target = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&] { return (target = shownChild(in, name)) != nullptr; }, kWaitLimit, name.toStdString()));
         tap(target);
         pump();
     }

@@ -55,7 +55,7 @@ protected:
 TEST_F(StockPageTest, ScannedCodesGoIntoTheStockCartWithTheirWeightOrTheQuantityAsked)
 {
     openPage();
-    ASSERT_TRUE(waitUntil([&] { return scannerHasFocus(); }, std::chrono::seconds(5), "the scanner field's focus"));
+    ASSERT_TRUE(waitUntil([&] { return scannerHasFocus(); }, kWaitLimit, "the scanner field's focus"));
     struct Case
     {
         const char* what;

@@ -171,7 +171,13 @@ protected:
         ::tap(widget, at);
         flushEvents();
     }
-    void tapNamed(const QString& name) { tap(shown(name)); }
+    void tapNamed(const QString& name)
+    {
+        // What a load brings is drawn a turn after it came: the finger waits to see it.
+        QWidget* widget = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (widget = shown(name)) != nullptr; }, kWaitLimit, name.toStdString()));
+        tap(widget);
+    }
 
     // Taps the order's row and waits for its details.
     void openOrder(const QString& orderNo)

@@ -183,8 +183,9 @@ protected:
 
     void tapNamed(const QString& name)
     {
-        QWidget* widget = find(name);
-        ASSERT_NE(widget, nullptr) << name.toStdString();
+        // What a load brings is drawn a turn after it came: the finger waits to see it.
+        QWidget* widget = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (widget = find(name)) != nullptr; }, kWaitLimit, name.toStdString()));
         tap(widget);
         pump();
     }

@@ -71,7 +71,9 @@ TEST_P(LogoutServiceTest, RunsTheStepsInOrderAndStopsAtTheFirstFailure)
     ASSERT_TRUE(waitUntil([&] { return service.isNull(); })) << "the run never ended";
     waitForAnswers();
 
-    EXPECT_EQ(requestPaths(), c.requests);
+    // The checks below read the requests by their place.
+    ASSERT_EQ(requestPaths(), c.requests)
+        << "the cashier was told: " << overlay.toasts.join(QLatin1Char('|')).toStdString();
     // Every request showed the overlay and took it away again.
     EXPECT_EQ(loading.shown, int(c.requests.size()));
     EXPECT_EQ(loading.hidden, loading.shown);
@@ -159,7 +161,7 @@ TEST_F(UserSecurityFixture, LogoutWithTheBackEndDownShowsWhyAndKeepsTheSession)
     QPointer<CommonLogoutAndUnbindService> service =
         new CommonLogoutAndUnbindService(CommonLoadingProxy([&] { ++shown; }, [&] { ++hidden; }), true);
     service->_queryHandOverInfo();
-    ASSERT_TRUE(waitUntil([&] { return service.isNull(); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(waitUntil([&] { return service.isNull(); }));
 
     ASSERT_EQ(overlay.toasts.size(), 1);
     EXPECT_FALSE(overlay.toasts.first().isEmpty());

@@ -110,7 +110,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return Di::find<GlobalController>() != nullptr; }));
         Di::find<GlobalController>()->currentMenuTabIndex.set(6);
         ASSERT_TRUE(waitUntil([&] { return shownText(QStringLiteral("workBenchTakings")) == QLatin1String("56.00"); },
-                              std::chrono::seconds(10), "the shift's takings on the work bench"));
+                              kWaitLimit, "the shift's takings on the work bench"));
         // The shop's ticket lines are in before the hand-over.
         ASSERT_TRUE(waitUntil([&] { return requestsTo("/api/es-server/ticket/list") > 0; }));
         pumpEvents();
@@ -174,7 +174,7 @@ TEST_F(HandOverWalk, HandOverClosesTheShiftPrintsTheTicketAndReturnsToLogin)
     }
 
     handOver();
-    ASSERT_TRUE(waitUntil([&] { return onlyLoginPage(); }, std::chrono::seconds(10), "the login page alone"));
+    ASSERT_TRUE(waitUntil([&] { return onlyLoginPage(); }, kWaitLimit, "the login page alone"));
     EXPECT_EQ(shiftRequests(), (std::vector<std::string>{"PATCH " + kUpdatePath, "POST " + kLogoutPath}));
     const auto requests = server.requests();
     const auto update =
@@ -211,7 +211,7 @@ TEST_F(HandOverWalk, SessionAlreadyEndedLeadsToLoginWithNoOverlayLeft)
     server.on("PATCH", kUpdatePath, ScriptedAnswer::envelope(-1, nullptr, "登录已失效，请重新登录"));
 
     handOver();
-    ASSERT_TRUE(waitUntil([&] { return onlyLoginPage(); }, std::chrono::seconds(10), "the login page alone"));
+    ASSERT_TRUE(waitUntil([&] { return onlyLoginPage(); }, kWaitLimit, "the login page alone"));
     pumpEvents();
     EXPECT_NE(frame->overlay()->kind(), OverlaySlot::Kind::loading);
     EXPECT_EQ(frame->overlay()->toastText(), QStringLiteral("登录已失效，请重新登录"));

@@ -6,8 +6,6 @@
 
 #include "routes/cashier/common/goods/pages/goods_list_page.h"
 
-#include <thread>
-
 class GoodsCatalogueTest : public GoodsPaneTest
 {
 protected:
@@ -71,22 +69,24 @@ TEST_F(GoodsCatalogueTest, ACategorySwitchedToWhileAnotherLoadsShowsOnlyItsOwnGo
     ASSERT_TRUE(
         waitUntil([&] { return state->controller->currentGoods() && !state->controller->currentGoods()->empty(); }));
 
-    // Category 10's refresh is slow and brings a new first goods; the cashier
-    // switches to 20 meanwhile.
+    // Category 10's refresh brings a new first goods and is held at the back
+    // end; the cashier switches to 20 meanwhile, whose goods are answered first.
     goods.insert(goods.begin(), ordered_json{{"id", 10999},
                                              {"name", "新饮料"},
                                              {"sellPrice", 9.5},
                                              {"type", 1},
                                              {"barcode", "6910999"},
                                              {"parentId", 10}});
-    setDelay("10", std::chrono::milliseconds(400));
+    holdAnswers([](const RecordedRequest& request) { return request.queryValue("parentId") == "10"; });
     state->refreshList()->pullDown();
-    pump();
+    ASSERT_TRUE(waitUntil([&] { return heldAnswers() == 1; }, kWaitLimit, "the refresh at the back end"));
     tap(page->findChild<QWidget*>(QStringLiteral("oneLevel_1")));
     ASSERT_TRUE(waitUntil([&] { return state->grid()->count() == 5; }));
     EXPECT_EQ(tileNames(state->grid()).front(), "零食 1");
+    EXPECT_EQ(goodsRequests(), std::vector<std::string>({"10/1/", "10/1/", "20/1/"}));
 
     // The late answer fills category 10's cache but leaves the grid on 20.
+    releaseAnswers();
     ASSERT_TRUE(waitUntil([&] {
         const auto& map = state->controller->mPageSourceController.goodsMap;
         return map.count(10) && !map.at(10).empty() && map.at(10).front().name == std::string("新饮料");
@@ -94,7 +94,6 @@ TEST_F(GoodsCatalogueTest, ACategorySwitchedToWhileAnotherLoadsShowsOnlyItsOwnGo
     pump();
     EXPECT_EQ(state->grid()->count(), 5);
     EXPECT_EQ(tileNames(state->grid()).front(), "零食 1");
-    EXPECT_EQ(goodsRequests(), std::vector<std::string>({"10/1/", "10/1/", "20/1/"}));
 
     // Back to 10: shown from the cache, no request.
     const std::size_t sent = goodsRequests().size();
@@ -113,23 +112,17 @@ TEST_F(GoodsCatalogueTest, AnOlderPullOfTheSameCategoryNeverLandsOverANewerOne)
     state->refreshList()->pullUp();
     ASSERT_TRUE(waitUntil([&] { return state->controller->currentGoods()->size() == 40; }));
 
-    // A slow page 3, then a reload whose page 1 answers first: page 3 is dropped.
-    auto slowServed = std::make_shared<std::atomic<bool>>(false);
-    server.on("GET", "api/commodity-server/sPcommodity/findList", [this, slowServed](const RecordedRequest& request) {
-        if (request.queryValue("page") != "3") return goodsPage(request);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ScriptedAnswer answer = goodsPage(request);
-        *slowServed = true;
-        return answer;
-    });
+    // Page 3 held at the back end, then a reload whose page 1 answers first:
+    // page 3 is dropped when it comes.
+    holdAnswers([](const RecordedRequest& request) { return request.queryValue("page") == "3"; });
     state->refreshList()->pullUp();
-    ASSERT_TRUE(waitUntil([&] { return goodsRequests().size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return heldAnswers() == 1; }, kWaitLimit, "page 3 at the back end"));
     state->controller->refreshGoodsBeans(false);
-    ASSERT_TRUE(waitUntil([&] { return state->controller->currentGoods()->size() == 20; }));
-    ASSERT_TRUE(waitUntil([&] { return slowServed->load(); }));
-    // Bounded look for the fault: the stale page appended after all.
-    EXPECT_FALSE(
-        holdsWithin([&] { return state->controller->currentGoods()->size() != 20; }, std::chrono::milliseconds(300)));
+    ASSERT_TRUE(
+        waitUntil([&] { return goodsRequests().size() == 4 && state->controller->currentGoods()->size() == 20; }));
+    releaseAnswers();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(state->controller->currentGoods()->size(), 20u);
     EXPECT_EQ(state->grid()->count(), 20);
     EXPECT_EQ(state->controller->mPageSourceController.getCurrentPage(10), 1);
 }

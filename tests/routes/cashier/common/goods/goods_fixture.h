@@ -2,7 +2,8 @@
 // A window root with the till's member controller, the retail cart and the
 // native state registered, and a scripted back end that serves a catalogue
 // made by the test: categories and goods pages filtered by category or key,
-// each answer delayed as the test asks, every request recorded.
+// the answers the test picks held back until it lets them go, every request
+// recorded.
 
 #include "common/backend_fixture.h"
 
@@ -10,7 +11,10 @@
 #include <QScrollBar>
 
 #include <atomic>
+#include <functional>
+#include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -41,8 +45,25 @@ protected:
             ordered_json data = {{"total", categories.size()}, {"pages", 1}, {"list", categories}};
             return ScriptedAnswer::ok(data);
         });
-        server.on("GET", "api/commodity-server/sPcommodity/findList",
-                  [this](const RecordedRequest& request) { return goodsPage(request); });
+        server.on("GET", "api/commodity-server/sPcommodity/findList", [this](const RecordedRequest& request) {
+            ScriptedAnswer answer = goodsPage(request);
+            std::shared_future<void> held;
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_holds && m_holds(request)) {
+                    held = m_held;
+                    ++m_heldCount;
+                }
+            }
+            // The limit only ends a hold the test never lets go.
+            if (held.valid()) held.wait_for(std::chrono::minutes(5));
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        releaseAnswers();
+        KitBackendTest::TearDown();
     }
 
     // Goods `count` of a category: ids category * 1000 + i, names "<prefix> i".
@@ -80,11 +101,8 @@ protected:
             list.push_back(found[std::size_t(i)]);
         const std::string failKey = parent.empty() ? key : parent;
         if (failing.count(failKey)) return ScriptedAnswer::failure(500, "商品查询失败");
-        ScriptedAnswer answer =
-            ScriptedAnswer::ok({{"total", found.size()}, {"pages", (found.size() + size - 1) / size}, {"list", list}});
-        const auto slow = delays.find(failKey);
-        if (slow != delays.end()) answer.after(slow->second);
-        return answer;
+        return ScriptedAnswer::ok(
+            {{"total", found.size()}, {"pages", (found.size() + size - 1) / size}, {"list", list}});
     }
 
     // The requests of goods pages sent so far, as "parentId/page/key".
@@ -108,10 +126,28 @@ protected:
         return names;
     }
 
-    void setDelay(const std::string& what, std::chrono::milliseconds delay)
+    // The goods requests `which` picks are answered only once the test lets
+    // them go: a request sent after them can be answered first.
+    void holdAnswers(std::function<bool(const RecordedRequest&)> which)
     {
         std::lock_guard lock(m_mutex);
-        delays[what] = delay;
+        m_release = std::make_shared<std::promise<void>>();
+        m_held = m_release->get_future().share();
+        m_holds = std::move(which);
+        m_heldCount = 0;
+    }
+    // The requests held so far: they have reached the back end.
+    int heldAnswers() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_heldCount;
+    }
+    void releaseAnswers()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_release) m_release->set_value();
+        m_release.reset();
+        m_holds = nullptr;
     }
     void setFailing(const std::string& what, bool fail)
     {
@@ -131,8 +167,11 @@ protected:
     std::vector<ordered_json> goods;
 
 private:
-    // By category id (or search key): answers delayed, or refused.
-    std::map<std::string, std::chrono::milliseconds> delays;
+    // By category id (or search key): answers refused.
     std::set<std::string> failing;
+    std::function<bool(const RecordedRequest&)> m_holds;
+    std::shared_ptr<std::promise<void>> m_release;
+    std::shared_future<void> m_held;
+    int m_heldCount = 0;
     mutable std::mutex m_mutex;
 };

@@ -8,8 +8,6 @@
 #include "routes/cashier/common/goods/pages/goods_search_page.h"
 #include "routes/cashier/common/goods/widget/goods_search_key_board_widget.h"
 
-#include <thread>
-
 class GoodsSearchTest : public GoodsPaneTest
 {
 protected:
@@ -63,11 +61,14 @@ TEST_F(GoodsSearchTest, OpeningSendsNothingAndAPullWithoutKeySendsTheKeyThatFind
 TEST_F(GoodsSearchTest, FastTypingSendsTheFirstKeyThenOnceTheLatestAndShowsItsGoods)
 {
     _GoodsSearchPageState* state = openSearch();
-    setDelay("6", std::chrono::milliseconds(300));
+    // The first key's search is held at the back end while the others are typed.
+    holdAnswers([](const RecordedRequest& request) { return request.queryValue("key") == "6"; });
     press(QStringLiteral("6"));
     press(QStringLiteral("9"));
     press(QStringLiteral("2"));
     EXPECT_EQ(state->controller->searchKey.peek(), QStringLiteral("692"));
+    ASSERT_TRUE(waitUntil([&] { return heldAnswers() == 1; }, kWaitLimit, "the first key's search"));
+    releaseAnswers();
     ASSERT_TRUE(waitUntil([&] { return tileNames(state->grid()) == std::vector<std::string>({"692牛奶"}); }));
     EXPECT_EQ(goodsRequests(), std::vector<std::string>({"/1/6", "/1/692"}));
     EXPECT_FALSE(shootShowing(frame.get(), QStringLiteral("goodsTile"), QStringLiteral("goods_search")).isNull());
@@ -80,25 +81,17 @@ TEST_F(GoodsSearchTest, AnOlderAnswerNeverReplacesTheGoodsOfANewerSearch)
     press(QStringLiteral("B"));
     ASSERT_TRUE(waitUntil([&] { return state->grid()->count() == 3 && !state->controller->isSearching; }));
 
-    // A slow pull-down for "B"; the cashier types "6" meanwhile, whose search answers first.
-    auto slowServed = std::make_shared<std::atomic<bool>>(false);
-    server.on("GET", "api/commodity-server/sPcommodity/findList", [this, slowServed](const RecordedRequest& request) {
-        if (request.queryValue("key") != "B") return goodsPage(request);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ScriptedAnswer answer = goodsPage(request);
-        *slowServed = true;
-        return answer;
-    });
+    // A pull-down for "B" held at the back end; the cashier types "6"
+    // meanwhile, whose search answers first.
+    holdAnswers([](const RecordedRequest& request) { return request.queryValue("key") == "B"; });
     state->refreshList()->pullDown();
-    ASSERT_TRUE(waitUntil([&] { return goodsRequests().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return heldAnswers() == 1; }, kWaitLimit, "the pull-down at the back end"));
     press(QStringLiteral("6"));
     ASSERT_TRUE(waitUntil([&] { return tileNames(state->grid()) == std::vector<std::string>({"B6 1", "B6 2"}); }));
-    ASSERT_TRUE(waitUntil([&] { return slowServed->load(); }));
-    EXPECT_FALSE(holdsWithin(
-        [&] {
-            return state->grid()->count() != 2 || state->controller->goodsBeans.front().name != std::string("B6 1");
-        },
-        std::chrono::milliseconds(300)));
+    releaseAnswers();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(state->grid()->count(), 2);
+    EXPECT_EQ(state->controller->goodsBeans.front().name, std::string("B6 1"));
     EXPECT_EQ(goodsRequests().back(), "/1/B6");
 }
 

@@ -46,8 +46,10 @@ protected:
 
     void tapNamed(const QString& name)
     {
-        QWidget* target = shownChild(frame.get(), name);
-        ASSERT_NE(target, nullptr) << name.toStdString();
+        // What a load brings is drawn a turn after it came: the finger waits to see it.
+        QWidget* target = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (target = shownChild(frame.get(), name)) != nullptr; }, kWaitLimit,
+                              name.toStdString()));
         tap(target);
         pump();
     }

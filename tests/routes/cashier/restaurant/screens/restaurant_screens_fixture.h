@@ -41,6 +41,7 @@
 #include "routes/member/member_controller.h"
 #include "support/event_wait.h"
 #include "support/sample_backend_process.h"
+#include "support/sample_client.h"
 #include "utils/sp_util.h"
 #include "widgets/common_text.h"
 
@@ -107,13 +108,12 @@ protected:
             size, [] { return new RestaurantPage(); }, locale);
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-        ASSERT_TRUE(
-            waitUntil([this] { return board() && board()->isBuildFinish; }, std::chrono::seconds(5), "the board"));
+        ASSERT_TRUE(waitUntil([this] { return board() && board()->isBuildFinish; }, kWaitLimit, "the board"));
         cart = Di::find<DeskCartForRetailController>();
         ASSERT_NE(cart, nullptr);
         if (waitForTables) {
-            ASSERT_TRUE(waitUntil([this] { return !board()->tableList->tables.empty() && !loadingShown(); },
-                                  std::chrono::seconds(5), "the first page of tables"));
+            ASSERT_TRUE(waitUntil([this] { return !board()->tableList->tables.empty() && !loadingShown(); }, kWaitLimit,
+                                  "the first page of tables"));
         }
         pump();
     }
@@ -152,8 +152,9 @@ protected:
     }
     void tapNamed(const QString& name)
     {
-        QWidget* widget = named(name);
-        ASSERT_NE(widget, nullptr) << name.toStdString();
+        // What a load brings is drawn a turn after it came: the finger waits to see it.
+        QWidget* widget = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (widget = named(name)) != nullptr; }, kWaitLimit, name.toStdString()));
         tap(widget);
         pump();
     }
@@ -170,7 +171,7 @@ protected:
         tapTile(table);
         ASSERT_TRUE(
             waitUntil([this] { return cartScreen() != nullptr && cartScreen()->isBuildFinish && !loadingShown(); },
-                      std::chrono::seconds(5), "the cart screen"));
+                      kWaitLimit, "the cart screen"));
         pump();
     }
     // Back to the board: the cart screen popped off its stack.
@@ -202,7 +203,7 @@ protected:
     }
     void answerQuestion(bool confirm)
     {
-        ASSERT_TRUE(waitUntil([this] { return question() != nullptr; }, std::chrono::seconds(3), "a question"));
+        ASSERT_TRUE(waitUntil([this] { return question() != nullptr; }, kWaitLimit, "a question"));
         QTest::keyClick(question(), confirm ? Qt::Key_Return : Qt::Key_Escape);
         pump();
     }
@@ -214,11 +215,10 @@ protected:
 
     static nlohmann::json sample(const std::string& path, const nlohmann::json& body = nlohmann::json::object())
     {
-        const std::string base = backend->baseUrl().toStdString();
-        httplib::Client client(base.substr(0, base.size() - 1));
+        httplib::Client client = sampleClient(*backend);
         const bool get = path.find("recorded") != std::string::npos || path.find("state") != std::string::npos;
         auto answer = get ? client.Get(path) : client.Post(path, body.dump(), "application/json");
-        if (!answer) return nullptr;
+        if (!answered(answer, path)) return nullptr;
         return nlohmann::json::parse(answer->body, nullptr, false);
     }
     static void switches(const nlohmann::json& body) { sample("/sample/tables/switches", body); }
@@ -227,6 +227,8 @@ protected:
     {
         std::vector<nlohmann::json> found;
         const nlohmann::json recorded = sample("/sample/tables/recorded");
+        // No answer: the test has failed already (sample).
+        if (!recorded.contains("data")) return found;
         for (const auto& request : recorded["data"]["requests"])
             if (request.value("path", "").rfind(path, 0) == 0) found.push_back(request);
         return found;
@@ -236,6 +238,7 @@ protected:
     static nlohmann::json tableHeld(long long id, int shopId = 101)
     {
         const nlohmann::json state = sample("/sample/tables/state?shopId=" + std::to_string(shopId));
+        if (!state.contains("data")) return nullptr;
         for (const auto& table : state["data"]["tables"])
             if (table.value("id", 0LL) == id) return table;
         return nullptr;

@@ -203,7 +203,7 @@ TEST_F(TableBoardTest, ATapWhoseReloadAnswersWhileTheFingerIsDownOpensThePressed
     switches({{"hold", json::array({"list"})}});
     const size_t lists = countOf(kDeskList);
     leaveCart();
-    ASSERT_TRUE(waitUntil([&] { return countOf(kDeskList) == lists + 1; }, std::chrono::seconds(5), "the reload"));
+    ASSERT_TRUE(waitUntil([&] { return countOf(kDeskList) == lists + 1; }, kWaitLimit, "the reload"));
 
     DeskTileWidget* tile = tileOf(QStringLiteral("A03"));
     ASSERT_NE(tile, nullptr);
@@ -211,12 +211,12 @@ TEST_F(TableBoardTest, ATapWhoseReloadAnswersWhileTheFingerIsDownOpensThePressed
         tile,
         [this] {
             sample("/sample/tables/release");
-            ASSERT_TRUE(waitUntil([] { return HttpManager::instance().inFlight() == 0; }, std::chrono::seconds(5),
-                                  "the reload answered"));
+            ASSERT_TRUE(
+                waitUntil([] { return HttpManager::instance().inFlight() == 0; }, kWaitLimit, "the reload answered"));
             runWhileFingerDown();
         },
         QPoint(tile->width() / 2, tile->height() - 8));
-    ASSERT_TRUE(waitUntil([this] { return cartScreen() != nullptr && !loadingShown(); }, std::chrono::seconds(5),
+    ASSERT_TRUE(waitUntil([this] { return cartScreen() != nullptr && !loadingShown(); }, kWaitLimit,
                           "the pressed table's cart"));
     EXPECT_EQ(cart->getCurDesk().deskName, std::optional<std::string>("A03"));
     EXPECT_EQ(cartScreens(), 1);

@@ -220,7 +220,7 @@ TEST_F(TableCartActionsTest, BatchModeDeletesSelectedUnsentDishesAndReturnsSelec
         [this] {
             return TablePrinters::bytesTo(kitchenPrinter).contains(TablePrinters::gbk(QStringLiteral("上错了")));
         },
-        std::chrono::seconds(5), "the return ticket"));
+        kWaitLimit, "the return ticket"));
 }
 
 TEST_F(TableCartActionsTest, ATransferPrintsItsTicketWithTheTableLeftAndTheNewOne)
@@ -236,8 +236,8 @@ TEST_F(TableCartActionsTest, ATransferPrintsItsTicketWithTheTableLeftAndTheNewOn
     ASSERT_TRUE(waitUntil([this] { return selector() == nullptr; }));
     const QByteArray ticket = TablePrinters::gbk(QStringLiteral("大厅A03转至大厅A12"));
     // The kitchen hears where the dishes went; the till prints the transfer slip.
-    ASSERT_TRUE(waitUntil([&] { return TablePrinters::bytesTo(kitchenPrinter).contains(ticket); },
-                          std::chrono::seconds(5), "the transfer ticket"));
+    ASSERT_TRUE(waitUntil([&] { return TablePrinters::bytesTo(kitchenPrinter).contains(ticket); }, kWaitLimit,
+                          "the transfer ticket"));
     EXPECT_TRUE(TablePrinters::bytesTo(kitchenPrinter).contains(TablePrinters::gbk(QStringLiteral("宫保鸡丁"))));
     ASSERT_TRUE(waitUntil([&] {
         return TablePrinters::bytesTo(tillPrinter).contains(TablePrinters::gbk(trKey(QStringLiteral("str_zhuantai"))));

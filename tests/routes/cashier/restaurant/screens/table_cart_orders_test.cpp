@@ -100,14 +100,14 @@ protected:
     void openSettlement()
     {
         tapNamed(QStringLiteral("opSettle"));
-        ASSERT_TRUE(waitUntil([this] { return settlement() != nullptr && !loadingShown(); }, std::chrono::seconds(5),
-                              "the settlement"));
+        ASSERT_TRUE(
+            waitUntil([this] { return settlement() != nullptr && !loadingShown(); }, kWaitLimit, "the settlement"));
     }
     // The settlement open comes to charge this amount.
     void settlementCharges(Amount paid, const char* what)
     {
-        ASSERT_TRUE(waitUntil([&] { return settlement()->paidAmount == std::optional<Amount>(paid); },
-                              std::chrono::seconds(3), what))
+        ASSERT_TRUE(
+            waitUntil([&] { return settlement()->paidAmount == std::optional<Amount>(paid); }, kWaitLimit, what))
             << what << ": " << settlement()->paidAmount.value_or(-1).toMoneyText().toStdString();
     }
     // The member logs in (or out); the table is re-priced, saved and read back.
@@ -119,7 +119,7 @@ protected:
         else
             member->logout();
         ASSERT_TRUE(waitUntil([&] { return countOf(kSave) == saves + 1 && !loadingShown() && !cart->isSubmitting(); },
-                              std::chrono::seconds(5), what));
+                              kWaitLimit, what));
     }
     SettlementController* settlement() const
     {
@@ -137,7 +137,7 @@ protected:
         pump();
         tapNamed(QStringLiteral("dishRow"));
         ASSERT_TRUE(waitUntil([&] { return infoPage() && !infoPage()->controller->relationGoodsBeans.empty(); },
-                              std::chrono::seconds(5), "the goods page"));
+                              kWaitLimit, "the goods page"));
         infoPage()->controller->stepRelation(0, 1);
         pump();
     }
@@ -164,10 +164,10 @@ TEST_F(TableCartOrdersTest, AMemberAtTheTableOrdersEachDishOnceAtHerPricesAndHer
     ASSERT_TRUE(waitUntil([this] { return cartScreen() == nullptr; }));
     EXPECT_FALSE(member->isMemberLogin());
     const QByteArray pork = TablePrinters::gbk(QStringLiteral("红烧肉"));
-    ASSERT_TRUE(waitUntil([&] { return TablePrinters::bytesTo(kitchenPrinter).contains(pork); },
-                          std::chrono::seconds(5), "the kitchen ticket"));
+    ASSERT_TRUE(waitUntil([&] { return TablePrinters::bytesTo(kitchenPrinter).contains(pork); }, kWaitLimit,
+                          "the kitchen ticket"));
     // The log-out's re-pricing reads the order back and saves it as it was sent.
-    ASSERT_TRUE(waitUntil([] { return countOf(kSave) == 2u; }, std::chrono::seconds(5), "the log-out's save"));
+    ASSERT_TRUE(waitUntil([] { return countOf(kSave) == 2u; }, kWaitLimit, "the log-out's save"));
     ASSERT_TRUE(waitUntil([this] { return !cart->isSubmitting(); }));
     flushEvents();
     EXPECT_EQ(countOf(kSave), 2u);
@@ -216,8 +216,8 @@ TEST_F(TableCartOrdersTest, AMemberWhoLogsInAfterTheOrderGetsHerPricesOnEveryDis
     tapNamed(QStringLiteral("opPlaceOrder"));
     ASSERT_TRUE(waitUntil([this] { return cartScreen() == nullptr && !cart->isSubmitting(); }));
     const QByteArray pork = TablePrinters::gbk(QStringLiteral("红烧肉"));
-    ASSERT_TRUE(waitUntil([&] { return TablePrinters::bytesTo(kitchenPrinter).contains(pork); },
-                          std::chrono::seconds(5), "the kitchen ticket"));
+    ASSERT_TRUE(waitUntil([&] { return TablePrinters::bytesTo(kitchenPrinter).contains(pork); }, kWaitLimit,
+                          "the kitchen ticket"));
 
     // Reopened with both sent; a cola comes in unsent, and the settlement opens.
     ASSERT_TRUE(waitUntil([this] { return !loadingShown() && tileOf(QStringLiteral("A02")) != nullptr; }));
@@ -370,8 +370,7 @@ TEST_F(TableCartOrdersTest, AMemberPriceAnswerThatComesAfterSheLeftChangesNothin
         ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 1u && !loadingShown(); })) << c.what;
 
         member->setMember(ordersMember());
-        ASSERT_TRUE(waitUntil([] { return countOf(kMemberPrices) == 1u; }, std::chrono::seconds(5), "her prices asked"))
-            << c.what;
+        ASSERT_TRUE(waitUntil([] { return countOf(kMemberPrices) == 1u; }, kWaitLimit, "her prices asked")) << c.what;
         // The overlay of her check holds the finger off the screen: the order
         // (or her log-out) is started directly, as another path to it would.
         if (c.order)
@@ -379,14 +378,14 @@ TEST_F(TableCartOrdersTest, AMemberPriceAnswerThatComesAfterSheLeftChangesNothin
         else
             member->logout();
         ASSERT_TRUE(waitUntil([&] { return countOf(kSave) == c.saves && !cart->isSubmitting() && !loadingShown(); },
-                              std::chrono::seconds(5), "the log-out's save"))
+                              kWaitLimit, "the log-out's save"))
             << c.what;
         EXPECT_FALSE(member->isMemberLogin()) << c.what;
 
         // Her answer arrives now.
         sample("/sample/tables/release");
         ASSERT_TRUE(waitUntil([this] { return HttpManager::instance().inFlight() == 0 && !cart->isSubmitting(); },
-                              std::chrono::seconds(5), "the answer taken"))
+                              kWaitLimit, "the answer taken"))
             << c.what;
         flushEvents();
         EXPECT_EQ(countOf(kSave), c.saves) << c.what;
@@ -427,7 +426,7 @@ TEST_F(TableCartOrdersTest, TheOverlayOfAMembersPriceCheckStaysUntilTheCheckEnds
         member->setMember(ordersMember());
         // Her check is out, and every other answer (the goods pane's for her) is in.
         ASSERT_TRUE(waitUntil([] { return countOf(kMemberPrices) == 1u && HttpManager::instance().inFlight() == 1; },
-                              std::chrono::seconds(5), "her prices asked"))
+                              kWaitLimit, "her prices asked"))
             << c.what;
         flushEvents();
         EXPECT_TRUE(loadingShown()) << c.what;
@@ -443,16 +442,15 @@ TEST_F(TableCartOrdersTest, TheOverlayOfAMembersPriceCheckStaysUntilTheCheckEnds
 
         sample("/sample/tables/release");
         if (c.fails) {
-            EXPECT_TRUE(waitUntil([this] { return toast() == QStringLiteral("会员价查询失败"); },
-                                  std::chrono::seconds(3), "the failure told"))
+            EXPECT_TRUE(waitUntil([this] { return toast() == QStringLiteral("会员价查询失败"); }, kWaitLimit,
+                                  "the failure told"))
                 << c.what;
         }
         ASSERT_TRUE(waitUntil(
             [this] { return countOf(kSave) == 1u && HttpManager::instance().inFlight() == 0 && !cart->isSubmitting(); },
-            std::chrono::seconds(5), "the table saved"))
+            kWaitLimit, "the table saved"))
             << c.what;
-        ASSERT_TRUE(waitUntil([this] { return !loadingShown(); }, std::chrono::seconds(3), "the overlay gone"))
-            << c.what;
+        ASSERT_TRUE(waitUntil([this] { return !loadingShown(); }, kWaitLimit, "the overlay gone")) << c.what;
         EXPECT_EQ(cart->getPaidAmount(), c.paid) << c.what;
         EXPECT_TRUE(member->isMemberLogin()) << c.what;
         frame.reset();
@@ -475,12 +473,12 @@ TEST_F(TableCartOrdersTest, AMemberWhoComesWhileTheLastOnesLogOutIsSavedGetsHerP
 
     switches({{"hold", {"save"}}});
     member->logout();
-    ASSERT_TRUE(waitUntil([] { return countOf(kSave) == 2u; }, std::chrono::seconds(5), "the log-out's save"));
+    ASSERT_TRUE(waitUntil([] { return countOf(kSave) == 2u; }, kWaitLimit, "the log-out's save"));
     MemberInfoBean next = ordersMember();
     next.id = 8;
     next.phone = "13800000008";
     member->setMember(next);
-    ASSERT_TRUE(waitUntil([] { return countOf(kMemberPrices) == 2u; }, std::chrono::seconds(5), "her prices asked"));
+    ASSERT_TRUE(waitUntil([] { return countOf(kMemberPrices) == 2u; }, kWaitLimit, "her prices asked"));
     // Her prices are saved once the log-out's save and read are done.
     switches({{"hold", json::array()}});
     ASSERT_TRUE(waitUntil(
@@ -488,7 +486,7 @@ TEST_F(TableCartOrdersTest, AMemberWhoComesWhileTheLastOnesLogOutIsSavedGetsHerP
             return countOf(kSave) == 3u && HttpManager::instance().inFlight() == 0 && !cart->isSubmitting() &&
                    !loadingShown();
         },
-        std::chrono::seconds(5), "her prices saved"));
+        kWaitLimit, "her prices saved"));
     flushEvents();
     EXPECT_EQ(cart->getPaidAmount(), 7.2_amt);
     EXPECT_EQ(pricesHeld(1102, -1), (std::map<std::string, double>{{"拍黄瓜", 7.2}}));
@@ -505,14 +503,13 @@ TEST_F(TableCartOrdersTest, ADishWhoseAddOnPriceComesAfterItsTableWasLeftGoesOnN
     openCartOf(QStringLiteral("A02"));
     member->setMember(ordersMember());
     (void)cart->add(ordersSausageWithCheese());
-    ASSERT_TRUE(waitUntil([] { return countOf(kMemberPrices) == 1u; }, std::chrono::seconds(5), "her prices asked"));
+    ASSERT_TRUE(waitUntil([] { return countOf(kMemberPrices) == 1u; }, kWaitLimit, "her prices asked"));
     leaveCart();
     ASSERT_TRUE(waitUntil([this] { return tileOf(QStringLiteral("A03")) != nullptr && !loadingShown(); }));
     openCartOf(QStringLiteral("A03"));  // 宫保鸡丁 and 米饭, sent
 
     sample("/sample/tables/release");
-    ASSERT_TRUE(
-        waitUntil([] { return HttpManager::instance().inFlight() == 0; }, std::chrono::seconds(5), "the answer taken"));
+    ASSERT_TRUE(waitUntil([] { return HttpManager::instance().inFlight() == 0; }, kWaitLimit, "the answer taken"));
     flushEvents();
     std::vector<std::string> names;
     for (const GoodsBean& dish : dishesOfTable()) names.push_back(dish.name.value_or(""));
@@ -538,7 +535,7 @@ TEST_F(TableCartOrdersTest, DishesLoadedAgainWhileAMemberIsLoggedInComeAtHerPric
     tapNamed(QStringLiteral("reloadDishes"));
     ASSERT_TRUE(waitUntil(
         [this] { return cart->dishesLoaded() && countOf(kSave) == 1u && !cart->isSubmitting() && !loadingShown(); },
-        std::chrono::seconds(5), "the dishes loaded and saved at her prices"));
+        kWaitLimit, "the dishes loaded and saved at her prices"));
     EXPECT_EQ(cart->getPaidAmount(), 43.2_amt);
     EXPECT_EQ(pricesHeld(1103, 0), (std::map<std::string, double>{{"宫保鸡丁", 34.2}, {"米饭", 1.8}}));
     EXPECT_EQ(preOrdersOf(1103).size(), 1u);
@@ -666,12 +663,11 @@ TEST_F(TableCartOrdersTest, ADishWhoseAddOnPriceComesAfterSheLeftLandsAtTheListP
             switches({{"hold", {"memberPrices"}}});
             (void)cart->add(sausage);
         }
-        ASSERT_TRUE(waitUntil([] { return countOf(kMemberPrices) == 1u; }, std::chrono::seconds(5), "her prices asked"))
-            << c.what;
+        ASSERT_TRUE(waitUntil([] { return countOf(kMemberPrices) == 1u; }, kWaitLimit, "her prices asked")) << c.what;
         // Her check holds the overlay: she is logged out by another path.
         member->logout();
-        ASSERT_TRUE(waitUntil([&] { return countOf(kSave) == c.saves && !cart->isSubmitting(); },
-                              std::chrono::seconds(5), "her log-out taken"))
+        ASSERT_TRUE(waitUntil([&] { return countOf(kSave) == c.saves && !cart->isSubmitting(); }, kWaitLimit,
+                              "her log-out taken"))
             << c.what;
 
         sample("/sample/tables/release");
@@ -681,15 +677,15 @@ TEST_F(TableCartOrdersTest, ADishWhoseAddOnPriceComesAfterSheLeftLandsAtTheListP
                 return HttpManager::instance().inFlight() == 0 && dishes.size() == 1u && dishes[0].chargings &&
                        dishes[0].chargings->size() == 1u && !loadingShown();
             },
-            std::chrono::seconds(5), "the dish landed"))
+            kWaitLimit, "the dish landed"))
             << c.what;
         Amount listed;
         for (const auto& [name, price] : c.ordered) listed += Amount::fromReal(price);
         EXPECT_EQ(cart->getPaidAmount(), listed) << c.what;
 
         tapNamed(QStringLiteral("opPlaceOrder"));
-        ASSERT_TRUE(waitUntil([this] { return cartScreen() == nullptr && !cart->isSubmitting(); },
-                              std::chrono::seconds(5), "ordered"))
+        ASSERT_TRUE(
+            waitUntil([this] { return cartScreen() == nullptr && !cart->isSubmitting(); }, kWaitLimit, "ordered"))
             << c.what;
         EXPECT_EQ(pricesHeld(1102, 0), c.ordered) << c.what;
         frame.reset();
@@ -729,8 +725,7 @@ TEST_F(TableCartOrdersTest, AnOrderAskedForWhileAnAddOnsPriceIsAskedWaitsForTheA
         if (HasFatalFailure()) return;
         switches({{"hold", {"memberPrices"}}});
         tapNamed(QStringLiteral("confirmButton"));
-        ASSERT_TRUE(waitUntil([] { return countOf(kMemberPrices) == 1u; }, std::chrono::seconds(5), "her prices asked"))
-            << c.what;
+        ASSERT_TRUE(waitUntil([] { return countOf(kMemberPrices) == 1u; }, kWaitLimit, "her prices asked")) << c.what;
 
         if (c.tapped) {
             QWidget* button = named(QStringLiteral("opPlaceOrder"));
@@ -754,17 +749,17 @@ TEST_F(TableCartOrdersTest, AnOrderAskedForWhileAnAddOnsPriceIsAskedWaitsForTheA
                 return HttpManager::instance().inFlight() == 0 && dishes.size() == 1u && dishes[0].chargings &&
                        dishes[0].chargings->size() == 1u && !loadingShown();
             },
-            std::chrono::seconds(5), "the add-on on the dish"))
+            kWaitLimit, "the add-on on the dish"))
             << c.what;
         tapNamed(QStringLiteral("opPlaceOrder"));
-        ASSERT_TRUE(waitUntil([this] { return cartScreen() == nullptr && !cart->isSubmitting(); },
-                              std::chrono::seconds(5), "ordered"))
+        ASSERT_TRUE(
+            waitUntil([this] { return cartScreen() == nullptr && !cart->isSubmitting(); }, kWaitLimit, "ordered"))
             << c.what;
         EXPECT_EQ(pricesHeld(1102, 0), (std::map<std::string, double>{{"东方树叶茉莉花茶 500ml", 5.0}, {"珍珠", 1.8}}))
             << c.what;
         const QByteArray pearl = TablePrinters::gbk(QStringLiteral("珍珠"));
-        EXPECT_TRUE(waitUntil([&] { return TablePrinters::bytesTo(kitchenPrinter).contains(pearl); },
-                              std::chrono::seconds(5), "the pearl on the kitchen ticket"))
+        EXPECT_TRUE(waitUntil([&] { return TablePrinters::bytesTo(kitchenPrinter).contains(pearl); }, kWaitLimit,
+                              "the pearl on the kitchen ticket"))
             << c.what;
         frame.reset();
         pump();
@@ -931,8 +926,7 @@ TEST_F(TableCartOrdersTest, AScanDuringAWaitIsTakenWhenItEndsOrNamedInAMessage)
         ASSERT_TRUE(waitUntil([this] { return dishesOfTable().size() == 1u && !loadingShown(); })) << c.what;
         c.wait();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(waitUntil([] { return HttpManager::instance().inFlight() == 1; }, std::chrono::seconds(5),
-                              "the answer held"))
+        ASSERT_TRUE(waitUntil([] { return HttpManager::instance().inFlight() == 1; }, kWaitLimit, "the answer held"))
             << c.what;
         flushEvents();
         ASSERT_TRUE(loadingShown()) << c.what;
@@ -952,14 +946,14 @@ TEST_F(TableCartOrdersTest, AScanDuringAWaitIsTakenWhenItEndsOrNamedInAMessage)
                         if (dish.id != 200001) scanned.push_back(dish.name.value_or(""));
                     return scanned == c.dishes && !loadingShown();
                 },
-                std::chrono::seconds(5), "the scanned dishes"))
+                kWaitLimit, "the scanned dishes"))
                 << c.what;
             EXPECT_EQ(scansLookedUp(), codes) << c.what;
         } else {
             const QString named =
                 trArgs(QStringLiteral("str_jzsmwjr"), {QStringList(c.codes.begin(), c.codes.end()).join(u"、")});
-            EXPECT_TRUE(waitUntil([&] { return !loadingShown() && toast().endsWith(named); }, std::chrono::seconds(5),
-                                  "the codes named"))
+            EXPECT_TRUE(
+                waitUntil([&] { return !loadingShown() && toast().endsWith(named); }, kWaitLimit, "the codes named"))
                 << c.what << ": " << toast().toStdString();
             // The message stays until the cashier has seen it.
             clock.advance(OverlaySlot::toastDurationMs * 2);

@@ -34,7 +34,7 @@ protected:
         tapNamed(button);
         ASSERT_TRUE(waitUntil(
             [this] { return selector() != nullptr && !selector()->tableList->tables.empty() && !loadingShown(); },
-            std::chrono::seconds(5), "the selector's free tables"));
+            kWaitLimit, "the selector's free tables"));
         pump();
     }
     std::vector<std::optional<int64_t>> cartIds() const
@@ -155,7 +155,7 @@ TEST_F(TableMovesTest, TheHostOfAMergeMadeHereOpensItAsItsOtherTableDoes)
     ASSERT_TRUE(waitUntil([this] { return cart->unsentCount == 1 && !loadingShown(); }));
     tapNamed(QStringLiteral("opPlaceOrder"));
     ASSERT_TRUE(waitUntil([this] { return cartScreen() == nullptr && !cart->isSubmitting() && !loadingShown(); },
-                          std::chrono::seconds(5), "the order placed"));
+                          kWaitLimit, "the order placed"));
     ASSERT_TRUE(waitForAnswers());
     pump();
     for (const DeskModel& table : board()->tableList->tables) {
@@ -168,8 +168,8 @@ TEST_F(TableMovesTest, TheHostOfAMergeMadeHereOpensItAsItsOtherTableDoes)
         SCOPED_TRACE(tapped);
         const size_t before = countOf(kDeskList);
         tapTile(QString::fromLatin1(tapped));
-        ASSERT_TRUE(waitUntil([this] { return cartScreen() != nullptr && !loadingShown(); }, std::chrono::seconds(5),
-                              "the merge's cart"));
+        ASSERT_TRUE(
+            waitUntil([this] { return cartScreen() != nullptr && !loadingShown(); }, kWaitLimit, "the merge's cart"));
         EXPECT_NE(toast(), trArgs(QStringLiteral("str_zbdbthlt"), {QString::fromLatin1(tapped)}));
         EXPECT_EQ(movesQuery(requestsTo(kDeskList)[before], "spellIds"), "1102,1101");
         EXPECT_EQ(cartIds(), (std::vector<std::optional<int64_t>>{1101, 1102}));

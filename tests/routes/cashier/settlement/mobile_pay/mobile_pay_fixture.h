@@ -42,7 +42,7 @@ protected:
     void TearDown() override
     {
         // Requests still under way finish before the next test starts.
-        waitForAnswers(std::chrono::seconds(10));
+        waitForAnswers();
         Clock::install(nullptr);
         SettlementFixture::TearDown();
     }
@@ -129,7 +129,7 @@ protected:
     {
         // Requests still under way finish first; then the flows a test left
         // open go (a closed one has gone by itself).
-        waitForAnswers(std::chrono::seconds(10));
+        waitForAnswers();
         for (const QPointer<MobilePayScanCodeFlow>& flow : flows) delete flow.data();
         flows.clear();
         MobilePayFixture::TearDown();

@@ -211,7 +211,7 @@ TEST_F(MobilePayFlowTest, AWaitThatRunsOutOfTimeEndsInTheFailureAlert)
     auto flow = openFlow(std::nullopt);
     flow->waitPaymentTimeOut = std::chrono::milliseconds(300);
     flow->businessScanConsumerQrCodePay(QStringLiteral("134567890123456789"));
-    ASSERT_TRUE(waitUntil([&] { return failed == 1; }, std::chrono::seconds(2)));
+    ASSERT_TRUE(waitUntil([&] { return failed == 1; }));
     EXPECT_EQ(paid, 0);
     EXPECT_EQ(overlay.toasts.size(), 1);
     EXPECT_EQ(statusQueries(), 0);

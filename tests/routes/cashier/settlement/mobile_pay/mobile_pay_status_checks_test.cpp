@@ -58,7 +58,7 @@ TEST_F(MobilePayStatusChecksTest, TheCloseTimeCheckWaitsForThePollStillOutAndBel
         ASSERT_TRUE(waitUntil([&] { return statusQueries() == 1; }));
 
         flow->close();
-        ASSERT_TRUE(waitUntil([&] { return screenLoadingHidden == 1 && httpIdle(); }, std::chrono::seconds(5)));
+        ASSERT_TRUE(waitUntil([&] { return screenLoadingHidden == 1 && httpIdle(); }));
         flushEvents();
         EXPECT_EQ(journal().at("mostPollingInFlight"), 1);
         EXPECT_EQ(statusQueries(), 2);

@@ -15,6 +15,7 @@
 #include "routes/common/service/mobile_pay_configuration_service.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_pay_scan_code_flow.h"
 #include "support/http_wait.h"
+#include "support/sample_client.h"
 #include "utils/gbk_codec.h"
 #include "utils/log_util.h"
 #include "widgets/common_text.h"
@@ -56,7 +57,7 @@ protected:
     }
     void TearDown() override
     {
-        waitForAnswers(std::chrono::seconds(10));
+        waitForAnswers();
         SettlementScreenTest::TearDown();
         Clock::install(nullptr);
     }
@@ -170,10 +171,7 @@ protected:
     std::size_t ordersBefore = 0;
 
 private:
-    httplib::Client payDesk() const
-    {
-        return httplib::Client(backend->baseUrl().toStdString().substr(0, backend->baseUrl().size() - 1));
-    }
+    httplib::Client payDesk() const { return sampleClient(*backend); }
 };
 
 TEST_F(MobilePaymentScreenTest, AMobileSaleIsPaidByTheOfficialCodeAndCompletesAsACashSaleDoes)
@@ -226,7 +224,7 @@ TEST_F(MobilePaymentScreenTest, AMobileSaleIsPaidByTheOfficialCodeAndCompletesAs
     // The polling ended with the payment.
     advance(30000);
     EXPECT_EQ(requestsTo("api/order-server/offline/getOrderPayStatus"), 3);
-    ASSERT_TRUE(waitUntil([&] { return !screenOpen() && !successDialogShown(); }, std::chrono::seconds(6)));
+    ASSERT_TRUE(waitUntil([&] { return !screenOpen() && !successDialogShown(); }));
     EXPECT_EQ(frame->navigator()->depth(), 1);
     EXPECT_NE(shownChild(frame, QStringLiteral("sellingPage")), nullptr);
 }
@@ -363,7 +361,7 @@ TEST_F(MobilePaymentScreenTest, ACustomerWhoPaidAsTheScreenClosedGetsACompletedS
     EXPECT_EQ(orders->refreshCount.peek(), 1);
     EXPECT_EQ(successRows().at(QStringLiteral("str_shishoujine")), QStringLiteral("¥15.00"));
     expectTicketWithoutDrawer(order.at("orderNo").get<std::string>());
-    ASSERT_TRUE(waitUntil([&] { return !successDialogShown(); }, std::chrono::seconds(6)));
+    ASSERT_TRUE(waitUntil([&] { return !successDialogShown(); }));
     EXPECT_EQ(frame->navigator()->depth(), 1);
     EXPECT_NE(shownChild(frame, QStringLiteral("sellingPage")), nullptr);
     advance(30000);
@@ -393,7 +391,7 @@ TEST_F(MobilePaymentScreenTest, ACustomerWhoPaidAsTheCashierSwitchedToCashGetsAM
     EXPECT_EQ(successRows().at(QStringLiteral("str_shishoujine")), QStringLiteral("¥15.00"));
     EXPECT_TRUE(recorded().empty());
     // The screen goes with the completed sale.
-    ASSERT_TRUE(waitUntil([&] { return !screenOpen() && !successDialogShown(); }, std::chrono::seconds(6)));
+    ASSERT_TRUE(waitUntil([&] { return !screenOpen() && !successDialogShown(); }));
     EXPECT_NE(shownChild(frame, QStringLiteral("sellingPage")), nullptr);
 }
 
@@ -427,7 +425,7 @@ TEST_F(MobilePaymentScreenTest, ACustomerCodeChargedAsTheScreenClosedCompletesTh
     EXPECT_TRUE(cart->isEmpty());
     EXPECT_EQ(orders->refreshCount.peek(), 1);
     expectTicketWithoutDrawer(order.at("orderNo").get<std::string>());
-    ASSERT_TRUE(waitUntil([&] { return !successDialogShown(); }, std::chrono::seconds(6)));
+    ASSERT_TRUE(waitUntil([&] { return !successDialogShown(); }));
     advance(30000);
     EXPECT_EQ(orders->refreshCount.peek(), 1);
     EXPECT_EQ(printed().size(), 4u);
