@@ -339,7 +339,7 @@ TEST_F(MessengerTest, EachCallArrivesWholeThoughTheChannelKeepsItsBuffers)
         .setMethodCallHandler([&](const MethodCall& call, std::unique_ptr<MethodResult> result) {
             if (call.method == "outer") {
                 // Waits, as a nested loop would, while another call comes.
-                EXPECT_TRUE(QTest::qWaitFor([&] { return innerDone; }));
+                EXPECT_TRUE(waitUntil([&] { return innerDone; }));
                 outerAfterInner = call.arguments;
             } else if (call.method == "inner") {
                 innerDone = true;
@@ -351,12 +351,12 @@ TEST_F(MessengerTest, EachCallArrivesWholeThoughTheChannelKeepsItsBuffers)
     MethodChannel sender(app.get(), "kept");
     for (const EncodableValue& argument : arguments) sender.invokeMethod("plain", argument);
     sender.invokeMethodWithText("plain", "from a text");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == arguments.size() + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return received.size() == arguments.size() + 1; }));
     for (std::size_t i = 0; i < arguments.size(); ++i) EXPECT_EQ(received[i], arguments[i]) << i;
     EXPECT_EQ(received.back(), EncodableValue("from a text"));
 
     sender.invokeMethod("outer", EncodableValue(longText));
     sender.invokeMethod("inner", EncodableValue("inner's own text"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outerAfterInner.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return outerAfterInner.has_value(); }));
     EXPECT_EQ(*outerAfterInner, EncodableValue(longText));
 }

@@ -993,8 +993,8 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
     sweep(QStringLiteral("table_cart"));
     // The diners keypad over the cart pane, as narrow as the home page's menu leaves it.
     tapShown(QStringLiteral("dinersHeader"));
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("dinersTopBar")) != nullptr; }, std::chrono::seconds(5),
-                          "the diners keypad"));
+    ASSERT_TRUE(
+        waitUntil([&] { return shown(QStringLiteral("dinersTopBar")) != nullptr; }, kWaitLimit, "the diners keypad"));
     sweep(QStringLiteral("table_diners_keypad"));
     tapShown(QStringLiteral("dinersHeader"));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("dinersTopBar")) == nullptr; }, std::chrono::seconds(5),

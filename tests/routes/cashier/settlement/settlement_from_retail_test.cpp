@@ -270,7 +270,7 @@ TEST_F(SettlementFromRetailTest, TheWorkBenchFirstOpenedAfterASaleShowsTheSale)
 {
     CountDownTimerService::setTickMs(200);
     openTill();
-    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, std::chrono::seconds(5), "the till ready for a scan"));
+    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, kWaitLimit, "the till ready for a scan"));
     auto* bench = frame->findChild<WorkBenchPage*>();
     ASSERT_NE(bench, nullptr);
     EXPECT_FALSE(bench->isVisible());
@@ -285,7 +285,7 @@ TEST_F(SettlementFromRetailTest, TheWorkBenchFirstOpenedAfterASaleShowsTheSale)
             return benchState() && benchState()->controller &&
                    benchState()->controller->handOverInfo.peek().has_value();
         },
-        std::chrono::seconds(5), "the work bench's first figures"));
+        kWaitLimit, "the work bench's first figures"));
     EXPECT_EQ(takings(), QStringLiteral("0.00"));
 
     // A cash sale of 9.00.
@@ -297,14 +297,14 @@ TEST_F(SettlementFromRetailTest, TheWorkBenchFirstOpenedAfterASaleShowsTheSale)
     waitForScreenLoaded();
     confirm();
     closeSuccessDialog();
-    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, std::chrono::seconds(3), "the till after the sale"));
+    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, kWaitLimit, "the till after the sale"));
     flushEvents();
     EXPECT_EQ(takings(), QStringLiteral("0.00"));
 
     // The user centre's entry: the work bench in view shows the sale.
     tapNamed(QStringLiteral("homeHeadImage"));
-    ASSERT_TRUE(waitUntil([&] { return bench->isVisible(); }, std::chrono::seconds(3), "the user centre"));
-    ASSERT_TRUE(waitUntil([&] { return takings() == QLatin1String("9.00"); }, std::chrono::seconds(5),
+    ASSERT_TRUE(waitUntil([&] { return bench->isVisible(); }, kWaitLimit, "the user centre"));
+    ASSERT_TRUE(waitUntil([&] { return takings() == QLatin1String("9.00"); }, kWaitLimit,
                           "the sale's takings on the work bench"));
     EXPECT_EQ(benchState()->controller->handOverInfo.peek()->orderCount, std::optional<int64_t>(1));
 }
