@@ -7,6 +7,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,23 @@ inline std::vector<std::string> lookedUp(const SampleBackendProcess& backend)
     if (!record.is_object() || !record.contains("data")) return codes;
     for (const nlohmann::json& code : record["data"].value("barcodes", nlohmann::json::array()))
         codes.push_back(code.get<std::string>());
+    return codes;
+}
+
+// The bar codes looked up so far, in code order: codes a wait held go out
+// together when it ends, each lookup on a connection of its own, and reach
+// the back end in any order (the lines keep the order scanned).
+inline std::vector<std::string> lookedUpInAnyOrder(const SampleBackendProcess& backend)
+{
+    std::vector<std::string> codes = lookedUp(backend);
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+// The same codes in code order, to hold against lookedUpInAnyOrder.
+inline std::vector<std::string> inAnyOrder(std::vector<std::string> codes)
+{
+    std::sort(codes.begin(), codes.end());
     return codes;
 }
 

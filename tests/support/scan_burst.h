@@ -12,8 +12,14 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 // A wedge scanner's burst: each code's keys come at their moments, whatever
@@ -108,3 +114,39 @@ public:
 private:
     QTimer m_timer;
 };
+
+// What a burst of `codes` (the goods firstId, firstId + 1, ... in order) left:
+// each code looked up once, whole (those typed during a wait go out together,
+// and reach the back end in any order); the lines, oldest first, are the codes
+// not named, in the order scanned; a code without a line is named in the
+// message that stays; and the till took many codes a wait. `lineAt`: when
+// each goods' line came, in ms of the wedge's clock.
+inline void expectBurstTaken(const QStringList& codes, int64_t firstId, std::vector<std::string> lookedUp,
+                             const std::vector<std::string>& lines, const std::map<int64_t, qint64>& lineAt,
+                             const WedgeBurst& wedge, const QString& message, int waits)
+{
+    const int count = int(codes.size());
+    std::vector<std::string> scanned;
+    for (const QString& code : codes) scanned.push_back(code.toStdString());
+    std::sort(lookedUp.begin(), lookedUp.end());
+    EXPECT_EQ(lookedUp, scanned);
+    std::vector<std::string> taken;
+    QStringList named;
+    qint64 worstLag = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto at = lineAt.find(firstId + i);
+        if (at == lineAt.end()) {
+            named << codes[i];
+            continue;
+        }
+        taken.push_back(scanned[size_t(i)]);
+        worstLag = std::max(worstLag, at->second - wedge.enteredAt[size_t(i)]);
+    }
+    EXPECT_EQ(lines, taken);
+    for (const QString& code : named)
+        EXPECT_TRUE(message.contains(code)) << code.toStdString() << ": no line, not named";
+    EXPECT_TRUE(named.isEmpty()) << named.join(u' ').toStdString();
+    EXPECT_LT(waits, count * 3 / 4) << "the worst lag " << worstLag << " ms";
+    std::printf("[          ] %d codes over %lld ms, the worst lag of a line %lld ms, %d waits\n", count,
+                (long long)wedge.enteredAt.back(), (long long)worstLag, waits);
+}

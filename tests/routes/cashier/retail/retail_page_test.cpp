@@ -1015,7 +1015,7 @@ TEST_F(RetailSaleTest, AScanDuringAWaitOfTheTillIsTakenWhenItEndsOrNamedInAMessa
                 }
                 return true;
             })) << rows().size();
-            EXPECT_EQ(SampleScans::lookedUp(*backend), codes);
+            EXPECT_EQ(SampleScans::lookedUpInAnyOrder(*backend), SampleScans::inAnyOrder(codes));
         } else {
             const QString named = trArgs(QStringLiteral("str_jzsmwjr"), {c.codes.front()});
             ASSERT_TRUE(waitUntil([&] { return !loadingShown() && toast().endsWith(named); })) << toast().toStdString();

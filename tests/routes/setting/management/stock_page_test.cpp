@@ -359,7 +359,7 @@ TEST_F(StockPageTest, CodesScannedWhileTheStockInIsSentComeInOnceItIsIn)
         })) << rows().size();
         std::vector<std::string> codes;
         for (const QString& code : c.codes) codes.push_back(code.toStdString());
-        EXPECT_EQ(SampleScans::lookedUp(*backend), codes);
+        EXPECT_EQ(SampleScans::lookedUpInAnyOrder(*backend), SampleScans::inAnyOrder(codes));
         EXPECT_EQ(stockOrders().size(), sent + 1);
         cart->clean();
         pump();

@@ -13,6 +13,7 @@
 // compared first, so that a failure names the command that got through. A
 // goods whose scale code holds more than digits never reaches a scale.
 #include "ticket_printer_fixture.h"
+#include "every_ticket_line.h"
 
 #include "routes/setting/label/price_label_fixture.h"
 
@@ -475,17 +476,7 @@ protected:
     void SetUp() override
     {
         TicketPrinterTest::SetUp();
-        Translations::setLocale(LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")));
-        ShopConfigurationLoader::putServices(true);
-        // Every attribute of the shop's tickets on.
-        std::vector<TicketAttrBean> attributes;
-        for (int64_t id = 1; id <= 64; ++id) {
-            TicketAttrBean attribute;
-            attribute.id = id;
-            attribute.status = 1;
-            attributes.push_back(attribute);
-        }
-        Di::find<TicketTemplateConfigurationService>()->setLists({}, attributes);
+        printEveryTicketLine();
         SupplierService::supplierCache.clear();
     }
 

@@ -8,6 +8,7 @@
 // second, and its tickets still print the texts as text, cut to their first
 // 4,000 characters and "…". A shelf label of such texts is made as quickly.
 #include "ticket_printer_fixture.h"
+#include "every_ticket_line.h"
 
 #include "routes/setting/label/price_label_fixture.h"
 
@@ -217,17 +218,7 @@ protected:
     void SetUp() override
     {
         TicketPrinterTest::SetUp();
-        Translations::setLocale(LocaleCode(QStringLiteral("zh"), QStringLiteral("CN")));
-        ShopConfigurationLoader::putServices(true);
-        // Every line of every ticket on.
-        std::vector<TicketAttrBean> attributes;
-        for (int64_t id = 1; id <= 64; ++id) {
-            TicketAttrBean attribute;
-            attribute.id = id;
-            attribute.status = 1;
-            attributes.push_back(attribute);
-        }
-        Di::find<TicketTemplateConfigurationService>()->setLists({}, attributes);
+        printEveryTicketLine();
     }
     void TearDown() override
     {

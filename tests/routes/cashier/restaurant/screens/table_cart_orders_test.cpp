@@ -22,6 +22,9 @@
 #include "support/toast_tally.h"
 #include "support/window_tap.h"
 
+#include <string>
+#include <vector>
+
 using nlohmann::json;
 
 namespace {
@@ -948,7 +951,7 @@ TEST_F(TableCartOrdersTest, AScanDuringAWaitIsTakenWhenItEndsOrNamedInAMessage)
                 },
                 kWaitLimit, "the scanned dishes"))
                 << c.what;
-            EXPECT_EQ(scansLookedUp(), codes) << c.what;
+            EXPECT_EQ(SampleScans::lookedUpInAnyOrder(*backend), SampleScans::inAnyOrder(codes)) << c.what;
         } else {
             const QString named =
                 trArgs(QStringLiteral("str_jzsmwjr"), {QStringList(c.codes.begin(), c.codes.end()).join(u"、")});

@@ -78,32 +78,8 @@ TEST_F(TableScanBurstTest, EveryCodeOfALongBurstIsADishInTheOrderScannedOrNamed)
     pump();
     load.stop();
 
-    std::vector<std::string> scanned;
-    for (const QString& code : codes) scanned.push_back(code.toStdString());
-    // Each code looked up once, whole (those typed during a wait go out
-    // together, and reach the back end in any order).
-    std::vector<std::string> lookedUp = SampleScans::lookedUp(*backend);
-    std::sort(lookedUp.begin(), lookedUp.end());
-    EXPECT_EQ(lookedUp, scanned);
+    // The dishes, oldest first.
     std::vector<std::string> lines;
     for (const GoodsBean& dish : dishes.lines()) lines.insert(lines.begin(), dish.barcode.value_or(std::string()));
-    std::vector<std::string> taken;
-    QStringList named;
-    qint64 worstLag = 0;
-    for (int i = 0; i < count; ++i) {
-        const auto at = dishAt.find(ManyGoods::kFirstId + i);
-        if (at == dishAt.end()) {
-            named << codes[i];
-            continue;
-        }
-        taken.push_back(scanned[size_t(i)]);
-        worstLag = std::max(worstLag, at->second - wedge.enteredAt[size_t(i)]);
-    }
-    EXPECT_EQ(lines, taken);
-    for (const QString& code : named)
-        EXPECT_TRUE(toast().contains(code)) << code.toStdString() << ": no dish, not named";
-    EXPECT_TRUE(named.isEmpty()) << named.join(u' ').toStdString();
-    EXPECT_LT(waits, count * 3 / 4) << "the worst lag " << worstLag << " ms";
-    std::printf("[          ] %d codes over %lld ms, the worst lag of a dish %lld ms, %d waits\n", count,
-                (long long)wedge.enteredAt.back(), (long long)worstLag, waits);
+    expectBurstTaken(codes, ManyGoods::kFirstId, SampleScans::lookedUp(*backend), lines, dishAt, wedge, toast(), waits);
 }
