@@ -210,7 +210,7 @@ private:
 std::size_t CartMessageReader::steppedRoom(std::size_t count)
 {
     std::size_t room = 16;
-    while (room < count) room += room / 4;
+    while (room < count) room *= 2;
     return room;
 }
 

@@ -35,15 +35,18 @@ public:
     // Lines taken from the last message by their text since the reader was made.
     std::size_t linesReused() const { return m_reused; }
 
-    // Room for `count` elements: `count` raised to the next of a few steps
-    // (each a quarter above the one before), so that a list a line longer at
-    // each message keeps the same size of room for a while.
-    static std::size_t steppedRoom(std::size_t count);
-
     // Where a line stands in its message's text: [begin, end).
     using Spans = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
 private:
+    // Room for `count` elements: `count` raised to the next power of two (16
+    // at least), so that a list a line longer at each message keeps the same
+    // size of room for a while. Doubling, not finer steps: the rooms a list
+    // has outgrown, freed side by side, make one free block the size of the
+    // rooms to come, and are taken again; finer steps leave a trail of free
+    // blocks each too small for the next room, which the process keeps.
+    static std::size_t steppedRoom(std::size_t count);
+
     // The last message read and where each of its lines stands in it, and
     // the message as read (its lines in that order).
     std::vector<char> m_text;
