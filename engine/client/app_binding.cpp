@@ -30,6 +30,16 @@ public:
             detached_.send(channel, message, messageSize, std::move(reply));
     }
 
+    MessageDraft draft(size_t size) const override { return target_ ? target_->draft(size) : detached_.draft(size); }
+
+    void sendDraft(const std::string& channel, MessageDraft message, BinaryReply reply) const override
+    {
+        if (target_)
+            target_->sendDraft(channel, std::move(message), std::move(reply));
+        else
+            detached_.sendDraft(channel, std::move(message), std::move(reply));
+    }
+
     void setMessageHandler(const std::string& channel, BinaryMessageHandler handler) override
     {
         if (handler)

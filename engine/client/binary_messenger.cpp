@@ -54,6 +54,30 @@ void forwardMessage(ZvMessengerRef messenger, const ZvMessengerMessage* message,
 
 }  // namespace
 
+MessageDraft& MessageDraft::operator=(MessageDraft&& other) noexcept
+{
+    if (this == &other) return *this;
+    if (draft_) ZvMessageDraftDiscard(draft_);
+    own_ = std::move(other.own_);
+    draft_ = std::exchange(other.draft_, nullptr);
+    data_ = draft_ ? std::exchange(other.data_, nullptr) : own_.data();
+    size_ = std::exchange(other.size_, 0);
+    other.data_ = nullptr;
+    return *this;
+}
+
+MessageDraft::~MessageDraft()
+{
+    if (draft_) ZvMessageDraftDiscard(draft_);
+}
+
+ZvMessageDraftRef MessageDraft::release()
+{
+    data_ = nullptr;
+    size_ = 0;
+    return std::exchange(draft_, nullptr);
+}
+
 BinaryMessengerImpl::BinaryMessengerImpl(ZvMessengerRef messenger) : messenger_(ZvMessengerAddRef(messenger)) {}
 
 BinaryMessengerImpl::~BinaryMessengerImpl()
@@ -71,6 +95,29 @@ void BinaryMessengerImpl::send(const std::string& channel, const uint8_t* messag
     }
     auto* pending = new BinaryReply(std::move(reply));
     if (!ZvMessengerSendWithReply(messenger_, channel.c_str(), message, messageSize, forwardReply, pending)) {
+        std::unique_ptr<BinaryReply> owned(pending);
+        (*owned)(nullptr, 0);
+    }
+}
+
+MessageDraft BinaryMessengerImpl::draft(size_t size) const
+{
+    uint8_t* data = nullptr;
+    if (ZvMessageDraftRef draft = ZvMessengerDraftMessage(messenger_, size, &data))
+        return MessageDraft(draft, data, size);
+    return MessageDraft(size);
+}
+
+void BinaryMessengerImpl::sendDraft(const std::string& channel, MessageDraft message, BinaryReply reply) const
+{
+    if (message.engineDraft() == nullptr) {
+        send(channel, message.data(), message.size(), std::move(reply));
+        return;
+    }
+    ZvMessageDraftRef draft = message.release();
+    auto* pending = reply ? new BinaryReply(std::move(reply)) : nullptr;
+    if (!ZvMessengerSendDraft(messenger_, channel.c_str(), draft, pending ? forwardReply : nullptr, pending) &&
+        pending) {
         std::unique_ptr<BinaryReply> owned(pending);
         (*owned)(nullptr, 0);
     }

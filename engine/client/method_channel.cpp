@@ -1,5 +1,8 @@
 #include "engine/method_channel.h"
 
+#include <cstring>
+#include <string_view>
+
 namespace zv {
 
 namespace {
@@ -44,8 +47,44 @@ void MethodChannel::invokeMethod(const std::string& method, const EncodableValue
 void MethodChannel::invokeMethodWithText(const std::string& method, std::string_view text,
                                          std::unique_ptr<MethodResult> result) const
 {
-    codec_->encodeTextCall(encoded_, method, text);
-    send(std::move(result));
+    TextCall call = beginTextCall(method, text.size());
+    if (!text.empty()) std::memcpy(call.text(), text.data(), text.size());
+    sendTextCall(std::move(call), std::move(result));
+}
+
+MethodChannel::TextCall MethodChannel::beginTextCall(const std::string& method, size_t size) const
+{
+    // The head is small: written apart, then put before the text's room.
+    std::vector<uint8_t> head;
+    codec_->encodeTextCallHead(head, method, size);
+    TextCall call;
+    call.message_ = messenger_->draft(head.size() + size);
+    std::memcpy(call.message_.data(), head.data(), head.size());
+    call.at_ = head.size();
+    call.size_ = size;
+    return call;
+}
+
+void MethodChannel::sendTextCall(TextCall call, std::unique_ptr<MethodResult> result) const
+{
+    sendMessage(std::move(call.message_), std::move(result));
+}
+
+void MethodChannel::sendMessage(MessageDraft message, std::unique_ptr<MethodResult> result) const
+{
+    if (!result) {
+        messenger_->sendDraft(name_, std::move(message));
+        return;
+    }
+    std::shared_ptr<MethodResult> shared(std::move(result));
+    const StandardMethodCodec* codec = codec_;
+    messenger_->sendDraft(name_, std::move(message), [shared, codec](const uint8_t* reply, size_t size) {
+        CodecResult<MethodResponse> decoded = codec->decodeResponse(reply, size);
+        if (decoded.ok())
+            shared->answer(decoded.value());
+        else
+            shared->error(malformedReplyCode, decoded.error());
+    });
 }
 
 void MethodChannel::send(std::unique_ptr<MethodResult> result) const
@@ -79,7 +118,7 @@ MethodCallAwaitable MethodChannel::invokeMethodAsync(const std::string& method, 
     return MethodCallAwaitable(state);
 }
 
-void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const
+void MethodChannel::setMethodCallHandler(MethodCallHandler handler, TextCallHandler textHandler) const
 {
     if (!handler) {
         messenger_->setMessageHandler(name_, nullptr);
@@ -94,39 +133,46 @@ void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const
         bool inUse = false;
     };
     auto decoded = std::make_shared<Decoded>();
-    messenger_->setMessageHandler(
-        name_, [handler = std::move(handler), codec, decoded](const uint8_t* message, size_t size, BinaryReply reply) {
-            auto result = std::make_unique<ReplyMethodResult>(std::move(reply), codec);
-            MethodCall apart;
-            const bool reused = !decoded->inUse;
-            MethodCall& call = reused ? decoded->call : apart;
-            std::string error;
-            if (!codec->decodeMethodCall(message, size, call, error)) {
-                call = MethodCall();
-                result->error(malformedCallCode, error);
-                return;
-            }
-            if (!reused) {
-                handler(call, std::move(result));
-                return;
-            }
-            // Kept alive by its own copy while the handler runs: the handler may
-            // replace itself.
-            const std::shared_ptr<Decoded> held = decoded;
-            held->inUse = true;
-            struct Release
+    messenger_->setMessageHandler(name_, [handler = std::move(handler), textHandler = std::move(textHandler), codec,
+                                          decoded](const uint8_t* message, size_t size, BinaryReply reply) {
+        auto result = std::make_unique<ReplyMethodResult>(std::move(reply), codec);
+        std::string_view method;
+        std::string_view text;
+        if (textHandler && codec->decodeTextCall(message, size, method, text)) {
+            // The messenger runs a copy of this handler, which stays while it runs.
+            textHandler(method, text, std::move(result));
+            return;
+        }
+        MethodCall apart;
+        const bool reused = !decoded->inUse;
+        MethodCall& call = reused ? decoded->call : apart;
+        std::string error;
+        if (!codec->decodeMethodCall(message, size, call, error)) {
+            call = MethodCall();
+            result->error(malformedCallCode, error);
+            return;
+        }
+        if (!reused) {
+            handler(call, std::move(result));
+            return;
+        }
+        // Kept alive by its own copy while the handler runs: the handler may
+        // replace itself.
+        const std::shared_ptr<Decoded> held = decoded;
+        held->inUse = true;
+        struct Release
+        {
+            Decoded& decoded;
+            ~Release()
             {
-                Decoded& decoded;
-                ~Release()
-                {
-                    decoded.inUse = false;
-                    const std::string* text = decoded.call.arguments.textValue();
-                    if (!decoded.call.arguments.holds<std::string>() || (text && text->capacity() > kKeptRoom))
-                        decoded.call = MethodCall();
-                }
-            } release{*held};
-            handler(held->call, std::move(result));
-        });
+                decoded.inUse = false;
+                const std::string* text = decoded.call.arguments.textValue();
+                if (!decoded.call.arguments.holds<std::string>() || (text && text->capacity() > kKeptRoom))
+                    decoded.call = MethodCall();
+            }
+        } release{*held};
+        handler(held->call, std::move(result));
+    });
 }
 
 }  // namespace zv

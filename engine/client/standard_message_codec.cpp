@@ -221,6 +221,26 @@ void StandardMessageCodec::writeText(std::vector<uint8_t>& out, std::string_view
     out.insert(out.end(), text.begin(), text.end());
 }
 
+void StandardMessageCodec::writeTextHead(std::vector<uint8_t>& out, size_t size) const
+{
+    out.push_back(typeString);
+    writeSize(out, size);
+}
+
+bool StandardMessageCodec::readTextInPlace(ByteReader& reader, std::string_view& out) const
+{
+    ByteReader ahead = reader;
+    uint8_t type = 0;
+    size_t size = 0;
+    std::string error;
+    const uint8_t* bytes = nullptr;
+    if (!ahead.readByte(type) || type != typeString || !readSize(ahead, size, error) || !ahead.readBytes(size, bytes))
+        return false;
+    out = std::string_view(reinterpret_cast<const char*>(bytes), size);
+    reader = ahead;
+    return true;
+}
+
 CodecResult<EncodableValue> StandardMessageCodec::decodeMessage(const uint8_t* data, size_t size) const
 {
     if (!data && size > 0) return CodecResult<EncodableValue>::failure("no message bytes");

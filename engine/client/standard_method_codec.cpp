@@ -53,12 +53,20 @@ void StandardMethodCodec::encodeMethodCall(std::vector<uint8_t>& out, const std:
     values_.writeValue(out, arguments);
 }
 
-void StandardMethodCodec::encodeTextCall(std::vector<uint8_t>& out, const std::string& method,
-                                         std::string_view text) const
+void StandardMethodCodec::encodeTextCallHead(std::vector<uint8_t>& out, const std::string& method,
+                                             size_t textSize) const
 {
     out.clear();
     values_.writeText(out, method);
-    values_.writeText(out, text);
+    values_.writeTextHead(out, textSize);
+}
+
+bool StandardMethodCodec::decodeTextCall(const uint8_t* data, size_t size, std::string_view& method,
+                                         std::string_view& text) const
+{
+    if (!data) return false;
+    ByteReader reader(data, size);
+    return values_.readTextInPlace(reader, method) && values_.readTextInPlace(reader, text) && reader.atEnd();
 }
 
 CodecResult<MethodCall> StandardMethodCodec::decodeMethodCall(const uint8_t* data, size_t size) const

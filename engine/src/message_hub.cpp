@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <memory>
 
 #include <utility>
 
@@ -52,12 +53,30 @@ bool MessageHub::send(MessengerSide from, const char* channel, const uint8_t* me
                       void* userData)
 {
     if (!channel) return false;
+    std::vector<uint8_t> bytes = bufferFor(size);
+    if (size > 0) bytes.assign(message, message + size);
+    return sendDraft(from, channel, std::move(bytes), reply, userData);
+}
+
+ZvMessageDraft* MessageHub::draft(size_t size)
+{
+    auto* draft = new ZvMessageDraft{bufferFor(size)};
+    draft->bytes.resize(size);
+    return draft;
+}
+
+bool MessageHub::sendDraft(MessengerSide from, const char* channel, std::vector<uint8_t> message, ZvBinaryReply reply,
+                           void* userData)
+{
+    if (!channel) {
+        giveBack(std::move(message));
+        return false;
+    }
     const uint64_t id = nextId_++;
     Pending pending;
     pending.receiver = otherSide(from);
     pending.channel = channel;
-    pending.message = bufferFor(size);
-    if (size > 0) pending.message.assign(message, message + size);
+    pending.message = std::move(message);
     pending.reply = reply;
     pending.userData = userData;
     pending_.emplace(id, std::move(pending));
@@ -192,6 +211,27 @@ bool ZvMessengerSendWithReply(ZvMessengerRef messenger, const char* channel, con
 {
     if (!messenger || !messenger->hub) return false;
     return messenger->hub->send(messenger->side, channel, message, message_size, reply, user_data);
+}
+
+ZvMessageDraftRef ZvMessengerDraftMessage(ZvMessengerRef messenger, size_t size, uint8_t** data)
+{
+    if (!messenger || !messenger->hub) return nullptr;
+    ZvMessageDraft* draft = messenger->hub->draft(size);
+    if (data) *data = draft->bytes.data();
+    return draft;
+}
+
+bool ZvMessengerSendDraft(ZvMessengerRef messenger, const char* channel, ZvMessageDraftRef draft, ZvBinaryReply reply,
+                          void* user_data)
+{
+    const std::unique_ptr<ZvMessageDraft> taken(draft);
+    if (!taken || !messenger || !messenger->hub) return false;
+    return messenger->hub->sendDraft(messenger->side, channel, std::move(taken->bytes), reply, user_data);
+}
+
+void ZvMessageDraftDiscard(ZvMessageDraftRef draft)
+{
+    delete draft;
 }
 
 void ZvMessengerSendResponse(ZvMessengerRef messenger, const ZvMessageResponseHandle* handle, const uint8_t* data,

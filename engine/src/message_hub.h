@@ -26,6 +26,12 @@ struct ZvMessengerState
     std::atomic<int> references{1};
 };
 
+// A message being written in place (ZvMessengerDraftMessage).
+struct ZvMessageDraft
+{
+    std::vector<uint8_t> bytes;
+};
+
 class MessageHub : public QObject
 {
 public:
@@ -36,6 +42,10 @@ public:
 
     bool send(MessengerSide from, const char* channel, const uint8_t* message, size_t size, ZvBinaryReply reply,
               void* userData);
+    // Room for a message of `size` bytes from the kept buffers; sent as it is by sendDraft.
+    ZvMessageDraft* draft(size_t size);
+    bool sendDraft(MessengerSide from, const char* channel, std::vector<uint8_t> message, ZvBinaryReply reply,
+                   void* userData);
     void respond(const ZvMessageResponseHandle* handle, const uint8_t* data, size_t size);
     void setHandler(MessengerSide side, const char* channel, ZvMessageCallback callback, void* userData);
 

@@ -98,6 +98,10 @@ public:
 
     bool connectTo(const QString& path, const std::string& token)
     {
+        // The socket takes in a piece at a time (the rest waits in the
+        // system's buffer): a long message is read straight into the room it
+        // is sent from, and no block of its size is taken and let go for it.
+        m_socket.setReadBufferSize(kReadPiece);
         m_socket.connectToServer(path);
         if (!m_socket.waitForConnected(5000)) return false;
         send({{"token", token}});
@@ -112,47 +116,44 @@ private:
         while (true) {
             if (m_textCall) {
                 // A call's text follows its line, then a line end. It is read
-                // as it comes into the text kept from the last call, so that
-                // neither the socket nor this side holds a block of each
-                // message's size.
-                std::string& text = *m_argument.getIf<std::string>();
-                const qint64 missing = m_textCall->bytes - qint64(text.size());
+                // as it comes into the room the call is sent from, so that
+                // neither the socket nor this side holds a copy of it.
+                TextCall& call = *m_textCall;
+                const qint64 missing = qint64(call.message.size()) - call.read;
                 if (missing > 0) {
                     const qint64 ready = std::min(missing, m_socket.bytesAvailable());
                     if (ready <= 0) return;
-                    const std::size_t at = text.size();
-                    text.resize(at + std::size_t(ready));
-                    const qint64 read = m_socket.read(text.data() + at, ready);
-                    text.resize(at + std::size_t(std::max<qint64>(read, 0)));
+                    const qint64 read = m_socket.read(call.message.text() + call.read, ready);
                     if (read <= 0) return;
+                    call.read += read;
                     continue;
                 }
                 char end = 0;
                 if (m_socket.read(&end, 1) != 1) return;
-                const TextCall call = *m_textCall;
+                TextCall done = std::move(call);
                 m_textCall.reset();
-                invoke(call.seq, call.method, m_argument);
-                // The room stays for the next message, up to a bound.
-                if (text.capacity() > kKeptTextRoom) text = std::string();
+                m_channel.sendTextCall(std::move(done.message), answerTo(done.seq));
                 continue;
             }
-            if (!m_socket.canReadLine()) return;
+            if (!m_socket.canReadLine()) {
+                // A line longer than a piece: the socket takes in the rest of it.
+                if (m_socket.readBufferSize() != 0 && m_socket.bytesAvailable() >= m_socket.readBufferSize())
+                    m_socket.setReadBufferSize(0);
+                return;
+            }
             const QByteArray text = m_socket.readLine();
+            m_socket.setReadBufferSize(kReadPiece);
             nlohmann::json message = nlohmann::json::parse(text.constData(), nullptr, false);
             if (!message.is_object()) continue;
             handle(message);
         }
     }
 
-    void invoke(int seq, const std::string& method, const zv::EncodableValue& argument)
+    std::unique_ptr<zv::MethodResult> answerTo(int seq)
     {
-        m_channel.invokeMethod(method, argument,
-                               std::make_unique<zv::MethodResponseFunction>([this, seq](const zv::MethodResponse& r) {
-                                   send({{"op", "answer"},
-                                         {"seq", seq},
-                                         {"ok", r.isSuccess()},
-                                         {"error", r.isSuccess() ? "" : r.errorCode}});
-                               }));
+        return std::make_unique<zv::MethodResponseFunction>([this, seq](const zv::MethodResponse& r) {
+            send({{"op", "answer"}, {"seq", seq}, {"ok", r.isSuccess()}, {"error", r.isSuccess() ? "" : r.errorCode}});
+        });
     }
 
     void handle(const nlohmann::json& message)
@@ -162,12 +163,13 @@ private:
             const int seq = message.value("seq", 0);
             const nlohmann::json bytes = message.value("bytes", nlohmann::json());
             if (bytes.is_number_unsigned() && bytes.get<std::uint64_t>() <= kMaxTextBytes) {
-                m_textCall = TextCall{seq, message.value("method", ""), qint64(bytes.get<std::uint64_t>())};
-                std::string* text = m_argument.getIf<std::string>();
-                if (text == nullptr) m_argument = zv::EncodableValue(std::string());
-                m_argument.getIf<std::string>()->clear();
+                m_textCall.emplace();
+                m_textCall->seq = seq;
+                m_textCall->message =
+                    m_channel.beginTextCall(message.value("method", ""), std::size_t(bytes.get<std::uint64_t>()));
             } else
-                invoke(seq, message.value("method", ""), encodableOf(message.value("argument", nlohmann::json())));
+                m_channel.invokeMethod(message.value("method", ""),
+                                       encodableOf(message.value("argument", nlohmann::json())), answerTo(seq));
         } else if (op == "reply") {
             const auto found = m_pending.find(message.value("id", 0));
             if (found == m_pending.end()) return;
@@ -256,14 +258,12 @@ private:
     struct TextCall
     {
         int seq = 0;
-        std::string method;
-        qint64 bytes = 0;
+        zv::MethodChannel::TextCall message;
+        qint64 read = 0;
     };
     // A call whose text is still to come.
     std::optional<TextCall> m_textCall;
-    // The text of the call being read (the last call's room kept).
-    zv::EncodableValue m_argument{std::string()};
-    static constexpr std::size_t kKeptTextRoom = std::size_t(4) << 20;
+    static constexpr qint64 kReadPiece = 16 * 1024;
 
     zv::BinaryMessengerImpl m_messenger;
     QWidget* m_view;

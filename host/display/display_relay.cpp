@@ -91,9 +91,22 @@ DisplayRelay::DisplayRelay(ZvMessengerRef hostMessenger, QString displayProgram,
     answers.accessToken = [] { return std::optional<std::string>(storedText("accessToken")); };
     answers.shopId = [] { return std::optional<std::string>(storedText("shopId")); };
     answers.videoProxyUrl = [](const std::string& url) { return std::optional<std::string>(url); };
-    m_mainChannel.setMethodCallHandler([this](const zv::MethodCall& call, std::unique_ptr<zv::MethodResult> result) {
-        onMainCall(call, std::move(result));
-    });
+    // A message for the display is passed on from where the channel received
+    // it: the main window's side holds no copy of it.
+    m_mainChannel.setMethodCallHandler(
+        [this](const zv::MethodCall& call, std::unique_ptr<zv::MethodResult> result) {
+            onMainCall(call, std::move(result));
+        },
+        [this](std::string_view method, std::string_view text, std::unique_ptr<zv::MethodResult> result) {
+            if (method == "dispatchBusinessMessageToSubScreen") {
+                relayMessage(text, std::move(result));
+                return;
+            }
+            zv::MethodCall call;
+            call.method = std::string(method);
+            call.arguments = zv::EncodableValue(std::string(text));
+            onMainCall(call, std::move(result));
+        });
     connect(&m_server, &QLocalServer::newConnection, this, &DisplayRelay::onNewConnection);
     m_startLimit.setSingleShot(true);
     connect(&m_startLimit, &QTimer::timeout, this, [this] {
@@ -117,16 +130,11 @@ void DisplayRelay::onMainCall(const zv::MethodCall& call, std::unique_ptr<zv::Me
         // Answered at once: the main window never waits for the display. The
         // answer says whether a display took it; told none did, the window
         // sends no more until the display connects again.
-        if (const std::string* text = call.arguments.textValue(); text && isConnected()) {
-            // A display that hangs for a while keeps its place: what does not
-            // fit its queue is left out, and the next message brings it up to date.
-            if (sendTextCall(m_seq + 1, "dispatchMessage", *text, OverBound::leaveOut)) {
-                ++m_seq;
-                ++relayedMessages;
-            }
-        } else if (!isConnected()) {
-            ++droppedMessages;
+        if (const std::string* text = call.arguments.textValue()) {
+            relayMessage(*text, std::move(result));
+            return;
         }
+        if (!isConnected()) ++droppedMessages;
         result->answer(zv::MethodResponse::success(zv::EncodableValue(isConnected())));
     } else if (m == "isSupportDoubleScreen" || m == "checkPresentationPermission") {
         result->answer(zv::MethodResponse::success(zv::EncodableValue(true)));
@@ -154,6 +162,21 @@ void DisplayRelay::onMainCall(const zv::MethodCall& call, std::unique_ptr<zv::Me
     } else {
         result->answer(zv::MethodResponse::notImplemented());
     }
+}
+
+void DisplayRelay::relayMessage(std::string_view text, std::unique_ptr<zv::MethodResult> result)
+{
+    if (isConnected()) {
+        // A display that hangs for a while keeps its place: what does not
+        // fit its queue is left out, and the next message brings it up to date.
+        if (sendTextCall(m_seq + 1, "dispatchMessage", text, OverBound::leaveOut)) {
+            ++m_seq;
+            ++relayedMessages;
+        }
+    } else {
+        ++droppedMessages;
+    }
+    result->answer(zv::MethodResponse::success(zv::EncodableValue(isConnected())));
 }
 
 QString DisplayRelay::socketPath() const
@@ -414,7 +437,7 @@ bool DisplayRelay::send(const nlohmann::json& object, OverBound over)
     return true;
 }
 
-bool DisplayRelay::sendTextCall(int seq, const std::string& method, const std::string& text, OverBound over)
+bool DisplayRelay::sendTextCall(int seq, const std::string& method, std::string_view text, OverBound over)
 {
     if (!isConnected()) return false;
     // The text follows its call as it stands: a cart of 1,000 lines is neither

@@ -52,6 +52,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -147,6 +148,8 @@ signals:
 
 private:
     void onMainCall(const zv::MethodCall& call, std::unique_ptr<zv::MethodResult> result);
+    // A message of the main window for the display, passed on (or counted as dropped) and answered.
+    void relayMessage(std::string_view text, std::unique_ptr<zv::MethodResult> result);
     void onNewConnection();
     void onPeerLine(QLocalSocket* socket, const QByteArray& line);
     // Logs why and closes the link to the display (nothing else of the window changes).
@@ -162,7 +165,7 @@ private:
     // display, or over the bound).
     bool send(const nlohmann::json& object, OverBound over = OverBound::dropDisplay);
     // Writes a call whose argument is `text` as it stands.
-    bool sendTextCall(int seq, const std::string& method, const std::string& text, OverBound over);
+    bool sendTextCall(int seq, const std::string& method, std::string_view text, OverBound over);
     // Whether `bytes` more fit the display's queue; what does not fit is dealt with as `over` says.
     bool fits(qint64 bytes, OverBound over);
 

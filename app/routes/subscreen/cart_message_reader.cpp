@@ -3,6 +3,7 @@
 #include "models/json_mapping.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -19,7 +20,7 @@ struct CartLinesPlace
 {
     std::size_t open = 0;
     std::size_t close = 0;
-    std::vector<std::pair<std::size_t, std::size_t>>& lines;  // [begin, end)
+    CartMessageReader::Spans& lines;  // [begin, end)
 };
 
 // A walk over the text of a message that finds the list message.commodities
@@ -152,7 +153,7 @@ private:
         while (true) {
             const std::size_t begin = m_at;
             if (!line()) return false;
-            place.lines.emplace_back(begin, m_at);
+            place.lines.emplace_back(std::uint32_t(begin), std::uint32_t(m_at));
             blanks();
             if (at(',')) {
                 ++m_at;
@@ -206,23 +207,32 @@ private:
 
 }  // namespace
 
-std::shared_ptr<const ShopCartOrderInfoMessage> CartMessageReader::read(const std::string& text)
+std::size_t CartMessageReader::steppedRoom(std::size_t count)
 {
+    std::size_t room = 16;
+    while (room < count) room *= 2;
+    return room;
+}
+
+std::shared_ptr<const ShopCartOrderInfoMessage> CartMessageReader::read(std::string_view text)
+{
+    // Places in the text are kept in 32 bits.
+    if (text.size() > UINT32_MAX) return nullptr;
+    if (m_nextSpans.capacity() <= m_spans.size()) m_nextSpans.reserve(steppedRoom(m_spans.size() + 1));
     CartLinesPlace place{0, 0, m_nextSpans};
     if (!CartTextWalk(text).find(place)) return nullptr;
     const Spans& spans = m_nextSpans;
+    const std::string_view last(m_text.data(), m_text.size());
     const auto oldLine = [&](std::size_t i) {
-        return std::string_view(m_text.data() + m_spans[i].first, m_spans[i].second - m_spans[i].first);
+        return last.substr(m_spans[i].first, m_spans[i].second - m_spans[i].first);
     };
-    const auto newLine = [&](std::size_t j) {
-        return std::string_view(text.data() + spans[j].first, spans[j].second - spans[j].first);
-    };
+    const auto newLine = [&](std::size_t j) { return text.substr(spans[j].first, spans[j].second - spans[j].first); };
     try {
         // The message with an empty list, read as any message is.
         std::string head;
         head.reserve(place.open + 1 + text.size() - place.close);
-        head.append(text, 0, place.open + 1);
-        head.append(text, place.close, std::string::npos);
+        head.append(text.substr(0, place.open + 1));
+        head.append(text.substr(place.close));
         const SubScreenMessage message = SubScreenMessage::fromJson(JsonText::parse(head));
         if (message.code != SubScreenMessageCode::shopCartOrderChanged || !message.message.is_object()) return nullptr;
         ShopCartOrderInfoMessage cart = ShopCartOrderInfoMessage::fromJson(message.message);
@@ -259,36 +269,39 @@ std::shared_ptr<const ShopCartOrderInfoMessage> CartMessageReader::read(const st
         }
 
         // The lines taken over are moved from the last message while only
-        // the reader holds it, else copied.
+        // the reader holds it; a message a page still shows stays as it is.
         const bool owned = m_message && m_message.use_count() == 1;
-        std::vector<SettleOrderGoodsInfo>& lines = m_nextLines;
-        lines.clear();
-        if (lines.capacity() < newCount) lines.reserve(std::max(newCount, lines.capacity() + lines.capacity() / 2));
+        ShopCartOrderInfoMessage* old = m_message.get();
+        std::vector<SettleOrderGoodsInfo> lines;
+        lines.reserve(steppedRoom(newCount));
         std::size_t next = 0;
         for (std::size_t j = 0; j < newCount; ++j) {
             if (from[j] < 0) {
                 lines.push_back(std::move(fresh[next++]));
                 continue;
             }
-            SettleOrderGoodsInfo& old = (*m_message->commodities)[std::size_t(from[j])];
+            SettleOrderGoodsInfo& line = (*old->commodities)[std::size_t(from[j])];
             if (owned)
-                lines.push_back(std::move(old));
+                lines.push_back(std::move(line));
             else
-                lines.push_back(old);
+                lines.push_back(line);
         }
         m_reused += newCount - fresh.size();
 
-        // The message in place of the last one, the last one's list kept as room for the next.
-        if (!owned) m_message = std::make_shared<ShopCartOrderInfoMessage>();
-        std::vector<SettleOrderGoodsInfo> room =
-            m_message->commodities ? std::move(*m_message->commodities) : std::vector<SettleOrderGoodsInfo>();
-        *m_message = std::move(cart);
-        m_message->commodities = std::move(lines);
-        room.clear();
-        m_nextLines = std::move(room);
-        m_text.assign(text);
+        // The last message goes before the text is kept: the room it lets go
+        // of is there for the text.
+        cart.commodities = std::move(lines);
+        m_message.reset();
+        auto made = std::make_shared<ShopCartOrderInfoMessage>(std::move(cart));
+        if (m_text.capacity() < text.size()) {
+            std::vector<char> room;
+            room.reserve(steppedRoom(text.size()));
+            m_text.swap(room);
+        }
+        m_text.assign(text.begin(), text.end());
         std::swap(m_spans, m_nextSpans);
-        return m_message;
+        m_message = made;
+        return made;
     } catch (const std::exception&) {
         // Not a cart message it can read whole: the plain reading answers it.
         return nullptr;

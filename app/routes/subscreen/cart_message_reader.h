@@ -5,7 +5,7 @@
 // as it was read then, and only the lines added or changed are read anew, so
 // a message of a 1,000-line cart costs about a walk over its text rather than
 // a parse of 1,000 records. What it holds is the last message read: its text
-// and its lines.
+// and its lines (shared with the pages that show it).
 //
 // It reads only what it can read whole; any other text (another code, no
 // lines, an unexpected form, a field of the wrong kind) it leaves to the
@@ -13,9 +13,11 @@
 #include "models/cashier_model.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,23 +25,34 @@ class CartMessageReader
 {
 public:
     // The cart of a message of code 901 with a list of lines; none for any
-    // other text. The cart is the reader's last message, shared: the reader
-    // builds the next one in its place (its lines moved over, its room kept)
-    // once nobody else holds it, and a new one while somebody does.
-    std::shared_ptr<const ShopCartOrderInfoMessage> read(const std::string& text);
+    // other text. The cart is shared and never changed once given out: the
+    // next one is built anew, its lines taken over from this one (moved while
+    // only the reader holds it, else copied), in room of the same size as
+    // the last one's as long as the cart stays in the same step of size, so
+    // that the room a cart let go of is taken again by the next.
+    std::shared_ptr<const ShopCartOrderInfoMessage> read(std::string_view text);
 
     // Lines taken from the last message by their text since the reader was made.
     std::size_t linesReused() const { return m_reused; }
 
+    // Where a line stands in its message's text: [begin, end).
+    using Spans = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
 private:
-    using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
-    // The last message read, where each of its lines stands in it, and the
-    // message as read (its lines in that order).
-    std::string m_text;
+    // Room for `count` elements: `count` raised to the next power of two (16
+    // at least), so that a list a line longer at each message keeps the same
+    // size of room for a while. Doubling, not finer steps: the rooms a list
+    // has outgrown, freed side by side, make one free block the size of the
+    // rooms to come, and are taken again; finer steps leave a trail of free
+    // blocks each too small for the next room, which the process keeps.
+    static std::size_t steppedRoom(std::size_t count);
+
+    // The last message read and where each of its lines stands in it, and
+    // the message as read (its lines in that order).
+    std::vector<char> m_text;
     Spans m_spans;
     std::shared_ptr<ShopCartOrderInfoMessage> m_message;
-    // Room for the next message's spans and lines, kept from message to message.
+    // Room for the next message's spans, kept from message to message.
     Spans m_nextSpans;
-    std::vector<SettleOrderGoodsInfo> m_nextLines;
     std::size_t m_reused = 0;
 };

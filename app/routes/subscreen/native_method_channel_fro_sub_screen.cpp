@@ -44,9 +44,14 @@ void NativeMethodChannelFroSubScreen::resetForTesting()
 
 void NativeMethodChannelFroSubScreen::init()
 {
-    _platform.setMethodCallHandler([this](const zv::MethodCall& call, std::unique_ptr<zv::MethodResult> result) {
-        result->answer(platformCallHandler(call));
-    });
+    // A message's text is read where the channel received it.
+    _platform.setMethodCallHandler(
+        [this](const zv::MethodCall& call, std::unique_ptr<zv::MethodResult> result) {
+            result->answer(platformCallHandler(call));
+        },
+        [this](std::string_view method, std::string_view text, std::unique_ptr<zv::MethodResult> result) {
+            result->answer(platformTextCall(method, text));
+        });
 }
 
 zv::MethodResponse NativeMethodChannelFroSubScreen::platformCallHandler(const zv::MethodCall& call)
@@ -54,13 +59,19 @@ zv::MethodResponse NativeMethodChannelFroSubScreen::platformCallHandler(const zv
     if (call.method != "dispatchMessage") return zv::MethodResponse::success();
     const std::string* text = call.arguments.textValue();
     if (text == nullptr) return zv::MethodResponse::error("0", "message is not a text");
+    return platformTextCall(call.method, *text);
+}
+
+zv::MethodResponse NativeMethodChannelFroSubScreen::platformTextCall(std::string_view method, std::string_view text)
+{
+    if (method != "dispatchMessage") return zv::MethodResponse::success();
     // A cart message (most of what comes) without reading again the lines it had before.
-    if (std::shared_ptr<const ShopCartOrderInfoMessage> cart = m_carts.read(*text)) {
+    if (std::shared_ptr<const ShopCartOrderInfoMessage> cart = m_carts.read(text)) {
         EventManager::post(ShopCartOrderChangedEvent{std::move(cart)});
         return zv::MethodResponse::success();
     }
     try {
-        const nlohmann::json object = nlohmann::json::parse(*text);
+        const nlohmann::json object = nlohmann::json::parse(text);
         if (!object.is_object()) return zv::MethodResponse::error("0", "message is not an object");
         const SubScreenMessage message = SubScreenMessage::fromJson(object);
         if (!message.message.is_null() && !message.message.is_object())

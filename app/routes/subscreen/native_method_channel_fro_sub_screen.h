@@ -19,6 +19,7 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <string>
+#include <string_view>
 
 ZV_CLIENT_BEGIN
 
@@ -37,6 +38,8 @@ public:
     // is decoded and posted; an argument that cannot be decoded is answered
     // with an error and posts nothing; every other call answers null.
     zv::MethodResponse platformCallHandler(const zv::MethodCall& call);
+    // The same for a call whose argument is a text, read where it lies.
+    zv::MethodResponse platformTextCall(std::string_view method, std::string_view text);
     // Posts the event of the message's code; false when nothing was posted
     // (a cart or settlement message without payload, an unknown code).
     // Throws when the payload is not a record of its kind.

@@ -5,10 +5,8 @@
 #include "framework/translations.h"
 #include "models/amount.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <vector>
 
 namespace {
 
@@ -28,7 +26,12 @@ static_assert(kDisplayPayWayImages.back() != nullptr, "every PaymentMode needs i
 
 bool SettleInfoHandler::checkShopCartOrderInfoEmpty(const std::optional<ShopCartOrderInfoMessage>& message)
 {
-    if (!message) return true;
+    return checkShopCartOrderInfoEmpty(message ? &*message : nullptr);
+}
+
+bool SettleInfoHandler::checkShopCartOrderInfoEmpty(const ShopCartOrderInfoMessage* message)
+{
+    if (message == nullptr) return true;
     const bool noGoods = !message->commodities.has_value() || message->commodities->empty();
     return noGoods && blank(message->memberPhone) && blank(message->deskNumber) && blank(message->cardNumber) &&
            blank(message->waiterName);
@@ -57,14 +60,4 @@ QString SettleInfoHandler::formatCount(const SettleOrderGoodsInfo& goods)
     if (!goods.count) return QStringLiteral("0");
     const int decimals = GoodsTypes::weighed(goods.type) ? Amount::kWeightDecimals : Amount::kMoneyDecimals;
     return Amount::fromReal(*goods.count).toFixed(decimals);
-}
-
-void SettleInfoHandler::keepCart(ShopCartOrderInfoMessage& kept, const ShopCartOrderInfoMessage& cart)
-{
-    if (cart.commodities && kept.commodities) {
-        std::vector<SettleOrderGoodsInfo>& lines = *kept.commodities;
-        const std::size_t needed = cart.commodities->size();
-        if (lines.capacity() < needed) lines.reserve(std::max(needed, lines.capacity() + lines.capacity() / 2));
-    }
-    kept = cart;
 }

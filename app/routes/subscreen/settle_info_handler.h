@@ -16,10 +16,7 @@ public:
     // Empty when absent, or when it has no goods lines, member phone, table
     // number, number plate or shopping guide.
     static bool checkShopCartOrderInfoEmpty(const std::optional<ShopCartOrderInfoMessage>& message);
-    // `cart` kept in `kept`: the lines assigned over the kept ones, in room
-    // that grows by half at least, so that a cart a line longer at each
-    // message reuses its list and its texts' room instead of taking new ones.
-    static void keepCart(ShopCartOrderInfoMessage& kept, const ShopCartOrderInfoMessage& cart);
+    static bool checkShopCartOrderInfoEmpty(const ShopCartOrderInfoMessage* message);
     // The pay way's name in the current language; "" outside 1 to 5.
     static QString getSettlePayWayName(std::optional<int64_t> payType);
     // The pay way's picture asset; "" outside 1 to 5.

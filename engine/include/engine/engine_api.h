@@ -136,6 +136,21 @@ ZV_ENGINE_EXPORT bool ZvMessengerSend(ZvMessengerRef messenger, const char* chan
 ZV_ENGINE_EXPORT bool ZvMessengerSendWithReply(ZvMessengerRef messenger, const char* channel, const uint8_t* message,
                                                size_t message_size, ZvBinaryReply reply, void* user_data);
 
+/* A message written in place: room for `size` bytes (at *data) from the
+ * messenger's kept buffers, which the caller fills, however long that takes,
+ * and then sends with ZvMessengerSendDraft, without a copy, or discards. NULL
+ * when the messenger's engine is gone. A draft outlives its engine: it can
+ * still be discarded, and sending it then fails. */
+typedef struct ZvMessageDraft* ZvMessageDraftRef;
+ZV_ENGINE_EXPORT ZvMessageDraftRef ZvMessengerDraftMessage(ZvMessengerRef messenger, size_t size, uint8_t** data);
+
+/* Sends a draft as ZvMessengerSendWithReply sends a message; the draft is
+ * taken either way. */
+ZV_ENGINE_EXPORT bool ZvMessengerSendDraft(ZvMessengerRef messenger, const char* channel, ZvMessageDraftRef draft,
+                                           ZvBinaryReply reply, void* user_data);
+
+ZV_ENGINE_EXPORT void ZvMessageDraftDiscard(ZvMessageDraftRef draft);
+
 /* Answers a received message. A handle already answered is ignored. */
 ZV_ENGINE_EXPORT void ZvMessengerSendResponse(ZvMessengerRef messenger, const ZvMessageResponseHandle* handle,
                                               const uint8_t* data, size_t data_size);

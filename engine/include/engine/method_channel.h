@@ -53,6 +53,28 @@ class MethodChannel
 {
 public:
     using MethodCallHandler = std::function<void(const MethodCall& call, std::unique_ptr<MethodResult> result)>;
+    // A call whose method and argument are texts, read where they lie in the
+    // message: valid while the handler runs.
+    using TextCallHandler =
+        std::function<void(std::string_view method, std::string_view text, std::unique_ptr<MethodResult> result)>;
+
+    // A call whose argument is a text of a known size, written in place by
+    // the caller (text()) into the room the messenger sends it from, then
+    // sent with sendTextCall: a long text that comes in pieces is copied
+    // once, as it comes.
+    class TextCall
+    {
+    public:
+        TextCall() = default;
+        char* text() { return reinterpret_cast<char*>(message_.data()) + at_; }
+        size_t size() const { return size_; }
+
+    private:
+        friend class MethodChannel;
+        MessageDraft message_;
+        size_t at_ = 0;
+        size_t size_ = 0;
+    };
 
     MethodChannel(BinaryMessenger* messenger, std::string name,
                   const StandardMethodCodec* codec = &StandardMethodCodec::getInstance());
@@ -71,6 +93,10 @@ public:
     void invokeMethodWithText(const std::string& method, std::string_view text,
                               std::unique_ptr<MethodResult> result = nullptr) const;
 
+    // The room for a call with a text of `size` bytes, to fill and send.
+    TextCall beginTextCall(const std::string& method, size_t size) const;
+    void sendTextCall(TextCall call, std::unique_ptr<MethodResult> result = nullptr) const;
+
     // The same call, awaited: co_await yields the MethodResponse.
     MethodCallAwaitable invokeMethodAsync(const std::string& method,
                                           const EncodableValue& arguments = EncodableValue()) const;
@@ -79,8 +105,10 @@ public:
     // this channel. A call whose bytes are broken is answered with the error
     // malformedCallCode; a result dropped unanswered answers not implemented.
     // The call handed to the handler is valid while it runs: its buffers are
-    // kept for the next call.
-    void setMethodCallHandler(MethodCallHandler handler) const;
+    // kept for the next call. With `textHandler`, a call whose argument is a
+    // text goes to it instead, its text read in place (a long text is not
+    // copied to be read).
+    void setMethodCallHandler(MethodCallHandler handler, TextCallHandler textHandler = nullptr) const;
 
     // The most room a channel keeps between calls for encoding and decoding
     // them; a larger call's buffer is let go once it has been passed on.
@@ -88,6 +116,7 @@ public:
 
 private:
     void send(std::unique_ptr<MethodResult> result) const;
+    void sendMessage(MessageDraft message, std::unique_ptr<MethodResult> result) const;
 
     BinaryMessenger* messenger_;
     std::string name_;

@@ -77,9 +77,14 @@ public:
     void writeValue(std::vector<uint8_t>& out, const EncodableValue& value) const;
     // A text value written straight from the text, without a value around it.
     void writeText(std::vector<uint8_t>& out, std::string_view text) const;
+    // The start of a text value of `size` bytes: the text itself follows.
+    void writeTextHead(std::vector<uint8_t>& out, size_t size) const;
     // Reads one value; false with the reason in error when the bytes are refused.
     // A text read into a value that holds a text takes the room of the old one.
     bool readValue(ByteReader& reader, EncodableValue& out, std::string& error) const;
+    // Reads a text value where it lies: `out` points into the reader's bytes.
+    // False, the reader where it was, when the next value is not a well-formed text.
+    bool readTextInPlace(ByteReader& reader, std::string_view& out) const;
 
 private:
     bool readValueAt(ByteReader& reader, EncodableValue& out, std::string& error, int depth) const;

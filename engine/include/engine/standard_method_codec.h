@@ -63,8 +63,12 @@ public:
     // long message passed on this way is not copied on its way, and nothing
     // of its size is made for each message.
     void encodeMethodCall(std::vector<uint8_t>& out, const std::string& method, const EncodableValue& arguments) const;
-    // A call whose argument is a text, written from the text itself.
-    void encodeTextCall(std::vector<uint8_t>& out, const std::string& method, std::string_view text) const;
+    // The start of a call whose argument is a text of `textSize` bytes, which
+    // follows it: a text that comes in pieces is written where it is sent from.
+    void encodeTextCallHead(std::vector<uint8_t>& out, const std::string& method, size_t textSize) const;
+    // A call whose method and argument are texts, read where they lie in
+    // `data`; false when the bytes are not exactly such a call.
+    bool decodeTextCall(const uint8_t* data, size_t size, std::string_view& method, std::string_view& text) const;
     // False with the reason in `error` when the bytes are refused; `into` is then unspecified.
     bool decodeMethodCall(const uint8_t* data, size_t size, MethodCall& into, std::string& error) const;
 

@@ -53,13 +53,10 @@ QCoro::Task<void> AdScreenMainPageState::initUiDirection()
     if (*direction == 1) {
         m_cartSubscription =
             EventManager::on<ShopCartOrderChangedEvent>([this](const ShopCartOrderChangedEvent& event) {
-                if (shopCartOrderInfoMessage)
-                    SettleInfoHandler::keepCart(*shopCartOrderInfoMessage, *event.message);
-                else
-                    shopCartOrderInfoMessage = *event.message;
+                shopCartOrderInfoMessage = event.message;
                 if (!isVisible) return;
                 verticalModeController->isShowShopCartView.set(
-                    !SettleInfoHandler::checkShopCartOrderInfoEmpty(shopCartOrderInfoMessage));
+                    !SettleInfoHandler::checkShopCartOrderInfoEmpty(shopCartOrderInfoMessage.get()));
             });
     }
     onRefreshState();

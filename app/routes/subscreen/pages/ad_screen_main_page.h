@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -42,7 +43,8 @@ public:
     // Unset until the host answered: 0 landscape, else portrait.
     std::optional<int64_t> uiDirection;
     VerticalModeController* verticalModeController = nullptr;
-    std::optional<ShopCartOrderInfoMessage> shopCartOrderInfoMessage;
+    // The last cart message received in portrait, shared as received; none before the first.
+    std::shared_ptr<const ShopCartOrderInfoMessage> shopCartOrderInfoMessage;
 
 private:
     QCoro::Task<void> initHttp();

@@ -56,23 +56,50 @@ bool sameVeil(const std::optional<SettleInfoMessage>& a, const std::optional<Set
            a->merchantAliPayCodeImageUrl == b->merchantAliPayCodeImageUrl;
 }
 
+// The message a page shows when it has none: the empty cart.
+std::shared_ptr<const ShopCartOrderInfoMessage> cartOrEmpty(std::shared_ptr<const ShopCartOrderInfoMessage> cart)
+{
+    static const auto kEmpty = std::make_shared<const ShopCartOrderInfoMessage>();
+    return cart ? std::move(cart) : kEmpty;
+}
+
 }  // namespace
 
 BaseWidgetState* SettleInfoPage::getState()
 {
-    return new _SettleInfoPageState(false, ShopCartOrderInfoMessage{});
+    return new _SettleInfoPageState(false, nullptr);
+}
+
+VerticalSettleInfoPage::VerticalSettleInfoPage(std::optional<ShopCartOrderInfoMessage> shopCartOrderInfoMessage,
+                                               QWidget* parent)
+    : BaseNoTitlePage(parent)
+{
+    if (shopCartOrderInfoMessage)
+        m_initial = std::make_shared<const ShopCartOrderInfoMessage>(std::move(*shopCartOrderInfoMessage));
+}
+
+VerticalSettleInfoPage::VerticalSettleInfoPage(std::shared_ptr<const ShopCartOrderInfoMessage> shopCartOrderInfoMessage,
+                                               QWidget* parent)
+    : BaseNoTitlePage(parent), m_initial(std::move(shopCartOrderInfoMessage))
+{
 }
 
 BaseWidgetState* VerticalSettleInfoPage::getState()
 {
-    return new _SettleInfoPageState(true, m_initial.value_or(ShopCartOrderInfoMessage{}));
+    return new _SettleInfoPageState(true, m_initial);
+}
+
+_SettleInfoPageState::_SettleInfoPageState(bool vertical, std::shared_ptr<const ShopCartOrderInfoMessage> initial)
+    : vertical(vertical), shopCartOrderInfoMessage(cartOrEmpty(std::move(initial)))
+{
 }
 
 void _SettleInfoPageState::initState()
 {
     BaseNoTitlePageState::initState();
     m_cartSubscription = EventManager::on<ShopCartOrderChangedEvent>([this](const ShopCartOrderChangedEvent& event) {
-        SettleInfoHandler::keepCart(shopCartOrderInfoMessage, *event.message);
+        // Shared, not copied: nobody changes a message once it is posted.
+        shopCartOrderInfoMessage = cartOrEmpty(event.message);
         m_cartDue = true;
         scheduleShow();
     });
@@ -137,7 +164,7 @@ QWidget* _SettleInfoPageState::buildContentWidget(QWidget*)
 void _SettleInfoPageState::showCart()
 {
     m_cartDue = false;
-    const bool cartEmpty = SettleInfoHandler::checkShopCartOrderInfoEmpty(shopCartOrderInfoMessage);
+    const bool cartEmpty = SettleInfoHandler::checkShopCartOrderInfoEmpty(shopCartOrderInfoMessage.get());
     if (m_welcome) m_welcome->setVisible(cartEmpty);
     // An empty cart lets go of its rows as well.
     m_cart->showCart(shopCartOrderInfoMessage);

@@ -19,6 +19,7 @@
 
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 class DisplayCartView;
@@ -36,24 +37,22 @@ class VerticalSettleInfoPage : public BaseNoTitlePage
     Q_OBJECT
 public:
     explicit VerticalSettleInfoPage(std::optional<ShopCartOrderInfoMessage> shopCartOrderInfoMessage = std::nullopt,
-                                    QWidget* parent = nullptr)
-        : BaseNoTitlePage(parent), m_initial(std::move(shopCartOrderInfoMessage))
-    {
-    }
+                                    QWidget* parent = nullptr);
+    // The cart message received last, shared with whoever holds it.
+    explicit VerticalSettleInfoPage(std::shared_ptr<const ShopCartOrderInfoMessage> shopCartOrderInfoMessage,
+                                    QWidget* parent = nullptr);
     BaseWidgetState* getState() override;
 
 private:
-    std::optional<ShopCartOrderInfoMessage> m_initial;
+    std::shared_ptr<const ShopCartOrderInfoMessage> m_initial;
 };
 
 class _SettleInfoPageState : public BaseNoTitlePageState
 {
     Q_OBJECT
 public:
-    _SettleInfoPageState(bool vertical, ShopCartOrderInfoMessage initial)
-        : vertical(vertical), shopCartOrderInfoMessage(std::move(initial))
-    {
-    }
+    // `initial` none: the empty cart.
+    _SettleInfoPageState(bool vertical, std::shared_ptr<const ShopCartOrderInfoMessage> initial);
 
     void initState() override;
     void dispose() override;
@@ -61,7 +60,9 @@ public:
     QColor customContentBackgroundColor() const override;
 
     const bool vertical;
-    ShopCartOrderInfoMessage shopCartOrderInfoMessage;
+    // The last cart message, as received: shared with the reader and the
+    // other pages, never changed. Never none.
+    std::shared_ptr<const ShopCartOrderInfoMessage> shopCartOrderInfoMessage;
     std::optional<SettleInfoMessage> settleInfoMessage;
 
 private:

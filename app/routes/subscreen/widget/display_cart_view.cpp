@@ -149,13 +149,24 @@ void DisplayCartView::setText(CommonTextLabel* label, const QString& text)
 
 void DisplayCartView::showCart(const ShopCartOrderInfoMessage& cart)
 {
-    showMember(cart.memberPhone, cart.point);
+    showCart(std::make_shared<const ShopCartOrderInfoMessage>(cart));
+}
+
+void DisplayCartView::showCart(std::shared_ptr<const ShopCartOrderInfoMessage> cart)
+{
+    static const auto kEmpty = std::make_shared<const ShopCartOrderInfoMessage>();
     static const std::vector<SettleOrderGoodsInfo> kNoLines;
-    showLines(cart.commodities ? *cart.commodities : kNoLines);
-    setText(m_total, SettleInfoHandler::formatAmount(cart.totalAmount));
-    setText(m_deskNumber, trKey(QStringLiteral("str_zhuohao")) + DisplayParts::text(cart.deskNumber));
-    setText(m_cardNumber, trKey(QStringLiteral("str_haomapaim")) + DisplayParts::text(cart.cardNumber));
-    setText(m_waiterName, trKey(QStringLiteral("str_daogouyuanm")) + DisplayParts::text(cart.waiterName));
+    if (!cart) cart = kEmpty;
+    showMember(cart->memberPhone, cart->point);
+    // The rows of the cart shown until now are compared with the new one's
+    // lines; then the view keeps the new one, whose lines the rows show.
+    showLines(m_shown && m_shown->commodities ? *m_shown->commodities : kNoLines,
+              cart->commodities ? *cart->commodities : kNoLines);
+    m_shown = cart;
+    setText(m_total, SettleInfoHandler::formatAmount(cart->totalAmount));
+    setText(m_deskNumber, trKey(QStringLiteral("str_zhuohao")) + DisplayParts::text(cart->deskNumber));
+    setText(m_cardNumber, trKey(QStringLiteral("str_haomapaim")) + DisplayParts::text(cart->cardNumber));
+    setText(m_waiterName, trKey(QStringLiteral("str_daogouyuanm")) + DisplayParts::text(cart->waiterName));
 }
 
 void DisplayCartView::showMember(const std::optional<std::string>& phone, std::optional<double> point)
@@ -174,16 +185,17 @@ void DisplayCartView::showMember(const std::optional<std::string>& phone, std::o
     m_member = strip;
 }
 
-void DisplayCartView::showLines(const std::vector<SettleOrderGoodsInfo>& lines)
+void DisplayCartView::showLines(const std::vector<SettleOrderGoodsInfo>& old,
+                                const std::vector<SettleOrderGoodsInfo>& lines)
 {
-    const std::size_t oldSize = m_shown.size();
+    const std::size_t oldSize = m_rows.size();
     const std::size_t newSize = lines.size();
     // The lines alike at the start and at the end keep their rows as they are.
     std::size_t head = 0;
-    while (head < oldSize && head < newSize && sameDisplayLine(m_shown[head].line, lines[head])) ++head;
+    while (head < oldSize && head < newSize && sameDisplayLine(old[head], lines[head])) ++head;
     std::size_t tail = 0;
     while (tail < oldSize - head && tail < newSize - head &&
-           sameDisplayLine(m_shown[oldSize - 1 - tail].line, lines[newSize - 1 - tail]))
+           sameDisplayLine(old[oldSize - 1 - tail], lines[newSize - 1 - tail]))
         ++tail;
     const std::size_t oldEnd = oldSize - tail;
     const std::size_t newEnd = newSize - tail;
@@ -192,14 +204,14 @@ void DisplayCartView::showLines(const std::vector<SettleOrderGoodsInfo>& lines)
     // Between them each new line takes an old row of a line alike, if there
     // is one; of those, the rows that stand in the same order stay.
     std::unordered_map<std::size_t, std::vector<std::size_t>> oldByHash;
-    for (std::size_t i = head; i < oldEnd; ++i) oldByHash[displayLineHash(m_shown[i].line)].push_back(i);
+    for (std::size_t i = head; i < oldEnd; ++i) oldByHash[displayLineHash(old[i])].push_back(i);
     std::vector<bool> taken(oldSize, false);
     std::vector<long> matched(newEnd - head, -1);
     for (std::size_t j = head; j < newEnd; ++j) {
         const auto bucket = oldByHash.find(displayLineHash(lines[j]));
         if (bucket == oldByHash.end()) continue;
         for (const std::size_t i : bucket->second) {
-            if (taken[i] || !sameDisplayLine(m_shown[i].line, lines[j])) continue;
+            if (taken[i] || !sameDisplayLine(old[i], lines[j])) continue;
             taken[i] = true;
             matched[j - head] = long(i);
             break;
@@ -216,46 +228,41 @@ void DisplayCartView::showLines(const std::vector<SettleOrderGoodsInfo>& lines)
 
     // Written into the room kept from the last message: the list of a cart
     // a line longer each time takes no new block of its size.
-    std::vector<ShownLine>& shown = m_nextShown;
-    shown.clear();
-    if (shown.capacity() < newSize) shown.reserve(std::max(newSize, shown.capacity() + shown.capacity() / 2));
+    std::vector<CartRowList::RowId>& rows = m_nextRows;
+    rows.clear();
+    if (rows.capacity() < newSize) rows.reserve(std::max(newSize, rows.capacity() + rows.capacity() / 2));
     if (head == 0 && tail == 0 && keptCount == 0) {
         // Another cart altogether.
         m_list->removeAll();
     } else {
         for (std::size_t i = head; i < oldEnd; ++i)
-            if (!stays[i]) m_list->removeRow(m_shown[i].row);
+            if (!stays[i]) m_list->removeRow(m_rows[i]);
     }
-    for (std::size_t i = 0; i < head; ++i) shown.push_back(std::move(m_shown[i]));
-    for (std::size_t j = head; j < newEnd; ++j) {
-        if (kept[j - head])
-            shown.push_back(std::move(m_shown[std::size_t(matched[j - head])]));
-        else
-            shown.push_back(addRow(int(j), lines[j]));
-    }
-    for (std::size_t i = oldEnd; i < oldSize; ++i) shown.push_back(std::move(m_shown[i]));
-    std::swap(m_shown, m_nextShown);
-    m_nextShown.clear();
+    rows.insert(rows.end(), m_rows.begin(), m_rows.begin() + long(head));
+    for (std::size_t j = head; j < newEnd; ++j)
+        rows.push_back(kept[j - head] ? m_rows[std::size_t(matched[j - head])] : addRow(int(j)));
+    rows.insert(rows.end(), m_rows.begin() + long(oldEnd), m_rows.end());
+    std::swap(m_rows, m_nextRows);
+    m_nextRows.clear();
 }
 
-DisplayCartView::ShownLine DisplayCartView::addRow(int index, const SettleOrderGoodsInfo& line)
+CartRowList::RowId DisplayCartView::addRow(int index)
 {
-    ShownLine shown;
-    shown.line = line;
-    shown.row = m_nextRow++;
+    const CartRowList::RowId row = m_nextRow++;
     // The row's widget is made only when the list needs it in or near the view.
-    m_list->insertRow(index, shown.row);
-    return shown;
+    m_list->insertRow(index, row);
+    return row;
 }
 
 QWidget* DisplayCartView::makeRowOf(CartRowList::RowId row, int index) const
 {
+    if (!m_shown || !m_shown->commodities || m_shown->commodities->size() != m_rows.size()) return nullptr;
+    const std::vector<SettleOrderGoodsInfo>& lines = *m_shown->commodities;
     // The lines shown stand in the order of the list's rows.
-    if (index >= 0 && std::size_t(index) < m_shown.size() && m_shown[std::size_t(index)].row == row)
-        return makeRow(m_shown[std::size_t(index)].line);
-    const auto found =
-        std::find_if(m_shown.begin(), m_shown.end(), [row](const ShownLine& shown) { return shown.row == row; });
-    return found == m_shown.end() ? nullptr : makeRow(found->line);
+    if (index >= 0 && std::size_t(index) < m_rows.size() && m_rows[std::size_t(index)] == row)
+        return makeRow(lines[std::size_t(index)]);
+    const auto found = std::find(m_rows.begin(), m_rows.end(), row);
+    return found == m_rows.end() ? nullptr : makeRow(lines[std::size_t(found - m_rows.begin())]);
 }
 
 QWidget* DisplayCartView::makeRow(const SettleOrderGoodsInfo& goods) const

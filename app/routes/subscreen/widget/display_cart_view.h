@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,21 +28,20 @@ public:
     // Upright (`vertical`) the lines are cards with the goods picture.
     explicit DisplayCartView(bool vertical, QWidget* parent = nullptr);
 
+    // Shows the cart, which the view keeps (shared, never changed) to make
+    // the rows that come into view and to compare the next cart with; none
+    // shows the empty cart.
+    void showCart(std::shared_ptr<const ShopCartOrderInfoMessage> cart);
     void showCart(const ShopCartOrderInfoMessage& cart);
 
     CartRowList* rowList() const { return m_list; }
     QScrollArea* scrollArea() const { return m_scroll; }
 
 private:
-    struct ShownLine
-    {
-        SettleOrderGoodsInfo line;
-        CartRowList::RowId row = 0;
-    };
-
     void showMember(const std::optional<std::string>& phone, std::optional<double> point);
-    void showLines(const std::vector<SettleOrderGoodsInfo>& lines);
-    ShownLine addRow(int index, const SettleOrderGoodsInfo& line);
+    // Rows for `lines` in place of those of `old` (the lines shown until now).
+    void showLines(const std::vector<SettleOrderGoodsInfo>& old, const std::vector<SettleOrderGoodsInfo>& lines);
+    CartRowList::RowId addRow(int index);
     QWidget* makeRow(const SettleOrderGoodsInfo& goods) const;
     QWidget* makeRowOf(CartRowList::RowId row, int index) const;
     static void setText(CommonTextLabel* label, const QString& text);
@@ -58,9 +58,10 @@ private:
     CommonTextLabel* m_deskNumber = nullptr;
     CommonTextLabel* m_cardNumber = nullptr;
     CommonTextLabel* m_waiterName = nullptr;
-    // The lines shown, in order, each with its row in the list.
-    std::vector<ShownLine> m_shown;
-    // Room for the next list of lines shown.
-    std::vector<ShownLine> m_nextShown;
+    // The cart shown, and the row in the list of each of its lines, in order.
+    std::shared_ptr<const ShopCartOrderInfoMessage> m_shown;
+    std::vector<CartRowList::RowId> m_rows;
+    // Room for the next list of rows.
+    std::vector<CartRowList::RowId> m_nextRows;
     CartRowList::RowId m_nextRow = 1;
 };
