@@ -442,6 +442,34 @@ bool ZvMessengerSendWithReply(ZvMessengerRef messenger, const char* channel, con
     return messenger->hub->send(messenger->side, channel, message, message_size, reply, user_data);
 }
 
+// A message written in place: the stand-in keeps its bytes apart and sends
+// them as any message.
+struct ZvMessageDraft
+{
+    std::vector<uint8_t> bytes;
+};
+
+ZvMessageDraftRef ZvMessengerDraftMessage(ZvMessengerRef messenger, size_t size, uint8_t** data)
+{
+    if (messenger == nullptr || messenger->hub == nullptr) return nullptr;
+    auto* draft = new ZvMessageDraft{std::vector<uint8_t>(size)};
+    if (data != nullptr) *data = draft->bytes.data();
+    return draft;
+}
+
+bool ZvMessengerSendDraft(ZvMessengerRef messenger, const char* channel, ZvMessageDraftRef draft, ZvBinaryReply reply,
+                          void* user_data)
+{
+    const std::unique_ptr<ZvMessageDraft> taken(draft);
+    if (taken == nullptr) return false;
+    return ZvMessengerSendWithReply(messenger, channel, taken->bytes.data(), taken->bytes.size(), reply, user_data);
+}
+
+void ZvMessageDraftDiscard(ZvMessageDraftRef draft)
+{
+    delete draft;
+}
+
 void ZvMessengerSendResponse(ZvMessengerRef messenger, const ZvMessageResponseHandle* handle, const uint8_t* data,
                              size_t data_size)
 {
