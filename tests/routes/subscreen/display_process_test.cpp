@@ -297,6 +297,46 @@ TEST_F(DisplayProcess, MalformedArgumentsAreAnsweredWithAnErrorAndShowNothing)
     EXPECT_FALSE(displayShowsNow("cartLayer"));
 }
 
+// The display reads its socket a piece at a time; a call that comes as one
+// line longer than a piece is read whole, and the calls after it still come.
+TEST_F(DisplayProcess, ACallOnALineLongerThanTheDisplaysReadPieceArrivesWhole)
+{
+    startDisplay(QSize(960, 540));
+    ASSERT_TRUE(displayShows("welcomeLayer"));
+    nlohmann::json lines = nlohmann::json::array();
+    for (int i = 0; i < 1500; ++i)
+        lines.push_back({{"name", "长行商品 " + std::to_string(i)}, {"price", 1}, {"count", 1}, {"type", 1}});
+    const nlohmann::json longCart = {{"code", 901}, {"message", {{"totalAmount", 1500}, {"commodities", lines}}}};
+    const std::string longText = longCart.dump();
+    ASSERT_GT(longText.size(), std::size_t(64 * 1024));
+    const int seq = host->callDisplay("dispatchMessage", longText);
+    std::optional<std::pair<bool, std::string>> answer;
+    ASSERT_TRUE(waitUntil([&] {
+        if (!answer) answer = host->takeAnswer(seq);
+        return answer.has_value();
+    }));
+    EXPECT_TRUE(answer->first) << answer->second;
+    ASSERT_TRUE(waitUntil([&] {
+        return displayTexts("totalAmount") ==
+               std::vector<std::string>{SettleInfoHandler::formatAmount(1500).toStdString()};
+    }));
+
+    // A short cart after it, as the main window sends one.
+    const nlohmann::json shortCart = {
+        {"code", 901},
+        {"message",
+         {{"totalAmount", 3}, {"commodities", {{{"name", "矿泉水"}, {"price", 3}, {"count", 1}, {"type", 1}}}}}}};
+    auto sent =
+        NativeMethodChannel::getInstance().dispatchBusinessMessageToSubScreen(QString::fromStdString(shortCart.dump()));
+    QCoro::waitFor(sent);
+    ASSERT_TRUE(waitUntil([&] {
+        return displayTexts("totalAmount") ==
+               std::vector<std::string>{SettleInfoHandler::formatAmount(3).toStdString()};
+    }));
+    EXPECT_EQ(displayTexts("goodsName"), std::vector<std::string>{"矿泉水"});
+    EXPECT_TRUE(host->isConnected());
+}
+
 TEST_F(DisplayProcess, AnotherLocalProcessIsRefused)
 {
     startDisplay(QSize(960, 540));
