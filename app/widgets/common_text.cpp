@@ -63,6 +63,23 @@ bool needsShaping(QStringView text)
     return false;
 }
 
+// Where paintEvent puts the baseline of a one-line text in a line `height`
+// tall: the shaped line centred in it, its baseline as far below its top as
+// its fonts rise.
+double placedBaseline(const QString& text, const QFont& font, double height)
+{
+    QStaticText shaped(text);
+    shaped.setTextFormat(Qt::PlainText);
+    shaped.prepare(QTransform(), font);
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setNumColumns(int(text.size()) + 1);
+    const double ascent = line.ascent();
+    layout.endLayout();
+    return (height - shaped.size().height()) / 2 + ascent;
+}
+
 }  // namespace
 
 QString labelText(const QString& text)
@@ -231,19 +248,8 @@ double CommonTextLabel::firstBaseline(int width) const
     }
     // Asked again and again as the rows around it are placed: shaped once per first line.
     if (m_firstBaseline >= 0 && first == m_firstBaselineOf) return m_firstBaseline;
-    // Placed as paintEvent places it: the shaped line centred in the line height,
-    // its baseline as far below its top as its fonts rise.
-    QStaticText shaped(first);
-    shaped.setTextFormat(Qt::PlainText);
-    shaped.prepare(QTransform(), font());
-    QTextLayout layout(first, font());
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setNumColumns(int(first.size()) + 1);
-    const double ascent = line.ascent();
-    layout.endLayout();
     m_firstBaselineOf = first;
-    m_firstBaseline = (lineHeight() - shaped.size().height()) / 2 + ascent;
+    m_firstBaseline = placedBaseline(first, font(), lineHeight());
     return m_firstBaseline;
 }
 
@@ -256,16 +262,7 @@ double CommonTextLabel::anyScriptBaseline(int width) const
         const QString mixed = QStringLiteral("Ag\u56FD");
         const double height = m_heightFactor > 0 ? font().pixelSize() * m_heightFactor
                                                  : std::max(lineHeight(), drawnLineHeight(mixed, font()));
-        QStaticText shaped(mixed);
-        shaped.setTextFormat(Qt::PlainText);
-        shaped.prepare(QTransform(), font());
-        QTextLayout layout(mixed, font());
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setNumColumns(int(mixed.size()) + 1);
-        const double ascent = line.ascent();
-        layout.endLayout();
-        m_anyScriptBaseline = (height - shaped.size().height()) / 2 + ascent;
+        m_anyScriptBaseline = placedBaseline(mixed, font(), height);
     }
     return std::max(firstBaseline(width), m_anyScriptBaseline);
 }
