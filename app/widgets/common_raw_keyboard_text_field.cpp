@@ -1,6 +1,8 @@
 #include "framework/while_alive.h"
 #include "widgets/common_raw_keyboard_text_field.h"
 
+#include "framework/ui/scan_fields.h"
+
 CommonRawKeyboardTextField::CommonRawKeyboardTextField(RawKeyboardTextFieldController* controller,
                                                        CommonRawKeyboardTextFieldOptions options, QWidget* parent)
     : RawKeyboardBoxWidget(std::move(options.look), controller->focusNode, controller->textFieldFocusNode, parent),
@@ -10,6 +12,13 @@ CommonRawKeyboardTextField::CommonRawKeyboardTextField(RawKeyboardTextFieldContr
     m_textSubscription = controller->text.listen([this] { refresh(); });
     m_focusSubscription = controller->hasFocus.listen([this] { refresh(); });
     refresh();
+    // A weight, a quantity, an amount: never a scanned code.
+    const QPointer<RawKeyboardTextFieldController> held(controller);
+    ScanFields::mark(
+        this, ScanFields::Kind::refusesCodes, [held] { return held ? held->text.peek() : QString(); },
+        [held](const QString& text) {
+            if (held) held->restoreText(text);
+        });
 }
 
 void CommonRawKeyboardTextField::refresh()

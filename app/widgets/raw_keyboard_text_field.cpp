@@ -1,5 +1,7 @@
 #include "widgets/raw_keyboard_text_field.h"
 
+#include "framework/ui/scan_fields.h"
+
 namespace {
 RawKeyboardBoxLook scannerLook(RawKeyboardBoxLook look)
 {
@@ -16,6 +18,15 @@ RawKeyboardTextField::RawKeyboardTextField(TextFieldController* controller, std:
 {
     m_focusSubscription = controller->hasFocus.listen([this] { refresh(); });
     refresh();
+    // A field made for codes: a till's scanner field, a member's number, a pay code.
+    const QPointer<TextFieldController> held(controller);
+    ScanFields::mark(
+        this, ScanFields::Kind::takesCodes, [held] { return held ? held->text.value_or(QString()) : QString(); },
+        [this, held](const QString& text) {
+            if (!held) return;
+            held->text = text;
+            refresh();
+        });
 }
 
 void RawKeyboardTextField::refresh()

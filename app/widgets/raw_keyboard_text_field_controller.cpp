@@ -16,13 +16,17 @@ void RawKeyboardTextFieldController::initFocus()
     });
 }
 
+void RawKeyboardTextFieldController::restoreText(const QString& before)
+{
+    if (before == text.peek()) return;
+    text.set(before);
+    if (textChangedCallback) textChangedCallback();
+}
+
 void RawKeyboardTextFieldController::handleKey(const RawKey& key, const std::function<void()>& enterKeyCallback)
 {
     if (const std::optional<QString> before = m_payCodeGuard.dropped(key, text.peek())) {
-        if (*before != text.peek()) {
-            text.set(*before);
-            if (textChangedCallback) textChangedCallback();
-        }
+        restoreText(*before);
         return;
     }
     const RawKeyResult result = RawKeyRules::numberKey(text.peek(), key, maxIntegerDigits, maxDecimals);

@@ -41,6 +41,9 @@ public:
     // scanned pay code is dropped (PayCodeGuard): the text goes back and the
     // Enter callback does not run.
     void handleKey(const RawKey& key, const std::function<void()>& enterKeyCallback);
+    // Puts an earlier text back as a key would (the text-changed action runs):
+    // the keys of a scanned code take nothing away from what was typed.
+    void restoreText(const QString& before);
 
 private:
     bool m_focusFollowed = false;

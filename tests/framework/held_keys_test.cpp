@@ -131,7 +131,9 @@ TEST_F(HeldScan, CodesNoFieldTakesAreNamedInAMessageThatStaysUntilATap)
             CommonLoading::dismiss();
         else
             ToastMan::show(c.before);
-        QString told = refusal(QStringLiteral("6920459905180、6921168509256、69288"));
+        // The newest three by their codes, the two before them by their count.
+        QString told =
+            refusal(QStringLiteral("6920459905180、6921168509256、69288")) + QStringLiteral("（另有2个条码未加入）");
         if (!c.before.isEmpty()) told = c.before + QLatin1Char('\n') + told;
         ASSERT_TRUE(waitUntil([&] { return slot()->toastText() == told; })) << slot()->toastText().toStdString();
         EXPECT_TRUE(codes.isEmpty());

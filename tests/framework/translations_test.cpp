@@ -16,7 +16,7 @@ TEST_F(Lookup, TablesCoverTheSameKeysWithTheSamePlaceholders)
 {
     const TranslationTable& zh = intlZhCn();
     const TranslationTable& en = intlEnUs();
-    EXPECT_EQ(zh.size(), 1040);
+    EXPECT_EQ(zh.size(), 1042);
     for (auto it = zh.constBegin(); it != zh.constEnd(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         EXPECT_TRUE(it.key().startsWith(QStringLiteral("str_")));

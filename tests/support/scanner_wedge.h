@@ -1,9 +1,10 @@
 #pragma once
 // A barcode scanner as the till has it: a keyboard that types the code and
-// Enter into the window, as the window system delivers keys (to the window,
-// which hands them to the widget that has the focus), at once, whatever the
-// screen shows. The cashier scans without looking: nothing here waits for
-// the loading overlay to go.
+// Enter into the window, a key every few ms by the window system's stamps,
+// as the window system delivers keys (to the window, which hands them to the
+// widget that has the focus), at once, whatever the screen shows. The
+// cashier scans without looking: nothing here waits for the loading overlay
+// to go.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -12,27 +13,20 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "support/window_keys.h"
+
 inline void scanIntoWindow(QWidget* anyInWindow, const QString& code)
 {
-    QWindow* window = anyInWindow->window()->windowHandle();
-    for (const QChar c : code) QTest::keyClick(window, c.toLatin1());
-    QTest::keyClick(window, Qt::Key_Return);
+    WindowKeys::typeInOneGo(anyInWindow, code + QLatin1Char('\n'), WindowKeys::kScannerMsPerKey);
 }
 
 // Keys that waited for a busy window, handed on in one go: each press and
 // release given to the window one after another, in one turn, with nothing
 // that the event loop holds (queued work, a hand-over) running between them.
-// `text` is typed as it stands, "\n" as Enter.
+// `text` is typed as it stands, "\n" as Enter, at a scanner's pace.
 inline void typeInOneTurn(QWidget* anyInWindow, const QString& text)
 {
-    QWindow* window = anyInWindow->window()->windowHandle();
-    for (const QChar c : text) {
-        const bool enter = c == QLatin1Char('\n');
-        const int key = enter ? int(Qt::Key_Return) : int(c.toUpper().unicode());
-        const QString typed = enter ? QStringLiteral("\r") : QString(c);
-        qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, typed);
-        qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, typed);
-    }
+    WindowKeys::typeInOneGo(anyInWindow, text, WindowKeys::kScannerMsPerKey);
 }
 
 // Keys that a busy window hands on once the turn now running ends, in one go:

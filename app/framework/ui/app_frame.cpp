@@ -4,6 +4,7 @@
 #include "framework/size_adapter.h"
 #include "framework/ui/chinese_standard_localizations.h"
 #include "framework/ui/overlay_slot.h"
+#include "framework/ui/question_guard.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -43,6 +44,9 @@ AppFrame::AppFrame(AppFrameOptions options, QWidget* parent)
     for (auto* observer : m_options.routeObservers) m_navigator->addObserver(observer);
     m_navigator->setGeometry(rect());
     m_overlay = new OverlaySlot(this);
+    // The overlay slot puts its filter on as it needs it, after this one, so
+    // it sees the input first: the keys it holds during a wait never come here.
+    new QuestionGuard(this, m_overlay);
     updateTitle();
 
     if (m_options.home) {

@@ -1,5 +1,6 @@
 #include "framework/ui/held_keys.h"
 
+#include "framework/scan_pace.h"
 #include "framework/ui/navigator.h"
 
 #include <QAbstractSpinBox>
@@ -72,7 +73,7 @@ bool HeldKeys::takesCodesTypedNow(const QWidget* widget)
 void HeldKeys::hold(const QKeyEvent& event, quint64 routeLimit)
 {
     if (m_keys.empty()) m_routeLimit = routeLimit;
-    m_keys.push_back(Key{event.key(), event.modifiers(), event.text()});
+    m_keys.push_back(Key{event.key(), event.modifiers(), event.text(), event.timestamp()});
 }
 
 bool HeldKeys::mayTake(const QWidget* target) const
@@ -95,10 +96,12 @@ bool HeldKeys::handOne(QWidget* target)
     m_keys.pop_front();
     const QPointer<QWidget> guard(target);
     QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, key.text);
+    press.setTimestamp(key.timestamp);
     QApplication::sendEvent(target, &press);
     // The press may have closed the page; the release then has nowhere to go.
     if (guard) {
         QKeyEvent release(QEvent::KeyRelease, key.key, key.modifiers, key.text);
+        release.setTimestamp(key.timestamp);
         QApplication::sendEvent(guard, &release);
     }
     return true;
@@ -107,6 +110,19 @@ bool HeldKeys::handOne(QWidget* target)
 bool HeldKeys::endInCode() const
 {
     return !m_keys.empty() && !isEnterKey(m_keys.back().key);
+}
+
+bool HeldKeys::nextIsScan() const
+{
+    QString text;
+    QList<quint64> timestamps;
+    for (const Key& key : m_keys) {
+        const bool enter = isEnterKey(key.key);
+        text += enter ? QStringLiteral("\n") : key.text;
+        for (qsizetype i = 0; i < (enter ? 1 : key.text.size()); ++i) timestamps << key.timestamp;
+        if (enter) return ScanPace::isScan(text, timestamps);
+    }
+    return false;
 }
 
 QStringList HeldKeys::takeCodes()

@@ -22,6 +22,8 @@
 // - While only the lookups of such a field's codes hold the wait, nothing is
 //   held (once the keys held before have been handed on): the scanner's keys
 //   go on to the field with the focus as typed, when it is such a field.
+// - A code held at a scanner's pace is never handed to a field that refuses
+//   codes (a number, ScanFields): it is named instead.
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -63,6 +65,8 @@ public:
     bool handOne(QWidget* target);
     // The keys end inside a code: text typed after the last Enter.
     bool endInCode() const;
+    // The oldest code held, up to its Enter, came at a scanner's pace (ScanPace).
+    bool nextIsScan() const;
     // The codes the keys make, oldest first: each one ended by Enter, and the
     // text typed after the last Enter; all are forgotten.
     QStringList takeCodes();
@@ -73,6 +77,8 @@ private:
         int key = 0;
         Qt::KeyboardModifiers modifiers;
         QString text;
+        // The window system's, kept for the field it is handed to.
+        quint64 timestamp = 0;
     };
     std::deque<Key> m_keys;
     quint64 m_routeLimit = 0;

@@ -6,7 +6,9 @@
 #include "framework/translations.h"
 #include "framework/ui/message_text.h"
 #include "framework/ui/navigator.h"
+#include "framework/ui/scan_fields.h"
 #include "framework/ui/transitions.h"
+#include "utils/string_util.h"
 
 #include <QApplication>
 #include <QImage>
@@ -397,31 +399,38 @@ void OverlaySlot::handOverHeldKeys()
         // up side by side and still takes them.
         if (m_kind == Kind::loading && !(takes && HeldKeys::takesCodesAtOnce(target))) return;
         if (!takes) break;
+        // A scanned code never becomes a weight or an amount: it is named.
+        if (ScanFields::refusesCodes(target) && m_heldKeys.nextIsScan()) break;
         m_heldKeys.handOne(target);
     }
     if (m_heldKeys.empty()) return;
     const bool inProgress = m_heldKeys.endInCode();
     // A message the wait ended with stays beside it.
-    refuse(m_heldKeys.takeCodes(), m_kind == Kind::toast ? m_text : QString(), inProgress, true);
+    refuse(m_heldKeys.takeCodes(), m_kind == Kind::toast ? m_text : QString(), inProgress, Untaken::held);
 }
 
 void OverlaySlot::nameUntakenCode(const QString& code, const QString& why)
 {
     const QString shown = m_kind == Kind::toast ? m_text : QString();
-    refuse({code}, why.isEmpty() ? shown : why, false, false);
+    refuse({code}, why.isEmpty() ? shown : why, false, Untaken::notAdded);
 }
 
-void OverlaySlot::refuse(QStringList codes, const QString& before, bool inProgress, bool held)
+void OverlaySlot::nameCodeAtQuestion(const QString& code)
+{
+    refuse({code}, QString(), false, Untaken::atQuestion);
+}
+
+void OverlaySlot::refuse(QStringList codes, const QString& before, bool inProgress, Untaken why)
 {
     if (!m_refusalOpen) {
         m_refusedBefore.clear();
         m_refusedCodes.clear();
-        m_refusedHeld = true;
+        m_refusedWhy = why;
     }
     // The refusal shown is no message of its own beside the codes.
     if (!before.isEmpty() && before != m_refusalShown) m_refusedBefore = before;
     m_refusedCodes += codes;
-    m_refusedHeld = m_refusedHeld && held;
+    if (m_refusedWhy != why) m_refusedWhy = Untaken::notAdded;
     m_refusalOpen = true;
     showRefusal();
     if (!inProgress) return;
@@ -435,9 +444,18 @@ void OverlaySlot::refuse(QStringList codes, const QString& before, bool inProgre
 void OverlaySlot::showRefusal()
 {
     QStringList codes = m_refusedCodes;
-    if (codes.size() > refusedCodesNamed) codes = codes.mid(codes.size() - refusedCodesNamed);
-    const QString key = m_refusedHeld ? QStringLiteral("str_jzsmwjr") : QStringLiteral("str_tmwjr");
+    const qsizetype rest = std::max<qsizetype>(0, codes.size() - refusedCodesNamed);
+    codes = codes.mid(rest);
+    // A customer's pay code is a payment's secret: named by its ends alone.
+    for (QString& code : codes)
+        if (StringUtil::matcherMobilePayCode(code))
+            code = code.left(4) + QString(code.size() - 8, u'*') + code.right(4);
+    const QString key = m_refusedWhy == Untaken::held         ? QStringLiteral("str_jzsmwjr")
+                        : m_refusedWhy == Untaken::atQuestion ? QStringLiteral("str_dhksmwjr")
+                                                              : QStringLiteral("str_tmwjr");
     QString text = trArgs(key, {codes.join(trKey(QStringLiteral("str_mcfgf")))});
+    // Every code is accounted for: those not shown by their count.
+    if (rest > 0) text += trArgs(QStringLiteral("str_lyjgtmwjr"), {QString::number(rest)});
     // The message the wait ended with is the peer's, of any length: bounded
     // first, it leaves the lines that name the codes in view.
     if (!m_refusedBefore.isEmpty()) text = messageBeside(m_refusedBefore) + QLatin1Char('\n') + text;

@@ -40,6 +40,9 @@ public:
     void dismiss() override;
     void dismissLoading() override;
     void nameUntakenCode(const QString& code, const QString& why) override;
+    // A code scanned while a question was open, which no field took
+    // (QuestionGuard): named in the lasting message, to be scanned again.
+    void nameCodeAtQuestion(const QString& code);
 
     Kind kind() const { return m_kind; }
     QString toastText() const { return m_text; }
@@ -55,7 +58,7 @@ public:
 
     static constexpr int toastDurationMs = 2000;
     static constexpr int fadeMs = 200;
-    // The codes a refusal names: the newest ones.
+    // The codes a refusal names: the newest ones, and a count of the rest.
     static constexpr int refusedCodesNamed = 3;
     // A pause of the keys this long ends a code that a refusal named while
     // it was being typed (a scanner's keys come a few ms apart).
@@ -78,10 +81,12 @@ private:
     // next input if it comes sooner.
     void waitEnded();
     void handOverHeldKeys();
-    // Names the codes no field took (`held`) or whose goods did not go into
-    // the cart in the lasting toast, beside the message the wait ended with
-    // and the codes named before and not yet tapped away.
-    void refuse(QStringList codes, const QString& before, bool inProgress, bool held);
+    // Why a code was not taken: typed during a wait and taken by no field,
+    // scanned while a question was open, or its goods not put in the cart.
+    enum class Untaken { held, atQuestion, notAdded };
+    // Names the codes in the lasting toast, beside the message the wait ended
+    // with and the codes named before and not yet tapped away.
+    void refuse(QStringList codes, const QString& before, bool inProgress, Untaken why);
     void showRefusal();
     // The rest of a code named while being typed joins it, never a field.
     bool continueRefusedCode(const QKeyEvent& key);
@@ -118,7 +123,8 @@ private:
     QString m_refusedBefore;
     QStringList m_refusedCodes;
     bool m_refusalOpen = false;
-    bool m_refusedHeld = true;
+    // Why all of them were not taken; notAdded when the reasons differ.
+    Untaken m_refusedWhy = Untaken::held;
     QString m_refusalShown;
     // The lasting message a wait or a short toast covers: shown again when
     // they end, until a tap.

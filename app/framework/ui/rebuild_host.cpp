@@ -1,6 +1,7 @@
 #include "framework/ui/rebuild_host.h"
 
-#include <QMetaObject>
+#include "framework/before_input.h"
+
 #include <QVBoxLayout>
 
 RebuildHost::RebuildHost(QWidget* parent)
@@ -19,7 +20,10 @@ void RebuildHost::scheduleRebuild()
 {
     if (m_pending) return;
     m_pending = true;
-    QMetaObject::invokeMethod(this, &RebuildHost::runPendingRebuild, Qt::QueuedConnection);
+    // On the next turn, or before a tap or key that comes sooner: a tap right
+    // behind a dialog's answer meets the page as the answer left it, never
+    // a button that the answer hides or replaces.
+    BeforeInput::post(this, [this] { runPendingRebuild(); });
 }
 
 void RebuildHost::runPendingRebuild()

@@ -5,6 +5,9 @@
 // turn give one rebuild. The old content is hidden at once and deleted later,
 // so a rebuild started from a tap never deletes the widget that is handling it.
 //
+// A rebuild asked for runs before any input that comes ahead of its turn
+// (BeforeInput), so a tap meets what the change that asked for it shows.
+//
 // Widgets that must survive a rebuild (keep-alive tab pages, nested
 // navigators) are kept by their owner and put into each new content; they
 // leave the old content before it is deleted.
@@ -22,7 +25,8 @@ public:
     explicit RebuildHost(QWidget* parent = nullptr);
     ~RebuildHost() override;
 
-    // Queues a rebuild for the next event-loop turn (once, however often asked).
+    // Queues a rebuild for the next event-loop turn, or the first input before
+    // it (once, however often asked).
     void scheduleRebuild();
     // Rebuilds at once.
     void rebuildNow();

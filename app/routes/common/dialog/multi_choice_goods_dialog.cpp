@@ -3,6 +3,7 @@
 #include "common/text_editing_controller.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/ui/scan_fields.h"
 #include "framework/while_alive.h"
 #include "models/amount.h"
 #include "routes/common/dialog/select_dialog_frame.h"
@@ -16,6 +17,8 @@
 #include "widgets/text_fit.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -301,6 +304,13 @@ QWidget* _MultiChoiceGoodsDialogState::buildTitleBar()
     auto* box =
         new CommonEditTextWidget(searchController, 54, QColor::fromRgba(headerColor), QMarginsF(24, 0, 24, 0), options);
     box->setObjectName(QStringLiteral("searchBox"));
+    // A goods' barcode may be scanned into the search.
+    const QPointer<QLineEdit> edit(box->editor());
+    ScanFields::mark(
+        box, ScanFields::Kind::takesCodes, [edit] { return edit ? edit->text() : QString(); },
+        [edit](const QString& text) {
+            if (edit) edit->setText(text);
+        });
     row->addWidget(box, 0, Qt::AlignVCenter);
     row->addSpacing(units(20));
     auto* searchButton = titleButton(QStringLiteral("str_susuo"), false,

@@ -1,6 +1,7 @@
 #include "routes/cashier/settlement/widget/settle_amount_text_field.h"
 
 #include "framework/size_adapter.h"
+#include "framework/ui/scan_fields.h"
 #include "widgets/common_text.h"
 #include "widgets/text_fit.h"
 
@@ -20,6 +21,13 @@ SettleAmountTextField::SettleAmountTextField(SettleTextFieldController* controll
     controller->focusNode->attach(this);
     m_textWatch = controller->text.listen([this] { update(); });
     m_focusWatch = controller->hasFocus.listen([this] { update(); });
+    // An amount: never a scanned code.
+    const QPointer<SettleTextFieldController> held(controller);
+    ScanFields::mark(
+        this, ScanFields::Kind::refusesCodes, [held] { return held ? held->text.peek() : QString(); },
+        [held](const QString& text) {
+            if (held) held->restoreText(text);
+        });
 }
 
 QString SettleAmountTextField::formatValue(const QString& text, const QString& hintText)

@@ -5,6 +5,7 @@
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
 #include "framework/translations.h"
+#include "framework/ui/scan_fields.h"
 #include "framework/while_alive.h"
 #include "routes/member/member_controller.h"
 #include "routes/cashier/settlement/settlement_controller.h"
@@ -23,6 +24,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -281,6 +283,13 @@ SettleMemberLoginTextField::SettleMemberLoginTextField(SettleTextFieldController
         m_controller->focusNode->attach(this);
         m_textWatch = m_controller->text.listen([this] { update(); });
         m_focusWatch = m_controller->hasFocus.listen([this] { update(); });
+        // A member's number or card, which a scanner may type.
+        const QPointer<SettleTextFieldController> held(m_controller);
+        ScanFields::mark(
+            this, ScanFields::Kind::takesCodes, [held] { return held ? held->text.peek() : QString(); },
+            [held](const QString& text) {
+                if (held) held->text.set(text);
+            });
     }
 }
 

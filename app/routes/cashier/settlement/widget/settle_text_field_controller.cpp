@@ -43,11 +43,15 @@ bool SettleTextFieldController::dropsPayCode(const RawKey& key)
 {
     const std::optional<QString> before = m_payCodeGuard.dropped(key, text.peek());
     if (!before) return false;
-    if (*before != text.peek()) {
-        text.set(*before);
-        if (onTextChanged) onTextChanged();
-    }
+    restoreText(*before);
     return true;
+}
+
+void SettleTextFieldController::restoreText(const QString& before)
+{
+    if (before == text.peek()) return;
+    text.set(before);
+    if (onTextChanged) onTextChanged();
 }
 
 void SettleTextFieldController::handleKey(const RawKey& key)

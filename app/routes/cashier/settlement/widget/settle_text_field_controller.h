@@ -48,6 +48,8 @@ public:
     // a pay code: the text has gone back (onTextChanged when it changed) and
     // the key does nothing more.
     bool dropsPayCode(const RawKey& key);
+    // Puts an earlier text back as a key would (onTextChanged runs when it changed).
+    void restoreText(const QString& before);
 
 private:
     bool m_focusFollowed = false;
