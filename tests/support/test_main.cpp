@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 #include "framework/translations.h"
 #include "http/http_manager.h"
@@ -71,6 +74,19 @@ int main(int argc, char** argv)
     unsetenv("FONTCONFIG_SYSROOT");
     setenv("FONTCONFIG_FILE", (testSourceDir() + QStringLiteral("/support/fonts.conf")).toUtf8().constData(), 1);
 
+    // Where GTEST_OUTPUT names a folder (scripts/test's, which counts the
+    // cases from what is written there), each process writes a file named
+    // after the program and itself: the shards of a program start together,
+    // and GoogleTest's own pick of a free name in the folder would race. A
+    // test that runs this program again as a child must not write one too.
+    // Set before GoogleTest reads its command line, which may name a file.
+    const std::string output = GTEST_FLAG_GET(output);
+    const size_t colon = output.find(':');
+    if (colon != std::string::npos && output.back() == '/') {
+        const std::string program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString();
+        GTEST_FLAG_SET(output, output + program + "-" + std::to_string(getpid()) + "." + output.substr(0, colon));
+    }
+    unsetenv("GTEST_OUTPUT");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     const QString family = QFontInfo(QApplication::font()).family();
