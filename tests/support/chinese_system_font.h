@@ -1,8 +1,9 @@
 #pragma once
 // The font a Chinese system gives the program, whose Latin letters are wider
-// and taller than the Latin font's: the screens are read in Chinese, in
-// English, and in English drawn in it. Set for as long as this lives, where
-// asked; the program's own font comes back after.
+// and taller than the Latin font's the suite measures in otherwise
+// (fonts.conf): the screens are read in Chinese as a Chinese system shows
+// them, in English, and in English drawn in it. Set for as long as this
+// lives, where asked; the program's own font comes back after.
 
 #include <QApplication>
 #include <QByteArray>
@@ -23,8 +24,12 @@ public:
     ChineseSystemFont(const ChineseSystemFont&) = delete;
     ChineseSystemFont& operator=(const ChineseSystemFont&) = delete;
 
-    // A case's parameter asks for it by its ending, as "en_cjk".
-    static bool askedBy(const char* parameter) { return QByteArray(parameter).endsWith("_cjk"); }
+    // A case's parameter asks for it: Chinese ("zh"), or by its ending, as "en_cjk".
+    static bool askedBy(const char* parameter)
+    {
+        const QByteArray asked(parameter);
+        return asked == "zh" || asked.endsWith("_cjk");
+    }
 
 private:
     QFont m_own;

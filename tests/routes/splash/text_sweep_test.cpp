@@ -60,6 +60,7 @@
 #include "routes/member/dialog/member_recharge_dialog.h"
 #include "routes/member/dialog/member_register_and_modify_dialog.h"
 #include "routes/setting/setting_page.h"
+#include "support/chinese_system_font.h"
 #include "support/event_wait.h"
 #include "support/http_wait.h"
 #include "support/picture_file.h"
@@ -90,6 +91,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -377,6 +379,8 @@ protected:
 
     void SetUp() override
     {
+        // Chinese as a Chinese system shows it, in its font.
+        m_font.emplace(ChineseSystemFont::askedBy(GetParam()));
         WalkTest::SetUp();
         qputenv("ZARVEK_BASE_URL", backend.baseUrl().toUtf8());
         HttpManager::instance().init(backend.baseUrl());
@@ -389,6 +393,7 @@ protected:
         pumpEvents();
         flows.clear();
         WalkTest::TearDown();
+        m_font.reset();
     }
 
     QString language() const { return QString::fromLatin1(GetParam()); }
@@ -957,6 +962,9 @@ protected:
     int screens = 0;
     // A label that this screen shows cut on purpose, checked on its own.
     std::function<bool(const CommonTextLabel*)> cutByDesign;
+
+private:
+    std::optional<ChineseSystemFont> m_font;
 };
 
 TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
@@ -1126,7 +1134,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, TextSweep, ::testing::Values("zh", "en"));
 // ---- who is logged in under a long Latin name, the combined-goods tile, the parked-orders card ----
 
 // These screens in Chinese, in English, and in English drawn in the font a
-// Chinese system gives the program, whose Latin letters are wider and taller.
+// Chinese system gives the program, whose Latin letters are wider and taller
+// (Chinese is drawn in it too, as in every sweep).
 class TextSweepInFonts : public TextSweep
 {
 protected:
@@ -1134,17 +1143,6 @@ protected:
     {
         TextSweep::SetUp();
         cutByDesign = &tileNameCutByDesign;
-        m_ownFont = QApplication::font();
-        if (QByteArray(GetParam()).endsWith("_cjk")) {
-            QFont chinese = m_ownFont;
-            chinese.setFamilies({QStringLiteral("Noto Sans CJK SC")});
-            QApplication::setFont(chinese);
-        }
-    }
-    void TearDown() override
-    {
-        TextSweep::TearDown();
-        QApplication::setFont(m_ownFont);
     }
 
     // Logged in to the restaurant shop, on the main route.
@@ -1391,9 +1389,6 @@ protected:
         sweep(QStringLiteral("parked_orders_everyday"));
         backTo(depth);
     }
-
-private:
-    QFont m_ownFont;
 };
 
 TEST_P(TextSweepInFonts, ALongLatinMemberCombinedGoodsAndParkedOrdersShowWhole)

@@ -18,12 +18,14 @@
 #include "routes/cashier/common/goods/widget/goods_item_builder.h"
 #include "support/installed_links.h"
 #include "support/amount_literal.h"
+#include "support/chinese_system_font.h"
 #include "support/scripted_server.h"
 #include "support/text_fit.h"
 #include "widgets/base_center_dialog.h"
 #include "widgets/text_fit.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -85,10 +87,18 @@ class TillLongValues : public RetailPageTest, public ::testing::WithParamInterfa
 protected:
     void SetUp() override
     {
+        // Chinese as a Chinese system shows it, in its font (its Latin
+        // letters too are taller than the Latin font's).
+        m_font.emplace(ChineseSystemFont::askedBy(GetParam()));
         RetailPageTest::SetUp();
         HttpManager::instance().init(server.baseUrl());
         server.on("POST", "/api/es-server/activity/makeUpActivityPos",
                   ScriptedAnswer::ok(nlohmann::ordered_json::array()));
+    }
+    void TearDown() override
+    {
+        RetailPageTest::TearDown();
+        m_font.reset();
     }
     std::string language() const { return GetParam(); }
     // A dialog over a bare window at the sweep's size.
@@ -103,6 +113,9 @@ protected:
     }
 
     ScriptedServer server;
+
+private:
+    std::optional<ChineseSystemFont> m_font;
 };
 
 TEST_P(TillLongValues, TheNewGoodsAndNoCodeDialogsShowEveryCaptionAndHintWhole)
@@ -273,20 +286,7 @@ TEST_P(TillLongValues, GoodsTilesShowATwoLineNameAboveItsSizeAndAThirteenDigitPr
                          {"parentId", 10}});
     server.on("GET", "/api/commodity-server/sPcommodity/findList",
               ScriptedAnswer::ok(nlohmann::ordered_json{{"total", 5}, {"pages", 1}, {"list", goods}}));
-    // In Chinese, the font a Chinese system gives the program (its Latin
-    // letters too are taller than the Latin font's): each line of a name as
-    // tall as it draws.
-    const QFont ownFont = QApplication::font();
-    struct FontBack
-    {
-        QFont font;
-        ~FontBack() { QApplication::setFont(font); }
-    } fontBack{ownFont};
-    if (language() == "zh") {
-        QFont chinese = ownFont;
-        chinese.setFamilies({QStringLiteral("Noto Sans CJK SC")});
-        QApplication::setFont(chinese);
-    }
+    // Each line of a name as tall as it draws in the case's font.
     const std::string fontName = QFontInfo(QApplication::font()).family().toStdString();
     openPage(QSize(1440, 810), localeOf(language()));
     ASSERT_TRUE(waitUntil([&] { return frame->findChildren<GoodsItemBuilder*>().size() == 5; }));

@@ -251,7 +251,23 @@ TEST_F(SettlementScreenTest, TheKeysTypeIntoTheFocusedBoxWhichKeepsTheFocus)
 // The amount boxes with five-digit amounts, in both languages: every box
 // shows its whole value beside its label, and a picture for a look by eye.
 class SettlementAmountShots : public SettlementScreenTest, public ::testing::WithParamInterface<const char*>
-{};
+{
+protected:
+    void SetUp() override
+    {
+        // Chinese as a Chinese system shows it, in its font.
+        m_font.emplace(ChineseSystemFont::askedBy(GetParam()));
+        SettlementScreenTest::SetUp();
+    }
+    void TearDown() override
+    {
+        SettlementScreenTest::TearDown();
+        m_font.reset();
+    }
+
+private:
+    std::optional<ChineseSystemFont> m_font;
+};
 
 TEST_P(SettlementAmountShots, FiveDigitAmountsShowWhole)
 {

@@ -6,6 +6,7 @@
 
 #include "common/price_label_default_template.h"
 #include "routes/setting/label/widget/label_design_card_widget.h"
+#include "support/chinese_system_font.h"
 #include "support/screenshot.h"
 #include "widgets/text_fit.h"
 
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -37,7 +39,21 @@ LocaleCode labelLocaleOf(const std::string& language)
 class LabelLongValues : public LabelScreensTest, public ::testing::WithParamInterface<const char*>
 {
 protected:
+    void SetUp() override
+    {
+        // Chinese as a Chinese system shows it, in its font.
+        m_font.emplace(ChineseSystemFont::askedBy(GetParam()));
+        LabelScreensTest::SetUp();
+    }
+    void TearDown() override
+    {
+        LabelScreensTest::TearDown();
+        m_font.reset();
+    }
     std::string language() const { return GetParam(); }
+
+private:
+    std::optional<ChineseSystemFont> m_font;
 };
 
 TEST_P(LabelLongValues, TheGoodsPickersHeadingsShowWhole)

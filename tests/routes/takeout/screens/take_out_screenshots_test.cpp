@@ -18,7 +18,23 @@
 namespace {
 
 class TakeOutScreenshots : public TakeOutScreensTest, public ::testing::WithParamInterface<const char*>
-{};
+{
+protected:
+    void SetUp() override
+    {
+        // Chinese as a Chinese system shows it, in its font.
+        m_font.emplace(ChineseSystemFont::askedBy(GetParam()));
+        TakeOutScreensTest::SetUp();
+    }
+    void TearDown() override
+    {
+        TakeOutScreensTest::TearDown();
+        m_font.reset();
+    }
+
+private:
+    std::optional<ChineseSystemFont> m_font;
+};
 
 TEST_P(TakeOutScreenshots, ListWithDetailsAndRefundPage)
 {
