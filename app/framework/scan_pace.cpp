@@ -4,8 +4,10 @@
 
 bool ScanPace::quick(quint64 timestamp) const
 {
-    // A time before the last key's is the window system's clock wrapping.
-    return timestamp != 0 && m_last != 0 && timestamp >= m_last && timestamp - m_last <= kKeyGapMs;
+    // The window system's clock counts milliseconds in 32 bits (X11's wraps
+    // every 49 days): the gap is taken so. A key stamped before the last one
+    // is no quick key.
+    return timestamp != 0 && m_last != 0 && quint32(timestamp - m_last) <= kKeyGapMs;
 }
 
 ScanPace::Step ScanPace::feed(bool enter, const QString& text, quint64 timestamp, bool autoRepeat)

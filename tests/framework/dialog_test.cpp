@@ -5,6 +5,7 @@
 #include "framework/common_loading.h"
 #include "framework/ui/nav.h"
 #include "framework/ui/overlay_slot.h"
+#include "framework/ui/rebuild_host.h"
 #include "widgets/base_center_dialog.h"
 #include "widgets/common_confirm_dialog.h"
 #include "widgets/common_dialog_handler.h"
@@ -344,6 +345,80 @@ TEST_F(AnswerOrder, TheConfirmTappedBehindADialogsAnswerSendsWhatTheAnswerSet)
         tap(page.confirm);
         pump();
         EXPECT_EQ(page.sent, std::vector<int>{7});
+    }
+}
+
+// A page whose confirm the answer changes: it rebuilds from what the answer
+// set, which hides the confirm, disables it or puts another in its place.
+// The confirm tapped in the same turn as the dialog's answer meets the page as
+// the answer left it, never the confirm it replaced.
+class RebuiltByTheAnswer : public UiKitTest
+{
+protected:
+    enum class Confirm { shown, hidden, disabled, replaced };
+    void SetUp() override
+    {
+        UiKitTest::SetUp();
+        makeFrame(QSize(1440, 810), [this] {
+            auto* widget = new QWidget;
+            auto* layout = new QVBoxLayout(widget);
+            layout->addWidget(new Obx([this] {
+                auto* region = new QWidget;
+                auto* column = new QVBoxLayout(region);
+                const Confirm look = confirm.value();
+                auto* button =
+                    new QPushButton(look == Confirm::replaced ? QStringLiteral("另一个") : QStringLiteral("确认"));
+                button->setObjectName(QStringLiteral("confirm"));
+                button->setMinimumHeight(300);
+                button->setVisible(look != Confirm::hidden);
+                button->setEnabled(look != Confirm::disabled);
+                const int value = look == Confirm::replaced ? 2 : 1;
+                QObject::connect(button, &QPushButton::clicked, [this, value] { sent.push_back(value); });
+                column->addWidget(button);
+                return region;
+            }));
+            return widget;
+        });
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    }
+    QWidget* answerButton() const { return frame->findChild<QWidget*>(QStringLiteral("ok")); }
+    QWidget* confirmButton() const { return shownChild(frame.get(), QStringLiteral("confirm")); }
+
+    Rx<Confirm> confirm{Confirm::shown};
+    std::vector<int> sent;
+};
+
+TEST_F(RebuiltByTheAnswer, TheConfirmTappedBehindTheAnswerIsTheOneItLeft)
+{
+    struct Case
+    {
+        const char* what;
+        Confirm after;
+        std::vector<int> sent;
+    };
+    const std::vector<Case> cases = {
+        {"the answer hides the confirm", Confirm::hidden, {}},
+        {"the answer disables it", Confirm::disabled, {}},
+        {"the answer puts another in its place", Confirm::replaced, {2}},
+        {"the answer leaves it", Confirm::shown, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        confirm.set(Confirm::shown);
+        sent.clear();
+        pump();
+        QCoro::connect(routeResult(GetDialog::show(new SampleDialog(false))), frame.get(),
+                       [this, after = c.after](const QVariant& answer) {
+                           if (answer.isValid()) confirm.set(after);
+                       });
+        pump();
+        ASSERT_NE(answerButton(), nullptr);
+        ASSERT_NE(confirmButton(), nullptr);
+        tapsInOneTurn({answerButton(), confirmButton()});
+        pump();
+        EXPECT_EQ(frame->navigator()->depth(), 1);
+        EXPECT_EQ(sent, c.sent);
     }
 }
 
