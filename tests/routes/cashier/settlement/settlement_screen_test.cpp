@@ -155,6 +155,25 @@ TEST_F(SettlementScreenTest, ASecondConfirmAsTheSuccessDialogOpensLeavesItOpen)
     EXPECT_TRUE(cart->isEmpty());
 }
 
+// The success dialog's button and the screen's confirm key, tapped together
+// as a busy window hands them on: the dialog's answer closes the screen, and
+// the confirm meets the selling page behind it, never the screen of the sale
+// just paid.
+TEST_F(SettlementScreenTest, AConfirmTappedBehindTheSuccessDialogsAnswerSendsNothingMore)
+{
+    CountDownTimerService::setTickMs(10000);
+    openSale({line(1, "可乐", "12", "1")});
+    confirm();
+    ASSERT_TRUE(waitUntil([&] { return successDialogShown() && transitionsDone(); }));
+    ASSERT_EQ(recorded().size(), 1u);
+    tapsInOneTurn({shownChild(frame, QStringLiteral("successCloseButton")), okKey()});
+    flushEvents();
+    ASSERT_TRUE(waitUntil([&] { return !screenOpen() && HttpManager::instance().inFlight() == 0; }));
+    EXPECT_EQ(recorded().size(), 1u);
+    EXPECT_EQ(frame->navigator()->depth(), 1);
+    EXPECT_TRUE(cart->isEmpty());
+}
+
 TEST_F(SettlementScreenTest, AnOrderThatTimesOutKeepsTheCartAndIsNotSentAgain)
 {
     useScriptedServer();

@@ -1,5 +1,6 @@
 #include "routes/cashier/settlement/pages/settlement_main_page.h"
 
+#include "framework/before_input.h"
 #include "framework/dependency_container.h"
 #include "framework/size_adapter.h"
 #include "framework/toast_man.h"
@@ -270,7 +271,10 @@ void _SettlementMainPageState::close()
 
 void _SettlementMainPageState::closeLater()
 {
-    QMetaObject::invokeMethod(this, &_SettlementMainPageState::close, Qt::QueuedConnection);
+    // On a later turn, or before a tap or key that comes sooner: a confirm
+    // tapped right behind the success dialog's button meets the selling page,
+    // never this screen of a sale already paid (it would send it again).
+    BeforeInput::post(this, [this] { close(); });
 }
 
 void _SettlementMainPageState::openSignBillPage()
