@@ -16,7 +16,8 @@ unsigned long stamp = 1ul << 31;
 void typeOne(QWindow* window, QChar c, int msPerKey)
 {
     const bool enter = c == QLatin1Char('\n');
-    const int key = enter ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+    const bool backspace = c == QLatin1Char('\b');
+    const int key = enter ? int(Qt::Key_Return) : backspace ? int(Qt::Key_Backspace) : int(c.toUpper().unicode());
     const QString typed = enter ? QStringLiteral("\r") : QString(c);
     stamp += msPerKey;
     QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(window, stamp, QEvent::KeyPress,

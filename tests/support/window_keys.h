@@ -15,7 +15,7 @@ namespace WindowKeys {
 constexpr int kScannerMsPerKey = 5;
 constexpr int kHandMsPerKey = 100;
 
-// Types `text` ("\n" for Enter) into the window of `anyInWindow`, a key every
+// Types `text` ("\n" for Enter, "\b" for Backspace) into the window of `anyInWindow`, a key every
 // `msPerKey` ms by the stamps, all in one go: nothing queued runs between
 // the keys (a busy window hands on what waited for it so). With
 // `continuesTheKeysBefore`, the first key comes `msPerKey` after the last key

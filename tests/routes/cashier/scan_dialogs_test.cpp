@@ -12,6 +12,7 @@
 #include "routes/cashier/common/dialog/combined_goods_dialog.h"
 #include "routes/cashier/common/dialog/goods_with_no_code_dialog.h"
 #include "routes/cashier/common/dialog/number_entry.h"
+#include "routes/cashier/common/dialog/number_plate_dialog.h"
 #include "routes/cashier/common/dialog/refund_weight_dialog.h"
 #include "routes/cashier/common/dialog/stock_goods_weight_dialog.h"
 #include "common/native_state_controller.h"
@@ -20,6 +21,7 @@
 #include "widgets/raw_keyboard_text_field_controller.h"
 #include "support/amount_literal.h"
 #include "support/text_fit.h"
+#include "support/window_keys.h"
 
 using nlohmann::ordered_json;
 
@@ -135,6 +137,54 @@ TEST_F(ScanDialogs, TheWeightDialogFollowsTheScaleAndCountsInQuantityMode)
     tapNamed(counted, QStringLiteral("closeButton"));
     ASSERT_TRUE(quantity->done);
     EXPECT_FALSE(quantity->value.isValid());
+}
+
+// Every dialog that asks a weight, a quantity or an amount, its field holding
+// "12": a code scanned into it (a key every 5 ms by the window system's
+// stamps) leaves "12" there and confirms nothing, and is named; the same
+// field typed by hand takes the keys and its Enter confirms.
+TEST_F(ScanDialogs, EveryNumberDialogNamesAScannedCodeAndTakesTyping)
+{
+    GoodsBean piece = weighed(2.5_amt);
+    piece.type = 1;
+    struct Case
+    {
+        const char* what;
+        std::function<QWidget*()> open;
+        QString code;
+        double typed;
+    };
+    const std::vector<Case> cases = {
+        {"a weighed goods' weight", [] { return new StockGoodsWeightDialog(weighed(12.8_amt), false); },
+         QStringLiteral("6920459905180"), 123},
+        {"a stock-in's quantity", [piece] { return new StockGoodsWeightDialog(piece, true); },
+         QStringLiteral("6925303721367"), 123},
+        {"a weight returned", [] { return new RefundWeightDialog(2, QStringLiteral("富士苹果")); },
+         QStringLiteral("20006"), 123},
+        {"a goods without code's amount", [] { return new GoodsWithNoCodeDialog(); }, QStringLiteral("69300017"), 123},
+        {"a number plate", [] { return new NumberPlateDialog(); }, QStringLiteral("2200001012507"), 123},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame->overlay()->dismiss();
+        QWidget* dialog = c.open();
+        auto answer = awaitRoute(GetDialog::show(dialog));
+        pump();
+        setField(dialog, QStringLiteral("12"));
+        entryOf(dialog)->_textFieldController->focusNode->requestFocus();
+        pump();
+        ASSERT_TRUE(entryOf(dialog)->_textFieldController->hasFocus.peek());
+
+        WindowKeys::typeInOneGo(frame.get(), c.code + QLatin1Char('\n'), WindowKeys::kScannerMsPerKey);
+        pump();
+        EXPECT_FALSE(answer->done);
+        EXPECT_EQ(fieldText(dialog), QStringLiteral("12"));
+        EXPECT_EQ(toast(), trArgs(QStringLiteral("str_dhksmwjr"), {c.code}));
+
+        WindowKeys::typeKeyByKey(frame.get(), QStringLiteral("3\n"), WindowKeys::kHandMsPerKey);
+        ASSERT_TRUE(answer->done);
+        EXPECT_EQ(answer->value.toDouble(), c.typed);
+    }
 }
 
 TEST_F(ScanDialogs, TheRefundDialogWithoutAGoodsTypeAsksForAQuantity)

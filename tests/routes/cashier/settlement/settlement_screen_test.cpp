@@ -5,6 +5,7 @@
 #include "routes/cashier/settlement/settlement_screen_fixture.h"
 
 #include "framework/translations.h"
+#include "support/window_keys.h"
 #include "widgets/number_key_board_widget.h"
 #include "routes/cashier/settlement/dialog/pay_success_dialogs.h"
 #include "routes/cashier/settlement/widget/settle_amount_text_field.h"
@@ -204,6 +205,31 @@ TEST_F(SettlementScreenTest, AnOrderThatTimesOutKeepsTheCartAndIsNotSentAgain)
     EXPECT_EQ(scriptedCount(kCashPaid), 2u);
     EXPECT_EQ(cart->goodsLines().size(), 1u);
     EXPECT_TRUE(screenOpen());
+}
+
+// The next customer's goods scanned while the cash box has the focus: the
+// amount is not the code's digits, no order is sent, the code is named; the
+// amount typed by hand is taken.
+TEST_F(SettlementScreenTest, AGoodsScannedIntoTheCashBoxIsNamedNeverTheAmount)
+{
+    openSale({line(1, "大米", "85", "1")});
+    frame->setFocusPolicy(Qt::StrongFocus);
+    QWidget* cash = shownChild(frame, QStringLiteral("settleField_str_shoukuan"));
+    tap(cash);
+    ASSERT_TRUE(waitUntil([&] { return cash->hasFocus(); }));
+    padKeys(QStringLiteral("DDDD100"));
+    ASSERT_EQ(settlement->collectionAmount->toShortestText(), QStringLiteral("100"));
+
+    WindowKeys::typeInOneGo(frame, QStringLiteral("6920459905180\n"), WindowKeys::kScannerMsPerKey);
+    flushEvents();
+    EXPECT_EQ(settlement->collectionAmount->toShortestText(), QStringLiteral("100"));
+    EXPECT_EQ(settlement->changeAmount->toShortestText(), QStringLiteral("15"));
+    EXPECT_EQ(toast(), trArgs(QStringLiteral("str_dhksmwjr"), {QStringLiteral("6920459905180")}));
+    EXPECT_TRUE(recorded().empty());
+    EXPECT_TRUE(screenOpen());
+
+    WindowKeys::typeKeyByKey(frame, QStringLiteral("\b\b\b90"), WindowKeys::kHandMsPerKey);
+    EXPECT_EQ(settlement->collectionAmount->toShortestText(), QStringLiteral("90"));
 }
 
 // The keypad, the quick keys and the wipe-off keys tapped as on a touch

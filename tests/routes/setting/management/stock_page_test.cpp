@@ -14,6 +14,7 @@
 #include "support/installed_links.h"
 #include "support/sample_scans.h"
 #include "support/scanner_wedge.h"
+#include "support/window_keys.h"
 #include "support/text_fit.h"
 
 #include <QStringList>
@@ -364,4 +365,34 @@ TEST_F(StockPageTest, CodesScannedWhileTheStockInIsSentComeInOnceItIsIn)
         cart->clean();
         pump();
     }
+}
+
+// A delivery scanned as it comes in: each goods asks its quantity, and the
+// scanner goes on with the next cartons while the dialog is open. None of
+// their codes becomes the quantity nor confirms it (12 cartons of lemonade
+// never came in as x69234 each): the dialog stays empty and open, every code
+// is named (the newest three, the rest by their count) and none is looked up.
+// The quantity typed by hand is taken.
+TEST_F(StockPageTest, CodesScannedIntoTheQuantityDialogAreNamedNeverTheQuantity)
+{
+    openPage();
+    ASSERT_TRUE(waitUntil([&] { return scannerHasFocus(); }));
+    scanIntoWindow(frame.get(), QStringLiteral("6925303721367"));
+    ASSERT_TRUE(waitUntil([&] { return quantityEntry() && quantityEntry()->_textFieldController->hasFocus.peek(); }));
+    SampleScans::reset(*backend);
+    QStringList burst;
+    for (int i = 0; i < 12; ++i) burst << (i % 2 ? QStringLiteral("6920459905180") : QStringLiteral("6921168509256"));
+    for (const QString& code : burst) scanIntoWindow(frame.get(), code);
+    pump();
+    ASSERT_NE(quantityEntry(), nullptr);
+    EXPECT_EQ(quantityEntry()->text(), QString());
+    EXPECT_EQ(toast(), trArgs(QStringLiteral("str_dhksmwjr"), {burst.mid(9).join(QStringLiteral("、"))}) +
+                           trArgs(QStringLiteral("str_lyjgtmwjr"), {QStringLiteral("9")}));
+    EXPECT_TRUE(SampleScans::lookedUp(*backend).empty());
+    EXPECT_TRUE(state()->scannerController->text.value_or(QString()).isEmpty());
+    EXPECT_EQ(cart->lineCount(), 0);
+
+    WindowKeys::typeKeyByKey(frame.get(), QStringLiteral("12\n"), WindowKeys::kHandMsPerKey);
+    ASSERT_TRUE(waitUntil([&] { return rows().size() == 1 && quantityDialog() == nullptr; }));
+    EXPECT_EQ(rowText(rows().front(), QStringLiteral("rowQuantity")), QStringLiteral("x12"));
 }
