@@ -11,9 +11,11 @@
 #include "framework/ui/nav.h"
 #include "framework/ui/navigator.h"
 #include "framework/ui/overlay_slot.h"
+#include "framework/ui/scan_fields.h"
 #include "support/event_wait.h"
 #include "support/screenshot.h"
 #include "support/scanner_wedge.h"
+#include "support/window_keys.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -316,3 +318,25 @@ TEST_F(HeldScan, TheMessageNamesTheCodesInBothLanguages)
 }
 
 }  // namespace
+
+// The field with the focus as the wait ends holds a number (a settlement's
+// cash box): a code scanned during the wait is named and never typed into
+// it, while what was typed by hand during the wait is handed on as ever.
+TEST_F(HeldScan, ACodeHeldIsNeverHandedToAFieldThatRefusesCodes)
+{
+    ScanFields::mark(
+        field, ScanFields::Kind::refusesCodes, [this] { return field->text(); },
+        [this](const QString& text) { field->setText(text); });
+    CommonLoading::show();
+    WindowKeys::typeKeyByKey(frame.get(), QStringLiteral("12"), WindowKeys::kHandMsPerKey);
+    CommonLoading::dismiss();
+    ASSERT_TRUE(waitUntil([&] { return field->text() == QStringLiteral("12"); }));
+
+    CommonLoading::show();
+    scanIntoWindow(frame.get(), QStringLiteral("6925303721367"));
+    CommonLoading::dismiss();
+    ASSERT_TRUE(waitUntil([&] { return slot()->toastText() == refusal(QStringLiteral("6925303721367")); }))
+        << slot()->toastText().toStdString();
+    EXPECT_EQ(field->text(), QStringLiteral("12"));
+    EXPECT_TRUE(codes.isEmpty());
+}
