@@ -57,6 +57,16 @@ void mark(QWidget* field, Kind kind, std::function<QString()> text, std::functio
     field->setProperty(kMarkProperty, QVariant::fromValue(mark));
 }
 
+void markLineEdit(QWidget* field, QLineEdit* edit, Kind kind)
+{
+    const QPointer<QLineEdit> held(edit);
+    mark(
+        field, kind, [held] { return held ? held->text() : QString(); },
+        [held](const QString& text) {
+            if (held && held->text() != text) held->setText(text);
+        });
+}
+
 void Snapshot::restore() const
 {
     if (field && put) put(text);

@@ -17,6 +17,8 @@
 #include <functional>
 #include <optional>
 
+class QLineEdit;
+
 namespace ScanFields {
 
 enum class Kind { takesCodes, refusesCodes };
@@ -25,6 +27,8 @@ enum class Kind { takesCodes, refusesCodes };
 // `restore` puts an earlier text back as if typed (the owner follows), so
 // that the keys of a scan it should not have taken are taken back.
 void mark(QWidget* field, Kind kind, std::function<QString()> text, std::function<void(const QString&)> restore);
+// Marks `field` whose text is the line edit's (a search box around it).
+void markLineEdit(QWidget* field, QLineEdit* edit, Kind kind);
 
 // What a field held before a scan's keys reached it.
 struct Snapshot

@@ -17,8 +17,6 @@
 #include "widgets/text_fit.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
-#include <QPointer>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -305,12 +303,7 @@ QWidget* _MultiChoiceGoodsDialogState::buildTitleBar()
         new CommonEditTextWidget(searchController, 54, QColor::fromRgba(headerColor), QMarginsF(24, 0, 24, 0), options);
     box->setObjectName(QStringLiteral("searchBox"));
     // A goods' barcode may be scanned into the search.
-    const QPointer<QLineEdit> edit(box->editor());
-    ScanFields::mark(
-        box, ScanFields::Kind::takesCodes, [edit] { return edit ? edit->text() : QString(); },
-        [edit](const QString& text) {
-            if (edit) edit->setText(text);
-        });
+    ScanFields::markLineEdit(box, box->editor(), ScanFields::Kind::takesCodes);
     row->addWidget(box, 0, Qt::AlignVCenter);
     row->addSpacing(units(20));
     auto* searchButton = titleButton(QStringLiteral("str_susuo"), false,

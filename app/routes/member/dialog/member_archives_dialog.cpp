@@ -6,6 +6,7 @@
 #include "common/refresh_controller.h"
 #include "widgets/smart_refresh_list_widget.h"
 #include "common/text_editing_controller.h"
+#include "framework/ui/scan_fields.h"
 #include "framework/dependency_container.h"
 #include "framework/task_outcome.h"
 #include "framework/toast_man.h"
@@ -166,6 +167,8 @@ QWidget* _MemberArchivesDialogState::buildChildWidget()
     auto* searchField =
         new CommonEditTextWidget(searchController, 56, QColor(0xFFE0E0E0), QMarginsF(20, 0, 20, 0), search);
     searchField->setObjectName(QStringLiteral("memberSearchField"));
+    // A member's card may be scanned into the search.
+    ScanFields::markLineEdit(searchField, searchField->editor(), ScanFields::Kind::takesCodes);
     auto* searchBox = new QWidget();
     auto* searchLayout = new QVBoxLayout(searchBox);
     searchLayout->setContentsMargins(0, 0, 0, MemberUi::units(48));
