@@ -44,8 +44,8 @@ AppFrame::AppFrame(AppFrameOptions options, QWidget* parent)
     for (auto* observer : m_options.routeObservers) m_navigator->addObserver(observer);
     m_navigator->setGeometry(rect());
     m_overlay = new OverlaySlot(this);
-    // The overlay slot puts its filter on as it needs it, after this one, so
-    // it sees the input first: the keys it holds during a wait never come here.
+    // The overlay slot's filter, the application's, sees the input first: the
+    // keys it holds during a wait never come here.
     new QuestionGuard(this, m_overlay);
     updateTitle();
 

@@ -12,18 +12,38 @@
 QuestionGuard::QuestionGuard(QWidget* window, OverlaySlot* overlay)
     : QObject(window), m_window(window), m_overlay(overlay)
 {
-    qApp->installEventFilter(this);
+    // On the window alone, not the application: the window's input is all
+    // it reads, and every other event of the program goes by untouched.
+    m_window->installEventFilter(this);
+    watchWindow();
 }
 
 QuestionGuard::~QuestionGuard()
 {
-    qApp->removeEventFilter(this);
+    if (m_watched) m_watched->removeEventFilter(this);
+}
+
+void QuestionGuard::watchWindow()
+{
+    QWindow* handle = m_window->window()->windowHandle();
+    if (handle == m_watched) return;
+    if (m_watched) m_watched->removeEventFilter(this);
+    m_watched = handle;
+    if (m_watched) m_watched->installEventFilter(this);
 }
 
 bool QuestionGuard::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_window) {
+        // The window the frame lies in is made when it is first shown, and
+        // another takes it when the frame moves into one.
+        if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange ||
+            event->type() == QEvent::WinIdChange)
+            watchWindow();
+        return false;
+    }
     // Only what the window system hands this window, before its widgets.
-    if (!watched->isWindowType() || watched != m_window->window()->windowHandle()) return false;
+    if (watched != m_watched) return false;
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: return filterKey(static_cast<QKeyEvent*>(event));

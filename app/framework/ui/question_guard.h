@@ -20,6 +20,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <vector>
 
@@ -44,8 +45,11 @@ private:
     // Keeps what the field the key goes to holds, the first time a key of the run reaches it.
     void touch(QWidget* target);
     void takeBack(bool all);
+    // Follows the window the frame lies in.
+    void watchWindow();
 
     QWidget* m_window;
+    QPointer<QWindow> m_watched;
     QPointer<OverlaySlot> m_overlay;
     ScanPace m_pace;
     // The fields the keys of the run going on reached, as they were before.
