@@ -4,7 +4,6 @@
 
 #include "routes/member/member_fixture.h"
 
-#include "framework/clock.h"
 #include "routes/member/dialog/member_info_dialog.h"
 #include "routes/common/service/mobile_pay_configuration_service.h"
 #include "support/http_wait.h"
@@ -187,9 +186,8 @@ TEST_F(MemberRechargeTest, ARechargeOpensAndPaysOnlyInAModeTheShopHas)
 // 10 points added.
 TEST_F(MemberRechargeTest, ARechargePaidByMobileOrCardReachesHerCard)
 {
-    // The pay page waits three seconds between its questions whether the shop's code was paid.
-    ManualClock clock;
-    Clock::install(&clock);
+    // The pay page waits three seconds (of the fixture's clock) between its
+    // questions whether the shop's code was paid.
     // Shop 101's payment set-up, as the main page loads it: mobile payment and card.
     auto* payments = Di::find<MobilePayConfigurationService>();
     ASSERT_NE(payments, nullptr);
@@ -260,5 +258,4 @@ TEST_F(MemberRechargeTest, ARechargePaidByMobileOrCardReachesHerCard)
         })) << shownText(QStringLiteral("memberInfoBalance")).toStdString();
         EXPECT_EQ(shownText(QStringLiteral("memberInfoPoint")), QLatin1String(c.points));
     }
-    Clock::install(nullptr);
 }

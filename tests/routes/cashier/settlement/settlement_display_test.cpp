@@ -10,7 +10,6 @@
 
 #include "app_window.h"
 #include "common/native_method_channel.h"
-#include "framework/clock.h"
 #include "framework/translations.h"
 #include "routes/cashier/restaurant/cart/desk_cart_for_retail_controller.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_pay_scan_code_flow.h"
@@ -120,9 +119,8 @@ class SettlementDisplayPayModesTest : public SettlementDisplayTest
 protected:
     void SetUp() override
     {
+        // The official pay code's polling moves on the fixture's clock.
         SettlementDisplayTest::SetUp();
-        // The official pay code's polling moves on the test's clock.
-        Clock::install(&clock);
         App::installTableHooks();
         table = Di::put(new DeskCartForRetailController(), true);
         configuration = Di::find<MobilePayConfigurationService>();
@@ -139,7 +137,6 @@ protected:
         sample("/sample/pay/switches", nlohmann::json::object());
         sample("/sample/tables/reset");
         SettlementDisplayTest::TearDown();
-        Clock::install(nullptr);
     }
 
     static bool sample(const std::string& path, const nlohmann::json& body = nlohmann::json::object())
@@ -282,7 +279,6 @@ protected:
         QCoro::waitFor(std::move(paying));
     }
 
-    ManualClock clock;
     DeskCartForRetailController* table = nullptr;
     MobilePayConfigurationService* configuration = nullptr;
     MobilePayConfigurationBean officialCode;

@@ -9,7 +9,6 @@
 #include "routes/cashier/settlement/settlement_screen_fixture.h"
 
 #include "enums/enum_util.h"
-#include "framework/clock.h"
 #include "framework/translations.h"
 #include "widgets/number_key_board_widget.h"
 #include "routes/common/service/mobile_pay_configuration_service.h"
@@ -44,7 +43,6 @@ protected:
     void SetUp() override
     {
         SettlementScreenTest::SetUp();
-        Clock::install(&clock);
         // The shop collects by the official pay code and by card.
         MobilePayConfigurationBean configuration;
         configuration.mobilePaymentFlag = true;
@@ -59,7 +57,6 @@ protected:
     {
         waitForAnswers();
         SettlementScreenTest::TearDown();
-        Clock::install(nullptr);
     }
 
     // Sets the pay desk's switches (the others back to their defaults) and empties its journal.
@@ -167,7 +164,6 @@ protected:
         for (const QByteArray& piece : bytes) EXPECT_NE(piece, QByteArray::fromHex("1b70005050"));
     }
 
-    ManualClock clock;
     std::size_t ordersBefore = 0;
 
 private:
