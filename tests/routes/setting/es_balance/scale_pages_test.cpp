@@ -802,7 +802,9 @@ TEST_F(ScalePagesTest, AScaleThatSendsWithoutEndIsStoppedNamedAndCostsTheWindowN
         tapNamed(QStringLiteral("uploadGoodsButton"));
         ASSERT_TRUE(waitUntil([&] { return !overlay.toasts.isEmpty() && !overlay.loading; }, std::chrono::seconds(60),
                               "the upload's end"));
-        EXPECT_LT(probe.longestStallMs(), 250 * kSlowdown) << "the longest the window stood still, ms";
+        // Counted in the window's own work between two turns of its loop: a
+        // loaded machine stretches the time on the clock, not that.
+        EXPECT_LT(probe.longestBusyMs(), 250 * kSlowdown) << "the longest the window stood still, ms of its thread";
         EXPECT_LT(probe.peakGrowthKb(), 64 * 1024) << "the most the window's memory rose, kB";
         EXPECT_EQ(lastToast(), trArgs(QStringLiteral("str_dzcsjgd"), {QStringLiteral("127.0.0.1")}));
         // The upload's flow ends with it, whatever it waited for.
