@@ -130,11 +130,10 @@ TEST_F(SettlementMemberAreaTest, TheScreenWithAMemberInChineseAndEnglish)
 
 TEST_F(SettlementMemberAreaTest, TheLoadingOverlaySpeaksTheLanguageChosenWhileItShows)
 {
-    // The screen's mobile-pay settings take a while to come.
+    // The screen's mobile-pay settings come when the test has looked.
     useScriptedServer();
-    scripted.on("GET", "api/es-server/shopCode/getByShopId",
-                ScriptedAnswer::ok(nlohmann::ordered_json{{"id", 1}, {"mobilePaymentFlag", false}})
-                    .after(std::chrono::milliseconds(1500)));
+    HeldAnswer settings(scripted, "GET", "api/es-server/shopCode/getByShopId",
+                        ScriptedAnswer::ok(nlohmann::ordered_json{{"id", 1}, {"mobilePaymentFlag", false}}));
     openWindow();
     cart->addBatch({line(1, "可乐", "3", "2")});
     SettleInfoParam param;
@@ -147,6 +146,7 @@ TEST_F(SettlementMemberAreaTest, TheLoadingOverlaySpeaksTheLanguageChosenWhileIt
     frame->relocalise(LocaleCode(QStringLiteral("en"), QStringLiteral("US")));
     flushEvents();
     EXPECT_EQ(frame->overlay()->shownText(), QStringLiteral("Loading"));
+    settings.release();
     ASSERT_TRUE(waitUntil([&] { return !loadingShown(); }));
 }
 

@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QScrollBar>
 
+#include <memory>
 #include <optional>
 #include <QFontMetricsF>
 
@@ -159,8 +160,9 @@ TEST_F(SettlementScreenTest, AnOrderThatTimesOutKeepsTheCartAndIsNotSentAgain)
 {
     useScriptedServer();
     HttpManager::instance().setDefaultLimits(std::chrono::seconds(2), std::chrono::milliseconds(300));
-    scripted.on("POST", "api/order-server/offline/cashPaid",
-                ScriptedAnswer::ok(paidOrder("XS9", 12.0)).after(std::chrono::seconds(3)));
+    // Held until the station has given up waiting, however slowly a loaded machine gets there.
+    auto late = std::make_unique<HeldAnswer>(scripted, "POST", "api/order-server/offline/cashPaid",
+                                             ScriptedAnswer::ok(paidOrder("XS9", 12.0)));
     openSale({line(1, "可乐", "12", "1")});
     confirm();
     TransportFailure timeout;
@@ -174,6 +176,7 @@ TEST_F(SettlementScreenTest, AnOrderThatTimesOutKeepsTheCartAndIsNotSentAgain)
     // Nothing goes out again by itself; the cashier decides.
     EXPECT_FALSE(holdsWithin([&] { return scriptedCount(kCashPaid) > 1; }, std::chrono::milliseconds(800)));
     EXPECT_EQ(scriptedCount(kCashPaid), 1u);
+    late.reset();
 
     // The next try finds no order of the first one, and the back end refuses
     // it with its own words; the cart stays.
