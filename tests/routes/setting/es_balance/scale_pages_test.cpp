@@ -654,6 +654,7 @@ TEST_F(ScalePagesTest, DaHuaGoodsPageUploadsTheShopsWeighedGoods)
     EXPECT_TRUE(daHua->records()[0].startsWith("!0V2200001000000A0002200001000000001280"));
 
     // A scale that stops acknowledging: the overlay goes and the fault is named.
+    setSettings([](EsBalanceSettings& s) { awaitTimeOuts(s); });
     const int firstUpload = static_cast<int>(table.size());
     daHua->policy = [firstUpload](int index) {
         return index > firstUpload ? FakeDaHuaScale::Reply::never : FakeDaHuaScale::Reply::whole;
