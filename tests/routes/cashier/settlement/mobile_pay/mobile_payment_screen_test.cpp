@@ -55,6 +55,7 @@ protected:
     }
     void TearDown() override
     {
+        releaseHeld();
         waitForAnswers();
         SettlementScreenTest::TearDown();
     }
@@ -63,6 +64,12 @@ protected:
     void setSwitches(const PayJson& switches)
     {
         const auto answer = payDesk().Post("/sample/pay/switches", switches.dump(), "application/json");
+        ASSERT_TRUE(answer && answer->status == 200);
+    }
+    // Lets the answers the switches hold go, and holds none after.
+    void releaseHeld()
+    {
+        const auto answer = payDesk().Post("/sample/pay/release", "{}", "application/json");
         ASSERT_TRUE(answer && answer->status == 200);
     }
     PayJson journal()
@@ -393,8 +400,8 @@ TEST_F(MobilePaymentScreenTest, ACustomerWhoPaidAsTheCashierSwitchedToCashGetsAM
 
 TEST_F(MobilePaymentScreenTest, ACustomerCodeChargedAsTheScreenClosedCompletesTheSaleOnce)
 {
-    // The charge's answer comes a moment late, after the cashier closed the screen.
-    setSwitches({{"statuses", {-1}}, {"sweep", "paid"}, {"sweepDelayMs", 700}});
+    // The charge's answer comes late, after the cashier closed the screen.
+    setSwitches({{"statuses", {-1}}, {"sweep", "paid"}, {"hold", {"sweep"}}});
     openSaleIn(PaymentMode::mobile);
     confirmToMobilePage();
     const PayJson order = createdOrder();
@@ -415,6 +422,7 @@ TEST_F(MobilePaymentScreenTest, ACustomerCodeChargedAsTheScreenClosedCompletesTh
         },
         QPoint(5, 5));
     ASSERT_TRUE(waitUntil([&] { return !screenOpen(); }));
+    releaseHeld();
 
     // The paid answer still completes the sale: ticket, cart, order list, dialog.
     ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
