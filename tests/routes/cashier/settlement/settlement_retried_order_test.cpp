@@ -242,10 +242,12 @@ TEST_F(SettlementRetriedOrderTest, AnOrderAnsweredTooLateIsFoundAndABackEndThatC
 {
     book->firstTry = OrderBook::FirstTry::recordPaidAndLate;
     openSaleOnTheBook();
+    // A short limit for the first order alone: the answers that come have the usual ones.
     HttpManager::instance().setDefaultLimits(std::chrono::seconds(2), std::chrono::milliseconds(300));
     TransportFailure timeout;
     timeout.kind = TransportFailureKind::receiveTimeout;
     firstConfirmFails(HttpError::fromTransportError(timeout).message.value_or(QString()));
+    HttpManager::instance().setDefaultLimits(HttpRequestLimits{});
     book->releaseLateAnswer();
 
     // The list cannot be had: nothing is sent, the cashier may try again.

@@ -159,16 +159,18 @@ TEST_F(SettlementScreenTest, ASecondConfirmAsTheSuccessDialogOpensLeavesItOpen)
 TEST_F(SettlementScreenTest, AnOrderThatTimesOutKeepsTheCartAndIsNotSentAgain)
 {
     useScriptedServer();
-    HttpManager::instance().setDefaultLimits(std::chrono::seconds(2), std::chrono::milliseconds(300));
     // Held until the station has given up waiting, however slowly a loaded machine gets there.
     auto late = std::make_unique<HeldAnswer>(scripted, "POST", "api/order-server/offline/cashPaid",
                                              ScriptedAnswer::ok(paidOrder("XS9", 12.0)));
     openSale({line(1, "可乐", "12", "1")});
+    // A short limit for the order alone: the answers that come have the usual ones.
+    HttpManager::instance().setDefaultLimits(std::chrono::seconds(2), std::chrono::milliseconds(300));
     confirm();
     TransportFailure timeout;
     timeout.kind = TransportFailureKind::receiveTimeout;
     const QString timedOut = HttpError::fromTransportError(timeout).message.value_or(QString());
     ASSERT_TRUE(waitUntil([&] { return toast() == timedOut; })) << toast().toStdString();
+    HttpManager::instance().setDefaultLimits(HttpRequestLimits{});
     EXPECT_FALSE(loadingShown());
     EXPECT_TRUE(screenOpen());
     EXPECT_EQ(cart->goodsLines().size(), 1u);

@@ -115,7 +115,9 @@ TEST_F(MobilePayStatusChecksTest, AChargeAnsweredAfterTheTimeOutIsDecidedByThePa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HttpManager::instance().setDefaultLimits(std::chrono::seconds(2), std::chrono::milliseconds(300));
+        // The held charge ends at its limit; the status checks that follow at
+        // once are answered well within it, however loaded the machine.
+        HttpManager::instance().setDefaultLimits(std::chrono::seconds(2), std::chrono::seconds(2));
         // The charge's answer is held past the station's time-out.
         setSwitches({{"sweep", c.sweep}, {"hold", {"sweep"}}, {"statuses", {-1}}});
         startCase();
@@ -140,7 +142,8 @@ TEST_F(MobilePayStatusChecksTest, AChargeAnsweredAfterTheTimeOutIsDecidedByThePa
 
 TEST_F(MobilePayStatusChecksTest, NoSecondChargeWhileTheFirstOneIsStillInDoubt)
 {
-    HttpManager::instance().setDefaultLimits(std::chrono::seconds(2), std::chrono::milliseconds(300));
+    // The held charge ends at its limit; what follows is answered well within it.
+    HttpManager::instance().setDefaultLimits(std::chrono::seconds(2), std::chrono::seconds(2));
     // The charge's answer is held past the station's time-out.
     setSwitches({{"sweep", "paid"}, {"hold", {"sweep"}}});
     startCase();
