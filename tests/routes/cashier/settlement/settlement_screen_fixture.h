@@ -106,6 +106,9 @@ protected:
         sampleClient(*backend).Post("/sample/orders/reset");
 
         fakeusb_reset();
+        // The till printer alone: the preference file outlives each test of the
+        // program, with the printers an earlier one saved.
+        SpUtil::putJsonArray(QString::fromLatin1(PrinterConfigurationHandler::kStoreKey), {});
         printer = FakePrinters::plug(22304);
         TicketPrinterConfiguration till =
             FakePrinters::configuration("till", "收银台", 22304, TicketPointType::cashier);
