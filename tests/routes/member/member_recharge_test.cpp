@@ -50,7 +50,9 @@ TEST_F(MemberRechargeTest, ARechargePaidInCashPrintsItsTicketAndReloadsTheDetail
     ASSERT_TRUE(waitShown(QStringLiteral("settleKeyBoard")));
     ASSERT_TRUE(waitUntil([&] { return !loadingShown() && transitionsDone(); }));
     padKeys(QStringLiteral("settleKeyBoard"), QStringLiteral("K"));
-    // The success dialog counts down (quickly here) and the screen closes.
+    // The success dialog counts down and the screen closes.
+    ASSERT_TRUE(waitUntil([&] { return successDialogShown(); })) << toast().toStdString();
+    countDownTheSuccessDialog();
     ASSERT_TRUE(waitGone(QStringLiteral("settleKeyBoard"))) << toast().toStdString();
 
     const auto sent = cashOrders();
@@ -249,7 +251,9 @@ TEST_F(MemberRechargeTest, ARechargePaidByMobileOrCardReachesHerCard)
             break;
         case Way::cash: break;
         }
-        // The success dialog counts down (quickly here) and the screen closes.
+        // The success dialog counts down and the screen closes.
+        ASSERT_TRUE(waitUntil([&] { return successDialogShown(); })) << toast().toStdString();
+        countDownTheSuccessDialog();
         ASSERT_TRUE(waitGone(QStringLiteral("settleKeyBoard"))) << toast().toStdString();
         // Her details, loaded again from the back end.
         ASSERT_TRUE(waitGone(QStringLiteral("memberRechargePanel")));

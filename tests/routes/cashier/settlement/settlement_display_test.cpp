@@ -31,10 +31,6 @@
 
 namespace {
 
-// A tick of the success dialog's count-down that the look at the display,
-// however loaded the machine, never outlasts.
-constexpr int kDialogTickMs = int(std::chrono::milliseconds(kWaitLimit).count());
-
 class SettlementDisplayTest : public SettlementScreenTest
 {
 protected:
@@ -289,8 +285,7 @@ protected:
 TEST_F(SettlementDisplayTest, TheSettlementPanelGoesWithTheScreenPaidOrClosed)
 {
     // The success dialog stays while the display, another process, is looked
-    // at, however long a loaded machine takes; its button ends it.
-    CountDownTimerService::setTickMs(kDialogTickMs);
+    // at (the fixture's clock stands still); its button ends it.
     struct Case
     {
         const char* name;
@@ -375,8 +370,8 @@ TEST_F(SettlementDisplayTest, TheSettlementPanelGoesWithTheScreenPaidOrClosed)
 
 TEST_F(SettlementDisplayPayModesTest, EveryPayModeLeavesTheSaleAsItWasPaidOnTheDisplay)
 {
-    // The success dialog stays while the display is looked at (its button ends it).
-    CountDownTimerService::setTickMs(kDialogTickMs);
+    // The success dialog stays while the display is looked at (the fixture's
+    // clock stands still); its button ends it.
     startDisplay(0, QSize(1280, 720));
     if (HasFatalFailure()) return;
     ASSERT_TRUE(comesTo("welcomeLayer"));
@@ -445,7 +440,6 @@ TEST_F(SettlementDisplayPayModesTest, EveryPayModeLeavesTheSaleAsItWasPaidOnTheD
 
 TEST_F(SettlementDisplayPayModesTest, ASalePaidAsTheScreenClosedBringsNoSettlementBackToTheDisplay)
 {
-    CountDownTimerService::setTickMs(700);
     startDisplay(0, QSize(1280, 720));
     if (HasFatalFailure()) return;
     ASSERT_TRUE(comesTo("welcomeLayer"));
@@ -463,10 +457,12 @@ TEST_F(SettlementDisplayPayModesTest, ASalePaidAsTheScreenClosedBringsNoSettleme
     ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
     EXPECT_TRUE(cart->isEmpty());
 
-    // The settlement went with its screen and does not come back.
+    // The settlement went with its screen and does not come back, the display
+    // looked at after each tick of the dialog's count-down until it closed.
     bool settlementShown = false;
     ASSERT_TRUE(waitUntil([&] {
         settlementShown = settlementShown || showsNow("settleLayer");
+        if (successDialogShown()) clock.advance(CountDownTimerService::tickMs());
         return !successDialogShown();
     }));
     EXPECT_FALSE(settlementShown);

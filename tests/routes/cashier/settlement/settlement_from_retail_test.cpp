@@ -24,6 +24,8 @@ class SettlementFromRetailTest : public SettlementScreenTest
 protected:
     void SetUp() override
     {
+        Clock::install(&clock);
+        clock.advance(stationTime().toMSecsSinceEpoch());
         prepareStation();
         SpUtil::putBool(QStringLiteral("isLogin"), true);
         App::installHooks();
@@ -102,7 +104,6 @@ protected:
 
 TEST_F(SettlementFromRetailTest, ACashSaleFromTheScannerBackToTheNextScan)
 {
-    CountDownTimerService::setTickMs(200);
     openTill();
     ASSERT_TRUE(waitUntil([&] { return tillReady(); }, kWaitLimit, "the till ready for a scan"));
 
@@ -144,6 +145,7 @@ TEST_F(SettlementFromRetailTest, ACashSaleFromTheScannerBackToTheNextScan)
 
     // The dialog closes itself, the screen follows, and the retail page is in
     // front with its scanner field focused again.
+    countDownTheSuccessDialog();
     ASSERT_TRUE(waitUntil([&] { return !successDialogShown() && !screenOpen(); }));
     EXPECT_EQ(Di::find<SettlementController>(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return tillReady(); }, kWaitLimit, "the till ready for a scan"));
@@ -247,9 +249,7 @@ TEST_F(SettlementFromRetailTest, EscapeClosesTheScreenWhateverHasTheFocusAndTheN
     EXPECT_TRUE(recorded().empty());
 
     // Over the success dialog Escape leaves the paid screen to close with it.
-    // The dialog stays until its button ends it: its count-down would not
-    // wait for a loaded machine to deliver the key.
-    CountDownTimerService::setTickMs(int(std::chrono::milliseconds(kWaitLimit).count()));
+    // The dialog stays until its button ends it (the clock stands still).
     confirm();
     ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
     QTest::keyClick(frame->windowHandle(), Qt::Key_Escape);
@@ -268,7 +268,6 @@ TEST_F(SettlementFromRetailTest, EscapeClosesTheScreenWhateverHasTheFocusAndTheN
 // bench hands over the figures of the sale.
 TEST_F(SettlementFromRetailTest, TheWorkBenchFirstOpenedAfterASaleShowsTheSale)
 {
-    CountDownTimerService::setTickMs(200);
     openTill();
     ASSERT_TRUE(waitUntil([&] { return tillReady(); }, kWaitLimit, "the till ready for a scan"));
     auto* bench = frame->findChild<WorkBenchPage*>();

@@ -313,6 +313,9 @@ protected:
         return rows;
     }
     bool successDialogShown() const { return shownChild(frame, QStringLiteral("successCloseButton")) != nullptr; }
+    // Moves the clock over a success dialog's count-down of three ticks: left
+    // alone, it closes itself.
+    void countDownTheSuccessDialog() { clock.advance(3 * CountDownTimerService::tickMs()); }
     // Taps the success dialog's button and waits until the screen has closed.
     void closeSuccessDialog()
     {

@@ -90,6 +90,7 @@ TEST_F(SettlementScreenTest, CashSaleRunsFromTheCartToTheNextScan)
 
     // The dialog closes itself after its three seconds, the screen follows,
     // and the selling page is in front again with an empty cart for the next scan.
+    countDownTheSuccessDialog();
     ASSERT_TRUE(waitUntil([&] { return !screenOpen() && !shownChild(frame, QStringLiteral("successCloseButton")); }));
     EXPECT_EQ(frame->navigator()->depth(), 1);
     EXPECT_NE(shownChild(frame, QStringLiteral("sellingPage")), nullptr);

@@ -364,6 +364,7 @@ TEST_F(MobilePaymentScreenTest, ACustomerWhoPaidAsTheScreenClosedGetsACompletedS
     EXPECT_EQ(orders->refreshCount.peek(), 1);
     EXPECT_EQ(successRows().at(QStringLiteral("str_shishoujine")), QStringLiteral("¥15.00"));
     expectTicketWithoutDrawer(order.at("orderNo").get<std::string>());
+    countDownTheSuccessDialog();
     ASSERT_TRUE(waitUntil([&] { return !successDialogShown(); }));
     EXPECT_EQ(frame->navigator()->depth(), 1);
     EXPECT_NE(shownChild(frame, QStringLiteral("sellingPage")), nullptr);
@@ -394,6 +395,7 @@ TEST_F(MobilePaymentScreenTest, ACustomerWhoPaidAsTheCashierSwitchedToCashGetsAM
     EXPECT_EQ(successRows().at(QStringLiteral("str_shishoujine")), QStringLiteral("¥15.00"));
     EXPECT_TRUE(recorded().empty());
     // The screen goes with the completed sale.
+    countDownTheSuccessDialog();
     ASSERT_TRUE(waitUntil([&] { return !screenOpen() && !successDialogShown(); }));
     EXPECT_NE(shownChild(frame, QStringLiteral("sellingPage")), nullptr);
 }
@@ -429,6 +431,7 @@ TEST_F(MobilePaymentScreenTest, ACustomerCodeChargedAsTheScreenClosedCompletesTh
     EXPECT_TRUE(cart->isEmpty());
     EXPECT_EQ(orders->refreshCount.peek(), 1);
     expectTicketWithoutDrawer(order.at("orderNo").get<std::string>());
+    countDownTheSuccessDialog();
     ASSERT_TRUE(waitUntil([&] { return !successDialogShown(); }));
     advance(30000);
     EXPECT_EQ(orders->refreshCount.peek(), 1);
