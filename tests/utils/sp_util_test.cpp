@@ -197,7 +197,9 @@ TEST_F(SpUtilTest, AnUnwritableFolderFailsFastKeepsValuesAndIsReportedOnce)
     for (int i = 0; i < 3; ++i) store.put(QStringLiteral("key%1").arg(i), i);
     // No wait for a lock that can never be taken (the wait alone is 3 s a call):
     // the time the thread slept, which a loaded machine does not stretch.
-    EXPECT_LT(asleep.elapsed(), 1500);
+    const qint64 sleptMs = asleep.elapsed();
+    ASSERT_GE(sleptMs, 0) << "the scheduler's figures of the thread";
+    EXPECT_LT(sleptMs, 1500);
     EXPECT_EQ(failures.count(), 1);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(store.value(QStringLiteral("key%1").arg(i)), i);
 }

@@ -377,7 +377,9 @@ TEST_F(DisplayProcess, AKilledDisplayCostsTheMainWindowNothing)
     const ThreadSleepTimer asleep;
     cart->addBatch({goods(1, "矿泉水", 2, 1, 1)});
     sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage()));
-    EXPECT_LT(asleep.elapsed(), 1000);
+    const qint64 sleptMs = asleep.elapsed();
+    ASSERT_GE(sleptMs, 0) << "the scheduler's figures of the thread";
+    EXPECT_LT(sleptMs, 1000);
     EXPECT_EQ(host->relayedMessages, 0);
     EXPECT_TRUE(cart->subScreenMessage().commodities.has_value());
     EXPECT_FALSE(QCoro::waitFor(NativeMethodChannel::getInstance().getShowSubScreenStatus()));
@@ -423,7 +425,9 @@ TEST_F(DisplayProcess, AHangingDisplayCostsTheMainWindowNothing)
     // that waited on the stopped display would wait without end, or a while
     // for each of the 200 messages.
     EXPECT_LT(cpu.elapsed(), 5000 * kSlowdown);
-    EXPECT_LT(asleep.elapsed(), 1000 * kSlowdown);
+    const qint64 sleptMs = asleep.elapsed();
+    ASSERT_GE(sleptMs, 0) << "the scheduler's figures of the thread";
+    EXPECT_LT(sleptMs, 1000 * kSlowdown);
     ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
     // Woken, it shows the last cart: the total of its 200 lines, and rows
     // for the lines in view.
