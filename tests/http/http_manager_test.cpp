@@ -3,6 +3,7 @@
 #include "http_fixture.h"
 #include "utils/log_util.h"
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -187,7 +188,8 @@ TEST_F(HttpFixture, AHostThatNeverAcceptsFailsWithConnectTimeout)
 
 TEST_F(HttpFixture, ASlowAnswerFailsWithReceiveTimeout)
 {
-    server.on("GET", "api/slow", ScriptedAnswer::ok(1).after(2s));
+    // Held past the limit, however late a loaded machine comes to the time-out.
+    HeldAnswer slow(server, "GET", "api/slow", ScriptedAnswer::ok(1));
     manager().setDefaultLimits(1s, 150ms);
     expectError(call(Method::get, QStringLiteral("api/slow")), "RECEIVE_TIMEOUT", httpText("str_fwqycqshcs"));
     expectError(awaitJson(manager().getAsync(QString(), QStringLiteral("api/slow"))), "RECEIVE_TIMEOUT",
@@ -196,10 +198,13 @@ TEST_F(HttpFixture, ASlowAnswerFailsWithReceiveTimeout)
 
 TEST_F(HttpFixture, ATimeOutAppliesToItsOwnRequestOnly)
 {
-    server.on("GET", "api/slow", ScriptedAnswer::ok("late").after(400ms));
-    server.on("POST", "api/slow", ScriptedAnswer::ok("late").after(400ms));
+    // The first answer is held past its own limit; the later ones come after it.
+    auto first = std::make_unique<HeldAnswer>(server, "GET", "api/slow", ScriptedAnswer::ok("late"));
     expectError(call(Method::get, QStringLiteral("api/slow"), nullptr, nullptr, 100), "RECEIVE_TIMEOUT",
                 httpText("str_fwqycqshcs"));
+    server.on("GET", "api/slow", ScriptedAnswer::ok("late").after(400ms));
+    server.on("POST", "api/slow", ScriptedAnswer::ok("late").after(400ms));
+    first.reset();
     // Later requests keep the default limits.
     const Reported later = call(Method::post, QStringLiteral("api/slow"));
     ASSERT_FALSE(later.error) << later.error->toString().toStdString();
@@ -211,7 +216,8 @@ TEST_F(HttpFixture, ATimeOutAppliesToItsOwnRequestOnly)
 
 TEST_F(HttpFixture, ACancelledTagEndsItsRequestsInFlight)
 {
-    server.on("GET", "api/goods", ScriptedAnswer::ok("late").after(500ms));
+    // Held until the tag was cancelled.
+    auto held = std::make_unique<HeldAnswer>(server, "GET", "api/goods", ScriptedAnswer::ok("late"));
 
     // Callback style: nothing is reported.
     auto reported = std::make_shared<Reported>();
@@ -232,6 +238,7 @@ TEST_F(HttpFixture, ACancelledTagEndsItsRequestsInFlight)
     ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 3; }));
     manager().cancelToken(QStringLiteral("tag"))->cancel();
     expectError(awaitJson(std::move(cancelled)), "CANCEL", httpText("str_qqyqxqcxqr"));
+    held.reset();
     EXPECT_EQ(*awaitJson(std::move(untouched)).value, "late");
 
     // The tag serves later requests as before.
@@ -257,7 +264,8 @@ static QCoro::Task<Json> askTwiceOnFailure(HttpManager& manager, std::shared_ptr
 
 TEST_F(HttpFixture, SettingUpTheClientAnewEndsRequestsInFlightAndLaterOnesGoToTheNewAddress)
 {
-    server.on("GET", "api/goods", ScriptedAnswer::ok("late").after(2s));
+    // Held until the test ends: the client is set up anew while it waits.
+    HeldAnswer late(server, "GET", "api/goods", ScriptedAnswer::ok("late"));
     ScriptedServer next;
     next.on("GET", "api/goods", ScriptedAnswer::ok("next"));
 
@@ -279,7 +287,8 @@ TEST_F(HttpFixture, SettingUpTheClientAnewEndsRequestsInFlightAndLaterOnesGoToTh
 
 TEST_F(HttpFixture, AbortAllEndsEveryRequestInFlightAsCancelled)
 {
-    server.on("GET", "api/goods", ScriptedAnswer::ok("late").after(2s));
+    // Held until the test ends: every request is aborted while it waits.
+    HeldAnswer late(server, "GET", "api/goods", ScriptedAnswer::ok("late"));
     auto one = manager().getAsync(QString(), QStringLiteral("api/goods"));
     auto two = manager().getAsync(QStringLiteral("tag"), QStringLiteral("api/goods"));
     ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 2; }));

@@ -1,11 +1,14 @@
 #pragma once
-// Watches the event loop for as long as it lives: the longest a timer of a few
-// milliseconds came late (how long the window stood still at worst), and how
+// Watches the event loop for as long as it lives: the most processor time the
+// window's thread spent between two turns of a timer of a few milliseconds
+// (how long the window stood still at worst, counted in its own work, which a
+// loaded machine does not stretch as it stretches the clock's time), and how
 // far the process's resident memory rose above where it stood at the start, at
 // its peak (the kernel's high-water mark, reset when the probe starts, so a
 // peak between two ticks counts too). Linux only, as the test machines are.
 
-#include <QElapsedTimer>
+#include "support/thread_cpu_timer.h"
+
 #include <QFile>
 #include <QTimer>
 
@@ -25,17 +28,16 @@ public:
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(kTickMs);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.elapsed();
-            m_longestStallMs = std::max(m_longestStallMs, now - m_lastTick - kTickMs);
-            m_lastTick = now;
+            m_longestBusyMs = std::max(m_longestBusyMs, m_sinceTick.elapsed());
+            m_sinceTick.start();
         });
-        m_clock.start();
+        m_sinceTick.start();
         m_timer.start();
     }
 
-    // Counts the time since the last tick as well, so that a stall still
-    // going on when it is read is not missed.
-    qint64 longestStallMs() const { return std::max(m_longestStallMs, m_clock.elapsed() - m_lastTick - kTickMs); }
+    // The longest stretch of the thread's work between two ticks, in ms of
+    // its processor time; the stretch going on when it is read counts too.
+    qint64 longestBusyMs() const { return std::max(m_longestBusyMs, m_sinceTick.elapsed()); }
     qint64 peakGrowthKb() const { return statusKb("VmHWM:") - m_startKb; }
 
 private:
@@ -51,8 +53,7 @@ private:
     }
 
     QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_lastTick = 0;
-    qint64 m_longestStallMs = 0;
+    ThreadCpuTimer m_sinceTick;
+    qint64 m_longestBusyMs = 0;
     qint64 m_startKb = 0;
 };

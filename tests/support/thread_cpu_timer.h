@@ -12,6 +12,7 @@ public:
     ThreadCpuTimer() : m_start(now()) {}
     void start() { m_start = now(); }
     qint64 elapsed() const { return (now() - m_start) / 1000000; }
+    qint64 nsecsElapsed() const { return now() - m_start; }
 
 private:
     static qint64 now()

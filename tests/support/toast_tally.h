@@ -35,6 +35,12 @@ public:
     {
         if (m_window) m_window->dismissLoading();
     }
+    // The lasting message that names a code is the window's own: passed on
+    // as it is, not made a short toast, and not counted.
+    void nameUntakenCode(const QString& code, const QString& why) override
+    {
+        if (m_window) m_window->nameUntakenCode(code, why);
+    }
 
     QStringList toasts;
 

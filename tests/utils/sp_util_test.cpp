@@ -1,5 +1,6 @@
 #include "common/common_log_printer.h"
 #include "common/global.h"
+#include "support/thread_sleep_timer.h"
 #include "utils/log_util.h"
 #include "utils/sp_util.h"
 
@@ -16,7 +17,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <QElapsedTimer>
 #include <memory>
 
 using jsonmap::Json;
@@ -191,13 +191,15 @@ TEST_F(SpUtilTest, AnUnwritableFolderFailsFastKeepsValuesAndIsReportedOnce)
     writeFile(dir.filePath("blocked"), "not a folder");
     const QString path = dir.filePath("blocked/zarvek-cashier/prefs.json");
     SaveFailures failures;
-    QElapsedTimer timer;
-    timer.start();
+    const ThreadSleepTimer asleep;
     PreferenceFile store(path);
     store.open();
     for (int i = 0; i < 3; ++i) store.put(QStringLiteral("key%1").arg(i), i);
-    // No wait for a lock that can never be taken (the wait alone is 3 s a call).
-    EXPECT_LT(timer.elapsed(), 1500);
+    // No wait for a lock that can never be taken (the wait alone is 3 s a call):
+    // the time the thread slept, which a loaded machine does not stretch.
+    const qint64 sleptMs = asleep.elapsed();
+    ASSERT_GE(sleptMs, 0) << "the scheduler's figures of the thread";
+    EXPECT_LT(sleptMs, 1500);
     EXPECT_EQ(failures.count(), 1);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(store.value(QStringLiteral("key%1").arg(i)), i);
 }

@@ -215,15 +215,15 @@ TEST(NetworkImages, TheFaceFollowsThePictureAndTheSize)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     red.save(&buffer, "PNG");
-    // Late enough for the placeholder to be drawn first.
-    server.on("GET", "/red.png",
-              ScriptedAnswer::text(bytes.toStdString(), 200, "image/png").after(std::chrono::milliseconds(300)));
+    // Held until the placeholder has been drawn.
+    HeldAnswer picture(server, "GET", "/red.png", ScriptedAnswer::text(bytes.toStdString(), 200, "image/png"));
     NetworkImageWidget image({.width = 80, .height = 80, .url = server.url(QStringLiteral("red.png"))});
     image.setMinimumSize(0, 0);
     image.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     image.resize(80, 80);
     const QColor waiting = image.grab().toImage().pixelColor(40, 40);
     EXPECT_FALSE(looksLike(waiting, QColor(0xE0, 0x20, 0x20)));
+    picture.release();
     ASSERT_TRUE(waitUntil([&] { return settled(image); }));
     ASSERT_EQ(image.status(), NetworkImageWidget::Status::loaded);
     const QImage shown = image.grab().toImage();

@@ -21,6 +21,7 @@
 #include "framework/ui/transitions.h"
 #include "http/http_manager.h"
 #include "routes/account/login/login_page.h"
+#include "support/event_wait.h"
 #include "support/finger.h"
 #include "support/http_wait.h"
 #include "support/scripted_server.h"
@@ -147,7 +148,7 @@ protected:
         // Focus goes only to the active window.
         frame->activateWindow();
         QApplication::setActiveWindow(frame);
-        (void)QTest::qWaitForWindowActive(frame, 1000);
+        (void)waitUntil([&] { return frame->isActiveWindow(); }, kWaitLimit, "the window active");
         overlay.window = frame->overlay();
         OverlayPresenter::install(&overlay);
         flushEvents();

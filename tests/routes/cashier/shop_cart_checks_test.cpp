@@ -14,9 +14,12 @@
 
 #include "support/await_task.h"
 #include "support/event_wait.h"
+#include "support/http_wait.h"
 #include "support/amount_literal.h"
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <limits>
 
 using nlohmann::ordered_json;
@@ -289,22 +292,37 @@ TEST_F(CartChecks, FailedMemberPriceCheckKeepsThePricesAndSaysSoOnce)
 
 TEST_F(CartChecks, StaleMemberPricesOfAReplacedMemberAreDropped)
 {
-    // The first member's answer arrives after the second member's.
-    server.on("POST", kMemberPricePath, [](const RecordedRequest& request) {
+    // The first member's answer is held until the second member's prices are in.
+    std::promise<void> secondIn;
+    const std::shared_future<void> firstGoes = secondIn.get_future().share();
+    struct Release
+    {
+        std::promise<void>& promise;
+        bool done = false;
+        void now()
+        {
+            if (!done) promise.set_value();
+            done = true;
+        }
+        ~Release() { now(); }
+    } release{secondIn};
+    server.on("POST", kMemberPricePath, [firstGoes](const RecordedRequest& request) {
         const ordered_json body = request.jsonBody();
         const int64_t level = body["memberLevel"].get<int64_t>();
-        ScriptedAnswer answer =
-            ScriptedAnswer::ok(ordered_json::array({{{"commodityId", 1}, {"memberDiscount", level == 1 ? 90 : 80}}}));
-        if (level == 1) answer.after(std::chrono::milliseconds(300));
-        return answer;
+        // The limit only ends a hold the test never lets go.
+        if (level == 1) firstGoes.wait_for(std::chrono::minutes(5));
+        return ScriptedAnswer::ok(
+            ordered_json::array({{{"commodityId", 1}, {"memberDiscount", level == 1 ? 90 : 80}}}));
     });
     server.on("POST", kActivityPath, ScriptedAnswer::ok(ordered_json::array()));
     awaitTask(cart->add(goods(1, 10)));
 
     member->setMember(memberOfLevel(1, 1));
     member->setMember(memberOfLevel(2, 2));
+    ASSERT_TRUE(waitUntil([&] { return prices() == std::vector<std::string>{"8"}; }));
+    release.now();
     ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 4u && overlay.hidden == 2; }));
-    flushEvents();
+    ASSERT_TRUE(waitForAnswers());
 
     EXPECT_EQ(prices(), (std::vector<std::string>{"8"}));
 }

@@ -168,12 +168,14 @@ TEST_F(GlobalControllerTest, TheBadgeFollowsTheNewVersionFlag)
 
 TEST_F(GlobalControllerTest, ALogOutDuringTheLoadsRunsNoCompletion)
 {
-    server.on("GET", "/api/es-server/shop/findShopInfoByShopId",
-              ScriptedAnswer::ok(Json{{"name", "n"}}).after(std::chrono::milliseconds(200)));
+    // The shop's answer is held until the controller has gone.
+    HeldAnswer shopInfo(server, "GET", "/api/es-server/shop/findShopInfoByShopId",
+                        ScriptedAnswer::ok(Json{{"name", "n"}}));
     auto completed = std::make_shared<bool>(false);
     controller->queryConfiguration(CommonLoadingProxy(), [completed] { *completed = true; });
     delete controller;
     controller = nullptr;
+    shopInfo.release();
     waitForAnswers();
     EXPECT_FALSE(*completed);
 }

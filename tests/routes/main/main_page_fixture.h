@@ -1,8 +1,10 @@
 #pragma once
 // The main page in a real window frame (offscreen) against the scripted back
 // end with a good answer on every path the main page calls; tests replace
-// answers before they open "/main".
+// answers before they open "/main". The framework's timers run on a clock
+// the test moves (from the time the test started): a toast stays until then.
 
+#include <QDateTime>
 #include <QLabel>
 #include <QTest>
 
@@ -28,6 +30,8 @@ protected:
         MainpageFixture::SetUp();
         // Pages and overlays appear and go at once.
         Transitions::setEnabled(false);
+        clock.advance(QDateTime::currentMSecsSinceEpoch());
+        Clock::install(&clock);
         using namespace mainpage_paths;
         SpUtil::putBool(QStringLiteral("isLogin"), true);
         SpUtil::putInt(QStringLiteral("userId"), 11);
@@ -123,5 +127,6 @@ protected:
     }
 
     SpeechRecorder speech;
+    ManualClock clock;
     AppFrame* frame = nullptr;
 };

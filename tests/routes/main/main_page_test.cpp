@@ -143,12 +143,13 @@ TEST_F(HomePageTest, AnExpiredSessionDuringTheLoadsReturnsToLogin)
 
 TEST_F(HomePageTest, ASessionEndedDuringTheLoadsAsksNothingOfPettyCash)
 {
-    server.on(
-        "GET", kShopInfo,
-        ScriptedAnswer::ok(Json{{"name", "霁澜便利店"}, {"short_name", "霁澜"}}).after(std::chrono::milliseconds(300)));
+    // The shop's answer waits until the session has ended.
+    HeldAnswer shopInfo(server, "GET", kShopInfo,
+                        ScriptedAnswer::ok(Json{{"name", "霁澜便利店"}, {"short_name", "霁澜"}}));
     openMainPage();
-    SpUtil::putBool(QStringLiteral("isLogin"), false);
     ASSERT_TRUE(waitUntil([&] { return requestsTo(kShopInfo) >= 1; }));
+    SpUtil::putBool(QStringLiteral("isLogin"), false);
+    shopInfo.release();
     waitForAnswers();
     EXPECT_EQ(requestsTo(kPettyCashStatus), 0u);
 }
@@ -166,9 +167,6 @@ TEST_F(HomePageTest, TheExpiredSessionsMessageIsShown)
 
 TEST_F(HomePageTest, TwoBackActionsCloseTheMainPageOnlyWhenCloseTogether)
 {
-    ManualClock clock;
-    clock.advance(100000);
-    Clock::install(&clock);
     openMainPage();
     waitForStart();
     auto* state = static_cast<_MainPageState*>(frame->findChild<MainPage*>()->state());

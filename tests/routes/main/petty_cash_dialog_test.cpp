@@ -127,7 +127,7 @@ TEST_F(PettyCashDialogTest, TheFieldKeepsTheKeyboardWhateverIsTapped)
     // Keys of the real keyboard go where the window's focus is, as a person's would.
     frame->activateWindow();
     QApplication::setActiveWindow(frame);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 1000));
+    ASSERT_TRUE(waitUntil([&] { return frame->isActiveWindow(); }, kWaitLimit, "the window active"));
     QWidget* field = find(QStringLiteral("pettyCashField"));
     ASSERT_NE(field, nullptr);
     const auto typeKey = [&](Qt::Key key) {

@@ -38,7 +38,6 @@ protected:
         MainPageFixture::SetUp();
         PackageInfo::setOverride(PackageInfo{QStringLiteral("pelloria"), QStringLiteral("1.0.1"), QStringLiteral("2")});
         server.on("GET", kHubReleasePath, ScriptedAnswer::ok(hubRelease("2")));
-        Clock::install(&clock);
     }
     void TearDown() override
     {
@@ -91,8 +90,6 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return requestsTo(kHubReleasePath) == before + 1; }));
         waitForAnswers();
     }
-
-    ManualClock clock;
 };
 
 }  // namespace

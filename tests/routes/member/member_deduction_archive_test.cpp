@@ -4,7 +4,6 @@
 #include "routes/member/member_fixture.h"
 
 #include "widgets/smart_refresh_list_widget.h"
-#include "framework/clock.h"
 #include "framework/translations.h"
 #include "routes/member/dialog/member_archives_dialog.h"
 #include "routes/member/dialog/member_point_deduction_dialog.h"
@@ -89,7 +88,6 @@ TEST_F(MemberDeductionTest, QueryRefusalsAndOddAnswers)
 TEST_F(MemberArchivesTest, OpeningSearchingAndPaging)
 {
     openWindow();
-    ManualClock clock;
     (void)GetDialog::show(new MemberArchivesDialog(openerCart()));
     ASSERT_TRUE(waitShown(QStringLiteral("memberRow_0")));
     ASSERT_TRUE(waitIdle());
@@ -128,7 +126,6 @@ TEST_F(MemberArchivesTest, OpeningSearchingAndPaging)
     EXPECT_EQ(memberRequests(kMemberList).back()["query"]["page"], "3");
 
     // Quick typing sends one request, a second after the last key, from page 1.
-    Clock::install(&clock);
     tap(shown(QStringLiteral("memberSearchField"))->findChild<QLineEdit*>());
     typeKeys(QStringLiteral("13900000045"));
     EXPECT_EQ(shown(QStringLiteral("memberSearchField"))->findChild<QLineEdit*>()->text(),
@@ -138,7 +135,6 @@ TEST_F(MemberArchivesTest, OpeningSearchingAndPaging)
     flushEvents();
     EXPECT_EQ(memberRequests(kMemberList).size(), 3u);
     clock.advance(1);
-    Clock::install(nullptr);
     ASSERT_TRUE(waitUntil([&] { return memberRequests(kMemberList).size() == 4u; }));
     sent = memberRequests(kMemberList);
     EXPECT_EQ(sent.back()["query"]["page"], "1");
@@ -164,13 +160,10 @@ TEST_F(MemberArchivesTest, APayCodeInTheSearchIsNeitherSentNorLogged)
         ASSERT_NE(box, nullptr);
         auto* field = box->findChild<QLineEdit*>();
         ASSERT_NE(field, nullptr);
-        ManualClock clock;
-        Clock::install(&clock);
         field->clear();
         tap(field);
         typeKeys(text);
         clock.advance(MemberArchivesDialog::kSearchDebounceMs);
-        Clock::install(nullptr);
         flushEvents();
     };
 

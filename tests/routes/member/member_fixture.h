@@ -41,7 +41,6 @@ protected:
         auto links = std::make_unique<MemberLinks>();
         links->openSettlement = [](SettleInfoParam param) { return SettlementMainPage::open(std::move(param)); };
         Installed<MemberLinks>::install(std::move(links));
-        CountDownTimerService::setTickMs(10);
     }
 
     void TearDown() override

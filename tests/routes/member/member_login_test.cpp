@@ -13,6 +13,8 @@
 #include "support/text_fit.h"
 #include "support/thread_cpu_timer.h"
 
+#include <QVariantAnimation>
+
 // The settlement fixture's back end, defined once per test program.
 SampleBackendProcess* SettlementScreenTest::backend = nullptr;
 
@@ -116,8 +118,8 @@ TEST_F(MemberLoginTest, AMillionCharacterRefusalShowsAFewLinesAtOnce)
     ASSERT_TRUE(waitUntil([&] { return toast().startsWith(start); }, std::chrono::seconds(60)));
     QWidget* item = frame->overlay()->itemWidget();
     ASSERT_NE(item, nullptr);
-    // Drawn as the window draws it, once faded in.
-    QTest::qWait(OverlaySlot::fadeMs + 100);
+    // Drawn as the window draws it, once faded in (its fade is gone).
+    ASSERT_TRUE(waitUntil([&] { return item->findChild<QVariantAnimation*>() == nullptr; }, kWaitLimit, "the fade"));
     const QImage picture =
         shootShowing(frame, QStringLiteral("toast"), QStringLiteral("member_refusal_of_a_million_characters"));
     const qint64 cpuMs = cpu.elapsed();
@@ -200,7 +202,7 @@ TEST_F(MemberLoginTest, OneCloseEventClosesEveryStackedMemberDialog)
         ASSERT_FALSE(closes.isEmpty());
         tap(closes.last());
         ASSERT_TRUE(waitUntil([&] { return routeCount() == 1; })) << stacked << " stacked";
-        EXPECT_TRUE(holdsWithin([&] { return routeCount() == 1; }, std::chrono::milliseconds(200)))
+        EXPECT_FALSE(holdsWithin([&] { return routeCount() != 1; }, std::chrono::milliseconds(200)))
             << "the page under the member dialogs stays";
     }
 }

@@ -4,7 +4,6 @@
 
 #include "routes/member/member_fixture.h"
 
-#include "framework/clock.h"
 #include "routes/member/dialog/member_info_dialog.h"
 #include "routes/common/service/mobile_pay_configuration_service.h"
 #include "support/http_wait.h"
@@ -51,7 +50,9 @@ TEST_F(MemberRechargeTest, ARechargePaidInCashPrintsItsTicketAndReloadsTheDetail
     ASSERT_TRUE(waitShown(QStringLiteral("settleKeyBoard")));
     ASSERT_TRUE(waitUntil([&] { return !loadingShown() && transitionsDone(); }));
     padKeys(QStringLiteral("settleKeyBoard"), QStringLiteral("K"));
-    // The success dialog counts down (quickly here) and the screen closes.
+    // The success dialog counts down and the screen closes.
+    ASSERT_TRUE(waitUntil([&] { return successDialogShown(); })) << toast().toStdString();
+    countDownTheSuccessDialog();
     ASSERT_TRUE(waitGone(QStringLiteral("settleKeyBoard"))) << toast().toStdString();
 
     const auto sent = cashOrders();
@@ -187,9 +188,8 @@ TEST_F(MemberRechargeTest, ARechargeOpensAndPaysOnlyInAModeTheShopHas)
 // 10 points added.
 TEST_F(MemberRechargeTest, ARechargePaidByMobileOrCardReachesHerCard)
 {
-    // The pay page waits three seconds between its questions whether the shop's code was paid.
-    ManualClock clock;
-    Clock::install(&clock);
+    // The pay page waits three seconds (of the fixture's clock) between its
+    // questions whether the shop's code was paid.
     // Shop 101's payment set-up, as the main page loads it: mobile payment and card.
     auto* payments = Di::find<MobilePayConfigurationService>();
     ASSERT_NE(payments, nullptr);
@@ -251,7 +251,9 @@ TEST_F(MemberRechargeTest, ARechargePaidByMobileOrCardReachesHerCard)
             break;
         case Way::cash: break;
         }
-        // The success dialog counts down (quickly here) and the screen closes.
+        // The success dialog counts down and the screen closes.
+        ASSERT_TRUE(waitUntil([&] { return successDialogShown(); })) << toast().toStdString();
+        countDownTheSuccessDialog();
         ASSERT_TRUE(waitGone(QStringLiteral("settleKeyBoard"))) << toast().toStdString();
         // Her details, loaded again from the back end.
         ASSERT_TRUE(waitGone(QStringLiteral("memberRechargePanel")));
@@ -260,5 +262,4 @@ TEST_F(MemberRechargeTest, ARechargePaidByMobileOrCardReachesHerCard)
         })) << shownText(QStringLiteral("memberInfoBalance")).toStdString();
         EXPECT_EQ(shownText(QStringLiteral("memberInfoPoint")), QLatin1String(c.points));
     }
-    Clock::install(nullptr);
 }

@@ -225,11 +225,12 @@ TEST_F(OrderTabTest, PagesLoadToTheEndAndLateOrEmptyAnswersChangeNothing)
     EXPECT_EQ(listQueries().size(), queried) << "the last page asks for nothing more";
 
     // A slow answer of "all orders" overtaken by the sign bills: the older answer is dropped.
-    listSwitch({{"delayMs", 600}, {"delayOrderType", "0"}});
+    listSwitch({{"holdOrderType", "0"}});
     list->pullDown();
     flushEvents();
     listState()->selectType(4);
     ASSERT_TRUE(waitUntil([&] { return rowNumbers() == std::vector<std::string>{"QD200004"}; }));
+    listSwitch(nlohmann::json::object());
     ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(rowNumbers(), std::vector<std::string>{"QD200004"});
     EXPECT_FALSE(loadingShown());

@@ -1005,7 +1005,7 @@ TEST_P(TextSweep, EveryPageAndDialogShowsItsTextsWhole)
         waitUntil([&] { return shown(QStringLiteral("dinersTopBar")) != nullptr; }, kWaitLimit, "the diners keypad"));
     sweep(QStringLiteral("table_diners_keypad"));
     tapShown(QStringLiteral("dinersHeader"));
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("dinersTopBar")) == nullptr; }, std::chrono::seconds(5),
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("dinersTopBar")) == nullptr; }, kWaitLimit,
                           "the diners keypad closed"));
     sweepTableCartAtLongValues();
 

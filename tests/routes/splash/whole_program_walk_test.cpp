@@ -6,6 +6,9 @@
 #include "common/global.h"
 #include "routes/account/service/shop_binding_service.h"
 #include "routes/cashier/restaurant/widget/desk_tile_widget.h"
+#include "routes/common/database/data_base_manager.h"
+#include "routes/common/database/take_out_new_order_entity.h"
+#include "routes/common/database/take_out_wait_receipt_order_entity.h"
 #include "routes/common/global_controller.h"
 #include "routes/common/service/cashier_configuration_service.h"
 #include "routes/common/service/take_out_wait_receipt_order_service.h"
@@ -102,6 +105,15 @@ TEST_F(WholeProgramWalk, TheRestaurantShopShowsItsBoardAndTakeOutOrdersArrive)
     {
         ~IntervalBack() { TakeOutNewOrderPullWorker::setInterval(TakeOutNewOrderPullWorker::kDefaultInterval); }
     } intervalBack;
+    // The station's store outlives each test of the program, a repeat of this
+    // one too: no take-out order seen yet. The program opens it again at start.
+    DataBaseManager& store = DataBaseManager::getInstance();
+    QCoro::waitFor(store.initHive());
+    auto& seen = store.box<TakeOutWaitReceiptOrderEntity>(QLatin1String(DataBaseManager::kTakeOutWaitReceiptOrderBox));
+    seen.removeAllNow(seen.keys());
+    auto& unread = store.box<TakeOutNewOrderEntity>(QLatin1String(DataBaseManager::kTakeOutNewOrderBox));
+    unread.removeAllNow(unread.keys());
+    store.resetForTesting();
 
     startApp();
     ASSERT_NO_FATAL_FAILURE(signIn());

@@ -22,12 +22,12 @@
 #include "support/screenshot.h"
 #include "support/test_paths.h"
 #include "support/thread_cpu_timer.h"
+#include "support/thread_sleep_timer.h"
 #include "widgets/custom_switch.h"
 
 #include "engine/app_binding.h"
 #include "engine/engine_api.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -372,11 +372,14 @@ TEST_F(DisplayProcess, AKilledDisplayCostsTheMainWindowNothing)
     ASSERT_TRUE(waitUntil([&] { return !host->isConnected(); }));
 
     auto* cart = Di::put(new ShopCartForRetailController());
-    QElapsedTimer clock;
-    clock.start();
+    // The window's thread waited for nothing meanwhile: the time it slept, which
+    // a loaded machine does not stretch as it stretches the clock's.
+    const ThreadSleepTimer asleep;
     cart->addBatch({goods(1, "矿泉水", 2, 1, 1)});
     sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage()));
-    EXPECT_LT(clock.elapsed(), 1000);
+    const qint64 sleptMs = asleep.elapsed();
+    ASSERT_GE(sleptMs, 0) << "the scheduler's figures of the thread";
+    EXPECT_LT(sleptMs, 1000);
     EXPECT_EQ(host->relayedMessages, 0);
     EXPECT_TRUE(cart->subScreenMessage().commodities.has_value());
     EXPECT_FALSE(QCoro::waitFor(NativeMethodChannel::getInstance().getShowSubScreenStatus()));
@@ -404,8 +407,7 @@ TEST_F(DisplayProcess, AHangingDisplayCostsTheMainWindowNothing)
     const qint64 pid = host->process()->processId();
     ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
     auto* cart = Di::put(new ShopCartForRetailController());
-    QElapsedTimer clock;
-    clock.start();
+    const ThreadSleepTimer asleep;
     ThreadCpuTimer cpu;
     for (int i = 0; i < 200; ++i) {
         cart->addBatch({goods(100 + i, "矿泉水", 2, 1, 1)});
@@ -418,16 +420,19 @@ TEST_F(DisplayProcess, AHangingDisplayCostsTheMainWindowNothing)
 #else
     constexpr int kSlowdown = 1;
 #endif
-    // The window's work is bounded by its thread's time, which a loaded
-    // machine does not stretch; a window that waited on the stopped display
-    // would wait without end, or a while for each of the 200 messages.
+    // The window's work and waits are bounded by its thread's processor time
+    // and the time it slept, which a loaded machine does not stretch; a window
+    // that waited on the stopped display would wait without end, or a while
+    // for each of the 200 messages.
     EXPECT_LT(cpu.elapsed(), 5000 * kSlowdown);
-    EXPECT_LT(clock.elapsed(), std::chrono::milliseconds(kWaitLimit).count() * kSlowdown);
+    const qint64 sleptMs = asleep.elapsed();
+    ASSERT_GE(sleptMs, 0) << "the scheduler's figures of the thread";
+    EXPECT_LT(sleptMs, 1000 * kSlowdown);
     ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
     // Woken, it shows the last cart: the total of its 200 lines, and rows
     // for the lines in view.
     ASSERT_TRUE(waitUntil([&] { return displayTexts("totalAmount") == std::vector<std::string>{"¥400.00"}; },
-                          std::chrono::seconds(20 * kSlowdown)));
+                          kWaitLimit * kSlowdown));
     const size_t rows = displayTexts("goodsCount").size();
     EXPECT_GT(rows, 0u);
     EXPECT_LT(rows, 200u) << "rows far out of view are not made";

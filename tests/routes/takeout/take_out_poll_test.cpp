@@ -14,11 +14,11 @@
 #include "routes/common/service/take_out_order_marks.h"
 #include "routes/common/service/take_out_wait_receipt_order_service.h"
 #include "routes/takeout/take_out_order_page.h"
+#include "support/thread_cpu_timer.h"
 #include "utils/date_util.h"
 
 #include <QDateTime>
 #include <QStringList>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <optional>
@@ -407,7 +407,8 @@ TEST_F(TakeOutPollTest, AnOrderNoLongerToPrepareWhenItsDetailsFinallyArriveIsNei
 namespace {
 
 // One comparison of `added` new orders with a box of `marks` marks of the day,
-// in ms: the best of three, each from the same box.
+// in ms of the thread's processor time (which a loaded machine does not
+// stretch as it stretches the clock's): the best of three, each from the same box.
 double tickMs(int marks, int added)
 {
     std::vector<TakeOutOrderModel> orders;
@@ -436,10 +437,9 @@ double tickMs(int marks, int added)
             return true;
         });
         TakeOutNewOrderPullWorker worker;
-        QElapsedTimer clock;
-        clock.start();
+        const ThreadCpuTimer cpu;
         worker.findNewOrder(orders);
-        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        const double ms = double(cpu.nsecsElapsed()) / 1e6;
         if (run == 0 || ms < best) best = ms;
         EXPECT_EQ(seen.length(), marks + added);
         EXPECT_EQ(unread.length(), added);

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <fstream>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -40,18 +39,18 @@ std::optional<SampleAnswer> SampleLabels::handle(const SampleRequest& request)
     const auto category = labelInteger(request.param("parentId"));
     if (!category) return std::nullopt;
     const std::string key = std::to_string(*category);
-    long long delay = 0;
+    const auto named = [&](const char* list) {
+        const Json& categories = m_switches.value(list, Json::array());
+        return categories.is_array() &&
+               std::find(categories.begin(), categories.end(), Json(*category)) != categories.end();
+    };
     bool fail = false;
     {
-        std::lock_guard lock(m_mutex);
-        const Json& delays = m_switches.value("categoryDelayMs", Json::object());
-        if (delays.is_object() && delays.contains(key) && delays.at(key).is_number_integer())
-            delay = delays.at(key).get<long long>();
-        const Json& failing = m_switches.value("categoryFail", Json::array());
-        fail = failing.is_array() && std::find(failing.begin(), failing.end(), Json(*category)) != failing.end();
+        // The server answers each request on a thread of its own; the others go on.
+        std::unique_lock lock(m_mutex);
+        m_switched.wait_for(lock, std::chrono::seconds(10), [&] { return !named("categoryHold"); });
+        fail = named("categoryFail");
     }
-    // The server answers each request on a thread of its own; the others go on.
-    if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     if (fail) return labelEnvelope(5001, nullptr, "分类" + key + "商品查询失败");
     return std::nullopt;
 }
@@ -81,5 +80,6 @@ SampleAnswer SampleLabels::setSwitches(const SampleRequest& request)
     if (!body.is_object()) return labelEnvelope(1402, nullptr, "参数错误");
     std::lock_guard lock(m_mutex);
     m_switches = body;
+    m_switched.notify_all();
     return labelEnvelope(0, m_switches, "操作成功");
 }

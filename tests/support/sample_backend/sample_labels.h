@@ -3,12 +3,14 @@
 // shop's suppliers (suppliers.json), answered only for the query the page
 // writes into the path, newest first; and a switch per category for the goods
 // queries: `POST sample/labels/switches` with
-//   {"categoryDelayMs": {"11": 800}, "categoryFail": [12]}
-// makes the goods of category 11 answer 800 ms late and those of category 12
-// fail (code 5001); an empty object puts every category back to normal.
+//   {"categoryHold": [11], "categoryFail": [12]}
+// holds the goods of category 11 until switches that do not name it come
+// (10 s at most) and makes those of category 12 fail (code 5001); an empty
+// object puts every category back to normal.
 
 #include "sample_backend/sample_shop.h"
 
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -20,7 +22,7 @@ class SampleLabels
 public:
     explicit SampleLabels(const std::filesystem::path& fixtures);
 
-    // An answer, or none to let the shop answer (after any delay of the category).
+    // An answer, or none to let the shop answer (after any hold of the category).
     std::optional<SampleAnswer> handle(const SampleRequest& request);
 
 private:
@@ -31,5 +33,6 @@ private:
 
     Json m_suppliers;  // array of SupplierBean objects, each with its shopId
     std::mutex m_mutex;
+    std::condition_variable m_switched;
     Json m_switches = Json::object();
 };

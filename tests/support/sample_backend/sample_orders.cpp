@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -196,13 +195,9 @@ std::optional<SampleAnswer> SampleOrders::offlineOrders(const SampleRequest& req
                                                         std::unique_lock<std::mutex>& lock)
 {
     const std::string type = request.param("orderType").value_or("0");
-    // A slow answer of one query, so that a newer one overtakes it.
-    const long long delay = m_listSwitch.value("delayMs", 0LL);
-    if (delay > 0 && m_listSwitch.value("delayOrderType", std::string()) == type) {
-        lock.unlock();
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-        lock.lock();
-    }
+    // A held answer of one query, so that a newer one overtakes it.
+    m_listSwitched.wait_for(lock, std::chrono::seconds(10),
+                            [&] { return m_listSwitch.value("holdOrderType", std::string()) != type; });
     if (m_listSwitch.value("noData", false)) return ordersEnvelope(0, nullptr, "操作成功");
 
     const long long code = std::atoll(type.c_str());
@@ -281,6 +276,7 @@ std::optional<SampleAnswer> SampleOrders::handle(const SampleRequest& request)
     if (method == "POST" && path == "sample/orders/listSwitch") {
         const Json body = Json::parse(request.body, nullptr, false);
         m_listSwitch = body.is_object() ? body : Json::object();
+        m_listSwitched.notify_all();
         return ordersOk(nullptr);
     }
     if (method == "POST" && path == "sample/orders/patch") {

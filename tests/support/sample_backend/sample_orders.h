@@ -22,8 +22,9 @@
 //        1 sales, 2 returns, 3 recharges, 4 sign bills, 8 self-service), orderNoOrName, startDate, endDate
 //   GET  api/order-server/offline/id/{id}               an order with its lines
 //   GET  api/order-server/orderDetail/offlineOrderDetail  orderId, orderType 4: a sign bill as its head and lines
-//   POST sample/orders/listSwitch {"delayMs", "delayOrderType", "noData"}
-//        delays the list answers of one orderType parameter (text), or answers the list without data;
+//   POST sample/orders/listSwitch {"holdOrderType", "noData"}
+//        holds the list answers of one orderType parameter (text) until a switch that does not name it
+//        (10 s at most), or answers the list without data;
 //        with "signBillDetailsType" the sign-bill head carries that orderType instead of the order's
 //   GET  sample/orders/tabRequests -> [{"path", "query"}] of every order-server GET since the reset
 //   POST sample/orders/patch {"9001": {fields}, ...}  merges the fields into the shop's orders of those ids
@@ -31,6 +32,7 @@
 
 #include "sample_backend/sample_shop.h"
 
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -105,6 +107,7 @@ private:
     long long m_nextOrder = 1;
     std::vector<Json> m_offline;  // the in-store orders, each with its orderId
     long long m_nextOrderId = 1;
-    Json m_listSwitch = Json::object();  // delayMs, delayOrderType, noData
+    Json m_listSwitch = Json::object();  // holdOrderType, noData, signBillDetailsType
+    std::condition_variable m_listSwitched;
     Json m_listQueries = Json::array();  // path and query of every order-server GET
 };

@@ -1,9 +1,7 @@
 #include "sample_backend/sample_pay_desk.h"
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -30,16 +28,13 @@ PayJson SamplePayDesk::defaultSwitches()
 {
     PayJson switches = PayJson::object();
     switches["statuses"] = PayJson::array({-1, -1, 1});
-    switches["statusDelayMs"] = 0;
     switches["detailsUnpaid"] = 0;
     switches["qrCode"] = "ok";
     switches["order"] = "ok";
     switches["sweep"] = "paid";
     switches["wait"] = "paid";
-    switches["holdMs"] = 3000;
     switches["phonePaid"] = "ok";
-    switches["sweepDelayMs"] = 0;
-    switches["phonePaidDelayMs"] = 0;
+    switches["hold"] = PayJson::array();
     PayJson banks = PayJson::array();
     banks.push_back({{"name", "中国银行"}, {"id", 1}, {"shopId", 101}, {"select", false}});
     banks.push_back({{"name", "工商银行"}, {"id", 2}, {"shopId", 101}, {"select", false}});
@@ -52,6 +47,10 @@ std::optional<SampleAnswer> SamplePayDesk::handle(const SampleRequest& request)
     const std::string& path = request.path;
     const std::string& method = request.method;
     if (method == "POST" && path == "sample/pay/switches") return setSwitches(request);
+    if (method == "POST" && path == "sample/pay/release") {
+        for (SampleGate* gate : {&m_statusGate, &m_sweepGate, &m_waitGate, &m_phonePaidGate}) gate->hold(false);
+        return envelope(0, nullptr, "操作成功");
+    }
     if (method == "GET" && path == "sample/pay/journal") return journal();
 
     const bool payPath = path == "api/order-server/offline/noPaid" || path.rfind("api/pay-server/", 0) == 0 ||
@@ -84,7 +83,20 @@ SampleAnswer SamplePayDesk::setSwitches(const SampleRequest& request)
     for (const auto& [key, value] : body.items()) m_switches[key] = value;
     m_journal = Json::array();
     m_mostPollingInFlight = 0;
+    holdAsSwitched();
     return envelope(0, m_switches, "操作成功");
+}
+
+void SamplePayDesk::holdAsSwitched()
+{
+    const Json& held = m_switches["hold"];
+    const auto holds = [&](const char* kind) {
+        return held.is_array() && std::find(held.begin(), held.end(), Json(kind)) != held.end();
+    };
+    m_statusGate.hold(holds("status"));
+    m_sweepGate.hold(holds("sweep"));
+    m_waitGate.hold(holds("wait"));
+    m_phonePaidGate.hold(holds("phonePaid"));
 }
 
 SampleAnswer SamplePayDesk::journal()
@@ -186,14 +198,12 @@ SampleAnswer SamplePayDesk::qrCode(const SampleRequest& request)
 
 void SamplePayDesk::holdPolling()
 {
-    long long delay = 0;
     {
         std::lock_guard lock(m_mutex);
-        delay = payDeskNumber(m_switches, "statusDelayMs", 0);
         ++m_pollingInFlight;
         if (m_pollingInFlight > m_mostPollingInFlight) m_mostPollingInFlight = m_pollingInFlight;
     }
-    if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    m_statusGate.pass();
     std::lock_guard lock(m_mutex);
     --m_pollingInFlight;
 }
@@ -244,12 +254,7 @@ SampleAnswer SamplePayDesk::orderDetails(long long id)
 
 SampleAnswer SamplePayDesk::phonePaid(const SampleRequest& request)
 {
-    long long delay = 0;
-    {
-        std::lock_guard lock(m_mutex);
-        delay = payDeskNumber(m_switches, "phonePaidDelayMs", 0);
-    }
-    if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    m_phonePaidGate.pass();
     std::lock_guard lock(m_mutex);
     if (text("phonePaid") == "error") return envelope(1505, nullptr, "确认收款失败");
     const auto id = payDeskInteger(request.param("id"));
@@ -261,18 +266,16 @@ SampleAnswer SamplePayDesk::phonePaid(const SampleRequest& request)
 
 SampleAnswer SamplePayDesk::sweep(const SampleRequest& request)
 {
-    long long delay = 0;
-    SampleAnswer answer = chargeCode(request, delay);
+    SampleAnswer answer = chargeCode(request);
     // The charge stands; only its answer is late.
-    if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    m_sweepGate.pass();
     return answer;
 }
 
-SampleAnswer SamplePayDesk::chargeCode(const SampleRequest& request, long long& delay)
+SampleAnswer SamplePayDesk::chargeCode(const SampleRequest& request)
 {
     const Json body = Json::parse(request.body, nullptr, false);
     std::lock_guard lock(m_mutex);
-    delay = payDeskNumber(m_switches, "sweepDelayMs", 0);
     if (!body.is_object() || !body.contains("authCode") || !body["authCode"].is_string())
         return envelope(1402, nullptr, "参数错误");
     const auto it = body.contains("ordId") && body["ordId"].is_number_integer()
@@ -289,15 +292,9 @@ SampleAnswer SamplePayDesk::chargeCode(const SampleRequest& request, long long& 
 
 SampleAnswer SamplePayDesk::wait(const SampleRequest& request)
 {
-    std::string mode;
-    long long holdMs = 0;
-    {
-        std::lock_guard lock(m_mutex);
-        mode = text("wait");
-        holdMs = payDeskNumber(m_switches, "holdMs", 3000);
-    }
-    if (mode == "hold") std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+    m_waitGate.pass();
     std::lock_guard lock(m_mutex);
+    const std::string mode = text("wait");
     if (mode == "error") return envelope(1506, nullptr, "用户取消支付");
     Order* order = orderByNo(request.param("orderNo").value_or(""));
     if (!order) return envelope(1503, nullptr, "订单不存在");

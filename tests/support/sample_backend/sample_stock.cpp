@@ -1,9 +1,7 @@
 #include "sample_backend/sample_stock.h"
 
-#include <chrono>
 #include <cmath>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -68,6 +66,7 @@ void SampleStock::reset()
     m_recorded.clear();
     m_switches = Json::object();
     m_orderGate.hold(false);
+    m_goodsGate.hold(false);
     m_stock.clear();
     for (const Json& goods : m_goods) {
         const std::string barcode = stockText(goods, "barcode");
@@ -138,14 +137,12 @@ void SampleStock::observe(const SampleRequest& request)
         return;
     }
     if (!isStockGoodsPath(request.path)) return;
-    long long delayMs = 0;
     {
         std::lock_guard lock(m_mutex);
         record(request);
-        delayMs = m_switches.value("goodsDelayMs", 0LL);
     }
     // Held on this request's own thread, so that keys typed meanwhile find the search still out.
-    if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    m_goodsGate.pass();
 }
 
 std::optional<SampleAnswer> SampleStock::handle(const SampleRequest& request)
@@ -168,6 +165,7 @@ std::optional<SampleAnswer> SampleStock::handle(const SampleRequest& request)
         if (!body.is_object()) return stockEnvelope(1402, nullptr, "参数错误");
         for (const auto& [key, value] : body.items()) m_switches[key] = value;
         m_orderGate.hold(m_switches.value("holdOrders", false));
+        m_goodsGate.hold(m_switches.value("holdGoods", false));
         return stockEnvelope(0, m_switches, "操作成功");
     }
     if (method == "POST" && path == "sample/stock/release") {

@@ -18,7 +18,8 @@
 //   POST sample/stock/switches  with any of
 //     {"refuse": 2                    (the next 2 stock-in orders fail),
 //      "refusalCode": 5101, "refusalMessage": "..."  (how they fail),
-//      "goodsDelayMs": 300              (the goods requests, not the stock queries, answer that much later),
+//      "holdGoods": true                (each goods request, not the stock queries, waits, after
+//                                       being recorded, until the switch is false again, 10 s at most),
 //      "holdOrders": true               (each stock-in order waits, after being recorded, until
 //                                       POST sample/stock/release, 10 s at most)}
 // Switches given replace those set before; reset clears them all.
@@ -65,5 +66,6 @@ private:
     std::map<std::pair<long long, std::string>, Stocked> m_stock;  // (shop id, bar code) -> its stock
     Json m_switches = Json::object();
     SampleGate m_orderGate;
+    SampleGate m_goodsGate;
     std::vector<Json> m_recorded;
 };

@@ -124,11 +124,13 @@ TEST_F(AgreementPageTest, UnreachableBackEndLeavesTheAreaEmpty)
 
 TEST_F(AgreementPageTest, ClosedBeforeTheTextComesDropsIt)
 {
-    server.on("GET", kClause, ScriptedAnswer::text(kDocument, 200).after(std::chrono::milliseconds(200)));
+    // The text is held until the page has closed.
+    HeldAnswer text(server, "GET", kClause, ScriptedAnswer::text(kDocument, 200));
     openAgreement();
     ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1u; }));
     tap(find(QStringLiteral("backRow")));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<UserAgreementPage*>(topPage()) == nullptr; }));
+    text.release();
     waitForAnswers();
     EXPECT_EQ(frame->findChildren<AgreementTextView*>().size(), 0);
 }

@@ -3,6 +3,7 @@
 // keys, and the confirm key.
 #include "routes/cashier/settlement/settlement_fixture.h"
 
+#include "framework/clock.h"
 #include "framework/translations.h"
 #include "framework/ui/app_frame.h"
 #include "framework/ui/overlay_slot.h"
@@ -32,10 +33,17 @@ namespace {
 class SettleCommonPageTest : public SettlementFixture
 {
 protected:
+    // A toast stays until the clock is moved on, however long the test takes to look.
+    void SetUp() override
+    {
+        Clock::install(&clock);
+        SettlementFixture::SetUp();
+    }
     void TearDown() override
     {
         delete frame;
         SettlementFixture::TearDown();
+        Clock::install(nullptr);
     }
 
     void openPage(SettleInfoParam param, std::optional<LocaleCode> locale = std::nullopt)
@@ -112,6 +120,7 @@ protected:
     }
     QString toast() const { return frame->overlay()->toastText(); }
 
+    ManualClock clock;
     SettleTextFieldController loginField{std::nullopt, std::nullopt};
     AppFrame* frame = nullptr;
     SettleCommonPage* page = nullptr;

@@ -10,7 +10,6 @@
 
 #include "app_window.h"
 #include "common/native_method_channel.h"
-#include "framework/clock.h"
 #include "framework/translations.h"
 #include "routes/cashier/restaurant/cart/desk_cart_for_retail_controller.h"
 #include "routes/cashier/settlement/mobile_pay/mobile_pay_scan_code_flow.h"
@@ -31,10 +30,6 @@
 #include <vector>
 
 namespace {
-
-// A tick of the success dialog's count-down that the look at the display,
-// however loaded the machine, never outlasts.
-constexpr int kDialogTickMs = int(std::chrono::milliseconds(kWaitLimit).count());
 
 class SettlementDisplayTest : public SettlementScreenTest
 {
@@ -120,9 +115,8 @@ class SettlementDisplayPayModesTest : public SettlementDisplayTest
 protected:
     void SetUp() override
     {
+        // The official pay code's polling moves on the fixture's clock.
         SettlementDisplayTest::SetUp();
-        // The official pay code's polling moves on the test's clock.
-        Clock::install(&clock);
         App::installTableHooks();
         table = Di::put(new DeskCartForRetailController(), true);
         configuration = Di::find<MobilePayConfigurationService>();
@@ -139,7 +133,6 @@ protected:
         sample("/sample/pay/switches", nlohmann::json::object());
         sample("/sample/tables/reset");
         SettlementDisplayTest::TearDown();
-        Clock::install(nullptr);
     }
 
     static bool sample(const std::string& path, const nlohmann::json& body = nlohmann::json::object())
@@ -282,7 +275,6 @@ protected:
         QCoro::waitFor(std::move(paying));
     }
 
-    ManualClock clock;
     DeskCartForRetailController* table = nullptr;
     MobilePayConfigurationService* configuration = nullptr;
     MobilePayConfigurationBean officialCode;
@@ -293,8 +285,7 @@ protected:
 TEST_F(SettlementDisplayTest, TheSettlementPanelGoesWithTheScreenPaidOrClosed)
 {
     // The success dialog stays while the display, another process, is looked
-    // at, however long a loaded machine takes; its button ends it.
-    CountDownTimerService::setTickMs(kDialogTickMs);
+    // at (the fixture's clock stands still); its button ends it.
     struct Case
     {
         const char* name;
@@ -379,8 +370,8 @@ TEST_F(SettlementDisplayTest, TheSettlementPanelGoesWithTheScreenPaidOrClosed)
 
 TEST_F(SettlementDisplayPayModesTest, EveryPayModeLeavesTheSaleAsItWasPaidOnTheDisplay)
 {
-    // The success dialog stays while the display is looked at (its button ends it).
-    CountDownTimerService::setTickMs(kDialogTickMs);
+    // The success dialog stays while the display is looked at (the fixture's
+    // clock stands still); its button ends it.
     startDisplay(0, QSize(1280, 720));
     if (HasFatalFailure()) return;
     ASSERT_TRUE(comesTo("welcomeLayer"));
@@ -449,7 +440,6 @@ TEST_F(SettlementDisplayPayModesTest, EveryPayModeLeavesTheSaleAsItWasPaidOnTheD
 
 TEST_F(SettlementDisplayPayModesTest, ASalePaidAsTheScreenClosedBringsNoSettlementBackToTheDisplay)
 {
-    CountDownTimerService::setTickMs(700);
     startDisplay(0, QSize(1280, 720));
     if (HasFatalFailure()) return;
     ASSERT_TRUE(comesTo("welcomeLayer"));
@@ -467,10 +457,12 @@ TEST_F(SettlementDisplayPayModesTest, ASalePaidAsTheScreenClosedBringsNoSettleme
     ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
     EXPECT_TRUE(cart->isEmpty());
 
-    // The settlement went with its screen and does not come back.
+    // The settlement went with its screen and does not come back, the display
+    // looked at after each tick of the dialog's count-down until it closed.
     bool settlementShown = false;
     ASSERT_TRUE(waitUntil([&] {
         settlementShown = settlementShown || showsNow("settleLayer");
+        if (successDialogShown()) clock.advance(CountDownTimerService::tickMs());
         return !successDialogShown();
     }));
     EXPECT_FALSE(settlementShown);

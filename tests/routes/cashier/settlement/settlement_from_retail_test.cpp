@@ -24,6 +24,8 @@ class SettlementFromRetailTest : public SettlementScreenTest
 protected:
     void SetUp() override
     {
+        Clock::install(&clock);
+        clock.advance(stationTime().toMSecsSinceEpoch());
         prepareStation();
         SpUtil::putBool(QStringLiteral("isLogin"), true);
         App::installHooks();
@@ -69,6 +71,18 @@ protected:
         BaseWidgetState* state = main ? main->state() : nullptr;
         return state && state->isBuildFinish && !state->isShowLoading && !loadingShown() && scannerReady();
     }
+    // Waits for the till to be ready, the clock moving its focus keeper on
+    // meanwhile, as the seconds of a till do.
+    bool waitTillReady(const char* what)
+    {
+        return waitUntil(
+            [&] {
+                if (tillReady()) return true;
+                clock.advance(RetailPage::kFocusKeeperMs);
+                return tillReady();
+            },
+            kWaitLimit, what);
+    }
     bool scannerReady() const
     {
         return retail() && retail()->scannerController->hasFocus.peek() && QApplication::focusWidget() != nullptr;
@@ -78,7 +92,7 @@ protected:
     // page with its loading overlay).
     void scan(const QString& code)
     {
-        ASSERT_TRUE(waitUntil([&] { return tillReady(); }, kWaitLimit, "the till ready for a scan"));
+        ASSERT_TRUE(waitTillReady("the till ready for a scan"));
         for (const QChar c : code) {
             QWidget* target = QApplication::focusWidget();
             ASSERT_NE(target, nullptr);
@@ -102,9 +116,8 @@ protected:
 
 TEST_F(SettlementFromRetailTest, ACashSaleFromTheScannerBackToTheNextScan)
 {
-    CountDownTimerService::setTickMs(200);
     openTill();
-    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, kWaitLimit, "the till ready for a scan"));
+    ASSERT_TRUE(waitTillReady("the till ready for a scan"));
 
     // Green tea twice and a bottle of water: 3.50 x 2 + 2.00.
     int pieces = 0;
@@ -144,9 +157,10 @@ TEST_F(SettlementFromRetailTest, ACashSaleFromTheScannerBackToTheNextScan)
 
     // The dialog closes itself, the screen follows, and the retail page is in
     // front with its scanner field focused again.
+    countDownTheSuccessDialog();
     ASSERT_TRUE(waitUntil([&] { return !successDialogShown() && !screenOpen(); }));
     EXPECT_EQ(Di::find<SettlementController>(), nullptr);
-    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, kWaitLimit, "the till ready for a scan"));
+    ASSERT_TRUE(waitTillReady("the till ready for a scan"));
     EXPECT_TRUE(cart->isEmpty());
 
     // The next customer's first scan lands in the empty cart.
@@ -161,7 +175,7 @@ TEST_F(SettlementFromRetailTest, ACashSaleFromTheScannerBackToTheNextScan)
 TEST_F(SettlementFromRetailTest, AWeighedReturnFromTheRetailPageIsRefunded)
 {
     openTill();
-    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, kWaitLimit, "the till ready"));
+    ASSERT_TRUE(waitTillReady("the till ready"));
     cart->addBatch({line(7, "散装花生", "12.99", "0.333", 2), line(8, "矿泉水", "3.5", "2")});
     ASSERT_TRUE(waitUntil([&] {
         QWidget* button = shownChild(frame, QStringLiteral("returnButton"));
@@ -190,7 +204,7 @@ TEST_F(SettlementFromRetailTest, AWeighedReturnFromTheRetailPageIsRefunded)
 TEST_F(SettlementFromRetailTest, EscapeClosesTheScreenWhateverHasTheFocusAndTheNextTapIsTaken)
 {
     openTill();
-    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, kWaitLimit, "the till ready"));
+    ASSERT_TRUE(waitTillReady("the till ready"));
     cart->addBatch({line(1, "东方树叶", "5", "1")});
 
     // The screen opened by a tap on the till's collect key.
@@ -240,16 +254,14 @@ TEST_F(SettlementFromRetailTest, EscapeClosesTheScreenWhateverHasTheFocusAndTheN
         ASSERT_TRUE(waitUntil([&] { return !screenOpen(); }));
         // The till in front again, its cart as it was.
         EXPECT_EQ(cart->goodsLines().size(), 1u);
-        ASSERT_TRUE(waitUntil([&] { return tillReady(); }, kWaitLimit, "the till ready"));
+        ASSERT_TRUE(waitTillReady("the till ready"));
     }
     // The first tap after the last close opens the screen.
     openScreen();
     EXPECT_TRUE(recorded().empty());
 
     // Over the success dialog Escape leaves the paid screen to close with it.
-    // The dialog stays until its button ends it: its count-down would not
-    // wait for a loaded machine to deliver the key.
-    CountDownTimerService::setTickMs(int(std::chrono::milliseconds(kWaitLimit).count()));
+    // The dialog stays until its button ends it (the clock stands still).
     confirm();
     ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
     QTest::keyClick(frame->windowHandle(), Qt::Key_Escape);
@@ -268,9 +280,8 @@ TEST_F(SettlementFromRetailTest, EscapeClosesTheScreenWhateverHasTheFocusAndTheN
 // bench hands over the figures of the sale.
 TEST_F(SettlementFromRetailTest, TheWorkBenchFirstOpenedAfterASaleShowsTheSale)
 {
-    CountDownTimerService::setTickMs(200);
     openTill();
-    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, kWaitLimit, "the till ready for a scan"));
+    ASSERT_TRUE(waitTillReady("the till ready for a scan"));
     auto* bench = frame->findChild<WorkBenchPage*>();
     ASSERT_NE(bench, nullptr);
     EXPECT_FALSE(bench->isVisible());
@@ -297,7 +308,7 @@ TEST_F(SettlementFromRetailTest, TheWorkBenchFirstOpenedAfterASaleShowsTheSale)
     waitForScreenLoaded();
     confirm();
     closeSuccessDialog();
-    ASSERT_TRUE(waitUntil([&] { return tillReady(); }, kWaitLimit, "the till after the sale"));
+    ASSERT_TRUE(waitTillReady("the till after the sale"));
     flushEvents();
     EXPECT_EQ(takings(), QStringLiteral("0.00"));
 

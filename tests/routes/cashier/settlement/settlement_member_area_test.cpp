@@ -2,6 +2,7 @@
 // and the pictures of the screen with a member, in Chinese and English.
 #include "routes/cashier/settlement/settlement_screen_fixture.h"
 
+#include "framework/clock.h"
 #include "framework/translations.h"
 #include "routes/cashier/settlement/dialog/pay_success_dialogs.h"
 #include "routes/cashier/settlement/service/settle_member_info_service.h"
@@ -130,11 +131,10 @@ TEST_F(SettlementMemberAreaTest, TheScreenWithAMemberInChineseAndEnglish)
 
 TEST_F(SettlementMemberAreaTest, TheLoadingOverlaySpeaksTheLanguageChosenWhileItShows)
 {
-    // The screen's mobile-pay settings take a while to come.
+    // The screen's mobile-pay settings come when the test has looked.
     useScriptedServer();
-    scripted.on("GET", "api/es-server/shopCode/getByShopId",
-                ScriptedAnswer::ok(nlohmann::ordered_json{{"id", 1}, {"mobilePaymentFlag", false}})
-                    .after(std::chrono::milliseconds(1500)));
+    HeldAnswer settings(scripted, "GET", "api/es-server/shopCode/getByShopId",
+                        ScriptedAnswer::ok(nlohmann::ordered_json{{"id", 1}, {"mobilePaymentFlag", false}}));
     openWindow();
     cart->addBatch({line(1, "可乐", "3", "2")});
     SettleInfoParam param;
@@ -147,14 +147,14 @@ TEST_F(SettlementMemberAreaTest, TheLoadingOverlaySpeaksTheLanguageChosenWhileIt
     frame->relocalise(LocaleCode(QStringLiteral("en"), QStringLiteral("US")));
     flushEvents();
     EXPECT_EQ(frame->overlay()->shownText(), QStringLiteral("Loading"));
+    settings.release();
     ASSERT_TRUE(waitUntil([&] { return !loadingShown(); }));
 }
 
 TEST_F(SettlementMemberAreaTest, SuccessDialogsCountDownAndIgnoreTapsOutside)
 {
     openWindow();
-    // Slow ticks while the dialogs are looked at and tapped beside.
-    CountDownTimerService::setTickMs(10000);
+    // The clock stands while the dialogs are looked at and tapped beside.
     CashPaySuccessDialogParam cash;
     cash.totalAmount = 73.5;
     cash.discountAmount = 0.0;
@@ -192,30 +192,43 @@ TEST_F(SettlementMemberAreaTest, SuccessDialogsCountDownAndIgnoreTapsOutside)
     tapNamed(QStringLiteral("successCloseButton"));
     ASSERT_TRUE(waitUntil([&] { return refunded.isCompleted(); }));
 
-    // Left alone, a dialog closes itself when its count-down ends.
-    CountDownTimerService::setTickMs(400);
+    // Left alone, a dialog closes itself when its count-down of three ticks ends.
     SignBillPaySuccessDialogParam signBill;
     signBill.paidAmount = 88.0;
     const RouteFuture signed_ = BasePaySuccessDialog::show(signBill);
     ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
+    clock.advance(2 * CountDownTimerService::tickMs());
+    flushEvents();
+    EXPECT_FALSE(signed_.isCompleted());
+    EXPECT_TRUE(successDialogShown());
+    clock.advance(CountDownTimerService::tickMs());
     ASSERT_TRUE(waitUntil([&] { return signed_.isCompleted() && !successDialogShown(); }));
 }
 
-TEST(CountDownTimer, CountsToZeroOnceAndStopsWhenCancelled)
+TEST(CountDownTimer, CountsToZeroOnceOnTheFrameworksClockAndStopsWhenCancelled)
 {
-    CountDownTimerService::setTickMs(20);
+    ManualClock clock;
+    Clock::install(&clock);
     int finished = 0;
     CountDownTimerService timer(3, [&finished] { ++finished; });
     std::vector<int> seen;
     RxSubscription watch = timer.count.listenValue([&seen](const int& count) { seen.push_back(count); });
     timer.startTimer();
-    ASSERT_TRUE(waitUntil([&] { return finished == 1; }));
+    clock.advance(CountDownTimerService::tickMs() - 1);
+    EXPECT_TRUE(seen.empty());
+    clock.advance(1);
+    EXPECT_EQ(seen, std::vector<int>{2});
+    clock.advance(10 * CountDownTimerService::tickMs());
     EXPECT_EQ(seen, (std::vector<int>{2, 1, 0}));
-    EXPECT_FALSE(holdsWithin([&] { return finished > 1 || seen.size() > 3; }, std::chrono::milliseconds(100)));
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(clock.pendingCount(), 0);
 
     CountDownTimerService cancelled(3, [&finished] { ++finished; });
     cancelled.startTimer();
+    clock.advance(CountDownTimerService::tickMs());
     cancelled.cancel();
-    EXPECT_FALSE(holdsWithin([&] { return cancelled.count.peek() != 3; }, std::chrono::milliseconds(100)));
-    CountDownTimerService::setTickMs(1000);
+    clock.advance(10 * CountDownTimerService::tickMs());
+    EXPECT_EQ(cancelled.count.peek(), 2);
+    EXPECT_EQ(finished, 1);
+    Clock::install(nullptr);
 }

@@ -8,8 +8,11 @@
 #include "http/http_error.h"
 #include "widgets/number_key_board_widget.h"
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,10 @@ struct OrderBook
 
     std::mutex mutex;
     FirstTry firstTry = FirstTry::recordPaidAnd500;
+    // The late answer of the first try waits for this, the time-out seen.
+    std::promise<void> lateAnswerGoes;
+    std::shared_future<void> lateAnswerGone = lateAnswerGoes.get_future().share();
+    bool lateAnswerReleased = false;
     int orderRequests = 0;
     std::vector<OrderJson> orders;
     std::vector<RecordedRequest> listQueries;
@@ -62,16 +69,31 @@ struct OrderBook
     ScriptedAnswer orderRequest(const RecordedRequest& request)
     {
         const OrderJson body = request.jsonBody();
-        std::lock_guard lock(mutex);
-        const bool first = orderRequests++ == 0;
-        if (first && firstTry != FirstTry::nothingAnd500) {
-            orders.push_back(makeOrder(body, firstTry != FirstTry::recordUnpaidAnd500));
-            if (firstTry == FirstTry::recordPaidAndLate)
-                return ScriptedAnswer::ok(orders.back()).after(std::chrono::milliseconds(1500));
+        std::optional<ScriptedAnswer> late;
+        {
+            std::lock_guard lock(mutex);
+            const bool first = orderRequests++ == 0;
+            if (first && firstTry != FirstTry::nothingAnd500) {
+                orders.push_back(makeOrder(body, firstTry != FirstTry::recordUnpaidAnd500));
+                if (firstTry == FirstTry::recordPaidAndLate) late = ScriptedAnswer::ok(orders.back());
+            }
+            if (!late) {
+                if (first) return ScriptedAnswer::failure(500, "订单提交超时");
+                orders.push_back(makeOrder(body, true));
+                return ScriptedAnswer::ok(orders.back());
+            }
         }
-        if (first) return ScriptedAnswer::failure(500, "订单提交超时");
-        orders.push_back(makeOrder(body, true));
-        return ScriptedAnswer::ok(orders.back());
+        // Held, not delayed: it comes after the station gave up waiting
+        // however slowly a loaded machine gets there. The limit only ends a
+        // hold the test never lets go.
+        lateAnswerGone.wait_for(std::chrono::minutes(5));
+        return *late;
+    }
+    void releaseLateAnswer()
+    {
+        std::lock_guard lock(mutex);
+        if (!lateAnswerReleased) lateAnswerGoes.set_value();
+        lateAnswerReleased = true;
     }
 
     ScriptedAnswer list(const RecordedRequest& request)
@@ -120,6 +142,11 @@ protected:
         scripted.on("GET", kListPath, [shared](const RecordedRequest& r) { return shared->list(r); });
         scripted.on("GET", kDetailsPath, [shared](const RecordedRequest&) { return shared->details(); });
         scripted.on("GET", kPhonePaidPath, [shared](const RecordedRequest& r) { return shared->phonePaid(r); });
+    }
+    void TearDown() override
+    {
+        book->releaseLateAnswer();
+        SettlementScreenTest::TearDown();
     }
 
     // A sale of 12.00 on the screen, talking to the order book.
@@ -215,10 +242,13 @@ TEST_F(SettlementRetriedOrderTest, AnOrderAnsweredTooLateIsFoundAndABackEndThatC
 {
     book->firstTry = OrderBook::FirstTry::recordPaidAndLate;
     openSaleOnTheBook();
+    // A short limit for the first order alone: the answers that come have the usual ones.
     HttpManager::instance().setDefaultLimits(std::chrono::seconds(2), std::chrono::milliseconds(300));
     TransportFailure timeout;
     timeout.kind = TransportFailureKind::receiveTimeout;
     firstConfirmFails(HttpError::fromTransportError(timeout).message.value_or(QString()));
+    HttpManager::instance().setDefaultLimits(HttpRequestLimits{});
+    book->releaseLateAnswer();
 
     // The list cannot be had: nothing is sent, the cashier may try again.
     scripted.on("GET", kListPath, ScriptedAnswer::empty(502));

@@ -1,11 +1,14 @@
 #pragma once
 // The settlement screen in a window over a stand-in selling page, against the
 // sample back end (which records every order, payment and refund it is sent)
-// and the fake libusb with one till printer linked to the cash drawer.
+// and the fake libusb with one till printer linked to the cash drawer. The
+// framework's timers run on a hand-driven clock: a toast stays until the test
+// moves it on, however long a loaded machine takes to look.
 
 #include "fake_printers.h"
 
 #include "app_window.h"
+#include "framework/clock.h"
 #include "framework/dependency_container.h"
 #include "framework/ui/app_frame.h"
 #include "framework/ui/overlay_slot.h"
@@ -34,6 +37,7 @@
 
 #include <httplib.h>
 
+#include <QDateTime>
 #include <QGraphicsEffect>
 #include <QLabel>
 #include <QTest>
@@ -63,6 +67,8 @@ protected:
 
     void SetUp() override
     {
+        Clock::install(&clock);
+        clock.advance(stationTime().toMSecsSinceEpoch());
         prepareStation();
         global = Di::put(new GlobalController(), true);
         ShopConfigurationLoader::putServices(true);
@@ -74,6 +80,9 @@ protected:
         // The shop services and the steps of a sale's end, as at start.
         App::installSaleHooks();
     }
+
+    // The station's time, on both of its clocks.
+    static QDateTime stationTime() { return QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)); }
 
     // The session of a bound shop, the sample back end with an empty order
     // record, and the till printer linked to the cash drawer.
@@ -90,13 +99,16 @@ protected:
         SpUtil::putString(QStringLiteral("accessToken"), SampleBackendProcess::tokenOf(1001));
         SpUtil::putString("lastTimeSettlePayMode", std::nullopt);
         SettlementController::updatePrintTicketSwitch(true);
-        previousClock = DateUtil::setClock([] { return QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)); });
+        previousClock = DateUtil::setClock([] { return stationTime(); });
         HttpManager::instance().init(backend->baseUrl());
         HttpManager::instance().setConnectivityCheck([] { return true; });
         HttpManager::instance().onRefreshCookies();
         sampleClient(*backend).Post("/sample/orders/reset");
 
         fakeusb_reset();
+        // The till printer alone: the preference file outlives each test of the
+        // program, with the printers an earlier one saved.
+        SpUtil::putJsonArray(QString::fromLatin1(PrinterConfigurationHandler::kStoreKey), {});
         printer = FakePrinters::plug(22304);
         TicketPrinterConfiguration till =
             FakePrinters::configuration("till", "收银台", 22304, TicketPointType::cashier);
@@ -119,6 +131,7 @@ protected:
         HttpManager::instance().setDefaultLimits(HttpRequestLimits{});
         DateUtil::setClock(previousClock);
         SpUtil::resetForTesting();
+        Clock::install(nullptr);
     }
 
     // The stand-in selling page, with the window.
@@ -300,6 +313,9 @@ protected:
         return rows;
     }
     bool successDialogShown() const { return shownChild(frame, QStringLiteral("successCloseButton")) != nullptr; }
+    // Moves the clock over a success dialog's count-down of three ticks: left
+    // alone, it closes itself.
+    void countDownTheSuccessDialog() { clock.advance(3 * CountDownTimerService::tickMs()); }
     // Taps the success dialog's button and waits until the screen has closed.
     void closeSuccessDialog()
     {
@@ -377,6 +393,7 @@ protected:
 
     static SampleBackendProcess* backend;
     ScriptedServer scripted;
+    ManualClock clock;
     std::optional<LocaleCode> locale = LocaleCode(QStringLiteral("zh"), QStringLiteral("CN"));
     DateUtil::Clock previousClock;
     int printer = -1;

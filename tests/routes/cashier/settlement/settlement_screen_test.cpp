@@ -21,6 +21,7 @@
 #include <QByteArray>
 #include <QScrollBar>
 
+#include <memory>
 #include <optional>
 #include <QFontMetricsF>
 
@@ -90,6 +91,7 @@ TEST_F(SettlementScreenTest, CashSaleRunsFromTheCartToTheNextScan)
 
     // The dialog closes itself after its three seconds, the screen follows,
     // and the selling page is in front again with an empty cart for the next scan.
+    countDownTheSuccessDialog();
     ASSERT_TRUE(waitUntil([&] { return !screenOpen() && !shownChild(frame, QStringLiteral("successCloseButton")); }));
     EXPECT_EQ(frame->navigator()->depth(), 1);
     EXPECT_NE(shownChild(frame, QStringLiteral("sellingPage")), nullptr);
@@ -178,15 +180,18 @@ TEST_F(SettlementScreenTest, AConfirmTappedBehindTheSuccessDialogsAnswerSendsNot
 TEST_F(SettlementScreenTest, AnOrderThatTimesOutKeepsTheCartAndIsNotSentAgain)
 {
     useScriptedServer();
-    HttpManager::instance().setDefaultLimits(std::chrono::seconds(2), std::chrono::milliseconds(300));
-    scripted.on("POST", "api/order-server/offline/cashPaid",
-                ScriptedAnswer::ok(paidOrder("XS9", 12.0)).after(std::chrono::seconds(3)));
+    // Held until the station has given up waiting, however slowly a loaded machine gets there.
+    auto late = std::make_unique<HeldAnswer>(scripted, "POST", "api/order-server/offline/cashPaid",
+                                             ScriptedAnswer::ok(paidOrder("XS9", 12.0)));
     openSale({line(1, "可乐", "12", "1")});
+    // A short limit for the order alone: the answers that come have the usual ones.
+    HttpManager::instance().setDefaultLimits(std::chrono::seconds(2), std::chrono::milliseconds(300));
     confirm();
     TransportFailure timeout;
     timeout.kind = TransportFailureKind::receiveTimeout;
     const QString timedOut = HttpError::fromTransportError(timeout).message.value_or(QString());
     ASSERT_TRUE(waitUntil([&] { return toast() == timedOut; })) << toast().toStdString();
+    HttpManager::instance().setDefaultLimits(HttpRequestLimits{});
     EXPECT_FALSE(loadingShown());
     EXPECT_TRUE(screenOpen());
     EXPECT_EQ(cart->goodsLines().size(), 1u);
@@ -194,6 +199,7 @@ TEST_F(SettlementScreenTest, AnOrderThatTimesOutKeepsTheCartAndIsNotSentAgain)
     // Nothing goes out again by itself; the cashier decides.
     EXPECT_FALSE(holdsWithin([&] { return scriptedCount(kCashPaid) > 1; }, std::chrono::milliseconds(800)));
     EXPECT_EQ(scriptedCount(kCashPaid), 1u);
+    late.reset();
 
     // The next try finds no order of the first one, and the back end refuses
     // it with its own words; the cart stays.

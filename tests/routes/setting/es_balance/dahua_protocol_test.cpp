@@ -196,7 +196,11 @@ TEST_F(DaHuaTest, AcknowledgementsAsTheScaleMaySendThem)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         scale = std::make_unique<FakeDaHuaScale>();
-        setSettings([&](EsBalanceSettings& s) { s.daHuaPort = scale->port(); });
+        // A scale that stays silent is awaited until its time-out.
+        setSettings([&](EsBalanceSettings& s) {
+            s.daHuaPort = scale->port();
+            awaitTimeOuts(s, c.second == Reply::never || c.second == Reply::loneEnd);
+        });
         scale->policy = [&](int index) { return index == 1 ? c.second : Reply::whole; };
         outcome = UploadOutcome();
         auto run = uploadGoods({goods("苹果", "12", QStringLiteral("1")), goods("香蕉", "13", QStringLiteral("2")),
@@ -310,7 +314,10 @@ TEST_F(DaHuaTest, ConnectionFailuresNameTheirCause)
 
     // Unreachable: the attempt gets no answer until the time-out.
     FullTcpListener full;
-    setSettings([&](EsBalanceSettings& s) { s.daHuaPort = full.port(); });
+    setSettings([&](EsBalanceSettings& s) {
+        s.daHuaPort = full.port();
+        awaitTimeOuts(s);
+    });
     outcome = UploadOutcome();
     auto unreachable = uploadGoods({goods("苹果", "12", QStringLiteral("1"))});
     ASSERT_TRUE(outcome.wait());

@@ -344,6 +344,7 @@ TEST_F(DingJianTest, AWrongOrMissingReplyAtEachStepFails)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         newScale();
+        setSettings([&](EsBalanceSettings& s) { awaitTimeOuts(s, !c.answer); });
         scale->policy = answerAt(c.step, c.answer);
         outcome = UploadOutcome();
         auto controller = goodsController();
@@ -370,6 +371,7 @@ TEST_F(DingJianTest, AWrongOrMissingReplyAtEachStepFails)
                       {5, std::nullopt, "str_fsbqsjsb"}};
     for (const auto& c : labelCases) {
         newScale();
+        setSettings([&](EsBalanceSettings& s) { awaitTimeOuts(s, !c.answer); });
         const quint16 labelPort = scale->labelPort();
         scale->policy = [c, labelPort](int index, const QByteArray& received,
                                        quint16 port) -> std::optional<QByteArray> {
@@ -388,6 +390,7 @@ TEST_F(DingJianTest, AWrongOrMissingReplyAtEachStepFails)
 TEST_F(DingJianTest, OnlyTheScalesOwnAddressIsHeard)
 {
     // Answers from another address are not the scale's: the greeting times out.
+    setSettings([](EsBalanceSettings& s) { awaitTimeOuts(s); });
     scale->answerFromForeignAddress = true;
     auto controller = goodsController();
     auto run = controller->transformGoodsInfo(
@@ -397,6 +400,7 @@ TEST_F(DingJianTest, OnlyTheScalesOwnAddressIsHeard)
     EXPECT_EQ(controller->connected, false);
 
     // A stranger's wrong byte in the middle of a working upload changes nothing.
+    setSettings([](EsBalanceSettings& s) { awaitTimeOuts(s, false); });
     scale->answerFromForeignAddress = false;
     scale->policy = [this](int index, const QByteArray& received, quint16 port) {
         if (index == 1) scale->sendFromStranger(QByteArray("\x00", 1), stationPort);

@@ -1,5 +1,5 @@
 #pragma once
-// The scale tests' fixture: short waits and time-outs, the ports of the fake
+// The scale tests' fixture: short waits, long time-outs, the ports of the fake
 // scales, the Chinese texts, and a recorder for the outcome of one upload.
 
 #include "support/event_wait.h"
@@ -12,14 +12,19 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-// Every wait a millisecond, every time-out short enough to be awaited.
+// The time-outs of a test that awaits none: the fake scales answer on the
+// test's event loop, and a loaded machine may come to an answer later than a
+// short time-out would end, never as late as this.
+inline constexpr int kTimeOutNotAwaitedMs = 30000;
+
+// Every wait a millisecond, every time-out far past any answer's lateness.
 inline EsBalanceSettings fastScaleSettings()
 {
     EsBalanceSettings s;
-    s.daHuaConnectTimeoutMs = 500;
+    s.daHuaConnectTimeoutMs = kTimeOutNotAwaitedMs;
     s.daHuaAfterConnectMs = 1;
     s.daHuaAroundSendMs = 1;
-    s.daHuaAcknowledgementTimeoutMs = 600;
+    s.daHuaAcknowledgementTimeoutMs = kTimeOutNotAwaitedMs;
     s.daHuaBeforeFirstRecordMs = 1;
     s.daHuaGoodsAfterLastMs = 1;
     s.daHuaEmptyListMs = 1;
@@ -27,13 +32,22 @@ inline EsBalanceSettings fastScaleSettings()
     s.daHuaHotKeyAfterLastMs = 1;
     s.daHuaLabelBetweenRecordsMs = 1;
     s.dingJianBeforeGreetingMs = 1;
-    s.dingJianReplyTimeoutMs = 600;
+    s.dingJianReplyTimeoutMs = kTimeOutNotAwaitedMs;
     s.dingJianStepTwoMs = 1;
     s.dingJianConnectedMs = 1;
     s.dingJianBeforeFrameMs = 1;
     s.dingJianLabelFirstFrameMs = 1;
     s.dingJianLabelNextFrameMs = 1;
     return s;
+}
+
+// The time-outs of a test that awaits one (a scale that stays silent): short
+// enough to be awaited; or the long ones again.
+inline void awaitTimeOuts(EsBalanceSettings& s, bool awaited = true)
+{
+    s.daHuaConnectTimeoutMs = awaited ? 500 : kTimeOutNotAwaitedMs;
+    s.daHuaAcknowledgementTimeoutMs = awaited ? 600 : kTimeOutNotAwaitedMs;
+    s.dingJianReplyTimeoutMs = awaited ? 600 : kTimeOutNotAwaitedMs;
 }
 
 class ScaleTest : public ::testing::Test

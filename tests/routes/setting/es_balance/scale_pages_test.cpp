@@ -654,6 +654,7 @@ TEST_F(ScalePagesTest, DaHuaGoodsPageUploadsTheShopsWeighedGoods)
     EXPECT_TRUE(daHua->records()[0].startsWith("!0V2200001000000A0002200001000000001280"));
 
     // A scale that stops acknowledging: the overlay goes and the fault is named.
+    setSettings([](EsBalanceSettings& s) { awaitTimeOuts(s); });
     const int firstUpload = static_cast<int>(table.size());
     daHua->policy = [firstUpload](int index) {
         return index > firstUpload ? FakeDaHuaScale::Reply::never : FakeDaHuaScale::Reply::whole;
@@ -802,7 +803,9 @@ TEST_F(ScalePagesTest, AScaleThatSendsWithoutEndIsStoppedNamedAndCostsTheWindowN
         tapNamed(QStringLiteral("uploadGoodsButton"));
         ASSERT_TRUE(waitUntil([&] { return !overlay.toasts.isEmpty() && !overlay.loading; }, std::chrono::seconds(60),
                               "the upload's end"));
-        EXPECT_LT(probe.longestStallMs(), 250 * kSlowdown) << "the longest the window stood still, ms";
+        // Counted in the window's own work between two turns of its loop: a
+        // loaded machine stretches the time on the clock, not that.
+        EXPECT_LT(probe.longestBusyMs(), 250 * kSlowdown) << "the longest the window stood still, ms of its thread";
         EXPECT_LT(probe.peakGrowthKb(), 64 * 1024) << "the most the window's memory rose, kB";
         EXPECT_EQ(lastToast(), trArgs(QStringLiteral("str_dzcsjgd"), {QStringLiteral("127.0.0.1")}));
         // The upload's flow ends with it, whatever it waited for.

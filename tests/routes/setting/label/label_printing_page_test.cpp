@@ -344,14 +344,15 @@ TEST_F(LabelPrintingPage, TheCategoriesScopeWaitsForEveryCategoryAndAFailureStop
     storePrinter(7);
     openPrintingPage();
 
-    // Tea (11, 3 goods) answers late; fizzy drinks (12, 4 goods) at once.
-    setSwitches(R"({"categoryDelayMs": {"11": 1200}})");
+    // Tea (11, 3 goods) answers when the print waits for it; fizzy drinks (12, 4 goods) at once.
+    setSwitches(R"({"categoryHold": [11]})");
     chooseCategories({11, 12});
     EXPECT_EQ(countText(2), QStringLiteral("已选中2个分类"));
     ASSERT_TRUE(page()->categoriesLoading());
     clickNamed(QStringLiteral("printButton"));
     EXPECT_TRUE(overlay.loading) << "the print waits for the late category";
     EXPECT_FALSE(dialogShown<CommonConfirmDialog>());
+    setSwitches("{}");
     auto* confirm = dialog<CommonConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
     EXPECT_FALSE(overlay.loading);

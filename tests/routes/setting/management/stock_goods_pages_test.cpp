@@ -199,15 +199,17 @@ TEST_F(StockGoodsPagesTest, KeysTypedQuicklySearchOneRequestAtATimeEndingOnTheWh
     // Nothing is asked until a key is typed.
     EXPECT_EQ(goodsQueries().size(), 1u);
 
-    switches({{"goodsDelayMs", 300}});
+    // The first search's answer is held while the next keys come.
+    switches({{"holdGoods", true}});
     auto* keyboard = frame->findChild<GoodsSearchKeyBoardWidget*>();
     ASSERT_NE(keyboard, nullptr);
     for (const QString& key : {QStringLiteral("6"), QStringLiteral("9"), QStringLiteral("2")}) tap(keyboard->key(key));
     EXPECT_EQ(page->controller->searchKey.peek(), QStringLiteral("692"));
+    ASSERT_TRUE(waitUntil([&] { return goodsQueries().size() == 2; }));
+    switches({{"holdGoods", false}});
     ASSERT_TRUE(waitUntil([&] { return !page->controller->isSearching && goodsQueries().size() == 3; }));
     ASSERT_TRUE(waitUntil([&] { return page->grid()->count() == 15; }));
     EXPECT_EQ(goodsQueries(), std::vector<std::string>({"10/-", "-/6", "-/692"}));
-    switches({{"goodsDelayMs", 0}});
 
     // A tile goes into the stock cart at its cost.
     GoodsItemBuilder* water = tileNamed(page->grid(), "农夫山泉 550ml");

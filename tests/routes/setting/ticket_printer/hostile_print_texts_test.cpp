@@ -591,14 +591,8 @@ protected:
         return scale.receivedAt(scale.greetingPort());
     }
 
-    // The scales' short waits, with time for the records of 100,000 characters.
-    static EsBalanceSettings scaleSettings()
-    {
-        EsBalanceSettings s = fastScaleSettings();
-        s.daHuaAcknowledgementTimeoutMs = 5000;
-        s.dingJianReplyTimeoutMs = 5000;
-        return s;
-    }
+    // The scales' short waits; their long time-outs leave time for the records of 100,000 characters.
+    static EsBalanceSettings scaleSettings() { return fastScaleSettings(); }
 
     // Every text of the table through every ticket, a label job and every
     // value of a label, and, all together, a DaHua and a DingJian upload.

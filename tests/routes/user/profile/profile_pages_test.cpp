@@ -219,9 +219,8 @@ TEST_F(ProfileFixture, ARefusedBirthdayKeepsTheChosenDateOnTheWheel)
 
 TEST_F(ProfileFixture, ARefusedGenderChangeTakesTheStoredGenderBack)
 {
-    // The refusal comes late enough for the tapped chip to be seen selected first.
-    server.on("PATCH", kUpdate,
-              ScriptedAnswer::envelope(1500, nullptr, "暂不允许修改性别").after(std::chrono::seconds(1)));
+    // The refusal is held until the tapped chip has been seen selected.
+    HeldAnswer refusal(server, "PATCH", kUpdate, ScriptedAnswer::envelope(1500, nullptr, "暂不允许修改性别"));
     holdAccount(sampleAccount());  // female
     ChangedEvents events;
     openInPane([] { return new UserGenderPage; });
@@ -232,6 +231,7 @@ TEST_F(ProfileFixture, ARefusedGenderChangeTakesTheStoredGenderBack)
     tapNamed(QStringLiteral("genderChipMale"));
     // The tapped chip is selected while the change is under way.
     EXPECT_EQ(stateOf<_UserGenderPageState>(QStringLiteral("UserGenderPage"))->selectedGender, 1);
+    refusal.release();
     ASSERT_TRUE(waitUntil([&] { return overlay.showing.has_value(); }));
     EXPECT_EQ(overlay.showing, QStringLiteral("暂不允许修改性别"));
     pump();

@@ -27,31 +27,27 @@ void CountDownTimerService::setTickMs(int milliseconds)
 void CountDownTimerService::startTimer()
 {
     dispose();
-    timer = new QTimer(this);
-    timer->setInterval(g_countDownTickMs);
-    connect(timer, &QTimer::timeout, this, &CountDownTimerService::tick);
-    timer->start();
+    m_nextTick = Clock::instance().singleShot(g_countDownTickMs, this, [this] { tick(); });
 }
 
 void CountDownTimerService::tick()
 {
     count.set(count.peek() - 1);
-    if (count.peek() <= 0 && timer && timer->isActive()) {
-        timer->stop();
-        if (onFinish) onFinish();
+    if (count.peek() > 0) {
+        m_nextTick = Clock::instance().singleShot(g_countDownTickMs, this, [this] { tick(); });
+        return;
     }
+    m_nextTick.reset();
+    if (onFinish) onFinish();
 }
 
 void CountDownTimerService::cancel()
 {
-    if (timer && timer->isActive()) timer->stop();
+    if (m_nextTick) m_nextTick->cancel();
+    m_nextTick.reset();
 }
 
 void CountDownTimerService::dispose()
 {
-    if (!timer) return;
-    timer->stop();
-    // Not deleted at once: dispose may run inside the timer's own tick.
-    timer->deleteLater();
-    timer = nullptr;
+    cancel();
 }

@@ -1,14 +1,14 @@
 #pragma once
-// A count-down of whole seconds on the event loop: `count` goes down by one
-// per tick, and when it reaches 0 the timer stops and `onFinish` runs. The
+// A count-down of whole seconds on the framework's clock: `count` goes down by
+// one per tick, and when it reaches 0 the ticks stop and `onFinish` runs. The
 // success dialogs close themselves with it.
 
 #include <QObject>
-#include <QPointer>
-#include <QTimer>
 
 #include <functional>
+#include <memory>
 
+#include "framework/clock.h"
 #include "framework/rx.h"
 
 class CountDownTimerService : public QObject
@@ -18,14 +18,12 @@ public:
     CountDownTimerService(int count, std::function<void()> onFinish, QObject* parent = nullptr);
     ~CountDownTimerService() override;
 
-    QPointer<QTimer> timer;
     Rx<int> count;
     std::function<void()> onFinish;
 
     void startTimer();
-    // Stops the ticks; the timer is kept.
+    // Stops the ticks; no tick arrives after it.
     void cancel();
-    // Stops and drops the timer; no tick arrives after it.
     void dispose();
 
     // The length of one tick (1000 ms); tests shorten it.
@@ -34,4 +32,6 @@ public:
 
 private:
     void tick();
+
+    std::unique_ptr<ClockTimer> m_nextTick;
 };

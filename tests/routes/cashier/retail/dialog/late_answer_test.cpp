@@ -5,7 +5,6 @@
 
 #include "common/backend_fixture.h"
 
-#include <chrono>
 #include <functional>
 
 #include "framework/ui/overlay_slot.h"
@@ -14,23 +13,11 @@
 #include "routes/cashier/common/dialog/shopping_guide_dialog.h"
 #include "routes/common/dialog/multi_choice_goods_dialog.h"
 #include "routes/common/dialog/single_choice_goods_category_dialog.h"
-#include "support/await_task.h"
+#include "support/http_wait.h"
+#include "support/scripted_server.h"
 #include "widgets/base_center_dialog.h"
 
-class LateAnswers : public KitBackendTest
-{
-protected:
-    // Made after the dialog's request and answered later than it, so that once
-    // it is back the dialog's answer has been delivered too.
-    void waitForEarlierAnswers()
-    {
-        server.on("GET", "api/late-answer-marker", ScriptedAnswer::ok().after(std::chrono::milliseconds(600)));
-        auto marker =
-            HttpManager::instance().getAsync<jsonmap::Json>(QString(), QStringLiteral("api/late-answer-marker"));
-        awaitTask(std::move(marker));
-        pump();
-    }
-};
+using LateAnswers = KitBackendTest;
 
 TEST_F(LateAnswers, ADialogClosedBeforeItsAnswerIsNotTouchedByIt)
 {
@@ -61,8 +48,8 @@ TEST_F(LateAnswers, ADialogClosedBeforeItsAnswerIsNotTouchedByIt)
             SCOPED_TRACE(std::string(c.name) + (closedFirst ? ", closed first" : ", left open"));
             frame->overlay()->dismiss();
             server.clearRequests();
-            server.on("GET", c.path,
-                      ScriptedAnswer::failure(500, late.toStdString()).after(std::chrono::milliseconds(300)));
+            // Held until the dialog was closed, or looked at open.
+            HeldAnswer answer(server, "GET", c.path, ScriptedAnswer::failure(500, late.toStdString()));
 
             BaseCenterDialog* dialog = c.make();
             auto closed = awaitRoute(GetDialog::show(dialog));
@@ -75,7 +62,9 @@ TEST_F(LateAnswers, ADialogClosedBeforeItsAnswerIsNotTouchedByIt)
                 EXPECT_NE(frame->overlay()->kind(), OverlaySlot::Kind::loading)
                     << "the closed dialog's loading stayed up";
             }
-            waitForEarlierAnswers();
+            answer.release();
+            ASSERT_TRUE(waitForAnswers());
+            pump();
             if (closedFirst) {
                 EXPECT_NE(frame->overlay()->toastText(), late);
             } else {

@@ -42,6 +42,7 @@ protected:
     void TearDown() override
     {
         // Requests still under way finish before the next test starts.
+        releaseHeld();
         waitForAnswers();
         Clock::install(nullptr);
         SettlementFixture::TearDown();
@@ -49,6 +50,8 @@ protected:
 
     // Sets the pay desk's switches (the others back to their defaults) and empties its journal.
     void setSwitches(const PayJson& switches) { sampleCall("POST", "sample/pay/switches", switches.dump()); }
+    // Lets the answers the switches hold go, and holds none after.
+    void releaseHeld() { sampleCall("POST", "sample/pay/release", "{}"); }
 
     // The pay requests the back end received so far, oldest first.
     PayJson journal() { return sampleCall("GET", "sample/pay/journal", {}).at("data"); }

@@ -123,13 +123,15 @@ TEST_F(MobilePayFlowTest, ADeadBackEndKeepsThePollingAliveWithAToastEachTime)
 TEST_F(MobilePayFlowTest, ALateStatusAnswerAfterACustomerCodeIsIgnoredAndCannotConfirmTwice)
 {
     // The status answer "paid" is held back until the customer code was charged.
-    setSwitches({{"statuses", {1}}, {"statusDelayMs", 600}, {"sweep", "paid"}});
+    setSwitches({{"statuses", {1}}, {"hold", {"status"}}, {"sweep", "paid"}});
     auto flow = openFlow(officialCodeShop());
     clock.advance(3000);
     ASSERT_TRUE(waitUntil([&] { return statusQueries() == 1; }));
 
     flow->businessScanConsumerQrCodePay(QStringLiteral("134567890123456789"));
     EXPECT_FALSE(flow->isPollingPayStatus);
+    ASSERT_TRUE(waitUntil([&] { return paid == 1; }));
+    releaseHeld();
     settle();
     EXPECT_EQ(requestsTo("api/pay-server/pay/passiveSweepPay"), 1);
     EXPECT_EQ(paid, 1);
@@ -207,7 +209,8 @@ TEST_F(MobilePayFlowTest, ACustomerWhoMustConfirmOnThePhoneIsWaitedForAndThenThe
 
 TEST_F(MobilePayFlowTest, AWaitThatRunsOutOfTimeEndsInTheFailureAlert)
 {
-    setSwitches({{"sweep", "1002"}, {"wait", "hold"}, {"holdMs", 3000}});
+    // The wait's answer is held past the flow's time-out.
+    setSwitches({{"sweep", "1002"}, {"hold", {"wait"}}});
     auto flow = openFlow(std::nullopt);
     flow->waitPaymentTimeOut = std::chrono::milliseconds(300);
     flow->businessScanConsumerQrCodePay(QStringLiteral("134567890123456789"));
@@ -291,13 +294,15 @@ TEST_F(MobilePayFlowTest, ClosingWithoutAnOfficialCodeOrAfterTheConfirmationAsks
 
 TEST_F(MobilePayFlowTest, AStatusAnswerThatArrivesAfterThePageClosedIsIgnored)
 {
-    setSwitches({{"statuses", {-1}}, {"statusDelayMs", 400}});
+    setSwitches({{"statuses", {-1}}, {"hold", {"status"}}});
     auto flow = openFlow(officialCodeShop());
     clock.advance(3000);
     ASSERT_TRUE(waitUntil([&] { return statusQueries() == 1; }));
-    setSwitches({{"statuses", {1}}, {"statusDelayMs", 400}});
+    setSwitches({{"statuses", {1}}, {"hold", {"status"}}});
     flow->close();
-    // The held answer is dropped; the last check, once it has come, finds the order paid.
+    // The held answer, let go now, is dropped; the last check, once it has
+    // come, finds the order paid.
+    releaseHeld();
     ASSERT_TRUE(waitUntil([&] { return paid == 1 && httpIdle(); }));
     EXPECT_EQ(detailQueries(), 1);
     advance(30000);

@@ -93,7 +93,7 @@ protected:
     // one confirmation goes out and the payment completes once.
     void tapTwiceBeforeTheAnswer(const QString& key)
     {
-        setSwitches({{"phonePaidDelayMs", 300}});
+        setSwitches({{"hold", {"phonePaid"}}});
         ASSERT_TRUE(waitUntil([&] { return shownChild(frame, key) != nullptr; }));
         tap(shownChild(frame, key));
         // The second races the held answer on purpose: it lands at once, on
@@ -101,6 +101,8 @@ protected:
         // spinner to go).
         tapAtOnce(shownChild(frame, key));
         flushEvents();
+        ASSERT_TRUE(waitUntil([&] { return requestsTo("api/order-server/offline/phonePaid") >= 1; }));
+        releaseHeld();
         ASSERT_TRUE(waitUntil([&] { return paid == 1 && httpIdle(); }));
         settle();
         EXPECT_EQ(requestsTo("api/order-server/offline/phonePaid"), 1);

@@ -51,13 +51,14 @@ TEST_F(MobilePayStatusChecksTest, TheCloseTimeCheckWaitsForThePollStillOutAndBel
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The poll's answer is held back, so that it is still out when the page closes.
-        setSwitches({{"statuses", c.statuses}, {"statusDelayMs", 400}, {"detailsUnpaid", c.detailsUnpaid}});
+        setSwitches({{"statuses", c.statuses}, {"hold", {"status"}}, {"detailsUnpaid", c.detailsUnpaid}});
         startCase();
         auto flow = openFlow(officialCodeShop());
         clock.advance(3000);
         ASSERT_TRUE(waitUntil([&] { return statusQueries() == 1; }));
 
         flow->close();
+        releaseHeld();
         ASSERT_TRUE(waitUntil([&] { return screenLoadingHidden == 1 && httpIdle(); }));
         flushEvents();
         EXPECT_EQ(journal().at("mostPollingInFlight"), 1);
@@ -114,8 +115,11 @@ TEST_F(MobilePayStatusChecksTest, AChargeAnsweredAfterTheTimeOutIsDecidedByThePa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HttpManager::instance().setDefaultLimits(std::chrono::seconds(2), std::chrono::milliseconds(300));
-        setSwitches({{"sweep", c.sweep}, {"sweepDelayMs", 1200}, {"statuses", {-1}}});
+        // The held charge ends at its limit; the status checks that follow at
+        // once are answered well within it, however loaded the machine.
+        HttpManager::instance().setDefaultLimits(std::chrono::seconds(2), std::chrono::seconds(2));
+        // The charge's answer is held past the station's time-out.
+        setSwitches({{"sweep", c.sweep}, {"hold", {"sweep"}}, {"statuses", {-1}}});
         startCase();
         auto flow = openFlow(std::nullopt);
         flow->businessScanConsumerQrCodePay(kCustomerCode);
@@ -132,13 +136,16 @@ TEST_F(MobilePayStatusChecksTest, AChargeAnsweredAfterTheTimeOutIsDecidedByThePa
         EXPECT_EQ(requestsTo("api/pay-server/pay/passiveSweepPay"), c.paid ? 1 : 2);
         flow->close();
         settle();
+        releaseHeld();
     }
 }
 
 TEST_F(MobilePayStatusChecksTest, NoSecondChargeWhileTheFirstOneIsStillInDoubt)
 {
-    HttpManager::instance().setDefaultLimits(std::chrono::seconds(2), std::chrono::milliseconds(300));
-    setSwitches({{"sweep", "paid"}, {"sweepDelayMs", 1200}});
+    // The held charge ends at its limit; what follows is answered well within it.
+    HttpManager::instance().setDefaultLimits(std::chrono::seconds(2), std::chrono::seconds(2));
+    // The charge's answer is held past the station's time-out.
+    setSwitches({{"sweep", "paid"}, {"hold", {"sweep"}}});
     startCase();
     auto flow = openFlow(std::nullopt);
     flow->businessScanConsumerQrCodePay(kCustomerCode);
@@ -167,12 +174,14 @@ TEST_F(MobilePayStatusChecksTest, NoSecondChargeWhileTheFirstOneIsStillInDoubt)
 
 TEST_F(MobilePayStatusChecksTest, TwoTapsOnReceivedBeforeTheAnswerSendOneConfirmation)
 {
-    setSwitches({{"phonePaidDelayMs", 300}});
+    setSwitches({{"hold", {"phonePaid"}}});
     startCase();
     auto flow = openFlow(std::nullopt);
     const SettleOrderInfoBean order = flow->order();
     flow->updateOrderPayStatus(*order.id, order.point.value_or(0));
     flow->updateOrderPayStatus(*order.id, order.point.value_or(0));
+    ASSERT_TRUE(waitUntil([&] { return requestsTo("api/order-server/offline/phonePaid") >= 1; }));
+    releaseHeld();
     ASSERT_TRUE(waitUntil([&] { return paid == 1 && httpIdle(); }));
     flushEvents();
     EXPECT_EQ(requestsTo("api/order-server/offline/phonePaid"), 1);

@@ -9,7 +9,6 @@
 #include "routes/cashier/settlement/settlement_screen_fixture.h"
 
 #include "enums/enum_util.h"
-#include "framework/clock.h"
 #include "framework/translations.h"
 #include "widgets/number_key_board_widget.h"
 #include "routes/common/service/mobile_pay_configuration_service.h"
@@ -44,7 +43,6 @@ protected:
     void SetUp() override
     {
         SettlementScreenTest::SetUp();
-        Clock::install(&clock);
         // The shop collects by the official pay code and by card.
         MobilePayConfigurationBean configuration;
         configuration.mobilePaymentFlag = true;
@@ -57,15 +55,21 @@ protected:
     }
     void TearDown() override
     {
+        releaseHeld();
         waitForAnswers();
         SettlementScreenTest::TearDown();
-        Clock::install(nullptr);
     }
 
     // Sets the pay desk's switches (the others back to their defaults) and empties its journal.
     void setSwitches(const PayJson& switches)
     {
         const auto answer = payDesk().Post("/sample/pay/switches", switches.dump(), "application/json");
+        ASSERT_TRUE(answer && answer->status == 200);
+    }
+    // Lets the answers the switches hold go, and holds none after.
+    void releaseHeld()
+    {
+        const auto answer = payDesk().Post("/sample/pay/release", "{}", "application/json");
         ASSERT_TRUE(answer && answer->status == 200);
     }
     PayJson journal()
@@ -167,7 +171,6 @@ protected:
         for (const QByteArray& piece : bytes) EXPECT_NE(piece, QByteArray::fromHex("1b70005050"));
     }
 
-    ManualClock clock;
     std::size_t ordersBefore = 0;
 
 private:
@@ -361,6 +364,7 @@ TEST_F(MobilePaymentScreenTest, ACustomerWhoPaidAsTheScreenClosedGetsACompletedS
     EXPECT_EQ(orders->refreshCount.peek(), 1);
     EXPECT_EQ(successRows().at(QStringLiteral("str_shishoujine")), QStringLiteral("¥15.00"));
     expectTicketWithoutDrawer(order.at("orderNo").get<std::string>());
+    countDownTheSuccessDialog();
     ASSERT_TRUE(waitUntil([&] { return !successDialogShown(); }));
     EXPECT_EQ(frame->navigator()->depth(), 1);
     EXPECT_NE(shownChild(frame, QStringLiteral("sellingPage")), nullptr);
@@ -391,14 +395,15 @@ TEST_F(MobilePaymentScreenTest, ACustomerWhoPaidAsTheCashierSwitchedToCashGetsAM
     EXPECT_EQ(successRows().at(QStringLiteral("str_shishoujine")), QStringLiteral("¥15.00"));
     EXPECT_TRUE(recorded().empty());
     // The screen goes with the completed sale.
+    countDownTheSuccessDialog();
     ASSERT_TRUE(waitUntil([&] { return !screenOpen() && !successDialogShown(); }));
     EXPECT_NE(shownChild(frame, QStringLiteral("sellingPage")), nullptr);
 }
 
 TEST_F(MobilePaymentScreenTest, ACustomerCodeChargedAsTheScreenClosedCompletesTheSaleOnce)
 {
-    // The charge's answer comes a moment late, after the cashier closed the screen.
-    setSwitches({{"statuses", {-1}}, {"sweep", "paid"}, {"sweepDelayMs", 700}});
+    // The charge's answer comes late, after the cashier closed the screen.
+    setSwitches({{"statuses", {-1}}, {"sweep", "paid"}, {"hold", {"sweep"}}});
     openSaleIn(PaymentMode::mobile);
     confirmToMobilePage();
     const PayJson order = createdOrder();
@@ -419,12 +424,14 @@ TEST_F(MobilePaymentScreenTest, ACustomerCodeChargedAsTheScreenClosedCompletesTh
         },
         QPoint(5, 5));
     ASSERT_TRUE(waitUntil([&] { return !screenOpen(); }));
+    releaseHeld();
 
     // The paid answer still completes the sale: ticket, cart, order list, dialog.
     ASSERT_TRUE(waitUntil([&] { return successDialogShown(); }));
     EXPECT_TRUE(cart->isEmpty());
     EXPECT_EQ(orders->refreshCount.peek(), 1);
     expectTicketWithoutDrawer(order.at("orderNo").get<std::string>());
+    countDownTheSuccessDialog();
     ASSERT_TRUE(waitUntil([&] { return !successDialogShown(); }));
     advance(30000);
     EXPECT_EQ(orders->refreshCount.peek(), 1);

@@ -1,0 +1,57 @@
+#pragma once
+// The time the calling thread has spent asleep since the timer started: waiting
+// on something (a lock, a socket, a timer, a process), neither running nor
+// ready to run. A busy machine makes a thread wait for a core, which the
+// kernel counts apart, so it stretches this no more than the thread's
+// processor time (thread_cpu_timer.h): a bound on how long a step waited.
+// From the scheduler's figures of the thread (Linux, /proc/thread-self/schedstat).
+#include <QFile>
+#include <QList>
+#include <QtGlobal>
+
+#include <ctime>
+
+class ThreadSleepTimer
+{
+public:
+    ThreadSleepTimer() : m_start(now()) {}
+    void start() { m_start = now(); }
+    // In ms; -1 when the scheduler's figures cannot be read.
+    qint64 elapsed() const
+    {
+        const Sample end = now();
+        if (m_start.readable && end.readable)
+            return ((end.wall - m_start.wall) - (end.running - m_start.running) - (end.ready - m_start.ready)) /
+                   1000000;
+        return -1;
+    }
+
+private:
+    struct Sample
+    {
+        qint64 wall = 0;
+        qint64 running = 0;
+        qint64 ready = 0;
+        bool readable = false;
+    };
+    static Sample now()
+    {
+        Sample sample;
+        // The time on a core and the time waiting for one, in ns, then the count of turns.
+        QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> fields = stat.readAll().simplified().split(' ');
+            if (fields.size() >= 2) {
+                sample.running = fields[0].toLongLong(&sample.readable);
+                bool ready = false;
+                sample.ready = fields[1].toLongLong(&ready);
+                sample.readable = sample.readable && ready;
+            }
+        }
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        sample.wall = qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+        return sample;
+    }
+    Sample m_start;
+};
