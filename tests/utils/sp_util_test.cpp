@@ -198,7 +198,7 @@ TEST_F(SpUtilTest, AnUnwritableFolderFailsFastKeepsValuesAndIsReportedOnce)
     // No wait for a lock that can never be taken (the wait alone is 3 s a call):
     // the time the thread slept, which a loaded machine does not stretch.
     const qint64 sleptMs = asleep.elapsed();
-    ASSERT_GE(sleptMs, 0) << "the scheduler's figures of the thread";
+    ASSERT_GE(sleptMs, 0) << "the scheduler's figures of the thread: " << asleep.problem().toStdString();
     EXPECT_LT(sleptMs, 1500);
     EXPECT_EQ(failures.count(), 1);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(store.value(QStringLiteral("key%1").arg(i)), i);

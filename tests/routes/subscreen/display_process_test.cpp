@@ -378,7 +378,7 @@ TEST_F(DisplayProcess, AKilledDisplayCostsTheMainWindowNothing)
     cart->addBatch({goods(1, "矿泉水", 2, 1, 1)});
     sendToDisplay(SubScreenMessage::of(SubScreenMessageCode::shopCartOrderChanged, cart->subScreenMessage()));
     const qint64 sleptMs = asleep.elapsed();
-    ASSERT_GE(sleptMs, 0) << "the scheduler's figures of the thread";
+    ASSERT_GE(sleptMs, 0) << "the scheduler's figures of the thread: " << asleep.problem().toStdString();
     EXPECT_LT(sleptMs, 1000);
     EXPECT_EQ(host->relayedMessages, 0);
     EXPECT_TRUE(cart->subScreenMessage().commodities.has_value());
@@ -426,7 +426,7 @@ TEST_F(DisplayProcess, AHangingDisplayCostsTheMainWindowNothing)
     // for each of the 200 messages.
     EXPECT_LT(cpu.elapsed(), 5000 * kSlowdown);
     const qint64 sleptMs = asleep.elapsed();
-    ASSERT_GE(sleptMs, 0) << "the scheduler's figures of the thread";
+    ASSERT_GE(sleptMs, 0) << "the scheduler's figures of the thread: " << asleep.problem().toStdString();
     EXPECT_LT(sleptMs, 1000 * kSlowdown);
     ASSERT_EQ(::kill(pid_t(pid), SIGCONT), 0);
     // Woken, it shows the last cart: the total of its 200 lines, and rows
