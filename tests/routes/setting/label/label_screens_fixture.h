@@ -164,8 +164,10 @@ protected:
     void click(QWidget* widget, QPoint at = {})
     {
         ASSERT_NE(widget, nullptr);
+        // No turn of the event loop between finding the widget and the finger:
+        // an answer it brought would rebuild the page and hide the widget
+        // found. The finger lands after what is queued, where the widget is.
         scrollIntoView(widget);
-        flushEvents();
         ::tap(widget, at.isNull() ? QPoint(-1, -1) : at);
         flushEvents();
     }
