@@ -78,7 +78,7 @@ for round in TERM INT HUP TERM-with-display; do
     waitFor displayUp || fail "SIG$signal: the program did not start the customer display"
   fi
   kill "-$signal" "$script"
-  waitFor scriptEnded || fail "SIG$signal: the script did not end"
+  waitFor scriptEnded || fail "SIG$signal: the script did not end; still running: $(pgrep -a -g "$script" | tr '\n' ';')"
   wait "$script"
   status=$?
   [ "$status" -ge 128 ] || fail "SIG$signal: the script ended with $status"
